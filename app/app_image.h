@@ -1,0 +1,18 @@
+#pragma once
+
+// The door of the application image: the one function the host calls.
+
+#include <QtCore/qglobal.h>
+
+class QQmlApplicationEngine;
+
+#if defined(SQ_APP_IMAGE_BUILD)
+#define SQ_APP_EXPORT Q_DECL_EXPORT
+#else
+#define SQ_APP_EXPORT Q_DECL_IMPORT
+#endif
+
+// Starts the application inside the host's engine: runs the start-up sequence and shows the
+// root view. Returns at once; the rest happens on the engine's event loop, which the host
+// runs. The engine stays the host's; it must outlive the event loop.
+extern "C" SQ_APP_EXPORT void sqAppMain(QQmlApplicationEngine* engine);

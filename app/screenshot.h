@@ -1,0 +1,17 @@
+#pragma once
+
+class QQmlApplicationEngine;
+
+namespace sq {
+
+// Test-mode only: when SQ_SCREENSHOT names a PNG file, the first window is saved there once it
+// has drawn its first frame and SQ_SCREENSHOT_DELAY_MS (default 800) has passed, and the process
+// exits. SQ_SCREENSHOT_SIZE ("1280x800") resizes the window first. Outside test mode the
+// variables are ignored, since the program takes no options.
+class ScreenshotOnFirstFrames
+{
+public:
+    static void installFromEnvironment(QQmlApplicationEngine* engine);
+};
+
+} // namespace sq

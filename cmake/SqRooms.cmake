@@ -1,0 +1,124 @@
+# Helpers that every room (a folder under core/, data/, features/ or packages/) uses.
+#
+# A room is one static library; its link line lists the rooms it may touch. sq_room() marks
+# a library as part of the application image, so app/ links it in; a room that is a QML
+# module also gets its static plugin imported by the image.
+
+define_property(GLOBAL PROPERTY SQ_ROOMS BRIEF_DOCS "libraries linked into the image" FULL_DOCS "-")
+define_property(TARGET PROPERTY SQ_QML_PLUGIN_CLASS BRIEF_DOCS "class of a room's static QML plugin" FULL_DOCS "-")
+
+# Compiler settings for our own code (not for generated or third-party code).
+function(sq_target_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# sq_room(<target> [QML_URI <uri>])
+function(sq_room target)
+    cmake_parse_arguments(ARG "" "QML_URI" "" ${ARGN})
+    sq_target_defaults(${target})
+    set_property(GLOBAL APPEND PROPERTY SQ_ROOMS ${target})
+    if(ARG_QML_URI)
+        string(REPLACE "." "_" _plugin_class "${ARG_QML_URI}")
+        set_target_properties(${target} PROPERTIES SQ_QML_PLUGIN_CLASS "${_plugin_class}Plugin")
+    endif()
+endfunction()
+
+# sq_qml_module(<target> URI <uri> [QML_FILES ...] [SOURCES ...] [RESOURCES ...]
+#               [DEPENDENCIES ...] [IMPORTS ...])
+# A static room that is also a QML module, its QML compiled in, all modules under one
+# resource prefix. Call qt_add_library(<target> STATIC) first.
+function(sq_qml_module target)
+    cmake_parse_arguments(ARG "" "URI" "QML_FILES;SOURCES;RESOURCES;DEPENDENCIES;IMPORTS" ${ARGN})
+    qt_add_qml_module(${target}
+        URI ${ARG_URI}
+        VERSION 1.0
+        RESOURCE_PREFIX /qt/qml
+        QML_FILES ${ARG_QML_FILES}
+        SOURCES ${ARG_SOURCES}
+        RESOURCES ${ARG_RESOURCES}
+        DEPENDENCIES QtQuick ${ARG_DEPENDENCIES}
+        IMPORTS ${ARG_IMPORTS})
+    sq_room(${target} QML_URI ${ARG_URI})
+endfunction()
+
+# Writes <out> with a Q_IMPORT_QML_PLUGIN line for each of <rooms> that is a QML module, and
+# links their plugins into <target>.
+function(sq_import_qml_plugins target out)
+    set(_lines "// Generated: static QML plugins linked into this binary.\n#include <QtQml/qqmlextensionplugin.h>\n")
+    foreach(_room IN LISTS ARGN)
+        set(_cls "$<TARGET_PROPERTY:${_room},SQ_QML_PLUGIN_CLASS>")
+        string(APPEND _lines "$<$<BOOL:${_cls}>:Q_IMPORT_QML_PLUGIN(${_cls})\n>")
+        # A room without QML has no plugin target; link the plugin only where one exists.
+        if(TARGET ${_room}plugin)
+            target_link_libraries(${target} PRIVATE ${_room}plugin)
+        else()
+            target_link_libraries(${target} PRIVATE ${_room})
+        endif()
+    endforeach()
+    file(GENERATE OUTPUT ${out} CONTENT "${_lines}")
+    target_sources(${target} PRIVATE ${out})
+endfunction()
+
+set(SQ_TEST_ENV
+    QT_QPA_PLATFORM=offscreen
+    SQ_TEST_MODE=1
+    QT_QUICK_BACKEND=software
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1")
+
+# sq_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s] [LABELS ...])
+# A Qt Test executable, run by ctest offscreen and in test mode.
+function(sq_add_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+    qt_add_executable(${name} ${ARG_SOURCES})
+    sq_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        LABELS "unit;${ARG_LABELS}"
+        ENVIRONMENT "${SQ_TEST_ENV};${ARG_ENV}")
+endfunction()
+
+# sq_add_qml_test(<name> DIR <folder of tst_*.qml> [QML_ROOMS ...] [SOURCES ...] [LIBS ...]
+#                 [ENV ...] [TIMEOUT s])
+# A Qt Quick Test runner over the tst_*.qml files of DIR. The QML_ROOMS' plugins are
+# imported; SOURCES may define `void sqQuickTestSetup(QQmlEngine*)` for context set-up
+# (otherwise a no-op one is used).
+function(sq_add_qml_test name)
+    cmake_parse_arguments(ARG "" "DIR;TIMEOUT" "QML_ROOMS;SOURCES;LIBS;ENV" ${ARGN})
+    qt_add_executable(${name} ${ARG_SOURCES})
+    sq_target_defaults(${name})
+    if(NOT ARG_SOURCES)
+        target_compile_definitions(${name} PRIVATE SQ_QUICK_TEST_NO_SETUP)
+    endif()
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/quick_test_main.cpp)
+    target_compile_definitions(${name} PRIVATE SQ_QUICK_TEST_NAME="${name}")
+    target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick ${ARG_LIBS})
+    sq_import_qml_plugins(${name} ${CMAKE_CURRENT_BINARY_DIR}/${name}_qml_imports.cpp ${ARG_QML_ROOMS})
+    get_filename_component(_dir ${ARG_DIR} ABSOLUTE)
+    add_test(NAME ${name} COMMAND ${name} -input ${_dir})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        LABELS "qml"
+        ENVIRONMENT "${SQ_TEST_ENV};${ARG_ENV}")
+endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt, in name order, so a
+# new room needs no edit outside its own folder.
+function(sq_add_subfolders)
+    file(GLOB _children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT _children)
+    foreach(_child IN LISTS _children)
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
+            add_subdirectory(${_child})
+        endif()
+    endforeach()
+endfunction()

@@ -1,0 +1,25 @@
+// The host program: creates the application and the engine, hands the engine to the
+// application image and runs the event loop until the last window closes.
+
+#include "app/app_image.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlApplicationEngine>
+
+int main(int argc, char* argv[])
+{
+    // The per-user folders are named after these, as the executable's version resource
+    // names them on Windows.
+    QCoreApplication::setOrganizationName(QStringLiteral("Zaytunhaus"));
+    QCoreApplication::setApplicationName(QStringLiteral("Sadafiyyah Quran"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SQ_VERSION_STRING));
+
+    QGuiApplication application(argc, argv);
+    int status = 0;
+    {
+        QQmlApplicationEngine engine;
+        sqAppMain(&engine);
+        status = application.exec();
+    }
+    return status;
+}
