@@ -1,5 +1,7 @@
 #include "tests/support/temp_app_folders.h"
 
+#include "core/folders/app_folders.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
@@ -13,6 +15,14 @@ TempAppFolders::TempAppFolders()
     QDir dir(m_root.path());
     for (const char* name : {"app-support", "documents", "cache", "temporary"})
         dir.mkpath(QString::fromLatin1(name));
+    m_previousRoot = AppFolders::overrideRoot();
+    AppFolders::setOverrideRoot(m_root.path());
+}
+
+TempAppFolders::~TempAppFolders()
+{
+    if (m_root.isValid())
+        AppFolders::setOverrideRoot(m_previousRoot);
 }
 
 QString TempAppFolders::file(const QString& relativePath) const

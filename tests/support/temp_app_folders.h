@@ -5,12 +5,16 @@
 
 namespace sq::testing {
 
-// A throw-away tree of the four application folders for one test. The tree and everything
-// in it is removed when the object goes away.
+// A throw-away tree of the four application folders for one test, installed as the
+// process's application folders (sq::AppFolders) while it lives. The tree and everything in
+// it is removed when the object goes away, and the folders that were in force come back.
 class TempAppFolders
 {
 public:
     TempAppFolders();
+    ~TempAppFolders();
+    TempAppFolders(const TempAppFolders&) = delete;
+    TempAppFolders& operator=(const TempAppFolders&) = delete;
 
     bool isValid() const { return m_root.isValid(); }
     QString root() const { return m_root.path(); }
@@ -24,6 +28,7 @@ public:
 
 private:
     QTemporaryDir m_root;
+    QString m_previousRoot;
 };
 
 } // namespace sq::testing
