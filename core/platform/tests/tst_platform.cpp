@@ -8,6 +8,7 @@
 #include "tests/support/temp_app_folders.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>
 
@@ -53,6 +54,7 @@ private slots:
     void smokeLogUnsetTouchesNoFile();
     void smokeLogStartsWithOneStartedLine();
     void smokeLogRecordsErrorsAndForwardsThem();
+    void smokeLogRecordsAnExceptionThatEscapes();
 
     void exceptionTextUnwrapsAndNamesUnknowns();
 };
@@ -206,6 +208,30 @@ void TestPlatform::smokeLogRecordsErrorsAndForwardsThem()
     QVERIFY(!lines.join(QLatin1Char('\n')).contains(QLatin1String("just chatter")));
 }
 
+void TestPlatform::smokeLogRecordsAnExceptionThatEscapes()
+{
+    // A child run of this program installs the log and lets an exception escape main.
+    testing::TempAppFolders folders;
+    const QString path = folders.file(QStringLiteral("smoke.log"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SQ_SMOKE_LOG"), path);
+    environment.insert(QStringLiteral("SQ_SMOKE_TEST_ESCAPE"), QStringLiteral("1"));
+    // The sanitizer's report of the abort is expected; keep it quiet.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
+
+    const QStringList lines = readAll(path).split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() >= 4, qPrintable(lines.join(QLatin1Char('|'))));
+    QVERIFY(lines[0].startsWith(QLatin1String("started ")));
+    QVERIFY2(lines[1].startsWith(QLatin1String("--- Uncaught ")), qPrintable(lines[1]));
+    QCOMPARE(lines[2], QStringLiteral("page art escaped"));
+    QCOMPARE(lines[3], QString());
+}
+
 void TestPlatform::exceptionTextUnwrapsAndNamesUnknowns()
 {
     QCOMPARE(exceptionText(std::make_exception_ptr(Error(QStringLiteral("not a mushaf pack")))),
@@ -217,5 +243,14 @@ void TestPlatform::exceptionTextUnwrapsAndNamesUnknowns()
     QCOMPARE(exceptionText(nullptr), QString());
 }
 
-QTEST_GUILESS_MAIN(TestPlatform)
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("SQ_SMOKE_TEST_ESCAPE")) {
+        SmokeErrorLog::installFromEnvironment();
+        throw std::runtime_error("page art escaped");
+    }
+    QCoreApplication app(argc, argv);
+    TestPlatform test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_platform.moc"
