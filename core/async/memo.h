@@ -46,7 +46,8 @@ QFuture<T> startLoad(const Load& load)
 } // namespace detail
 
 // A memoised load: the first get() starts the load, later callers share the same future.
-// Thread-safe.
+// Thread-safe; the loader runs under the memo's lock, so it must not call back into the same
+// memo.
 template <class T>
 class Memo
 {
