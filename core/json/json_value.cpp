@@ -120,11 +120,6 @@ QString JsonError::toString() const
     return QStringLiteral("%1 at line %2, column %3").arg(message).arg(line).arg(column);
 }
 
-JsonFormatError::JsonFormatError(const QString& message)
-    : std::runtime_error(message.toStdString())
-{
-}
-
 JsonValue::JsonValue(JsonArray array)
     : m_data(std::make_shared<const JsonArray>(std::move(array)))
 {

@@ -8,6 +8,8 @@
 // Values are immutable once built and cheap to copy (arrays and objects are shared), so a
 // parsed value may be handed from a worker thread to the UI thread.
 
+#include "core/platform/error.h"
+
 #include <QtCore/QAnyStringView>
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
@@ -19,7 +21,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -52,13 +53,9 @@ struct JsonError
     QString toString() const;
 };
 
-// Malformed JSON, or a value of the wrong type where a reader requires one.
-class JsonFormatError : public std::runtime_error
-{
-public:
-    explicit JsonFormatError(const QString& message);
-    QString message() const { return QString::fromUtf8(what()); }
-};
+// Malformed JSON, or a value of the wrong type where a reader requires one. An sq::Error, so
+// it crosses futures and workers as itself.
+SQ_DECLARE_ERROR(JsonFormatError);
 
 class JsonValue
 {

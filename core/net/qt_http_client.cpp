@@ -3,7 +3,8 @@
 #include "core/net/internal/http_call_state.h"
 #include "core/net/internal/network_worker.h"
 
-#include <QtCore/QDebug>
+#include "core/platform/debug_log.h"
+
 #include <QtCore/QThread>
 
 #include <exception>
@@ -28,9 +29,9 @@ bool runCallback(const char* what, Fn&& fn)
         fn();
         return true;
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[Http]" << what << "callback failed:" << error.what();
+        debugLog(u"[Http] ", QLatin1StringView(what) + QStringLiteral(" callback failed: ") + QString::fromUtf8(error.what()));
     } catch (...) {
-        qDebug().noquote() << "[Http]" << what << "callback failed";
+        debugLog(u"[Http] ", QLatin1StringView(what) + QStringLiteral(" callback failed"));
     }
     return false;
 }

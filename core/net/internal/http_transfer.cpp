@@ -1,7 +1,7 @@
 #include "core/net/internal/http_transfer.h"
 
+#include "core/folders/atomic_file.h"
 #include "core/net/internal/file_slice_device.h"
-#include "core/net/internal/replace_file.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

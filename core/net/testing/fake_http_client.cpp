@@ -1,7 +1,7 @@
 #include "core/net/testing/fake_http_client.h"
 
+#include "core/folders/atomic_file.h"
 #include "core/net/internal/http_call_state.h"
-#include "core/net/internal/replace_file.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -247,7 +247,7 @@ void FakeHttpClient::answer(const std::shared_ptr<Call>& call)
         result.filePath = partPath;
         QString error;
         if (result.ok() && request.finalize) {
-            if (net_internal::replaceFile(partPath, request.filePath, &error)) {
+            if (replaceFile(partPath, request.filePath, &error)) {
                 result.filePath = request.filePath;
             } else {
                 result.error = http_error::storage;
