@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtCore/QException>
+#include <QtCore/QString>
+
+namespace sq {
+
+// Every failure of the database layer: the SQLite result code (extended, e.g. 2067 for a
+// UNIQUE constraint; primaryCode() gives 19, SQLITE_CONSTRAINT) and its message. Misuse of
+// the layer itself (a closed database, a bad identifier, a wrong argument count) carries
+// SQLITE_MISUSE (21). Derives from QException so that it crosses QFuture intact.
+class DatabaseError : public QException
+{
+public:
+    DatabaseError(int code, QString message);
+
+    int code() const { return m_code; }
+    int primaryCode() const { return m_code & 0xff; }
+    const QString& message() const { return m_message; }
+
+    const char* what() const noexcept override { return m_what.constData(); }
+    void raise() const override { throw *this; }
+    DatabaseError* clone() const override { return new DatabaseError(*this); }
+
+    // SQLite's primary result codes that callers test for.
+    static constexpr int kError = 1;
+    static constexpr int kAbort = 4;
+    static constexpr int kBusy = 5;
+    static constexpr int kReadOnly = 8;
+    static constexpr int kCantOpen = 14;
+    static constexpr int kConstraint = 19;
+    static constexpr int kMisuse = 21;
+    static constexpr int kRange = 25;
+    static constexpr int kNotADatabase = 26;
+
+private:
+    int m_code;
+    QString m_message;
+    QByteArray m_what;
+};
+
+} // namespace sq
