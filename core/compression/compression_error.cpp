@@ -2,8 +2,7 @@
 
 namespace sq {
 
-CompressionError::CompressionError(Kind kind, QString message)
-    : m_kind(kind), m_message(std::move(message)), m_what(m_message.toUtf8())
+CompressionError::CompressionError(Kind kind, const QString& message) : Error(message), m_kind(kind)
 {
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QtCore/QException>
-#include <QtCore/QString>
+#include "core/platform/error.h"
 
 namespace sq {
 
-// The one error of the compression room. Derives from QException so that it crosses
-// QFuture and QtConcurrent boundaries with its type intact.
-class CompressionError : public QException
+// The one error of the compression room; as an sq::Error it crosses QFuture and
+// QtConcurrent with its type intact.
+class CompressionError : public Error
 {
 public:
     enum class Kind {
@@ -17,20 +16,16 @@ public:
         Io,         // a device could not be read or written
     };
 
-    CompressionError(Kind kind, QString message);
+    // message: short English, e.g. "gzip: truncated input".
+    CompressionError(Kind kind, const QString& message);
 
     Kind kind() const { return m_kind; }
-    // A short English message, e.g. "gzip: truncated input".
-    const QString& message() const { return m_message; }
 
-    const char* what() const noexcept override { return m_what.constData(); }
     void raise() const override { throw *this; }
     CompressionError* clone() const override { return new CompressionError(*this); }
 
 private:
     Kind m_kind;
-    QString m_message;
-    QByteArray m_what;
 };
 
 } // namespace sq

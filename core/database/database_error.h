@@ -1,24 +1,20 @@
 #pragma once
 
-#include <QtCore/QException>
-#include <QtCore/QString>
+#include "core/platform/error.h"
 
 namespace sq {
 
 // Every failure of the database layer: the SQLite result code (extended, e.g. 2067 for a
 // UNIQUE constraint; primaryCode() gives 19, SQLITE_CONSTRAINT) and its message. Misuse of
 // the layer itself (a closed database, a bad identifier, a wrong argument count) carries
-// SQLITE_MISUSE (21). Derives from QException so that it crosses QFuture intact.
-class DatabaseError : public QException
+// SQLITE_MISUSE (21). As an sq::Error it crosses QFuture intact.
+class DatabaseError : public Error
 {
 public:
-    DatabaseError(int code, QString message);
+    DatabaseError(int code, const QString& message);
 
     int code() const { return m_code; }
     int primaryCode() const { return m_code & 0xff; }
-    const QString& message() const { return m_message; }
-
-    const char* what() const noexcept override { return m_what.constData(); }
     void raise() const override { throw *this; }
     DatabaseError* clone() const override { return new DatabaseError(*this); }
 
@@ -35,8 +31,6 @@ public:
 
 private:
     int m_code;
-    QString m_message;
-    QByteArray m_what;
 };
 
 } // namespace sq

@@ -55,7 +55,10 @@ Database openNotes(const QString& path, DatabaseExecution execution = DatabaseEx
     options.onCreate = [](Transaction& t, int) {
         t.execute("CREATE TABLE notes (id INTEGER PRIMARY KEY, body, tag TEXT)");
     };
-    return await(Database::open(path, options));
+    const Database db = await(Database::open(path, options));
+    // Hundreds of one-row commits: skip the disk flushes, which test nothing here.
+    await(db.execute("PRAGMA synchronous = OFF"));
+    return db;
 }
 
 qint64 count(const Database& db, const QString& table = QStringLiteral("notes"))
