@@ -1,0 +1,175 @@
+#include "packages/vector_stream/vector_picture.h"
+
+#include "packages/vector_stream/vector_stream_decoder.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QImageReader>
+#include <QtGui/QPainter>
+
+namespace sq {
+
+void VectorPicture::paint(QPainter& painter, const QRectF& target) const
+{
+    if (m_size.isEmpty() || target.isEmpty())
+        return;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / m_size.width(), target.height() / m_size.height());
+    paint(painter);
+    painter.restore();
+}
+
+void VectorPicture::paint(QPainter& painter) const
+{
+    for (const Op& op : m_ops) {
+        switch (op.kind) {
+        case Op::Kind::Fill:
+            painter.fillPath(m_paths[op.index], op.colour);
+            break;
+        case Op::Kind::Stroke:
+            painter.strokePath(m_paths[op.index], op.pen);
+            break;
+        case Op::Kind::Image: {
+            const QImage& image = m_images[op.index];
+            if (image.isNull())
+                break;
+            painter.save();
+            painter.setTransform(op.transform, true);
+            painter.drawImage(op.rect, image);
+            painter.restore();
+            break;
+        }
+        }
+    }
+}
+
+std::vector<QRgb> VectorPicture::drawnColours() const
+{
+    std::vector<QRgb> colours;
+    for (const Op& op : m_ops) {
+        if (op.kind == Op::Kind::Fill)
+            colours.push_back(op.colour.rgba());
+        else if (op.kind == Op::Kind::Stroke)
+            colours.push_back(op.pen.color().rgba());
+    }
+    return colours;
+}
+
+VectorPictureBuilder::VectorPictureBuilder() : m_picture(std::make_unique<VectorPicture>()) {}
+
+void VectorPictureBuilder::onSize(QSizeF size)
+{
+    m_picture->m_size = size;
+}
+
+void VectorPictureBuilder::onPaint(quint32 id, const VectorPaint& paint)
+{
+    if (id >= m_paints.size())
+        m_paints.resize(id + 1);
+    m_paints[id] = paint;
+}
+
+void VectorPictureBuilder::onPathStart(quint32, Qt::FillRule fillRule)
+{
+    m_path = QPainterPath();
+    m_path.setFillRule(fillRule);
+    m_pathElements = 0;
+}
+
+void VectorPictureBuilder::onPathMoveTo(QPointF p)
+{
+    m_path.moveTo(p);
+    ++m_pathElements;
+}
+
+void VectorPictureBuilder::onPathLineTo(QPointF p)
+{
+    m_path.lineTo(p);
+    ++m_pathElements;
+}
+
+void VectorPictureBuilder::onPathCubicTo(QPointF c1, QPointF c2, QPointF end)
+{
+    m_path.cubicTo(c1, c2, end);
+    m_pathElements += 3;
+}
+
+void VectorPictureBuilder::onPathClose()
+{
+    m_path.closeSubpath();
+    ++m_pathElements;
+}
+
+void VectorPictureBuilder::onPathEnd()
+{
+    m_picture->m_paths.push_back(std::move(m_path));
+    m_picture->m_bytes += m_pathElements * qint64(sizeof(QPainterPath::Element)) + 64;
+    m_path = QPainterPath();
+}
+
+void VectorPictureBuilder::onDrawPath(quint32 pathId, quint32 paintId)
+{
+    if (pathId >= m_picture->m_paths.size() || paintId >= m_paints.size())
+        return;
+    const VectorPaint& paint = m_paints[paintId];
+    VectorPicture::Op op;
+    op.index = pathId;
+    if (paint.style == VectorPaint::Style::Fill) {
+        op.kind = VectorPicture::Op::Kind::Fill;
+        op.colour = QColor::fromRgba(paint.colour);
+    } else {
+        op.kind = VectorPicture::Op::Kind::Stroke;
+        static constexpr Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+        static constexpr Qt::PenJoinStyle joins[] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin};
+        op.pen = QPen(QColor::fromRgba(paint.colour), paint.strokeWidth, Qt::SolidLine, caps[int(paint.cap) % 3],
+                      joins[int(paint.join) % 3]);
+        op.pen.setMiterLimit(paint.miterLimit);
+    }
+    m_picture->m_ops.push_back(std::move(op));
+}
+
+void VectorPictureBuilder::onImage(quint32 id, QByteArrayView encoded)
+{
+    QImage image;
+    QByteArray bytes = QByteArray::fromRawData(encoded.data(), encoded.size());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    // The header's size is checked before any pixel is allocated.
+    if (size.isValid() && size.width() <= kVectorPictureMaxImageSide && size.height() <= kVectorPictureMaxImageSide)
+        image = reader.read();
+    if (id >= m_picture->m_images.size())
+        m_picture->m_images.resize(id + 1);
+    m_picture->m_bytes += image.sizeInBytes();
+    m_picture->m_images[id] = std::move(image);
+}
+
+void VectorPictureBuilder::onDrawImage(quint32 imageId, const QRectF& rect, const QTransform& transform)
+{
+    if (imageId >= m_picture->m_images.size())
+        return;
+    VectorPicture::Op op;
+    op.kind = VectorPicture::Op::Kind::Image;
+    op.index = imageId;
+    op.rect = rect;
+    op.transform = transform;
+    m_picture->m_ops.push_back(std::move(op));
+}
+
+std::shared_ptr<const VectorPicture> VectorPictureBuilder::take()
+{
+    std::shared_ptr<const VectorPicture> picture(std::move(m_picture));
+    m_picture = std::make_unique<VectorPicture>();
+    m_paints.clear();
+    return picture;
+}
+
+std::shared_ptr<const VectorPicture> decodeVectorPicture(QByteArrayView stream)
+{
+    VectorPictureBuilder builder;
+    decodeVectorStream(stream, builder);
+    return builder.take();
+}
+
+} // namespace sq

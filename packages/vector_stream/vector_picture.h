@@ -1,0 +1,90 @@
+#pragma once
+
+#include "packages/vector_stream/vector_stream_listener.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPen>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace sq {
+
+// A decoded drawing: a display list of filled and stroked paths and placed images, cheap to
+// paint again and again on the UI thread. Immutable once built; shared by whoever draws it.
+class VectorPicture
+{
+public:
+    QSizeF size() const { return m_size; }
+
+    // Paints the drawing scaled from its size onto `target` of the painter's current space.
+    void paint(QPainter& painter, const QRectF& target) const;
+    // Paints it in its own units (0,0 to size) in the painter's current space.
+    void paint(QPainter& painter) const;
+
+    qsizetype drawCount() const { return qsizetype(m_ops.size()); }
+    // Rough bytes held, for budgets.
+    qint64 byteEstimate() const { return m_bytes; }
+    // Every colour that a draw uses, in draw order (tests and checks).
+    std::vector<QRgb> drawnColours() const;
+
+private:
+    friend class VectorPictureBuilder;
+
+    struct Op
+    {
+        enum class Kind : quint8 { Fill, Stroke, Image };
+        Kind kind = Kind::Fill;
+        quint32 index = 0; // into m_paths or m_images
+        QColor colour;
+        QPen pen;
+        QRectF rect;
+        QTransform transform;
+    };
+
+    QSizeF m_size;
+    std::vector<QPainterPath> m_paths;
+    std::vector<QImage> m_images;
+    std::vector<Op> m_ops;
+    qint64 m_bytes = 0;
+};
+
+// Largest image a picture decodes (each side, in pixels); a larger one is left out.
+inline constexpr int kVectorPictureMaxImageSide = 8192;
+
+// The standard listener: builds a VectorPicture from a stream's callbacks.
+class VectorPictureBuilder : public VectorStreamListener
+{
+public:
+    VectorPictureBuilder();
+
+    void onSize(QSizeF size) override;
+    void onPaint(quint32 id, const VectorPaint& paint) override;
+    void onPathStart(quint32 id, Qt::FillRule fillRule) override;
+    void onPathMoveTo(QPointF p) override;
+    void onPathLineTo(QPointF p) override;
+    void onPathCubicTo(QPointF c1, QPointF c2, QPointF end) override;
+    void onPathClose() override;
+    void onPathEnd() override;
+    void onDrawPath(quint32 pathId, quint32 paintId) override;
+    void onImage(quint32 id, QByteArrayView encoded) override;
+    void onDrawImage(quint32 imageId, const QRectF& rect, const QTransform& transform) override;
+
+    // The picture built so far; the builder is empty afterwards.
+    std::shared_ptr<const VectorPicture> take();
+
+private:
+    std::unique_ptr<VectorPicture> m_picture;
+    std::vector<VectorPaint> m_paints;
+    QPainterPath m_path;
+    qsizetype m_pathElements = 0;
+};
+
+// Decodes a stream with the standard listener. Throws VectorStreamError when malformed.
+std::shared_ptr<const VectorPicture> decodeVectorPicture(QByteArrayView stream);
+
+} // namespace sq
