@@ -2,14 +2,14 @@
 
 namespace sq {
 
-MushafInks MushafInks::of(const MushafPaletteColours& p)
+MushafInks MushafInks::of(const MushafPalette& p)
 {
-    return {p.paper, p.ink, p.accent, p.ornament, p.green, p.ink, p.ink, p.dark};
+    return {p.paper(), p.ink(), p.gold(), p.ornament(), p.green(), p.ink(), p.ink(), p.isDark()};
 }
 
-LibyanMushafInks libyanMushafInks(const MushafPaletteColours& p)
+LibyanMushafInks libyanMushafInks(const MushafPalette& p)
 {
-    return {p.paper, p.accent, p.green, p.ornament, p.ink, p.ink, p.ink};
+    return {p.paper(), p.gold(), p.green(), p.ornament(), p.ink(), p.ink(), p.ink()};
 }
 
 QRgb inkOfLayer(const LibyanMushafInks& inks, MushafInkLayer layer)

@@ -3,6 +3,8 @@
 // The colours of the page art's ink layers, the sentinel colours that stand for the layers
 // in a compiled page, and the map that turns sentinels back into a palette's colours.
 
+#include "core/theme/mushaf_palette.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
@@ -12,19 +14,9 @@
 
 namespace sq {
 
-// The palette colours the layers are made from (a mushaf palette's paper, ink, accent,
-// ornament and green colours and its dark flag).
-struct MushafPaletteColours
-{
-    QRgb paper = 0xFFFBF6E9u;
-    QRgb ink = 0xFF101010u;
-    QRgb accent = 0xFFB8912Fu;
-    QRgb ornament = 0xFF101010u;
-    QRgb green = 0xFF5A964Du;
-    bool dark = false;
-};
-
-// A set of layer inks with the palette's dark flag.
+// A set of layer inks with the palette's dark flag. From a palette: paper is its paper, gold
+// its accent colour (the gold, not the accent override), green and ornament its own, and
+// text, mark and sajda all its ink.
 struct MushafInks
 {
     QRgb paper = 0;
@@ -36,7 +28,7 @@ struct MushafInks
     QRgb sajda = 0;
     bool dark = false;
 
-    static MushafInks of(const MushafPaletteColours& palette);
+    static MushafInks of(const MushafPalette& palette);
     friend bool operator==(const MushafInks&, const MushafInks&) = default;
 };
 
@@ -54,7 +46,7 @@ struct LibyanMushafInks
     friend bool operator==(const LibyanMushafInks&, const LibyanMushafInks&) = default;
 };
 
-LibyanMushafInks libyanMushafInks(const MushafPaletteColours& palette);
+LibyanMushafInks libyanMushafInks(const MushafPalette& palette);
 
 enum class MushafInkLayer { paper, gold, green, ornament, mark, sajda, text };
 

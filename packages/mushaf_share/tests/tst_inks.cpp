@@ -1,5 +1,7 @@
 #include "packages/mushaf_share/inks.h"
 
+#include "core/theme/mushaf_palettes.h"
+
 #include <QtTest/QTest>
 
 using namespace sq;
@@ -20,30 +22,32 @@ private slots:
 
 void TestInks::layerColoursComeFromThePalette()
 {
-    const MushafPaletteColours light; // the default light palette
-    const LibyanMushafInks inks = libyanMushafInks(light);
+    const LibyanMushafInks inks = libyanMushafInks(MushafPalettes::defaultLight());
     QCOMPARE(inks.paper, 0xFFFBF6E9u);
     QCOMPARE(inks.gold, 0xFFB8912Fu);
     QCOMPARE(inks.green, 0xFF5A964Du);
     QCOMPARE(inks.ornament, 0xFF101010u);
-    const MushafPaletteColours dark{0xFF111111u, 0xFFEEEEEEu, 0xFFCCAA55u, 0xFF999999u, 0xFF66AA66u, true};
+    const MushafPalette dark("test_dark", "x", 0xFF111111u, 0xFFEEEEEEu, 0xFFCCAA55u, 0xFF999999u, 0xFF66AA66u,
+                             std::nullopt, 0xFFFF0000u, true);
     const LibyanMushafInks d = libyanMushafInks(dark);
     const MushafInks m = MushafInks::of(dark);
     for (QRgb c : {d.text, d.mark, d.sajda, m.text, m.mark, m.sajda})
-        QCOMPARE(c, dark.ink);
+        QCOMPARE(c, dark.ink());
     QVERIFY(m.dark);
-    QCOMPARE(m.gold, dark.accent);
-    QCOMPARE(m.ornament, dark.ornament);
+    // The gold layer takes the palette's gold, not its accent override.
+    QCOMPARE(m.gold, 0xFFCCAA55u);
+    QCOMPARE(d.gold, 0xFFCCAA55u);
+    QCOMPARE(m.ornament, dark.ornament());
 }
 
 void TestInks::paletteColoursTheTableDoesNotUseChangeNothing()
 {
-    // MushafPaletteColours carries only the colours the table reads; two palettes that share
-    // them give equal inks whatever else (a frame colour, say) differs between them.
-    MushafPaletteColours a, b;
+    const MushafPalette a("a", "a", 1, 2, 3, 4, 5, 0xFF00FF00u, std::nullopt, false);
+    const MushafPalette b("b", "b", 1, 2, 3, 4, 5, 0xFF0000FFu, std::nullopt, false);
     QCOMPARE(libyanMushafInks(a), libyanMushafInks(b));
-    b.green = 0xFF000000u;
-    QVERIFY(!(libyanMushafInks(a) == libyanMushafInks(b)));
+    QCOMPARE(MushafInks::of(a), MushafInks::of(b));
+    const MushafPalette c("c", "c", 1, 2, 3, 4, 6, std::nullopt, std::nullopt, false);
+    QVERIFY(!(libyanMushafInks(a) == libyanMushafInks(c)));
 }
 
 void TestInks::writesColourTextWithoutAlpha_data()
