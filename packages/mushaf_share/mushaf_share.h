@@ -1,7 +1,10 @@
 #pragma once
 
-// The door of the page-art model: path data, the page SVG document and the layer inks.
+// The door of the page-art model: path data, the page SVG document, the layer inks,
+// and the compile of a page asset into a drawing stream.
 
+#include "packages/mushaf_share/inflate.h"
 #include "packages/mushaf_share/inks.h"
+#include "packages/mushaf_share/page_compile.h"
 #include "packages/mushaf_share/path_data.h"
 #include "packages/mushaf_share/svg_document.h"
