@@ -14,11 +14,6 @@
 
 namespace sq {
 
-MushafFormatError::MushafFormatError(QString message)
-    : m_message(std::move(message)), m_what(m_message.toUtf8())
-{
-}
-
 namespace {
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }

@@ -4,7 +4,8 @@
 // place through these operations (a cursor with the number grammar, transforms without
 // rotation, contours with exact bounds, rewriting under a transform, drawing one contour).
 
-#include <QtCore/QException>
+#include "core/platform/error.h"
+
 #include <QtCore/QList>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
@@ -17,21 +18,8 @@ class QPainterPath;
 
 namespace sq {
 
-// Malformed page-art data (a number run that is no decimal number, for example). Derives
-// from QException so that it crosses QFuture boundaries with its type intact.
-class MushafFormatError : public QException
-{
-public:
-    explicit MushafFormatError(QString message);
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_what.constData(); }
-    void raise() const override { throw *this; }
-    MushafFormatError* clone() const override { return new MushafFormatError(*this); }
-
-private:
-    QString m_message;
-    QByteArray m_what;
-};
+// Malformed page-art data (a number run that is no decimal number, for example).
+SQ_DECLARE_ERROR(MushafFormatError);
 
 // A decimal number as the page art writes it: optional sign, digits with at most one point,
 // an optional exponent. Surrounding whitespace is allowed; anything else gives nothing.

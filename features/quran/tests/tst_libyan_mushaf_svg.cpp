@@ -1,0 +1,477 @@
+#include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
+
+#include "core/assets/asset_bundle.h"
+#include "core/compression/compression.h"
+#include "core/theme/mushaf_palettes.h"
+#include "data/mushaf/mushaf_asset_source.h"
+#include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
+#include "packages/vector_stream/vector_stream_compiler.h"
+
+#include <QtCore/QtEndian>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+using namespace sq;
+
+namespace {
+
+QByteArray svgOf(int page)
+{
+    return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 140\">"
+                   "<path fill=\"var(--mushaf-bg,#FBF6E9)\" d=\"M0 0H100V140H0Z\"/>"
+                   "<path fill=\"var(--mushaf-text,#101010)\" d=\"M10 10H%1V20H10Z\"/></svg>")
+        .arg(20 + page % 70)
+        .toUtf8();
+}
+
+// A valid stream of about `bytes` bytes (an image payload pads it; it decodes to no image).
+QByteArray streamOfSize(qint64 bytes)
+{
+    QByteArray stream = compileSvgToVectorStream(svgOf(1));
+    const qint64 pad = std::max<qint64>(0, bytes - stream.size() - 9);
+    stream += char(4);
+    char b[4];
+    qToLittleEndian<quint32>(0, b);
+    stream.append(b, 4);
+    qToLittleEndian<quint32>(quint32(pad), b);
+    stream.append(b, 4);
+    stream += QByteArray(pad, 'x');
+    return stream;
+}
+
+class MemoryBundle final : public MushafAssetBundle
+{
+public:
+    QHash<QString, QByteArray> files;
+    QStringList loads;
+    QFuture<QByteArray> load(const QString& key) override
+    {
+        loads << key;
+        if (!files.contains(key))
+            return QtFuture::makeExceptionalFuture<QByteArray>(AssetError("asset not found: " + key));
+        return QtFuture::makeReadyFuture(files.value(key));
+    }
+    void evict(const QString&) override {}
+};
+
+// A worker the test answers by hand.
+struct FakeWorkers
+{
+    struct Sent
+    {
+        quint64 id;
+        MushafCompileRequest request;
+        int worker;
+    };
+    QList<MushafCompileTransport::Callbacks> workers;
+    QList<Sent> sent;
+    bool answerAtOnce = false; // compile for real and answer in the same call
+
+    class Transport final : public MushafCompileTransport
+    {
+    public:
+        explicit Transport(FakeWorkers& hub) : m_hub(hub) {}
+        void start(Callbacks callbacks) override
+        {
+            m_index = int(m_hub.workers.size());
+            m_hub.workers << callbacks;
+            callbacks.started();
+        }
+        void send(quint64 id, const MushafCompileRequest& request) override
+        {
+            m_hub.sent << Sent{id, request, m_index};
+            if (m_hub.answerAtOnce)
+                m_hub.answer(int(m_hub.sent.size()) - 1);
+        }
+
+    private:
+        FakeWorkers& m_hub;
+        int m_index = 0;
+    };
+
+    void answer(int index)
+    {
+        const Sent& s = sent[index];
+        try {
+            workers[s.worker].reply(s.id, runMushafCompileRequest(s.request));
+        } catch (const std::exception& e) {
+            workers[s.worker].failed(s.id, QString::fromUtf8(e.what()));
+        }
+    }
+    void reply(int index, const QByteArray& stream) { workers[sent[index].worker].reply(sent[index].id, stream); }
+    QList<std::optional<int>> sentPages() const
+    {
+        QList<std::optional<int>> pages;
+        for (const Sent& s : sent)
+            pages << mushafPageNumberOf(s.request.assetPath);
+        return pages;
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+const LibyanMushafInks kLight = libyanMushafInks(MushafPalettes::defaultLight());
+
+QString errorOf(const QFuture<MushafPageRef>& f)
+{
+    try {
+        f.result();
+    } catch (const MushafCompileDropped& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+} // namespace
+
+class TestLibyanMushafSvg : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::shared_ptr<MemoryBundle> m_bundle;
+    FakeWorkers* m_workers = nullptr;
+    QStringList m_reports;
+
+    void addPages(int from, int to)
+    {
+        for (int p = from; p <= to; ++p)
+            m_bundle->files.insert(mushafPageSvgAsset(p), gzipCompress(svgOf(p)));
+    }
+
+private slots:
+    void init()
+    {
+        LibyanMushafSvg::resetForTests();
+        m_bundle = std::make_shared<MemoryBundle>();
+        MushafAssetSource::setBundle(m_bundle);
+        delete m_workers;
+        m_workers = new FakeWorkers;
+        FakeWorkers* hub = m_workers;
+        LibyanMushafSvg::setTransportFactory([hub] { return std::make_unique<FakeWorkers::Transport>(*hub); });
+        m_reports.clear();
+        LibyanMushafSvg::setErrorReporter([this](const QString& context, const QString& error) { m_reports << context + " | " + error; });
+    }
+    void cleanupTestCase()
+    {
+        LibyanMushafSvg::resetForTests();
+        LibyanMushafSvg::setTransportFactory(nullptr);
+        MushafAssetSource::setBundle(nullptr);
+        delete m_workers;
+    }
+
+    void writesTheCacheKey()
+    {
+        QCOMPARE(LibyanMushafSvg::cacheKeyFor(mushafPageSvgAsset(7), kLight),
+                 "assets/images/mushaf_libya/pages_svgz/007.svgz|#fbf6e9|#101010|#b8912f|#101010|#5a964d|#101010|#101010");
+        QCOMPARE(mushafPageNumberOf(LibyanMushafSvg::cacheKeyFor(mushafPageSvgAsset(7), kLight)), 7);
+        QCOMPARE(mushafPageNumberOf(u"a/b/x7.svgz"), std::nullopt);
+        QCOMPARE(compileQueueRank(std::nullopt, 3), 1'048'576);
+        QCOMPARE(compileQueueRank(1, 3), 2);
+    }
+
+    void concurrentAcquiresShareOneDecodeAndReleaseOnce()
+    {
+        addPages(3, 3);
+        m_workers->answerAtOnce = true;
+        const QString asset = mushafPageSvgAsset(3);
+        const QString key = LibyanMushafSvg::cacheKeyFor(asset, kLight);
+        QSignalSpy resident(LibyanMushafSvg::state(), &LibyanMushafSvgState::residencyChanged);
+        QFuture<MushafPageRef> a = LibyanMushafSvg::acquire(asset, kLight);
+        QFuture<MushafPageRef> b = LibyanMushafSvg::acquire(asset, kLight);
+        QCOMPARE(LibyanMushafSvg::pinsOf(key), 2);
+        QTRY_VERIFY(a.isFinished() && b.isFinished());
+        QCOMPARE(m_workers->sent.size(), 1);
+        QCOMPARE(resident.size(), 1);
+        MushafPageRef ra = a.result(), rb = b.result();
+        QCOMPARE(ra.picture(), rb.picture());
+        QCOMPARE(ra.size(), QSizeF(100, 140));
+        ra.release();
+        ra.release(); // a second release unpins nothing
+        MushafPageRef copy = ra;
+        copy.release();
+        QCOMPARE(LibyanMushafSvg::pinsOf(key), 1);
+        rb.release();
+        QCOMPARE(LibyanMushafSvg::pinsOf(key), 0);
+
+        // Resident now: acquireNow pins without work, and a handle let go unreleased releases.
+        {
+            std::optional<MushafPageRef> now = LibyanMushafSvg::acquireNow(asset, kLight);
+            QVERIFY(now);
+            QCOMPARE(LibyanMushafSvg::pinsOf(key), 1);
+        }
+        QCOMPARE(LibyanMushafSvg::pinsOf(key), 0);
+        QVERIFY(!LibyanMushafSvg::acquireNow(mushafPageSvgAsset(4), kLight));
+        QCOMPARE(LibyanMushafSvg::stats().compiledPaths, QStringList{asset});
+    }
+
+    void evictsTheLeastRecentlyUsedUnpinnedPicture()
+    {
+        addPages(3, 45);
+        m_workers->answerAtOnce = true;
+        for (int p = 3; p <= 43; ++p) {
+            QFuture<void> w = LibyanMushafSvg::warm(mushafPageSvgAsset(p), kLight);
+            QTRY_VERIFY(w.isFinished());
+        }
+        const LibyanMushafSvg::Stats s = LibyanMushafSvg::stats();
+        QCOMPARE(s.residentKeys.size(), 40);
+        QCOMPARE(mushafPageNumberOf(s.residentKeys.first()), 4); // page 3 went first
+        QCOMPARE(s.compiledPaths.size(), 41);                   // streams are kept
+    }
+
+    void neverEvictsPinnedPictures()
+    {
+        addPages(3, 44);
+        m_workers->answerAtOnce = true;
+        QList<MushafPageRef> held;
+        for (int p = 3; p <= 43; ++p) {
+            QFuture<MushafPageRef> f = LibyanMushafSvg::acquire(mushafPageSvgAsset(p), kLight);
+            QTRY_VERIFY(f.isFinished());
+            held << f.result();
+        }
+        QCOMPARE(LibyanMushafSvg::stats().residentKeys.size(), 41);
+        held.first().release();
+        QFuture<void> w = LibyanMushafSvg::warm(mushafPageSvgAsset(44), kLight);
+        QTRY_VERIFY(w.isFinished());
+        // 42 resident, over the limit: the unpinned ones go from the least recently used,
+        // page 3 and then the page just warmed, until 40 remain; the 40 pinned ones stay.
+        QCOMPARE(LibyanMushafSvg::stats().residentKeys.size(), 40);
+        QVERIFY(!LibyanMushafSvg::acquireNow(mushafPageSvgAsset(3), kLight));
+        QVERIFY(!LibyanMushafSvg::acquireNow(mushafPageSvgAsset(44), kLight));
+        QVERIFY(LibyanMushafSvg::acquireNow(mushafPageSvgAsset(4), kLight));
+    }
+
+    void memoryPressureKeepsDrawnPicturesWithTheirHolders()
+    {
+        addPages(3, 5);
+        m_workers->answerAtOnce = true;
+        QFuture<MushafPageRef> drawn = LibyanMushafSvg::acquire(mushafPageSvgAsset(3), kLight);
+        QFuture<void> other = LibyanMushafSvg::warm(mushafPageSvgAsset(4), kLight);
+        QTRY_VERIFY(drawn.isFinished() && other.isFinished());
+        MushafPageRef ref = drawn.result();
+        std::weak_ptr<const VectorPicture> drawnPicture = ref.picture();
+        std::weak_ptr<const VectorPicture> otherPicture = LibyanMushafSvg::acquireNow(mushafPageSvgAsset(4), kLight)->picture();
+        QSignalSpy evicted(LibyanMushafSvg::state(), &LibyanMushafSvgState::evictedAll);
+        MushafMemoryPressure::instance()->simulate();
+        QCOMPARE(evicted.size(), 1);
+        QVERIFY(otherPicture.expired());
+        QVERIFY(!drawnPicture.expired());
+        QCOMPARE(LibyanMushafSvg::stats().residentKeys.size(), 0);
+        QCOMPARE(LibyanMushafSvg::stats().evictedButHeld, 1);
+        QCOMPARE(LibyanMushafSvg::stats().compiledPaths.size(), 2);
+        ref.release();
+        QCOMPARE(LibyanMushafSvg::stats().evictedButHeld, 0);
+        QVERIFY(!drawnPicture.expired()); // the holder's handles still draw it...
+        ref = {};
+        drawn = {};
+        QVERIFY(drawnPicture.expired()); // ...and once they are gone, so is the picture
+        // The page comes back by decoding alone.
+        QFuture<void> again = LibyanMushafSvg::warm(mushafPageSvgAsset(3), kLight);
+        QTRY_VERIFY(again.isFinished());
+        QCOMPARE(m_workers->sent.size(), 2);
+    }
+
+    void dropsTheFarthestRequestWhenFocused()
+    {
+        addPages(290, 310);
+        LibyanMushafSvg::focusOn(300);
+        QList<QFuture<void>> warms;
+        warms << LibyanMushafSvg::warm(mushafPageSvgAsset(290), kLight); // goes in flight
+        for (int p = 301; p <= 308; ++p)
+            warms << LibyanMushafSvg::warm(mushafPageSvgAsset(p), kLight);
+        settle();
+        QCOMPARE(LibyanMushafSvg::stats().queuedPages.size(), 8);
+        QFuture<void> focused = LibyanMushafSvg::warm(mushafPageSvgAsset(300), kLight);
+        settle();
+        QTRY_VERIFY(warms.last().isFinished());
+        QVERIFY_THROWS_EXCEPTION(MushafCompileDropped, warms.last().waitForFinished());
+        QCOMPARE(LibyanMushafSvg::stats().queuedPages.first(), 300);
+    }
+
+    void dropsTheOldestRequestWithoutFocus()
+    {
+        addPages(10, 20);
+        QList<QFuture<MushafPageRef>> acquires;
+        for (int p = 10; p <= 19; ++p) // 10 in flight, 11..19 queued: one too many
+            acquires << LibyanMushafSvg::acquire(mushafPageSvgAsset(p), kLight);
+        settle();
+        QTRY_VERIFY(acquires[1].isFinished());
+        QCOMPARE(errorOf(acquires[1]), QString("mushaf page 11 dropped from the compile queue"));
+        // The failed acquire gave its pin back.
+        QCOMPARE(LibyanMushafSvg::pinsOf(LibyanMushafSvg::cacheKeyFor(mushafPageSvgAsset(11), kLight)), 0);
+        QCOMPARE(LibyanMushafSvg::stats().queuedPages.size(), 8);
+    }
+
+    void sendsByDistanceFromFocusKeepingArrivalOrder()
+    {
+        addPages(1, 20);
+        LibyanMushafSvg::warm(mushafPageSvgAsset(20), kLight); // in flight
+        settle();
+        LibyanMushafSvg::focusOn(5);
+        for (int p : {7, 3, 12})
+            LibyanMushafSvg::warm(mushafPageSvgAsset(p), kLight);
+        settle();
+        QCOMPARE(m_workers->sent.size(), 1);
+        for (int i = 0; i < 4; ++i) {
+            m_workers->answer(i);
+            settle();
+        }
+        QCOMPARE(m_workers->sentPages(), (QList<std::optional<int>>{20, 7, 3, 12}));
+    }
+
+    void compilesAnOpeningPageFromItsSvgWhenThePrecompiledOneFails()
+    {
+        addPages(1, 2);
+        m_workers->answerAtOnce = true;
+        QFuture<MushafPageRef> f = LibyanMushafSvg::acquire(mushafPageSvgAsset(1), kLight);
+        QTRY_VERIFY(f.isFinished());
+        QVERIFY(!f.result().isNull());
+        QCOMPARE(m_reports.size(), 1);
+        QVERIFY(m_reports[0].startsWith("reading the precompiled page assets/images/mushaf_libya/pages_vec/001.vec.gz; compiling "
+                                        "assets/images/mushaf_libya/pages_svgz/001.svgz instead"));
+        QCOMPARE(m_bundle->loads, QStringList({mushafPageVecAsset(1), mushafPageSvgAsset(1)}));
+
+        // A precompiled stream that does not decode is refused in the worker, and reported.
+        m_bundle->files.insert(mushafPageVecAsset(2), gzipCompress("SQVS garbage"));
+        QFuture<MushafPageRef> g = LibyanMushafSvg::acquire(mushafPageSvgAsset(2), kLight);
+        QTRY_VERIFY(g.isFinished());
+        QVERIFY(!g.result().isNull());
+        QCOMPARE(m_reports.size(), 2);
+        QVERIFY(m_reports[1].contains("mushaf page compile failed: vector stream"));
+
+        // A good one is used as it is: sent as prebuilt, no SVG read.
+        LibyanMushafSvg::resetForTests();
+        m_reports.clear();
+        m_bundle->loads.clear();
+        m_bundle->files.insert(mushafPageVecAsset(2), gzipCompress(compileSvgToVectorStream(svgOf(2))));
+        QFuture<MushafPageRef> h = LibyanMushafSvg::acquire(mushafPageSvgAsset(2), kLight);
+        QTRY_VERIFY(h.isFinished());
+        QVERIFY(!h.result().isNull());
+        QVERIFY(m_reports.isEmpty());
+        QCOMPARE(m_bundle->loads, QStringList{mushafPageVecAsset(2)});
+        QVERIFY(m_workers->sent.last().request.prebuilt);
+    }
+
+    void keepsCompiledStreamsWithinTheirBudget()
+    {
+        addPages(1, 6);
+        for (int p : {1, 3, 4, 5}) {
+            QFuture<void> w = LibyanMushafSvg::warm(mushafPageSvgAsset(p), kLight);
+            settle();
+            m_workers->reply(int(m_workers->sent.size()) - 1, streamOfSize(9 << 20));
+            QTRY_VERIFY(w.isFinished());
+        }
+        // 36 MiB went in: pages 3 then 4 (least recently used, not opening pages) went out.
+        const LibyanMushafSvg::Stats s = LibyanMushafSvg::stats();
+        QCOMPARE(s.compiledPaths, QStringList({mushafPageSvgAsset(1), mushafPageSvgAsset(5)}));
+        QVERIFY(s.compiledBytes <= LibyanMushafSvg::kCompiledBudget);
+
+        // A cache of one keeps its stream whatever its size.
+        LibyanMushafSvg::resetForTests();
+        QFuture<void> big = LibyanMushafSvg::warm(mushafPageSvgAsset(6), kLight);
+        settle();
+        m_workers->reply(int(m_workers->sent.size()) - 1, streamOfSize(30 << 20));
+        QTRY_VERIFY(big.isFinished());
+        QCOMPARE(LibyanMushafSvg::stats().compiledPaths.size(), 1);
+    }
+
+    void restartsAWorkerThatExited()
+    {
+        addPages(1, 20);
+        QFuture<MushafPageRef> inFlight = LibyanMushafSvg::acquire(mushafPageSvgAsset(10), kLight);
+        QList<QFuture<void>> queued;
+        for (int p : {11, 12, 13})
+            queued << LibyanMushafSvg::warm(mushafPageSvgAsset(p), kLight);
+        settle();
+        QCOMPARE(m_workers->sent.size(), 1);
+        m_workers->workers[0].exited();
+        settle();
+        QTRY_VERIFY(inFlight.isFinished());
+        QCOMPARE(errorOf(inFlight), QString("mushaf worker exited"));
+        QCOMPARE(m_workers->workers.size(), 2);
+        QCOMPARE(m_workers->sent.size(), 2); // one at a time on the new worker
+        for (int i = 1; i <= 3; ++i) {
+            QCOMPARE(m_workers->sent[i].worker, 1);
+            m_workers->answer(i);
+            settle();
+        }
+        for (auto& q : queued)
+            QTRY_VERIFY(q.isFinished() && !q.isCanceled());
+        QCOMPARE(LibyanMushafSvg::stats().inFlight, 0);
+
+        // An uncaught worker error fails the outstanding request with its text.
+        QFuture<void> next = LibyanMushafSvg::warm(mushafPageSvgAsset(14), kLight);
+        settle();
+        m_workers->workers[1].error("boom");
+        QTRY_VERIFY(next.isFinished());
+        QVERIFY_THROWS_EXCEPTION(MushafPageError, next.waitForFinished());
+    }
+
+    void reportsCompileFailuresAndRetriesAfresh()
+    {
+        m_bundle->files.insert(mushafPageSvgAsset(9), "not gzip and not brotli");
+        m_workers->answerAtOnce = true;
+        QFuture<MushafPageRef> f = LibyanMushafSvg::acquire(mushafPageSvgAsset(9), kLight);
+        QTRY_VERIFY(f.isFinished());
+        QVERIFY(errorOf(f).startsWith("mushaf page compile failed: "));
+        QCOMPARE(LibyanMushafSvg::stats().pins, 0);
+        addPages(9, 9);
+        QFuture<MushafPageRef> g = LibyanMushafSvg::acquire(mushafPageSvgAsset(9), kLight);
+        QTRY_VERIFY(g.isFinished());
+        QVERIFY(!g.result().isNull());
+        // A missing asset fails with the bundle's error.
+        QFuture<MushafPageRef> missing = LibyanMushafSvg::acquire(mushafPageSvgAsset(77), kLight);
+        QTRY_VERIFY(missing.isFinished());
+        QVERIFY(errorOf(missing).startsWith("asset not found"));
+    }
+
+    void holdsOffFocusDecodesUntilIdleOrFocus()
+    {
+        addPages(3, 4);
+        m_workers->answerAtOnce = true;
+        LibyanMushafSvg::focusOn(3);
+        QFuture<void> off = LibyanMushafSvg::warm(mushafPageSvgAsset(4), kLight);
+        QCoreApplication::processEvents(); // the asset arrives, the compile answers at once
+        QCOMPARE(LibyanMushafSvg::stats().heldAtIdleGate, 1);
+        LibyanMushafSvg::focusOn(4);
+        QVERIFY(off.isFinished());
+        // Off-focus again: released by an idle moment (or at the latest after 250 ms).
+        QFuture<void> later = LibyanMushafSvg::warm(mushafPageSvgAsset(3), LibyanMushafInks{1, 2, 3, 4, 5, 6, 7});
+        QTRY_VERIFY_WITH_TIMEOUT(later.isFinished(), 1000);
+        QCOMPARE(LibyanMushafSvg::stats().heldAtIdleGate, 0);
+    }
+
+    void precacheSwallowsFailuresAndSkipsRasterAssets()
+    {
+        QFuture<void> missing = precacheLibyanMushafPage(mushafPageSvgAsset(50), MushafPalettes::defaultLight());
+        QTRY_VERIFY(missing.isFinished());
+        QVERIFY(!missing.isCanceled());
+        QFuture<void> raster = precacheLibyanMushafPage("assets/images/x/050.png", MushafPalettes::defaultLight());
+        QVERIFY(raster.isFinished());
+        QCOMPARE(m_bundle->loads, QStringList{mushafPageSvgAsset(50)});
+    }
+
+    void compilesInTheRealWorker()
+    {
+        addPages(1, 3);
+        LibyanMushafSvg::setTransportFactory(nullptr);
+        QFuture<MushafPageRef> f = LibyanMushafSvg::acquire(mushafPageSvgAsset(3), kLight);
+        QTRY_VERIFY_WITH_TIMEOUT(f.isFinished(), 10000);
+        MushafPageRef ref = f.result();
+        QCOMPARE(ref.size(), QSizeF(100, 140));
+        QCOMPARE(ref.picture()->drawnColours(), std::vector<QRgb>({0xFFFBF6E9u, 0xFF101010u}));
+        QFuture<MushafPageRef> g = LibyanMushafSvg::acquire(mushafPageSvgAsset(1), kLight);
+        QTRY_VERIFY_WITH_TIMEOUT(g.isFinished(), 10000);
+        QVERIFY(!g.result().isNull());
+        LibyanMushafSvg::resetForTests();
+    }
+};
+
+QTEST_MAIN(TestLibyanMushafSvg)
+#include "tst_libyan_mushaf_svg.moc"

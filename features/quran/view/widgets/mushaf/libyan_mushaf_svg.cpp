@@ -1,0 +1,824 @@
+#include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
+
+#include "core/theme/mushaf_palette.h"
+#include "data/mushaf/mushaf_asset_source.h"
+#include "features/quran/view/widgets/mushaf/internal/lru_map.h"
+#include "features/quran/view/widgets/mushaf/internal/pending.h"
+#include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
+#include "features/quran/view/widgets/mushaf/mushaf_page_recolor.h"
+#include "packages/mushaf_share/inflate.h"
+#include "packages/mushaf_share/page_compile.h"
+#include "packages/vector_stream/vector_stream_decoder.h"
+
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtCore/QPointer>
+#include <QtCore/QPromise>
+#include <QtCore/QTimer>
+
+#include <algorithm>
+#include <deque>
+
+namespace sq {
+
+std::unique_ptr<MushafCompileTransport> makeMushafSvgWorker(); // mushaf_svg_worker.cpp
+
+using namespace mushaf;
+
+namespace {
+
+// The text of a failure, as reports show it.
+QString failureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const MushafCompileDropped& e) {
+        return e.message();
+    } catch (...) {
+        return exceptionText(std::current_exception());
+    }
+}
+
+bool isDropped(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const MushafCompileDropped&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool isOpening(std::optional<int> page)
+{
+    return page && (*page == 1 || *page == 2);
+}
+
+// A picture with its size, as the cache holds it.
+struct Resident
+{
+    std::shared_ptr<const VectorPicture> picture;
+};
+
+// Decodes that are not for the focused page wait here for an idle moment of the interface
+// thread, at most kIdleWaitMs, or until their page is focused.
+class IdleGate : public QObject
+{
+public:
+    PendingPtr<Done> wait(const QString& key)
+    {
+        if (const auto it = m_waiting.constFind(key); it != m_waiting.constEnd())
+            return *it;
+        auto hold = makePending<Done>();
+        m_waiting.insert(key, hold);
+        m_idleOrder.push_back(key);
+        watchIdle();
+        QTimer::singleShot(LibyanMushafSvg::kIdleWaitMs, this, [this, key, hold] {
+            if (m_waiting.value(key) == hold)
+                release(key);
+        });
+        return hold;
+    }
+    void release(const QString& key)
+    {
+        const PendingPtr<Done> hold = m_waiting.take(key);
+        if (hold)
+            hold->resolve({});
+    }
+    template <class Test>
+    void releaseWhere(Test test)
+    {
+        const QStringList keys = m_waiting.keys();
+        for (const QString& key : keys)
+            if (test(key))
+                release(key);
+    }
+    int held() const { return int(m_waiting.size()); }
+    void clear()
+    {
+        m_waiting.clear();
+        m_idleOrder.clear();
+    }
+
+private:
+    // The event loop is about to wait for events: the interface thread has nothing more
+    // urgent. One held decode runs per idle moment, so a burst cannot stall a frame.
+    void watchIdle()
+    {
+        if (m_watching)
+            return;
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
+        if (!dispatcher)
+            return;
+        m_watching = true;
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            while (!m_idleOrder.empty() && !m_waiting.contains(m_idleOrder.front()))
+                m_idleOrder.pop_front();
+            if (m_idleOrder.empty() || m_idleScheduled)
+                return;
+            m_idleScheduled = true;
+            const QString key = m_idleOrder.front();
+            m_idleOrder.pop_front();
+            QTimer::singleShot(0, this, [this, key] {
+                m_idleScheduled = false;
+                release(key);
+            });
+        });
+    }
+
+    QHash<QString, PendingPtr<Done>> m_waiting;
+    std::deque<QString> m_idleOrder;
+    bool m_watching = false;
+    bool m_idleScheduled = false;
+};
+
+struct QueuedCompile
+{
+    MushafCompileRequest request;
+    std::optional<int> page;
+    PendingPtr<QByteArray> result;
+};
+
+// The one compile worker and its focus-ordered queue; at most one request is in flight.
+class SvgWorker
+{
+public:
+    std::function<std::unique_ptr<MushafCompileTransport>()> factory = makeMushafSvgWorker;
+
+    PendingPtr<QByteArray> compile(MushafCompileRequest request, std::optional<int> page)
+    {
+        auto result = makePending<QByteArray>();
+        m_queue.push_back({std::move(request), page, result});
+        sortQueue();
+        while (int(m_queue.size()) > LibyanMushafSvg::kQueueLimit) {
+            QueuedCompile dropped;
+            if (m_focus) {
+                dropped = std::move(m_queue.back());
+                m_queue.pop_back();
+            } else {
+                dropped = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            dropped.result->reject(std::make_exception_ptr(MushafCompileDropped(dropped.page)));
+        }
+        pump();
+        return result;
+    }
+
+    void focusOn(int page)
+    {
+        if (m_focus != page) {
+            m_focus = page;
+            sortQueue();
+        }
+    }
+    std::optional<int> focus() const { return m_focus; }
+
+    void pump()
+    {
+        if (m_inFlight >= 1 || m_queue.empty())
+            return;
+        ensureStarted([this] { dispatch(); }, [](std::exception_ptr) {
+            // Queued requests stay queued until the next submission pumps again.
+        });
+    }
+
+    LibyanMushafSvg::Stats stats() const
+    {
+        LibyanMushafSvg::Stats s;
+        for (const QueuedCompile& q : m_queue)
+            s.queuedPages.append(q.page);
+        s.inFlight = m_inFlight;
+        s.workerStarts = m_starts;
+        return s;
+    }
+
+    void reset()
+    {
+        retire();
+        m_queue.clear();
+        m_waiting.clear();
+        m_starting.reset();
+        m_inFlight = 0;
+        m_focus.reset();
+        m_starts = 0;
+        ++m_generation;
+    }
+
+private:
+    void sortQueue()
+    {
+        if (!m_focus || m_queue.size() < 2)
+            return;
+        const int focus = *m_focus;
+        std::stable_sort(m_queue.begin(), m_queue.end(), [focus](const QueuedCompile& a, const QueuedCompile& b) {
+            return compileQueueRank(a.page, focus) < compileQueueRank(b.page, focus);
+        });
+    }
+
+    void dispatch()
+    {
+        while (m_inFlight < 1 && !m_queue.empty() && m_port) {
+            QueuedCompile entry = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_inFlight += 1;
+            const quint64 id = m_nextId++;
+            auto reply = makePending<QByteArray>();
+            m_waiting.insert(id, reply);
+            const quint64 generation = m_generation;
+            const PendingPtr<QByteArray> result = entry.result;
+            reply->then(
+                [this, generation, result](const QByteArray& stream) {
+                    if (generation == m_generation)
+                        m_inFlight -= 1;
+                    result->resolve(stream);
+                    pump();
+                },
+                [this, generation, result](std::exception_ptr error) {
+                    // After a collapse the request is not counted off a second time.
+                    if (generation == m_generation)
+                        m_inFlight -= 1;
+                    result->reject(error);
+                    pump();
+                });
+            m_port->send(id, entry.request);
+        }
+    }
+
+    void ensureStarted(std::function<void()> ready, std::function<void(std::exception_ptr)> failed)
+    {
+        if (m_port && !m_startingPort) {
+            ready();
+            return;
+        }
+        PendingPtr<Done> starting = m_starting;
+        if (!starting) {
+            starting = m_starting = makePending<Done>();
+            start(); // may answer at once
+        }
+        starting->then([ready](const Done&) { ready(); }, failed);
+    }
+
+    void start()
+    {
+        std::unique_ptr<MushafCompileTransport> transport = factory();
+        MushafCompileTransport* port = transport.get();
+        m_startingPort = port;
+        m_port = std::move(transport);
+        ++m_starts;
+        const quint64 generation = ++m_generation;
+        auto live = [this, generation] { return generation == m_generation; };
+        MushafCompileTransport::Callbacks callbacks;
+        callbacks.started = [this, live] {
+            if (!live())
+                return;
+            m_startingPort = nullptr;
+            const PendingPtr<Done> starting = std::move(m_starting);
+            if (starting)
+                starting->resolve({});
+        };
+        callbacks.startFailed = [this, live](const QString& why) {
+            if (!live())
+                return;
+            const PendingPtr<Done> starting = std::move(m_starting);
+            retire();
+            if (starting)
+                starting->reject(std::make_exception_ptr(MushafPageError(QStringLiteral("mushaf worker failed to start: ") + why)));
+        };
+        callbacks.reply = [this, live](quint64 id, const QByteArray& stream) {
+            if (!live())
+                return;
+            if (const PendingPtr<QByteArray> reply = m_waiting.take(id))
+                reply->resolve(stream);
+        };
+        callbacks.failed = [this, live](quint64 id, const QString& failure) {
+            if (!live())
+                return;
+            if (const PendingPtr<QByteArray> reply = m_waiting.take(id))
+                reply->reject(std::make_exception_ptr(MushafPageError(QStringLiteral("mushaf page compile failed: ") + failure)));
+        };
+        callbacks.error = [this, live](const QString& error) {
+            if (!live())
+                return;
+            qDebug().noquote() << "WORKER onError: " + error;
+            collapse(MushafPageError(QStringLiteral("mushaf worker error: ") + error));
+        };
+        callbacks.exited = [this, live] {
+            if (live() && m_port)
+                collapse(MushafPageError(QStringLiteral("mushaf worker exited")));
+        };
+        port->start(std::move(callbacks));
+    }
+
+    void collapse(const MushafPageError& error)
+    {
+        retire();
+        const PendingPtr<Done> starting = std::move(m_starting);
+        m_inFlight = 0;
+        ++m_generation;
+        const QHash<quint64, PendingPtr<QByteArray>> waiting = std::exchange(m_waiting, {});
+        for (const PendingPtr<QByteArray>& reply : waiting)
+            reply->reject(std::make_exception_ptr(error));
+        if (starting)
+            starting->reject(std::make_exception_ptr(error));
+        if (!m_queue.empty())
+            pump();
+    }
+
+    // Forgets the worker; it is destroyed once the current callback has returned.
+    void retire()
+    {
+        m_startingPort = nullptr;
+        if (m_port) {
+            std::shared_ptr<MushafCompileTransport> old(std::move(m_port));
+            QTimer::singleShot(0, QCoreApplication::instance(), [old] {});
+        }
+    }
+
+    std::deque<QueuedCompile> m_queue;
+    QHash<quint64, PendingPtr<QByteArray>> m_waiting;
+    std::unique_ptr<MushafCompileTransport> m_port;
+    MushafCompileTransport* m_startingPort = nullptr; // the port while its start is under way
+    PendingPtr<Done> m_starting;
+    int m_inFlight = 0;
+    quint64 m_nextId = 0;
+    quint64 m_generation = 0;
+    std::optional<int> m_focus;
+    int m_starts = 0;
+};
+
+class Cache
+{
+public:
+    static Cache& instance()
+    {
+        // Never destroyed: handles may be released during shutdown.
+        static Cache* cache = new Cache;
+        return *cache;
+    }
+
+    LibyanMushafSvgState state;
+    SvgWorker worker;
+    IdleGate gate;
+    LruMap<QByteArray> compiled;
+    qint64 compiledBytes = 0;
+    QHash<QString, PendingPtr<QByteArray>> compilePending;
+    LruMap<Resident> pictures;
+    QHash<QString, PendingPtr<Done>> pending;
+    QHash<QString, int> pins;
+    QHash<QString, Resident> evictedButHeld;
+    quint64 generation = 1;
+    bool watching = false;
+    std::function<void(const QString&, const QString&)> reporter = [](const QString& context, const QString& error) {
+        qDebug().noquote() << QStringLiteral("mushaf: %1: %2").arg(context, error);
+    };
+
+    void watchMemoryPressure()
+    {
+        if (watching)
+            return;
+        watching = true;
+        QObject::connect(MushafMemoryPressure::instance(), &MushafMemoryPressure::memoryPressure, &state,
+                         [] { LibyanMushafSvg::evict(); });
+    }
+
+    void pin(const QString& key) { pins[key] += 1; }
+
+    void unpin(const QString& key)
+    {
+        const auto it = pins.find(key);
+        if (it == pins.end())
+            return;
+        if (*it > 1) {
+            *it -= 1;
+            return;
+        }
+        pins.erase(it);
+        evictedButHeld.remove(key); // its picture goes with the last holder
+    }
+
+    void evictDown()
+    {
+        for (auto it = pictures.begin(); it != pictures.end() && pictures.size() > LibyanMushafSvg::kPictureLimit;) {
+            const QString key = it->first;
+            ++it;
+            if (!pins.contains(key))
+                pictures.take(key);
+        }
+    }
+
+    PendingPtr<Done> resolve(const QString& key, const QString& asset, const LibyanMushafInks& inks)
+    {
+        if (const auto it = pending.constFind(key); it != pending.constEnd())
+            return *it;
+        auto decode = makePending<Done>();
+        pending.insert(key, decode);
+        const quint64 g = generation;
+        auto forget = [this, key, decode, g] {
+            if (g == generation && pending.value(key) == decode)
+                pending.remove(key);
+        };
+        decode->then([forget](const Done&) { forget(); }, [forget](std::exception_ptr) { forget(); });
+        startDecode(key, asset, inks, decode);
+        return decode;
+    }
+
+    void startDecode(const QString& key, const QString& asset, const LibyanMushafInks& inks, PendingPtr<Done> decode)
+    {
+        const quint64 g = generation;
+        compiledPage(asset)->then(
+            [this, key, asset, inks, decode, g](const QByteArray& stream) {
+                if (g != generation)
+                    return decode->reject(std::make_exception_ptr(MushafPageError(QStringLiteral("mushaf cache reset"))));
+                const std::optional<int> page = mushafPageNumberOf(asset);
+                const std::optional<int> focus = worker.focus();
+                const bool deferrable = focus && page && *page != *focus;
+                auto run = [this, key, asset, inks, decode, stream, g](const Done&) {
+                    if (g != generation)
+                        return decode->reject(std::make_exception_ptr(MushafPageError(QStringLiteral("mushaf cache reset"))));
+                    std::shared_ptr<const VectorPicture> picture;
+                    try {
+                        picture = decodeRecolouredMushafPage(stream, mushafRecolourMap(inks));
+                    } catch (...) {
+                        // A stream that does not decode is not kept, so the next request compiles anew.
+                        if (QByteArray* held = compiled.find(asset); held && *held == stream) {
+                            compiledBytes -= held->size();
+                            compiled.take(asset);
+                        }
+                        return decode->reject(std::current_exception());
+                    }
+                    pictures.put(key, Resident{std::move(picture)});
+                    evictDown();
+                    state.noteResident();
+                    decode->resolve({});
+                };
+                if (deferrable)
+                    gate.wait(key)->then(run, [decode](std::exception_ptr e) { decode->reject(e); });
+                else
+                    run({});
+            },
+            [decode](std::exception_ptr error) { decode->reject(error); });
+    }
+
+    PendingPtr<QByteArray> compiledPage(const QString& path)
+    {
+        if (QByteArray* stream = compiled.touch(path)) {
+            auto ready = makePending<QByteArray>();
+            ready->resolve(*stream);
+            return ready;
+        }
+        if (const auto it = compilePending.constFind(path); it != compilePending.constEnd())
+            return *it;
+        auto result = makePending<QByteArray>();
+        compilePending.insert(path, result);
+        const quint64 g = generation;
+        auto forget = [this, path, result, g] {
+            if (g == generation && compilePending.value(path) == result)
+                compilePending.remove(path);
+        };
+        result->then([forget](const QByteArray&) { forget(); }, [forget](std::exception_ptr) { forget(); });
+        compileAndCache(path, result);
+        return result;
+    }
+
+    // Waits for an asset's bytes, on the interface thread.
+    PendingPtr<QByteArray> load(const QString& key, bool evict)
+    {
+        auto bytes = makePending<QByteArray>();
+        MushafAssetSource::load(key, evict)
+            .then(&state, [bytes](const QByteArray& data) { bytes->resolve(data); })
+            .onFailed(&state, [bytes] { bytes->reject(std::current_exception()); });
+        return bytes;
+    }
+
+    void compileAndCache(const QString& path, PendingPtr<QByteArray> result)
+    {
+        const std::optional<int> page = mushafPageNumberOf(path);
+        const quint64 g = generation;
+        auto store = [this, path, result, g](const QByteArray& stream) {
+            if (g != generation)
+                return result->reject(std::make_exception_ptr(MushafPageError(QStringLiteral("mushaf cache reset"))));
+            if (QByteArray* existing = compiled.find(path))
+                return result->resolve(*existing);
+            compiled.put(path, stream);
+            compiledBytes += stream.size();
+            while (compiledBytes > LibyanMushafSvg::kCompiledBudget && compiled.size() > 1) {
+                QString victim;
+                for (const auto& [candidate, bytes] : compiled) {
+                    if (!isOpening(mushafPageNumberOf(candidate))) {
+                        victim = candidate;
+                        break;
+                    }
+                }
+                if (victim.isEmpty())
+                    break;
+                compiledBytes -= compiled.take(victim)->size();
+            }
+            result->resolve(stream);
+        };
+        auto fail = [result](std::exception_ptr error) { result->reject(error); };
+        auto fromSvg = [this, path, page, store, fail] {
+            load(path, false)->then(
+                [this, path, page, store, fail](const QByteArray& bytes) {
+                    worker.compile({bytes, path, false}, page)->then(store, fail);
+                },
+                fail);
+        };
+        if (!isOpening(page)) {
+            fromSvg();
+            return;
+        }
+        const QString prebuilt = mushafPageVecAsset(*page);
+        auto fallBack = [this, prebuilt, path, fromSvg, fail](std::exception_ptr error) {
+            if (isDropped(error))
+                return fail(error);
+            reporter(QStringLiteral("reading the precompiled page %1; compiling %2 instead").arg(prebuilt, path),
+                     failureText(error));
+            fromSvg();
+        };
+        load(prebuilt, true)->then(
+            [this, prebuilt, page, store, fallBack](const QByteArray& bytes) {
+                worker.compile({bytes, prebuilt, true}, page)->then(store, fallBack);
+            },
+            fallBack);
+    }
+
+    void reset()
+    {
+        ++generation;
+        worker.reset();
+        gate.clear();
+        compiled.clear();
+        compiledBytes = 0;
+        compilePending.clear();
+        pictures.clear();
+        pending.clear();
+        pins.clear();
+        evictedButHeld.clear();
+        state.resetForTests();
+    }
+};
+
+} // namespace
+
+MushafCompileDropped::MushafCompileDropped(std::optional<int> page) : m_page(page), m_what(message().toUtf8()) {}
+
+QString MushafCompileDropped::message() const
+{
+    return QStringLiteral("mushaf page %1 dropped from the compile queue").arg(m_page ? QString::number(*m_page) : QStringLiteral("null"));
+}
+
+struct MushafPageRef::State
+{
+    QString key;
+    std::shared_ptr<const VectorPicture> picture;
+    quint64 generation = 0;
+    bool released = false;
+
+    ~State()
+    {
+        if (!released)
+            LibyanMushafSvg::unpin(key, generation);
+    }
+};
+
+QString MushafPageRef::key() const { return m_state ? m_state->key : QString(); }
+std::shared_ptr<const VectorPicture> MushafPageRef::picture() const { return m_state ? m_state->picture : nullptr; }
+QSizeF MushafPageRef::size() const { return m_state && m_state->picture ? m_state->picture->size() : QSizeF(); }
+bool MushafPageRef::released() const { return !m_state || m_state->released; }
+
+void MushafPageRef::release()
+{
+    if (!m_state || m_state->released)
+        return;
+    m_state->released = true;
+    LibyanMushafSvg::unpin(m_state->key, m_state->generation);
+}
+
+void LibyanMushafSvg::unpin(const QString& key, quint64 generation)
+{
+    Cache& c = Cache::instance();
+    if (generation == c.generation)
+        c.unpin(key);
+}
+
+QFuture<MushafPageRef> LibyanMushafSvg::acquire(const QString& asset, const LibyanMushafInks& inks)
+{
+    Cache& c = Cache::instance();
+    const QString key = cacheKeyFor(asset, inks);
+    c.watchMemoryPressure();
+    c.pin(key);
+    auto handle = [&c, key](const Resident& resident) {
+        MushafPageRef ref;
+        ref.m_state = std::make_shared<MushafPageRef::State>();
+        ref.m_state->key = key;
+        ref.m_state->picture = resident.picture;
+        ref.m_state->generation = c.generation;
+        return ref;
+    };
+    if (const Resident* resident = c.pictures.touch(key)) {
+        QPromise<MushafPageRef> promise;
+        promise.start();
+        promise.addResult(handle(*resident));
+        promise.finish();
+        return promise.future();
+    }
+    auto promise = std::make_shared<QPromise<MushafPageRef>>();
+    promise->start();
+    QFuture<MushafPageRef> future = promise->future();
+    const quint64 g = c.generation;
+    c.resolve(key, asset, inks)->then(
+        [&c, key, asset, promise, handle, g](const Done&) {
+            if (const Resident* resident = g == c.generation ? c.pictures.touch(key) : nullptr) {
+                promise->addResult(handle(*resident));
+            } else {
+                LibyanMushafSvg::unpin(key, g);
+                promise->setException(std::make_exception_ptr(
+                    MushafPageError(QStringLiteral("mushaf page vanished from the cache: ") + asset)));
+            }
+            promise->finish();
+        },
+        [key, promise, g](std::exception_ptr error) {
+            LibyanMushafSvg::unpin(key, g);
+            promise->setException(error);
+            promise->finish();
+        });
+    return future;
+}
+
+std::optional<MushafPageRef> LibyanMushafSvg::acquireNow(const QString& asset, const LibyanMushafInks& inks)
+{
+    Cache& c = Cache::instance();
+    const QString key = cacheKeyFor(asset, inks);
+    const Resident* resident = c.pictures.touch(key);
+    if (!resident)
+        return std::nullopt;
+    c.pin(key);
+    MushafPageRef ref;
+    ref.m_state = std::make_shared<MushafPageRef::State>();
+    ref.m_state->key = key;
+    ref.m_state->picture = resident->picture;
+    ref.m_state->generation = c.generation;
+    return ref;
+}
+
+QFuture<void> LibyanMushafSvg::warm(const QString& asset, const LibyanMushafInks& inks)
+{
+    Cache& c = Cache::instance();
+    const QString key = cacheKeyFor(asset, inks);
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> future = promise->future();
+    if (c.pictures.touch(key)) {
+        promise->finish();
+        return future;
+    }
+    c.resolve(key, asset, inks)->then([promise](const Done&) { promise->finish(); },
+                                      [promise](std::exception_ptr error) {
+                                          promise->setException(error);
+                                          promise->finish();
+                                      });
+    return future;
+}
+
+void LibyanMushafSvg::focusOn(int page)
+{
+    Cache& c = Cache::instance();
+    c.worker.focusOn(page);
+    c.gate.releaseWhere([page](const QString& key) { return mushafPageNumberOf(key) == page; });
+}
+
+void LibyanMushafSvg::evict()
+{
+    Cache& c = Cache::instance();
+    for (auto& [key, resident] : c.pictures)
+        if (c.pins.contains(key))
+            c.evictedButHeld.insert(key, resident);
+    c.pictures.clear();
+    emit c.state.evictedAll();
+}
+
+QString LibyanMushafSvg::cacheKeyFor(const QString& asset, const LibyanMushafInks& inks)
+{
+    QString key = asset;
+    for (QRgb colour : {inks.paper, inks.text, inks.gold, inks.ornament, inks.green, inks.mark, inks.sajda})
+        key += u'|' + mushafColourText(colour);
+    return key;
+}
+
+LibyanMushafSvgState* LibyanMushafSvg::state()
+{
+    return &Cache::instance().state;
+}
+
+void LibyanMushafSvg::setErrorReporter(std::function<void(const QString&, const QString&)> reporter)
+{
+    Cache::instance().reporter = std::move(reporter);
+}
+
+void LibyanMushafSvg::setTransportFactory(std::function<std::unique_ptr<MushafCompileTransport>()> factory)
+{
+    Cache::instance().worker.factory = factory ? std::move(factory) : makeMushafSvgWorker;
+}
+
+void LibyanMushafSvg::resetForTests()
+{
+    Cache::instance().reset();
+}
+
+LibyanMushafSvg::Stats LibyanMushafSvg::stats()
+{
+    Cache& c = Cache::instance();
+    Stats s = c.worker.stats();
+    s.compiledBytes = c.compiledBytes;
+    for (const auto& [path, bytes] : c.compiled)
+        s.compiledPaths << path;
+    for (const auto& [key, resident] : c.pictures)
+        s.residentKeys << key;
+    for (int n : c.pins)
+        s.pins += n;
+    s.evictedButHeld = int(c.evictedButHeld.size());
+    s.heldAtIdleGate = c.gate.held();
+    return s;
+}
+
+int LibyanMushafSvg::pinsOf(const QString& key)
+{
+    return Cache::instance().pins.value(key);
+}
+
+QByteArray runMushafCompileRequest(const MushafCompileRequest& request)
+{
+    if (!request.prebuilt)
+        return compileMushafPage(request.bytes, request.assetPath);
+    QByteArray stream = inflatePageBytes(request.bytes);
+    // A damaged precompiled stream fails here, in the worker, so the page is compiled from
+    // its SVG instead of failing every decode.
+    struct Check final : VectorStreamListener
+    {
+        void onSize(QSizeF) override {}
+        void onPaint(quint32, const VectorPaint&) override {}
+        void onPathStart(quint32, Qt::FillRule) override {}
+        void onPathMoveTo(QPointF) override {}
+        void onPathLineTo(QPointF) override {}
+        void onPathCubicTo(QPointF, QPointF, QPointF) override {}
+        void onPathClose() override {}
+        void onPathEnd() override {}
+        void onDrawPath(quint32, quint32) override {}
+        void onImage(quint32, QByteArrayView) override {}
+        void onDrawImage(quint32, const QRectF&, const QTransform&) override {}
+    } check;
+    decodeVectorStream(stream, check);
+    return stream;
+}
+
+int compileQueueRank(std::optional<int> page, int focus)
+{
+    return page ? std::abs(*page - focus) : 1'048'576;
+}
+
+std::optional<int> mushafPageNumberOf(QStringView path)
+{
+    QStringView name = path.sliced(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name = name.first(dot);
+    bool ok = false;
+    const int page = name.toInt(&ok, 10);
+    return ok ? std::optional<int>(page) : std::nullopt;
+}
+
+QString mushafPageSvgAsset(int page)
+{
+    return QStringLiteral("assets/images/mushaf_libya/pages_svgz/%1.svgz").arg(page, 3, 10, QLatin1Char('0'));
+}
+
+QString mushafPageVecAsset(int page)
+{
+    return QStringLiteral("assets/images/mushaf_libya/pages_vec/%1.vec.gz").arg(page, 3, 10, QLatin1Char('0'));
+}
+
+QFuture<void> precacheLibyanMushafPage(const QString& asset, const MushafPalette& palette)
+{
+    if (!asset.endsWith(u".svgz")) {
+        QPromise<void> done;
+        done.start();
+        done.finish();
+        return done.future();
+    }
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> future = promise->future();
+    try {
+        LibyanMushafSvg::warm(asset, libyanMushafInks(palette))
+            .then(LibyanMushafSvg::state(), [promise] { promise->finish(); })
+            .onFailed(LibyanMushafSvg::state(), [promise] { promise->finish(); });
+    } catch (...) {
+        promise->finish();
+    }
+    return future;
+}
+
+} // namespace sq
