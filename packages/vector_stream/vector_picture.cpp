@@ -13,6 +13,7 @@ void VectorPicture::paint(QPainter& painter, const QRectF& target) const
     if (m_size.isEmpty() || target.isEmpty())
         return;
     painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(target.topLeft());
     painter.scale(target.width() / m_size.width(), target.height() / m_size.height());
     paint(painter);

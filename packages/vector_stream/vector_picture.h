@@ -21,7 +21,8 @@ class VectorPicture
 public:
     QSizeF size() const { return m_size; }
 
-    // Paints the drawing scaled from its size onto `target` of the painter's current space.
+    // Paints the drawing, antialiased, scaled from its size onto `target` of the painter's
+    // current space.
     void paint(QPainter& painter, const QRectF& target) const;
     // Paints it in its own units (0,0 to size) in the painter's current space.
     void paint(QPainter& painter) const;

@@ -75,8 +75,8 @@ public:
         m_waiting.insert(key, hold);
         m_idleOrder.push_back(key);
         watchIdle();
-        QTimer::singleShot(LibyanMushafSvg::kIdleWaitMs, this, [this, key, hold] {
-            if (m_waiting.value(key) == hold)
+        QTimer::singleShot(LibyanMushafSvg::kIdleWaitMs, this, [this, key, weak = std::weak_ptr(hold)] {
+            if (const PendingPtr<Done> current = weak.lock(); current && m_waiting.value(key) == current)
                 release(key);
         });
         return hold;
@@ -416,8 +416,9 @@ public:
         auto decode = makePending<Done>();
         pending.insert(key, decode);
         const quint64 g = generation;
-        auto forget = [this, key, decode, g] {
-            if (g == generation && pending.value(key) == decode)
+        // Weak, so that a decode never completed (a reset) is not kept alive by its own waiter.
+        auto forget = [this, key, weak = std::weak_ptr(decode), g] {
+            if (g == generation && pending.value(key) == weak.lock())
                 pending.remove(key);
         };
         decode->then([forget](const Done&) { forget(); }, [forget](std::exception_ptr) { forget(); });
@@ -474,8 +475,8 @@ public:
         auto result = makePending<QByteArray>();
         compilePending.insert(path, result);
         const quint64 g = generation;
-        auto forget = [this, path, result, g] {
-            if (g == generation && compilePending.value(path) == result)
+        auto forget = [this, path, weak = std::weak_ptr(result), g] {
+            if (g == generation && compilePending.value(path) == weak.lock())
                 compilePending.remove(path);
         };
         result->then([forget](const QByteArray&) { forget(); }, [forget](std::exception_ptr) { forget(); });

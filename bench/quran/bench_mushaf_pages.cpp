@@ -1,0 +1,206 @@
+// Page art over every sample page: the compile (inflate, sentinels, SVG to stream), the
+// recoloured decode, and the paint of a decoded page at 1200 × 1700, set beside
+// QSvgRenderer's load and render of the same page at the same size.
+//   build/bench/quran/bench_mushaf_pages [--benchmark_filter=...]
+// The pages come from SQ_ASSET_DIR, else the build's sample asset folder.
+
+#include "core/theme/mushaf_palettes.h"
+#include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
+#include "features/quran/view/widgets/mushaf/mushaf_page_recolor.h"
+#include "packages/mushaf_share/inflate.h"
+#include "packages/mushaf_share/page_compile.h"
+
+#include <QtCore/QFile>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using namespace sq;
+
+namespace {
+
+constexpr QSize kTarget(1200, 1700);
+
+struct Page
+{
+    QByteArray svgz;
+    QByteArray svg;
+    QByteArray stream;
+    std::shared_ptr<const VectorPicture> picture;
+};
+
+std::vector<Page>& pages()
+{
+    static std::vector<Page> all = [] {
+        QString root = qEnvironmentVariable("SQ_ASSET_DIR");
+        if (root.isEmpty())
+            root = QStringLiteral(SQ_DEFAULT_ASSET_DIR);
+        std::vector<Page> loaded;
+        for (int p = 1; p <= 602; ++p) {
+            QFile file(root + u'/' + mushafPageSvgAsset(p));
+            if (!file.open(QIODevice::ReadOnly))
+                break;
+            Page page;
+            page.svgz = file.readAll();
+            page.svg = inflatePageBytes(page.svgz);
+            page.stream = compileMushafPage(page.svgz, file.fileName());
+            page.picture = decodeVectorPicture(page.stream);
+            loaded.push_back(std::move(page));
+        }
+        return loaded;
+    }();
+    return all;
+}
+
+bool havePages(benchmark::State& state)
+{
+    if (pages().empty()) {
+        state.SkipWithError("no sample pages: build the sample assets or set SQ_ASSET_DIR");
+        return false;
+    }
+    return true;
+}
+
+const MushafRecolourMap& darkMap()
+{
+    static const MushafRecolourMap map = [] {
+        for (const MushafPalette& p : MushafPalettes::all())
+            if (p.isDark())
+                return mushafRecolourMap(libyanMushafInks(p));
+        return mushafRecolourMap(libyanMushafInks(MushafPalettes::defaultLight()));
+    }();
+    return map;
+}
+
+void BM_CompilePage(benchmark::State& state)
+{
+    if (!havePages(state))
+        return;
+    size_t i = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const Page& page = pages()[i++ % pages().size()];
+        QByteArray stream = compileMushafPage(page.svgz, QString());
+        bytes += stream.size();
+        benchmark::DoNotOptimize(stream);
+    }
+    state.counters["stream_KiB"] = benchmark::Counter(double(bytes) / 1024 / double(state.iterations()));
+}
+
+void BM_DecodeRecolouredPage(benchmark::State& state)
+{
+    if (!havePages(state))
+        return;
+    size_t i = 0;
+    for (auto _ : state) {
+        auto picture = decodeRecolouredMushafPage(pages()[i++ % pages().size()].stream, darkMap());
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
+void BM_PaintDecodedPage(benchmark::State& state)
+{
+    if (!havePages(state))
+        return;
+    QImage image(kTarget, QImage::Format_ARGB32_Premultiplied);
+    size_t i = 0;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        pages()[i++ % pages().size()].picture->paint(painter, QRectF(QPointF(), QSizeF(kTarget)));
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_QSvgRendererLoadAndRender(benchmark::State& state)
+{
+    if (!havePages(state))
+        return;
+    QImage image(kTarget, QImage::Format_ARGB32_Premultiplied);
+    size_t i = 0;
+    for (auto _ : state) {
+        QSvgRenderer renderer(pages()[i++ % pages().size()].svg);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(QPointF(), QSizeF(kTarget)));
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_QSvgRendererRenderOnly(benchmark::State& state)
+{
+    if (!havePages(state))
+        return;
+    QImage image(kTarget, QImage::Format_ARGB32_Premultiplied);
+    size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto renderer = std::make_unique<QSvgRenderer>(pages()[i++ % pages().size()].svg);
+        image.fill(Qt::white);
+        state.ResumeTiming();
+        QPainter painter(&image);
+        renderer->render(&painter, QRectF(QPointF(), QSizeF(kTarget)));
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+}
+
+} // namespace
+
+// Each benchmark runs once over every page.
+BENCHMARK(BM_CompilePage)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK(BM_DecodeRecolouredPage)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK(BM_PaintDecodedPage)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK(BM_QSvgRendererLoadAndRender)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK(BM_QSvgRendererRenderOnly)->Unit(benchmark::kMillisecond)->Iterations(602);
+
+// Writes pages decoded in a light and a dark palette as PNG files, to look at.
+void renderPngs(const QString& folder)
+{
+    const MushafPalette* dark = nullptr;
+    for (const MushafPalette& p : MushafPalettes::all())
+        if (p.isDark() && !dark)
+            dark = &p;
+    for (size_t index : {size_t(0), size_t(1), size_t(2), size_t(49), size_t(300), size_t(601)}) {
+        if (index >= pages().size())
+            continue;
+        for (const MushafPalette* palette : {&MushafPalettes::defaultLight(), dark}) {
+            if (!palette)
+                continue;
+            const auto picture = decodeRecolouredMushafPage(pages()[index].stream, mushafRecolourMap(libyanMushafInks(*palette)));
+            QImage image(kTarget, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            picture->paint(painter, QRectF(QPointF(), QSizeF(kTarget)));
+            painter.end();
+            image.save(QStringLiteral("%1/page%2_%3.png").arg(folder).arg(index + 1, 3, 10, QLatin1Char('0')).arg(palette->id()));
+        }
+    }
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    // --render-png=<folder>: only write the look-at pages.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--render-png=")) {
+            renderPngs(QString::fromLocal8Bit(arg.mid(13)));
+            return 0;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
