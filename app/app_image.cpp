@@ -1,7 +1,10 @@
 #include "app/app_image.h"
 
 #include "app/screenshot.h"
+#include "core/assets/asset_bundle.h"
 #include "core/platform/test_mode.h"
+#include "core/settings/settings_controller.h"
+#include "core/theme/app_text_styles.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlApplicationEngine>
@@ -10,6 +13,11 @@ extern "C" void sqAppMain(QQmlApplicationEngine* engine)
 {
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Libya));
+
+    // The shipped fonts, when the asset folder has them; the installed families otherwise.
+    sq::AppFonts::installBundled(sq::AssetBundle::root() + QStringLiteral("/assets/fonts"));
+    // Registered for good, its load started; the root view's themes follow it.
+    sq::SettingsController::ensureRegistered();
 
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(engine, &QQmlApplicationEngine::objectCreationFailed, qApp,

@@ -49,11 +49,8 @@ function(sq_import_qml_plugins target out)
         set(_cls "$<TARGET_PROPERTY:${_room},SQ_QML_PLUGIN_CLASS>")
         string(APPEND _lines "$<$<BOOL:${_cls}>:Q_IMPORT_QML_PLUGIN(${_cls})\n>")
         # A room without QML has no plugin target; link the plugin only where one exists.
-        if(TARGET ${_room}plugin)
-            target_link_libraries(${target} PRIVATE ${_room}plugin)
-        else()
-            target_link_libraries(${target} PRIVATE ${_room})
-        endif()
+        # Checked at generate time: the room may be configured after the caller.
+        target_link_libraries(${target} PRIVATE ${_room} $<TARGET_NAME_IF_EXISTS:${_room}plugin>)
     endforeach()
     file(GENERATE OUTPUT ${out} CONTENT "${_lines}")
     target_sources(${target} PRIVATE ${out})

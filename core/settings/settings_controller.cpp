@@ -177,9 +177,9 @@ SettingsController& SettingsController::ensureRegistered()
     return registry.put<SettingsController>(std::make_unique<SettingsController>());
 }
 
-SettingsController* SettingsController::create(QQmlEngine*, QJSEngine*)
+SettingsController* SettingsControllerQml::create(QQmlEngine*, QJSEngine*)
 {
-    SettingsController* controller = &ensureRegistered();
+    SettingsController* controller = &SettingsController::ensureRegistered();
     QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
     return controller;
 }

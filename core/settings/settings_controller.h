@@ -9,7 +9,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPromise>
 #include <QtCore/QVariant>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include <array>
 #include <functional>
@@ -35,8 +35,7 @@ class ServiceRegistry;
 class SettingsController : public QObject, public ControllerLifecycle
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
+    QML_ANONYMOUS
 
     Q_PROPERTY(bool isReady READ isReady NOTIFY ready)
 
@@ -127,7 +126,6 @@ public:
 
     // The registered controller; registers one (which starts its load) when there is none.
     static SettingsController& ensureRegistered();
-    static SettingsController* create(QQmlEngine*, QJSEngine*);
 
     // Registers with the platform's brightness changes, then starts the load.
     void onInit() override;
@@ -340,6 +338,19 @@ private:
     // The theme state last announced, so themeStateChanged fires only on a change.
     MushafPalette m_announcedPalette;
     bool m_announcedWantsDark = false;
+};
+
+// The QML face: the singleton SettingsController is the registered controller (registered
+// on first use when start-up has not done so), never a second instance.
+struct SettingsControllerQml
+{
+    Q_GADGET
+    QML_FOREIGN(sq::SettingsController)
+    QML_NAMED_ELEMENT(SettingsController)
+    QML_SINGLETON
+
+public:
+    static SettingsController* create(QQmlEngine*, QJSEngine*);
 };
 
 } // namespace sq
