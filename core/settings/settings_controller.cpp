@@ -1,5 +1,6 @@
 #include "core/settings/settings_controller.h"
 
+#include "core/numerals/numerals.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/platform_brightness.h"
@@ -541,6 +542,7 @@ void SettingsController::applyAudioPreferencesTo(QuranAudioService& service) con
 void SettingsController::followNumerals()
 {
     // The digits of the whole interface follow this setting.
+    setNumeralsUseEastern(useEasternNumerals());
 }
 
 // --- setters ----------------------------------------------------------------------------

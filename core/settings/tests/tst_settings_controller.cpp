@@ -1,3 +1,4 @@
+#include "core/numerals/numerals.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/theme/mushaf_palettes.h"
@@ -102,6 +103,7 @@ private slots:
     void brightnessChangeResyncsTheTheme();
     void registersOnceAndStartsItsLoad();
     void studyTextScaleLoadsWithTheSettings();
+    void numeralsFollowTheSetting();
 };
 
 void TestSettingsController::init()
@@ -616,6 +618,20 @@ void TestSettingsController::studyTextScaleLoadsWithTheSettings()
     QCOMPARE(StudyTextScale::instance()->current(), 1.33);
     MemoryPreferenceStore reset;
     StudyTextScale::instance()->load(reset);
+}
+
+void TestSettingsController::numeralsFollowTheSetting()
+{
+    setNumeralsUseEastern(false);
+    {
+        Loaded loaded({{keyOf(Key::UseEasternNumerals), true}});
+        QVERIFY(numeralsUseEastern());
+        loaded.controller.setUseEasternNumerals(false);
+        QVERIFY(!numeralsUseEastern());
+        loaded.controller.setUseEasternNumerals(true);
+        QVERIFY(numeralsUseEastern());
+    }
+    setNumeralsUseEastern(false);
 }
 
 QTEST_MAIN(TestSettingsController)
