@@ -104,17 +104,27 @@ void BM_DecodeRecolouredPage(benchmark::State& state)
     }
 }
 
-void BM_PaintDecodedPage(benchmark::State& state)
+// Paints each page once ("first": the page's first paint, as for a new raster snapshot), or
+// with each page painted once before ("repaint": a page already shown). The image is
+// cleared outside the timing, as for QSvgRenderer below.
+void BM_PaintDecodedPage(benchmark::State& state, bool repaint)
 {
     if (!havePages(state))
         return;
     QImage image(kTarget, QImage::Format_ARGB32_Premultiplied);
+    const QRectF target{QPointF(), QSizeF(kTarget)};
     size_t i = 0;
     for (auto _ : state) {
+        const VectorPicture& picture = *pages()[i++ % pages().size()].picture;
+        state.PauseTiming();
+        if (repaint) {
+            QPainter warm(&image);
+            picture.paint(warm, target);
+        }
         image.fill(Qt::white);
+        state.ResumeTiming();
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        pages()[i++ % pages().size()].picture->paint(painter, QRectF(QPointF(), QSizeF(kTarget)));
+        picture.paint(painter, target);
         painter.end();
         benchmark::ClobberMemory();
     }
@@ -159,7 +169,8 @@ void BM_QSvgRendererRenderOnly(benchmark::State& state)
 // Each benchmark runs once over every page.
 BENCHMARK(BM_CompilePage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_DecodeRecolouredPage)->Unit(benchmark::kMillisecond)->Iterations(602);
-BENCHMARK(BM_PaintDecodedPage)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK_CAPTURE(BM_PaintDecodedPage, first, false)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK_CAPTURE(BM_PaintDecodedPage, repaint, true)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_QSvgRendererLoadAndRender)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_QSvgRendererRenderOnly)->Unit(benchmark::kMillisecond)->Iterations(602);
 

@@ -45,6 +45,13 @@ QString substituteMushafSentinels(QString svg)
     return svg;
 }
 
+QByteArray substituteMushafSentinels(QByteArray svg)
+{
+    for (const MushafPageSentinel& s : kMushafPageSentinels)
+        svg.replace(s.expression.toLatin1(), mushafColourText(s.sentinel).toLatin1());
+    return svg;
+}
+
 MushafRecolourMap mushafRecolourMap(const LibyanMushafInks& inks)
 {
     MushafRecolourMap map;

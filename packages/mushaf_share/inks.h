@@ -76,6 +76,9 @@ QString mushafColourText(QRgb colour);
 
 // Replaces every occurrence of each layer's expression by its sentinel's text, in table order.
 QString substituteMushafSentinels(QString svg);
+// The same over UTF-8 bytes (the expressions are ASCII), which saves the compiler two
+// conversions of the whole page.
+QByteArray substituteMushafSentinels(QByteArray svgUtf8);
 
 // From a colour value (unsigned ARGB) to the colour that replaces it in a decode.
 using MushafRecolourMap = QHash<quint32, quint32>;

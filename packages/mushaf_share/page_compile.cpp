@@ -9,8 +9,7 @@ namespace sq {
 QByteArray compileMushafPage(QByteArrayView compressedSvg, const QString& assetPath)
 {
     Q_UNUSED(assetPath); // named in the caller's failure text, not needed to compile
-    const QString svg = substituteMushafSentinels(QString::fromUtf8(inflatePageBytes(compressedSvg)));
-    return compileSvgToVectorStream(svg.toUtf8());
+    return compileSvgToVectorStream(substituteMushafSentinels(inflatePageBytes(compressedSvg)));
 }
 
 } // namespace sq

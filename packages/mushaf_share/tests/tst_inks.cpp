@@ -74,6 +74,7 @@ void TestInks::substitutesEveryExpressionBeforeTheTextOne()
                         "<path fill=\"var(--mushaf-sajda,var(--mushaf-text,#101010))\"/>"
                         "<path fill=\"var(--mushaf-bg,#FBF6E9)\"/><path fill=\"var(--mushaf-gold,#B8912F)\"/>"
                         "<path fill=\"var(--mushaf-green,#5A964D)\"/>";
+    QCOMPARE(QString::fromUtf8(substituteMushafSentinels(svg.toUtf8())), substituteMushafSentinels(svg));
     QCOMPARE(substituteMushafSentinels(svg),
              QString("<path fill=\"#000104\"/><path fill=\"#000105\"/><path fill=\"#000105\"/>"
                      "<path fill=\"#000108\"/><path fill=\"#000109\"/><path fill=\"#000101\"/>"

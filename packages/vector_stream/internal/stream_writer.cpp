@@ -2,6 +2,7 @@
 
 #include <QtCore/QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace sq::vector_stream {
@@ -91,7 +92,11 @@ quint32 StreamWriter::path(const PathData& path, Qt::FillRule fillRule)
     u32(quint32(path.coordinates.size() / 2));
     m_bytes.append(reinterpret_cast<const char*>(path.verbs.data()), qsizetype(path.verbs.size()));
     const qsizetype at = m_bytes.size();
-    m_bytes.resize(at + qsizetype(path.coordinates.size()) * 4);
+    const qsizetype needed = at + qsizetype(path.coordinates.size()) * 4;
+    // resize() allocates exactly; grow geometrically so a page is not copied once a path.
+    if (m_bytes.capacity() < needed)
+        m_bytes.reserve(std::max(needed, m_bytes.capacity() * 2));
+    m_bytes.resize(needed);
     char* out = m_bytes.data() + at;
     for (float f : path.coordinates) {
         quint32 bits;
