@@ -14,6 +14,8 @@
 
 namespace sq {
 
+class JsonValue;
+
 // The size of one page's artwork; width / height is the page's aspect ratio.
 struct LibyanPageMetrics
 {
@@ -59,6 +61,10 @@ public:
         return m_polygon == other.m_polygon && m_kind == other.m_kind;
     }
 
+    // The reads of the asset's objects; each throws JsonFormatError on a missing required key
+    // or a value of another type (an integer key given 3.0 included).
+    static LibyanRegionSegment fromJson(const JsonValue& json);
+
 private:
     bool insidePolygon(QPointF point) const;
     bool isNearPolygonEdge(QPointF point, double tolerance) const;
@@ -75,6 +81,7 @@ struct LibyanPageRegion
     int page = 0;
     QList<LibyanRegionSegment> segments;
 
+    static LibyanPageRegion fromJson(const JsonValue& json);
     bool operator==(const LibyanPageRegion&) const = default;
 };
 
@@ -94,6 +101,7 @@ struct LibyanAyahRegion
     // "2:255".
     QString key() const;
 
+    static LibyanAyahRegion fromJson(const JsonValue& json);
     bool operator==(const LibyanAyahRegion&) const = default;
 };
 
@@ -102,6 +110,8 @@ struct LibyanCanonicalAyah
 {
     int surah = 0;
     int ayah = 0;
+
+    static LibyanCanonicalAyah fromJson(const JsonValue& json);
 };
 
 // The parsed geometry asset. Only a verified map is served.
@@ -125,6 +135,8 @@ public:
     const QList<LibyanAyahRegion>& ayahs() const { return m_ayahs; }
     const LibyanAyahRegion* find(int surah, int ayah) const;
 
+    static LibyanMushafMap fromJson(const JsonValue& json);
+
 private:
     static qint64 keyOf(int surah, int ayah) { return (qint64(surah) << 32) | quint32(ayah); }
 
@@ -134,5 +146,9 @@ private:
     QList<LibyanAyahRegion> m_ayahs;
     QHash<qint64, qsizetype> m_indexByKey;
 };
+
+// Inflates the asset (gzip), decodes its UTF-8 JSON and builds the map. Throws on any fault:
+// CompressionError for the stream, JsonFormatError for the text and its shape.
+LibyanMushafMap parseLibyanMushafMap(const QByteArray& gzippedJson);
 
 } // namespace sq
