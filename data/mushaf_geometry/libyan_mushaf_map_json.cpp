@@ -3,16 +3,12 @@
 
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 
-#include "core/compression/compression.h"
+#include "core/json/json_asset.h"
 #include "core/json/json_value.h"
 
 namespace sq {
 
 namespace {
-
-// The inflated JSON of the whole print is a few tens of megabytes; a stream that inflates past
-// this is not the asset.
-constexpr qint64 kMaxInflatedBytes = 256LL * 1024 * 1024;
 
 [[noreturn]] void wrongType(QLatin1StringView key, const JsonValue& value, const char* expected)
 {
@@ -182,10 +178,8 @@ LibyanMushafMap LibyanMushafMap::fromJson(const JsonValue& json)
 
 LibyanMushafMap parseLibyanMushafMap(const QByteArray& gzippedJson)
 {
-    const QByteArray json = gunzip(gzippedJson, kMaxInflatedBytes);
-    JsonLimits limits;
-    limits.maxBytes = kMaxInflatedBytes;
-    return LibyanMushafMap::fromJson(JsonValue::parseOrThrow(json, limits));
+    // The name's ".gz" ending picks gzip.
+    return LibyanMushafMap::fromJson(JsonAsset::decode(QStringLiteral("mushaf_libya_ayah_regions.json.gz"), gzippedJson));
 }
 
 } // namespace sq

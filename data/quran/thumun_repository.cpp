@@ -1,8 +1,7 @@
 #include "data/quran/thumun_repository.h"
 
-#include "core/assets/asset_bundle.h"
-#include "core/async/run_in_worker.h"
 #include "core/async/shared_result.h"
+#include "core/json/json_asset.h"
 #include "core/json/json_value.h"
 
 #include <QtCore/QSet>
@@ -16,9 +15,8 @@ namespace {
 
 using ThumunList = std::shared_ptr<const QList<ThumunModel>>;
 
-ThumunList readTable()
+ThumunList readTable(const JsonValue& root)
 {
-    const JsonValue root = JsonValue::parseOrThrow(AssetBundle::read(QString::fromLatin1(ThumunRepository::kAssetKey)));
     root.asObject(u"the thumun table");
     const JsonArray& items = root.requireArray(u"thumuns");
     auto list = std::make_shared<QList<ThumunModel>>();
@@ -81,7 +79,7 @@ QFuture<void> ThumunRepository::init()
     std::shared_ptr<SharedResult<ThumunList>> loading = state->loading;
     if (!loading) {
         loading = SharedResult<ThumunList>::follow(
-            runInWorker(QStringLiteral("thumun table"), readTable, WorkerPlacement::InlineInTestMode)
+            JsonAsset::load(QString::fromLatin1(kAssetKey), readTable)
                 .then([state](QFuture<ThumunList> done) {
                     std::lock_guard lock(state->mutex);
                     state->loading.reset();

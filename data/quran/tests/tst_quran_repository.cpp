@@ -24,7 +24,7 @@ T await(QFuture<T> future)
 template <class T>
 bool failed(QFuture<T> future)
 {
-    QTest::qWaitFor([&] { return future.isFinished(); }, 20000);
+    (void)QTest::qWaitFor([&] { return future.isFinished(); }, 20000);
     try {
         future.waitForFinished();
     } catch (...) {

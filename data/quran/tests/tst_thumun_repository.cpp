@@ -15,7 +15,7 @@ namespace {
 bool initSucceeds(ThumunRepository& repo)
 {
     QFuture<void> done = repo.init();
-    QTest::qWaitFor([&] { return done.isFinished(); }, 20000);
+    (void)QTest::qWaitFor([&] { return done.isFinished(); }, 20000);
     try {
         done.waitForFinished();
     } catch (...) {
