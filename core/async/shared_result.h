@@ -24,16 +24,22 @@ public:
     static std::shared_ptr<SharedResult> follow(QFuture<T> source)
     {
         auto shared = std::shared_ptr<SharedResult>(new SharedResult());
-        source.then([shared](QFuture<T> done) {
-            try {
-                done.waitForFinished(); // rethrows the work's failure
-                if (done.resultCount() == 0)
-                    throw QUnhandledException(); // cancelled without a reason
-                shared->complete(done.result(), nullptr);
-            } catch (...) {
-                shared->complete(std::nullopt, std::current_exception());
-            }
-        });
+        source
+            .then([shared](QFuture<T> done) {
+                try {
+                    done.waitForFinished(); // rethrows the work's failure
+                    if (done.resultCount() == 0)
+                        throw QUnhandledException(); // finished without a value
+                    shared->complete(done.result(), nullptr);
+                } catch (...) {
+                    shared->complete(std::nullopt, std::current_exception());
+                }
+            })
+            // A source cancelled without a failure skips then(); its waiters must not hang.
+            .onCanceled([shared] {
+                if (!shared->isFinished())
+                    shared->complete(std::nullopt, std::make_exception_ptr(QUnhandledException()));
+            });
         return shared;
     }
 

@@ -1,4 +1,5 @@
 #include "data/quran/quran_repository.h"
+#include "data/quran/thumun_repository.h"
 
 #include "core/database/database.h"
 #include "core/prefs/preference_store.h"
@@ -345,6 +346,19 @@ private slots:
         QCOMPARE(await(repo.getAllVerses()).size(), total);
         QCOMPARE(await(repo.getSurahStartJuzMapFromTable()).value(2), 1);
         QCOMPARE(await(repo.getSurahStartJuzMapFromTable()).value(114), 30);
+
+        ThumunRepository thumuns;
+        QFuture<void> loaded = thumuns.init();
+        QVERIFY(QTest::qWaitFor([&] { return loaded.isFinished(); }, 20000));
+        QFuture<void> primed = repo.primeThumnOpenings(thumuns.all());
+        QVERIFY(QTest::qWaitFor([&] { return primed.isFinished(); }, 20000));
+        QStringList unresolved;
+        for (const ThumunModel& t : thumuns.all()) {
+            if (!await(repo.resolveThumnOpeningVerse(t)))
+                unresolved.append(QString::number(t.id));
+        }
+        QVERIFY2(unresolved.isEmpty(), qPrintable(unresolved.join(u' ')));
+        QCOMPARE(thumuns.all().size(), 480);
     }
 };
 
