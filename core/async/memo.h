@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/shared_result.h"
 #include "core/platform/error.h"
 
 #include <QtCore/QFuture>
@@ -8,7 +9,8 @@
 
 #include <functional>
 #include <mutex>
-#include <optional>
+#include <memory>
+#include <type_traits>
 
 namespace sq {
 
@@ -19,13 +21,6 @@ enum class MemoFailure {
 };
 
 namespace detail {
-
-template <class T>
-bool loadFailed(const QFuture<T>& future)
-{
-    // A future that holds an exception is also cancelled.
-    return future.isFinished() && future.isCanceled();
-}
 
 // A loader that throws instead of returning a future gives a failed future.
 template <class T, class Load>
@@ -43,14 +38,23 @@ QFuture<T> startLoad(const Load& load)
     }
 }
 
+template <class T>
+bool keepLoad(const std::shared_ptr<SharedResult<T>>& load, MemoFailure onFailure)
+{
+    return load && (onFailure == MemoFailure::Keep || !load->hasFailed());
+}
+
 } // namespace detail
 
-// A memoised load: the first get() starts the load, later callers share the same future.
+// A memoised load: the first get() starts the load, later callers wait for the same load.
+// Each get() hands out a future of its own (a pending QFuture takes one continuation only).
 // Thread-safe; the loader runs under the memo's lock, so it must not call back into the same
 // memo.
 template <class T>
 class Memo
 {
+    static_assert(!std::is_void_v<T>, "a memo holds a value");
+
 public:
     explicit Memo(std::function<QFuture<T>()> load, MemoFailure onFailure = MemoFailure::Retry)
         : m_load(std::move(load))
@@ -60,37 +64,42 @@ public:
 
     QFuture<T> get()
     {
-        std::lock_guard lock(m_mutex);
-        if (m_future && (m_onFailure == MemoFailure::Keep || !detail::loadFailed(*m_future)))
-            return *m_future;
-        m_future = detail::startLoad<T>(m_load);
-        return *m_future;
+        std::shared_ptr<SharedResult<T>> load;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!detail::keepLoad(m_result, m_onFailure))
+                m_result = SharedResult<T>::follow(detail::startLoad<T>(m_load));
+            load = m_result;
+        }
+        return load->future();
     }
 
     // Forgets the load (for example when the data on disk was replaced).
     void reset()
     {
         std::lock_guard lock(m_mutex);
-        m_future.reset();
+        m_result.reset();
     }
 
     bool isStarted() const
     {
         std::lock_guard lock(m_mutex);
-        return m_future.has_value();
+        return m_result != nullptr;
     }
 
 private:
     std::function<QFuture<T>()> m_load;
     MemoFailure m_onFailure;
     mutable std::mutex m_mutex;
-    std::optional<QFuture<T>> m_future;
+    std::shared_ptr<SharedResult<T>> m_result;
 };
 
 // Memoised loads by key (a surah, a page, a reciter): one load per key, shared as above.
 template <class Key, class T>
 class KeyedMemo
 {
+    static_assert(!std::is_void_v<T>, "a memo holds a value");
+
 public:
     explicit KeyedMemo(std::function<QFuture<T>(const Key&)> load,
                        MemoFailure onFailure = MemoFailure::Retry)
@@ -101,39 +110,41 @@ public:
 
     QFuture<T> get(const Key& key)
     {
-        std::lock_guard lock(m_mutex);
-        auto it = m_futures.find(key);
-        if (it != m_futures.end()
-            && (m_onFailure == MemoFailure::Keep || !detail::loadFailed(it.value())))
-            return it.value();
-        QFuture<T> future = detail::startLoad<T>([&] { return m_load(key); });
-        m_futures.insert(key, future);
-        return future;
+        std::shared_ptr<SharedResult<T>> load;
+        {
+            std::lock_guard lock(m_mutex);
+            load = m_results.value(key);
+            if (!detail::keepLoad(load, m_onFailure)) {
+                load = SharedResult<T>::follow(detail::startLoad<T>([&] { return m_load(key); }));
+                m_results.insert(key, load);
+            }
+        }
+        return load->future();
     }
 
     void reset(const Key& key)
     {
         std::lock_guard lock(m_mutex);
-        m_futures.remove(key);
+        m_results.remove(key);
     }
 
     void resetAll()
     {
         std::lock_guard lock(m_mutex);
-        m_futures.clear();
+        m_results.clear();
     }
 
     bool isStarted(const Key& key) const
     {
         std::lock_guard lock(m_mutex);
-        return m_futures.contains(key);
+        return m_results.contains(key);
     }
 
 private:
     std::function<QFuture<T>(const Key&)> m_load;
     MemoFailure m_onFailure;
     mutable std::mutex m_mutex;
-    QHash<Key, QFuture<T>> m_futures;
+    QHash<Key, std::shared_ptr<SharedResult<T>>> m_results;
 };
 
 } // namespace sq

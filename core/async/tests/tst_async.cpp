@@ -59,6 +59,7 @@ private slots:
     void failedSetUpFailsEveryRequest();
 
     void memoSharesOneLoad();
+    void memoCallersChainOnOnePendingLoad();
     void memoRetriesAfterFailure();
     void memoKeepsFailureWhenAsked();
     void memoTurnsAThrowingLoaderIntoAFailure();
@@ -268,6 +269,24 @@ void TestAsync::memoSharesOneLoad()
     memo.reset();
     memo.get();
     QCOMPARE(loads, 2);
+}
+
+void TestAsync::memoCallersChainOnOnePendingLoad()
+{
+    // Two callers chain on a load still in flight: both continuations run.
+    QPromise<int> promise;
+    KeyedMemo<int, int> memo([&](const int&) { return promise.future(); });
+    promise.start();
+    int first = 0;
+    int second = 0;
+    QFuture<void> a = memo.get(3).then([&](int v) { first = v; });
+    QFuture<void> b = memo.get(3).then([&](int v) { second = v + 1; });
+    promise.addResult(20);
+    promise.finish();
+    a.waitForFinished();
+    b.waitForFinished();
+    QCOMPARE(first, 20);
+    QCOMPARE(second, 21);
 }
 
 void TestAsync::memoRetriesAfterFailure()
