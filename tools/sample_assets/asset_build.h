@@ -1,0 +1,61 @@
+#pragma once
+
+#include "tools/sample_assets/divisions.h"
+#include "tools/sample_assets/glyph_shaper.h"
+#include "tools/sample_assets/output_folder.h"
+#include "tools/sample_assets/page_layout.h"
+#include "tools/sample_assets/qalun_text.h"
+#include "tools/sample_assets/sources.h"
+
+#include <QtCore/QList>
+
+#include <memory>
+
+namespace sq::sample_assets {
+
+// Everything the writers share: the sources, the Qalun text with its divisions and the
+// typeset pages. Built once per run; writers read it and write their own assets.
+struct AssetBuild
+{
+    SourcePaths sources;
+    QList<HafsSurah> hafs;
+    RiwayaLists qalunLists;
+    RiwayaLists hafsLists;
+    QalunText text;
+    Divisions divisions;
+    std::unique_ptr<GlyphShaper> shaper; // the Quran text font; used on the main thread only
+    MushafLayout layout;
+
+    // Reads the sources and typesets the pages. Throws std::runtime_error on bad input.
+    static std::unique_ptr<AssetBuild> make(const SourcePaths& sources);
+};
+
+// One writer a group of assets. Writers run one after the other on the main thread; a
+// writer may spread its own work over threads.
+struct AssetWriter
+{
+    const char* name;
+    void (*write)(AssetBuild& build, const OutputFolder& out);
+};
+
+// Every writer, in the order they run.
+const QList<AssetWriter>& assetWriters();
+
+void writeQuranDatabase(AssetBuild& build, const OutputFolder& out);
+void writeThumunTable(AssetBuild& build, const OutputFolder& out);
+void writePageArt(AssetBuild& build, const OutputFolder& out);
+void writeAyahRegions(AssetBuild& build, const OutputFolder& out);
+void writePrintLabels(AssetBuild& build, const OutputFolder& out);
+void writeLayoutRecord(AssetBuild& build, const OutputFolder& out);
+void writeFontsAndLicences(AssetBuild& build, const OutputFolder& out);
+
+// Asset keys.
+inline constexpr char kQuranDatabaseKey[] = "assets/data/quran.db";
+inline constexpr char kThumunKey[] = "assets/data/quran_thumun.json";
+inline constexpr char kAyahRegionsKey[] = "assets/data/mushaf_libya_ayah_regions.json.gz";
+inline constexpr char kPrintLabelsKey[] = "assets/mushaf_print/sdq_print_labels.json.gz";
+inline constexpr char kCatchwordsKey[] = "assets/mushaf_print/sdq_catchwords.json.gz";
+inline constexpr char kLayoutRecordKey[] = "layout/mushaf_libya_layout.json.gz";
+QString pageArtKey(int page);
+
+} // namespace sq::sample_assets

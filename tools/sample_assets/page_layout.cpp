@@ -1,0 +1,557 @@
+#include "tools/sample_assets/page_layout.h"
+
+#include "tools/sample_assets/surah_names.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace sq::sample_assets {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Spacing in ems of the text size.
+constexpr double kWordGap = 0.25;     // least space between words
+constexpr double kInnerGap = 0.12;    // between a word and its roundel, sajda or hizb sign
+constexpr double kBasmalaGap = 0.35;  // between the words of a basmala line
+constexpr double kRoundelHeight = 1.3; // height of the roundel's frame
+constexpr double kNameSize = 0.95;     // size of a surah name in its band
+constexpr double kJustifyFrom = 0.85;  // a paragraph's last line fuller than this is justified
+
+constexpr double kPageMargin = 170; // left and right of the lines on pages 3..602
+constexpr double kOpeningLineWidth[2] = {2300, 2700};
+constexpr double kBandHeight = 0.8; // header band height in line pitches
+
+enum Scale
+{
+    TextScale,
+    RoundelScale,
+    NameScale,
+};
+
+struct Token
+{
+    ItemKind kind = ItemKind::Word;
+    const ShapedRun* run = nullptr;
+    int scale = TextScale;
+    int surah = 0;
+    int ayah = 0;
+    int word = 0;
+    int hafsAyah = 0;
+    int hafsWord = 0;
+};
+
+// Tokens that stay together on one line; `width` is in text design units, inner gaps included.
+struct Unit
+{
+    QList<Token> tokens;
+    double width = 0;
+};
+
+struct Paragraph
+{
+    int surah = 0;
+    QList<Unit> units;
+};
+
+enum class SlotKind
+{
+    Text,
+    Header,
+    Basmala,
+    Blank,
+};
+
+struct Slot
+{
+    SlotKind kind = SlotKind::Blank;
+    int surah = 0;
+    const Paragraph* paragraph = nullptr;
+    int first = 0;
+    int end = 0;
+    bool centred = false;
+};
+
+class Typesetter
+{
+public:
+    Typesetter(const QalunText& text, GlyphShaper& shaper)
+        : m_text(text), m_shaper(shaper), m_upm(shaper.unitsPerEm())
+    {
+        m_frameGlyph = shaper.shape(u"\u06DD"_s).glyphs.value(0).glyph;
+        const QRectF frame = glyphBounds(m_frameGlyph);
+        m_factor[TextScale] = 1.0;
+        m_factor[RoundelScale] = kRoundelHeight * m_upm / frame.height();
+        m_factor[NameScale] = kNameSize;
+        buildParagraphs();
+        measureBaseline();
+    }
+
+    MushafLayout run()
+    {
+        const double em = chooseTextSize();
+        MushafLayout layout;
+        layout.em = em;
+        layout.pitch = kLinePitch;
+        for (double factor : m_factor)
+            layout.scales.append(factor * em / m_upm);
+        layout.outlines.resize(layout.scales.size());
+        m_layout = &layout;
+        placeOpeningPage(1, {{SlotKind::Header, 1}}, m_paragraphs[0], kOpeningLineWidth[0]);
+        placeOpeningPage(2, {{SlotKind::Header, 2}, {SlotKind::Basmala, 2}}, m_paragraphs[1],
+                         kOpeningLineWidth[1]);
+        const QList<QList<Slot>> pages = fillPages(flow(em));
+        for (int i = 0; i < pages.size(); ++i)
+            placePage(i + 3, pages[i]);
+        m_layout = nullptr;
+        return layout;
+    }
+
+private:
+    const QalunText& m_text;
+    GlyphShaper& m_shaper;
+    double m_upm;
+    quint32 m_frameGlyph = 0;
+    double m_factor[3] = {};
+    double m_baselineShift = 0; // design units from the line centre down to the baseline
+    QList<Paragraph> m_paragraphs; // Al-Fatiha, the opening of Al-Baqarah, then the rest
+    QHash<quint32, QRectF> m_glyphBounds;
+    MushafLayout* m_layout = nullptr;
+
+    QRectF glyphBounds(quint32 glyph)
+    {
+        auto it = m_glyphBounds.constFind(glyph);
+        if (it == m_glyphBounds.constEnd())
+            it = m_glyphBounds.insert(glyph, m_shaper.glyphPath(glyph).boundingRect());
+        return *it;
+    }
+
+    double tokenWidth(const Token& token) const { return token.run->advance * m_factor[token.scale]; }
+
+    void append(Unit& unit, const Token& token)
+    {
+        if (!unit.tokens.isEmpty())
+            unit.width += kInnerGap * m_upm;
+        unit.tokens.append(token);
+        unit.width += tokenWidth(token);
+    }
+
+    void buildParagraphs()
+    {
+        for (const QalunSurah& surah : m_text.surahs) {
+            Paragraph paragraph;
+            paragraph.surah = surah.number;
+            for (const QalunAyah& ayah : surah.ayahs) {
+                // The opening of Al-Baqarah (Qalun 2:1-4) has page 2 to itself.
+                if (surah.number == 2 && ayah.ayah == 5) {
+                    m_paragraphs.append(paragraph);
+                    paragraph.units.clear();
+                }
+                for (int w = 0; w < ayah.words.size(); ++w) {
+                    const QalunWord& word = ayah.words[w];
+                    Unit unit;
+                    if (w == 0 && ayah.opensThumun)
+                        append(unit, {ItemKind::HizbSign, &m_shaper.shape(u"\u06DE"_s), TextScale,
+                                      surah.number, ayah.ayah});
+                    append(unit, {ItemKind::Word, &m_shaper.shape(word.text), TextScale, surah.number,
+                                  ayah.ayah, w + 1, word.hafsAyah, word.hafsWord});
+                    if (w == ayah.words.size() - 1) {
+                        if (ayah.sajda)
+                            append(unit, {ItemKind::SajdaSign, &m_shaper.shape(u"\u06E9"_s), TextScale,
+                                          surah.number, ayah.ayah});
+                        append(unit, {ItemKind::AyahFrame,
+                                      &m_shaper.shape(u"\u06DD"_s + arabicIndicNumber(ayah.ayah)),
+                                      RoundelScale, surah.number, ayah.ayah});
+                    }
+                    paragraph.units.append(unit);
+                }
+            }
+            m_paragraphs.append(paragraph);
+        }
+    }
+
+    // Puts the middle of the ink of an average word on the line's centre.
+    void measureBaseline()
+    {
+        double sum = 0;
+        qint64 count = 0;
+        for (const Paragraph& paragraph : m_paragraphs) {
+            for (const Unit& unit : paragraph.units) {
+                for (const Token& token : unit.tokens) {
+                    if (token.kind != ItemKind::Word)
+                        continue;
+                    double top = 1e9;
+                    double bottom = -1e9;
+                    for (const ShapedGlyph& g : token.run->glyphs) {
+                        const QRectF b = glyphBounds(g.glyph);
+                        if (b.isEmpty())
+                            continue;
+                        top = std::min(top, b.top() + g.position.y());
+                        bottom = std::max(bottom, b.bottom() + g.position.y());
+                    }
+                    if (top < bottom) {
+                        sum += (top + bottom) / 2;
+                        ++count;
+                    }
+                }
+            }
+        }
+        m_baselineShift = count ? -sum / count : 0;
+    }
+
+    // Greedy line breaking: as many units as fit the width at the least word gap.
+    QList<std::pair<int, int>> breakLines(const Paragraph& paragraph, double width) const
+    {
+        QList<std::pair<int, int>> lines;
+        const double gap = kWordGap * m_upm;
+        int first = 0;
+        double used = 0;
+        for (int i = 0; i < paragraph.units.size(); ++i) {
+            const double w = paragraph.units[i].width;
+            if (i > first && used + gap + w > width) {
+                lines.append({first, i});
+                first = i;
+                used = w;
+            } else {
+                used += (i > first ? gap : 0) + w;
+            }
+        }
+        if (first < paragraph.units.size())
+            lines.append({first, int(paragraph.units.size())});
+        return lines;
+    }
+
+    double naturalWidth(const Paragraph& paragraph, int first, int end) const
+    {
+        double width = 0;
+        for (int i = first; i < end; ++i)
+            width += paragraph.units[i].width;
+        return width + (end - first - 1) * kWordGap * m_upm;
+    }
+
+    QList<Slot> paragraphSlots(const Paragraph& paragraph, double lineWidth, double em) const
+    {
+        const double width = lineWidth * m_upm / em;
+        QList<Slot> lineSlots;
+        const QList<std::pair<int, int>> lines = breakLines(paragraph, width);
+        for (int i = 0; i < lines.size(); ++i) {
+            Slot slot{SlotKind::Text, paragraph.surah, &paragraph, lines[i].first, lines[i].second};
+            const bool last = i == lines.size() - 1;
+            slot.centred = (slot.end - slot.first < 2) ||
+                           (last && naturalWidth(paragraph, slot.first, slot.end) < kJustifyFrom * width);
+            lineSlots.append(slot);
+        }
+        return lineSlots;
+    }
+
+    // Everything after page 2, slot by slot.
+    QList<Slot> flow(double em) const
+    {
+        QList<Slot> lineSlots;
+        const double lineWidth = kPageWidth - 2 * kPageMargin;
+        for (int p = 2; p < m_paragraphs.size(); ++p) {
+            const Paragraph& paragraph = m_paragraphs[p];
+            if (paragraph.surah != 2) {
+                lineSlots.append({SlotKind::Header, paragraph.surah});
+                if (paragraph.surah != 9)
+                    lineSlots.append({SlotKind::Basmala, paragraph.surah});
+            }
+            lineSlots += paragraphSlots(paragraph, lineWidth, em);
+        }
+        return lineSlots;
+    }
+
+    // Fills pages of 15 lineSlots. A surah header never takes a page's last slot: the line before
+    // it is cut in two to fill that slot, or the slot stays empty when the line is one unit.
+    static QList<QList<Slot>> fillPages(const QList<Slot>& flow)
+    {
+        QList<QList<Slot>> pages{QList<Slot>()};
+        for (const Slot& slot : flow) {
+            if (pages.last().size() == kLinesPerPage)
+                pages.append(QList<Slot>());
+            QList<Slot>& page = pages.last();
+            if (slot.kind == SlotKind::Header && page.size() == kLinesPerPage - 1) {
+                Slot& before = page.last();
+                if (before.kind == SlotKind::Text && before.end - before.first >= 2) {
+                    Slot second = before;
+                    before.end = before.first + (before.end - before.first + 1) / 2;
+                    second.first = before.end;
+                    before.centred = true;
+                    second.centred = true;
+                    page.append(second);
+                } else {
+                    page.append({SlotKind::Blank});
+                }
+                pages.append(QList<Slot>());
+            }
+            pages.last().append(slot);
+        }
+        return pages;
+    }
+
+    // The largest text size at which everything after page 2 fills exactly 600 pages.
+    double chooseTextSize() const
+    {
+        const int wanted = kPageCount - 2;
+        auto pagesAt = [&](double em) { return int(fillPages(flow(em)).size()); };
+        double lo = 120;
+        double hi = 320;
+        if (pagesAt(lo) > wanted || pagesAt(hi) <= wanted)
+            throw std::runtime_error("no text size fills the pages");
+        for (int i = 0; i < 40; ++i) {
+            const double mid = (lo + hi) / 2;
+            (pagesAt(mid) <= wanted ? lo : hi) = mid;
+        }
+        const double em = std::floor(lo * 100) / 100;
+        if (pagesAt(em) != wanted)
+            throw std::runtime_error("the text does not end on the last page at any size");
+        return em;
+    }
+
+    double scale(int index) const { return m_layout->scales[index]; }
+
+    const Outline& outline(int scaleIndex, quint32 glyph)
+    {
+        QHash<quint32, Outline>& cache = m_layout->outlines[scaleIndex];
+        auto it = cache.find(glyph);
+        if (it == cache.end())
+            it = cache.insert(glyph, outlineOf(m_shaper.glyphPath(glyph), scale(scaleIndex)));
+        return *it;
+    }
+
+    // Glyph items of a run whose left edge is at x and whose baseline is at y. A roundel run
+    // gives two items: the frame and the digits.
+    void placeRun(PageLayout& page, const Token& token, int line, double x, double y)
+    {
+        const double s = scale(token.scale);
+        PrintedItem item;
+        item.kind = token.kind;
+        item.layer = token.kind == ItemKind::HizbSign    ? Layer::Mark
+                     : token.kind == ItemKind::SajdaSign ? Layer::Sajda
+                     : token.kind == ItemKind::SurahName ? Layer::Ornament
+                                                         : Layer::Text;
+        item.line = line;
+        item.surah = token.surah;
+        item.ayah = token.ayah;
+        item.word = token.word;
+        item.hafsAyah = token.hafsAyah;
+        item.hafsWord = token.hafsWord;
+        item.scale = token.scale;
+        PrintedItem frame = item;
+        frame.kind = ItemKind::AyahFrame;
+        frame.layer = Layer::Gold;
+        if (token.kind == ItemKind::AyahFrame)
+            item.kind = ItemKind::AyahNumber;
+        for (const ShapedGlyph& g : token.run->glyphs) {
+            const IntPoint origin{int(std::lround(x + g.position.x() * s)), int(std::lround(y + g.position.y() * s))};
+            PrintedItem& target = (token.kind == ItemKind::AyahFrame && g.glyph == m_frameGlyph) ? frame : item;
+            target.glyphs.append({g.glyph, origin});
+            target.ink.unite(outline(token.scale, g.glyph).bounds.translated(origin.x, origin.y));
+        }
+        if (!frame.glyphs.isEmpty())
+            page.items.append(frame);
+        if (!item.glyphs.isEmpty())
+            page.items.append(item);
+    }
+
+    // The baseline that puts the middle of a run's ink on y.
+    double centredBaseline(const ShapedRun& run, int scaleIndex, double y, bool frameOnly = false)
+    {
+        double top = 1e18;
+        double bottom = -1e18;
+        for (const ShapedGlyph& g : run.glyphs) {
+            if (frameOnly && g.glyph != m_frameGlyph)
+                continue;
+            const QRectF b = glyphBounds(g.glyph);
+            top = std::min(top, b.top() + g.position.y());
+            bottom = std::max(bottom, b.bottom() + g.position.y());
+        }
+        return y - (top + bottom) / 2 * scale(scaleIndex);
+    }
+
+    void placeTokens(PageLayout& page, int line, const QList<const Unit*>& units, double left, double right,
+                     bool centred, double wordGap)
+    {
+        const LineBox& box = page.lines[line];
+        const double s = scale(TextScale);
+        double total = 0;
+        for (const Unit* unit : units)
+            total += unit->width * s;
+        double gap = wordGap * m_layout->em;
+        double x = right;
+        if (centred || units.size() < 2)
+            x = (left + right) / 2 + (total + gap * (units.size() - 1)) / 2;
+        else
+            gap = (right - left - total) / (units.size() - 1);
+        for (const Unit* unit : units) {
+            for (int t = 0; t < unit->tokens.size(); ++t) {
+                const Token& token = unit->tokens[t];
+                const double width = tokenWidth(token) * s;
+                const double baseline = token.kind == ItemKind::AyahFrame
+                                            ? centredBaseline(*token.run, RoundelScale, box.centre, true)
+                                            : box.baseline;
+                placeRun(page, token, line, x - width, baseline);
+                x -= width + (t + 1 < unit->tokens.size() ? kInnerGap * m_layout->em : 0);
+            }
+            x -= gap;
+        }
+    }
+
+    LineBox& addLine(PageLayout& page, LineKind kind, int slot, int surah, double top, double left, double right)
+    {
+        LineBox box;
+        box.kind = kind;
+        box.slot = slot;
+        box.surah = surah;
+        box.centre = top + (slot + 0.5) * kLinePitch;
+        box.baseline = box.centre + m_baselineShift * scale(TextScale);
+        box.left = left;
+        box.right = right;
+        page.lines.append(box);
+        return page.lines.last();
+    }
+
+    void addOrnament(PageLayout& page, Layer layer, const QPainterPath& path, int line = -1)
+    {
+        PrintedItem item;
+        item.kind = ItemKind::Ornament;
+        item.layer = layer;
+        item.line = line;
+        item.shape = outlineOf(path, 1.0);
+        item.ink = item.shape.bounds;
+        page.items.append(item);
+    }
+
+    static QPainterPath ring(const QRectF& outer, double thickness, double radius)
+    {
+        QPainterPath path;
+        path.addRoundedRect(outer, radius, radius);
+        QPainterPath inner;
+        const QRectF in = outer.adjusted(thickness, thickness, -thickness, -thickness);
+        inner.addRoundedRect(in, std::max(0.0, radius - thickness), std::max(0.0, radius - thickness));
+        path.addPath(inner.toReversed());
+        return path;
+    }
+
+    static QPainterPath disc(QPointF centre, double radius)
+    {
+        QPainterPath path;
+        path.addEllipse(centre, radius, radius);
+        return path;
+    }
+
+    static QPainterPath circleRing(QPointF centre, double radius, double thickness)
+    {
+        QPainterPath inner;
+        inner.addEllipse(centre, radius - thickness, radius - thickness);
+        QPainterPath path = disc(centre, radius);
+        path.addPath(inner.toReversed());
+        return path;
+    }
+
+    void placeHeader(PageLayout& page, int line)
+    {
+        const LineBox& box = page.lines[line];
+        const double h = kBandHeight * kLinePitch;
+        const QRectF band(box.left, box.centre - h / 2, box.right - box.left, h);
+        addOrnament(page, Layer::Ornament, ring(band, 14, 40), line);
+        addOrnament(page, Layer::Gold, ring(band.adjusted(30, 30, -30, -30), 7, 18), line);
+        for (double cx : {band.left() + 0.75 * h, band.right() - 0.75 * h}) {
+            addOrnament(page, Layer::Gold, circleRing({cx, box.centre}, 0.34 * h, 9), line);
+            addOrnament(page, Layer::Green, disc({cx, box.centre}, 0.22 * h), line);
+        }
+        const ShapedRun& name = m_shaper.shape(surahTitle(box.surah));
+        const double width = name.advance * scale(NameScale);
+        Token token{ItemKind::SurahName, &name, NameScale, box.surah};
+        placeRun(page, token, line, (box.left + box.right) / 2 - width / 2,
+                 centredBaseline(name, NameScale, box.centre));
+    }
+
+    void placeBasmala(PageLayout& page, int line)
+    {
+        QList<Unit> units;
+        for (int w = 0; w < m_text.basmala.size(); ++w) {
+            Unit unit;
+            append(unit, {ItemKind::Basmala, &m_shaper.shape(m_text.basmala[w]), TextScale, page.lines[line].surah,
+                          0, w + 1});
+            units.append(unit);
+        }
+        QList<const Unit*> pointers;
+        for (const Unit& unit : units)
+            pointers.append(&unit);
+        placeTokens(page, line, pointers, page.lines[line].left, page.lines[line].right, true, kBasmalaGap);
+    }
+
+    void placeText(PageLayout& page, int line, const Slot& slot)
+    {
+        QList<const Unit*> units;
+        for (int i = slot.first; i < slot.end; ++i)
+            units.append(&slot.paragraph->units[i]);
+        placeTokens(page, line, units, page.lines[line].left, page.lines[line].right, slot.centred, kWordGap);
+    }
+
+    void placeSlot(PageLayout& page, const Slot& slot, int index, double top, double left, double right)
+    {
+        const LineKind kind = slot.kind == SlotKind::Header    ? LineKind::Header
+                              : slot.kind == SlotKind::Basmala ? LineKind::Basmala
+                                                               : LineKind::Text;
+        addLine(page, kind, index, slot.surah, top, left, right);
+        const int line = int(page.lines.size()) - 1;
+        if (kind == LineKind::Header)
+            placeHeader(page, line);
+        else if (kind == LineKind::Basmala)
+            placeBasmala(page, line);
+        else
+            placeText(page, line, slot);
+    }
+
+    void placePage(int number, const QList<Slot>& lineSlots)
+    {
+        PageLayout page;
+        page.number = number;
+        page.width = kPageWidth;
+        page.height = kPageHeight;
+        const double top = (kPageHeight - kLinesPerPage * kLinePitch) / 2;
+        for (int i = 0; i < lineSlots.size(); ++i) {
+            if (lineSlots[i].kind != SlotKind::Blank)
+                placeSlot(page, lineSlots[i], i, top, kPageMargin, kPageWidth - kPageMargin);
+        }
+        m_layout->pages.append(page);
+    }
+
+    void placeOpeningPage(int number, QList<Slot> lineSlots, const Paragraph& paragraph, double lineWidth)
+    {
+        lineSlots += paragraphSlots(paragraph, lineWidth, m_layout->em);
+        PageLayout page;
+        page.number = number;
+        page.width = kOpeningPageWidth;
+        page.height = kOpeningPageHeight;
+        const double top = std::round((kOpeningPageHeight - lineSlots.size() * kLinePitch) / 2);
+        const double left = (kOpeningPageWidth - lineWidth) / 2;
+        const double right = left + lineWidth;
+        const QRectF block(left - 260, top - 200, lineWidth + 520, lineSlots.size() * kLinePitch + 400);
+        addOrnament(page, Layer::Gold, ring(block.adjusted(-70, -70, 70, 70), 12, 120));
+        addOrnament(page, Layer::Ornament, ring(block, 30, 90));
+        addOrnament(page, Layer::Gold, ring(block.adjusted(50, 50, -50, -50), 8, 50));
+        for (const QPointF& corner : {block.topLeft(), block.topRight(), block.bottomLeft(), block.bottomRight()}) {
+            addOrnament(page, Layer::Gold, circleRing(corner, 95, 14));
+            addOrnament(page, Layer::Green, disc(corner, 62));
+        }
+        for (int i = 0; i < lineSlots.size(); ++i)
+            placeSlot(page, lineSlots[i], i, top, left, right);
+        m_layout->pages.append(page);
+    }
+};
+
+} // namespace
+
+MushafLayout typesetMushaf(const QalunText& text, GlyphShaper& shaper)
+{
+    Typesetter typesetter(text, shaper);
+    MushafLayout layout = typesetter.run();
+    if (layout.pages.size() != kPageCount)
+        throw std::runtime_error("the layout has " + std::to_string(layout.pages.size()) + " pages");
+    return layout;
+}
+
+} // namespace sq::sample_assets
