@@ -60,6 +60,9 @@ set(SQ_TEST_ENV
     QT_QPA_PLATFORM=offscreen
     SQ_TEST_MODE=1
     QT_QUICK_BACKEND=software
+    # The sample assets that scripts/test builds (scripts/build-assets); tests that need them
+    # skip when the folder is empty.
+    "SQ_SAMPLE_ASSET_DIR=${CMAKE_BINARY_DIR}/assets"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1")

@@ -4,6 +4,7 @@
 #include <QtGui/QGlyphRun>
 #include <QtGui/QTextLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sq::sample_assets {
@@ -46,7 +47,13 @@ const ShapedRun& GlyphShaper::shape(const QString& text)
     ShapedRun run;
     run.advance = line.naturalTextWidth();
     const double baseline = line.ascent();
-    for (const QGlyphRun& glyphRun : layout.glyphRuns()) {
+    // The glyph runs of mixed-direction text (digits in Arabic) come in no fixed order; taking
+    // them right to left keeps the outlines, and so the outputs, the same from run to run.
+    QList<QGlyphRun> glyphRuns = layout.glyphRuns();
+    auto leftOf = [](const QGlyphRun& r) { return r.positions().isEmpty() ? 0.0 : r.positions().first().x(); };
+    std::stable_sort(glyphRuns.begin(), glyphRuns.end(),
+                     [&](const QGlyphRun& a, const QGlyphRun& b) { return leftOf(a) > leftOf(b); });
+    for (const QGlyphRun& glyphRun : glyphRuns) {
         if (glyphRun.rawFont().familyName() != m_family)
             throw std::runtime_error("no glyph in " + m_family.toStdString() + " for " + text.toStdString());
         const QList<quint32> indexes = glyphRun.glyphIndexes();

@@ -107,7 +107,9 @@ constexpr int kPageWidth = 3904;
 constexpr int kPageHeight = 5504;
 constexpr int kOpeningPageWidth = 4800;
 constexpr int kOpeningPageHeight = 7020;
-constexpr double kLinePitch = 353;
+// Close to the 353 units that the ink builder expects, with room for the tallest ink above
+// the first line and below the last.
+constexpr double kLinePitch = 345;
 
 // Typesets the whole text on 602 pages: Al-Fatiha on page 1 and the opening of Al-Baqarah on
 // page 2 in the decorated opening layout, the rest on pages of 15 justified lines, the text
