@@ -326,9 +326,9 @@ private:
         const double s = scale(token.scale);
         PrintedItem item;
         item.kind = token.kind;
+        // Surah names are text ink: the ornament ink recedes into the paper in dark palettes.
         item.layer = token.kind == ItemKind::HizbSign    ? Layer::Mark
                      : token.kind == ItemKind::SajdaSign ? Layer::Sajda
-                     : token.kind == ItemKind::SurahName ? Layer::Ornament
                                                          : Layer::Text;
         item.line = line;
         item.surah = token.surah;
@@ -454,7 +454,8 @@ private:
         const LineBox& box = page.lines[line];
         const double h = kBandHeight * kLinePitch;
         const QRectF band(box.left, box.centre - h / 2, box.right - box.left, h);
-        addOrnament(page, Layer::Ornament, ring(band, 14, 40), line);
+        // The band is gilded, so that it shows in every palette.
+        addOrnament(page, Layer::Gold, ring(band, 14, 40), line);
         addOrnament(page, Layer::Gold, ring(band.adjusted(30, 30, -30, -30), 7, 18), line);
         for (double cx : {band.left() + 0.75 * h, band.right() - 0.75 * h}) {
             addOrnament(page, Layer::Gold, circleRing({cx, box.centre}, 0.34 * h, 9), line);

@@ -1,5 +1,7 @@
 #include "tools/sample_assets/path_data.h"
 
+#include "packages/mushaf_share/path_data.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,37 +33,6 @@ InkBox InkBox::translated(double dx, double dy) const
     box.top += dy;
     box.bottom += dy;
     return box;
-}
-
-std::pair<double, double> cubicExtrema(double p0, double p1, double p2, double p3)
-{
-    double least = std::min(p0, p3);
-    double greatest = std::max(p0, p3);
-    const double a = -p0 + 3 * p1 - 3 * p2 + p3;
-    const double b = 2 * (p0 - 2 * p1 + p2);
-    const double c = p1 - p0;
-    double roots[2];
-    int count = 0;
-    if (std::abs(a) >= 1e-12) {
-        const double disc = b * b - 4 * a * c;
-        if (disc >= 0) {
-            const double s = std::sqrt(disc);
-            roots[count++] = (-b - s) / (2 * a);
-            roots[count++] = (-b + s) / (2 * a);
-        }
-    } else if (std::abs(b) > 1e-12) {
-        roots[count++] = -c / b;
-    }
-    for (int i = 0; i < count; ++i) {
-        const double t = roots[i];
-        if (t > 0 && t < 1) {
-            const double u = 1 - t;
-            const double v = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
-            least = std::min(least, v);
-            greatest = std::max(greatest, v);
-        }
-    }
-    return {least, greatest};
 }
 
 std::pair<double, double> quadExtrema(double p0, double p1, double p2)
@@ -171,8 +142,8 @@ Outline outlineOf(const QPainterPath& path, double scale)
                 appendPair(current.segments, k2.x - at.x, k2.y - at.y);
                 current.segments += ' ';
                 appendPair(current.segments, end.x - at.x, end.y - at.y);
-                const auto [x0, x1] = cubicExtrema(at.x, k1.x, k2.x, end.x);
-                const auto [y0, y1] = cubicExtrema(at.y, k1.y, k2.y, end.y);
+                const auto [x0, x1] = sq::cubicExtrema(at.x, k1.x, k2.x, end.x);
+                const auto [y0, y1] = sq::cubicExtrema(at.y, k1.y, k2.y, end.y);
                 current.bounds.add(x0, y0);
                 current.bounds.add(x1, y1);
             }

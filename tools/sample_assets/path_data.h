@@ -58,9 +58,8 @@ void appendOutline(QByteArray& data, const Outline& outline, IntPoint origin, In
 
 void appendNumber(QByteArray& data, int value);
 
-// Extent of one coordinate of a cubic over its whole length (least, greatest).
-std::pair<double, double> cubicExtrema(double p0, double p1, double p2, double p3);
-// Extent of one coordinate of a quadratic over its whole length.
+// Extent of one coordinate of a quadratic over its whole length (least, greatest); cubics
+// use the path-data toolkit's cubicExtrema.
 std::pair<double, double> quadExtrema(double p0, double p1, double p2);
 
 } // namespace sq::sample_assets

@@ -1,4 +1,5 @@
-#include "svg_scanner.h"
+#include "read_back.h"
+#include "tools/sample_assets/page_document.h"
 #include "tools/sample_assets/output_folder.h"
 #include "tools/sample_assets/path_data.h"
 #include "tools/sample_assets/qalun_text.h"
@@ -117,22 +118,32 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, gunzip(once.left(once.size() / 2)));
     }
 
-    void scannerTakesFillsFromGroupsAndPaths()
+    // Each layer is written in the fill form that the page reader takes for its role.
+    void layerFillsReadAsTheirRoles_data()
     {
-        const QByteArray svg =
-            "<svg viewBox=\"0 0 100 200\"><g fill=\"var(--mushaf-gold,#B8912F)\" fill-rule=\"nonzero\">"
-            "<path d=\"M0 0L1 1Z\"/><path fill=\"var(--mushaf-sajda,var(--mushaf-text,#101010))\" d=\"M0 0l5 5Z\"/>"
-            "</g><path id=\"x\" d=\"M1 1L2 2Z\"/></svg>";
+        QTest::addColumn<Layer>("layer");
+        QTest::addColumn<sq::MushafLayerRole>("role");
+        QTest::newRow("paper") << Layer::Background << sq::MushafLayerRole::background;
+        QTest::newRow("gold") << Layer::Gold << sq::MushafLayerRole::gold;
+        QTest::newRow("green") << Layer::Green << sq::MushafLayerRole::green;
+        QTest::newRow("ornament") << Layer::Ornament << sq::MushafLayerRole::ornament;
+        QTest::newRow("text") << Layer::Text << sq::MushafLayerRole::text;
+        QTest::newRow("mark") << Layer::Mark << sq::MushafLayerRole::mark;
+        QTest::newRow("sajda") << Layer::Sajda << sq::MushafLayerRole::sajda;
+    }
+
+    void layerFillsReadAsTheirRoles()
+    {
+        QFETCH(Layer, layer);
+        QFETCH(sq::MushafLayerRole, role);
+        const QString fill = QString::fromLatin1(fillOf(layer));
+        QCOMPARE(sq::roleOfFill(QStringView(fill)), role);
+        const QByteArray svg = "<svg viewBox=\"0 0 100 200\"><g fill=\"" + fillOf(layer) +
+                               "\" fill-rule=\"nonzero\"><path d=\"M0 0l5 5Z\"/></g></svg>";
         const std::optional<testing::ScannedPage> page = testing::scanPage(svg);
         QVERIFY(page);
-        QCOMPARE(page->width, 100.0);
-        QCOMPARE(page->height, 200.0);
-        QCOMPARE(page->paths.size(), 3);
-        QCOMPARE(page->paths[0].role, testing::ScannedRole::Gold);
-        QVERIFY(!page->paths[0].evenOdd);
-        QCOMPARE(page->paths[1].role, testing::ScannedRole::Sajda);
-        QCOMPARE(page->paths[2].role, testing::ScannedRole::Text);
-        QVERIFY(page->paths[2].evenOdd);
+        QCOMPARE(page->paths.first().role, role);
+        QVERIFY(!page->paths.first().evenOdd);
     }
 };
 

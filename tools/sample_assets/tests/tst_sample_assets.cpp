@@ -1,4 +1,4 @@
-#include "svg_scanner.h"
+#include "read_back.h"
 #include "core/ayah_numbering/ayah_numbering.h"
 #include "tools/sample_assets/output_folder.h"
 
@@ -54,22 +54,22 @@ Box polygonBox(const QJsonArray& polygon)
     return box;
 }
 
+// Surah names are text ink like the words: the ornament ink is darker than the paper in the
+// dark palettes, so nothing that must be read may be drawn in it.
 ScannedRole roleOfKind(const QString& kind)
 {
     if (kind == QLatin1String("ayah_frame"))
-        return ScannedRole::Gold;
-    if (kind == QLatin1String("surah_name"))
-        return ScannedRole::Ornament;
+        return ScannedRole::gold;
     if (kind == QLatin1String("hizb_sign"))
-        return ScannedRole::Mark;
+        return ScannedRole::mark;
     if (kind == QLatin1String("sajda_sign"))
-        return ScannedRole::Sajda;
-    return ScannedRole::Text;
+        return ScannedRole::sajda;
+    return ScannedRole::text;
 }
 
 bool isTextRole(ScannedRole role)
 {
-    return role == ScannedRole::Text || role == ScannedRole::Mark || role == ScannedRole::Sajda;
+    return role == ScannedRole::text || role == ScannedRole::mark || role == ScannedRole::sajda;
 }
 
 quint32 fingerprintOf(const QList<ScannedContour>& contours)
@@ -157,7 +157,7 @@ private slots:
             QCOMPARE(page.height, opening ? 7020.0 : 5504.0);
             QCOMPARE(metrics[p - 1].toObject().value(QLatin1String("width")).toInt(), int(page.width));
             const testing::ScannedPath& paper = page.paths.first();
-            QCOMPARE(paper.role, ScannedRole::Background);
+            QCOMPARE(paper.role, ScannedRole::background);
             QCOMPARE(paper.contours.size(), 1);
             const ScannedContour& c = paper.contours.first();
             QVERIFY(c.left <= 0 && c.top <= 0 && c.right >= page.width && c.bottom >= page.height);
@@ -209,7 +209,7 @@ private slots:
             }
             int goldPaths = 0;
             for (const testing::ScannedPath& path : page.paths)
-                goldPaths += path.role == ScannedRole::Gold;
+                goldPaths += path.role == ScannedRole::gold;
             QVERIFY2(goldPaths >= frames && frames > 0, qPrintable(where));
         }
     }
