@@ -22,6 +22,7 @@ const QList<AssetWriter>& assetWriters()
         {"quran database", writeQuranDatabase},
         {"thumun table", writeThumunTable},
         {"page art", writePageArt},
+        {"precompiled opening pages", writePrecompiledPages},
         {"ayah regions", writeAyahRegions},
         {"print labels", writePrintLabels},
         {"layout record", writeLayoutRecord},
@@ -33,6 +34,11 @@ const QList<AssetWriter>& assetWriters()
 QString pageArtKey(int page)
 {
     return QStringLiteral("assets/images/mushaf_libya/pages_svgz/%1.svgz").arg(page, 3, 10, QLatin1Char('0'));
+}
+
+QString precompiledPageKey(int page)
+{
+    return QStringLiteral("assets/images/mushaf_libya/pages_vec/%1.vec.gz").arg(page, 3, 10, QLatin1Char('0'));
 }
 
 } // namespace sq::sample_assets

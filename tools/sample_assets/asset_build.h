@@ -44,6 +44,7 @@ const QList<AssetWriter>& assetWriters();
 void writeQuranDatabase(AssetBuild& build, const OutputFolder& out);
 void writeThumunTable(AssetBuild& build, const OutputFolder& out);
 void writePageArt(AssetBuild& build, const OutputFolder& out);
+void writePrecompiledPages(AssetBuild& build, const OutputFolder& out);
 void writeAyahRegions(AssetBuild& build, const OutputFolder& out);
 void writePrintLabels(AssetBuild& build, const OutputFolder& out);
 void writeLayoutRecord(AssetBuild& build, const OutputFolder& out);
@@ -57,5 +58,7 @@ inline constexpr char kPrintLabelsKey[] = "assets/mushaf_print/sdq_print_labels.
 inline constexpr char kCatchwordsKey[] = "assets/mushaf_print/sdq_catchwords.json.gz";
 inline constexpr char kLayoutRecordKey[] = "layout/mushaf_libya_layout.json.gz";
 QString pageArtKey(int page);
+// The precompiled drawing stream of an opening page (1 or 2).
+QString precompiledPageKey(int page);
 
 } // namespace sq::sample_assets

@@ -18,7 +18,7 @@ void writePageArt(AssetBuild& build, const OutputFolder& out)
     // Errors never leave a worker: the first one is kept and raised after the map.
     QtConcurrent::blockingMap(layout.pages.cbegin(), layout.pages.cend(), [&](const PageLayout& page) {
         try {
-            out.write(pageArtKey(page.number), gzip(pageSvg(layout, page), 6));
+            out.write(pageArtKey(page.number), pageSvgz(layout, page));
         } catch (const std::exception& e) {
             std::lock_guard lock(failureMutex);
             if (failure.empty())

@@ -1,5 +1,7 @@
 #include "tools/sample_assets/page_document.h"
 
+#include "tools/sample_assets/output_folder.h"
+
 namespace sq::sample_assets {
 namespace {
 
@@ -134,6 +136,11 @@ QByteArray pageSvg(const MushafLayout& layout, const PageLayout& page)
     }
     svg += "</svg>\n";
     return svg;
+}
+
+QByteArray pageSvgz(const MushafLayout& layout, const PageLayout& page)
+{
+    return gzip(pageSvg(layout, page), 6);
 }
 
 } // namespace sq::sample_assets

@@ -32,6 +32,8 @@ PageDocumentOrder documentOrder(const MushafLayout& layout, const PageLayout& pa
 
 // The page's SVG document, UTF-8.
 QByteArray pageSvg(const MushafLayout& layout, const PageLayout& page);
+// The same, gzip-compressed as the page art asset holds it.
+QByteArray pageSvgz(const MushafLayout& layout, const PageLayout& page);
 
 // 32-bit FNV-1a over the contour count and the rounded start points, each fed as four bytes,
 // least significant first.
