@@ -1,9 +1,12 @@
 #include "read_back.h"
-#include "tools/sample_assets/page_document.h"
+#include "tools/sample_assets/build_stamp.h"
 #include "tools/sample_assets/output_folder.h"
+#include "tools/sample_assets/page_document.h"
 #include "tools/sample_assets/path_data.h"
 #include "tools/sample_assets/qalun_text.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
 using namespace sq::sample_assets;
@@ -116,6 +119,37 @@ private slots:
         QCOMPARE(once.mid(4, 4), QByteArray(4, '\0')); // no modification time
         QCOMPARE(gunzip(once), data);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, gunzip(once.left(once.size() / 2)));
+    }
+
+    // A second run skips its work only while the tool and every input keep their bytes and
+    // every file the first run wrote is still there.
+    void outputsStayFreshUntilAnInputOrOutputChanges()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        auto put = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        put(QStringLiteral("tool"), "binary");
+        put(QStringLiteral("input.json"), "[1]");
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const QStringList inputs{dir.filePath(QStringLiteral("input.json"))};
+        const QByteArray digest = inputDigest(dir.filePath(QStringLiteral("tool")), inputs);
+        QVERIFY(!outputsAreFresh(out, digest));
+        OutputFolder(out).write(QStringLiteral("assets/data/a.json"), "{}");
+        writeStamp(out, digest, {QStringLiteral("assets/data/a.json")});
+        QVERIFY(outputsAreFresh(out, digest));
+        QCOMPARE(inputDigest(dir.filePath(QStringLiteral("tool")), inputs), digest);
+
+        put(QStringLiteral("input.json"), "[2]");
+        QVERIFY(!outputsAreFresh(out, inputDigest(dir.filePath(QStringLiteral("tool")), inputs)));
+        put(QStringLiteral("input.json"), "[1]");
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("out/assets/data/a.json"))));
+        QVERIFY(!outputsAreFresh(out, digest));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 inputDigest(dir.filePath(QStringLiteral("tool")), {dir.filePath(QStringLiteral("gone"))}));
     }
 
     // Each layer is written in the fill form that the page reader takes for its role.
