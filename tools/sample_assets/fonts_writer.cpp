@@ -2,21 +2,10 @@
 // families; the sources' licences and an attribution beside the assets.
 #include "tools/sample_assets/asset_build.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-
-#include <stdexcept>
 
 namespace sq::sample_assets {
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return file.readAll();
-}
 
 constexpr char kAttribution[] =
     "Sources of the sample assets\n"
@@ -41,14 +30,14 @@ void writeFontsAndLicences(AssetBuild& build, const OutputFolder& out)
     QStringList fonts{sources.amiriQuranFont};
     fonts += sources.notoFonts;
     for (const QString& font : fonts)
-        out.write(QStringLiteral("assets/fonts/") + QFileInfo(font).fileName(), readFile(font));
+        out.write(QStringLiteral("assets/fonts/") + QFileInfo(font).fileName(), readSourceFile(font));
     for (const QString& licence : sources.fontLicences) {
         // /usr/share/doc/<package>/copyright
         const QString package = QFileInfo(QFileInfo(licence).absolutePath()).fileName();
-        out.write(QStringLiteral("assets/fonts/") + package + QStringLiteral(".copyright"), readFile(licence));
+        out.write(QStringLiteral("assets/fonts/") + package + QStringLiteral(".copyright"), readSourceFile(licence));
     }
-    out.write(QStringLiteral("assets/licenses/quran-json.LICENSE.txt"), readFile(sources.quranJsonLicence()));
-    out.write(QStringLiteral("assets/licenses/quran-meta.LICENSE.txt"), readFile(sources.quranMetaLicence()));
+    out.write(QStringLiteral("assets/licenses/quran-json.LICENSE.txt"), readSourceFile(sources.quranJsonLicence()));
+    out.write(QStringLiteral("assets/licenses/quran-meta.LICENSE.txt"), readSourceFile(sources.quranMetaLicence()));
     out.write(QStringLiteral("assets/ATTRIBUTION.txt"), QByteArray(kAttribution));
 }
 

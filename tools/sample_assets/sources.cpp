@@ -15,15 +15,15 @@
 #endif
 
 namespace sq::sample_assets {
-namespace {
-
-QByteArray readAll(const QString& path)
+QByteArray readSourceFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + path.toStdString());
     return file.readAll();
 }
+
+namespace {
 
 // The numbers of `export const <name>: <type> = [ ... ]` in a TypeScript list file.
 QList<int> numberList(const QString& source, const QString& name)
@@ -116,7 +116,7 @@ int RiwayaLists::pageOfAyahId(int ayahId) const
 QList<HafsSurah> readHafsText(const QString& quranJsonPath)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(readAll(quranJsonPath), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(readSourceFile(quranJsonPath), &error);
     if (!doc.isArray())
         throw std::runtime_error("unreadable text file: " + error.errorString().toStdString());
     QList<HafsSurah> surahs;
@@ -138,7 +138,7 @@ QList<HafsSurah> readHafsText(const QString& quranJsonPath)
 
 RiwayaLists readRiwayaLists(const QString& listsPath)
 {
-    const QString source = QString::fromUtf8(readAll(listsPath));
+    const QString source = QString::fromUtf8(readSourceFile(listsPath));
     RiwayaLists lists;
     const int at = source.indexOf(QStringLiteral("export const SurahList"));
     if (at < 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -53,6 +54,9 @@ struct RiwayaLists
     // The 1-based page holding the ayah id.
     int pageOfAyahId(int ayahId) const;
 };
+
+// The bytes of a source file; throws std::runtime_error when it cannot be read.
+QByteArray readSourceFile(const QString& path);
 
 // Reads the Hafs text of the text package; throws std::runtime_error on malformed input.
 QList<HafsSurah> readHafsText(const QString& quranJsonPath);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "packages/mushaf_share/path_data.h"
 #include "packages/mushaf_share/svg_document.h"
 
 #include <QtCore/QByteArray>
@@ -14,15 +15,8 @@ namespace sq::sample_assets::testing {
 
 using ScannedRole = MushafLayerRole;
 
-struct ScannedContour
-{
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
-    double startX = 0;
-    double startY = 0;
-};
+// A contour with its exact bounds and start point, as the toolkit splits it.
+using ScannedContour = MushafSubpath;
 
 struct ScannedPath
 {
