@@ -9,6 +9,18 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlApplicationEngine>
 
+namespace {
+
+// In test mode SQ_GALLERY names a test screen shown instead of the root view.
+QUrl rootViewUrl()
+{
+    if (sq::isTestMode() && qEnvironmentVariable("SQ_GALLERY") == QLatin1String("page"))
+        return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/PageView/qml/PageGalleryWindow.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/App/qml/Main.qml"));
+}
+
+} // namespace
+
 extern "C" void sqAppMain(QQmlApplicationEngine* engine)
 {
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
@@ -22,7 +34,7 @@ extern "C" void sqAppMain(QQmlApplicationEngine* engine)
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/App/qml/Main.qml")));
+    engine->load(rootViewUrl());
 
     if (sq::isTestMode())
         sq::ScreenshotOnFirstFrames::installFromEnvironment(engine);

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import Qirfa.Quran.PageView
+
+// The window of the page-view test screen, which the application shows in test mode with
+// SQ_GALLERY=page. SQ_GALLERY_PAGE, SQ_GALLERY_PALETTE and SQ_GALLERY_ZOOM set its start.
+ApplicationWindow {
+    width: 900
+    height: 1100
+    visible: true
+    title: "معرض صفحة المصحف"
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    PageGallery {
+        id: gallery
+        anchors.fill: parent
+        page: parseInt(PageViewGallery.testEnvironment("SQ_GALLERY_PAGE")) || 3
+        paletteId: PageViewGallery.testEnvironment("SQ_GALLERY_PALETTE") || "default_light"
+    }
+
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: {
+            const zoom = parseFloat(PageViewGallery.testEnvironment("SQ_GALLERY_ZOOM"))
+            if (zoom > 1)
+                gallery.zoomTo(zoom)
+        }
+    }
+}
