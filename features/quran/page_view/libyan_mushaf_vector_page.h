@@ -55,6 +55,9 @@ public:
     int attempts() const { return m_attempts; }
     const MushafPageRasterSlot& pageSlot() const { return *m_pageSlot; }
     const MushafPageRasterSlot& cropSlot() const { return *m_cropSlot; }
+    // Whether the last frame showed the held picture itself (not the one before a palette
+    // switch).
+    bool showsHeldPicture() const { return m_ref && m_shownPagePicture == m_ref->picture(); }
     // The part of the window on the page, in the page's coordinates, or none.
     std::optional<QRectF> visibleLocalRect() const;
 

@@ -70,7 +70,8 @@ Item {
             }
             Loader {
                 anchors.fill: parent
-                active: next.status === Image.Error && root.placeholder !== null
+                // A missing asset has no file to load: it fails as a broken one does.
+                active: (next.status === Image.Error || next.source.toString() === "") && root.placeholder !== null
                 sourceComponent: root.placeholder
             }
         }

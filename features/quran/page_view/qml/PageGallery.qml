@@ -49,7 +49,7 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        RowLayout {
+        Flow {
             Layout.fillWidth: true
             Layout.margins: 8
             spacing: 8
@@ -63,7 +63,7 @@ Item {
             }
             ComboBox {
                 id: paletteBox
-                Layout.preferredWidth: 220
+                width: 200
                 model: MushafThemeCatalog.palettes.map(p => p.label)
                 currentIndex: Math.max(0, MushafThemeCatalog.palettes.findIndex(p => p.id === gallery.paletteId))
                 onActivated: index => gallery.paletteId = MushafThemeCatalog.palettes[index].id
@@ -76,7 +76,6 @@ Item {
                 textFormat: Text.PlainText
                 color: AppColors.textSecondary
             }
-            Item { Layout.fillWidth: true }
         }
 
         MushafPaletteScope {
