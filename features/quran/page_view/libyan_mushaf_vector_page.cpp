@@ -7,6 +7,7 @@
 
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/QSGImageNode>
+#include <QtQuick/QSGNode>
 #include <QtQuick/QSGRectangleNode>
 
 #include <cmath>
@@ -23,7 +24,11 @@ QObject& loadContext()
     return *context;
 }
 
-class PageNode : public QSGNode
+// A transform node (always the identity) rather than a plain one: the software renderer
+// places children added later from the state it recorded for their parent, and it records
+// none for plain nodes, so a snapshot arriving after the first frame would lose the item's
+// place and zoom.
+class PageNode : public QSGTransformNode
 {
 public:
     QSGRectangleNode* paper = nullptr;

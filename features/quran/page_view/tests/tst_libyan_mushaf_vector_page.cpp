@@ -127,11 +127,17 @@ private slots:
     void aPageLoadsOnItsOwnAndIsPaperUntilThen()
     {
         LibyanMushafVectorPage* page = makePage(4, darkPalette());
+        page->setY(100); // the page's bar (page y 80..128) lands at window y 180..228
         QVERIFY(!page->hasPicture());
-        QCOMPARE(colourAt(*m_window, QPointF(100, 100)), QColor::fromRgba(darkPalette().paper()));
+        QCOMPARE(colourAt(*m_window, QPointF(100, 200)), QColor::fromRgba(darkPalette().paper()));
         QTRY_VERIFY(page->hasPicture());
         QCOMPARE(page->heldKey(), keyOf(4, darkPalette()));
-        QCOMPARE(colourAt(*m_window, QPointF(100, 100)), QColor::fromRgba(darkPalette().ink()));
+        // Drawn where the page is, also when its picture came after the first frame.
+        QCOMPARE(colourAt(*m_window, QPointF(100, 200)), QColor::fromRgba(darkPalette().ink()));
+        QCOMPARE(colourAt(*m_window, QPointF(100, 150)), QColor::fromRgba(darkPalette().paper()));
+        QTRY_COMPARE(page->drawState(), LibyanMushafVectorPage::DrawState::Snapshot);
+        QCOMPARE(colourAt(*m_window, QPointF(100, 200)), QColor::fromRgba(darkPalette().ink()));
+        QVERIFY(colourAt(*m_window, QPointF(100, 50)) != QColor::fromRgba(darkPalette().ink()));
     }
 
     void failedLoadsAreRetriedThreeTimes()
