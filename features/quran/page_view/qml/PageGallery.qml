@@ -93,7 +93,14 @@ Item {
                     anchors.fill: parent
                     controller: transform
                     canPan: transform.zoom > 1.01
-                    onGestureStarted: glide.stop()
+                    // Two fingers zoom about their focal point, as the reader's pinch does.
+                    property double pinchScale: 1
+                    onGestureStarted: { glide.stop(); pinchScale = 1 }
+                    onGestureUpdated: (focal, localFocal, scale, rotation, pointerCount) => {
+                        if (pointerCount > 1 && pinchScale > 0)
+                            viewer.zoomByAt(localFocal, scale / pinchScale)
+                        pinchScale = scale
+                    }
 
                     Item {
                         anchors.fill: parent

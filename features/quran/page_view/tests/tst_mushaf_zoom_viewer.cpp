@@ -2,6 +2,8 @@
 #include "features/quran/page_view/mushaf_zoom_viewer.h"
 #include "features/quran/page_view/tests/manual_ticks.h"
 
+#include <QtGui/QPointingDevice>
+#include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -247,6 +249,57 @@ private slots:
         ticks->advance(400);
         QCOMPARE(done, 0);
         compareMatrix(c.value(), 0, 0, 3);
+    }
+
+    void dragsPanWhenAllowedAndPinchesReportTheirScale()
+    {
+        QQuickWindow window;
+        window.resize(1000, 800);
+        MushafTransformationController controller;
+        auto* viewer = new MushafZoomViewer(window.contentItem());
+        viewer->setSize(QSizeF(1000, 800));
+        viewer->setController(&controller);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<double> scales;
+        QList<int> pointers;
+        connect(viewer, &MushafZoomViewer::gestureUpdated, [&](QPointF, QPointF, double scale, double, int count) {
+            scales << scale;
+            pointers << count;
+        });
+        QSignalSpy ended(viewer, &MushafZoomViewer::gestureEnded);
+
+        // A mouse drag pans only when the viewer may pan.
+        controller.setValue(at(-500, -400, 2));
+        QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(500, 400));
+        QTest::mouseMove(&window, QPoint(450, 380));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(450, 380));
+        compareMatrix(controller.value(), -500, -400, 2);
+        viewer->setCanPan(true);
+        QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(500, 400));
+        QTest::mouseMove(&window, QPoint(450, 380));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(450, 380));
+        compareMatrix(controller.value(), -550, -420, 2);
+        viewer->setPanDirection(MushafZoomViewer::PanDirection::Horizontal);
+        QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(500, 400));
+        QTest::mouseMove(&window, QPoint(520, 300));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(520, 300));
+        compareMatrix(controller.value(), -530, -420, 2);
+
+        // Two fingers spreading to twice their distance report scale 2 with two pointers.
+        scales.clear();
+        pointers.clear();
+        const int endedBefore = int(ended.size());
+        QPointingDevice* touch = QTest::createTouchDevice();
+        QTest::touchEvent(&window, touch).press(1, QPoint(400, 400)).press(2, QPoint(600, 400));
+        QTest::touchEvent(&window, touch).move(1, QPoint(300, 400)).move(2, QPoint(700, 400));
+        QTest::touchEvent(&window, touch).release(1, QPoint(300, 400)).release(2, QPoint(700, 400));
+        QVERIFY(!scales.isEmpty());
+        QVERIFY(std::abs(scales.last() - 2.0) < 1e-6);
+        QCOMPARE(pointers.last(), 2);
+        QCOMPARE(int(ended.size()), endedBefore + 1);
+        // The focal point did not move, so neither did the content.
+        compareMatrix(controller.value(), -530, -420, 2);
     }
 
     void contentFollowsTheController()
