@@ -155,6 +155,7 @@ QImage mushafRasterise(const MushafRasterJob& job)
     QPainter painter(&image);
     const double sx = job.pixels.width() / job.region.width();
     const double sy = job.pixels.height() / job.region.height();
+    painter.setRenderHint(QPainter::Antialiasing); // the picture's plain paint leaves it as it is
     painter.translate(-job.region.left() * sx, -job.region.top() * sy);
     painter.scale(ls.width() * sx / ps.width(), ls.height() * sy / ps.height());
     job.picture->paint(painter);
@@ -524,6 +525,7 @@ void MushafPageSnapshotPainter::paint(QPainter& painter, QSizeF size) const
     if (!p.pageImage) {
         if (picture && pictureSize.width() > 0 && pictureSize.height() > 0) {
             painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
             painter.scale(size.width() / pictureSize.width(), size.height() / pictureSize.height());
             picture->paint(painter);
             painter.restore();

@@ -207,6 +207,30 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, mushafRasterise({page(), QSizeF(), QSizeF(200, 280), QRectF(0, 0, 10, 10), QSize(10, 10), nullptr}));
     }
 
+    void edgesAreAntialiased()
+    {
+        // A bar whose lower edge covers a quarter of pixel row 20: drawn without antialiasing
+        // that row would be all paper, and page text would show stairs at every zoom.
+        const MushafPicture bar = pictureOf("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 140\">"
+                                            "<path fill=\"#ffffff\" d=\"M0 0H100V140H0Z\"/>"
+                                            "<path fill=\"#000000\" d=\"M10 10H90V20.25H10Z\"/></svg>");
+        const auto partlyCovered = [](const QImage& image) {
+            const int grey = qGray(image.pixel(50, 20));
+            return grey > 150 && grey < 230;
+        };
+        const QImage snapshot = mushafRasterise({bar, kPictureSize, kPictureSize, QRectF(0, 0, 100, 140), QSize(100, 140), nullptr});
+        QVERIFY2(partlyCovered(snapshot), qPrintable(QColor(snapshot.pixel(50, 20)).name()));
+
+        MushafPageRasterSlot pageSlot(m_clock), cropSlot(m_clock);
+        const MushafPageSnapshotPainter painter{bar, kPictureSize, &pageSlot, &cropSlot, 1.0, MushafSettledView(), {}};
+        QImage canvas(100, 140, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter p(&canvas);
+        painter.paint(p, kPictureSize); // no snapshot yet: the picture itself
+        p.end();
+        QVERIFY2(partlyCovered(canvas), qPrintable(QColor(canvas.pixel(50, 20)).name()));
+    }
+
     void aSnapshotIsUsedOnlyAfterItsCheckPassed()
     {
         MushafPageRasterSlot slot(m_clock);
