@@ -19,6 +19,16 @@ Item {
     property alias rasterView: rasterView
     property alias pageView: pageAsset
 
+    // The zoom the screen opens at, about the centre; it is kept while the window is still
+    // taking its size, until the zoom is first changed by hand.
+    property double startZoom: 1
+    property bool holdStartZoom: startZoom > 1
+    function applyStartZoom() {
+        if (holdStartZoom && viewer.width > 0 && viewer.height > 0)
+            zoomTo(startZoom)
+    }
+    onStartZoomChanged: applyStartZoom()
+
     // Zooms about the centre at once and settles there.
     function zoomTo(zoom) {
         glide.stop()
@@ -54,7 +64,14 @@ Item {
             Layout.margins: 8
             spacing: 8
 
-            Label { text: "الصفحة"; textFormat: Text.PlainText; color: AppColors.textPrimary }
+            // Labels take the controls' height so the bar's texts line up with them.
+            Label {
+                height: paletteBox.height
+                verticalAlignment: Text.AlignVCenter
+                text: "الصفحة"
+                textFormat: Text.PlainText
+                color: AppColors.textPrimary
+            }
             SpinBox {
                 from: 1; to: 602
                 value: gallery.page
@@ -68,10 +85,12 @@ Item {
                 currentIndex: Math.max(0, MushafThemeCatalog.palettes.findIndex(p => p.id === gallery.paletteId))
                 onActivated: index => gallery.paletteId = MushafThemeCatalog.palettes[index].id
             }
-            Button { text: "+"; onClicked: viewer.zoomAtCentreWith(glide, 1.5) }
-            Button { text: "−"; onClicked: viewer.zoomAtCentreWith(glide, 1 / 1.5) }
-            Button { text: "١×"; onClicked: glide.glideTo(transform, Qt.matrix4x4()) }
+            Button { text: "+"; onClicked: { gallery.holdStartZoom = false; viewer.zoomAtCentreWith(glide, 1.5) } }
+            Button { text: "−"; onClicked: { gallery.holdStartZoom = false; viewer.zoomAtCentreWith(glide, 1 / 1.5) } }
+            Button { text: "١×"; onClicked: { gallery.holdStartZoom = false; glide.glideTo(transform, Qt.matrix4x4()) } }
             Label {
+                height: paletteBox.height
+                verticalAlignment: Text.AlignVCenter
                 text: Numerals.format(Math.round(transform.zoom * 100)) + "٪"
                 textFormat: Text.PlainText
                 color: AppColors.textSecondary
@@ -93,9 +112,11 @@ Item {
                     anchors.fill: parent
                     controller: transform
                     canPan: transform.zoom > 1.01
+                    onWidthChanged: gallery.applyStartZoom()
+                    onHeightChanged: gallery.applyStartZoom()
                     // Two fingers zoom about their focal point, as the reader's pinch does.
                     property double pinchScale: 1
-                    onGestureStarted: { glide.stop(); pinchScale = 1 }
+                    onGestureStarted: { gallery.holdStartZoom = false; glide.stop(); pinchScale = 1 }
                     onGestureUpdated: (focal, localFocal, scale, rotation, pointerCount) => {
                         if (pointerCount > 1 && pinchScale > 0)
                             viewer.zoomByAt(localFocal, scale / pinchScale)

@@ -17,15 +17,6 @@ ApplicationWindow {
         anchors.fill: parent
         page: parseInt(PageViewGallery.testEnvironment("SQ_GALLERY_PAGE")) || 3
         paletteId: PageViewGallery.testEnvironment("SQ_GALLERY_PALETTE") || "default_light"
-    }
-
-    Timer {
-        interval: 0
-        running: true
-        onTriggered: {
-            const zoom = parseFloat(PageViewGallery.testEnvironment("SQ_GALLERY_ZOOM"))
-            if (zoom > 1)
-                gallery.zoomTo(zoom)
-        }
+        startZoom: parseFloat(PageViewGallery.testEnvironment("SQ_GALLERY_ZOOM")) || 1
     }
 }

@@ -22,6 +22,11 @@ Item {
         PageGallery { anchors.fill: parent }
     }
 
+    Component {
+        id: sizedGallery
+        PageGallery { width: 500; height: 700 }
+    }
+
     TestCase {
         name: "PageView"
         when: windowShown
@@ -54,6 +59,17 @@ Item {
         function test_aMissingRasterShowsThePlaceholder() {
             const view = createTemporaryObject(assetView, root, { asset: "assets/images/no_such_page.png" })
             tryVerify(() => findByType(view, o => o.objectName === "placeholder") !== null)
+        }
+
+        function test_theStartZoomStaysCentredWhileTheWindowTakesItsSize() {
+            const gallery = createTemporaryObject(sizedGallery, root, { startZoom: 2 })
+            waitForRendering(gallery)
+            fuzzyCompare(gallery.controller.zoom, 2, 1e-4)
+            gallery.width = 700
+            const page = gallery.pageView
+            const box = page.mapToItem(gallery, 0, 0, page.width, page.height)
+            verify(Math.abs((box.x + box.width / 2) - gallery.width / 2) < 1, "centred: " + JSON.stringify(box))
+            fuzzyCompare(gallery.rasterView.settledView.zoom, 2, 1e-4)
         }
 
         function test_galleryZoomsSettlesAndCentresThePage() {
