@@ -291,6 +291,7 @@ private slots:
         pointers.clear();
         const int endedBefore = int(ended.size());
         QPointingDevice* touch = QTest::createTouchDevice();
+        touch->setParent(&window); // Qt's test device has no owner of its own
         QTest::touchEvent(&window, touch).press(1, QPoint(400, 400)).press(2, QPoint(600, 400));
         QTest::touchEvent(&window, touch).move(1, QPoint(300, 400)).move(2, QPoint(700, 400));
         QTest::touchEvent(&window, touch).release(1, QPoint(300, 400)).release(2, QPoint(700, 400));
@@ -305,8 +306,7 @@ private slots:
     void contentFollowsTheController()
     {
         Rig rig;
-        auto* child = new QQuickItem;
-        child->setParentItem(rig.viewer.contentItem());
+        new QQuickItem(rig.viewer.contentItem()); // a child owned by the content, not only placed in it
         QCOMPARE(rig.viewer.contentItem()->size(), QSizeF(1000, 800));
         QCOMPARE(rig.controller.viewport(), QSizeF(1000, 800));
         rig.controller.setValue(at(-100, -50, 2));
