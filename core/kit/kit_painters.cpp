@@ -1,0 +1,248 @@
+#include "core/kit/kit_painters.h"
+
+#include <QtCore/QCache>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace sq {
+
+double blurSigma(double blurRadius)
+{
+    return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0.0;
+}
+
+namespace {
+
+// Separable Gaussian blur of an 8-bit alpha image, in place.
+void blurAlpha(QImage& image, double sigma)
+{
+    if (sigma <= 0)
+        return;
+    const int radius = int(std::ceil(3 * sigma));
+    std::vector<float> kernel(2 * radius + 1);
+    float sum = 0;
+    for (int i = -radius; i <= radius; ++i) {
+        kernel[i + radius] = std::exp(-(i * i) / float(2 * sigma * sigma));
+        sum += kernel[i + radius];
+    }
+    for (float& k : kernel)
+        k /= sum;
+
+    const int w = image.width();
+    const int h = image.height();
+    std::vector<float> line(std::max(w, h));
+    std::vector<float> out(std::max(w, h));
+    for (int y = 0; y < h; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            line[x] = row[x];
+        for (int x = 0; x < w; ++x) {
+            float acc = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                const int xx = x + k;
+                if (xx >= 0 && xx < w)
+                    acc += line[xx] * kernel[k + radius];
+            }
+            out[x] = acc;
+        }
+        for (int x = 0; x < w; ++x)
+            row[x] = uchar(std::clamp(std::lround(out[x]), 0L, 255L));
+    }
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y)
+            line[y] = image.scanLine(y)[x];
+        for (int y = 0; y < h; ++y) {
+            float acc = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                const int yy = y + k;
+                if (yy >= 0 && yy < h)
+                    acc += line[yy] * kernel[k + radius];
+            }
+            out[y] = acc;
+        }
+        for (int y = 0; y < h; ++y)
+            image.scanLine(y)[x] = uchar(std::clamp(std::lround(out[y]), 0L, 255L));
+    }
+}
+
+QImage renderBlurred(QSize size, double radius, double sigma, int padding)
+{
+    QImage image(size.width() + 2 * padding, size.height() + 2 * padding, QImage::Format_Alpha8);
+    image.fill(0);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(padding, padding, size.width(), size.height()), radius, radius);
+    }
+    blurAlpha(image, sigma);
+    return image;
+}
+
+QPainterPath roundedPath(const QRectF& rect, double radius)
+{
+    QPainterPath path;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+// Paints the blurred shape into `target` (the shape's rectangle), tinted with `color`. Large
+// shapes are drawn as nine slices of a small blurred square: their straight edges blur alike.
+void paintShadow(QPainter* painter, const QRectF& target, double radius, double sigma, const QColor& color)
+{
+    const int padding = int(std::ceil(3 * sigma));
+    const int r = int(std::ceil(std::min(radius, std::min(target.width(), target.height()) / 2)));
+    const int straight = 2 * padding + 1;
+    const int core = 2 * r + 2 * straight;
+    const bool sliced = target.width() >= core && target.height() >= core && sigma > 0;
+
+    const QSize sourceSize = sliced ? QSize(core, core) : target.size().toSize().expandedTo(QSize(1, 1));
+    static QCache<QString, QImage> cache(64);
+    const QString key = QStringLiteral("%1x%2/%3/%4").arg(sourceSize.width()).arg(sourceSize.height()).arg(r).arg(sigma);
+    QImage* alpha = cache.object(key);
+    if (!alpha) {
+        alpha = new QImage(renderBlurred(sourceSize, r, sigma, padding));
+        cache.insert(key, alpha, sourceSize.width() * sourceSize.height() / 1024 + 1);
+    }
+    // Tint: colour where the mask is.
+    QImage tinted(alpha->size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(Qt::transparent);
+    {
+        QPainter p(&tinted);
+        p.drawImage(0, 0, *alpha);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(tinted.rect(), color);
+    }
+    const QRectF outer = target.adjusted(-padding, -padding, padding, padding);
+    if (!sliced) {
+        painter->drawImage(outer, tinted);
+        return;
+    }
+    const int b = padding + r + straight;
+    const int sw = tinted.width();
+    const int sh = tinted.height();
+    const double tw = outer.width();
+    const double th = outer.height();
+    const double xs[4] = {outer.left(), outer.left() + b, outer.left() + tw - b, outer.right()};
+    const double ys[4] = {outer.top(), outer.top() + b, outer.top() + th - b, outer.bottom()};
+    const int sxs[4] = {0, b, sw - b, sw};
+    const int sys[4] = {0, b, sh - b, sh};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const QRectF dst(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
+            const QRect src(QPoint(sxs[i], sys[j]), QPoint(sxs[i + 1] - 1, sys[j + 1] - 1));
+            if (dst.width() > 0 && dst.height() > 0 && src.width() > 0 && src.height() > 0)
+                painter->drawImage(dst, tinted, src);
+        }
+    }
+}
+
+} // namespace
+
+QImage blurredRoundedRect(QSizeF size, double radius, double sigma, int* padding)
+{
+    const int pad = int(std::ceil(3 * sigma));
+    if (padding)
+        *padding = pad;
+    return renderBlurred(size.toSize(), radius, sigma, pad);
+}
+
+SoftShadow::SoftShadow(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void SoftShadow::setLayers(const QVariantList& layers)
+{
+    if (layers == m_layers)
+        return;
+    m_layers = layers;
+    emit changed();
+    update();
+}
+
+void SoftShadow::paint(QPainter* painter)
+{
+    const QRectF shape = QRectF(0, 0, width(), height()).adjusted(m_margin, m_margin, -m_margin, -m_margin);
+    if (shape.width() <= 0 || shape.height() <= 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QPainterPath face = roundedPath(shape, m_radius);
+    if (m_outsideOnly) {
+        QPainterPath clip;
+        clip.setFillRule(Qt::OddEvenFill);
+        clip.addRect(QRectF(0, 0, width(), height()));
+        clip.addPath(face);
+        painter->setClipPath(clip);
+    }
+    for (const QVariant& entry : std::as_const(m_layers)) {
+        const QVariantMap layer = entry.toMap();
+        const QColor color = layer.value(QStringLiteral("color")).value<QColor>();
+        const double sigma = blurSigma(layer.value(QStringLiteral("blur")).toDouble());
+        const QPointF offset(layer.value(QStringLiteral("dx")).toDouble(), layer.value(QStringLiteral("dy")).toDouble());
+        if (color.alpha() == 0)
+            continue;
+        if (sigma <= 0) {
+            painter->fillPath(face.translated(offset), color);
+            continue;
+        }
+        paintShadow(painter, shape.translated(offset), m_radius, sigma, color);
+    }
+    if (m_rimColor.alpha() > 0 && m_rimWidth > 0) {
+        painter->setClipping(false);
+        painter->setPen(QPen(m_rimColor, m_rimWidth));
+        painter->setBrush(Qt::NoBrush);
+        const QRectF rim = shape.adjusted(-m_rimGrow, -m_rimGrow, m_rimGrow, m_rimGrow);
+        painter->drawPath(roundedPath(rim, m_radius + m_rimGrow));
+    }
+}
+
+SheetTopHairline::SheetTopHairline(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void SheetTopHairline::setRadius(double radius)
+{
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    emit changed();
+    update();
+}
+
+void SheetTopHairline::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    emit changed();
+    update();
+}
+
+void SheetTopHairline::paint(QPainter* painter)
+{
+    const double w = width();
+    const double r = std::clamp(m_radius, 0.0, std::min(w, height()) / 2);
+    // From the left side at the corner's end, over the top edge, to the right side: arcs of
+    // radius r - 0.5 so the 1-pixel line sits inside the outline.
+    const double a = std::max(0.0, r - 0.5);
+    QPainterPath path(QPointF(0.5, r));
+    path.arcTo(QRectF(0.5, 0.5, 2 * a, 2 * a), 180, -90);
+    path.lineTo(w - r, 0.5);
+    path.arcTo(QRectF(w - 0.5 - 2 * a, 0.5, 2 * a, 2 * a), 90, -90);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(m_color, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+}
+
+} // namespace sq

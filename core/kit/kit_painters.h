@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtQuick/QQuickPaintedItem>
+
+namespace sq {
+
+// A Gaussian sigma for a blur radius: r × 0.57735 + 0.5, 0 when r ≤ 0.
+double blurSigma(double blurRadius);
+
+// The alpha of a rounded rectangle (w × h, corner radius r) blurred with sigma, with room
+// for the blur around it (`padding` on every side, returned). Cached.
+QImage blurredRoundedRect(QSizeF size, double radius, double sigma, int* padding);
+
+// Soft shadows of a rounded rectangle, and an optional rim around it. The shape R is this
+// item's rectangle shrunk by `shapeMargin` on every side (the margin leaves room for the
+// blur); each layer ({color, blur, dx, dy}) fills R moved by (dx, dy) through a Gaussian blur
+// of the blur radius. With `outsideOnly` nothing is drawn on R itself, so a translucent face
+// over it keeps its own colour.
+class SoftShadow : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(double shapeMargin READ shapeMargin WRITE setShapeMargin NOTIFY changed)
+    Q_PROPERTY(QVariantList layers READ layers WRITE setLayers NOTIFY changed)
+    Q_PROPERTY(bool outsideOnly READ outsideOnly WRITE setOutsideOnly NOTIFY changed)
+    Q_PROPERTY(QColor rimColor READ rimColor WRITE setRimColor NOTIFY changed)
+    Q_PROPERTY(double rimWidth READ rimWidth WRITE setRimWidth NOTIFY changed)
+    Q_PROPERTY(double rimGrow READ rimGrow WRITE setRimGrow NOTIFY changed)
+
+public:
+    explicit SoftShadow(QQuickItem* parent = nullptr);
+
+    double radius() const { return m_radius; }
+    void setRadius(double v) { set(m_radius, v); }
+    double shapeMargin() const { return m_margin; }
+    void setShapeMargin(double v) { set(m_margin, v); }
+    QVariantList layers() const { return m_layers; }
+    void setLayers(const QVariantList& layers);
+    bool outsideOnly() const { return m_outsideOnly; }
+    void setOutsideOnly(bool v) { set(m_outsideOnly, v); }
+    QColor rimColor() const { return m_rimColor; }
+    void setRimColor(const QColor& v) { set(m_rimColor, v); }
+    double rimWidth() const { return m_rimWidth; }
+    void setRimWidth(double v) { set(m_rimWidth, v); }
+    double rimGrow() const { return m_rimGrow; }
+    void setRimGrow(double v) { set(m_rimGrow, v); }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void changed();
+
+private:
+    template<typename T>
+    void set(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit changed();
+        update();
+    }
+
+    double m_radius = 0;
+    double m_margin = 0;
+    QVariantList m_layers;
+    bool m_outsideOnly = true;
+    QColor m_rimColor = Qt::transparent;
+    double m_rimWidth = 1;
+    double m_rimGrow = 0.5;
+};
+
+// The hairline along a sheet's top edge and its two top corners, 1 pixel wide.
+class SheetTopHairline : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+
+public:
+    explicit SheetTopHairline(QQuickItem* parent = nullptr);
+
+    double radius() const { return m_radius; }
+    void setRadius(double radius);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void changed();
+
+private:
+    double m_radius = 0;
+    QColor m_color = Qt::transparent;
+};
+
+} // namespace sq

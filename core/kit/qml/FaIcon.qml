@@ -1,0 +1,58 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Kit
+
+// One glyph of the icon font centred in a square, never mirrored: the box side is `size`,
+// else the ambient IconThemeScope size, else 14. Shadows: [{color, dx, dy}].
+Item {
+    id: icon
+    property int glyph: 0
+    property bool regular: false
+    property real size: 0
+    property color color: "transparent"
+    property var shadows: []
+
+    readonly property real side: size > 0 ? size : (IconThemeScope.size > 0 ? IconThemeScope.size : 14)
+    readonly property color effectiveColor: color.a > 0 ? color
+        : (IconThemeScope.color.valid ? IconThemeScope.color : AppColors.textPrimary)
+    readonly property string glyphText: glyph > 0 ? String.fromCodePoint(glyph) : ""
+
+    implicitWidth: side
+    implicitHeight: side
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+    Accessible.ignored: true
+
+    Repeater {
+        model: icon.shadows
+        delegate: Text {
+            required property var modelData
+            x: (icon.width - icon.side) / 2 + (modelData.dx || 0)
+            y: (icon.height - icon.side) / 2 + (modelData.dy || 0)
+            width: icon.side
+            height: icon.side
+            text: icon.glyphText
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.family: icon.regular ? FaFont.regularFamily : FaFont.solidFamily
+            font.styleName: icon.regular ? "Regular" : "Solid"
+            font.pixelSize: icon.side
+            color: modelData.color
+        }
+    }
+    Text {
+        id: glyphView
+        anchors.centerIn: parent
+        width: icon.side
+        height: icon.side
+        text: icon.glyphText
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.family: icon.regular ? FaFont.regularFamily : FaFont.solidFamily
+        font.styleName: icon.regular ? "Regular" : "Solid"
+        font.pixelSize: icon.side
+        color: icon.effectiveColor
+    }
+}

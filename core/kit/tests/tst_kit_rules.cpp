@@ -1,0 +1,164 @@
+#include "core/kit/kit_painters.h"
+#include "core/kit/kit_rules.h"
+#include "core/kit/native_menu_entry.h"
+
+#include <QtTest/QTest>
+
+#include <cmath>
+
+using namespace sq;
+
+namespace {
+// Colours keep their alpha in 16 bits.
+bool alphaIs(const QColor& c, double a) { return std::abs(c.alphaF() - a) < 1e-3; }
+} // namespace
+
+class TestKitRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void segmentGeometry_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<double>("fromRightEdge");
+        QTest::newRow("index 2 of 4 in 300") << 300.0 << 4 << 2 << 2 << 150.0;
+        QTest::newRow("index 0 at the right end") << 300.0 << 4 << 0 << 0 << 2.0;
+        QTest::newRow("-1 shows the first") << 300.0 << 4 << -1 << 0 << 2.0;
+        QTest::newRow("past the end shows the last") << 300.0 << 4 << 4 << 3 << 224.0;
+        QTest::newRow("a single label") << 120.0 << 1 << 0 << 0 << 2.0;
+    }
+    void segmentGeometry()
+    {
+        QFETCH(double, width);
+        QFETCH(int, count);
+        QFETCH(int, index);
+        QFETCH(int, shown);
+        QFETCH(double, fromRightEdge);
+        QCOMPARE(KitRules::clampSegment(index, count), shown);
+        const double w = KitRules::segmentWidth(width, count);
+        QCOMPARE(w, (width - 4) / count);
+        const double left = KitRules::segmentThumbLeft(width, count, index);
+        QCOMPARE(width - (left + w), fromRightEdge);
+    }
+
+    void tooltipsJoinWithTheArabicComma()
+    {
+        QCOMPARE(KitRules::joinTooltips({}), QString());
+        QCOMPARE(KitRules::joinTooltips({QString(), QString()}), QString());
+        QCOMPARE(KitRules::joinTooltips({QStringLiteral("بحث في التفسير"), QStringLiteral("حفظ الآية")}),
+                 QStringLiteral("بحث في التفسير، حفظ الآية"));
+        QCOMPARE(KitRules::joinTooltips({QString(), QStringLiteral("حفظ الآية")}), QStringLiteral("حفظ الآية"));
+    }
+
+    void alertButtonOrder_data()
+    {
+        QTest::addColumn<QStringList>("styles");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("cancel then confirm") << QStringList{"cancel", "destructive"} << QList<int>{0, 1};
+        QTest::newRow("cancel last moves first") << QStringList{"primary", "destructive", "cancel"} << QList<int>{2, 0, 1};
+        QTest::newRow("a second cancel is not shown") << QStringList{"cancel", "primary", "cancel"} << QList<int>{0, 1};
+        QTest::newRow("no cancel") << QStringList{"primary"} << QList<int>{0};
+    }
+    void alertButtonOrder()
+    {
+        QFETCH(QStringList, styles);
+        QFETCH(QList<int>, order);
+        QCOMPARE(KitRules::alertButtonOrder(styles), order);
+    }
+
+    void glassSurfaceJudgesDarknessByItsTint()
+    {
+        const GlassColors light = glassSurfaceColors(QColor::fromRgba(0xFFFDFBF6u), true);
+        QVERIFY(!light.dark);
+        QVERIFY(alphaIs(light.fill, 0.78));
+        const GlassColors black = glassSurfaceColors(QColor(Qt::black), false);
+        QVERIFY(black.dark);
+        QCOMPARE(black.base, QColor(0, 0, 0));
+        QVERIFY(alphaIs(black.fill, 0.72));
+        QVERIFY(alphaIs(black.rim, 0.14) && black.rim.red() == 255);
+        const GlassColors themed = glassSurfaceColors(std::nullopt, true);
+        QVERIFY(themed.dark);
+        QCOMPARE(themed.tint, QColor::fromRgba(0xFF201D18u));
+        // 28 % of the way to black.
+        QCOMPARE(themed.base, QColor(0x17, 0x15, 0x11));
+        const GlassColors untinted = glassSurfaceColors(std::nullopt, false);
+        QCOMPARE(untinted.tint, QColor::fromRgba(0xFFFDFBF6u));
+        QVERIFY(alphaIs(untinted.rim, 0.55) && untinted.rim.red() == 255);
+        // The top colour is white at 0.30 over the fill: lighter, never less opaque.
+        QVERIFY(untinted.top.alphaF() >= untinted.fill.alphaF());
+    }
+
+    void edgeFadeStops_data()
+    {
+        QTest::addColumn<double>("inset");
+        QTest::addColumn<QList<double>>("stops");
+        QTest::newRow("inset 22") << 22.0 << QList<double>{0, 0.3, 0.5, 0.775, 1};
+        QTest::newRow("no inset") << 0.0 << QList<double>{0, 0, 0, 0.55, 1};
+    }
+    void edgeFadeStops()
+    {
+        QFETCH(double, inset);
+        QFETCH(QList<double>, stops);
+        const EdgeFade top = edgeFade(QColor(Qt::white), inset, 22, true);
+        QCOMPARE(top.stops.size(), 5);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(std::abs(top.stops[i] - stops[i]) < 1e-12);
+        QCOMPARE(top.colors[0], QColor(Qt::white));
+        QVERIFY(alphaIs(top.colors[1], 0.94));
+        QVERIFY(alphaIs(top.colors[4], 0.0));
+        const EdgeFade bottom = edgeFade(QColor(Qt::white), inset, 22, false);
+        QVERIFY(alphaIs(bottom.colors[0], 0.94));
+        QVERIFY(alphaIs(bottom.colors[3], 0.18));
+        // A fade shows only where both the surroundings and the window have an inset.
+        QCOMPARE(KitRules::visibleInset(0, 22), 0.0);
+    }
+
+    void appBarLeadingWidth()
+    {
+        QCOMPARE(KitRules::appBarLeadingWidth(-1, false), 56.0);
+        QCOMPARE(KitRules::appBarLeadingWidth(-1, true), 64.0);
+        QCOMPARE(KitRules::appBarLeadingWidth(72, true), 72.0);
+    }
+
+    void blurRadiusToSigma()
+    {
+        QVERIFY(std::abs(blurSigma(28) - 16.6658) < 1e-4);
+        QVERIFY(std::abs(blurSigma(22) - 13.2017) < 1e-4);
+        QCOMPARE(blurSigma(0), 0.0);
+    }
+
+    void shadowImagesBlurTheShape()
+    {
+        int padding = 0;
+        const QImage image = blurredRoundedRect(QSizeF(40, 40), 8, blurSigma(6), &padding);
+        QCOMPARE(padding, int(std::ceil(3 * blurSigma(6))));
+        QCOMPARE(image.size(), QSize(40 + 2 * padding, 40 + 2 * padding));
+        const auto alpha = [&](int x, int y) { return qAlpha(image.pixel(x, y)); };
+        // Solid in the middle, soft across the edge, nothing far out.
+        QVERIFY(alpha(padding + 20, padding + 20) > 250);
+        QVERIFY(alpha(padding, padding + 20) > 90 && alpha(padding, padding + 20) < 165);
+        QCOMPARE(alpha(0, 0), 0);
+    }
+
+    void nativeMenuEntryJson()
+    {
+        const QVariantMap plain{{"id", "rename"}, {"title", "إعادة التسمية"}, {"symbol", "pencil"}};
+        QStringList keys;
+        for (const QVariant& pair : NativeMenu::jsonPairs(plain))
+            keys.append(pair.toList().first().toString());
+        QCOMPARE(keys, (QStringList{"id", "title", "symbol"}));
+        const QVariantMap full{{"id", "delete"}, {"title", "حذف"}, {"subtitle", "نهائي"}, {"symbol", "trash"}, {"destructive", true}};
+        keys.clear();
+        for (const QVariant& pair : NativeMenu::jsonPairs(full))
+            keys.append(pair.toList().first().toString());
+        QCOMPARE(keys, (QStringList{"id", "title", "subtitle", "symbol", "destructive"}));
+        QCOMPARE(NativeMenu::toJson(full).value("destructive").toBool(), true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKitRules)
+#include "tst_kit_rules.moc"
