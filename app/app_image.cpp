@@ -14,8 +14,13 @@ namespace {
 // In test mode SQ_GALLERY names a test screen shown instead of the root view.
 QUrl rootViewUrl()
 {
-    if (sq::isTestMode() && qEnvironmentVariable("SQ_GALLERY") == QLatin1String("page"))
-        return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/PageView/qml/PageGalleryWindow.qml"));
+    if (sq::isTestMode()) {
+        const QString gallery = qEnvironmentVariable("SQ_GALLERY");
+        if (gallery == QLatin1String("page"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/PageView/qml/PageGalleryWindow.qml"));
+        if (gallery == QLatin1String("kit"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Kit/qml/KitGalleryWindow.qml"));
+    }
     return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/App/qml/Main.qml"));
 }
 

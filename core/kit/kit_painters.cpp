@@ -103,13 +103,17 @@ void paintShadow(QPainter* painter, const QRectF& target, double radius, double 
     const bool sliced = target.width() >= core && target.height() >= core && sigma > 0;
 
     const QSize sourceSize = sliced ? QSize(core, core) : target.size().toSize().expandedTo(QSize(1, 1));
-    static QCache<QString, QImage> cache(64);
+    // Cost in KiB; a big sheet's slices fit many times over.
+    static QCache<QString, QImage> cache(16 * 1024);
     const QString key = QStringLiteral("%1x%2/%3/%4").arg(sourceSize.width()).arg(sourceSize.height()).arg(r).arg(sigma);
-    QImage* alpha = cache.object(key);
-    if (!alpha) {
-        alpha = new QImage(renderBlurred(sourceSize, r, sigma, padding));
-        cache.insert(key, alpha, sourceSize.width() * sourceSize.height() / 1024 + 1);
+    QImage mask;
+    if (const QImage* cached = cache.object(key)) {
+        mask = *cached;
+    } else {
+        mask = renderBlurred(sourceSize, r, sigma, padding);
+        cache.insert(key, new QImage(mask), int(mask.sizeInBytes() / 1024) + 1);
     }
+    const QImage* alpha = &mask;
     // Tint: colour where the mask is.
     QImage tinted(alpha->size(), QImage::Format_ARGB32_Premultiplied);
     tinted.fill(Qt::transparent);

@@ -140,12 +140,12 @@ QVariantMap KitRules::glassColors(const QVariant& tint, bool themeDark)
 QVariantMap KitRules::edgeFade(const QColor& color, double inset, double extent, bool top)
 {
     const EdgeFade fade = sq::edgeFade(color, inset, extent, top);
-    QVariantList stops, colors;
+    QVariantList stops, alphas;
     for (double s : fade.stops)
         stops.append(s);
     for (const QColor& c : fade.colors)
-        colors.append(c);
-    return {{QStringLiteral("stops"), stops}, {QStringLiteral("colors"), colors}};
+        alphas.append(c.alphaF());
+    return {{QStringLiteral("stops"), stops}, {QStringLiteral("alphas"), alphas}};
 }
 
 QVariantMap KitRules::toastPlacement(double width, double height, double safeBottom, double bottomLift)

@@ -62,7 +62,7 @@ public:
     // be undefined.
     Q_INVOKABLE static QVariantMap glassColors(const QVariant& tint, bool themeDark);
 
-    // Edge fade: {stops, colors}.
+    // Edge fade: {stops, alphas} (the alphas of the colour at each stop).
     Q_INVOKABLE static QVariantMap edgeFade(const QColor& color, double inset, double extent, bool top);
     // The fades shown: each where both the surroundings and the window still have an inset.
     Q_INVOKABLE static double visibleInset(double surroundingInset, double windowInset)

@@ -91,7 +91,7 @@ KitModalRoute {
                         required property int index
                         objectName: "alertAction" + modelData
                         labelTint: spec.style === "destructive" ? AppTheme.current.error : "transparent"
-                        action: function () { alert.finish(choice.modelData) }
+                        pressAction: function () { alert.finish(choice.modelData) }
                     }
                 }
             }

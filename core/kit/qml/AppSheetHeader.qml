@@ -27,7 +27,7 @@ Column {
         spacing: 8
         GlassCloseButton {
             size: 40
-            action: header.closeAction
+            pressAction: header.closeAction
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
         }

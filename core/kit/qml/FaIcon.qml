@@ -19,8 +19,7 @@ Item {
 
     implicitWidth: side
     implicitHeight: side
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
+    // Mirroring moves items, not glyphs: the centred glyph draws the same in both directions.
     Accessible.ignored: true
 
     Repeater {

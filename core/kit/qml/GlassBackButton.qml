@@ -11,6 +11,6 @@ SolidChromeIconButton {
     size: 36
     iconSize: size * 0.4
     glyph: rightToLeft ? 0xF054 : 0xF053
-    action: typeof backAction === "function" ? backAction : function () { Kit.back(back) }
+    pressAction: typeof backAction === "function" ? backAction : function () { Kit.back(back) }
     Accessible.name: "رجوع"
 }

@@ -63,12 +63,22 @@ Item {
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Text {
+                anchors.fill: parent
+                visible: !bar.titleComponent
+                text: bar.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: bar.centerTitle ? Text.AlignHCenter : Text.AlignLeft
+                color: AppTheme.current.appBarTitle.color
+                font: AppTheme.current.appBarTitle.font
+            }
             Loader {
+                anchors.centerIn: bar.centerTitle ? parent : undefined
                 anchors.verticalCenter: parent.verticalCenter
-                anchors.horizontalCenter: bar.centerTitle ? parent.horizontalCenter : undefined
-                anchors.left: bar.centerTitle ? undefined : parent.left
-                width: Math.min(parent.width, item ? item.implicitWidth : 0)
-                sourceComponent: bar.titleComponent ? bar.titleComponent : defaultTitle
+                active: !!bar.titleComponent
+                sourceComponent: bar.titleComponent
             }
         }
         Row {
@@ -79,16 +89,6 @@ Item {
             Layout.topMargin: bar.actionsPadding.top || 0
             Layout.bottomMargin: bar.actionsPadding.bottom || 0
             spacing: 6
-        }
-    }
-    Component {
-        id: defaultTitle
-        Text {
-            text: bar.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: AppTheme.current.appBarTitle.color
-            font: AppTheme.current.appBarTitle.font
         }
     }
 }

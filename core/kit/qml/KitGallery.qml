@@ -53,6 +53,7 @@ Rectangle {
         property string heading
         default property alias body: holder.data
         Layout.fillWidth: true
+        Layout.alignment: Qt.AlignTop
         Layout.preferredHeight: holder.childrenRect.height + 56
         radius: 18
         color: AppColors.card
@@ -134,14 +135,14 @@ Rectangle {
                     }
                     Row {
                         spacing: 12
-                        SolidChromeIconButton { glyph: Fa.share; size: 40; iconSize: 16; action: () => {} }
+                        SolidChromeIconButton { glyph: Fa.share; size: 40; iconSize: 16; pressAction: () => {} }
                         SolidChromeIconButton { glyph: Fa.copy; size: 40; iconSize: 16 }
                         GlassBackButton { size: 40; backAction: () => {} }
-                        GlassCloseButton { action: () => {} }
-                        QirfaAdaptiveIconButton { glyph: Fa.bookmark; tooltip: "حفظ الآية"; action: () => {} }
+                        GlassCloseButton { pressAction: () => {} }
+                        QirfaAdaptiveIconButton { glyph: Fa.bookmark; tooltip: "حفظ الآية"; pressAction: () => {} }
                         NativeMenuIconButton { tooltip: "المزيد"; openAction: () => {} }
-                        MiniPlayerHeaderAction { glyph: Fa.play; tooltip: "تشغيل"; action: () => {} }
-                        MiniPlayerHeaderAction { glyph: Fa.pause; tooltip: "إيقاف"; busy: true; action: () => {} }
+                        MiniPlayerHeaderAction { glyph: Fa.play; tooltip: "تشغيل"; pressAction: () => {} }
+                        MiniPlayerHeaderAction { glyph: Fa.pause; tooltip: "إيقاف"; busy: true; pressAction: () => {} }
                         MiniPlayerHeaderAction { glyph: Fa.rotateLeft; tooltip: "إعادة" }
                     }
                 }
@@ -154,10 +155,10 @@ Rectangle {
                     spacing: 12
                     Row {
                         spacing: 10
-                        QirfaAdaptiveButton { text: "متابعة"; prominent: true; action: () => {} }
-                        QirfaAdaptiveButton { text: "إلغاء"; gray: true; action: () => {} }
-                        QirfaAdaptiveButton { text: "تنزيل التفسير"; action: () => {} }
-                        QirfaAdaptiveButton { text: "زوايا ١٠"; cornerRadius: 10; action: () => {} }
+                        QirfaAdaptiveButton { text: "متابعة"; prominent: true; pressAction: () => {} }
+                        QirfaAdaptiveButton { text: "إلغاء"; gray: true; pressAction: () => {} }
+                        QirfaAdaptiveButton { text: "تنزيل التفسير"; pressAction: () => {} }
+                        QirfaAdaptiveButton { text: "زوايا ١٠"; cornerRadius: 10; pressAction: () => {} }
                     }
                     QirfaAdaptiveSegmentedControl {
                         width: Math.min(parent.width, 420)
@@ -178,7 +179,7 @@ Rectangle {
                             minimumWidth: 44
                             minimumHeight: 44
                             semanticsLabel: "مفضلة"
-                            action: () => {}
+                            tapAction: () => {}
                             FaIcon { glyph: Fa.star; size: 20; color: AppColors.accent }
                         }
                     }
@@ -212,12 +213,12 @@ Rectangle {
                     controller: searchInput
                     fieldBuilder: Rectangle {
                         radius: 22
-                        color: AppColors.inkWash(0.06)
+                        color: AppColors.chrome.inkWash(0.06)
                         border.color: AppColors.border
                         FaIcon {
                             anchors.verticalCenter: parent.verticalCenter
-                            anchors.right: parent.right
-                            anchors.rightMargin: 14
+                            anchors.left: parent.left
+                            anchors.leftMargin: 14
                             glyph: Fa.magnifyingGlass
                             size: 16
                             color: AppColors.textMuted
@@ -225,8 +226,8 @@ Rectangle {
                         TextInput {
                             id: searchInput
                             anchors.fill: parent
-                            anchors.rightMargin: 40
-                            anchors.leftMargin: 16
+                            anchors.leftMargin: 40
+                            anchors.rightMargin: 16
                             verticalAlignment: TextInput.AlignVCenter
                             color: AppColors.textPrimary
                             font.family: AppTheme.current.bodyMedium.font.family
@@ -305,7 +306,7 @@ Rectangle {
                     spacing: 16
                     SafeAreaEdgeFades {
                         width: 220; height: 150
-                        top: true
+                        fadeTop: true
                         surroundingTop: 22; windowTop: 22
                         surroundingBottom: 16; windowBottom: 16
                         fadeColor: AppColors.card
@@ -352,15 +353,15 @@ Rectangle {
                             title: "قائمة التشغيل"
                             titleSize: 19
                             closeAction: () => {}
-                            trailing: Component { QirfaAdaptiveIconButton { glyph: Fa.ellipsis; diameter: 38; iconSize: 16; action: () => {} } }
+                            trailing: Component { QirfaAdaptiveIconButton { glyph: Fa.ellipsis; diameter: 38; iconSize: 16; pressAction: () => {} } }
                         }
                     }
                     Column {
                         spacing: 8
-                        QirfaAdaptiveButton { text: "نافذة قابلة للسحب"; action: () => gallery.runDemo("sheet") }
-                        QirfaAdaptiveButton { text: "نافذة ثابتة"; action: () => gallery.runDemo("modal") }
-                        QirfaAdaptiveButton { text: "تأكيد الحذف"; action: () => gallery.runDemo("alert") }
-                        QirfaAdaptiveButton { text: "إشعار"; prominent: true; action: () => gallery.runDemo("toast") }
+                        QirfaAdaptiveButton { text: "نافذة قابلة للسحب"; pressAction: () => gallery.runDemo("sheet") }
+                        QirfaAdaptiveButton { text: "نافذة ثابتة"; pressAction: () => gallery.runDemo("modal") }
+                        QirfaAdaptiveButton { text: "تأكيد الحذف"; pressAction: () => gallery.runDemo("alert") }
+                        QirfaAdaptiveButton { text: "إشعار"; prominent: true; pressAction: () => gallery.runDemo("toast") }
                     }
                 }
             }
@@ -378,7 +379,7 @@ Rectangle {
             selectedIndex: gallery.palettes.indexOf(gallery.paletteId)
             onActivated: (index) => gallery.paletteId = gallery.palettes[index]
         }
-        QirfaAdaptiveIconButton { glyph: Fa.circleInfo; tooltip: "عن المعرض"; diameter: 36; iconSize: 15; action: () => {} }
+        QirfaAdaptiveIconButton { glyph: Fa.circleInfo; tooltip: "عن المعرض"; diameter: 36; iconSize: 15; pressAction: () => {} }
     }
 
     Component {
@@ -397,8 +398,8 @@ Rectangle {
                 height: 48
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    anchors.right: parent.right
-                    anchors.rightMargin: 24
+                    anchors.left: parent.left
+                    anchors.leftMargin: 24
                     text: "السورة " + (parent.index + 1)
                     textFormat: Text.PlainText
                     color: AppColors.textPrimary

@@ -11,11 +11,11 @@ T.AbstractButton {
     property int glyph: 0
     property string tooltip: ""
     property color glyphColor: AppColors.accent
-    property var action: null
+    property var pressAction: null
     property bool busy: false
     property real size: 44
 
-    readonly property bool hasAction: typeof action === "function"
+    readonly property bool hasAction: typeof pressAction === "function"
     implicitWidth: size
     implicitHeight: size
     padding: 2
@@ -27,7 +27,7 @@ T.AbstractButton {
     ToolTip.visible: tooltip !== "" && hovered
     ToolTip.text: tooltip
     ToolTip.delay: 500
-    onClicked: if (hasAction && !busy) action()
+    onClicked: if (hasAction && !busy) pressAction()
 
     background: Rectangle {
         radius: width / 2

@@ -10,5 +10,5 @@ QirfaAdaptiveIconButton {
     property var openAction: null
     glyph: 0xF141
     diameter: 38
-    action: openAction
+    pressAction: openAction
 }

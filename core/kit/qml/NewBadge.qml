@@ -27,17 +27,20 @@ Item {
     Rectangle {
         id: pill
         width: label.implicitWidth + 14
-        height: label.implicitHeight + 3
+        height: label.height + 3
         radius: height / 2
         color: badge.fillColor
         Text {
             id: label
             anchors.centerIn: parent
+            // One line of 1.35 × the size, whatever the font's own ascent and descent.
+            height: Math.round(font.pixelSize * 1.35)
+            verticalAlignment: Text.AlignVCenter
             text: "جديد"
             textFormat: Text.PlainText
             color: badge.textColor
             font.family: AppTheme.current.font.family
-            font.pixelSize: 10.5
+            font.pixelSize: 11
             font.weight: 800
             lineHeightMode: Text.ProportionalHeight
             lineHeight: 1.35

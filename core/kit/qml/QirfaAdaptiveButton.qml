@@ -8,7 +8,7 @@ import Qirfa.Kit
 // label colour through `labelColor`.
 T.AbstractButton {
     id: button
-    property var action: null
+    property var pressAction: null
     property bool prominent: false
     property bool gray: false
     property bool glassFlag: false
@@ -21,8 +21,8 @@ T.AbstractButton {
     readonly property color borderColor: prominent ? "transparent"
         : KitRules.opacity(AppColors.accent, dark ? 0.34 : 0.28)
     readonly property color fillColor: prominent ? AppColors.accentFill
-        : gray ? AppColors.inkWash(0.09)
-        : AppColors.accentWash(dark ? 0.16 : 0.14)
+        : gray ? AppColors.chrome.inkWash(0.09)
+        : AppColors.chrome.accentWash(dark ? 0.16 : 0.14)
     readonly property color labelColor: labelTint.a > 0 ? labelTint
         : prominent ? AppColors.onAccentFill
         : gray ? KitRules.opacity(AppTheme.current.onSurface, 0.66)
@@ -38,7 +38,7 @@ T.AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: text
-    onClicked: if (typeof action === "function") action()
+    onClicked: if (typeof pressAction === "function") pressAction()
 
     background: Rectangle {
         radius: button.cornerRadius

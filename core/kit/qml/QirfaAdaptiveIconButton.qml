@@ -9,13 +9,13 @@ import Qirfa.Kit
 T.AbstractButton {
     id: button
     property int glyph: 0
-    property var action: null
+    property var pressAction: null
     property string tooltip: ""
     property real iconSize: 18
     property real diameter: 40
     property color color: "transparent"
 
-    readonly property bool active: typeof action === "function"
+    readonly property bool active: typeof pressAction === "function"
     implicitWidth: diameter
     implicitHeight: diameter
     enabled: active
@@ -23,7 +23,7 @@ T.AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: tooltip
-    onClicked: if (active) action()
+    onClicked: if (active) pressAction()
     ToolTip.visible: tooltip !== "" && hovered
     ToolTip.text: tooltip
     ToolTip.delay: 500
@@ -34,7 +34,7 @@ T.AbstractButton {
             width: button.diameter
             height: button.diameter
             radius: button.diameter / 2
-            color: AppColors.inkWash(0.07)
+            color: AppColors.chrome.inkWash(0.07)
             KitRipple { radius: parent.radius; pressed: button.pressed }
             KitFocusRing { shown: button.visualFocus; ringRadius: parent.radius }
         }

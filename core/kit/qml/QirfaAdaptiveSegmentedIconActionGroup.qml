@@ -16,7 +16,7 @@ Rectangle {
     width: groupWidth
     height: groupHeight
     radius: height / 2
-    color: AppColors.inkWash(0.07)
+    color: AppColors.chrome.inkWash(0.07)
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
@@ -29,20 +29,23 @@ Rectangle {
         anchors.fill: parent
         Repeater {
             model: group.items
-            delegate: QirfaPlainTapTarget {
+            delegate: Item {
                 id: share
                 required property var modelData
                 required property int index
                 width: group.width / Math.max(1, group.items.length)
                 height: group.height
-                action: modelData.action || null
-                semanticsLabel: modelData.tooltip || ""
-                KitRipple { radius: group.radius; pressed: share.pressed }
-                FaIcon {
-                    anchors.centerIn: parent
-                    glyph: share.modelData.glyph
-                    size: group.iconSize
-                    color: AppColors.textPrimary
+                KitRipple { radius: group.radius; pressed: target.pressed }
+                QirfaPlainTapTarget {
+                    id: target
+                    anchors.fill: parent
+                    tapAction: share.modelData.action || null
+                    semanticsLabel: share.modelData.tooltip || ""
+                    FaIcon {
+                        glyph: share.modelData.glyph
+                        size: group.iconSize
+                        color: AppColors.textPrimary
+                    }
                 }
             }
         }

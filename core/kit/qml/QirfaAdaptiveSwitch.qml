@@ -29,14 +29,14 @@ T.AbstractButton {
         height: 32
         anchors.centerIn: parent
         radius: 16
-        color: control.value ? KitRules.opacity(AppColors.accent, 0.45) : AppColors.inkWash(0.10)
+        color: control.value ? KitRules.opacity(AppColors.accent, 0.45) : AppColors.chrome.inkWash(0.10)
         border.width: control.value ? 0 : 2
         border.color: AppColors.textMuted
         Behavior on color { ColorAnimation { duration: 150 } }
         KitFocusRing { shown: control.visualFocus; ringRadius: track.radius }
 
         Rectangle {
-            readonly property real side: control.value ? 24 : 16
+            property real side: control.value ? 24 : 16
             width: side
             height: side
             radius: side / 2

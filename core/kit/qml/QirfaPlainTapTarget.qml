@@ -2,18 +2,18 @@ import QtQuick
 import Qirfa.Kit
 
 // A tap area without feedback of its own: the whole box takes taps, transparent parts too.
-// Active when enabled and given an `action`; then a tap runs it (after the haptic impact,
+// Active when enabled and given a `tapAction`; then a tap runs it (after the haptic impact,
 // which the desktop lacks). With a minimum size the child is centred in a box at least that
 // large. For accessibility it is a button labelled `semanticsLabel`.
 FocusScope {
     id: target
-    property var action: null
+    property var tapAction: null
     property bool targetEnabled: true
     property real minimumWidth: 0
     property real minimumHeight: 0
     property string semanticsLabel: ""
     default property alias content: holder.data
-    readonly property bool active: targetEnabled && typeof action === "function"
+    readonly property bool active: targetEnabled && typeof tapAction === "function"
     readonly property alias pressed: area.pressed
 
     implicitWidth: Math.max(minimumWidth, holder.childrenRect.width)
@@ -28,7 +28,7 @@ FocusScope {
 
     function tap() {
         if (active)
-            action()
+            tapAction()
     }
 
     Item {

@@ -10,8 +10,8 @@ Item {
     id: fades
     default property alias content: holder.data
     property color fadeColor: AppTheme.current.scaffoldBackground
-    property bool top: false
-    property bool bottom: true
+    property bool fadeTop: false
+    property bool fadeBottom: true
     property real extent: 22
     property bool glassFlag: false
     property real surroundingTop: 0
@@ -21,8 +21,8 @@ Item {
 
     readonly property real topInset: KitRules.visibleInset(surroundingTop, windowTop)
     readonly property real bottomInset: KitRules.visibleInset(surroundingBottom, windowBottom)
-    readonly property bool topShown: top && topInset > 0
-    readonly property bool bottomShown: bottom && bottomInset > 0
+    readonly property bool topShown: fadeTop && topInset > 0
+    readonly property bool bottomShown: fadeBottom && bottomInset > 0
 
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
@@ -36,7 +36,7 @@ Item {
         visible: fades.topShown
         anchors.top: parent.top
         width: parent.width
-        top: true
+        fromTop: true
         inset: fades.topInset
         extent: fades.extent
         fadeColor: fades.fadeColor
@@ -46,7 +46,7 @@ Item {
         visible: fades.bottomShown
         anchors.bottom: parent.bottom
         width: parent.width
-        top: false
+        fromTop: false
         inset: fades.bottomInset
         extent: fades.extent
         fadeColor: fades.fadeColor

@@ -9,18 +9,18 @@ import Qirfa.Kit
 T.AbstractButton {
     id: button
     property int glyph: 0
-    property var action: null
+    property var pressAction: null
     property real size: 40
     property real iconSize: 16
 
-    readonly property bool active: typeof action === "function"
+    readonly property bool active: typeof pressAction === "function"
     implicitWidth: size
     implicitHeight: size
     enabled: active
     focusPolicy: active ? Qt.StrongFocus : Qt.NoFocus
     hoverEnabled: active
     Accessible.role: Accessible.Button
-    onClicked: if (active) action()
+    onClicked: if (active) pressAction()
 
     background: Item {
         Rectangle {
@@ -29,7 +29,7 @@ T.AbstractButton {
             width: button.size
             height: button.size
             radius: button.size / 2
-            color: AppColors.inkWash(0.07)
+            color: AppColors.chrome.inkWash(0.07)
             KitRipple { radius: parent.radius; pressed: button.pressed }
             KitFocusRing { shown: button.visualFocus; ringRadius: parent.radius }
         }

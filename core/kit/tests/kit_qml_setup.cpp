@@ -9,5 +9,6 @@ void sqQuickTestSetup(QQmlEngine* engine)
 {
     sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
     const QString dir = qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath());
+    QDir().mkpath(dir);
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"), dir);
 }
