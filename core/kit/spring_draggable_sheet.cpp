@@ -30,9 +30,14 @@ SpringDraggableScrollableSheet::SpringDraggableScrollableSheet(QQuickItem* paren
 
 SpringDraggableScrollableSheet::~SpringDraggableScrollableSheet()
 {
-    for (const auto& driver : m_settles) {
-        if (driver)
+    // A running driver reports its stop while it is destroyed: cut it off first.
+    const auto settles = std::move(m_settles);
+    m_settles.clear();
+    for (const auto& driver : settles) {
+        if (driver) {
+            driver->disconnect(this);
             delete driver.data();
+        }
     }
 }
 

@@ -328,6 +328,15 @@ TestCase {
         verify([0.5, 0.74, 0.94].indexOf(w.currentSize) >= 0, "and snapped: " + w.currentSize)
     }
 
+    function test_aSheetClosedWhileSettlingGoesQuietly() {
+        const s = openSheet(0.5)
+        s.sheet.dragBy(-100)
+        s.sheet.release(200)
+        verify(s.sheet.settling)
+        s.route.destroy()
+        wait(100)
+    }
+
     Component {
         id: plainSheet
         Item { Text { text: "محتوى"; textFormat: Text.PlainText } }
