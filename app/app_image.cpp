@@ -2,6 +2,7 @@
 
 #include "app/screenshot.h"
 #include "core/assets/asset_bundle.h"
+#include "core/badges/app_new_features.h"
 #include "core/platform/test_mode.h"
 #include "core/settings/settings_controller.h"
 #include "core/theme/app_text_styles.h"
@@ -34,7 +35,10 @@ extern "C" void sqAppMain(QQmlApplicationEngine* engine)
     // The shipped fonts, when the asset folder has them; the installed families otherwise.
     sq::AppFonts::installBundled(sq::AssetBundle::root() + QStringLiteral("/assets/fonts"));
     // Registered for good, its load started; the root view's themes follow it.
-    sq::SettingsController::ensureRegistered();
+    sq::SettingsController& settings = sq::SettingsController::ensureRegistered();
+    // A feature opened through its setting loses its "new" badge.
+    QObject::connect(&settings, &sq::SettingsController::newFeatureOpened, qApp,
+                     [](const QString& id) { sq::markNewFeatureOpened(id); });
 
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
