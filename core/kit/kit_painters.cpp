@@ -1,6 +1,7 @@
 #include "core/kit/kit_painters.h"
 
 #include <QtCore/QCache>
+#include <QtCore/QMutex>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -92,25 +93,34 @@ QPainterPath roundedPath(const QRectF& rect, double radius)
     return path;
 }
 
-// Paints the blurred shape into `target` (the shape's rectangle), tinted with `color`. Large
-// shapes are drawn as nine slices of a small blurred square: their straight edges blur alike.
-void paintShadow(QPainter* painter, const QRectF& target, double radius, double sigma, const QColor& color)
+} // namespace
+
+void paintSoftShadow(QPainter* painter, const QRectF& target, double radius, double sigma, const QColor& color)
 {
     const int padding = int(std::ceil(3 * sigma));
     const int r = int(std::ceil(std::min(radius, std::min(target.width(), target.height()) / 2)));
     const int straight = 2 * padding + 1;
     const int core = 2 * r + 2 * straight;
     const bool sliced = target.width() >= core && target.height() >= core && sigma > 0;
+    // A corner slice reaches one blur width past the corner's arc, where the edge's blur no
+    // longer changes along the edge; the strip between two corners is stretched.
+    const int b = 2 * padding + r;
 
     const QSize sourceSize = sliced ? QSize(core, core) : target.size().toSize().expandedTo(QSize(1, 1));
-    // Cost in KiB; a big sheet's slices fit many times over.
+    // Cost in KiB; a big sheet's slices fit many times over. Each window paints on its own
+    // render thread, hence the lock.
     static QCache<QString, QImage> cache(16 * 1024);
+    static QMutex cacheLock;
     const QString key = QStringLiteral("%1x%2/%3/%4").arg(sourceSize.width()).arg(sourceSize.height()).arg(r).arg(sigma);
     QImage mask;
-    if (const QImage* cached = cache.object(key)) {
-        mask = *cached;
-    } else {
+    {
+        QMutexLocker locked(&cacheLock);
+        if (const QImage* cached = cache.object(key))
+            mask = *cached;
+    }
+    if (mask.isNull()) {
         mask = renderBlurred(sourceSize, r, sigma, padding);
+        QMutexLocker locked(&cacheLock);
         cache.insert(key, new QImage(mask), int(mask.sizeInBytes() / 1024) + 1);
     }
     const QImage* alpha = &mask;
@@ -128,7 +138,6 @@ void paintShadow(QPainter* painter, const QRectF& target, double radius, double 
         painter->drawImage(outer, tinted);
         return;
     }
-    const int b = padding + r + straight;
     const int sw = tinted.width();
     const int sh = tinted.height();
     const double tw = outer.width();
@@ -146,8 +155,6 @@ void paintShadow(QPainter* painter, const QRectF& target, double radius, double 
         }
     }
 }
-
-} // namespace
 
 QImage blurredRoundedRect(QSizeF size, double radius, double sigma, int* padding)
 {
@@ -197,7 +204,7 @@ void SoftShadow::paint(QPainter* painter)
             painter->fillPath(face.translated(offset), color);
             continue;
         }
-        paintShadow(painter, shape.translated(offset), m_radius, sigma, color);
+        paintSoftShadow(painter, shape.translated(offset), m_radius, sigma, color);
     }
     if (m_rimColor.alpha() > 0 && m_rimWidth > 0) {
         painter->setClipping(false);

@@ -13,6 +13,10 @@ double blurSigma(double blurRadius);
 // for the blur around it (`padding` on every side, returned). Cached.
 QImage blurredRoundedRect(QSizeF size, double radius, double sigma, int* padding);
 
+// Paints that blurred shape for `target` (the shape's rectangle), tinted with `color`. Large
+// shapes are drawn as nine slices of a small blurred square: their straight edges blur alike.
+void paintSoftShadow(QPainter* painter, const QRectF& target, double radius, double sigma, const QColor& color);
+
 // Soft shadows of a rounded rectangle, and an optional rim around it. The shape R is this
 // item's rectangle shrunk by `shapeMargin` on every side (the margin leaves room for the
 // blur); each layer ({color, blur, dx, dy}) fills R moved by (dx, dy) through a Gaussian blur

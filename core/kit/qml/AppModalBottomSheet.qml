@@ -1,16 +1,22 @@
 pragma Singleton
 import QtQuick
-import Qirfa.Kit
 
 // A sheet of fixed height: AppModalBottomSheet.show(context, content, heightFraction) → a
 // promise of the value it closes with (undefined when dismissed). `heightFraction` is a
 // function giving the height as a fraction of the route's height.
 QtObject {
-    property Component routeComponent: Component { AppModalBottomSheetRoute {} }
+    // Made on first use, and the module is not imported here: the kit's files import the
+    // module, so naming its types here would make them depend on themselves.
+    property Component routeComponentMade: null
+    function routeComponent() {
+        if (!routeComponentMade)
+            routeComponentMade = Qt.createComponent("AppModalBottomSheetRoute.qml")
+        return routeComponentMade
+    }
 
     function show(context, content, heightFraction) {
         return new Promise((resolve) => {
-            const route = routeComponent.createObject(context, {
+            const route = routeComponent().createObject(context, {
                 contentComponent: content,
                 heightFraction: heightFraction,
                 resolveFn: resolve

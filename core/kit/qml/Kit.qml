@@ -9,7 +9,14 @@ QtObject {
     // Black at 0.54: the barrier of every sheet.
     readonly property color appModalBottomSheetBarrierColor: Qt.rgba(0, 0, 0, 0.54)
 
-    property Component alertComponent: Component { AppAlertRoute {} }
+    // Made on first use: a route type named here would make every file of the module
+    // that imports it depend on this singleton and so on itself.
+    property Component alertComponentMade: null
+    function alertComponent() {
+        if (!alertComponentMade)
+            alertComponentMade = Qt.createComponent("AppAlertRoute.qml")
+        return alertComponentMade
+    }
 
     // A draggable sheet that snaps between sizes. Options: builder (a component placed in a
     // plain scroll view) or scrollableBuilder (a component with its own Flickable, which the
@@ -33,7 +40,7 @@ QtObject {
     // options belong to another platform's alert and are not shown.
     function showAppAlert(actions, context, message, title, options) {
         return new Promise((resolve) => {
-            const route = alertComponent.createObject(context, {
+            const route = alertComponent().createObject(context, {
                 title: title || "",
                 message: message || "",
                 actions: actions,

@@ -54,7 +54,7 @@ Rectangle {
         default property alias body: holder.data
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignTop
-        Layout.preferredHeight: holder.childrenRect.height + 56
+        Layout.preferredHeight: holder.height + 56
         radius: 18
         color: AppColors.card
         border.color: AppColors.border
@@ -69,12 +69,11 @@ Rectangle {
             font.pixelSize: 15
             font.weight: 800
         }
-        Item {
+        Column {
             id: holder
             x: 16
             y: 44
             width: parent.width - 32
-            height: childrenRect.height
         }
     }
 
@@ -106,6 +105,7 @@ Rectangle {
                     width: parent.width
                     spacing: 10
                     Row {
+                        width: parent.width
                         spacing: 14
                         Repeater {
                             model: [Fa.check, Fa.xmark, Fa.chevronRight, Fa.chevronLeft, Fa.arrowRight, Fa.arrowLeft,
@@ -119,6 +119,7 @@ Rectangle {
                         }
                     }
                     Row {
+                        width: parent.width
                         spacing: 14
                         FaIcon { glyph: Fa.star; regular: true; size: 22; color: AppColors.accent }
                         FaIcon { glyph: Fa.heart; regular: true; size: 22; color: AppColors.accent }
@@ -134,6 +135,7 @@ Rectangle {
                         Caption { text: "حجم ولون من النطاق المحيط"; anchors.verticalCenter: parent.verticalCenter }
                     }
                     Row {
+                        width: parent.width
                         spacing: 12
                         SolidChromeIconButton { glyph: Fa.share; size: 40; iconSize: 16; pressAction: () => {} }
                         SolidChromeIconButton { glyph: Fa.copy; size: 40; iconSize: 16 }
@@ -154,6 +156,7 @@ Rectangle {
                     width: parent.width
                     spacing: 12
                     Row {
+                        width: parent.width
                         spacing: 10
                         QirfaAdaptiveButton { text: "متابعة"; prominent: true; pressAction: () => {} }
                         QirfaAdaptiveButton { text: "إلغاء"; gray: true; pressAction: () => {} }
@@ -161,12 +164,14 @@ Rectangle {
                         QirfaAdaptiveButton { text: "زوايا ١٠"; cornerRadius: 10; pressAction: () => {} }
                     }
                     QirfaAdaptiveSegmentedControl {
+                        anchors.left: parent.left
                         width: Math.min(parent.width, 420)
                         labels: ["الصفحة", "السورة", "الجزء", "الحزب"]
                         selectedIndex: gallery.segment
                         onActivated: (index) => gallery.segment = index
                     }
                     Row {
+                        width: parent.width
                         spacing: 16
                         QirfaAdaptiveSwitch { value: gallery.switchOn; onSwitched: (v) => gallery.switchOn = v }
                         QirfaAdaptiveSwitch { value: false }
@@ -189,6 +194,7 @@ Rectangle {
             Section {
                 heading: "الشارات"
                 Row {
+                    width: parent.width
                     spacing: 14
                     Caption { text: "تذكيرات"; anchors.verticalCenter: parent.verticalCenter }
                     NewTag { feature: "reminders"; anchors.verticalCenter: parent.verticalCenter }
@@ -208,6 +214,7 @@ Rectangle {
                 heading: "حقل البحث"
                 GlassSearchField {
                     id: search
+                    anchors.left: parent.left
                     width: Math.min(parent.width, 420)
                     height: 44
                     controller: searchInput
@@ -303,6 +310,7 @@ Rectangle {
             Section {
                 heading: "تلاشي الحواف"
                 Row {
+                    width: parent.width
                     spacing: 16
                     SafeAreaEdgeFades {
                         width: 220; height: 150
@@ -314,16 +322,17 @@ Rectangle {
                             anchors.fill: parent
                             model: 12
                             interactive: false
-                            delegate: Caption { required property int index; text: "سطر مُمرَّر " + (index + 1); height: 22 }
+                            delegate: Caption { required property int index; text: "سطر مُمرَّر " + (index + 1); width: ListView.view.width; height: 22 }
                         }
                     }
                     TopEdgeFade {
                         width: 220; height: 150
                         fadeColor: AppColors.card
                         Column {
+                            width: parent.width
                             Repeater {
                                 model: 7
-                                delegate: Caption { required property int index; text: "تحت الحافة العليا " + (index + 1); height: 22 }
+                                delegate: Caption { required property int index; text: "تحت الحافة العليا " + (index + 1); width: parent.width; height: 22 }
                             }
                         }
                     }
@@ -334,6 +343,7 @@ Rectangle {
                 heading: "رأس النافذة المنبثقة وإطارها"
                 Layout.columnSpan: 2
                 Row {
+                    width: parent.width
                     spacing: 20
                     SheetLiquidChrome {
                         width: 420; height: 170
@@ -358,10 +368,10 @@ Rectangle {
                     }
                     Column {
                         spacing: 8
-                        QirfaAdaptiveButton { text: "نافذة قابلة للسحب"; pressAction: () => gallery.runDemo("sheet") }
-                        QirfaAdaptiveButton { text: "نافذة ثابتة"; pressAction: () => gallery.runDemo("modal") }
-                        QirfaAdaptiveButton { text: "تأكيد الحذف"; pressAction: () => gallery.runDemo("alert") }
-                        QirfaAdaptiveButton { text: "إشعار"; prominent: true; pressAction: () => gallery.runDemo("toast") }
+                        QirfaAdaptiveButton { anchors.left: parent.left; text: "نافذة قابلة للسحب"; pressAction: () => gallery.runDemo("sheet") }
+                        QirfaAdaptiveButton { anchors.left: parent.left; text: "نافذة ثابتة"; pressAction: () => gallery.runDemo("modal") }
+                        QirfaAdaptiveButton { anchors.left: parent.left; text: "تأكيد الحذف"; pressAction: () => gallery.runDemo("alert") }
+                        QirfaAdaptiveButton { anchors.left: parent.left; text: "إشعار"; prominent: true; pressAction: () => gallery.runDemo("toast") }
                     }
                 }
             }

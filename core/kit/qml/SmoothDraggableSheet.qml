@@ -1,25 +1,29 @@
 pragma Singleton
 import QtQuick
-import Qirfa.Kit
 
 // The only maker of draggable sheets: SmoothDraggableSheet.show(context, content, initial,
 // min, max, snapSizes) → a promise of the value the sheet closes with (undefined when
 // dismissed). Use Kit.showAdaptiveSheet rather than this.
 QtObject {
-    property Component routeComponent: Component { SmoothDraggableSheetRoute {} }
+    // Made on first use, and the module is not imported here: the kit's files import the
+    // module, so naming its types here would make them depend on themselves.
+    property Component routeComponentMade: null
+    function routeComponent() {
+        if (!routeComponentMade)
+            routeComponentMade = Qt.createComponent("SmoothDraggableSheetRoute.qml")
+        return routeComponentMade
+    }
 
     function show(context, content, initialSize, minSize, maxSize, snapSizes, wrapInScroll) {
-        const initial = KitRules.clampSize(initialSize, minSize, maxSize)
-        const snaps = (snapSizes === undefined || snapSizes === null)
-            ? KitRules.defaultSnapSizes(initial, minSize, maxSize) : snapSizes
+        // The route clamps the initial size and picks the default snap sizes.
         return new Promise((resolve) => {
-            const route = routeComponent.createObject(context, {
+            const route = routeComponent().createObject(context, {
                 contentComponent: content,
                 wrapInScroll: !!wrapInScroll,
-                initialSize: initial,
+                requestedInitialSize: initialSize,
                 minSize: minSize,
                 maxSize: maxSize,
-                snapSizes: snaps,
+                requestedSnapSizes: (snapSizes === undefined) ? null : snapSizes,
                 resolveFn: resolve
             })
             if (!route) {

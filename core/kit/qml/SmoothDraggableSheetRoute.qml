@@ -9,10 +9,14 @@ KitModalRoute {
     id: route
     property Component contentComponent: null
     property bool wrapInScroll: false
-    property real initialSize: 0.5
+    property real requestedInitialSize: 0.5
     property real minSize: 0.32
     property real maxSize: 0.94
-    property var snapSizes: []
+    // The caller's snap sizes (an empty list too is used as given); null for the defaults.
+    property var requestedSnapSizes: null
+    readonly property real initialSize: KitRules.clampSize(requestedInitialSize, minSize, maxSize)
+    readonly property var snapSizes: requestedSnapSizes === null
+        ? KitRules.defaultSnapSizes(initialSize, minSize, maxSize) : requestedSnapSizes
     readonly property alias sheet: sheet
 
     Item {

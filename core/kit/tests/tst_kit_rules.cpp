@@ -2,6 +2,7 @@
 #include "core/kit/kit_rules.h"
 #include "core/kit/native_menu_entry.h"
 
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -142,6 +143,42 @@ private slots:
         QVERIFY(alpha(padding + 20, padding + 20) > 250);
         QVERIFY(alpha(padding, padding + 20) > 90 && alpha(padding, padding + 20) < 165);
         QCOMPARE(alpha(0, 0), 0);
+    }
+
+    // A sheet's shadow is drawn in nine slices; it must match the shape blurred whole.
+    void slicedShadowMatchesTheWholeBlur_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("blur");
+        QTest::newRow("floating sheet") << QSizeF(600, 420) << 32.0 << 36.0;
+        QTest::newRow("near shadow") << QSizeF(600, 420) << 32.0 << 6.0;
+        QTest::newRow("alert card") << QSizeF(340, 200) << 24.0 << 24.0;
+    }
+    void slicedShadowMatchesTheWholeBlur()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(double, radius);
+        QFETCH(double, blur);
+        const double sigma = blurSigma(blur);
+        const int margin = int(std::ceil(3 * sigma)) + 4;
+        const QSize canvas(int(size.width()) + 2 * margin, int(size.height()) + 2 * margin);
+        QImage sliced(canvas, QImage::Format_ARGB32_Premultiplied);
+        sliced.fill(Qt::transparent);
+        {
+            QPainter p(&sliced);
+            paintSoftShadow(&p, QRectF(QPointF(margin, margin), size), radius, sigma, Qt::black);
+        }
+        int padding = 0;
+        const QImage whole = blurredRoundedRect(size, radius, sigma, &padding);
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const int a = qAlpha(sliced.pixel(x + margin - padding, y + margin - padding));
+                worst = std::max(worst, std::abs(a - qAlpha(whole.pixel(x, y))));
+            }
+        }
+        QVERIFY2(worst <= 3, qPrintable(QStringLiteral("largest alpha difference %1").arg(worst)));
     }
 
     void nativeMenuEntryJson()
