@@ -1,0 +1,218 @@
+// The controller over the real repositories and the sample assets (SQ_SAMPLE_ASSET_DIR);
+// skipped when they have not been built.
+
+#include "features/quran/controller/quran_controller.h"
+
+#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/quran/quran_repository.h"
+#include "data/quran/thumun_repository.h"
+
+#include "core/prefs/preference_store.h"
+#include "tests/support/temp_app_folders.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtTest/QtTest>
+
+using namespace sq;
+
+namespace {
+
+template <class T>
+bool finish(const QFuture<T>& future)
+{
+    const bool done = QTest::qWaitFor([&] { return future.isFinished(); }, 30000);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    return done;
+}
+
+QString sampleRoot()
+{
+    const QString root = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR");
+    for (const char* key : {QuranRepository::kAssetKey, ThumunRepository::kAssetKey, LibyanMushafGeometryRepository::kAssetKey}) {
+        if (root.isEmpty() || !QFile::exists(root + u'/' + QLatin1StringView(key)))
+            return QString();
+    }
+    return root;
+}
+
+// The three repositories over one preference store, and a started controller.
+struct Reader
+{
+    explicit Reader(PreferenceStore& prefs)
+        : text(&prefs)
+        , controller(text, thumuns, geometry)
+    {
+        controller.onInit();
+    }
+    ~Reader() { controller.onClose(); }
+
+    QuranRepository text;
+    ThumunRepository thumuns;
+    LibyanMushafGeometryRepository geometry;
+    QuranController controller;
+};
+
+// Waits until the header shows the page's values (they arrive after the page is set).
+bool headerSettles(QuranController& c, const QString& name, QList<int> place)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return c.surahName() == name
+                && QList<int>{c.currentJuz(), c.currentHizb(), c.currentQuarter(), c.currentThumnId()} == place;
+        },
+        10000);
+}
+
+} // namespace
+
+class TestQuranControllerSample : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_root = sampleRoot();
+        if (m_root.isEmpty())
+            QSKIP("the sample assets are not built (SQ_SAMPLE_ASSET_DIR)");
+        qputenv("SQ_ASSET_DIR", m_root.toUtf8());
+    }
+
+    void navigation_data();
+    void navigation();
+    void lastPageSurvivesARestart();
+    void lastPageSurvivesAMissingThumunTable();
+    void chromeOfSamplePages();
+
+private:
+    QString m_root;
+};
+
+void TestQuranControllerSample::navigation_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("displaySurah");
+    QTest::addColumn<QString>("surahName");
+    QTest::addColumn<QList<int>>("place"); // juz, hizb, quarter, thumun of the page's first ayah
+
+    const QString baqara = QStringLiteral("البَقَرَة");
+    QTest::newRow("page 1") << "page" << 1 << 0 << 1 << 1 << QStringLiteral("الفَاتِحة") << QList<int>{1, 1, 1, 1};
+    QTest::newRow("page 300") << "page" << 300 << 0 << 300 << 20 << QStringLiteral("طه") << QList<int>{16, 32, 125, 249};
+    QTest::newRow("page 999 is the last") << "page" << 999 << 0 << 602 << 114 << QStringLiteral("النَّاس")
+                                          << QList<int>{30, 60, 240, 480};
+    QTest::newRow("surah 3") << "surah" << 3 << 0 << 47 << 3 << QStringLiteral("آل عِمران") << QList<int>{3, 5, 20, 39};
+    QTest::newRow("surah 18") << "surah" << 18 << 0 << 281 << 18 << QStringLiteral("الكَهف") << QList<int>{15, 30, 117, 234};
+    QTest::newRow("surah 36") << "surah" << 36 << 0 << 427 << 36 << QStringLiteral("يسٓ") << QList<int>{22, 44, 176, 351};
+    QTest::newRow("surah 112 shares the last page") << "surah" << 112 << 0 << 602 << 114 << QStringLiteral("النَّاس")
+                                                    << QList<int>{30, 60, 240, 480};
+    QTest::newRow("ayah 2:255") << "ayah" << 2 << 255 << 40 << 2 << baqara << QList<int>{3, 5, 17, 33};
+    QTest::newRow("juz 2 opens below a thumun of juz 1") << "juz" << 2 << 0 << 20 << 2 << baqara << QList<int>{1, 2, 8, 16};
+    QTest::newRow("juz 30") << "juz" << 30 << 0 << 576 << 78 << QStringLiteral("النَّبَإ") << QList<int>{29, 58, 232, 464};
+    QTest::newRow("naqza 2") << "naqza" << 2 << 0 << 39 << 2 << baqara << QList<int>{2, 4, 16, 32};
+    QTest::newRow("naqza 15") << "naqza" << 15 << 0 << 553 << 67 << QStringLiteral("المُلك") << QList<int>{28, 56, 224, 448};
+    QTest::newRow("thumun 100") << "thumun" << 100 << 0 << 118 << 5 << QStringLiteral("المَائدة") << QList<int>{7, 13, 50, 99};
+    QTest::newRow("thumun 241") << "thumun" << 241 << 0 << 289 << 18 << QStringLiteral("الكَهف") << QList<int>{15, 30, 120, 240};
+}
+
+void TestQuranControllerSample::navigation()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, page);
+    QFETCH(int, displaySurah);
+    QFETCH(QString, surahName);
+    QFETCH(QList<int>, place);
+
+    testing::TempAppFolders folders;
+    MemoryPreferenceStore prefs;
+    Reader reader(prefs);
+    QuranController& c = reader.controller;
+    QVERIFY(finish(c.bootstrapped()));
+    QCOMPARE(c.surahs().size(), 114);
+
+    QFuture<bool> found = QtFuture::makeReadyFuture(true);
+    if (kind == "page")
+        c.navigateToPage(a);
+    else if (kind == "surah")
+        found = c.navigateToSurah(a);
+    else if (kind == "ayah")
+        found = c.navigateToAyah(a, b);
+    else if (kind == "juz")
+        found = c.navigateToJuz(a);
+    else if (kind == "naqza")
+        found = c.navigateToNaqza(a);
+    else {
+        const QList<ThumunModel> all = c.allThumuns();
+        QCOMPARE(all.size(), 480);
+        found = c.navigateToThumnEntry(all.at(a - 1));
+    }
+    QVERIFY(finish(found));
+    QVERIFY(found.result());
+    QCOMPARE(c.currentPage(), page);
+    QVERIFY2(headerSettles(c, surahName, place),
+             qPrintable(QStringLiteral("%1 %2 %3 %4 %5").arg(c.surahName()).arg(c.currentJuz()).arg(c.currentHizb())
+                            .arg(c.currentQuarter()).arg(c.currentThumnId())));
+    QCOMPARE(c.displaySurah(), displaySurah);
+    QCOMPARE(prefs.getInt(QuranRepository::kLastPageKey), std::optional<qint64>(page));
+}
+
+void TestQuranControllerSample::lastPageSurvivesARestart()
+{
+    testing::TempAppFolders folders;
+    MemoryPreferenceStore prefs;
+    {
+        Reader first(prefs);
+        QVERIFY(finish(first.controller.bootstrapped()));
+        QCOMPARE(first.controller.currentPage(), 1);
+        QVERIFY(finish(first.controller.navigateToSurah(18)));
+    }
+    Reader second(prefs);
+    QVERIFY(finish(second.controller.bootstrapped()));
+    QCOMPARE(second.controller.currentPage(), 281);
+    QVERIFY(headerSettles(second.controller, QStringLiteral("الكَهف"), {15, 30, 117, 234}));
+}
+
+void TestQuranControllerSample::lastPageSurvivesAMissingThumunTable()
+{
+    // The same assets without the thumun table.
+    QTemporaryDir assets;
+    for (const char* key : {QuranRepository::kAssetKey, LibyanMushafGeometryRepository::kAssetKey}) {
+        const QString target = assets.filePath(QLatin1StringView(key));
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+        QVERIFY(QFile::copy(m_root + u'/' + QLatin1StringView(key), target));
+    }
+    qputenv("SQ_ASSET_DIR", assets.path().toUtf8());
+
+    testing::TempAppFolders folders;
+    MemoryPreferenceStore prefs;
+    prefs.setInt(QuranRepository::kLastPageKey, 427);
+    Reader reader(prefs);
+    QVERIFY(finish(reader.controller.bootstrapped()));
+    QCOMPARE(reader.controller.currentPage(), 427);
+    QVERIFY(QTest::qWaitFor([&] { return reader.controller.surahName() == QStringLiteral("يسٓ"); }, 10000));
+    QCOMPARE(reader.controller.currentThumnId(), 0);
+    QCOMPARE(prefs.getInt(QuranRepository::kLastPageKey), std::optional<qint64>(427));
+}
+
+void TestQuranControllerSample::chromeOfSamplePages()
+{
+    testing::TempAppFolders folders;
+    MemoryPreferenceStore prefs;
+    Reader reader(prefs);
+    QVERIFY(finish(reader.controller.bootstrapped()));
+    auto chrome = reader.controller.resolveChromeForLibyanPage(553);
+    QVERIFY(finish(chrome));
+    QCOMPARE(chrome.result(), (MushafPageChrome{553, QStringLiteral("المُلك"), 28}));
+    auto description = reader.controller.describePage(20);
+    QVERIFY(finish(description));
+    QCOMPARE(description.result(), (PageDescription{1, QStringLiteral("البَقَرَة")}));
+}
+
+QTEST_GUILESS_MAIN(TestQuranControllerSample)
+#include "tst_quran_controller_sample.moc"
