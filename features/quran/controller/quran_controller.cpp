@@ -96,19 +96,19 @@ QFuture<void> QuranController::bootstrap()
 {
     Reply<void> reply;
     const auto pending = std::make_shared<int>(2);
-    const auto restore = [pending, reply](QuranController& self) {
+    const quint64 serial = m_navigationSerial;
+    const auto restore = [pending, serial, reply](QuranController& self) {
         if (--*pending > 0)
             return;
         // The thumun table is not needed to restore the page: whatever its outcome, the
         // stored page comes back, so the next navigation cannot overwrite it with page 1.
-        const quint64 serial = self.m_navigationSerial;
         whenFinished(&self, self.m_sources->getSavedPage(),
                      [serial, reply](QuranController& self, QFuture<std::optional<int>> done) {
                          QString why;
                          const auto saved = valueOf(done, &why);
                          if (!saved)
                              debugLog(kLogTag, QStringLiteral("stored page not read: ") + why);
-                         // A navigation made while the start was under way stored its own page.
+                         // A navigation made since the start began stored its own page.
                          if (self.m_navigationSerial == serial)
                              self.restoreLastPage(saved.value_or(std::nullopt));
                          reply.finish();

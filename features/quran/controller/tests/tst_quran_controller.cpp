@@ -300,10 +300,12 @@ void TestQuranController::navigationDuringStartIsNotUndone()
     controller->onInit();
     drain();
     finish(controller->navigateToPage(4));
+    // However the store answers, the restore does not take the reader back.
+    sources->store->savedPage = 300;
     sources->releaseThumunInit(true);
     QVERIFY(finish(controller->bootstrapped()));
     QCOMPARE(controller->currentPage(), 4);
-    QCOMPARE(sources->store->savedPage, std::optional<int>(4));
+    QCOMPARE(sources->store->saves, QList<int>{4});
 }
 
 void TestQuranController::startsOnPageOneWithoutAStoredPage()
