@@ -665,42 +665,27 @@ void QuranController::setSurahs(QList<SurahModel> surahs)
 
 void QuranController::setIsLoading(bool loading)
 {
-    if (loading == m_isLoading)
-        return;
-    m_isLoading = loading;
-    emit isLoadingChanged();
+    assign(m_isLoading, loading, &QuranController::isLoadingChanged);
 }
 
 void QuranController::setCurrentPage(int page)
 {
-    if (page == m_currentPage)
-        return;
-    m_currentPage = page;
-    emit currentPageChanged();
+    assign(m_currentPage, page, &QuranController::currentPageChanged);
 }
 
 void QuranController::setReturnPage(std::optional<int> page)
 {
-    if (page == m_returnPage)
-        return;
-    m_returnPage = page;
-    emit returnPageChanged();
+    assign(m_returnPage, page, &QuranController::returnPageChanged);
 }
 
 void QuranController::setSurahName(const QString& name)
 {
-    if (name == m_surahName)
-        return;
-    m_surahName = name;
-    emit surahNameChanged();
+    assign(m_surahName, name, &QuranController::surahNameChanged);
 }
 
 void QuranController::setDisplaySurah(int surah)
 {
-    if (surah == m_displaySurah)
-        return;
-    m_displaySurah = surah;
-    emit displaySurahChanged();
+    assign(m_displaySurah, surah, &QuranController::displaySurahChanged);
 }
 
 void QuranController::setThumunPlace(const ThumunPlace& place)
@@ -719,26 +704,17 @@ void QuranController::setThumunPlace(const ThumunPlace& place)
 
 void QuranController::setHighlightedAyah(std::optional<LibyanAyahRegion> region)
 {
-    if (region == m_highlightedAyah)
-        return;
-    m_highlightedAyah = std::move(region);
-    emit highlightedAyahChanged();
+    assign(m_highlightedAyah, std::move(region), &QuranController::highlightedAyahChanged);
 }
 
 void QuranController::setSearchCursor(std::optional<SearchCursor> cursor)
 {
-    if (cursor == m_searchCursor)
-        return;
-    m_searchCursor = std::move(cursor);
-    emit searchCursorChanged();
+    assign(m_searchCursor, std::move(cursor), &QuranController::searchCursorChanged);
 }
 
 void QuranController::setFahrasTabRequest(std::optional<int> tab)
 {
-    if (tab == m_fahrasTabRequest)
-        return;
-    m_fahrasTabRequest = tab;
-    emit fahrasTabRequestChanged();
+    assign(m_fahrasTabRequest, std::move(tab), &QuranController::fahrasTabRequestChanged);
 }
 
 // ---- QML faces

@@ -275,6 +275,15 @@ private:
     QFuture<void> stepFrom(SearchCursor cursor, int position, int direction);
     void scheduleLastReadWidget(int page, const QString& name);
 
+    // Sets a value and notifies, unless it holds that value already.
+    template <class T>
+    void assign(T& field, T value, void (QuranController::*changed)())
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        emit(this->*changed)();
+    }
     void setSurahs(QList<SurahModel> surahs);
     void setIsLoading(bool loading);
     void setCurrentPage(int page);

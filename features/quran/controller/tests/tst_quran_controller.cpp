@@ -1,5 +1,6 @@
 #include "features/quran/controller/quran_controller.h"
 
+#include "features/quran/controller/tests/future_wait.h"
 #include "features/quran/controller/tests/small_mushaf.h"
 
 #include "core/async/clock.h"
@@ -12,22 +13,6 @@ using sq::testing::FakeReaderSources;
 using namespace sq::testing;
 
 namespace {
-
-// Runs the event loop until the future is finished and the steps it set off are done.
-template <class T>
-bool finish(const QFuture<T>& future)
-{
-    const bool done = QTest::qWaitFor([&] { return future.isFinished(); }, 5000);
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-    return done;
-}
-
-void drain()
-{
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-}
 
 struct Started
 {
@@ -63,8 +48,8 @@ private slots:
 
     void lastPageSurvivesARestart();
     void restoresLastPageWhenThumunLoadFails();
-    void restoresLastPageWhenThumunLoadFailsLater();
-    void navigationDuringStartIsNotUndone();
+    void startWithAThumunLoadThatAnswersLate_data();
+    void startWithAThumunLoadThatAnswersLate();
     void startsOnPageOneWithoutAStoredPage();
     void lastReadWidgetWaitsForAPause();
 
@@ -276,8 +261,22 @@ void TestQuranController::restoresLastPageWhenThumunLoadFails()
     QCOMPARE(controller->returnPage(), std::optional<int>(5));
 }
 
-void TestQuranController::restoresLastPageWhenThumunLoadFailsLater()
+void TestQuranController::startWithAThumunLoadThatAnswersLate_data()
 {
+    QTest::addColumn<bool>("thumunsLoad");
+    QTest::addColumn<int>("navigateTo"); // during the start; 0 for none
+    QTest::addColumn<int>("page");
+    QTest::newRow("the load fails: the stored page all the same") << false << 0 << 300;
+    QTest::newRow("the load succeeds: the stored page") << true << 0 << 300;
+    QTest::newRow("a navigation during the start keeps its page") << true << 4 << 4;
+    QTest::newRow("a navigation during a start that fails keeps its page") << false << 4 << 4;
+}
+
+void TestQuranController::startWithAThumunLoadThatAnswersLate()
+{
+    QFETCH(bool, thumunsLoad);
+    QFETCH(int, navigateTo);
+    QFETCH(int, page);
     auto sources = smallMushaf();
     sources->store->savedPage = 300;
     sources->holdThumunInit = true;
@@ -286,26 +285,15 @@ void TestQuranController::restoresLastPageWhenThumunLoadFailsLater()
     drain();
     QCOMPARE(controller->currentPage(), 1);
     QVERIFY(!controller->bootstrapped().isFinished());
-    sources->releaseThumunInit(false);
+    if (navigateTo) {
+        finish(controller->navigateToPage(navigateTo));
+        // However the store answers, the restore does not take the reader back.
+        sources->store->savedPage = 300;
+    }
+    sources->releaseThumunInit(thumunsLoad);
     QVERIFY(finish(controller->bootstrapped()));
-    QCOMPARE(controller->currentPage(), 300);
-}
-
-void TestQuranController::navigationDuringStartIsNotUndone()
-{
-    auto sources = smallMushaf();
-    sources->store->savedPage = 300;
-    sources->holdThumunInit = true;
-    auto controller = std::make_unique<QuranController>(sources);
-    controller->onInit();
-    drain();
-    finish(controller->navigateToPage(4));
-    // However the store answers, the restore does not take the reader back.
-    sources->store->savedPage = 300;
-    sources->releaseThumunInit(true);
-    QVERIFY(finish(controller->bootstrapped()));
-    QCOMPARE(controller->currentPage(), 4);
-    QCOMPARE(sources->store->saves, QList<int>{4});
+    QCOMPARE(controller->currentPage(), page);
+    QCOMPARE(sources->store->saves, navigateTo ? QList<int>{navigateTo} : QList<int>{});
 }
 
 void TestQuranController::startsOnPageOneWithoutAStoredPage()

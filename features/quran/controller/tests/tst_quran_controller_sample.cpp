@@ -2,6 +2,7 @@
 // skipped when they have not been built.
 
 #include "features/quran/controller/quran_controller.h"
+#include "features/quran/controller/tests/future_wait.h"
 
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/quran/quran_repository.h"
@@ -15,17 +16,9 @@
 #include <QtTest/QtTest>
 
 using namespace sq;
+using sq::testing::finish;
 
 namespace {
-
-template <class T>
-bool finish(const QFuture<T>& future)
-{
-    const bool done = QTest::qWaitFor([&] { return future.isFinished(); }, 30000);
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-    return done;
-}
 
 QString sampleRoot()
 {
