@@ -72,10 +72,9 @@ QString vocalizedLexeme(const QStringList& verseTexts, const QString& word)
         const FoldedWords verse(text);
         for (qsizetype i = 0; i < verse.words.size(); ++i) {
             const QString& f = verse.folded[i];
-            // A word that folds to nothing (a lone mark) would begin every needle.
-            if (f.isEmpty())
-                continue;
-            if ((f == needle || f.startsWith(needle) || needle.startsWith(f)) && arabicHasTashkeel(verse.words[i]))
+            // Only the word itself: accepting folds that begin the needle or start with it
+            // named the surah tab after "evil" (سوء) and the thumun tab after "then" (ثم).
+            if (f == needle && arabicHasTashkeel(verse.words[i]))
                 return verse.words[i];
         }
         if (const auto phrase = extractVocalizedPhrase(word, text); phrase && arabicHasTashkeel(*phrase))

@@ -35,8 +35,8 @@ std::optional<QString> extractVocalizedPhrase(const QString& title, const std::o
 QString openingWordsFromAyah(const QString& title, const QString& verseText);
 
 // The first vocalised spelling of a plain word in the verse texts (mushaf order): a verse word
-// that folds to it, starts with it or begins it, or else a vocalised phrase of that verse; the
-// word itself when none is found. Ready at once.
+// that folds to it, or else a vocalised phrase of that verse; the word itself when none is
+// found. Ready at once.
 QFuture<QString> findVocalizedLexemeInMushaf(const QStringList& verseTexts, const QString& word);
 
 // The trimmed found text, or the plain word when that is empty.
@@ -62,7 +62,7 @@ public:
     QString thumn = QStringLiteral("ثمن");
 
     // The form the tabs show: each label without marks, or its plain tab word.
-    FahrasTabLabels forUiTabs() const;
+    Q_INVOKABLE sq::FahrasTabLabels forUiTabs() const;
     bool operator==(const FahrasTabLabels&) const = default;
 };
 

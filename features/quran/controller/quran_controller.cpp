@@ -649,6 +649,49 @@ QFuture<QMap<int, int>> QuranController::getSurahStartJuzMap()
     return m_surahStartJuz->future();
 }
 
+QFuture<FahrasTabLabels> QuranController::getFahrasTabLabels()
+{
+    if (!m_fahrasTabLabels) {
+        Reply<FahrasTabLabels> reply;
+        m_fahrasTabLabels = SharedResult<FahrasTabLabels>::follow(reply.future());
+        const auto fail = [reply](QuranController& self, const QString& why) {
+            debugLog(kLogTag, QStringLiteral("index tab labels not worked out: ") + why);
+            self.m_fahrasTabLabels.reset();
+            reply.fail(std::make_exception_ptr(Error(QStringLiteral("index tab labels: ") + why)));
+        };
+        whenFinished(this, m_sources->getAllVerses(), [reply, fail](QuranController& self, QFuture<QList<VerseModel>> done) {
+            QString why;
+            const auto verses = valueOf(done, &why);
+            if (!verses) {
+                fail(self, why);
+                return;
+            }
+            QStringList texts;
+            texts.reserve(verses->size());
+            for (const VerseModel& verse : *verses)
+                texts.append(verse.textAr);
+            whenFinished(&self, resolveFahrasTabLabels(texts),
+                         [reply, fail](QuranController& self, QFuture<FahrasTabLabels> labels) {
+                             QString why;
+                             const auto found = valueOf(labels, &why);
+                             if (!found) {
+                                 fail(self, why);
+                                 return;
+                             }
+                             reply.finish(*found);
+                             emit self.fahrasTabLabelsResolved();
+                         });
+        });
+    }
+    return m_fahrasTabLabels->future();
+}
+
+QVariant QuranController::peekFahrasTabLabels() const
+{
+    const auto labels = m_fahrasTabLabels ? m_fahrasTabLabels->value() : std::nullopt;
+    return labels ? QVariant::fromValue(*labels) : QVariant::fromValue(nullptr);
+}
+
 // ---- Setters that notify only on change
 
 void QuranController::setSurahs(QList<SurahModel> surahs)

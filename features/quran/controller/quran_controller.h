@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/quran/controller/ayah_range.h"
+#include "features/quran/controller/index_titles.h"
 #include "features/quran/controller/quran_reader_sources.h"
 #include "features/quran/controller/return_anchor.h"
 
@@ -210,6 +211,13 @@ public:
     Q_INVOKABLE QString vocalizedSurahName(const QString& name, int number = 0) const;
     // Surah to the juz of its first ayah; the first answer is kept for the run.
     QFuture<QMap<int, int>> getSurahStartJuzMap();
+    // The words of the five index tabs, worked out once from the texts of all verses and kept
+    // for the run (the text repository sits below the index titles, so they are kept here). A
+    // failure reaches the caller and keeps nothing: the next call tries again.
+    Q_INVOKABLE QFuture<sq::FahrasTabLabels> getFahrasTabLabels();
+    // For QML: the labels once worked out (as found, with marks; forUiTabs() is the tabs'
+    // form), or null; fahrasTabLabelsResolved() tells when they arrive.
+    Q_INVOKABLE QVariant peekFahrasTabLabels() const;
 
     // The thumun table (empty before it is loaded).
     QList<ThumunModel> allThumuns() const { return m_sources->allThumuns(); }
@@ -254,6 +262,7 @@ signals:
     void searchCursorChanged();
     // A page's chrome entered the cache.
     void chromeResolved(int page);
+    void fahrasTabLabelsResolved();
 
 private:
     struct ThumunPlace
@@ -324,6 +333,7 @@ private:
     std::shared_ptr<SharedResult<bool>> m_bootstrap;
     QHash<int, MushafPageChrome> m_chromeCache;
     std::shared_ptr<SharedResult<QMap<int, int>>> m_surahStartJuz;
+    std::shared_ptr<SharedResult<FahrasTabLabels>> m_fahrasTabLabels;
     QHash<int, std::shared_ptr<SharedResult<std::optional<ThumnOpeningLocation>>>> m_pendingLocations;
     QHash<int, std::optional<ThumnOpeningLocation>> m_resolvedLocations;
     QHash<int, std::shared_ptr<SharedResult<QString>>> m_pendingTitles;

@@ -29,6 +29,7 @@ public:
     // Text (QuranRepository).
     virtual QFuture<QList<SurahModel>> getAllSurahs() = 0;
     virtual QFuture<std::optional<VerseModel>> getVerse(int surah, int ayah) = 0;
+    virtual QFuture<QList<VerseModel>> getAllVerses() = 0;
     virtual QFuture<QList<JuzStartRow>> getAllJuzStarts() = 0;
     virtual QFuture<QMap<int, int>> getSurahStartJuzMapFromTable() = 0;
     virtual QFuture<std::optional<VerseModel>> resolveThumnOpeningVerse(const ThumunModel& thumn) = 0;
@@ -63,6 +64,7 @@ public:
 
     QFuture<QList<SurahModel>> getAllSurahs() override;
     QFuture<std::optional<VerseModel>> getVerse(int surah, int ayah) override;
+    QFuture<QList<VerseModel>> getAllVerses() override;
     QFuture<QList<JuzStartRow>> getAllJuzStarts() override;
     QFuture<QMap<int, int>> getSurahStartJuzMapFromTable() override;
     QFuture<std::optional<VerseModel>> resolveThumnOpeningVerse(const ThumunModel& thumn) override;

@@ -25,6 +25,7 @@ std::unique_ptr<RepositoryReaderSources> RepositoryReaderSources::fromRegistry()
 
 QFuture<QList<SurahModel>> RepositoryReaderSources::getAllSurahs() { return m_text.getAllSurahs(); }
 QFuture<std::optional<VerseModel>> RepositoryReaderSources::getVerse(int surah, int ayah) { return m_text.getVerse(surah, ayah); }
+QFuture<QList<VerseModel>> RepositoryReaderSources::getAllVerses() { return m_text.getAllVerses(); }
 QFuture<QList<JuzStartRow>> RepositoryReaderSources::getAllJuzStarts() { return m_text.getAllJuzStarts(); }
 QFuture<QMap<int, int>> RepositoryReaderSources::getSurahStartJuzMapFromTable() { return m_text.getSurahStartJuzMapFromTable(); }
 QFuture<std::optional<VerseModel>> RepositoryReaderSources::resolveThumnOpeningVerse(const ThumunModel& thumn)

@@ -60,6 +60,7 @@ public:
     QMap<int, int> surahStartJuz;
 
     bool failThumunInit = false;
+    bool failAllVerses = false;
     bool holdThumunInit = false;
     bool holdPageAnswers = false;
     QList<int> failingDisplayPages;
@@ -69,6 +70,7 @@ public:
     int displaySurahCalls = 0;
     int openingVerseCalls = 0;
     int surahStartJuzCalls = 0;
+    int allVersesCalls = 0;
 
     // Releases the held thumun load.
     void releaseThumunInit(bool ok)
@@ -105,6 +107,19 @@ public:
         if (text == verseTexts.cend())
             return QtFuture::makeReadyFuture(std::optional<VerseModel>());
         return QtFuture::makeReadyFuture(std::optional(VerseModel{surah, ayah, *text, std::nullopt}));
+    }
+    // The verse texts in mushaf order (their keys are).
+    QFuture<QList<VerseModel>> getAllVerses() override
+    {
+        ++allVersesCalls;
+        if (failAllVerses)
+            return failedFuture<QList<VerseModel>>("text database unreadable");
+        QList<int> keys = verseTexts.keys();
+        std::sort(keys.begin(), keys.end());
+        QList<VerseModel> verses;
+        for (int key : keys)
+            verses.append(VerseModel{key / 1000, key % 1000, verseTexts.value(key), std::nullopt});
+        return QtFuture::makeReadyFuture(verses);
     }
     QFuture<QList<JuzStartRow>> getAllJuzStarts() override { return QtFuture::makeReadyFuture(QList<JuzStartRow>()); }
     QFuture<QMap<int, int>> getSurahStartJuzMapFromTable() override

@@ -135,6 +135,10 @@ void TestIndexTitles::tabLabelsFromTheText()
 {
     const QStringList texts{
         QStringLiteral("ذَٰلِكَ ٱلۡكِتَٰبُ لَا رَيۡبَۛ فِيهِۛ"),
+        // Words whose folds begin a tab word or start with one, met before its own spelling:
+        // evil, then, reward, a price, and a lone letter.
+        QStringLiteral("يَسُومُونَكُمۡ سُوٓءَ ٱلۡعَذَابِ ثُمَّ جَزَآءُ"),
+        QStringLiteral("نٓۚ وَٱلۡقَلَمِ"),
         QStringLiteral("وَٱسۡجُدۡ ۩"),
         QStringLiteral("سُورَةٌ أَنزَلۡنَٰهَا"),
         QStringLiteral("يَحۡسَبُونَ ٱلۡأَحۡزَابَ"),
@@ -148,9 +152,11 @@ void TestIndexTitles::tabLabelsFromTheText()
     QCOMPARE(found.surah, QStringLiteral("سُورَةٌ"));
     QCOMPARE(found.hizb, QStringLiteral("حِزۡبَ"));
     QCOMPARE(found.juz, QStringLiteral("جُزۡءٞ"));
-    QCOMPARE(found.thumn, QStringLiteral("ثَمَنٗا"));
-    // Not in the text at all, and a lone sign is no spelling of it.
+    // Only the word itself is its spelling: "ثَمَنٗا" is another word.
+    QCOMPARE(found.thumn, QStringLiteral("ثمن"));
+    // Not in the text at all; a lone letter or sign is no spelling of it.
     QCOMPARE(found.naqza, QStringLiteral("نقزة"));
+    QCOMPARE(found.forUiTabs(), FahrasTabLabels());
     QCOMPARE(found, fahrasTabLabelsFrom(texts));
 
     auto lexeme = findVocalizedLexemeInMushaf(texts, QStringLiteral("ريب"));

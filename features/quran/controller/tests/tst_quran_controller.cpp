@@ -71,6 +71,8 @@ private slots:
     void thumunOpeningsAreSharedAndPeeked();
     void thumunTitlesAreVocalisedAndKept();
     void surahStartJuzMapIsKept();
+    void fahrasTabLabelsAreWorkedOutOnce();
+    void fahrasTabLabelsAfterAFailure();
     void vocalizedSurahName();
     void qmlFaces();
 };
@@ -640,6 +642,56 @@ void TestQuranController::surahStartJuzMapIsKept()
     QCOMPARE(sources->surahStartJuzCalls, 1);
     QCOMPARE(third.result(), (QMap<int, int>{{1, 1}, {2, 1}, {3, 2}}));
     QCOMPARE(first.result(), third.result());
+}
+
+void TestQuranController::fahrasTabLabelsAreWorkedOutOnce()
+{
+    auto sources = smallMushaf();
+    sources->verseTexts.insert(2001, QStringLiteral("سُورَةٌ أَنزَلۡنَٰهَا وَفَرَضۡنَٰهَا"));
+    sources->verseTexts.insert(2002, QStringLiteral("وَمَا كَانَ ٱلۡمُؤۡمِنُونَ لِيَنفِرُواْ كَآفَّةٗ فَلَوۡلَا نَفَرَ مِن كُلِّ فِرۡقَةٖ مِّنۡهُمۡ طَآئِفَةٞ لِّيَتَفَقَّهُواْ فِي ٱلدِّينِ حِزۡبِ"));
+    auto [controller, _] = start(sources);
+    QSignalSpy resolved(controller.get(), &QuranController::fahrasTabLabelsResolved);
+    QVERIFY(controller->peekFahrasTabLabels().isNull());
+
+    // Two callers while the work is pending share it.
+    auto first = controller->getFahrasTabLabels();
+    auto second = controller->getFahrasTabLabels();
+    QVERIFY(finish(first));
+    QVERIFY(finish(second));
+    QCOMPARE(sources->allVersesCalls, 1);
+    QCOMPARE(resolved.count(), 1);
+    const FahrasTabLabels labels = first.result();
+    QCOMPARE(second.result(), labels);
+    QCOMPARE(labels.surah, QStringLiteral("سُورَةٌ"));
+    QCOMPARE(labels.hizb, QStringLiteral("حِزۡبِ"));
+    // Words the texts do not hold stay plain.
+    QCOMPARE(labels.naqza, QStringLiteral("نقزة"));
+    QCOMPARE(labels.forUiTabs().surah, QStringLiteral("سورة"));
+
+    // Kept: later calls do not read the texts again.
+    auto third = controller->getFahrasTabLabels();
+    QVERIFY(finish(third));
+    QCOMPARE(third.result(), labels);
+    QCOMPARE(sources->allVersesCalls, 1);
+    QCOMPARE(controller->peekFahrasTabLabels().value<FahrasTabLabels>(), labels);
+}
+
+void TestQuranController::fahrasTabLabelsAfterAFailure()
+{
+    auto sources = smallMushaf();
+    sources->failAllVerses = true;
+    auto [controller, _] = start(sources);
+    auto failed = controller->getFahrasTabLabels();
+    QVERIFY(finish(failed));
+    QVERIFY_THROWS_EXCEPTION(std::exception, failed.waitForFinished());
+    QVERIFY(controller->peekFahrasTabLabels().isNull());
+
+    // Nothing was kept: the next call reads the texts again.
+    sources->failAllVerses = false;
+    auto retried = controller->getFahrasTabLabels();
+    QVERIFY(finish(retried));
+    QCOMPARE(sources->allVersesCalls, 2);
+    QCOMPARE(retried.result(), FahrasTabLabels());
 }
 
 void TestQuranController::vocalizedSurahName()

@@ -78,6 +78,7 @@ private slots:
     void lastPageSurvivesARestart();
     void lastPageSurvivesAMissingThumunTable();
     void chromeOfSamplePages();
+    void fahrasTabLabelsOfTheSampleText();
 
 private:
     QString m_root;
@@ -205,6 +206,25 @@ void TestQuranControllerSample::chromeOfSamplePages()
     auto description = reader.controller.describePage(20);
     QVERIFY(finish(description));
     QCOMPARE(description.result(), (PageDescription{1, QStringLiteral("البَقَرَة")}));
+}
+
+void TestQuranControllerSample::fahrasTabLabelsOfTheSampleText()
+{
+    testing::TempAppFolders folders;
+    MemoryPreferenceStore prefs;
+    Reader reader(prefs);
+    auto labels = reader.controller.getFahrasTabLabels();
+    QVERIFY(finish(labels));
+    // The tab words as the mushaf spells them, where it spells them alone.
+    const FahrasTabLabels found = labels.result();
+    QVERIFY(arabicHasTashkeel(found.surah));
+    QVERIFY(arabicHasTashkeel(found.juz));
+    QVERIFY(arabicHasTashkeel(found.hizb));
+    // The text has no lone "ثمن" nor any "نقزة".
+    QCOMPARE(found.thumn, QStringLiteral("ثمن"));
+    QCOMPARE(found.naqza, QStringLiteral("نقزة"));
+    // Without their marks they are the tab words themselves, not words that resemble them.
+    QCOMPARE(found.forUiTabs(), FahrasTabLabels());
 }
 
 QTEST_GUILESS_MAIN(TestQuranControllerSample)

@@ -69,4 +69,13 @@ TestCase {
         compare(controller.peekChrome(4).surahName, "البَقَرَةِ")
         compare(controller.peekChrome(4).juz, 1)
     }
+
+    function test_fahrasTabLabelsArePeekedOnceWorkedOut() {
+        compare(controller.peekFahrasTabLabels(), null)
+        controller.getFahrasTabLabels()
+        tryVerify(function() { return controller.peekFahrasTabLabels() !== null })
+        const tabs = controller.peekFahrasTabLabels().forUiTabs()
+        compare(tabs.surah, "سورة")
+        compare(tabs.thumn, "ثمن")
+    }
 }
