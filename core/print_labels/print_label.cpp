@@ -1,0 +1,140 @@
+#include "core/print_labels/print_label.h"
+
+#include "core/json/json_value.h"
+#include "core/platform/debug_log.h"
+
+#include <QtCore/QList>
+
+namespace sq {
+
+struct PrintLabel::Data
+{
+    QRectF bounds;
+    QString pathData;
+    // Built on first use on the UI thread only, so no lock.
+    std::optional<QPainterPath> path;
+    bool failed = false;
+};
+
+PrintLabel::PrintLabel(const QRectF& bounds, const QString& pathData)
+    : m_data(std::make_shared<Data>())
+{
+    m_data->bounds = bounds;
+    m_data->pathData = pathData;
+}
+
+QRectF PrintLabel::bounds() const
+{
+    return m_data ? m_data->bounds : QRectF();
+}
+
+QString PrintLabel::pathData() const
+{
+    return m_data ? m_data->pathData : QString();
+}
+
+const QPainterPath& PrintLabel::path() const
+{
+    static const QPainterPath empty;
+    if (!m_data)
+        return empty;
+    if (!m_data->path) {
+        try {
+            m_data->path = parsePath(m_data->pathData);
+        } catch (const PrintLabelFormatError& error) {
+            debugLog(u"mushaf print labels: ", error.message());
+            m_data->failed = true;
+            m_data->path = QPainterPath();
+        }
+    }
+    return *m_data->path;
+}
+
+bool PrintLabel::pathFailed() const
+{
+    return m_data && m_data->failed;
+}
+
+std::optional<PrintLabel> PrintLabel::fromJson(const JsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const JsonValue& b = value["b"];
+    const JsonArray* box = b.toArray();
+    if (!box || box->size() < 4)
+        throw JsonFormatError(QStringLiteral("\"b\": expected an array of four numbers"));
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<double> n = box->at(i).toDouble();
+        if (!n)
+            throw JsonFormatError(QStringLiteral("\"b\": expected an array of four numbers"));
+        v[i] = *n;
+    }
+    return PrintLabel(QRectF(v[0], v[1], v[2], v[3]), value.requireString("d"));
+}
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+void flush(QPainterPath& path, QChar command, QList<double>& numbers)
+{
+    const qsizetype n = numbers.size();
+    if (command == u'M' || command == u'L') {
+        for (qsizetype i = 0; i + 1 < n; i += 2) {
+            const QPointF p(numbers[i], numbers[i + 1]);
+            if (command == u'M' && i == 0)
+                path.moveTo(p);
+            else
+                path.lineTo(p);
+        }
+    } else if (command == u'C') {
+        for (qsizetype i = 0; i + 5 < n; i += 6) {
+            path.cubicTo(QPointF(numbers[i], numbers[i + 1]), QPointF(numbers[i + 2], numbers[i + 3]),
+                         QPointF(numbers[i + 4], numbers[i + 5]));
+        }
+    }
+    numbers.clear();
+}
+
+} // namespace
+
+QPainterPath PrintLabel::parsePath(QStringView d)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    QChar command = u'M';
+    QList<double> numbers;
+    qsizetype i = 0;
+    while (i < d.size()) {
+        const QChar c = d[i];
+        if (c == u'-' || c == u'.' || isDigit(c)) {
+            qsizetype end = i + 1;
+            while (end < d.size() && (isDigit(d[end]) || d[end] == u'.'))
+                ++end;
+            const QStringView run = d.sliced(i, end - i);
+            bool ok = false;
+            const double value = run.toDouble(&ok);
+            if (!ok)
+                throw PrintLabelFormatError(QStringLiteral("bad number \"%1\" in label path").arg(run));
+            numbers.append(value);
+            i = end;
+            continue;
+        }
+        if (c == u'M' || c == u'L' || c == u'C' || c == u'Z') {
+            flush(path, command, numbers);
+            if (c == u'Z')
+                path.closeSubpath();
+            else
+                command = c;
+        }
+        ++i;
+    }
+    flush(path, command, numbers);
+    return path;
+}
+
+} // namespace sq

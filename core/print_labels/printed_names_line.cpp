@@ -1,0 +1,155 @@
+#include "core/print_labels/printed_names_line.h"
+
+#include "core/print_labels/sura_name_font.h"
+
+#include <QtGui/QFont>
+
+
+namespace sq {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool isTextSpan(const QVariantMap& span)
+{
+    return span.contains(u"text"_s);
+}
+
+QColor spanColor(const QVariantMap& span, const QColor& fallback)
+{
+    const QVariant c = span.value(u"color"_s);
+    if (!c.isValid())
+        return fallback;
+    const QColor color = c.value<QColor>();
+    return color.isValid() ? color : fallback;
+}
+
+QString styled(const QString& text, const QString& style)
+{
+    return u"<span style=\"%1\">%2</span>"_s.arg(style, text.toHtmlEscaped());
+}
+
+QString colorStyle(const QColor& color)
+{
+    return u"color:%1;"_s.arg(color.name(QColor::HexRgb));
+}
+
+QString fontStyle(const QFont& font)
+{
+    QString style = u"font-family:'%1';"_s.arg(font.family().toHtmlEscaped());
+    if (font.pixelSize() > 0)
+        style += u"font-size:%1px;"_s.arg(font.pixelSize());
+    else if (font.pointSizeF() > 0)
+        style += u"font-size:%1pt;"_s.arg(font.pointSizeF());
+    style += u"font-weight:%1;"_s.arg(int(font.weight()));
+    return style;
+}
+
+QString nameText(const QString& kind, int number)
+{
+    if (kind == u"surah"_s)
+        return u"سورة "_s + (number >= 1 && number <= 114 ? surahNamesVocalized()[number - 1] : QString());
+    return u"الحزب "_s + SuraNameFont::digits(number);
+}
+
+} // namespace
+
+bool isNameViewSpan(const QVariantMap& span)
+{
+    return span.contains(u"surah"_s) || span.contains(u"hizb"_s);
+}
+
+QVariantList flattenNameSpans(const QVariantList& spans)
+{
+    QVariantList flat;
+    for (const QVariant& value : spans) {
+        const QVariantMap span = value.toMap();
+        const QVariantList children = span.value(u"children"_s).toList();
+        if (span.value(u"text"_s).toString().isEmpty() && !isNameViewSpan(span) && !span.contains(u"juz"_s)
+            && !children.isEmpty()) {
+            flat.append(children);
+        } else {
+            flat.append(span);
+        }
+    }
+    return flat;
+}
+
+QVariantMap planPrintedNamesLine(const QVariantList& spans)
+{
+    const QVariantList flat = flattenNameSpans(spans);
+    int views = 0;
+    for (const QVariant& span : flat)
+        views += isNameViewSpan(span.toMap()) ? 1 : 0;
+    QVariantMap plan{{u"row"_s, views > 1}, {u"spans"_s, flat}};
+    if (views == 0)
+        return plan;
+    QVariantList pieces;
+    QVariantList pending;
+    auto emitPending = [&] {
+        if (pending.isEmpty())
+            return;
+        pieces.append(QVariantMap{{u"kind"_s, u"text"_s}, {u"spans"_s, pending}});
+        pending.clear();
+    };
+    for (const QVariant& value : flat) {
+        const QVariantMap span = value.toMap();
+        if (!isNameViewSpan(span)) {
+            pending.append(span);
+            continue;
+        }
+        emitPending();
+        pieces.append(QVariantMap{{u"kind"_s, span.contains(u"surah"_s) ? u"surah"_s : u"hizb"_s}, {u"span"_s, span}});
+    }
+    emitPending();
+    plan.insert(u"pieces"_s, pieces);
+    return plan;
+}
+
+bool namesLineIsPlain(const QVariantList& flatSpans)
+{
+    for (const QVariant& value : flatSpans) {
+        const QVariantMap span = value.toMap();
+        if (!isTextSpan(span) || span.contains(u"font"_s) || span.contains(u"color"_s))
+            return false;
+    }
+    return true;
+}
+
+QString namesLinePlainText(const QVariantList& flatSpans)
+{
+    QString text;
+    for (const QVariant& value : flatSpans)
+        text += value.toMap().value(u"text"_s).toString();
+    return text;
+}
+
+QString namesLineRichText(const QVariantList& flatSpans, const QColor& color)
+{
+    QString html = u"<div dir=\"rtl\">"_s;
+    for (const QVariant& value : flatSpans) {
+        const QVariantMap span = value.toMap();
+        const QColor c = spanColor(span, color);
+        if (span.contains(u"surah"_s) || span.contains(u"hizb"_s)) {
+            const QString kind = span.contains(u"surah"_s) ? u"surah"_s : u"hizb"_s;
+            html += styled(nameText(kind, span.value(kind).toInt()), colorStyle(c));
+        } else if (span.contains(u"juz"_s)) {
+            const int juz = span.value(u"juz"_s).toInt();
+            const double size = SuraNameFont::scaledSize(span.value(u"size"_s, 16.0).toDouble());
+            if (SuraNameFont::juzFontAvailable())
+                html += styled(SuraNameFont::juzGlyph(juz), fontStyle(SuraNameFont::juzFont(size)) + colorStyle(c));
+            else
+                html += styled(SuraNameFont::juzLabel(juz), colorStyle(c));
+        } else {
+            QString style = colorStyle(c);
+            if (span.contains(u"font"_s))
+                style += fontStyle(span.value(u"font"_s).value<QFont>());
+            html += styled(span.value(u"text"_s).toString(), style);
+        }
+    }
+    html += u"</div>"_s;
+    return html;
+}
+
+} // namespace sq

@@ -1,0 +1,176 @@
+import QtQuick
+import QtTest
+import Qirfa.PrintLabels
+import Qirfa.Theme
+
+TestCase {
+    id: testCase
+    name: "PrintLabels"
+    when: windowShown
+    visible: true
+    width: 900
+    height: 640
+
+    function init() {
+        labelHooks.reset()
+    }
+
+    Component {
+        id: surahByNumber
+        SurahNameGlyph { number: 2; size: 28 }
+    }
+    Component {
+        id: surahByName
+        SurahNameGlyph { name: "البقره"; size: 28 }
+    }
+
+    function test_surahFallsBackToTextUntilTheLabelsLoad() {
+        const glyph = createTemporaryObject(surahByNumber, testCase)
+        verify(!glyph.showsLabel)
+        compare(glyph.fallbackText, "سورة البَقَرَة")
+        compare(glyph.Accessible.name, "سورة البَقَرَة")
+        labelHooks.load()
+        tryVerify(() => glyph.showsLabel)
+        compare(MushafPrintLabels.revision, 1)
+        verify(glyph.implicitWidth > 0)
+        // The label scale is the scaled size over 188.
+        fuzzyCompare(glyph.scaledSize, 28, 0.001)
+    }
+
+    function test_anUnknownNameStaysText() {
+        const glyph = createTemporaryObject(surahByName, testCase)
+        labelHooks.load()
+        tryCompare(MushafPrintLabels, "revision", 1)
+        verify(!glyph.showsLabel)
+        compare(glyph.fallbackText, "سورة البقره")
+    }
+
+    Component {
+        id: hizbGlyph
+        HizbNameGlyph { number: 7; size: 13 }
+    }
+
+    function test_hizbLabelIsAQuarterLarger() {
+        const glyph = createTemporaryObject(hizbGlyph, testCase)
+        compare(glyph.fallbackText, "الحزب 7")
+        labelHooks.load()
+        tryVerify(() => glyph.showsLabel)
+        const label = MushafPrintLabels.hizbLabel(7)
+        // Natural width: bounds width × 13 × 1.25 / 188.
+        fuzzyCompare(glyph.implicitWidth, label.bounds.width * 13 * 1.25 / 188, 0.01)
+        fuzzyCompare(glyph.implicitHeight, 13, 0.01)
+    }
+
+    Component {
+        id: juzGlyph
+        JuzNameGlyph { number: 3 }
+    }
+
+    function test_juzFallsBackToItsLabelWithoutTheFont() {
+        const glyph = createTemporaryObject(juzGlyph, testCase)
+        compare(glyph.Accessible.name, "الجزء 3")
+        if (NameGlyphs.juzFontAvailable)
+            compare(glyph.text, String.fromCharCode(0xFC3B))
+        else
+            compare(glyph.text, "الجزء 3")
+    }
+
+    Component {
+        id: labelView
+        PrintLabelView { width: 100; labelScale: 0.5; lineHeight: 20 }
+    }
+
+    function test_labelViewSizesAndBaseline() {
+        labelHooks.load()
+        tryCompare(MushafPrintLabels, "revision", 1)
+        const view = createTemporaryObject(labelView, testCase, {label: MushafPrintLabels.surahLabel(1)})
+        const b = MushafPrintLabels.surahLabel(1).bounds
+        fuzzyCompare(view.implicitWidth, b.width * 0.5, 0.001)
+        compare(view.implicitHeight, 20)
+        fuzzyCompare(view.baselineOffset, 10 - (b.y + b.height / 2) * 0.5, 0.001)
+    }
+
+    Component {
+        id: rowLine
+        PrintedNamesLine {
+            width: 300
+            spans: [{surah: 2, size: 20}, {text: " • "}, {hizb: 7, size: 20}]
+        }
+    }
+    Component {
+        id: textLine
+        PrintedNamesLine {
+            width: 300
+            maxLines: 2
+            spans: [{text: "من "}, {children: [{text: "سورة "}, {text: "البقرة"}]}]
+        }
+    }
+
+    function test_namesLineWithoutNamesIsOneText() {
+        const row = createTemporaryObject(rowLine, testCase)
+        verify(row.isRow)
+        const text = createTemporaryObject(textLine, testCase)
+        verify(!text.isRow)
+        verify(text.isPlain)
+    }
+
+    Component {
+        id: sheet
+        Rectangle {
+            width: 900
+            height: 640
+            color: AppColors.background
+            Column {
+                anchors.fill: parent
+                anchors.margins: 24
+                spacing: 18
+                Repeater {
+                    model: [1, 2, 3, 36, 114]
+                    delegate: SurahNameGlyph {
+                        required property int modelData
+                        number: modelData
+                        size: 34
+                        width: parent.width
+                        color: AppColors.textPrimary
+                    }
+                }
+                Row {
+                    anchors.right: parent.right
+                    layoutDirection: Qt.RightToLeft
+                    spacing: 24
+                    HizbNameGlyph { number: 1; size: 26 }
+                    HizbNameGlyph { number: 60; size: 26 }
+                    JuzNameGlyph { number: 30; size: 26; color: AppColors.textPrimary }
+                    SurahNameGlyph { name: "البقره"; size: 26; color: AppColors.textSecondary }
+                }
+                PrintedNamesLine {
+                    width: parent.width
+                    spans: [{surah: 18, size: 24}, {text: "  ·  "}, {hizb: 30, size: 24}]
+                    font.pixelSize: 22
+                }
+                PrintedNamesLine {
+                    width: parent.width
+                    spans: [{text: "الصفحة ٢٩٣ من "}, {surah: 18, size: 24}]
+                    font.pixelSize: 22
+                }
+                PrintLabelView {
+                    anchors.right: parent.right
+                    label: MushafPrintLabels.catchwordLabel(1)
+                    labelScale: 30 / 188
+                    color: AppColors.accent
+                    width: implicitWidth
+                    height: implicitHeight
+                }
+            }
+        }
+    }
+
+    function test_zz_sheetScreenshot() {
+        labelHooks.load()
+        labelHooks.loadCatchwords()
+        tryCompare(MushafPrintLabels, "revision", 2)
+        const view = createTemporaryObject(sheet, testCase)
+        waitForRendering(view)
+        grabImage(view).save(testOutputDir + "/print_labels.png")
+    }
+}
