@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QtCore/QDateTime>
+#include <QtCore/QFuture>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace sq {
+
+class AppLocalizations;
+
+// The texts of one reminder notification.
+struct ReminderTexts
+{
+    QString title;
+    QString body;
+};
+
+// Local reminder notifications. One shared instance, also registered in the service registry.
+// The desktop has no local notifications (kHasLocalNotifications is false): every operation
+// completes at once without effect, and callers still call them where they would elsewhere.
+class NotificationService : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The identifier blocks: reading-plan reminders from 9600, the other reminders from 10200.
+    static constexpr int kKhatmaReminderBlock = 9600;
+    static constexpr int kQuranReminderBlock = 10200;
+
+    static NotificationService& shared();
+
+    // Builds the texts from the string table of the current interface language, then
+    // schedules the reminder.
+    QFuture<void> scheduleReminder(int id, const QDateTime& at,
+                                   const std::function<ReminderTexts(const AppLocalizations&)>& texts,
+                                   const QString& payload);
+    // Schedules one notification as given (payloads such as "ayah:18:1" or "page:293").
+    QFuture<void> schedule(int id, const QDateTime& at, const ReminderTexts& texts, const QString& payload);
+    // Cancels the block of identifiers that starts at firstId.
+    QFuture<void> cancelRange(int firstId);
+    QFuture<void> cancelAllKhatmaReminders() { return cancelRange(kKhatmaReminderBlock); }
+
+    // The payload of the notification that launched the application, cleared by the call;
+    // none on the desktop.
+    std::optional<QString> takeLaunchPayload();
+
+    // Asks for permission to notify: true when granted (false on the desktop). Callers
+    // that overlap share one request; a call after it finished asks again.
+    QFuture<bool> requestPermissionsAndReport();
+
+    // For tests: how a permission request is made.
+    using PermissionAsker = std::function<QFuture<bool>()>;
+    void setPermissionAskerForTesting(PermissionAsker asker);
+
+private:
+    NotificationService();
+
+    std::optional<QString> m_launchPayload;
+    std::optional<QFuture<bool>> m_pendingPermission;
+    PermissionAsker m_asker;
+};
+
+} // namespace sq
