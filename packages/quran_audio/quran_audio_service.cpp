@@ -11,6 +11,11 @@ QuranAudioService::QuranAudioService(QObject* parent)
 {
 }
 
+QuranAudioService::QuranAudioService(QuranAudioMetadataRepository&, QuranAudioSourceProvider&, QObject* parent)
+    : QObject(parent)
+{
+}
+
 void QuranAudioService::setContinueToNextSurah(bool on)
 {
     if (on == m_continueToNextSurah)

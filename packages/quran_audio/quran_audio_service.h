@@ -8,6 +8,9 @@
 
 namespace sq {
 
+class QuranAudioMetadataRepository;
+class QuranAudioSourceProvider;
+
 struct QuranPlaybackState
 {
     double speed = 1.0;
@@ -23,6 +26,9 @@ public:
     static constexpr double kMaxSpeed = 2.0;
 
     explicit QuranAudioService(QObject* parent = nullptr);
+    // Over the timing repository and the recitation sources, as start-up builds it.
+    QuranAudioService(QuranAudioMetadataRepository& timings, QuranAudioSourceProvider& sources,
+                      QObject* parent = nullptr);
 
     // When true, playing a whole surah queues every following surah up to 114.
     bool continueToNextSurah() const { return m_continueToNextSurah; }

@@ -1,0 +1,57 @@
+#include "core/stand_ins/app_support.h"
+
+#include "core/platform/test_mode.h"
+
+namespace sq {
+
+namespace {
+bool g_crashReportsInstalled = false;
+std::optional<bool> g_notedLaunch;
+} // namespace
+
+void AppCrashReports::install()
+{
+    if (isTestMode() || g_crashReportsInstalled)
+        return;
+    g_crashReportsInstalled = true;
+}
+
+bool AppCrashReports::isInstalled()
+{
+    return g_crashReportsInstalled;
+}
+
+void AppSupport::listenForAnswers() {}
+
+QFuture<void> AppSupport::warmUp()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+void AppWhatsNew::noteLaunch(bool onboardingDone)
+{
+    g_notedLaunch = onboardingDone;
+}
+
+std::optional<bool> AppWhatsNew::notedLaunch()
+{
+    return g_notedLaunch;
+}
+
+QFuture<void> startAccountSync()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+WordReports& WordReports::shared()
+{
+    static WordReports reports;
+    return reports;
+}
+
+QFuture<void> WordReports::flush()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+} // namespace sq

@@ -1,0 +1,52 @@
+#pragma once
+
+// Stand-ins for the support and notices services that start-up and the splash screen call:
+// crash reports, support answers, what's-new, account sync and word reports. The support
+// work replaces this file.
+
+#include <QtCore/QFuture>
+
+#include <optional>
+
+namespace sq {
+
+class AppCrashReports
+{
+public:
+    AppCrashReports() = delete;
+    // Creates the crash reporter once and installs its hooks; nothing in test mode.
+    static void install();
+    static bool isInstalled();
+};
+
+class AppSupport
+{
+public:
+    AppSupport() = delete;
+    // Opens support whenever a support alert is opened.
+    static void listenForAnswers();
+    // Starts the support controller when a saved support state exists.
+    static QFuture<void> warmUp();
+};
+
+class AppWhatsNew
+{
+public:
+    AppWhatsNew() = delete;
+    // Records whether onboarding is done at this launch.
+    static void noteLaunch(bool onboardingDone);
+    static std::optional<bool> notedLaunch();
+};
+
+// Builds the account-sync adapters; no synchronisation follows.
+QFuture<void> startAccountSync();
+
+class WordReports
+{
+public:
+    static WordReports& shared();
+    // Sends the queued word reports; a call during a running flush joins it.
+    QFuture<void> flush();
+};
+
+} // namespace sq

@@ -1,0 +1,43 @@
+#include "core/stand_ins/mushaf_services.h"
+
+#include "core/folders/app_folders.h"
+
+#include <QtCore/QDir>
+
+namespace sq {
+
+MushafWordStore MushafWordStore::appSupport()
+{
+    MushafWordStore store;
+    store.m_folder = QDir(AppFolders::appSupport()).filePath(QStringLiteral("mushaf_words"));
+    return store;
+}
+
+MushafWordRepository::MushafWordRepository(MushafWordStore store)
+    : m_store(std::move(store))
+{
+}
+
+MushafWordUpdates::MushafWordUpdates(MushafWordRepository& repository, MushafWordStore store, QUrl base, Clock& clock)
+    : m_repository(repository)
+    , m_store(std::move(store))
+    , m_base(std::move(base))
+    , m_clock(clock)
+{
+}
+
+QFuture<void> MushafWordUpdates::check()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+MushafInkRepository::MushafInkRepository(MushafWordRepository&) {}
+
+MushafExportService::MushafExportService(LibyanMushafGeometryRepository&, MushafInkRepository&, QuranRepository&) {}
+
+LibraryRepository::LibraryRepository(std::unique_ptr<LibraryJsonDataSource> source)
+    : m_source(std::move(source))
+{
+}
+
+} // namespace sq

@@ -1,0 +1,26 @@
+#include "core/stand_ins/reader_warm_ups.h"
+
+namespace sq {
+
+QFuture<void> PrintedAyahSource::warmUp()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+QFuture<void> warmFahrasOpenings()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+NoteImages& NoteImages::shared()
+{
+    static NoteImages images;
+    return images;
+}
+
+QFuture<void> NoteImages::prefetchAll()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+} // namespace sq
