@@ -1,14 +1,15 @@
 #include "app/app_image.h"
 
+#include "app/app_startup.h"
 #include "app/screenshot.h"
 #include "core/assets/asset_bundle.h"
-#include "core/badges/app_new_features.h"
 #include "core/platform/test_mode.h"
-#include "core/settings/settings_controller.h"
 #include "core/theme/app_text_styles.h"
+#include "packages/qirfa_l10n/app_l10n_context.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlApplicationEngine>
+#include <QtQuick/QQuickWindow>
 
 namespace {
 
@@ -22,29 +23,35 @@ QUrl rootViewUrl()
         if (gallery == QLatin1String("kit"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Kit/qml/KitGalleryWindow.qml"));
     }
-    return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/App/qml/Main.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/App/qml/QirfaApp.qml"));
+}
+
+QQuickWindow* showRootView(QQmlApplicationEngine* engine)
+{
+    engine->load(rootViewUrl());
+    for (QObject* root : engine->rootObjects()) {
+        if (auto* window = qobject_cast<QQuickWindow*>(root))
+            return window;
+    }
+    return nullptr;
 }
 
 } // namespace
 
 extern "C" void sqAppMain(QQmlApplicationEngine* engine)
 {
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Libya));
-
     // The shipped fonts, when the asset folder has them; the installed families otherwise.
     sq::AppFonts::installBundled(sq::AssetBundle::root() + QStringLiteral("/assets/fonts"));
-    // Registered for good, its load started; the root view's themes follow it.
-    sq::SettingsController& settings = sq::SettingsController::ensureRegistered();
-    // A feature opened through its setting loses its "new" badge.
-    QObject::connect(&settings, &sq::SettingsController::newFeatureOpened, qApp,
-                     [](const QString& id) { sq::markNewFeatureOpened(id); });
 
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    sq::AppLocalizationsDelegate().installOn(engine);
     QObject::connect(engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine->load(rootViewUrl());
-
     if (sq::isTestMode())
         sq::ScreenshotOnFirstFrames::installFromEnvironment(engine);
+
+    // Start-up runs on the engine's event loop and shows the root view (or the test screen
+    // SQ_GALLERY names) at its step.
+    auto* startup = new sq::AppStartup([engine] { return showRootView(engine); }, sq::Clock::system(), engine);
+    startup->run();
 }

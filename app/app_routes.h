@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtQml/QQmlComponent>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QJSEngine;
+class QQmlComponent;
+class QQmlEngine;
+
+namespace sq {
+
+enum class RouteTransition { Slide, Fade, None };
+
+// A named route of the root view: its screen (a QML type of a module) and how it comes in.
+struct AppRoute
+{
+    QString name;
+    QString module;
+    QString screen;
+    RouteTransition transition = RouteTransition::Slide;
+    int durationMs = 350;
+};
+
+// The routes of the root view: "/splash" (the first), "/onboarding", "/" and
+// "/quran/mushaf" (both the shell) and "/quran/search". A route's screen is supplied by the
+// room that provides the QML type in the route's module; until one does, the route shows an
+// empty screen with its name. Routes without their own transition slide in (350 ms).
+class AppRoutes
+{
+public:
+    static constexpr auto kInitial = "/splash";
+    static constexpr int kDefaultDurationMs = 350;
+
+    AppRoutes() = delete;
+    static const QList<AppRoute>& all();
+    static std::optional<AppRoute> find(const QString& name);
+};
+
+// Told about every change of the root navigator's stack.
+class RouteObserver
+{
+public:
+    virtual ~RouteObserver() = default;
+    virtual void didPush(const QString& route, const QString& previous) { Q_UNUSED(route) Q_UNUSED(previous) }
+    virtual void didPop(const QString& route, const QString& previous) { Q_UNUSED(route) Q_UNUSED(previous) }
+    virtual void didReplace(const QString& route, const QString& old) { Q_UNUSED(route) Q_UNUSED(old) }
+    virtual void didRemove(const QString& route, const QString& previous) { Q_UNUSED(route) Q_UNUSED(previous) }
+};
+
+// The root navigator: the stack of route names, and the requests the root view's route stack
+// carries out. Other screens navigate by name (AppNavigator.pushNamed("/quran/search")).
+// Unknown names are refused with a log line ("navigation: "). UI thread. In QML: the
+// singleton AppNavigator.
+class AppNavigator : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QStringList routes READ routes NOTIFY routesChanged)
+    Q_PROPERTY(QString current READ current NOTIFY routesChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY routesChanged)
+
+public:
+    static AppNavigator* instance();
+    static AppNavigator* create(QQmlEngine*, QJSEngine*);
+
+    QStringList routes() const { return m_routes; }
+    QString current() const { return m_routes.isEmpty() ? QString() : m_routes.last(); }
+    int depth() const { return int(m_routes.size()); }
+
+    // The route's transition ("slide", "fade" or "none") and duration in ms, for the stack.
+    Q_INVOKABLE QVariantMap transitionOf(const QString& route) const;
+
+    // The screen component of a route for the engine of `context`: the module's type, else the
+    // placeholder that names the route. Made once per engine and route.
+    Q_INVOKABLE QQmlComponent* screenFor(const QString& route, QObject* context);
+
+    Q_INVOKABLE bool pushNamed(const QString& route);
+    // Replaces the top route.
+    Q_INVOKABLE bool replaceNamed(const QString& route);
+    // Clears the whole stack and opens the route.
+    Q_INVOKABLE bool openAsOnly(const QString& route);
+    Q_INVOKABLE bool pop();
+
+    // The initial route, shown by the stack when it starts.
+    Q_INVOKABLE void startAt(const QString& route);
+
+    // The only observer of the root navigator (null removes it).
+    void setObserver(RouteObserver* observer);
+
+    // For tests: an empty stack and no observer.
+    void resetForTesting();
+
+signals:
+    void routesChanged();
+    // What the route stack carries out.
+    void pushRequested(const QString& route);
+    void replaceRequested(const QString& route);
+    void openAsOnlyRequested(const QString& route);
+    void popRequested(const QString& leaving);
+
+private:
+    AppNavigator();
+    bool known(const QString& route) const;
+
+    QStringList m_routes;
+    RouteObserver* m_observer = nullptr;
+    QHash<QPair<QQmlEngine*, QString>, QPointer<QQmlComponent>> m_components;
+};
+
+} // namespace sq

@@ -1,0 +1,186 @@
+#include "app/app_startup.h"
+
+#include "app/quran_audio_registration.h"
+#include "app/service_endpoints.h"
+#include "core/app_services/notification_service.h"
+#include "core/badges/app_new_features.h"
+#include "core/app_services/widget_service.h"
+#include "core/folders/app_files_gate.h"
+#include "core/folders/windows_app_paths.h"
+#include "core/licenses/license_registry.h"
+#include "core/platform/platform_flags.h"
+#include "core/platform/smoke_error_log.h"
+#include "core/platform/test_mode.h"
+#include "core/print_labels/mushaf_print_labels.h"
+#include "core/registry/service_registry.h"
+#include "core/schedule/frame_scheduler.h"
+#include "core/settings/settings_controller.h"
+#include "core/stand_ins/app_support.h"
+#include "core/stand_ins/mushaf_services.h"
+#include "core/stand_ins/page_patch_boot.h"
+#include "core/stand_ins/reader_warm_ups.h"
+#include "core/stand_ins/reminders.h"
+#include "core/time_zone/local_time_zone.h"
+#include "packages/qirfa_l10n/app_language.h"
+#include "packages/qirfa_l10n/language_effects.h"
+#include "packages/quran_audio/quran_audio_service.h"
+#include "packages/quran_audio/quran_audio_sources.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPromise>
+#include <QtQuick/QQuickWindow>
+
+#include <sqlite3.h>
+
+namespace sq {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Loads the SQLite library (on Windows a DLL beside the program) before the first database
+// opens: an in-memory database opened and closed.
+void loadSqlite()
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK)
+        sqlite3_close(db);
+    else if (db)
+        sqlite3_close(db);
+}
+
+} // namespace
+
+AppStartup::AppStartup(std::function<QQuickWindow*()> showRootView, Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_showRootView(std::move(showRootView))
+    , m_clock(clock)
+{
+}
+
+AppStartup::~AppStartup() = default;
+
+QFuture<void> AppStartup::run()
+{
+    if (!m_sequence)
+        m_sequence = std::make_unique<StartupSequence>(steps(), m_clock);
+    return m_sequence->run();
+}
+
+QList<StartupStep> AppStartup::steps()
+{
+    QList<StartupStep> s;
+    // The host has created the application and the engine: the toolkit is bound.
+    s << StartupStep::now(u"bind"_s, [] {});
+    s << StartupStep::now(u"smoke log"_s, [] { SmokeErrorLog::installFromEnvironment(); });
+    s << StartupStep::now(u"crash reports"_s, [] { AppCrashReports::install(); });
+    s << StartupStep::awaited(u"files gate"_s, [] { return AppFilesGate::waitUntilReadable(); });
+    if constexpr (kIsWindows) {
+        s << StartupStep::now(u"windows folders"_s, [] {
+            WindowsAppPaths::install();
+            // The database layer is in-process SQLite only: loading the library is all.
+            loadSqlite();
+        });
+    }
+    s << StartupStep::now(u"media back end"_s, [] { QuranAudioBackend::initialize(); });
+    s << StartupStep::now(u"print labels"_s, [this] { m_printLabels = MushafPrintLabels::ensureLoaded(); });
+    // Qt carries the date-formatting data of every locale itself.
+    s << StartupStep::now(u"date formats"_s, [] {});
+    s << StartupStep::awaited(u"language"_s, [] {
+        return AppLanguage::load().then([] {
+            AppLanguage::onChanged(makeLanguageEffect(&QuranReminderScheduler::reschedule, &rescheduleKhatmaReminders));
+        });
+    });
+    s << StartupStep::awaited(u"time zone"_s, [this] {
+        return LocalTimeZone::resolve({}, m_clock).then(this, [](const QTimeZone& zone) { LocalTimeZone::install(zone); });
+    });
+    s << StartupStep::awaited(u"settings"_s, [] {
+        SettingsController& settings = SettingsController::ensureRegistered();
+        // A feature opened through its setting loses its "new" badge.
+        QObject::connect(&settings, &SettingsController::newFeatureOpened, QCoreApplication::instance(),
+                         [](const QString& id) { markNewFeatureOpened(id); });
+        return settings.whenReady();
+    });
+    s << StartupStep::awaited(u"print labels loaded"_s, [this] { return m_printLabels; });
+    s << StartupStep::now(u"reminder hook"_s, [] { KhatmaReminderHook::set(&rescheduleKhatmaReminders); });
+    s << StartupStep::now(u"audio services"_s, [] {
+        QuranAudioService& service = registerQuranAudioServices(ServiceRegistry::global());
+        ServiceRegistry::global().find<SettingsController>().applyAudioPreferencesTo(service);
+    });
+    s << StartupStep::now(u"icon licence"_s, [] { registerIslamiconsLicense(); });
+    s << StartupStep::awaitedAtMost(u"page patch"_s, kPagePatchLimitMs, [] {
+        return isTestMode() ? QtFuture::makeReadyFuture() : PagePatchBoot::activateAtLaunch();
+    });
+    s << StartupStep::now(u"root view"_s, [this] {
+        m_window = m_showRootView ? m_showRootView() : nullptr;
+        if (m_window)
+            FrameScheduler::instance().setWindow(m_window);
+    });
+    s << StartupStep::started(u"page patch check"_s, [this] {
+        return isTestMode() ? QtFuture::makeReadyFuture() : PagePatchBoot::checkLater(kPagePatchCheckDelayMs, m_clock);
+    });
+    s << StartupStep::now(u"after first frame scheduled"_s, [this] { scheduleAfterFirstFrame(); });
+    return s;
+}
+
+void AppStartup::scheduleAfterFirstFrame()
+{
+    QPointer<AppStartup> self(this);
+    FrameScheduler::instance().runAfterFrame(this, [self] {
+        if (self)
+            self->runAfterFirstFrame();
+    });
+}
+
+void AppStartup::runAfterFirstFrame()
+{
+    if (m_afterFirstFrameDone)
+        return;
+    m_afterFirstFrameDone = true;
+    StartupTrace::record(u"after first frame"_s);
+
+    auto* work = new DelayedWork(m_clock, this);
+    m_afterFirstFrame = work;
+    Clock* clock = &m_clock;
+    work->add(u"widget service"_s, [] {
+        try {
+            WidgetService::initialize().onFailed([] {});
+        } catch (...) {
+        }
+    });
+    work->add(u"widget updates"_s, [] {
+        WidgetService::updateDailyAyah();
+        WidgetService::initialize();
+        WidgetService::pushDisplayPrefs();
+        WidgetService::syncReadingStats();
+    });
+    work->add(u"reminders"_s, [] {
+        rescheduleKhatmaReminders();
+        QuranReminderScheduler::reschedule();
+    });
+    work->add(u"launch notification"_s, [] { NotificationService::shared().takeLaunchPayload(); });
+    work->add(u"account sync"_s, [] { startAccountSync(); });
+    work->add(u"printed ayah warm-up"_s, [] { PrintedAyahSource::warmUp(); }, kPrintedAyahWarmUpMs);
+    work->add(u"index warm-up"_s, [] { warmFahrasOpenings(); }, kIndexWarmUpMs);
+    work->add(u"support"_s, [] {
+        AppSupport::listenForAnswers();
+        AppSupport::warmUp();
+    });
+    work->add(u"note images"_s, [] { NoteImages::shared().prefetchAll(); }, kNoteImagesMs);
+    work->add(u"word updates"_s, [clock] {
+        MushafWordRepository* words = ServiceRegistry::global().isRegistered<MushafWordRepository>()
+            ? &ServiceRegistry::global().find<MushafWordRepository>()
+            : nullptr;
+        if (!words) {
+            StartupTrace::record(u"word updates: no word repository"_s);
+            return;
+        }
+        auto updates = std::make_shared<MushafWordUpdates>(
+            *words, words->store(), endpoints::at(endpoints::contentServer(), u"/mushaf/words/"_s), *clock);
+        updates->check().then(QCoreApplication::instance(), [updates](QFuture<void>) {});
+    }, kWordUpdatesMs);
+    work->add(u"word reports"_s, [] { WordReports::shared().flush(); }, kWordReportsMs);
+    work->start();
+}
+
+} // namespace sq

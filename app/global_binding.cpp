@@ -1,0 +1,88 @@
+#include "app/global_binding.h"
+
+#include "app/quran_audio_registration.h"
+#include "core/app_services/notification_service.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
+#include "core/stand_ins/audio_controllers.h"
+#include "core/stand_ins/mushaf_services.h"
+#include "core/stand_ins/reminders.h"
+#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/quran/quran_repository.h"
+#include "data/quran/thumun_repository.h"
+#include "packages/quran_audio/quran_audio_service.h"
+#include "packages/quran_audio/quran_audio_sources.h"
+
+namespace sq {
+
+namespace {
+
+template <class T, class Factory>
+void lazyIfMissing(ServiceRegistry& registry, Factory factory)
+{
+    if (!registry.isRegistered<T>())
+        registry.lazyPut<T>(std::move(factory));
+}
+
+} // namespace
+
+GlobalBinding::GlobalBinding(ServiceRegistry& registry)
+    : m_registry(registry)
+{
+}
+
+void GlobalBinding::dependencies()
+{
+    ServiceRegistry& r = m_registry;
+
+    // 1. The settings, created now (their load starts) when start-up has not.
+    if (!r.isRegistered<SettingsController>())
+        r.put(std::make_unique<SettingsController>());
+
+    // 2. The repositories, each created by its first user.
+    r.lazyPut<QuranRepository>([] { return std::make_unique<QuranRepository>(); });
+    r.lazyPut<ThumunRepository>([] { return std::make_unique<ThumunRepository>(); });
+    r.lazyPut<LibyanMushafGeometryRepository>([] { return std::make_unique<LibyanMushafGeometryRepository>(); });
+    r.lazyPut<MushafWordRepository>([] { return std::make_unique<MushafWordRepository>(MushafWordStore::appSupport()); });
+    r.lazyPut<MushafInkRepository>([&r] { return std::make_unique<MushafInkRepository>(r.find<MushafWordRepository>()); });
+    r.lazyPut<MushafExportService>([&r] {
+        return std::make_unique<MushafExportService>(r.find<LibyanMushafGeometryRepository>(),
+                                                     r.find<MushafInkRepository>(), r.find<QuranRepository>());
+    });
+    r.lazyPut<LibraryRepository>([] { return std::make_unique<LibraryRepository>(std::make_unique<LibraryJsonDataSource>()); });
+
+    // 3. The audio services start-up normally registered, each only where it is missing.
+    lazyIfMissing<LocalQuranAudioCacheStore>(r, [] { return std::make_unique<LocalQuranAudioCacheStore>(); });
+    lazyIfMissing<QuranAudioSourceProvider>(r, [&r] {
+        return QuranAudioSourceProvider::qaloonDefaults(r.find<LocalQuranAudioCacheStore>());
+    });
+    lazyIfMissing<DoreWordTimingRepository>(r, [&r] { return makeWordTimings(r.find<QuranAudioSourceProvider>()); });
+    lazyIfMissing<QuranAudioMetadataRepository>(r, [&r]() -> std::unique_ptr<QuranAudioMetadataRepository> {
+        return makeTimingChain(r.find<QuranAudioSourceProvider>(), r.find<DoreWordTimingRepository>());
+    });
+    lazyIfMissing<QuranAudioDownloadController>(r, [&r] {
+        return std::make_unique<QuranAudioDownloadController>(
+            r.find<LocalQuranAudioCacheStore>(), r.find<QuranAudioMetadataRepository>(),
+            r.find<QuranAudioSourceProvider>(), r.find<DoreWordTimingRepository>());
+    });
+    lazyIfMissing<QuranAudioService>(r, [&r] {
+        auto service = std::make_unique<QuranAudioService>(r.find<QuranAudioMetadataRepository>(),
+                                                           r.find<QuranAudioSourceProvider>());
+        if (SettingsController* settings = r.tryFind<SettingsController>())
+            settings->applyAudioPreferencesTo(*service);
+        keepResumePointOnDevice(*service);
+        return service;
+    });
+
+    // 5. and 6. Created now when missing.
+    if (!r.isRegistered<PrayerTimesController>())
+        r.put(std::make_unique<PrayerTimesController>());
+    if (!r.isRegistered<NotificationService>())
+        r.putUnowned(NotificationService::shared());
+
+    // 7. The reading-plan reminder hook.
+    if (!KhatmaReminderHook::isSet())
+        KhatmaReminderHook::set(rescheduleKhatmaReminders);
+}
+
+} // namespace sq

@@ -1,0 +1,110 @@
+import QtQuick
+import QtTest
+import Qirfa.App
+
+TestCase {
+    id: testCase
+    name: "RootViewAndSplash"
+    when: windowShown
+    visible: true
+    width: 800
+    height: 600
+
+    function init() {
+        appHooks.resetPreferences()
+        appHooks.resetNavigator()
+    }
+
+    Component {
+        id: splash
+        SplashScreen { width: 800; height: 600 }
+    }
+
+    function test_aFirstRunOpensOnboardingAfterASecond() {
+        const screen = createTemporaryObject(splash, testCase)
+        wait(600)
+        compare(AppNavigator.current, "")
+        tryCompare(AppNavigator, "current", "/onboarding", 3000)
+        compare(AppNavigator.depth, 1)
+        verify(screen.controller.finished)
+        // The fade-in ran after the first frame.
+        tryCompare(screen, "fade", 1)
+        compare(screen.grow, 1)
+    }
+
+    function test_theMarkerCountsAsDoneAndIsRemembered() {
+        appHooks.createMarker()
+        createTemporaryObject(splash, testCase)
+        tryCompare(AppNavigator, "current", "/", 3000)
+        compare(appHooks.boolValue("onboarding_complete"), true)
+    }
+
+    function test_theStoredFlagOpensTheShell() {
+        appHooks.setBool("onboarding_complete", true)
+        createTemporaryObject(splash, testCase)
+        tryCompare(AppNavigator, "current", "/", 3000)
+    }
+
+    function test_warmsTheLastPageRead_data() {
+        return [
+            {tag: "absent", stored: -1, page: 1, asset: "assets/images/mushaf_libya/pages_svgz/001.svgz"},
+            {tag: "zero", stored: 0, page: 1, asset: "assets/images/mushaf_libya/pages_svgz/001.svgz"},
+            {tag: "past the end", stored: 900, page: 602, asset: "assets/images/mushaf_libya/pages_svgz/602.svgz"},
+            {tag: "seven", stored: 7, page: 7, asset: "assets/images/mushaf_libya/pages_svgz/007.svgz"},
+        ]
+    }
+    function test_warmsTheLastPageRead(data) {
+        appHooks.noteWarmed(0, "")
+        if (data.stored >= 0)
+            appHooks.setInt("quran_last_page", data.stored)
+        createTemporaryObject(splash, testCase)
+        tryCompare(appHooks, "warmedPage", data.page, 3000)
+        compare(appHooks.warmedAsset(), data.asset)
+    }
+
+    function test_aSplashRemovedEarlyNavigatesNowhere() {
+        const screen = createTemporaryObject(splash, testCase)
+        screen.destroy()
+        wait(1500)
+        compare(AppNavigator.depth, 0)
+    }
+
+    Component {
+        id: rootView
+        QirfaApp { width: 800; height: 600 }
+    }
+
+    function test_zz_rootViewFrameAndRoutes() {
+        const window = createTemporaryObject(rootView, testCase)
+        compare(window.title, "مصحف الصدفية")
+        verify(window.rightToLeft)
+        compare(window.appState.textScale, 1)
+        compare(window.appState.supportedLanguages, ["ar", "en"])
+        compare(AppNavigator.current, "/splash")
+        const stack = window.routeStack.stack
+        compare(stack.depth, 1)
+
+        // A route whose screen no room supplies shows its name.
+        verify(AppNavigator.pushNamed("/quran/search"))
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 2)
+        compare(stack.currentItem.routeName, "/quran/search")
+        compare(AppNavigator.transitionOf("/quran/search").kind, "none")
+        verify(AppNavigator.pop())
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 1)
+
+        // Unknown names are refused.
+        verify(!AppNavigator.pushNamed("/nowhere"))
+        compare(stack.depth, 1)
+
+        verify(AppNavigator.openAsOnly("/quran/mushaf"))
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 1)
+        compare(stack.currentItem.screenName, "QuranShellScreen")
+        compare(AppNavigator.transitionOf("/quran/mushaf").kind, "slide")
+        compare(AppNavigator.transitionOf("/quran/mushaf").duration, 350)
+        compare(AppNavigator.transitionOf("/onboarding").duration, 400)
+        compare(AppNavigator.transitionOf("/splash").duration, 300)
+    }
+}

@@ -1,0 +1,223 @@
+#include "print_label_fixture.h"
+
+#include "app/app_routes.h"
+#include "app/app_startup.h"
+#include "app/root_view_state.h"
+#include "app/splash_controller.h"
+#include "app/startup_sequence.h"
+#include "core/app_services/widget_service.h"
+#include "core/licenses/license_registry.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/print_labels/mushaf_print_labels.h"
+#include "core/registry/service_registry.h"
+#include "core/schedule/frame_scheduler.h"
+#include "core/settings/settings_controller.h"
+#include "core/stand_ins/audio_controllers.h"
+#include "core/stand_ins/reminders.h"
+#include "packages/quran_audio/quran_audio_service.h"
+#include "packages/quran_audio/quran_audio_sources.h"
+#include "packages/qirfa_l10n/app_language.h"
+#include "tests/support/temp_app_folders.h"
+
+#include <QtCore/QPromise>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtTest/QSignalSpy>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+using namespace sq;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QStringList kStartupSteps{
+    u"bind"_s,
+    u"smoke log"_s,
+    u"crash reports"_s,
+    u"files gate"_s,
+    u"files gate: done"_s,
+    u"media back end"_s,
+    u"print labels"_s,
+    u"date formats"_s,
+    u"language"_s,
+    u"language: done"_s,
+    u"time zone"_s,
+    u"time zone: done"_s,
+    u"settings"_s,
+    u"settings: done"_s,
+    u"print labels loaded"_s,
+    u"print labels loaded: done"_s,
+    u"reminder hook"_s,
+    u"audio services"_s,
+    u"icon licence"_s,
+    u"page patch"_s,
+    u"page patch: done"_s,
+    u"root view"_s,
+    u"page patch check"_s,
+    u"after first frame scheduled"_s,
+};
+
+const QStringList kAfterFirstFrame{
+    u"after first frame"_s,
+    u"widget service"_s,
+    u"widget updates"_s,
+    u"reminders"_s,
+    u"launch notification"_s,
+    u"account sync"_s,
+    u"support"_s,
+};
+
+const QStringList kDelayed{
+    u"printed ayah warm-up"_s, u"index warm-up"_s, u"note images"_s, u"word updates"_s, u"word reports"_s,
+};
+
+} // namespace
+
+class AppStartupTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testing::TempAppFolders> m_folders;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<AppStartup> m_startup;
+    PreferenceStore* m_prefs = nullptr;
+
+    QQuickWindow* showRootView()
+    {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(u"qrc:/qt/qml"_s);
+        m_engine->load(QUrl(u"qrc:/qt/qml/Qirfa/App/qml/QirfaApp.qml"_s));
+        return m_engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+    }
+
+    void start(PreferenceStore::Values prefs = {})
+    {
+        auto store = std::make_unique<MemoryPreferenceStore>(std::move(prefs));
+        m_prefs = store.get();
+        Preferences::installForTesting(std::move(store));
+        m_startup = std::make_unique<AppStartup>([this] { return showRootView(); }, *m_clock);
+        QFuture<void> done = m_startup->run();
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 20000);
+    }
+
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<testing::TempAppFolders>();
+        m_clock = std::make_unique<ManualClock>(1'700'000'000'000);
+        StartupTrace::clearForTesting();
+        MushafPrintLabels::resetForTesting();
+        MushafPrintLabels::setByteSourceForTesting(&testing::printLabelAssetBytes);
+        SplashController::Services splash;
+        splash.clock = m_clock.get();
+        SplashController::setServicesForTesting(splash);
+        AppNavigator::instance()->resetForTesting();
+        KhatmaReminderHook::resetForTesting();
+        LicenseRegistry::resetForTesting();
+        QirfaAppState::resetForTesting();
+    }
+
+    void cleanup()
+    {
+        m_startup.reset();
+        m_engine.reset();
+        FrameScheduler::instance().setWindow(nullptr);
+        ServiceRegistry::global().clear();
+        Preferences::installForTesting(nullptr);
+        SplashController::setServicesForTesting({});
+        MushafPrintLabels::setByteSourceForTesting({});
+        m_folders.reset();
+    }
+
+    void textScaleIsCapped_data()
+    {
+        QTest::addColumn<double>("system");
+        QTest::addColumn<double>("seen");
+        QTest::newRow("larger") << 1.6 << 1.3;
+        QTest::newRow("smaller") << 0.9 << 0.9;
+        QTest::newRow("at the cap") << 1.3 << 1.3;
+    }
+    void textScaleIsCapped()
+    {
+        QFETCH(double, system);
+        QFETCH(double, seen);
+        QCOMPARE(capTextScale(system), seen);
+    }
+
+    void theRootViewFollowsTheLanguageAndTheLifeCycle()
+    {
+        Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+        QirfaAppState state;
+        state.componentComplete();
+        QCOMPARE(state.layoutDirection(), Qt::RightToLeft);
+        QSignalSpy changed(&state, &QirfaAppState::localeChanged);
+        QFuture<void> english = AppLanguage::adopt(AppLanguage::english());
+        QTRY_VERIFY(english.isFinished());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(state.layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        QFuture<void> arabic = AppLanguage::adopt(AppLanguage::arabic());
+        QTRY_VERIFY(arabic.isFinished());
+        QCOMPARE(state.languageCode(), u"ar"_s);
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+
+        const int daily = WidgetService::callCount(WidgetService::Call::UpdateDailyAyah);
+        const int stats = WidgetService::callCount(WidgetService::Call::SyncReadingStats);
+        state.resumed();
+        QCOMPARE(WidgetService::callCount(WidgetService::Call::UpdateDailyAyah), daily + 1);
+        QCOMPARE(WidgetService::callCount(WidgetService::Call::SyncReadingStats), stats + 1);
+    }
+
+    void runsTheStepsInTheirOrder()
+    {
+        start();
+        QCOMPARE(StartupTrace::entries(), kStartupSteps);
+
+        // What the steps left behind.
+        ServiceRegistry& registry = ServiceRegistry::global();
+        QVERIFY(registry.find<SettingsController>().isReady());
+        QCOMPARE(MushafPrintLabels::instance()->revision(), 1);
+        QVERIFY(KhatmaReminderHook::isSet());
+        QVERIFY(QuranAudioBackend::isInitialized());
+        QVERIFY(registry.isRegistered<TafsirAudioController>());
+        QVERIFY(registry.isRegistered<QuranAudioDownloadController>());
+        QVERIFY(resumePointKeptOnDevice(registry.find<QuranAudioService>()));
+        QCOMPARE(LicenseRegistry::sourceCount(), 1);
+        QVERIFY(QirfaAppState::bindingDone());
+
+        // After the first frame, then each delayed piece at its time.
+        QTRY_VERIFY_WITH_TIMEOUT(StartupTrace::entries().size() >= kStartupSteps.size() + kAfterFirstFrame.size(), 10000);
+        QCOMPARE(StartupTrace::entries().mid(kStartupSteps.size()), kAfterFirstFrame);
+        m_clock->advance(AppStartup::kPrintedAyahWarmUpMs);
+        QCOMPARE(StartupTrace::entries().last(), u"printed ayah warm-up"_s);
+        m_clock->advance(AppStartup::kWordReportsMs);
+        QCOMPARE(StartupTrace::entries().mid(kStartupSteps.size() + kAfterFirstFrame.size()), kDelayed);
+    }
+
+    void theSplashOpensOnboardingOnAFirstRun()
+    {
+        start();
+        QCOMPARE(AppNavigator::instance()->current(), u"/splash"_s);
+        // The splash shows for at least a second.
+        m_clock->advance(SplashController::kMinimumShowMs - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(AppNavigator::instance()->current(), u"/splash"_s);
+        m_clock->advance(1);
+        QTRY_COMPARE(AppNavigator::instance()->current(), u"/onboarding"_s);
+        QCOMPARE(AppNavigator::instance()->depth(), 1);
+    }
+
+    void theSplashOpensTheShellOnceOnboardingIsDone()
+    {
+        start({{u"onboarding_complete"_s, true}});
+        m_clock->advance(SplashController::kMinimumShowMs);
+        QTRY_COMPARE(AppNavigator::instance()->current(), u"/"_s);
+    }
+};
+
+QTEST_MAIN(AppStartupTest)
+#include "tst_app_startup.moc"

@@ -1,0 +1,118 @@
+#include "app/global_binding.h"
+#include "app/quran_audio_registration.h"
+#include "core/app_services/notification_service.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
+#include "core/stand_ins/audio_controllers.h"
+#include "core/stand_ins/mushaf_services.h"
+#include "core/stand_ins/reminders.h"
+#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/quran/quran_repository.h"
+#include "data/quran/thumun_repository.h"
+#include "packages/quran_audio/quran_audio_service.h"
+#include "packages/quran_audio/quran_audio_sources.h"
+#include "tests/support/temp_app_folders.h"
+
+#include <QtCore/QPromise>
+#include <QtTest/QTest>
+
+using namespace sq;
+using namespace Qt::Literals::StringLiterals;
+
+class GlobalBindingTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testing::TempAppFolders> m_folders;
+
+    void usePreferences(PreferenceStore::Values values)
+    {
+        Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>(std::move(values)));
+    }
+
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<testing::TempAppFolders>();
+        KhatmaReminderHook::resetForTesting();
+    }
+
+    void cleanup()
+    {
+        ServiceRegistry::global().clear();
+        Preferences::installForTesting(nullptr);
+        m_folders.reset();
+    }
+
+    void withoutStartUpTheAudioServiceGetsTheStoredSettings()
+    {
+        usePreferences({{SettingsController::preferenceKey(SettingsController::Key::AudioPlaybackSpeed), 1.5},
+                        {SettingsController::preferenceKey(SettingsController::Key::AudioContinueNextSurah), true}});
+        ServiceRegistry& registry = ServiceRegistry::global();
+        GlobalBinding(registry).dependencies();
+        QVERIFY(registry.isRegistered<SettingsController>());
+        QFuture<void> ready = registry.find<SettingsController>().whenReady();
+        QTRY_VERIFY(ready.isFinished());
+
+        QuranAudioService& service = registry.find<QuranAudioService>();
+        QCOMPARE(service.currentState().speed, 1.5);
+        QVERIFY(service.continueToNextSurah());
+        QVERIFY(resumePointKeptOnDevice(service));
+        // The other audio services come from the same inputs.
+        QVERIFY(registry.tryFind<QuranAudioDownloadController>());
+        auto& timings = dynamic_cast<FallbackQuranAudioMetadataRepository&>(registry.find<QuranAudioMetadataRepository>());
+        QCOMPARE(timings.order(), (QStringList{u"file"_s, u"asset"_s, u"published"_s, u"word timings"_s, u"mp3quran"_s}));
+        // Only start-up creates the tafsir-audio controller.
+        QVERIFY(!registry.isRegistered<TafsirAudioController>());
+    }
+
+    void afterStartUpNothingIsReplaced()
+    {
+        usePreferences({});
+        ServiceRegistry& registry = ServiceRegistry::global();
+        SettingsController& settings = SettingsController::ensureRegistered();
+        QuranAudioService& service = registerQuranAudioServices(registry);
+        QuranAudioMetadataRepository& timings = registry.find<QuranAudioMetadataRepository>();
+        int hookRuns = 0;
+        KhatmaReminderHook::set([&] {
+            ++hookRuns;
+            return QtFuture::makeReadyFuture();
+        });
+
+        GlobalBinding(registry).dependencies();
+
+        QCOMPARE(&registry.find<SettingsController>(), &settings);
+        QCOMPARE(&registry.find<QuranAudioService>(), &service);
+        QCOMPARE(&registry.find<QuranAudioMetadataRepository>(), &timings);
+        KhatmaReminderHook::get()();
+        QCOMPARE(hookRuns, 1);
+    }
+
+    void registersTheRestLazilyOrAtOnce()
+    {
+        usePreferences({});
+        ServiceRegistry& registry = ServiceRegistry::global();
+        GlobalBinding(registry).dependencies();
+        for (bool registered : {registry.isRegistered<QuranRepository>(), registry.isRegistered<ThumunRepository>(),
+                                registry.isRegistered<LibyanMushafGeometryRepository>(),
+                                registry.isRegistered<MushafWordRepository>(), registry.isRegistered<MushafInkRepository>(),
+                                registry.isRegistered<MushafExportService>(), registry.isRegistered<LibraryRepository>(),
+                                registry.isRegistered<PrayerTimesController>()}) {
+            QVERIFY(registered);
+        }
+        QCOMPARE(&registry.find<NotificationService>(), &NotificationService::shared());
+        QVERIFY(KhatmaReminderHook::isSet());
+        // The export service takes its inputs from the registry, each created once.
+        registry.find<MushafExportService>();
+        QuranRepository* quran = &registry.find<QuranRepository>();
+        registry.find<MushafExportService>();
+        QCOMPARE(&registry.find<QuranRepository>(), quran);
+        QVERIFY(registry.find<MushafWordRepository>().store().folder().endsWith(u"mushaf_words"_s));
+    }
+};
+
+QTEST_MAIN(GlobalBindingTest)
+#include "tst_global_binding.moc"
