@@ -70,7 +70,11 @@ QQmlComponent* AppNavigator::screenFor(const QString& name, QObject* context)
     component->setData(u"import %1\n%2 {}\n"_s.arg(route->module, route->screen).toUtf8(),
                        QUrl(u"qrc:/qirfa/routes/%1.qml"_s.arg(route->screen)));
     if (component->isError()) {
-        // No room supplies the screen yet: the placeholder shows the route's name.
+        // No room supplies the screen yet: the placeholder shows the route's name. A screen
+        // that exists but does not load is told, so that its room sees why.
+        const QString why = component->errorString();
+        if (!why.contains(u"is not installed"_s))
+            debugLog(u"navigation: ", route->screen + u": "_s + why.trimmed());
         delete component;
         component = new QQmlComponent(engine, engine);
         component->setData(u"import Qirfa.App\nRoutePlaceholderScreen { routeName: \"%1\"; screenName: \"%2\" }\n"_s
@@ -110,6 +114,21 @@ bool AppNavigator::pushNamed(const QString& route)
     emit pushRequested(route);
     if (m_observer)
         m_observer->didPush(route, previous);
+    return true;
+}
+
+bool AppNavigator::pushScreen(QQmlComponent* screen, const QVariantMap& properties)
+{
+    if (!screen) {
+        debugLog(u"navigation: ", u"no screen to push"_s);
+        return false;
+    }
+    const QString previous = current();
+    m_routes.append(QString());
+    emit routesChanged();
+    emit pushScreenRequested(screen, properties);
+    if (m_observer)
+        m_observer->didPush(QString(), previous);
     return true;
 }
 

@@ -55,7 +55,8 @@ public:
 };
 
 // The root navigator: the stack of route names, and the requests the root view's route stack
-// carries out. Other screens navigate by name (AppNavigator.pushNamed("/quran/search")).
+// carries out. Other screens navigate by name (AppNavigator.pushNamed("/quran/search")), or
+// push a screen of their own that has no name (AppNavigator.pushScreen(component)).
 // Unknown names are refused with a log line ("navigation: "). UI thread. In QML: the
 // singleton AppNavigator.
 class AppNavigator : public QObject
@@ -83,6 +84,10 @@ public:
     Q_INVOKABLE QQmlComponent* screenFor(const QString& route, QObject* context);
 
     Q_INVOKABLE bool pushNamed(const QString& route);
+    // Pushes a screen that has no route of its own (a screen opening its own next screen); it
+    // stands on the stack as an unnamed route, comes in with the default slide and leaves with
+    // pop(). A null screen is refused.
+    Q_INVOKABLE bool pushScreen(QQmlComponent* screen, const QVariantMap& properties = {});
     // Replaces the top route.
     Q_INVOKABLE bool replaceNamed(const QString& route);
     // Clears the whole stack and opens the route.
@@ -102,6 +107,7 @@ signals:
     void routesChanged();
     // What the route stack carries out.
     void pushRequested(const QString& route);
+    void pushScreenRequested(QQmlComponent* screen, const QVariantMap& properties);
     void replaceRequested(const QString& route);
     void openAsOnlyRequested(const QString& route);
     void popRequested(const QString& leaving);

@@ -62,6 +62,10 @@ Item {
             root.useTransitionsOf(route)
             stack.push(root.screen(route))
         }
+        function onPushScreenRequested(screen, properties) {
+            root.useTransitionsOf("")
+            stack.push(screen, properties)
+        }
         function onReplaceRequested(route) {
             root.useTransitionsOf(route)
             stack.replace(root.screen(route))

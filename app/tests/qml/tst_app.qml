@@ -74,6 +74,11 @@ TestCase {
         QirfaApp { width: 800; height: 600 }
     }
 
+    Component {
+        id: detailScreen
+        Item { property string title }
+    }
+
     function test_zz_rootViewFrameAndRoutes() {
         const window = createTemporaryObject(rootView, testCase)
         compare(window.title, "مصحف الصدفية")
@@ -93,6 +98,19 @@ TestCase {
         verify(AppNavigator.pop())
         tryCompare(stack, "busy", false)
         compare(stack.depth, 1)
+
+        // A screen without a route of its own, pushed by the screen on top.
+        verify(AppNavigator.pushScreen(detailScreen, {title: "detail"}))
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 2)
+        compare(stack.currentItem.title, "detail")
+        compare(AppNavigator.depth, 2)
+        compare(AppNavigator.current, "")
+        compare(AppNavigator.transitionOf("").kind, "slide")
+        verify(AppNavigator.pop())
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 1)
+        compare(AppNavigator.current, "/splash")
 
         // Unknown names are refused.
         verify(!AppNavigator.pushNamed("/nowhere"))
