@@ -47,7 +47,7 @@ QString AppVersionInfo::displayArabic() const
 
 AppVersionInfo AppVersionInfo::parseManifest(QStringView manifest)
 {
-    static const QRegularExpression line(u"^version:\\s*(\\S+)"_s, QRegularExpression::MultilineOption);
+    static const QRegularExpression line(u"^version:[ \\t]*(\\S+)"_s, QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = line.match(manifest.toString());
     if (!match.hasMatch())
         return {};

@@ -1,5 +1,6 @@
 #include "core/app_services/notification_service.h"
 
+#include "core/async/shared_result.h"
 #include "core/platform/platform_flags.h"
 #include "packages/qirfa_l10n/app_language.h"
 #include "packages/qirfa_l10n/app_localizations.h"
@@ -44,14 +45,16 @@ std::optional<QString> NotificationService::takeLaunchPayload()
 QFuture<bool> NotificationService::requestPermissionsAndReport()
 {
     if (m_pendingPermission && !m_pendingPermission->isFinished())
-        return *m_pendingPermission;
-    QFuture<bool> request = m_asker ? m_asker() : QtFuture::makeReadyFuture(false);
-    if (request.isFinished()) {
-        m_pendingPermission.reset();
-        return request;
+        return m_pendingPermission->future();
+    QFuture<bool> request;
+    try {
+        request = m_asker ? m_asker() : QtFuture::makeReadyFuture(false);
+    } catch (...) {
+        request = QtFuture::makeReadyFuture(false);
     }
-    m_pendingPermission = request;
-    return request;
+    // A request that fails reports "not granted".
+    m_pendingPermission = SharedResult<bool>::follow(request.onFailed([] { return false; }));
+    return m_pendingPermission->future();
 }
 
 void NotificationService::setPermissionAskerForTesting(PermissionAsker asker)

@@ -6,9 +6,13 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace sq {
+
+template <class T>
+class SharedResult;
 
 class AppLocalizations;
 
@@ -60,7 +64,8 @@ private:
     NotificationService();
 
     std::optional<QString> m_launchPayload;
-    std::optional<QFuture<bool>> m_pendingPermission;
+    // The request in flight; each caller gets a future of its own from it.
+    std::shared_ptr<SharedResult<bool>> m_pendingPermission;
     PermissionAsker m_asker;
 };
 

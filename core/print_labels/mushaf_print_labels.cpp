@@ -1,6 +1,7 @@
 #include "core/print_labels/mushaf_print_labels.h"
 
 #include "core/assets/asset_bundle.h"
+#include "core/async/shared_result.h"
 #include "core/json/json_asset.h"
 #include "core/json/json_value.h"
 #include "core/platform/debug_log.h"
@@ -16,8 +17,10 @@ namespace {
 
 struct Tables
 {
-    std::optional<QFuture<void>> labelsLoad;
-    std::optional<QFuture<void>> catchwordsLoad;
+    // The running or finished loads. A pending QFuture takes one continuation only, so each
+    // caller gets a future of its own from the shared load.
+    std::shared_ptr<SharedResult<bool>> labelsLoad;
+    std::shared_ptr<SharedResult<bool>> catchwordsLoad;
     MushafPrintLabels::Labels labels;
     MushafPrintLabels::LabelTable catchwords;
     MushafPrintLabels::ByteSource source;
@@ -64,7 +67,7 @@ std::optional<int> decimalKey(const QString& key)
 // the UI thread. Failures are logged with `prefix`; either way the returned load finishes
 // normally. `forget` drops the stored load after a failure so the next call starts again.
 template <class Parsed>
-void readAsset(std::shared_ptr<QPromise<void>> done, const QString& key, QStringView prefix,
+void readAsset(std::shared_ptr<QPromise<bool>> done, const QString& key, QStringView prefix,
                Parsed (*parse)(const JsonValue&), std::function<void(Parsed&&)> store,
                std::function<void()> forget)
 {
@@ -73,6 +76,7 @@ void readAsset(std::shared_ptr<QPromise<void>> done, const QString& key, QString
     auto fail = [done, logPrefix, forget](const QString& why) {
         debugLog(logPrefix, why);
         forget();
+        done->addResult(false);
         done->finish();
     };
     assetBytes(key).then(context, [=](QFuture<QByteArray> bytes) {
@@ -91,19 +95,26 @@ void readAsset(std::shared_ptr<QPromise<void>> done, const QString& key, QString
                 fail(exceptionText(std::current_exception()));
                 return;
             }
+            done->addResult(true);
             done->finish();
         });
     });
 }
 
+// A caller's own future of a shared load; a load always finishes normally.
+QFuture<void> waitFor(SharedResult<bool>& load)
+{
+    return load.future().then([](bool) {});
+}
+
 // Stores the started load before its first wait, so every caller shares it.
 template <class Parsed>
-QFuture<void> startLoad(std::optional<QFuture<void>>& slot, const char* key, QStringView prefix,
+QFuture<void> startLoad(std::shared_ptr<SharedResult<bool>>& slot, const char* key, QStringView prefix,
                         Parsed (*parse)(const JsonValue&), std::function<void(Parsed&&)> store)
 {
-    auto done = std::make_shared<QPromise<void>>();
+    auto done = std::make_shared<QPromise<bool>>();
     done->start();
-    const QFuture<void> load = done->future();
+    const std::shared_ptr<SharedResult<bool>> load = SharedResult<bool>::follow(done->future());
     slot = load;
     const quint64 generation = tables().generation;
     auto current = [generation] { return tables().generation == generation; };
@@ -117,7 +128,7 @@ QFuture<void> startLoad(std::optional<QFuture<void>>& slot, const char* key, QSt
             if (current())
                 slot.reset();
         });
-    return load;
+    return waitFor(*load);
 }
 
 } // namespace
@@ -147,7 +158,7 @@ QFuture<void> MushafPrintLabels::ensureLoaded()
 {
     Tables& t = tables();
     if (t.labelsLoad)
-        return *t.labelsLoad;
+        return waitFor(*t.labelsLoad);
     return startLoad<Labels>(t.labelsLoad, kLabelsAsset, u"mushaf print labels: ", &MushafPrintLabels::parseLabels,
                              [](Labels&& labels) {
                                  tables().labels = std::move(labels);
@@ -159,7 +170,7 @@ QFuture<void> MushafPrintLabels::ensureCatchwords()
 {
     Tables& t = tables();
     if (t.catchwordsLoad)
-        return *t.catchwordsLoad;
+        return waitFor(*t.catchwordsLoad);
     return startLoad<LabelTable>(t.catchwordsLoad, kCatchwordsAsset, u"mushaf catchwords: ",
                                  &MushafPrintLabels::parseCatchwords, [](LabelTable&& catchwords) {
                                      tables().catchwords = std::move(catchwords);

@@ -5,6 +5,8 @@
 #include <QtCore/QPromise>
 #include <QtTest/QTest>
 
+#include <stdexcept>
+
 using namespace sq;
 using namespace Qt::Literals::StringLiterals;
 
@@ -104,18 +106,26 @@ private slots:
             pending->start();
             return pending->future();
         });
-        QFuture<bool> first = NotificationService::shared().requestPermissionsAndReport();
-        QFuture<bool> second = NotificationService::shared().requestPermissionsAndReport();
+        // Both callers chain on the one pending request, and both hear its answer.
+        QList<bool> heard;
+        QFuture<void> first = NotificationService::shared().requestPermissionsAndReport().then([&](bool granted) {
+            heard << granted;
+        });
+        QFuture<void> second = NotificationService::shared().requestPermissionsAndReport().then([&](bool granted) {
+            heard << granted;
+        });
         QCOMPARE(asked, 1);
         pending->addResult(false);
         pending->finish();
-        QCOMPARE(first.result(), false);
-        QCOMPARE(second.result(), false);
-        // Finished: the next call asks again.
-        NotificationService::shared().requestPermissionsAndReport();
+        first.waitForFinished();
+        second.waitForFinished();
+        QCOMPARE(heard, QList<bool>({false, false}));
+        // Finished: the next call asks again; a request that fails reports "not granted".
+        QFuture<bool> again = NotificationService::shared().requestPermissionsAndReport();
         QCOMPARE(asked, 2);
-        pending->addResult(true);
+        pending->setException(std::make_exception_ptr(std::runtime_error("denied by the system")));
         pending->finish();
+        QCOMPARE(again.result(), false);
     }
 
     void widgetOperationsCompleteAtOnce()

@@ -9,6 +9,7 @@
 #include "core/print_labels/sura_name_font.h"
 
 #include <QtCore/QPromise>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 
 using namespace sq;
@@ -125,15 +126,25 @@ private slots:
     void lookupsAppearAfterTheLoad()
     {
         int reads = 0;
+        // The bytes arrive later, so the load is still pending while callers chain on it.
+        auto bytes = std::make_shared<QPromise<QByteArray>>();
+        bytes->start();
         MushafPrintLabels::setByteSourceForTesting([&](const QString& key) {
             ++reads;
-            return key == QLatin1String(MushafPrintLabels::kLabelsAsset) ? QtFuture::makeReadyFuture(tinyLabels()) : missing(key);
+            return key == QLatin1String(MushafPrintLabels::kLabelsAsset) ? bytes->future() : missing(key);
         });
         QVERIFY(!MushafPrintLabels::surah(1));
-        const QFuture<void> first = MushafPrintLabels::ensureLoaded();
-        const QFuture<void> second = MushafPrintLabels::ensureLoaded();
+        QTimer::singleShot(0, [bytes] {
+            bytes->addResult(tinyLabels());
+            bytes->finish();
+        });
+        // Two callers chain on the pending load; both continuations run.
+        int continued = 0;
+        const QFuture<void> first = MushafPrintLabels::ensureLoaded().then([&continued] { ++continued; });
+        const QFuture<void> second = MushafPrintLabels::ensureLoaded().then([&continued] { ++continued; });
         waitFor(first);
         waitFor(second);
+        QCOMPARE(continued, 2);
         QCOMPARE(reads, 1);
         QCOMPARE(MushafPrintLabels::instance()->revision(), 1);
         QVERIFY(MushafPrintLabels::surah(1));
