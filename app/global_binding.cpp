@@ -2,6 +2,7 @@
 
 #include "app/quran_audio_registration.h"
 #include "core/app_services/notification_service.h"
+#include "core/app_services/widget_service.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "core/stand_ins/audio_controllers.h"
@@ -10,6 +11,7 @@
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
+#include "features/quran/controller/quran_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 
@@ -72,6 +74,15 @@ void GlobalBinding::dependencies()
             settings->applyAudioPreferencesTo(*service);
         keepResumePointOnDevice(*service);
         return service;
+    });
+
+    // 4. The reader controller, over the three repositories above; the last-read widget
+    // hears of its settled page.
+    r.lazyPut<QuranController>([&r] {
+        auto controller = std::make_unique<QuranController>(r.find<QuranRepository>(), r.find<ThumunRepository>(),
+                                                            r.find<LibyanMushafGeometryRepository>());
+        controller->setLastReadWidgetUpdate([](int, const QString&) { WidgetService::updateLastRead(); });
+        return controller;
     });
 
     // 5. and 6. Created now when missing.

@@ -11,6 +11,7 @@
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
+#include "features/quran/controller/quran_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 #include "tests/support/temp_app_folders.h"
@@ -111,6 +112,29 @@ private slots:
         registry.find<MushafExportService>();
         QCOMPARE(&registry.find<QuranRepository>(), quran);
         QVERIFY(registry.find<MushafWordRepository>().store().folder().endsWith(u"mushaf_words"_s));
+    }
+
+    void theReaderControllerTakesItsRepositoriesFromTheRegistry()
+    {
+        usePreferences({});
+        ServiceRegistry& registry = ServiceRegistry::global();
+        // Counting factories registered first stay: the binding never replaces a registration.
+        int quran = 0, thumun = 0, geometry = 0;
+        registry.lazyPut<QuranRepository>([&] { ++quran; return std::make_unique<QuranRepository>(); });
+        registry.lazyPut<ThumunRepository>([&] { ++thumun; return std::make_unique<ThumunRepository>(); });
+        registry.lazyPut<LibyanMushafGeometryRepository>([&] {
+            ++geometry;
+            return std::make_unique<LibyanMushafGeometryRepository>();
+        });
+        GlobalBinding(registry).dependencies();
+        QCOMPARE(quran + thumun + geometry, 0);
+
+        QuranController& controller = registry.find<QuranController>();
+        QCOMPARE(&registry.find<QuranController>(), &controller);
+        QCOMPARE(quran, 1);
+        QCOMPARE(thumun, 1);
+        QCOMPARE(geometry, 1);
+
     }
 };
 
