@@ -30,36 +30,16 @@ IconThemeScopeAttached* IconThemeScope::qmlAttachedProperties(QObject* object)
 
 IconThemeScopeAttached::IconThemeScopeAttached(QObject* attachee)
     : QObject(attachee)
-    , m_item(qobject_cast<QQuickItem*>(attachee))
+    , m_scope(this, qobject_cast<QQuickItem*>(attachee), &IconThemeScope::themeChanged, [this] { update(); })
 {
-    resolve();
-}
-
-void IconThemeScopeAttached::resolve()
-{
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_scope = nullptr;
-    for (QQuickItem* p = m_item; p; p = p->parentItem()) {
-        if (p != m_item) {
-            if (auto* scope = qobject_cast<IconThemeScope*>(p)) {
-                m_scope = scope;
-                m_connections.append(connect(scope, &IconThemeScope::themeChanged, this, &IconThemeScopeAttached::update));
-                m_connections.append(connect(scope, &QObject::destroyed, this, &IconThemeScopeAttached::resolve,
-                                             Qt::QueuedConnection));
-                break;
-            }
-        }
-        m_connections.append(connect(p, &QQuickItem::parentChanged, this, &IconThemeScopeAttached::resolve));
-    }
-    update();
+    m_scope.resolve();
 }
 
 void IconThemeScopeAttached::update()
 {
-    const double size = m_scope ? m_scope->iconSize() : 0;
-    const QColor color = m_scope ? m_scope->iconColor() : QColor();
+    const IconThemeScope* scope = m_scope.get();
+    const double size = scope ? scope->iconSize() : 0;
+    const QColor color = scope ? scope->iconColor() : QColor();
     if (size == m_size && color == m_color)
         return;
     m_size = size;

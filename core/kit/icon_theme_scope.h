@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtCore/QPointer>
+#include "core/theme/ancestor_scope.h"
+
 #include <QtGui/QColor>
 #include <QtQuick/QQuickItem>
 
@@ -27,14 +28,11 @@ signals:
     void changed();
 
 private:
-    void resolve();
     void update();
 
-    QPointer<QQuickItem> m_item;
-    QPointer<IconThemeScope> m_scope;
-    QList<QMetaObject::Connection> m_connections;
     double m_size = 0;
     QColor m_color;
+    AncestorScope<IconThemeScope> m_scope;
 };
 
 // The ambient icon size and colour for the icons below it.

@@ -40,41 +40,16 @@ MushafPaletteScopeAttached* MushafPaletteScope::qmlAttachedProperties(QObject* o
 
 MushafPaletteScopeAttached::MushafPaletteScopeAttached(QObject* attachee)
     : QObject(attachee)
-    , m_item(qobject_cast<QQuickItem*>(attachee))
     , m_palette(MushafPalettes::defaultLight())
+    , m_scope(this, qobject_cast<QQuickItem*>(attachee), &MushafPaletteScope::mushafPaletteChanged,
+              [this] { update(); })
 {
-    resolve();
-}
-
-void MushafPaletteScopeAttached::resolve()
-{
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_scope = nullptr;
-
-    // Any re-parenting along the chain up to the scope can change which scope is nearest.
-    for (QQuickItem* p = m_item; p; p = p->parentItem()) {
-        if (p != m_item) {
-            if (auto* scope = qobject_cast<MushafPaletteScope*>(p)) {
-                m_scope = scope;
-                m_connections.append(connect(scope, &MushafPaletteScope::mushafPaletteChanged,
-                                             this, &MushafPaletteScopeAttached::update));
-                m_connections.append(connect(scope, &QObject::destroyed, this,
-                                             &MushafPaletteScopeAttached::resolve,
-                                             Qt::QueuedConnection));
-                break;
-            }
-        }
-        m_connections.append(connect(p, &QQuickItem::parentChanged, this,
-                                     &MushafPaletteScopeAttached::resolve));
-    }
-    update();
+    m_scope.resolve();
 }
 
 void MushafPaletteScopeAttached::update()
 {
-    const MushafPalette palette = m_scope ? m_scope->mushafPalette() : MushafPalettes::defaultLight();
+    const MushafPalette palette = m_scope.get() ? m_scope.get()->mushafPalette() : MushafPalettes::defaultLight();
     if (palette == m_palette)
         return;
     m_palette = palette;

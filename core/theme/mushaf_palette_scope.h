@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/theme/ancestor_scope.h"
 #include "core/theme/mushaf_palette.h"
 
-#include <QtCore/QPointer>
 #include <QtQuick/QQuickItem>
 
 namespace sq {
@@ -26,13 +26,10 @@ signals:
     void paletteChanged();
 
 private:
-    void resolve();
     void update();
 
-    QPointer<QQuickItem> m_item;
-    QPointer<MushafPaletteScope> m_scope;
-    QList<QMetaObject::Connection> m_connections;
     MushafPalette m_palette;
+    AncestorScope<MushafPaletteScope> m_scope;
 };
 
 // Holds one palette for the items below it.

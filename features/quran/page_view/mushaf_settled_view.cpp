@@ -56,32 +56,15 @@ MushafRasterViewAttached* MushafRasterView::qmlAttachedProperties(QObject* objec
 
 MushafRasterViewAttached::MushafRasterViewAttached(QObject* attachee)
     : QObject(attachee)
-    , m_item(qobject_cast<QQuickItem*>(attachee))
+    , m_view(this, qobject_cast<QQuickItem*>(attachee), &MushafRasterView::settledViewChanged, [this] { update(); })
 {
-    resolve();
-}
-
-void MushafRasterViewAttached::resolve()
-{
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_view = MushafRasterView::nearest(m_item);
-    // A re-parenting anywhere up to the view can change which view is nearest.
-    for (QQuickItem* p = m_item; p && p != m_view; p = p->parentItem())
-        m_connections.append(connect(p, &QQuickItem::parentChanged, this, &MushafRasterViewAttached::resolve));
-    if (m_view) {
-        m_connections.append(connect(m_view, &MushafRasterView::settledViewChanged, this,
-                                     &MushafRasterViewAttached::update));
-        m_connections.append(connect(m_view, &QObject::destroyed, this, &MushafRasterViewAttached::resolve,
-                                     Qt::QueuedConnection));
-    }
-    update();
+    m_view.resolve();
 }
 
 void MushafRasterViewAttached::update()
 {
-    const MushafSettledView value = m_view ? MushafRasterView::sanitized(m_view->settledView()) : MushafSettledView();
+    const MushafRasterView* view = m_view.get();
+    const MushafSettledView value = view ? MushafRasterView::sanitized(view->settledView()) : MushafSettledView();
     if (value == m_settled)
         return;
     m_settled = value;

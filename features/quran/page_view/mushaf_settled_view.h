@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/theme/ancestor_scope.h"
+
 #include <QtCore/QHashFunctions>
 #include <QtCore/QMetaType>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
@@ -65,13 +66,10 @@ signals:
     void settledChanged();
 
 private:
-    void resolve();
     void update();
 
-    QPointer<QQuickItem> m_item;
-    QPointer<MushafRasterView> m_view;
-    QList<QMetaObject::Connection> m_connections;
     MushafSettledView m_settled;
+    AncestorScope<MushafRasterView> m_view;
 };
 
 // Publishes the settled zoom to the page views below it; the reader places one around its
