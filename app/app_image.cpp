@@ -5,6 +5,7 @@
 #include "core/assets/asset_bundle.h"
 #include "core/platform/test_mode.h"
 #include "core/theme/app_text_styles.h"
+#include "features/quran/reader/reader_gallery.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
 
 #include <QtGui/QGuiApplication>
@@ -22,6 +23,10 @@ QUrl rootViewUrl()
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/PageView/qml/PageGalleryWindow.qml"));
         if (gallery == QLatin1String("kit"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Kit/qml/KitGalleryWindow.qml"));
+        if (gallery == QLatin1String("reader")) {
+            sq::ReaderGallery::ensureServices();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Reader/qml/ReaderGalleryWindow.qml"));
+        }
     }
     return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/App/qml/QirfaApp.qml"));
 }

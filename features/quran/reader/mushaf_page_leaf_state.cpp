@@ -1,0 +1,257 @@
+#include "features/quran/reader/mushaf_page_leaf_state.h"
+
+#include "core/platform/debug_log.h"
+#include "core/platform/error.h"
+#include "core/schedule/frame_scheduler.h"
+#include "features/quran/reader/mushaf_reader_screen_state.h"
+
+#include <QtQuick/QQuickItem>
+
+namespace sq {
+
+namespace {
+
+// The three answers of one load, joined before one update.
+struct PageDataJoin
+{
+    int left = 3;
+    std::optional<LibyanPageMetrics> metrics;
+    QList<LibyanAyahRegion> regions;
+    std::optional<MushafPageChrome> chrome;
+};
+
+template <class T, class Store>
+void collect(QObject* context, QFuture<T> future, Store store)
+{
+    future.then(context, [store](QFuture<T> done) {
+        try {
+            store(done.result());
+        } catch (...) {
+            // Missing data is no error: the leaf keeps its defaults.
+            debugLog(QStringLiteral("[MushafReader] "),
+                     QStringLiteral("page data: %1").arg(exceptionText(std::current_exception())));
+            store(std::nullopt);
+        }
+    });
+}
+
+} // namespace
+
+MushafPageLeafState::MushafPageLeafState(QObject* parent)
+    : QObject(parent)
+{
+}
+
+MushafPageLeafState::~MushafPageLeafState()
+{
+    if (!m_shown)
+        return;
+    ++m_loadGeneration;
+    // The zoom registration and the guide targets go with the leaf.
+    registerZoomUnder(m_page, false);
+    for (const GuideRemover& remove : m_guideRemovers)
+        remove();
+}
+
+void MushafPageLeafState::componentComplete()
+{
+    m_shown = true;
+    // 1. The zoom under this page; then the guide's targets, the page data.
+    registerZoomUnder(m_page, true);
+    registerGuideTargets();
+    loadPageData();
+    relayout();
+}
+
+void MushafPageLeafState::setPage(int page)
+{
+    page = std::clamp(page, 1, 602);
+    if (page == m_page)
+        return;
+    const int old = m_page;
+    m_page = page;
+    m_inputs.page = page;
+    emit pageChanged();
+    if (!m_shown)
+        return;
+    // The same leaf shown for another page: its zoom moves to the new page, its data reloads.
+    registerZoomUnder(old, false);
+    registerZoomUnder(page, true);
+    loadPageData();
+    relayout();
+}
+
+void MushafPageLeafState::setController(QuranController* controller)
+{
+    if (controller == m_controller)
+        return;
+    m_controller = controller;
+    emit controllerChanged();
+    if (m_shown)
+        loadPageData();
+}
+
+void MushafPageLeafState::setScreen(MushafReaderScreenState* screen)
+{
+    if (screen == m_screen)
+        return;
+    if (m_shown)
+        registerZoomUnder(m_page, false);
+    m_screen = screen;
+    emit screenChanged();
+    if (m_shown) {
+        registerZoomUnder(m_page, true);
+        relayout();
+    }
+}
+
+void MushafPageLeafState::setZoom(QObject* zoom)
+{
+    if (zoom == m_zoom)
+        return;
+    if (m_shown)
+        registerZoomUnder(m_page, false);
+    m_zoom = zoom;
+    emit zoomChanged();
+    if (m_shown)
+        registerZoomUnder(m_page, true);
+}
+
+void MushafPageLeafState::registerZoomUnder(int page, bool attach)
+{
+    if (m_screen && m_zoom)
+        m_screen->registerZoom(page, m_zoom, attach);
+}
+
+void MushafPageLeafState::registerGuideTargets()
+{
+    // The page's own target; the ayah and header targets come with the selection layers.
+    m_guideRemovers.push_back(GuideTargets::provide(QStringLiteral("reader.page"), [this]() -> QVariant {
+        return m_imageRect.isEmpty() ? QVariant() : QVariant(m_imageRect);
+    }));
+}
+
+#define SQ_LEAF_SETTER(name, expr, field)                                                                               \
+    void MushafPageLeafState::name                                                                                      \
+    {                                                                                                                   \
+        if (expr == field)                                                                                              \
+            return;                                                                                                     \
+        field = expr;                                                                                                   \
+        emit layoutInputsChanged();                                                                                     \
+        relayout();                                                                                                     \
+    }
+
+SQ_LEAF_SETTER(setSize(QSizeF size), size, m_inputs.size)
+SQ_LEAF_SETTER(setWindow(QSizeF window), window, m_inputs.window)
+SQ_LEAF_SETTER(setTwoPageSpread(bool on), on, m_inputs.twoPageSpread)
+SQ_LEAF_SETTER(setPageChromeEnabled(bool on), on, m_inputs.pageChromeEnabled)
+SQ_LEAF_SETTER(setContinuous(bool on), on, m_continuous)
+SQ_LEAF_SETTER(setContinuousStretch(double v), v, m_inputs.continuousStretch)
+SQ_LEAF_SETTER(setContinuousReserve(double v), v, m_inputs.continuousReserve)
+SQ_LEAF_SETTER(setSafeLeft(double v), v, m_safeLeft)
+SQ_LEAF_SETTER(setSafeTop(double v), v, m_safeTop)
+SQ_LEAF_SETTER(setSafeRight(double v), v, m_safeRight)
+SQ_LEAF_SETTER(setSafeBottom(double v), v, m_safeBottom)
+
+#undef SQ_LEAF_SETTER
+
+void MushafPageLeafState::setContinuousWidth(double width)
+{
+    const std::optional<double> value = width > 0 ? std::optional<double>(width) : std::nullopt;
+    if (value == m_inputs.continuousWidth)
+        return;
+    m_inputs.continuousWidth = value;
+    emit layoutInputsChanged();
+    relayout();
+}
+
+double MushafPageLeafState::aspect() const
+{
+    std::optional<QSizeF> size;
+    if (m_metrics)
+        size = QSizeF(m_metrics->width, m_metrics->height);
+    return PageLeafGeometry::aspectOf(m_page, size);
+}
+
+void MushafPageLeafState::relayout()
+{
+    if (!m_shown)
+        return;
+    m_inputs.page = m_page;
+    m_inputs.safeArea = QMarginsF(m_safeLeft, m_safeTop, m_safeRight, m_safeBottom);
+    if (m_inputs.window.isEmpty())
+        m_inputs.window = m_inputs.size;
+    const double a = aspect();
+    const QMarginsF insets = PageLeafGeometry::pageInsets(m_inputs);
+    const QRectF rect = m_inputs.size.isEmpty() ? QRectF() : PageLeafGeometry::imageRect(m_inputs, insets, a);
+    const double stretch = rect.width() > 0 ? rect.height() / (rect.width() / a) : 1.0;
+    if (insets == m_insets && rect == m_imageRect && stretch == m_verticalStretch)
+        return;
+    m_insets = insets;
+    m_imageRect = rect;
+    m_verticalStretch = stretch;
+    emit geometryChanged();
+    if (m_screen && !rect.isEmpty())
+        m_screen->notePaperRect(m_page, rect);
+}
+
+QVariant MushafPageLeafState::normalizedPoint(QPointF point) const
+{
+    const auto p = PageLeafGeometry::normalizedPoint(point, m_imageRect);
+    return p ? QVariant(*p) : QVariant();
+}
+
+void MushafPageLeafState::reportImageRect(QQuickItem* item)
+{
+    if (m_continuous || !item)
+        return;
+    QPointer<QQuickItem> target(item);
+    FrameScheduler::instance().runAfterFrame(this, [this, target] {
+        if (!target || !target->window() || !m_screen || m_imageRect.isEmpty())
+            return;
+        m_screen->noteImageRect(m_page, target->mapRectToScene(m_imageRect));
+    });
+}
+
+void MushafPageLeafState::loadPageData()
+{
+    if (!m_shown || !m_controller)
+        return;
+    const quint64 generation = ++m_loadGeneration;
+    const int page = m_page;
+    if (const auto cached = m_controller->peekChromeForLibyanPage(page); cached && cached != m_chrome) {
+        m_chrome = cached;
+        emit dataChanged();
+    }
+    auto join = std::make_shared<PageDataJoin>();
+    const auto arrived = [this, join, generation, page] {
+        if (--join->left > 0)
+            return;
+        // A later page's load, or the leaf's disposal, makes this answer stale.
+        if (generation != m_loadGeneration || page != m_page)
+            return;
+        m_metrics = join->metrics;
+        m_regions = join->regions;
+        if (join->chrome)
+            m_chrome = join->chrome;
+        m_dataLoaded = true;
+        emit dataChanged();
+        relayout();
+    };
+    collect(this, m_controller->getPageMetrics(page), [join, arrived](std::optional<std::optional<LibyanPageMetrics>> v) {
+        if (v)
+            join->metrics = *v;
+        arrived();
+    });
+    collect(this, m_controller->listAyahsOnPage(page), [join, arrived](std::optional<QList<LibyanAyahRegion>> v) {
+        if (v)
+            join->regions = *v;
+        arrived();
+    });
+    collect(this, m_controller->resolveChromeForLibyanPage(page), [join, arrived](std::optional<MushafPageChrome> v) {
+        join->chrome = v;
+        arrived();
+    });
+}
+
+} // namespace sq

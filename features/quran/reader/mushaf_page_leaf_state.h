@@ -1,0 +1,164 @@
+#pragma once
+
+#include "features/quran/controller/quran_controller.h"
+#include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/reader/page_leaf_geometry.h"
+#include "features/quran/reader/stand_ins/guide_service.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+#include <QtCore/QVariant>
+#include <QtQml/QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
+
+#include <optional>
+
+namespace sq {
+
+// The state of one page leaf: its page data (metrics, ayah regions, page chrome), loaded
+// together for the current page and dropped when they answer for an earlier one; and its
+// geometry for the last layout (insets, the page image rectangle, the vertical stretch, the
+// paper rectangle). MushafPageLeaf.qml binds the page body to it. The leaf reaches the
+// screen only through `screen` (zoom registration, image and paper rectangles).
+class MushafPageLeafState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+
+    Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(sq::QuranController* controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(sq::MushafReaderScreenState* screen READ screen WRITE setScreen NOTIFY screenChanged)
+    Q_PROPERTY(QObject* zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
+    // The layout's inputs.
+    Q_PROPERTY(QSizeF size READ size WRITE setSize NOTIFY layoutInputsChanged)
+    Q_PROPERTY(QSizeF window READ window WRITE setWindow NOTIFY layoutInputsChanged)
+    Q_PROPERTY(double safeLeft READ safeLeft WRITE setSafeLeft NOTIFY layoutInputsChanged)
+    Q_PROPERTY(double safeTop READ safeTop WRITE setSafeTop NOTIFY layoutInputsChanged)
+    Q_PROPERTY(double safeRight READ safeRight WRITE setSafeRight NOTIFY layoutInputsChanged)
+    Q_PROPERTY(double safeBottom READ safeBottom WRITE setSafeBottom NOTIFY layoutInputsChanged)
+    Q_PROPERTY(bool twoPageSpread READ twoPageSpread WRITE setTwoPageSpread NOTIFY layoutInputsChanged)
+    Q_PROPERTY(bool pageChromeEnabled READ pageChromeEnabled WRITE setPageChromeEnabled NOTIFY layoutInputsChanged)
+    Q_PROPERTY(bool continuous READ continuous WRITE setContinuous NOTIFY layoutInputsChanged)
+    // A continuous slot's page width (0: none), stretch and reserved height.
+    Q_PROPERTY(double continuousWidth READ continuousWidth WRITE setContinuousWidth NOTIFY layoutInputsChanged)
+    Q_PROPERTY(double continuousStretch READ continuousStretch WRITE setContinuousStretch NOTIFY layoutInputsChanged)
+    Q_PROPERTY(double continuousReserve READ continuousReserve WRITE setContinuousReserve NOTIFY layoutInputsChanged)
+
+    // The layout's results.
+    Q_PROPERTY(double aspect READ aspect NOTIFY geometryChanged)
+    Q_PROPERTY(QRectF imageRect READ imageRect NOTIFY geometryChanged)
+    Q_PROPERTY(QRectF paperRect READ paperRect NOTIFY geometryChanged)
+    Q_PROPERTY(double verticalStretch READ verticalStretch NOTIFY geometryChanged)
+    Q_PROPERTY(bool oddPage READ oddPage NOTIFY pageChanged)
+    // The page data.
+    Q_PROPERTY(bool dataLoaded READ dataLoaded NOTIFY dataChanged)
+    Q_PROPERTY(int regionCount READ regionCount NOTIFY dataChanged)
+    Q_PROPERTY(QString surahName READ surahName NOTIFY dataChanged)
+    Q_PROPERTY(int juz READ juz NOTIFY dataChanged)
+    Q_PROPERTY(bool hasChrome READ hasChrome NOTIFY dataChanged)
+
+public:
+    explicit MushafPageLeafState(QObject* parent = nullptr);
+    ~MushafPageLeafState() override;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    int page() const { return m_page; }
+    void setPage(int page);
+    QuranController* controller() const { return m_controller; }
+    void setController(QuranController* controller);
+    MushafReaderScreenState* screen() const { return m_screen; }
+    void setScreen(MushafReaderScreenState* screen);
+    QObject* zoom() const { return m_zoom; }
+    void setZoom(QObject* zoom);
+
+    QSizeF size() const { return m_inputs.size; }
+    void setSize(QSizeF size);
+    QSizeF window() const { return m_inputs.window; }
+    void setWindow(QSizeF window);
+    double safeLeft() const { return m_safeLeft; }
+    void setSafeLeft(double v);
+    double safeTop() const { return m_safeTop; }
+    void setSafeTop(double v);
+    double safeRight() const { return m_safeRight; }
+    void setSafeRight(double v);
+    double safeBottom() const { return m_safeBottom; }
+    void setSafeBottom(double v);
+    bool twoPageSpread() const { return m_inputs.twoPageSpread; }
+    void setTwoPageSpread(bool on);
+    bool pageChromeEnabled() const { return m_inputs.pageChromeEnabled; }
+    void setPageChromeEnabled(bool on);
+    bool continuous() const { return m_continuous; }
+    void setContinuous(bool on);
+    double continuousWidth() const { return m_inputs.continuousWidth.value_or(0); }
+    void setContinuousWidth(double width);
+    double continuousStretch() const { return m_inputs.continuousStretch; }
+    void setContinuousStretch(double stretch);
+    double continuousReserve() const { return m_inputs.continuousReserve; }
+    void setContinuousReserve(double reserve);
+
+    double aspect() const;
+    QRectF imageRect() const { return m_imageRect; }
+    QRectF paperRect() const { return m_imageRect; }
+    QMarginsF insets() const { return m_insets; }
+    double verticalStretch() const { return m_verticalStretch; }
+    bool oddPage() const { return m_page % 2 == 1; }
+
+    bool dataLoaded() const { return m_dataLoaded; }
+    int regionCount() const { return int(m_regions.size()); }
+    const QList<LibyanAyahRegion>& regions() const { return m_regions; }
+    const std::optional<LibyanPageMetrics>& metrics() const { return m_metrics; }
+    const std::optional<MushafPageChrome>& chrome() const { return m_chrome; }
+    QString surahName() const { return m_chrome ? m_chrome->surahName : QString(); }
+    int juz() const { return m_chrome ? m_chrome->juz : 0; }
+    bool hasChrome() const { return m_chrome.has_value(); }
+
+    // A leaf point as page fractions, or null outside the page image.
+    Q_INVOKABLE QVariant normalizedPoint(QPointF point) const;
+    // After the frame, the image rectangle of `item`'s coordinates in the window, to the
+    // screen (the pagers' leaves only).
+    Q_INVOKABLE void reportImageRect(QQuickItem* item);
+
+signals:
+    void pageChanged();
+    void controllerChanged();
+    void screenChanged();
+    void zoomChanged();
+    void layoutInputsChanged();
+    void geometryChanged();
+    void dataChanged();
+
+private:
+    void loadPageData();
+    void relayout();
+    void registerZoomUnder(int page, bool attach);
+    void registerGuideTargets();
+
+    int m_page = 1;
+    QPointer<QuranController> m_controller;
+    QPointer<MushafReaderScreenState> m_screen;
+    QPointer<QObject> m_zoom;
+    bool m_shown = false;
+
+    PageLeafGeometry::LeafInputs m_inputs;
+    double m_safeLeft = 0, m_safeTop = 0, m_safeRight = 0, m_safeBottom = 0;
+    bool m_continuous = false;
+    QMarginsF m_insets;
+    QRectF m_imageRect;
+    double m_verticalStretch = 1.0;
+
+    // Moves with every load, so answers for an earlier page are dropped.
+    quint64 m_loadGeneration = 0;
+    bool m_dataLoaded = false;
+    std::optional<LibyanPageMetrics> m_metrics;
+    QList<LibyanAyahRegion> m_regions;
+    std::optional<MushafPageChrome> m_chrome;
+    std::vector<GuideRemover> m_guideRemovers;
+};
+
+} // namespace sq

@@ -1,0 +1,1187 @@
+#include "features/quran/reader/mushaf_reader_screen_state.h"
+
+#include "core/platform/app_orientation.h"
+#include "core/platform/debug_log.h"
+#include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
+#include "core/schedule/frame_scheduler.h"
+#include "core/settings/settings_controller.h"
+#include "core/theme/mushaf_palettes.h"
+#include "features/quran/controller/page_settle_debouncer.h"
+#include "features/quran/controller/page_turn_helpers.h"
+#include "features/quran/controller/quran_controller.h"
+#include "features/quran/reader/reader_page_art.h"
+#include "features/quran/reader/stand_ins/reader_services.h"
+#include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
+#include "packages/quran_audio/quran_audio_service.h"
+
+#include <QtCore/QPromise>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sq {
+
+namespace {
+
+QFuture<void> finishedFuture()
+{
+    QPromise<void> promise;
+    promise.start();
+    promise.finish();
+    return promise.future();
+}
+
+QuranController* registeredController()
+{
+    return ServiceRegistry::global().tryFind<QuranController>();
+}
+
+} // namespace
+
+MushafReaderScreenState::MushafReaderScreenState(QObject* parent)
+    : MushafReaderScreenState(Ports{}, parent)
+{
+}
+
+MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
+    : QObject(parent)
+    , m_ports(std::move(ports))
+    , m_clock(m_ports.clock ? *m_ports.clock : Clock::system())
+{
+    if (!m_ports.controller)
+        m_ports.controller = registeredController;
+    if (!m_ports.art)
+        m_ports.art = &ReaderPageArt::system();
+}
+
+MushafReaderScreenState::~MushafReaderScreenState()
+{
+    if (mounted())
+        tearDown();
+}
+
+SettingsController* MushafReaderScreenState::settings() const
+{
+    return ServiceRegistry::global().tryFind<SettingsController>();
+}
+
+void MushafReaderScreenState::afterFrame(std::function<void()> fn)
+{
+    FrameScheduler& frames = m_ports.frames ? *m_ports.frames : FrameScheduler::instance();
+    frames.runAfterFrame(this, std::move(fn));
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up and tear-down.
+
+void MushafReaderScreenState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_ctrl = m_ports.controller();
+    if (!m_ctrl) {
+        debugLog(QStringLiteral("[MushafReader] "), QStringLiteral("no reader controller registered"));
+        emit startedChanged();
+        return;
+    }
+    SettingsController* s = settings();
+
+    // 1. The tray tools and the ayah marks.
+    TrayTools::load();
+    loadAyahMarks();
+    // 2. The marks store's revision reloads the marks.
+    m_subscriptions << connect(&QuranNotesRepository::shared(), &QuranNotesRepository::revisionChanged, this,
+                               [this] { loadAyahMarks(); });
+    // 3. The guide's actions and states.
+    registerGuide();
+    // 4. The guide's running and requested values.
+    m_subscriptions << connect(&GuideService::instance(), &GuideService::runningChanged, this, [this] {
+        if (!GuideService::instance().running().isEmpty())
+            m_autoHideTimer.cancel();
+        else if (m_controlsVisible)
+            startAutoHideTimer();
+    });
+    m_subscriptions << connect(&GuideService::instance(), &GuideService::requestedChanged, this, [] {});
+    // 5. The first-run guide check and the resume offer (their screens come later).
+    m_guideTimer = m_clock.singleShot(kGuideCheckMs, this, [] {});
+    m_resumeOfferTimer = m_clock.singleShot(kResumeOfferMs, this, [] {});
+    // 6. Keep-awake.
+    applyKeepAwake();
+    // 7. The reader controller (above), the fold, the cued page.
+    ReaderFold::instance().bind({this, {}, {}, {}, [this] {
+                                     if (m_controlsVisible)
+                                         startAutoHideTimer();
+                                 }});
+    m_cuedPage = m_ctrl->currentPage();
+    // 8. Recitation following, once the audio service publishes a playing ayah.
+    if (auto* audio = ServiceRegistry::global().tryFind<QuranAudioService>())
+        m_subscriptions << connect(audio, &QuranAudioService::stateChanged, this, [] {});
+    // 9. The start of the single pager, and the spread controller at once.
+    m_pageCtrlStart = m_ctrl->currentPage() - 1;
+    ensureSpreadController();
+    // 10. The auto-scroll ticker, the spread zoom and the touches are driven by the views.
+    // 11. The full-page frame.
+    initFullPage();
+    // 12. Every change of the current page moves the pagers.
+    m_pageWorker = connect(m_ctrl, &QuranController::currentPageChanged, this, [this] {
+        emit currentPageChanged();
+        syncPageControllerToPage(m_ctrl->currentPage());
+    });
+    // 13. A search cursor at the start hides the bars; every later one too.
+    if (m_ctrl->searchCursor()) {
+        m_controlsVisible = false;
+        m_pageChromeVisible = pageChromeEnabled();
+    }
+    m_subscriptions << connect(m_ctrl, &QuranController::searchCursorChanged, this, [this] {
+        if (m_ctrl && m_ctrl->searchCursor() && mounted())
+            hideControls();
+    });
+    // 14. The auto-scroll level.
+    Preferences::ready().then(this, [this](PreferenceStore* store) {
+        if (!store || !mounted())
+            return;
+        if (auto level = store->getInt(QStringLiteral("reader_auto_scroll_level")))
+            m_autoScrollLevel = std::clamp(int(*level), 0, 12);
+        else if (auto speed = store->getInt(QStringLiteral("reader_auto_scroll_speed")))
+            m_autoScrollLevel = *speed == 0 ? 5 : *speed == 1 ? 8 : *speed == 2 ? 11 : 8;
+    });
+    // 15. The continuous-scroll setting.
+    if (s) {
+        m_readerModeSub = connect(s, &SettingsController::readerSinglePageChanged, this,
+                                  [this, s] { applySinglePagePref(s->readerSinglePage()); });
+        m_subscriptions << connect(s, &SettingsController::themeStateChanged, this, &MushafReaderScreenState::settingsChanged);
+        for (auto changed : {&SettingsController::readerPageChromeChanged, &SettingsController::readerPageFoldChanged,
+                             &SettingsController::readerGoldPageEdgeChanged})
+            m_subscriptions << connect(s, changed, this, &MushafReaderScreenState::settingsChanged);
+    }
+    // 16. The reflow zoom.
+    m_reflowSub = connect(&ReflowPrefs::instance(), &ReflowPrefs::zoomChanged, this, [this] {
+        const bool continuous = effectiveContinuousScroll();
+        if (continuous != m_continuousMode)
+            applyLayoutSwitch(continuous);
+    });
+    ReflowPrefs::instance().load();
+    // 17. The bars' fade starts shown, or hidden under a search cursor (the view animates).
+    // 18. Every orientation while the reader exists.
+    AppOrientation::allowAll();
+    // 19. The desktop commands.
+    if (m_isDesktop)
+        registerDesktopCommands();
+    // 20. The page bookmarks.
+    loadPageBookmarks();
+    m_subscriptions << connect(&ReaderChromeValues::instance(), &ReaderChromeValues::pageBookmarksRevisionChanged,
+                               this, [this] { loadPageBookmarks(); });
+    // 21. The bars' auto-hide.
+    startAutoHideTimer();
+    // 22. The ticker's preview (with the bars).
+    // 23. The current page's picture first.
+    warmVisiblePage(m_ctrl->currentPage());
+    // 24. After the first frame: the pager on the page, its neighbours warmed.
+    afterFrame([this, generation = m_generation] {
+        if (generation != m_generation || !mounted())
+            return;
+        syncPageControllerToPage(m_ctrl->currentPage());
+        if (mounted())
+            precachePagesAround(m_ctrl->currentPage());
+        emit controlsVisibilityReported(m_controlsVisible);
+    });
+    emit startedChanged();
+    emit currentPageChanged();
+}
+
+void MushafReaderScreenState::tearDown()
+{
+    if (!m_started || m_tornDown)
+        return;
+    m_tornDown = true;
+    ++m_generation;
+
+    // 1. The fold, the bookmarks revision, the life cycle, keep-awake.
+    ReaderFold::instance().unbind(this);
+    if (DisplayKeepAwake::isAwake() && !DisplayKeepAwake::set(false))
+        debugLog(QStringLiteral("[MushafReader] "), QStringLiteral("wakelock disable failed: SetThreadExecutionState"));
+    // 2. The settle debouncer (a pending page is delivered), the dwell, the overview value.
+    if (m_pageSettle)
+        m_pageSettle->dispose();
+    m_readingDwellTimer.cancel();
+    ReaderChromeValues::instance().setOverview(ReaderChromeValues::instance().overviewColour(), 0.0);
+    // 3. The page worker, the audio listener, the search cursor.
+    disconnect(m_pageWorker);
+    if (m_ctrl)
+        m_ctrl->dismissSearchCursor();
+    // 4. The chrome's timers.
+    m_autoHideTimer.cancel();
+    m_continuousSyncTimer.cancel();
+    m_viewportLockTimer.cancel();
+    // 5. Orientations, the desktop registration and its selection flag.
+    AppOrientation::restoreDefault();
+    if (m_desktopRegistration)
+        m_desktopRegistration->dispose();
+    m_desktopRegistration.reset();
+    if (m_isDesktop)
+        DesktopReaderFlags::instance().setSelectionActive(false);
+    // 6. The settings and reflow subscriptions, the pagers, the full-page frame.
+    disconnect(m_readerModeSub);
+    disconnect(m_reflowSub);
+    for (ReaderPageController* c : {m_pageCtrl.data(), m_spreadCtrl.data()})
+        if (c)
+            c->dispose();
+    m_fullPageWarmTimer.cancel();
+    m_fullPage.reset();
+    // 7. The touches, the zoom glide and the trays are the views'.
+    // 8. The guide timers and registrations.
+    m_resumeOfferTimer.cancel();
+    m_guideTimer.cancel();
+    for (const GuideRemover& remove : m_guideRemovers)
+        remove();
+    m_guideRemovers.clear();
+    // 9. The marks store, the scroll controller and the retired controllers.
+    for (const auto& c : std::as_const(m_subscriptions))
+        disconnect(c);
+    m_subscriptions.clear();
+    if (m_scrollCtrl)
+        m_scrollCtrl->dispose();
+    disposeRetiredControllers();
+    emit startedChanged();
+}
+
+void MushafReaderScreenState::registerGuide()
+{
+    const auto provide = [this](const char* id, std::function<void()> action) {
+        m_guideRemovers.push_back(GuideActions::provide(QString::fromLatin1(id), std::move(action)));
+    };
+    provide("reader.bars.show", [this] { showControls(); });
+    provide("reader.bars.hide", [this] { hideControls(); });
+    provide("reader.closeTray", [this] { closeTrays(); });
+    provide("reader.overview.show", [] {});
+    provide("reader.overview.hide", [] {});
+    provide("reader.zoom.reset", [] {});
+    provide("reader.clearPassage", [this] {
+        if (m_ctrl && m_ctrl->rangeSelection()->isActive())
+            m_ctrl->rangeSelection()->clear();
+    });
+    provide("reader.autoScroll.stop", [] {});
+    m_guideRemovers.push_back(GuideTargets::provideState(QStringLiteral("reader.state"), [this]() -> QVariant {
+        return QVariantList{currentPage(), m_zoomed, false, false, m_pageTrayOpen, QVariant(), false, false,
+                            effectiveContinuousScroll()};
+    }));
+    m_guideRemovers.push_back(GuideTargets::provideState(QStringLiteral("tray.card"), []() -> QVariant { return 0; }));
+}
+
+void MushafReaderScreenState::registerDesktopCommands()
+{
+    DesktopReaderHandlers handlers;
+    handlers.nextLeaf = [this] {
+        if (!m_pageTrayOpen)
+            turnLeaf(1);
+    };
+    handlers.previousLeaf = [this] {
+        if (!m_pageTrayOpen)
+            turnLeaf(-1);
+    };
+    handlers.dismiss = [this] { return dismissTopmost(); };
+    handlers.changeAutoScrollLevel = [this](int step) { m_autoScrollLevel = std::clamp(m_autoScrollLevel + step, 0, 12); };
+    handlers.autoScrollStatus = [this] { return ReaderAutoScrollStatus{false, m_autoScrollLevel}; };
+    m_desktopRegistration = DesktopReaderCommands::instance().registerReader(std::move(handlers));
+    m_desktopRegistration->setInView(m_inView);
+    m_subscriptions << connect(&DesktopReaderFlags::instance(), &DesktopReaderFlags::sidebarShowsReadingChanged, this,
+                               &MushafReaderScreenState::layoutChanged);
+}
+
+void MushafReaderScreenState::initFullPage()
+{
+    SettingsController* s = settings();
+    m_fullPage = std::make_unique<SdqFullPageController>(s && s->readerFullPageFrame());
+    if (s) {
+        m_subscriptions << connect(s, &SettingsController::readerFullPageFrameChanged, this, [this, s] {
+            if (!mounted())
+                return;
+            if (s->readerFullPageFrame())
+                SdqFullPageArt::instance().warm();
+            m_fullPage->setAlways(s->readerFullPageFrame());
+        });
+    }
+    m_subscriptions << connect(&SdqFullPageArt::instance(), &SdqFullPageArt::revisionChanged, this,
+                               &MushafReaderScreenState::layoutChanged);
+    SdqFullPageArt::instance().data();
+    afterFrame([this, generation = m_generation] {
+        if (generation != m_generation || !mounted())
+            return;
+        m_fullPageWarmTimer = m_clock.singleShot(kFullPageWarmMs, this, [this] {
+            if (mounted())
+                SdqFullPageArt::instance().warm();
+        });
+    });
+}
+
+void MushafReaderScreenState::applyKeepAwake()
+{
+    SettingsController* s = settings();
+    const bool awake = m_inView && s && s->readerKeepAwake();
+    if (awake != DisplayKeepAwake::isAwake() && !DisplayKeepAwake::set(awake))
+        debugLog(QStringLiteral("[MushafReader] "), QStringLiteral("wakelock %1 failed: SetThreadExecutionState")
+                                                        .arg(awake ? QStringLiteral("enable") : QStringLiteral("disable")));
+}
+
+void MushafReaderScreenState::loadPageBookmarks()
+{
+    Preferences::ready().then(this, [this, generation = m_generation](PreferenceStore* store) {
+        if (!store || generation != m_generation || !mounted())
+            return;
+        QSet<int> pages;
+        for (const QString& text : store->getStringList(QStringLiteral("libyan_mushaf_bookmarked_pages")).value_or(QStringList())) {
+            bool ok = false;
+            const int page = text.trimmed().toInt(&ok);
+            if (ok)
+                pages.insert(page);
+        }
+        if (pages != m_bookmarkedPages) {
+            m_bookmarkedPages = pages;
+            emit bookmarkedPagesChanged();
+        }
+    });
+}
+
+void MushafReaderScreenState::loadAyahMarks()
+{
+    QuranNotesRepository::shared().getMarkIndex().then(this, [](const QHash<QString, AyahMark>&) {});
+}
+
+// ---------------------------------------------------------------------------------------
+// Configuration.
+
+void MushafReaderScreenState::setInView(bool inView)
+{
+    if (inView == m_inView)
+        return;
+    m_inView = inView;
+    emit inViewChanged();
+    if (mounted())
+        applyInView();
+}
+
+void MushafReaderScreenState::applyInView()
+{
+    if (m_desktopRegistration)
+        m_desktopRegistration->setInView(m_inView);
+    applyKeepAwake();
+    if (!m_inView)
+        m_readingDwellTimer.cancel();
+}
+
+void MushafReaderScreenState::setIsDesktop(bool desktop)
+{
+    if (desktop == m_isDesktop)
+        return;
+    m_isDesktop = desktop;
+    emit isDesktopChanged();
+}
+
+void MushafReaderScreenState::setBottomInset(double inset)
+{
+    if (inset == m_bottomInset)
+        return;
+    m_bottomInset = inset;
+    emit bottomInsetChanged();
+}
+
+void MushafReaderScreenState::setChromeRevealToken(int token)
+{
+    if (token == m_chromeRevealToken)
+        return;
+    m_chromeRevealToken = token;
+    emit chromeRevealTokenChanged();
+    if (mounted())
+        showControls();
+}
+
+void MushafReaderScreenState::setBookmarksRevision(int revision)
+{
+    if (revision == m_bookmarksRevision)
+        return;
+    m_bookmarksRevision = revision;
+    emit bookmarksRevisionChanged();
+    if (mounted())
+        loadPageBookmarks();
+}
+
+// ---------------------------------------------------------------------------------------
+// Layout.
+
+bool MushafReaderScreenState::effectiveContinuousScroll(std::optional<bool> settingOn) const
+{
+    SettingsController* s = settings();
+    const bool pref = settingOn.value_or(s && s->readerSinglePage());
+    return ReaderLayoutRules::effectiveContinuousScroll(pref, ReflowPrefs::instance().on(), mounted());
+}
+
+bool MushafReaderScreenState::pageChromeEnabled() const
+{
+    SettingsController* s = settings();
+    return !s || s->readerPageChrome();
+}
+
+bool MushafReaderScreenState::pageFold() const
+{
+    SettingsController* s = settings();
+    return !s || s->readerPageFold();
+}
+
+bool MushafReaderScreenState::goldPageEdge() const
+{
+    SettingsController* s = settings();
+    return !s || s->readerGoldPageEdge();
+}
+
+MushafPalette MushafReaderScreenState::mushafPalette() const
+{
+    SettingsController* s = settings();
+    return s ? s->activeMushafPalette() : MushafPalettes::defaultLight();
+}
+
+ReaderLayout MushafReaderScreenState::layout() const
+{
+    if (effectiveContinuousScroll())
+        return ReaderLayout::Continuous;
+    return m_spreadMode ? ReaderLayout::Spread : ReaderLayout::SinglePage;
+}
+
+void MushafReaderScreenState::reconcileLayout(QSizeF window, double safeLeft, double safeTop, double safeRight,
+                                              double safeBottom, double contentLaneWidth)
+{
+    if (!mounted() || window.isEmpty())
+        return;
+    ReaderLayoutReconcile::Inputs in;
+    in.previousWindow = m_lastScreenSize;
+    in.window = window;
+    m_lastScreenSize = window;
+    in.continuous = effectiveContinuousScroll();
+    ReaderSpreadInputs spread;
+    spread.window = window;
+    spread.safeArea = QMarginsF(safeLeft, safeTop, safeRight, safeBottom);
+    if (contentLaneWidth > 0)
+        spread.contentLaneWidth = contentLaneWidth;
+    spread.pageChromeEnabled = pageChromeEnabled();
+    in.spreadFits = ReaderLayoutRules::spreadFits(spread);
+    in.spreadMode = m_spreadMode;
+    in.continuousMode = m_continuousMode;
+    const ReaderLayoutReconcile out = ReaderLayoutReconcile::decide(in);
+
+    m_ctrl->setReaderLeafSpan(out.leafSpan);
+    const bool spreadChanged = out.spread != m_spreadMode;
+    m_spreadMode = out.spread;
+    if (spreadChanged)
+        emit layoutChanged();
+
+    const int page = m_ctrl->currentPage();
+    const quint64 generation = m_generation;
+    switch (out.pager) {
+    case ReaderLayoutReconcile::Pager::Switch:
+        applyLayoutSwitch(out.continuous);
+        return;
+    case ReaderLayoutReconcile::Pager::ContinuousSync:
+        setSlotHeight(0);
+        if (out.lockWhileSyncing)
+            setViewportLocked(true);
+        afterFrame([this, page, generation, lock = out.lockWhileSyncing] {
+            if (generation == m_generation && mounted())
+                syncPageControllerToPage(page, lock);
+            if (lock)
+                setViewportLocked(false);
+        });
+        emit layoutChanged();
+        return;
+    case ReaderLayoutReconcile::Pager::LockViewport:
+        lockViewportTransition(page);
+        emit layoutChanged();
+        return;
+    case ReaderLayoutReconcile::Pager::SyncAfterFrame:
+        afterFrame([this, page, generation] {
+            if (generation == m_generation && mounted())
+                syncPageControllerToPage(page);
+        });
+        emit layoutChanged();
+        return;
+    case ReaderLayoutReconcile::Pager::None:
+        return;
+    }
+}
+
+void MushafReaderScreenState::lockViewportTransition(int page)
+{
+    setViewportLocked(true);
+    m_viewportLockTimer.cancel();
+    afterFrame([this, page, generation = m_generation] {
+        if (generation != m_generation || !mounted()) {
+            setViewportLocked(false);
+            return;
+        }
+        syncPageControllerToPage(page, true);
+        m_viewportLockTimer.cancel();
+        m_viewportLockTimer = m_clock.singleShot(kViewportLockMs, this, [this, page] {
+            if (mounted())
+                syncPageControllerToPage(page, true);
+            setViewportLocked(false);
+        });
+    });
+}
+
+void MushafReaderScreenState::applySinglePagePref(bool value)
+{
+    const bool continuous = effectiveContinuousScroll(value);
+    if (continuous != m_continuousMode)
+        applyLayoutSwitch(continuous);
+}
+
+void MushafReaderScreenState::applyLayoutSwitch(bool continuous)
+{
+    if (!mounted())
+        return;
+    const int page = m_ctrl->currentPage();
+    scheduleContinuousSyncResume();
+    m_continuousMode = continuous;
+    for (QPointer<ReaderPageController>* field : {&m_pageCtrl, &m_spreadCtrl, &m_scrollCtrl}) {
+        if (*field)
+            m_retired.append(*field);
+        *field = nullptr;
+    }
+    if (continuous) {
+        const double slot = continuousSlotHeight();
+        if (slot > 0) {
+            m_slotHeight = slot;
+            m_scrollStartOffset = (page - 1) * slot;
+        }
+    } else {
+        m_pageCtrlStart = page - 1;
+        m_spreadCtrlStart = std::max(0, (page - 1) / 2);
+        m_slotHeight = 0;
+    }
+    emit slotHeightChanged();
+    emit layoutChanged();
+    emit controllersChanged();
+    afterFrame([this, page, generation = m_generation] {
+        if (generation != m_generation || !mounted())
+            return;
+        disposeRetiredControllers();
+        syncPageControllerToPage(page, true);
+    });
+}
+
+void MushafReaderScreenState::disposeRetiredControllers()
+{
+    for (const QPointer<ReaderPageController>& c : std::as_const(m_retired)) {
+        if (c) {
+            c->dispose();
+            c->deleteLater();
+        }
+    }
+    m_retired.clear();
+}
+
+void MushafReaderScreenState::scheduleContinuousSyncResume()
+{
+    m_continuousSyncPaused = true;
+    m_continuousSyncTimer.cancel();
+    m_continuousSyncTimer = m_clock.singleShot(kContinuousSyncHoldMs, this, [this] {
+        if (!mounted())
+            return;
+        m_continuousSyncPaused = false;
+        if (m_continuousSyncPending) {
+            m_continuousSyncPending = false;
+            syncPageControllerToPage(m_ctrl->currentPage());
+        }
+    });
+}
+
+double MushafReaderScreenState::continuousSlotHeight() const
+{
+    if (m_slotHeight > 0)
+        return m_slotHeight;
+    if (!mounted() || !m_lastScreenSize)
+        return 0;
+    return m_lastScreenSize->height();
+}
+
+void MushafReaderScreenState::setSlotHeight(double height)
+{
+    if (height == m_slotHeight)
+        return;
+    m_slotHeight = height;
+    emit slotHeightChanged();
+}
+
+ReaderPageController* MushafReaderScreenState::ensurePageController()
+{
+    if (!m_pageCtrl) {
+        const int start = m_pageCtrlStart.value_or(currentPage() - 1);
+        m_pageCtrlStart.reset();
+        m_pageCtrl = new ReaderPageController(std::clamp(start, 0, kTotalPages - 1), this);
+        connectPager(m_pageCtrl, false);
+    }
+    return m_pageCtrl;
+}
+
+ReaderPageController* MushafReaderScreenState::ensureSpreadController()
+{
+    if (!m_spreadCtrl) {
+        const int start = m_spreadCtrlStart.value_or(std::max(0, (currentPage() - 1) / 2));
+        m_spreadCtrlStart.reset();
+        m_spreadCtrl = new ReaderPageController(std::clamp(start, 0, ReaderLeaves::kLastLeaf), this);
+        connectPager(m_spreadCtrl, true);
+    }
+    return m_spreadCtrl;
+}
+
+ReaderPageController* MushafReaderScreenState::ensureScrollController()
+{
+    if (!m_scrollCtrl) {
+        m_scrollCtrl = new ReaderPageController(m_scrollStartOffset, this);
+        m_scrollStartOffset = 0;
+    }
+    return m_scrollCtrl;
+}
+
+void MushafReaderScreenState::connectPager(ReaderPageController* controller, bool spread)
+{
+    connect(controller, &ReaderPageController::positionChanged, this,
+            [this, controller, spread] { publishPager(controller, spread); });
+}
+
+void MushafReaderScreenState::publishPager(ReaderPageController* controller, bool spread)
+{
+    if (!controller || !controller->attached() || spread != m_spreadMode || !controller->hasExtents())
+        return;
+    setPagerPosition(ReaderLeaves::pagerPosition(controller->position(), spread));
+}
+
+ReaderPageController* MushafReaderScreenState::activePagerController() const
+{
+    return m_spreadMode ? m_spreadCtrl.data() : m_pageCtrl.data();
+}
+
+void MushafReaderScreenState::syncPageControllerToPage(int page, bool force)
+{
+    if (!mounted() || m_programmaticMove)
+        return;
+    if (!force && m_continuousSyncPaused) {
+        m_continuousSyncPending = true;
+        return;
+    }
+    m_ports.art->focusOn(page);
+    precachePagesAround(page);
+    const int b = ReaderLeaves::clampPage(page);
+    const auto jump = [this](ReaderPageController* c, double to) {
+        setProgrammaticMove(true);
+        c->jumpTo(to);
+        setProgrammaticMove(false);
+    };
+    if (effectiveContinuousScroll()) {
+        ReaderPageController* c = m_scrollCtrl;
+        const double s = continuousSlotHeight();
+        if (!c || !c->attached() || !(s > 0))
+            return;
+        const double target = std::clamp((b - 1) * s, 0.0, std::max(0.0, c->maxExtent()));
+        if (std::abs(c->position() - target) >= s / 2)
+            jump(c, target);
+    } else if (m_spreadMode) {
+        ReaderPageController* c = m_spreadCtrl;
+        if (!c || !c->attached())
+            return;
+        const int leaf = ReaderLeaves::leafOfPage(page);
+        const int shown = std::clamp(int(std::lround(c->position())), 0, ReaderLeaves::kLastLeaf);
+        if (leaf != shown)
+            jump(c, leaf);
+    } else {
+        ReaderPageController* c = m_pageCtrl;
+        if (!c || !c->attached())
+            return;
+        const int shown = std::clamp(int(std::lround(c->position())), 0, kTotalPages - 1) + 1;
+        if (b != shown)
+            jump(c, b - 1);
+    }
+}
+
+bool MushafReaderScreenState::pageOnScreen(int page) const
+{
+    return ReaderLeaves::pageOnScreen(page, currentPage(), m_spreadMode, effectiveContinuousScroll(),
+                                      ReflowPrefs::instance().on());
+}
+
+bool MushafReaderScreenState::leafInReader(int index) const
+{
+    ReaderPageController* c = activePagerController();
+    return c && ReaderLeaves::leafInReader(c->position(), index);
+}
+
+// ---------------------------------------------------------------------------------------
+// Page changes, turns and jumps.
+
+int MushafReaderScreenState::currentPage() const
+{
+    return m_ctrl ? m_ctrl->currentPage() : 1;
+}
+
+void MushafReaderScreenState::pageChanged(int index)
+{
+    if (!mounted())
+        return;
+    const int page = index + 1;
+    if (m_programmaticMove || m_viewportLocked)
+        return;
+    if (m_pageTrayOpen) {
+        m_pageTrayOpen = false;
+        if (m_isDesktop)
+            DesktopReaderFlags::instance().setSelectionActive(false);
+    }
+    m_ctrl->clearHighlight();
+    m_ctrl->navigateToPage(page);
+    precachePagesAround(page);
+    arrive(page, false);
+}
+
+void MushafReaderScreenState::spreadLeafChanged(int leaf)
+{
+    if (!mounted() || m_programmaticMove || m_viewportLocked)
+        return;
+    pageChanged(2 * leaf);
+}
+
+void MushafReaderScreenState::arrive(int page, bool byJump)
+{
+    // The overview is not built yet: every arrival counts as reading.
+    ReadingStatsRepository::instance().logPageRead(page);
+    m_arrivedByJump = byJump;
+    pageSettle().notePage(page);
+}
+
+PageSettleDebouncer& MushafReaderScreenState::pageSettle()
+{
+    if (!m_pageSettle)
+        m_pageSettle = std::make_unique<PageSettleDebouncer>([this](int page) { recordSettledPage(page); }, m_clock);
+    return *m_pageSettle;
+}
+
+void MushafReaderScreenState::recordSettledPage(int page)
+{
+    m_lastSettledPage = page;
+    emit pageSettled(page);
+}
+
+void MushafReaderScreenState::turnLeaf(int step)
+{
+    if (!mounted() || (step != 1 && step != -1))
+        return;
+    const int target = m_ctrl->currentPage() + step * (m_spreadMode ? 2 : 1);
+    if (target >= 1 && target <= m_ctrl->totalPages())
+        m_ctrl->navigateToPage(target);
+}
+
+bool MushafReaderScreenState::wheel(double dy, qint64 timestampMs)
+{
+    if (!mounted() || effectiveContinuousScroll() || m_zoomed || m_pageTrayOpen || dy == 0)
+        return false;
+    const int step = m_wheel.feed(dy, timestampMs);
+    if (step != 0)
+        turnLeaf(step);
+    return true;
+}
+
+void MushafReaderScreenState::panZoomStart()
+{
+    m_pan.start();
+}
+
+bool MushafReaderScreenState::panZoomUpdate(double panDx, double panDy, double scale)
+{
+    if (!mounted() || m_pan.turned())
+        return false;
+    if (effectiveContinuousScroll() || m_zoomed || m_pageTrayOpen)
+        return false;
+    const int step = m_pan.update(panDx, panDy, scale);
+    if (step != 0)
+        turnLeaf(step);
+    return step != 0;
+}
+
+void MushafReaderScreenState::pagerScroll(bool scrolling, bool duringFrame)
+{
+    if (duringFrame) {
+        const bool wasPending = m_pendingPagerScrolling.has_value();
+        m_pendingPagerScrolling = scrolling;
+        if (!wasPending) {
+            afterFrame([this] {
+                if (m_pendingPagerScrolling && mounted())
+                    setPagerScrolling(*m_pendingPagerScrolling);
+                m_pendingPagerScrolling.reset();
+            });
+        }
+        return;
+    }
+    m_pendingPagerScrolling.reset();
+    setPagerScrolling(scrolling);
+}
+
+void MushafReaderScreenState::continuousScroll(double offset, bool settled)
+{
+    if (!mounted() || m_programmaticMove || m_viewportLocked || m_continuousSyncPaused)
+        return;
+    const double s = continuousSlotHeight();
+    if (!m_scrollCtrl || !m_scrollCtrl->attached() || !(s > 0))
+        return;
+    const int page = std::min(kTotalPages, int(std::lround(offset / s)) + 1);
+    const int current = m_ctrl->currentPage();
+    if (page == current || (!settled && std::abs(page - current) != 1))
+        return;
+    m_ctrl->navigateToPage(page);
+    precachePagesAround(page);
+    arrive(page, false);
+}
+
+void MushafReaderScreenState::setWarmNeighbours(bool on)
+{
+    if (on == m_warmNeighbours)
+        return;
+    m_warmNeighbours = on;
+    emit warmNeighboursChanged();
+}
+
+void MushafReaderScreenState::precachePagesAround(int page, int radius)
+{
+    if (!mounted() || !m_warmNeighbours)
+        return;
+    m_ports.art->focusOn(page);
+    const MushafPalette palette = mushafPalette();
+    for (int p : mushafPrecacheOrder(page, std::min(radius, kPrecacheRadius))) {
+        if (p >= 1 && p <= kTotalPages)
+            m_ports.art->precache(mushafPageSvgAsset(p), palette);
+    }
+}
+
+void MushafReaderScreenState::warmVisiblePage(int page)
+{
+    m_ports.art->focusOn(page);
+    if (page >= 1 && page <= kTotalPages)
+        m_ports.art->precache(mushafPageSvgAsset(page), mushafPalette());
+}
+
+QFuture<void> MushafReaderScreenState::warmPage(int page)
+{
+    if (page < 1 || page > kTotalPages)
+        return finishedFuture();
+    m_ports.art->focusOn(page);
+    return m_ports.art->precache(mushafPageSvgAsset(page), mushafPalette());
+}
+
+QFuture<void> MushafReaderScreenState::warmForJump(const QList<int>& pages)
+{
+    if (pages.isEmpty())
+        return finishedFuture();
+    struct Join
+    {
+        QPromise<void> promise;
+        int left = 0;
+        bool done = false;
+        TimerHandle cap;
+        void finish()
+        {
+            if (done)
+                return;
+            done = true;
+            cap.cancel();
+            promise.finish();
+        }
+    };
+    auto join = std::make_shared<Join>();
+    join->promise.start();
+    QFuture<void> future = join->promise.future();
+    m_ports.art->focusOn(pages.last());
+    join->left = int(pages.size());
+    // The jump goes on after 220 ms whether or not the pictures are ready.
+    join->cap = m_clock.singleShot(kJumpWarmCapMs, this, [join] { join->finish(); });
+    for (int page : pages) {
+        warmPage(page).then(this, [join] {
+            if (--join->left == 0)
+                join->finish();
+        }).onFailed(this, [join] {
+            if (--join->left == 0)
+                join->finish();
+        });
+    }
+    return future;
+}
+
+QFuture<void> MushafReaderScreenState::jumpTo(int page)
+{
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> result = done->future();
+    if (!mounted()) {
+        done->finish();
+        return result;
+    }
+    setProgrammaticMove(true);
+    const int target = ReaderLeaves::clampPage(page);
+    const int current = m_ctrl->currentPage();
+    if (target == current) {
+        setProgrammaticMove(false);
+        done->finish();
+        return result;
+    }
+
+    const ReaderLayout mode = layout();
+    ReaderPageController* c = mode == ReaderLayout::Continuous ? m_scrollCtrl.data()
+                            : mode == ReaderLayout::Spread     ? m_spreadCtrl.data()
+                                                               : m_pageCtrl.data();
+    ReaderJumpPlan::Inputs in;
+    in.layout = mode;
+    in.current = current;
+    in.target = target;
+    in.attached = c && c->attached();
+    if (c)
+        in.shown = int(std::lround(c->position()));
+    in.slotHeight = continuousSlotHeight();
+    in.maxScrollExtent = c ? c->maxExtent() : 0;
+    const ReaderJumpPlan plan = ReaderJumpPlan::plan(in);
+    if (!plan.moves()) {
+        // No view to move (or nothing to move on this leaf): the jump is the navigation.
+        finishJump(target, true, done);
+        return result;
+    }
+
+    QPointer<ReaderPageController> guard(c);
+    const quint64 generation = m_generation;
+    warmForJump(plan.warm).then(this, [this, plan, guard, generation, target, done] {
+        if (generation != m_generation || !mounted() || !guard || !guard->attached()) {
+            finishJump(target, false, done);
+            return;
+        }
+        if (plan.jumpTo)
+            guard->jumpTo(*plan.jumpTo);
+        if (!plan.animateTo) {
+            finishJump(target, true, done);
+            return;
+        }
+        guard->animateTo(*plan.animateTo, plan.durationMs).then(this, [this, target, done] {
+            finishJump(target, true, done);
+        });
+    });
+    return result;
+}
+
+void MushafReaderScreenState::finishJump(int target, bool navigate, const std::shared_ptr<QPromise<void>>& done)
+{
+    const auto end = [this, target, done] {
+        setProgrammaticMove(false);
+        if (mounted()) {
+            ReadingStatsRepository::instance().logPageRead(target);
+            m_arrivedByJump = true;
+            pageSettle().notePage(target);
+            if (m_controlsVisible)
+                startAutoHideTimer();
+        }
+        done->finish();
+    };
+    if (!navigate || !mounted()) {
+        end();
+        return;
+    }
+    precachePagesAround(target);
+    m_ctrl->navigateToPage(target).then(this, end).onFailed(this, end);
+}
+
+// ---------------------------------------------------------------------------------------
+// Leaves, trays and zoom.
+
+void MushafReaderScreenState::registerZoom(int page, QObject* zoom, bool attach)
+{
+    if (attach)
+        m_leafZooms.insert(page, zoom);
+    else if (m_leafZooms.value(page) == zoom)
+        m_leafZooms.remove(page);
+}
+
+void MushafReaderScreenState::leafSelectionChanged(int page, bool active)
+{
+    if (active)
+        m_trayPage = page;
+    else if (m_trayPage == page)
+        m_trayPage.reset();
+    if (active == m_pageTrayOpen)
+        return;
+    if (active && !m_pageTrayOpen)
+        ++m_trayOpenings;
+    if (m_isDesktop)
+        DesktopReaderFlags::instance().setSelectionActive(active);
+    m_pageTrayOpen = active;
+    emit swipeEnabledChanged();
+    if (active)
+        hideControls();
+    else if (!m_controlsVisible && pageChromeEnabled())
+        setPageChromeVisible(true);
+}
+
+void MushafReaderScreenState::leafZoomChanged(bool zoomed)
+{
+    setZoomed(zoomed);
+}
+
+void MushafReaderScreenState::closeTrays()
+{
+    ++m_trayCloseRequests;
+    emit trayCloseRequestsChanged();
+}
+
+bool MushafReaderScreenState::dismissTopmost()
+{
+    if (!mounted())
+        return false;
+    if (!m_pageTrayOpen) {
+        if (m_ctrl->rangeSelection()->isActive()) {
+            m_ctrl->rangeSelection()->clear();
+            return true;
+        }
+        if (m_ctrl->searchCursor()) {
+            m_ctrl->dismissSearchCursor();
+            return true;
+        }
+        return false;
+    }
+    closeTrays();
+    return true;
+}
+
+bool MushafReaderScreenState::swipeEnabled() const
+{
+    return !(m_zoomed || m_multiTouch || m_pageTrayOpen);
+}
+
+void MushafReaderScreenState::setMultiTouch(bool on)
+{
+    if (on == m_multiTouch)
+        return;
+    m_multiTouch = on;
+    emit swipeEnabledChanged();
+}
+
+// ---------------------------------------------------------------------------------------
+// Bars.
+
+void MushafReaderScreenState::startAutoHideTimer()
+{
+    m_autoHideTimer.cancel();
+    SettingsController* s = settings();
+    if (!GuideService::instance().running().isEmpty() || (s && !s->readerAutoHideControls()))
+        return;
+    m_autoHideTimer = m_clock.singleShot(kAutoHideMs, this, [this] {
+        if (mounted())
+            hideControls();
+    });
+}
+
+void MushafReaderScreenState::showControls()
+{
+    setControlsVisible(true);
+    setPageChromeVisible(false);
+    emit controlsVisibilityReported(true);
+    startAutoHideTimer();
+}
+
+void MushafReaderScreenState::hideControls()
+{
+    m_autoHideTimer.cancel();
+    setControlsVisible(false);
+    setPageChromeVisible(pageChromeEnabled());
+    emit controlsVisibilityReported(false);
+}
+
+void MushafReaderScreenState::toggleControls()
+{
+    if (m_controlsVisible)
+        hideControls();
+    else
+        showControls();
+}
+
+// ---------------------------------------------------------------------------------------
+// Setters.
+
+QVariant MushafReaderScreenState::pagerPositionValue() const
+{
+    return m_pagerPosition ? QVariant(*m_pagerPosition) : QVariant();
+}
+
+QVariantList MushafReaderScreenState::bookmarkedPagesValue() const
+{
+    QList<int> pages(m_bookmarkedPages.begin(), m_bookmarkedPages.end());
+    std::sort(pages.begin(), pages.end());
+    QVariantList out;
+    for (int p : pages)
+        out.append(p);
+    return out;
+}
+
+QString MushafReaderScreenState::pageAsset(int page) const
+{
+    return mushafPageSvgAsset(page);
+}
+
+void MushafReaderScreenState::setProgrammaticMove(bool on)
+{
+    if (on == m_programmaticMove)
+        return;
+    m_programmaticMove = on;
+    emit programmaticMoveChanged();
+}
+
+void MushafReaderScreenState::setViewportLocked(bool on)
+{
+    if (on == m_viewportLocked)
+        return;
+    m_viewportLocked = on;
+    emit viewportLockedChanged();
+}
+
+void MushafReaderScreenState::setZoomed(bool on)
+{
+    if (on == m_zoomed)
+        return;
+    m_zoomed = on;
+    emit zoomedChanged();
+    emit swipeEnabledChanged();
+}
+
+void MushafReaderScreenState::setControlsVisible(bool visible)
+{
+    if (visible == m_controlsVisible)
+        return;
+    m_controlsVisible = visible;
+    emit controlsVisibleChanged();
+}
+
+void MushafReaderScreenState::setPageChromeVisible(bool visible)
+{
+    if (visible == m_pageChromeVisible)
+        return;
+    m_pageChromeVisible = visible;
+    emit pageChromeVisibleChanged();
+}
+
+void MushafReaderScreenState::setPagerScrolling(bool on)
+{
+    if (on == m_pagerScrolling)
+        return;
+    m_pagerScrolling = on;
+    emit pagerScrollingChanged();
+}
+
+void MushafReaderScreenState::setPagerPosition(std::optional<double> position)
+{
+    if (position == m_pagerPosition)
+        return;
+    m_pagerPosition = position;
+    emit pagerPositionChanged();
+}
+
+} // namespace sq

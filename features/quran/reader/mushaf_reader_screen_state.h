@@ -1,0 +1,359 @@
+#pragma once
+
+#include "core/async/clock.h"
+#include "core/theme/mushaf_palette.h"
+#include "features/quran/controller/quran_controller.h"
+#include "features/quran/reader/page_turn_gestures.h"
+#include "features/quran/reader/reader_jump_plan.h"
+#include "features/quran/reader/reader_layout_rules.h"
+#include "features/quran/reader/reader_page_controller.h"
+#include "features/quran/reader/stand_ins/desktop_reader_commands.h"
+#include "features/quran/reader/stand_ins/guide_service.h"
+
+#include <QtCore/QFuture>
+#include <QtCore/QHash>
+#include <QtCore/QMarginsF>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRectF>
+#include <QtCore/QSet>
+#include <QtCore/QSizeF>
+#include <QtCore/QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace sq {
+
+class FrameScheduler;
+class PageSettleDebouncer;
+class ReaderPageArt;
+class SdqFullPageController;
+class SettingsController;
+
+// The state of the reader screen: which layout is in force (single pages, two-page spreads
+// or the continuous scroll), the pager controllers, page turns by key, wheel, trackpad and
+// drag, animated jumps with their warm-up, the neighbourhood precache, the bars' visibility,
+// and the screen's start-up and tear-down. The views (MushafReaderScreen.qml) bind to it and
+// report the pagers' movements; every rule is here.
+//
+// The shell sets the configuration (inView, isDesktop, bottomInset, chromeRevealToken,
+// bookmarksRevision) and listens to controlsVisibilityReported. UI thread only.
+class MushafReaderScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(bool inView READ inView WRITE setInView NOTIFY inViewChanged)
+    Q_PROPERTY(bool isDesktop READ isDesktop WRITE setIsDesktop NOTIFY isDesktopChanged)
+    Q_PROPERTY(double bottomInset READ bottomInset WRITE setBottomInset NOTIFY bottomInsetChanged)
+    Q_PROPERTY(int chromeRevealToken READ chromeRevealToken WRITE setChromeRevealToken NOTIFY chromeRevealTokenChanged)
+    Q_PROPERTY(int bookmarksRevision READ bookmarksRevision WRITE setBookmarksRevision NOTIFY bookmarksRevisionChanged)
+
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
+    Q_PROPERTY(sq::QuranController* controller READ controller NOTIFY startedChanged)
+    Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
+    Q_PROPERTY(bool spreadMode READ spreadMode NOTIFY layoutChanged)
+    Q_PROPERTY(bool continuousMode READ continuousMode NOTIFY layoutChanged)
+    Q_PROPERTY(bool viewportLocked READ viewportLocked NOTIFY viewportLockedChanged)
+    // The views build their pager on these; reading one creates it at the current page.
+    Q_PROPERTY(sq::ReaderPageController* pageController READ ensurePageController NOTIFY controllersChanged)
+    Q_PROPERTY(sq::ReaderPageController* spreadController READ ensureSpreadController NOTIFY controllersChanged)
+    Q_PROPERTY(sq::ReaderPageController* scrollController READ ensureScrollController NOTIFY controllersChanged)
+    Q_PROPERTY(QVariant pagerPosition READ pagerPositionValue NOTIFY pagerPositionChanged)
+    Q_PROPERTY(bool pagerScrolling READ pagerScrolling NOTIFY pagerScrollingChanged)
+    Q_PROPERTY(bool programmaticMove READ programmaticMove NOTIFY programmaticMoveChanged)
+    Q_PROPERTY(bool swipeEnabled READ swipeEnabled NOTIFY swipeEnabledChanged)
+    Q_PROPERTY(bool zoomed READ zoomed NOTIFY zoomedChanged)
+    Q_PROPERTY(bool multiTouch READ multiTouch WRITE setMultiTouch NOTIFY swipeEnabledChanged)
+    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
+    Q_PROPERTY(bool pageChromeVisible READ pageChromeVisible NOTIFY pageChromeVisibleChanged)
+    Q_PROPERTY(bool pageChromeEnabled READ pageChromeEnabled NOTIFY settingsChanged)
+    Q_PROPERTY(sq::MushafPalette mushafPalette READ mushafPalette NOTIFY settingsChanged)
+    Q_PROPERTY(bool pageFold READ pageFold NOTIFY settingsChanged)
+    Q_PROPERTY(bool goldPageEdge READ goldPageEdge NOTIFY settingsChanged)
+    Q_PROPERTY(double slotHeight READ slotHeight WRITE setSlotHeight NOTIFY slotHeightChanged)
+    Q_PROPERTY(QVariantList bookmarkedPages READ bookmarkedPagesValue NOTIFY bookmarkedPagesChanged)
+    Q_PROPERTY(bool overviewOpen READ overviewOpen CONSTANT)
+    Q_PROPERTY(int trayCloseRequests READ trayCloseRequests NOTIFY trayCloseRequestsChanged)
+    // On: the neighbours of the page are precached and built ahead. Benchmarks of a cold
+    // turn switch it off.
+    Q_PROPERTY(bool warmNeighbours READ warmNeighbours WRITE setWarmNeighbours NOTIFY warmNeighboursChanged)
+
+public:
+    static constexpr int kTotalPages = ReaderLeaves::kTotalPages;
+    static constexpr int kPrecacheRadius = 2;
+    static constexpr qint64 kJumpWarmCapMs = 220;
+    static constexpr qint64 kViewportLockMs = 250;
+    static constexpr qint64 kContinuousSyncHoldMs = 240;
+    static constexpr qint64 kAutoHideMs = 30000;
+    static constexpr qint64 kGuideCheckMs = 1400;
+    static constexpr qint64 kResumeOfferMs = 2600;
+    static constexpr qint64 kFullPageWarmMs = 1500;
+    static constexpr int kChromeFadeMs = 160;
+
+    // The ports the screen reaches; null ones are taken from the system (the registry's
+    // QuranController, LibyanMushafSvg, the system clock, the window's frame scheduler).
+    struct Ports
+    {
+        std::function<QuranController*()> controller;
+        ReaderPageArt* art = nullptr;
+        Clock* clock = nullptr;
+        FrameScheduler* frames = nullptr;
+    };
+
+    explicit MushafReaderScreenState(QObject* parent = nullptr);
+    MushafReaderScreenState(Ports ports, QObject* parent = nullptr);
+    ~MushafReaderScreenState() override;
+
+    // Life cycle: start() when the screen is first shown (the 24 steps), tearDown() when it
+    // is removed (the 9 steps); the destructor tears down a started screen.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void tearDown();
+    bool started() const { return m_started; }
+    bool mounted() const { return m_started && !m_tornDown; }
+
+    // Configuration.
+    bool inView() const { return m_inView; }
+    void setInView(bool inView);
+    bool isDesktop() const { return m_isDesktop; }
+    void setIsDesktop(bool desktop);
+    double bottomInset() const { return m_bottomInset; }
+    void setBottomInset(double inset);
+    int chromeRevealToken() const { return m_chromeRevealToken; }
+    void setChromeRevealToken(int token);
+    int bookmarksRevision() const { return m_bookmarksRevision; }
+    void setBookmarksRevision(int revision);
+
+    // Layout: run on every change of the window's metrics, the first build included.
+    Q_INVOKABLE void reconcileLayout(QSizeF window, double safeLeft = 0, double safeTop = 0, double safeRight = 0,
+                                     double safeBottom = 0, double contentLaneWidth = -1);
+    // Switches between the pagers and the continuous scroll.
+    void applyLayoutSwitch(bool continuous);
+    bool effectiveContinuousScroll(std::optional<bool> settingOn = std::nullopt) const;
+
+    // Pager reports.
+    Q_INVOKABLE void pageChanged(int index);
+    Q_INVOKABLE void spreadLeafChanged(int leaf);
+    Q_INVOKABLE void pagerScroll(bool scrolling, bool duringFrame = false);
+    Q_INVOKABLE void continuousScroll(double offset, bool settled);
+
+    // Turns and jumps.
+    Q_INVOKABLE void turnLeaf(int step);
+    // Answers whether the screen took the wheel event (else it goes on to the views below).
+    Q_INVOKABLE bool wheel(double dy, qint64 timestampMs);
+    Q_INVOKABLE void panZoomStart();
+    Q_INVOKABLE bool panZoomUpdate(double panDx, double panDy, double scale);
+    QFuture<void> jumpTo(int page);
+    Q_INVOKABLE void jumpToPage(int page) { jumpTo(page); }
+    void precachePagesAround(int page, int radius = kPrecacheRadius);
+    void syncPageControllerToPage(int page, bool force = false);
+
+    // The leaves' callbacks.
+    Q_INVOKABLE void noteImageRect(int page, QRectF rect) { m_imageRects.insert(page, rect); }
+    Q_INVOKABLE void notePaperRect(int page, QRectF rect) { m_paperRects.insert(page, rect); }
+    Q_INVOKABLE void registerZoom(int page, QObject* zoom, bool attach);
+    Q_INVOKABLE void leafSelectionChanged(int page, bool active);
+    Q_INVOKABLE void leafZoomChanged(bool zoomed);
+    Q_INVOKABLE QString pageAsset(int page) const;
+    Q_INVOKABLE bool pageOnScreen(int page) const;
+    Q_INVOKABLE bool leafInReader(int index) const;
+
+    // Bars.
+    Q_INVOKABLE void showControls();
+    Q_INVOKABLE void hideControls();
+    Q_INVOKABLE void toggleControls();
+    // The dismiss command: true when something was closed.
+    Q_INVOKABLE bool dismissTopmost();
+
+    // Values.
+    QuranController* controller() const { return m_ctrl; }
+    int currentPage() const;
+    bool spreadMode() const { return m_spreadMode; }
+    bool continuousMode() const { return m_continuousMode; }
+    bool viewportLocked() const { return m_viewportLocked; }
+    ReaderPageController* ensurePageController();
+    ReaderPageController* ensureSpreadController();
+    ReaderPageController* ensureScrollController();
+    ReaderPageController* pageControllerIfAny() const { return m_pageCtrl; }
+    ReaderPageController* spreadControllerIfAny() const { return m_spreadCtrl; }
+    ReaderPageController* scrollControllerIfAny() const { return m_scrollCtrl; }
+    std::optional<double> pagerPosition() const { return m_pagerPosition; }
+    QVariant pagerPositionValue() const;
+    bool pagerScrolling() const { return m_pagerScrolling; }
+    bool programmaticMove() const { return m_programmaticMove; }
+    bool swipeEnabled() const;
+    bool zoomed() const { return m_zoomed; }
+    bool multiTouch() const { return m_multiTouch; }
+    void setMultiTouch(bool on);
+    bool controlsVisible() const { return m_controlsVisible; }
+    bool pageChromeVisible() const { return m_pageChromeVisible; }
+    bool pageChromeEnabled() const;
+    MushafPalette mushafPalette() const;
+    // "reader_page_fold" and "reader_gold_page_edge"; both on without the settings.
+    bool pageFold() const;
+    bool goldPageEdge() const;
+    double slotHeight() const { return m_slotHeight; }
+    void setSlotHeight(double height);
+    QVariantList bookmarkedPagesValue() const;
+    const QSet<int>& bookmarkedPages() const { return m_bookmarkedPages; }
+    bool overviewOpen() const { return false; }
+    bool warmNeighbours() const { return m_warmNeighbours; }
+    void setWarmNeighbours(bool on);
+    int trayCloseRequests() const { return m_trayCloseRequests; }
+    bool arrivedByJump() const { return m_arrivedByJump; }
+    bool pageTrayOpen() const { return m_pageTrayOpen; }
+    int trayPage() const { return m_trayPage.value_or(0); }
+    const QHash<int, QRectF>& imageRects() const { return m_imageRects; }
+    QObject* leafZoom(int page) const { return m_leafZooms.value(page); }
+    DesktopCommandRegistration* desktopRegistration() const { return m_desktopRegistration.get(); }
+    std::optional<int> lastSettledPage() const { return m_lastSettledPage; }
+
+signals:
+    void inViewChanged();
+    void isDesktopChanged();
+    void bottomInsetChanged();
+    void chromeRevealTokenChanged();
+    void bookmarksRevisionChanged();
+    void startedChanged();
+    void currentPageChanged();
+    void layoutChanged();
+    void viewportLockedChanged();
+    void controllersChanged();
+    void pagerPositionChanged();
+    void pagerScrollingChanged();
+    void programmaticMoveChanged();
+    void swipeEnabledChanged();
+    void zoomedChanged();
+    void controlsVisibleChanged();
+    void pageChromeVisibleChanged();
+    void settingsChanged();
+    void slotHeightChanged();
+    void bookmarkedPagesChanged();
+    void trayCloseRequestsChanged();
+    void warmNeighboursChanged();
+    // The shell's onControlsVisibility.
+    void controlsVisibilityReported(bool visible);
+    // A page stayed current for the settle delay.
+    void pageSettled(int page);
+
+private:
+    SettingsController* settings() const;
+    void afterFrame(std::function<void()> fn);
+    ReaderLayout layout() const;
+    ReaderPageController* activePagerController() const;
+
+    void setProgrammaticMove(bool on);
+    void setViewportLocked(bool on);
+    void setZoomed(bool on);
+    void setControlsVisible(bool visible);
+    void setPageChromeVisible(bool visible);
+    void setPagerScrolling(bool on);
+    void setPagerPosition(std::optional<double> position);
+
+    void lockViewportTransition(int page);
+    void scheduleContinuousSyncResume();
+    void disposeRetiredControllers();
+    void publishPager(ReaderPageController* controller, bool spread);
+    double continuousSlotHeight() const;
+    void connectPager(ReaderPageController* controller, bool spread);
+    void applySinglePagePref(bool value);
+
+    QFuture<void> warmForJump(const QList<int>& pages);
+    QFuture<void> warmPage(int page);
+    void warmVisiblePage(int page);
+    void finishJump(int target, bool navigate, const std::shared_ptr<QPromise<void>>& done);
+    void arrive(int page, bool byJump);
+    PageSettleDebouncer& pageSettle();
+    void recordSettledPage(int page);
+
+    void startAutoHideTimer();
+    void applyInView();
+    void applyKeepAwake();
+    void loadPageBookmarks();
+    void loadAyahMarks();
+    void initFullPage();
+    void closeTrays();
+    void registerGuide();
+    void registerDesktopCommands();
+
+    Ports m_ports;
+    Clock& m_clock;
+    QPointer<QuranController> m_ctrl;
+    bool m_started = false;
+    bool m_tornDown = false;
+    // Moves on tear-down, so continuations of a torn-down screen do nothing.
+    quint64 m_generation = 0;
+
+    bool m_inView = true;
+    bool m_isDesktop = true;
+    double m_bottomInset = 0;
+    int m_chromeRevealToken = 0;
+    int m_bookmarksRevision = 0;
+
+    // Layout and pagers.
+    QPointer<ReaderPageController> m_pageCtrl;
+    QPointer<ReaderPageController> m_spreadCtrl;
+    QPointer<ReaderPageController> m_scrollCtrl;
+    QList<QPointer<ReaderPageController>> m_retired;
+    std::optional<int> m_pageCtrlStart;
+    std::optional<int> m_spreadCtrlStart;
+    double m_scrollStartOffset = 0;
+    bool m_spreadMode = false;
+    bool m_continuousMode = false;
+    std::optional<QSizeF> m_lastScreenSize;
+    bool m_viewportLocked = false;
+    TimerHandle m_viewportLockTimer;
+    bool m_programmaticMove = false;
+    double m_slotHeight = 0;
+    bool m_continuousSyncPaused = false;
+    bool m_continuousSyncPending = false;
+    TimerHandle m_continuousSyncTimer;
+    std::optional<double> m_pagerPosition;
+    bool m_pagerScrolling = false;
+    std::optional<bool> m_pendingPagerScrolling;
+    QMetaObject::Connection m_pageWorker;
+    QMetaObject::Connection m_readerModeSub;
+    QMetaObject::Connection m_reflowSub;
+
+    // Turns.
+    WheelPageTurner m_wheel;
+    TrackpadPageTurner m_pan;
+    bool m_arrivedByJump = false;
+    std::unique_ptr<PageSettleDebouncer> m_pageSettle;
+    std::optional<int> m_lastSettledPage;
+
+    // Zoom, trays and the leaves.
+    bool m_zoomed = false;
+    bool m_multiTouch = false;
+    bool m_pageTrayOpen = false;
+    std::optional<int> m_trayPage;
+    int m_trayOpenings = 0;
+    int m_trayCloseRequests = 0;
+    QHash<int, QPointer<QObject>> m_leafZooms;
+    QHash<int, QRectF> m_imageRects;
+    QHash<int, QRectF> m_paperRects;
+    QSet<int> m_bookmarkedPages;
+
+    // Chrome.
+    bool m_controlsVisible = true;
+    bool m_pageChromeVisible = false;
+    TimerHandle m_autoHideTimer;
+    int m_cuedPage = 0;
+
+    // Start-up registrations and timers.
+    std::vector<GuideRemover> m_guideRemovers;
+    std::unique_ptr<DesktopCommandRegistration> m_desktopRegistration;
+    std::unique_ptr<SdqFullPageController> m_fullPage;
+    TimerHandle m_guideTimer;
+    TimerHandle m_resumeOfferTimer;
+    TimerHandle m_fullPageWarmTimer;
+    TimerHandle m_readingDwellTimer;
+    QList<QMetaObject::Connection> m_subscriptions;
+    int m_autoScrollLevel = 8;
+    bool m_warmNeighbours = true;
+};
+
+} // namespace sq

@@ -1,0 +1,164 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Numerals
+import Qirfa.Quran.PageView
+import Qirfa.Quran.Reader
+
+// One leaf of the reader: a printed page on its paper, with the layers above it in their
+// fixed order. Outside a spread the page sits in its own zoom viewer under a raster view
+// that publishes the settled zoom; in a spread the spread's viewer holds both leaves.
+// Geometry and page data come from MushafPageLeafState.
+Item {
+    id: leaf
+
+    required property int page
+    required property MushafReaderScreenState screen
+    property bool twoPageSpread: false
+    property bool continuous: false
+    property double continuousWidth: 0
+    property double continuousReserve: 0
+    // The window, for the phone and tablet rules.
+    property size window: Qt.size(width, height)
+    property bool chromeOverlayShown: screen.pageChromeVisible
+    readonly property alias state: leafState
+    readonly property var palette: MushafPaletteScope.palette
+    readonly property bool dark: palette.isDark
+    readonly property rect imageRect: leafState.imageRect
+
+    // Set once the page's picture has been drawn (benchmarks and tests wait for it).
+    signal pageDrawn()
+
+    MushafTransformationController { id: zoom }
+
+    MushafPageLeafState {
+        id: leafState
+        page: leaf.page
+        controller: leaf.screen.controller
+        screen: leaf.screen
+        zoom: zoom
+        size: Qt.size(leaf.width, leaf.height)
+        window: leaf.window
+        twoPageSpread: leaf.twoPageSpread
+        pageChromeEnabled: leaf.screen.pageChromeEnabled
+        continuous: leaf.continuous
+        continuousWidth: leaf.continuousWidth
+        continuousReserve: leaf.continuousReserve
+        onGeometryChanged: reportImageRect(leaf)
+    }
+
+    Connections {
+        target: zoom
+        function onValueChanged() {
+            leaf.screen.leafZoomChanged(zoom.zoom > 1.01)
+            settle.restart()
+        }
+    }
+    // The page is drawn sharp again once a zoom has come to rest.
+    Timer {
+        id: settle
+        interval: 180
+        onTriggered: if (rasterView.item) rasterView.item.settle(zoom.zoom)
+    }
+
+    Loader {
+        id: rasterView
+        anchors.fill: parent
+        sourceComponent: leaf.twoPageSpread ? bare : zoomed
+    }
+
+    Component {
+        id: zoomed
+        MushafRasterView {
+            MushafZoomViewer {
+                anchors.fill: parent
+                controller: zoom
+                canPan: zoom.zoom > 1.01
+                panDirection: leaf.continuous ? MushafZoomViewer.Horizontal : MushafZoomViewer.Free
+                margin: Math.max(72, 0.18 * Math.min(leaf.width, leaf.height))
+                wheelPans: !leaf.continuous
+                Loader {
+                    anchors.fill: parent
+                    sourceComponent: composition
+                }
+            }
+        }
+    }
+    Component {
+        id: bare
+        Loader { sourceComponent: composition }
+    }
+
+    Component {
+        id: composition
+        Item {
+            width: leaf.width
+            height: leaf.height
+
+            // The page: the paper ground and the page stack.
+            Rectangle {
+                anchors.fill: parent
+                color: leaf.palette.paper
+
+                // Frame art and the framed page layer come with the full-page frame; until
+                // then the page is drawn directly in the leaf.
+                Rectangle {
+                    id: paper
+                    x: leaf.imageRect.x
+                    y: leaf.imageRect.y
+                    width: leaf.imageRect.width
+                    height: leaf.imageRect.height
+                    color: leaf.palette.paper
+
+                    LibyanMushafAsset {
+                        id: asset
+                        anchors.fill: parent
+                        asset: leaf.screen.pageAsset(leaf.page)
+                        filterQuality: "high"
+                        placeholder: Component {
+                            ErrorPlaceholder { page: leaf.page; dark: leaf.dark }
+                        }
+                    }
+                    Connections {
+                        target: asset.children.length > 0 && asset.children[0].item ? asset.children[0].item : null
+                        ignoreUnknownSignals: true
+                        function onPictureDrawn() { leaf.pageDrawn() }
+                    }
+                }
+
+                // The spine's crease (under "reader_page_fold") and the binding edge line.
+                MushafSpreadCrease {
+                    visible: !leaf.continuous && leaf.screen.pageFold
+                    imageRect: leaf.imageRect
+                    odd: leaf.page % 2 === 1
+                    dark: leaf.dark
+                }
+                MushafBindingEdgeLine {
+                    visible: leaf.screen.goldPageEdge || leaf.screen.pageFold
+                    imageRect: leaf.imageRect
+                    odd: leaf.page % 2 === 1
+                    colour: leaf.screen.goldPageEdge ? leaf.palette.gold : Qt.rgba(0, 0, 0, leaf.dark ? 0.3 : 0.12)
+                }
+            }
+
+            // The page chrome, shown while the bars are hidden.
+            PersistentReaderChrome {
+                anchors.fill: parent
+                opacity: leaf.chromeOverlayShown ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                page: leaf.page
+                surahName: leafState.surahName
+                juz: leafState.juz
+                imageRect: leaf.imageRect
+                ink: leaf.palette.ink
+            }
+
+            // The selection scrim: no selection layer yet, so never raised.
+            Rectangle {
+                anchors.fill: parent
+                visible: !leaf.twoPageSpread && !leaf.continuous && opacity > 0
+                color: Qt.rgba(0, 0, 0, 0.14)
+                opacity: 0
+            }
+        }
+    }
+}

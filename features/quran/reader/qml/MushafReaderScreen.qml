@@ -1,0 +1,95 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Quran.Reader
+
+// The reader tab: the pager of printed pages in its layout (single pages, two-page spreads
+// or the continuous scroll), the bars over it, the wheel and trackpad turns. The shell sets
+// the configuration; everything the screen decides is in MushafReaderScreenState.
+Item {
+    id: screen
+
+    property bool inView: true
+    property bool isDesktop: true
+    property double bottomInset: 0
+    property int chromeRevealToken: 0
+    property int bookmarksRevision: 0
+    // The desktop shell's content lane, when it narrows the window (else the width).
+    property double contentLaneWidth: -1
+    signal controlsVisibility(bool visible)
+
+    readonly property alias state: readerState
+    readonly property Item pager: layoutLoader.item
+
+    MushafReaderScreenState {
+        id: readerState
+        inView: screen.inView
+        isDesktop: screen.isDesktop
+        bottomInset: screen.bottomInset
+        chromeRevealToken: screen.chromeRevealToken
+        bookmarksRevision: screen.bookmarksRevision
+        onControlsVisibilityReported: visible => screen.controlsVisibility(visible)
+    }
+
+    function reconcile() {
+        if (width > 0 && height > 0)
+            readerState.reconcileLayout(Qt.size(width, height), 0, 0, 0, 0, contentLaneWidth)
+    }
+    onWidthChanged: reconcile()
+    onHeightChanged: reconcile()
+    onContentLaneWidthChanged: reconcile()
+    Connections {
+        target: readerState
+        function onSettingsChanged() { screen.reconcile() }
+    }
+    Component.onCompleted: {
+        readerState.start()
+        reconcile()
+    }
+    Component.onDestruction: readerState.tearDown()
+
+    MushafPaletteScope {
+        anchors.fill: parent
+        mushafPalette: readerState.mushafPalette
+
+        Rectangle {
+            anchors.fill: parent
+            color: readerState.mushafPalette.paper
+        }
+
+        Loader {
+            id: layoutLoader
+            anchors.fill: parent
+            active: readerState.started && readerState.controller !== null
+            sourceComponent: readerState.continuousMode ? continuousLayout
+                           : readerState.spreadMode ? spreadLayout : singleLayout
+        }
+        Component {
+            id: singleLayout
+            ReaderPager { screen: readerState; spread: false }
+        }
+        Component {
+            id: spreadLayout
+            ReaderPager { screen: readerState; spread: true }
+        }
+        Component {
+            id: continuousLayout
+            ReaderContinuousList { screen: readerState }
+        }
+
+        ReaderPointerInput {
+            anchors.fill: parent
+            screen: readerState
+            // A tap on the page shows or hides the bars; a drag goes on to the pager.
+            TapHandler {
+                onTapped: readerState.toggleControls()
+            }
+        }
+
+        ReaderBars {
+            anchors.fill: parent
+            anchors.bottomMargin: screen.bottomInset
+            controller: readerState.controller
+            shown: readerState.controlsVisible
+        }
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import Qirfa.Theme
+import Qirfa.Settings
+import Qirfa.Quran.Reader
+
+// The window of the reader's test screen, shown in test mode with SQ_GALLERY=reader: the
+// reader alone, with the desktop's reader keys (arrows, Page Up and Down, Space) until the
+// shell hosts it. SQ_GALLERY_PAGE opens it on a page; SQ_GALLERY_TURN=1 starts a page turn
+// and holds it half way (for screenshots).
+ApplicationWindow {
+    id: window
+    width: 900
+    height: 1100
+    visible: true
+    title: "مصحف الصدفية"
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    color: AppTheme.current.scaffoldBackground
+
+    Component.onCompleted: ReaderGallery.ensureServices()
+
+    MushafTheme {
+        anchors.fill: parent
+
+        MushafReaderScreen {
+            id: reader
+            anchors.fill: parent
+            focus: true
+            Keys.onPressed: event => {
+                if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                    return
+                const shift = event.modifiers & Qt.ShiftModifier
+                if (!shift && (event.key === Qt.Key_Left || event.key === Qt.Key_PageDown || event.key === Qt.Key_Space)) {
+                    DesktopReaderCommands.nextLeaf()
+                    event.accepted = true
+                } else if (!shift && (event.key === Qt.Key_Right || event.key === Qt.Key_PageUp)) {
+                    DesktopReaderCommands.previousLeaf()
+                    event.accepted = true
+                } else if (shift && event.key === Qt.Key_Space) {
+                    DesktopReaderCommands.previousLeaf()
+                    event.accepted = true
+                } else if (!shift && event.key === Qt.Key_Escape) {
+                    event.accepted = DesktopReaderCommands.dismiss()
+                }
+            }
+        }
+    }
+
+    // Test-mode start: a page to open on, and a turn held half way for a screenshot.
+    Timer {
+        interval: 300
+        running: true
+        onTriggered: {
+            const page = parseInt(ReaderGallery.testEnvironment("SQ_GALLERY_PAGE"))
+            if (page > 0 && reader.state.controller)
+                reader.state.controller.navigateToPage(page)
+            if (ReaderGallery.testEnvironment("SQ_GALLERY_TURN") === "1")
+                halfTurn.start()
+        }
+    }
+    Timer {
+        id: halfTurn
+        interval: 300
+        onTriggered: if (reader.pager) reader.pager.contentX -= reader.pager.width * 0.45
+    }
+}

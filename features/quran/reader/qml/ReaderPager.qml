@@ -1,0 +1,132 @@
+import QtQuick
+import Qirfa.Quran.Reader
+
+// The horizontal pager of the reader, right to left (page 1 on the right, the next page to
+// its left): 602 single pages, or 301 leaves of two pages in a spread. It carries out the
+// moves its ReaderPageController asks for and reports back where it is, when the user's
+// swipe has come to rest, and when a scroll starts and ends.
+ListView {
+    id: pager
+
+    required property MushafReaderScreenState screen
+    property bool spread: false
+    readonly property ReaderPageController pagerController: spread ? screen.spreadController : screen.pageController
+    // The fractional index under the view (index i sits at contentX = -(i + 1) × width).
+    readonly property double position: width > 0 ? -contentX / width - 1 : 0
+    property size window: Qt.size(width, height)
+
+    orientation: ListView.Horizontal
+    // The book runs right to left whatever the mirroring of the views around it.
+    LayoutMirroring.enabled: false
+    layoutDirection: Qt.RightToLeft
+    model: spread ? 301 : 602
+    snapMode: ListView.SnapOneItem
+    boundsBehavior: Flickable.StopAtBounds
+    flickDeceleration: 4000
+    maximumFlickVelocity: 6000
+    interactive: screen.swipeEnabled
+    clip: true
+    reuseItems: false
+    // The neighbours are built before they slide in.
+    cacheBuffer: screen.warmNeighbours ? Math.max(0, width * 1.01) : 0
+    highlightRangeMode: ListView.NoHighlightRange
+
+    delegate: Loader {
+        required property int index
+        width: pager.width
+        height: pager.height
+        sourceComponent: pager.spread ? spreadLeaf : singleLeaf
+
+        Component {
+            id: singleLeaf
+            MushafPageLeaf {
+                page: index + 1
+                screen: pager.screen
+                window: pager.window
+            }
+        }
+        Component {
+            id: spreadLeaf
+            ReaderSpreadLeaf {
+                leaf: index
+                screen: pager.screen
+                window: pager.window
+            }
+        }
+    }
+
+    function indexAtRest() {
+        return Math.max(0, Math.min(count - 1, Math.round(position)))
+    }
+    function contentXOf(index) {
+        return -(index + 1) * width
+    }
+    function report() {
+        if (pagerController && width > 0)
+            pagerController.reportPosition(position, count - 1)
+    }
+
+    property int animationSerial: 0
+    NumberAnimation {
+        id: slide
+        target: pager
+        property: "contentX"
+        easing.type: Easing.OutCubic
+        onFinished: if (pager.pagerController) pager.pagerController.reportMoveDone(pager.animationSerial)
+    }
+
+    Connections {
+        target: pager.pagerController
+        function onJumpRequested(to) {
+            slide.stop()
+            pager.cancelFlick()
+            pager.contentX = pager.contentXOf(Math.round(to))
+            pager.report()
+        }
+        function onAnimateRequested(to, durationMs, serial) {
+            slide.stop()
+            pager.cancelFlick()
+            pager.animationSerial = serial
+            slide.from = pager.contentX
+            slide.to = pager.contentXOf(Math.round(to))
+            slide.duration = durationMs
+            slide.start()
+        }
+    }
+
+    onContentXChanged: report()
+    onWidthChanged: {
+        if (pagerController && width > 0) {
+            contentX = contentXOf(Math.round(pagerController.position))
+            report()
+        }
+    }
+    onMovementStarted: screen.pagerScroll(true)
+    onMovementEnded: {
+        screen.pagerScroll(false)
+        if (spread)
+            screen.spreadLeafChanged(indexAtRest())
+        else
+            screen.pageChanged(indexAtRest())
+    }
+    onPagerControllerChanged: attach()
+    Component.onCompleted: attach()
+    Component.onDestruction: if (attachedTo) attachedTo.detachView()
+
+    property ReaderPageController attachedTo: null
+    function attach() {
+        if (attachedTo === pagerController)
+            return
+        if (attachedTo)
+            attachedTo.detachView()
+        attachedTo = pagerController
+        if (!attachedTo)
+            return
+        attachedTo.attachView()
+        if (width > 0)
+            contentX = contentXOf(Math.round(attachedTo.position))
+        else
+            positionViewAtIndex(Math.round(attachedTo.position), ListView.Beginning)
+        report()
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Quran.PageView
+import Qirfa.Quran.Reader
+
+// One leaf of the spread: page 2L + 2 on the left and 2L + 1 on the right, whatever the
+// text direction, in one zoom viewer so both pages zoom together.
+Item {
+    id: root
+    required property int leaf
+    required property MushafReaderScreenState screen
+    property size window: Qt.size(width, height)
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
+    MushafTransformationController { id: spreadZoom }
+    Timer {
+        id: settle
+        interval: 180
+        onTriggered: rasterView.settle(spreadZoom.zoom > 1.02 ? spreadZoom.zoom : 1)
+    }
+    Connections {
+        target: spreadZoom
+        function onValueChanged() {
+            root.screen.leafZoomChanged(spreadZoom.zoom > 1.01)
+            settle.restart()
+        }
+    }
+
+    MushafRasterView {
+        id: rasterView
+        anchors.fill: parent
+        MushafZoomViewer {
+            anchors.fill: parent
+            controller: spreadZoom
+            canPan: spreadZoom.zoom > 1.01
+            margin: Math.max(72, 0.18 * Math.min(root.width, root.height))
+            Item {
+                anchors.fill: parent
+                MushafPageLeaf {
+                    x: 0
+                    width: parent.width / 2
+                    height: parent.height
+                    page: 2 * root.leaf + 2
+                    visible: page <= 602
+                    screen: root.screen
+                    twoPageSpread: true
+                    window: root.window
+                }
+                MushafPageLeaf {
+                    x: parent.width / 2
+                    width: parent.width / 2
+                    height: parent.height
+                    page: 2 * root.leaf + 1
+                    screen: root.screen
+                    twoPageSpread: true
+                    window: root.window
+                }
+            }
+        }
+    }
+}

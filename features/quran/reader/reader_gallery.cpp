@@ -1,0 +1,34 @@
+#include "features/quran/reader/reader_gallery.h"
+
+#include "core/platform/test_mode.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
+#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/quran/quran_repository.h"
+#include "data/quran/thumun_repository.h"
+#include "features/quran/controller/quran_controller.h"
+
+namespace sq {
+
+void ReaderGallery::ensureServices()
+{
+    ServiceRegistry& r = ServiceRegistry::global();
+    SettingsController::ensureRegistered();
+    if (!r.isRegistered<QuranRepository>())
+        r.lazyPut<QuranRepository>([] { return std::make_unique<QuranRepository>(); });
+    if (!r.isRegistered<ThumunRepository>())
+        r.lazyPut<ThumunRepository>([] { return std::make_unique<ThumunRepository>(); });
+    if (!r.isRegistered<LibyanMushafGeometryRepository>())
+        r.lazyPut<LibyanMushafGeometryRepository>([] { return std::make_unique<LibyanMushafGeometryRepository>(); });
+    if (!r.isRegistered<QuranController>())
+        r.lazyPut<QuranController>([] { return std::make_unique<QuranController>(); });
+}
+
+QString ReaderGallery::testEnvironment(const QString& name)
+{
+    if (!isTestMode())
+        return {};
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+} // namespace sq

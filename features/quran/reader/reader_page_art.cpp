@@ -1,0 +1,27 @@
+#include "features/quran/reader/reader_page_art.h"
+
+#include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
+
+namespace sq {
+
+namespace {
+
+class LibyanReaderPageArt final : public ReaderPageArt
+{
+public:
+    void focusOn(int page) override { LibyanMushafSvg::focusOn(page); }
+    QFuture<void> precache(const QString& asset, const MushafPalette& palette) override
+    {
+        return precacheLibyanMushafPage(asset, palette);
+    }
+};
+
+} // namespace
+
+ReaderPageArt& ReaderPageArt::system()
+{
+    static LibyanReaderPageArt art;
+    return art;
+}
+
+} // namespace sq

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/theme/mushaf_palette.h"
+
+#include <QtCore/QFuture>
+#include <QtCore/QString>
+
+namespace sq {
+
+// What the reader asks of the page-picture pipeline: which page to prefer, and a page's
+// picture compiled and cached in a palette. The screen takes it in its constructor, so tests
+// see the order of the warm-up.
+class ReaderPageArt
+{
+public:
+    virtual ~ReaderPageArt() = default;
+    virtual void focusOn(int page) = 0;
+    // Finished once the picture is cached (a failure is the caller's to swallow).
+    virtual QFuture<void> precache(const QString& asset, const MushafPalette& palette) = 0;
+
+    // LibyanMushafSvg.
+    static ReaderPageArt& system();
+};
+
+} // namespace sq

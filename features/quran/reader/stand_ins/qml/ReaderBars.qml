@@ -1,0 +1,52 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Numerals
+
+// Stand-in for the reader's top and bottom bars: the page's surah and juz at the top, the
+// page number at the bottom, shown with the bars and faded in 160 ms.
+Item {
+    id: root
+    property var controller: null
+    property bool shown: true
+    property var pagerPosition: null
+
+    opacity: shown ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity { NumberAnimation { duration: 160; easing.type: shown ? Easing.OutCubic : Easing.InCubic } }
+
+    Rectangle {
+        id: top
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 44
+        color: AppColors.card
+        opacity: 0.94
+        Text {
+            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            text: root.controller ? root.controller.surahName : ""
+            textFormat: Text.PlainText
+            font: AppTextStyles.bookText(16, 1.4).font
+            color: AppColors.textPrimary
+        }
+        Text {
+            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+            visible: root.controller && root.controller.currentJuz > 0
+            text: root.controller ? Numerals.format("الجزء " + root.controller.currentJuz) : ""
+            textFormat: Text.PlainText
+            font: AppTextStyles.bookText(14, 1.4).font
+            color: AppColors.textSecondary
+        }
+    }
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 40
+        color: AppColors.card
+        opacity: 0.94
+        Text {
+            anchors.centerIn: parent
+            text: root.controller ? Numerals.format("صفحة " + root.controller.currentPage) : ""
+            textFormat: Text.PlainText
+            font: AppTextStyles.bookText(14, 1.4).font
+            color: AppColors.textPrimary
+        }
+    }
+}

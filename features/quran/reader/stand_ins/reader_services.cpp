@@ -1,0 +1,148 @@
+#include "features/quran/reader/stand_ins/reader_services.h"
+
+#include "core/prefs/preferences.h"
+
+#include <QtCore/QPromise>
+
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace sq {
+
+namespace {
+
+template <class T>
+QFuture<T> ready(T value)
+{
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+bool g_awake = false;
+
+} // namespace
+
+ReaderFold& ReaderFold::instance()
+{
+    static ReaderFold* fold = new ReaderFold;
+    return *fold;
+}
+
+ReaderChromeValues& ReaderChromeValues::instance()
+{
+    static ReaderChromeValues* values = new ReaderChromeValues;
+    return *values;
+}
+
+void ReaderChromeValues::bumpPageBookmarksRevision()
+{
+    ++m_bookmarksRevision;
+    emit pageBookmarksRevisionChanged();
+}
+
+void ReaderChromeValues::setOverview(const QColor& colour, double progress)
+{
+    if (colour == m_overviewColour && progress == m_overviewProgress)
+        return;
+    m_overviewColour = colour;
+    m_overviewProgress = progress;
+    emit overviewChanged();
+}
+
+QFuture<void> TrayTools::load()
+{
+    QPromise<void> promise;
+    promise.start();
+    promise.finish();
+    return promise.future();
+}
+
+QuranNotesRepository& QuranNotesRepository::shared()
+{
+    static QuranNotesRepository* repository = new QuranNotesRepository;
+    return *repository;
+}
+
+QFuture<QHash<QString, AyahMark>> QuranNotesRepository::getMarkIndex() const
+{
+    return ready(QHash<QString, AyahMark>());
+}
+
+ReadingStatsRepository& ReadingStatsRepository::instance()
+{
+    static ReadingStatsRepository repository;
+    return repository;
+}
+
+void ReadingStatsRepository::logPageRead(int page)
+{
+    ++m_calls;
+    m_pages[QDate::currentDate()].insert(page);
+}
+
+void ReadingStatsRepository::resetForTesting()
+{
+    m_pages.clear();
+    m_calls = 0;
+}
+
+ReflowPrefs& ReflowPrefs::instance()
+{
+    static ReflowPrefs* prefs = new ReflowPrefs;
+    return *prefs;
+}
+
+void ReflowPrefs::setZoom(double zoom)
+{
+    zoom = std::clamp(zoom, 1.0, 3.0);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    emit zoomChanged();
+}
+
+void ReflowPrefs::load()
+{
+    Preferences::ready().then(this, [this](PreferenceStore* store) {
+        if (!store)
+            return;
+        if (const auto stored = store->getDouble(QStringLiteral("reader_reflow_zoom")))
+            setZoom(*stored);
+    });
+}
+
+SdqFullPageController::SdqFullPageController(bool always, QObject* parent)
+    : QObject(parent)
+    , m_always(always)
+{
+}
+
+SdqFullPageArt& SdqFullPageArt::instance()
+{
+    static SdqFullPageArt* art = new SdqFullPageArt;
+    return *art;
+}
+
+bool DisplayKeepAwake::set(bool awake)
+{
+#ifdef Q_OS_WIN
+    const EXECUTION_STATE state = awake ? (ES_CONTINUOUS | ES_DISPLAY_REQUIRED) : ES_CONTINUOUS;
+    if (SetThreadExecutionState(state) == 0)
+        return false;
+#endif
+    g_awake = awake;
+    return true;
+}
+
+bool DisplayKeepAwake::isAwake()
+{
+    return g_awake;
+}
+
+} // namespace sq

@@ -1,0 +1,214 @@
+#pragma once
+
+// Stand-ins for the small services the reader screen subscribes to at its start, each with
+// only what the screen calls. Their rooms replace them one by one:
+// - ReaderFold (the chrome fold; never active in this system) and ReaderChromeValues (the
+//   page-bookmarks revision and the overview dim): the reader chrome.
+// - TrayTools: the ayah tray's tool catalogue and mode.
+// - QuranNotesRepository: the ayah marks store (an empty index).
+// - ReadingStatsRepository: the daily reading log (kept in memory).
+// - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
+// - SdqFullPageController and SdqFullPageArt: the full-page frame (no frame data, amount 0).
+
+#include "features/quran/reader/stand_ins/guide_service.h"
+
+#include <QtGui/QColor>
+#include <QtCore/QDate>
+#include <QtCore/QFuture>
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+
+#include <functional>
+
+namespace sq {
+
+class ReaderFold : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool active READ active NOTIFY activeChanged)
+    Q_PROPERTY(bool raised READ raised NOTIFY raisedChanged)
+
+public:
+    static ReaderFold& instance();
+
+    bool active() const { return false; }
+    bool raised() const { return false; }
+
+    // The callbacks of the reader screen that is bound; cleared only by their owner.
+    struct Callbacks
+    {
+        const void* owner = nullptr;
+        std::function<void()> openSettings, arm, openBand, activity;
+    };
+    void bind(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    void unbind(const void* owner)
+    {
+        if (m_callbacks.owner == owner)
+            m_callbacks = {};
+    }
+    const void* boundOwner() const { return m_callbacks.owner; }
+    void activity() const
+    {
+        if (m_callbacks.activity)
+            m_callbacks.activity();
+    }
+
+signals:
+    void activeChanged();
+    void raisedChanged();
+
+private:
+    Callbacks m_callbacks;
+};
+
+// Process-wide values of the reader chrome that the screen listens to or sets.
+class ReaderChromeValues : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int pageBookmarksRevision READ pageBookmarksRevision NOTIFY pageBookmarksRevisionChanged)
+    Q_PROPERTY(QColor overviewColour READ overviewColour NOTIFY overviewChanged)
+    Q_PROPERTY(double overviewProgress READ overviewProgress NOTIFY overviewChanged)
+
+public:
+    static ReaderChromeValues& instance();
+
+    int pageBookmarksRevision() const { return m_bookmarksRevision; }
+    void bumpPageBookmarksRevision();
+    QColor overviewColour() const { return m_overviewColour; }
+    double overviewProgress() const { return m_overviewProgress; }
+    void setOverview(const QColor& colour, double progress);
+
+signals:
+    void pageBookmarksRevisionChanged();
+    void overviewChanged();
+
+private:
+    int m_bookmarksRevision = 0;
+    QColor m_overviewColour = Qt::transparent;
+    double m_overviewProgress = 0;
+};
+
+class TrayTools
+{
+public:
+    static QFuture<void> load();
+};
+
+struct AyahMark
+{
+    int surah = 0;
+    int ayah = 0;
+    int colourIndex = 0;
+    QString note;
+};
+
+class QuranNotesRepository : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+public:
+    static QuranNotesRepository& shared();
+
+    int revision() const { return m_revision; }
+    // The marks by ayah id ("surah:ayah"); the stand-in keeps none.
+    QFuture<QHash<QString, AyahMark>> getMarkIndex() const;
+
+signals:
+    void revisionChanged();
+
+private:
+    int m_revision = 0;
+};
+
+class ReadingStatsRepository
+{
+public:
+    static ReadingStatsRepository& instance();
+    // Counts the page once per day.
+    void logPageRead(int page);
+    QSet<int> pagesReadOn(QDate day) const { return m_pages.value(day); }
+    int logCalls() const { return m_calls; }
+    void resetForTesting();
+
+private:
+    QHash<QDate, QSet<int>> m_pages;
+    int m_calls = 0;
+};
+
+class ReflowPrefs : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
+
+public:
+    static constexpr double kOnFrom = 1.1;
+    static ReflowPrefs& instance();
+
+    double zoom() const { return m_zoom; }
+    bool on() const { return m_zoom >= kOnFrom; }
+    void setZoom(double zoom);
+    // Reads "reader_reflow_zoom" (1.0 to 3.0).
+    void load();
+
+signals:
+    void zoomChanged();
+
+private:
+    double m_zoom = 1.0;
+};
+
+class SdqFullPageController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(double value READ value NOTIFY valueChanged)
+    Q_PROPERTY(int restCount READ restCount NOTIFY restCountChanged)
+
+public:
+    explicit SdqFullPageController(bool always, QObject* parent = nullptr);
+
+    // 0: the text body fills the view; the stand-in never frames.
+    double value() const { return 0.0; }
+    int restCount() const { return 0; }
+    bool always() const { return m_always; }
+    void setAlways(bool always) { m_always = always; }
+    bool targetIsFullPage() const { return false; }
+
+signals:
+    void valueChanged();
+    void restCountChanged();
+
+private:
+    bool m_always;
+};
+
+class SdqFullPageArt : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+public:
+    static SdqFullPageArt& instance();
+    int revision() const { return 0; }
+    // Starts loading the frame data; the stand-in has none.
+    void data() {}
+    void warm() { ++m_warmCalls; }
+    int warmCalls() const { return m_warmCalls; }
+
+signals:
+    void revisionChanged();
+
+private:
+    int m_warmCalls = 0;
+};
+
+// Keeps the display awake while the reader wants it (Windows); elsewhere it only remembers.
+class DisplayKeepAwake
+{
+public:
+    static bool set(bool awake);
+    static bool isAwake();
+};
+
+} // namespace sq

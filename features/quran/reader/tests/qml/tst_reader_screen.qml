@@ -1,0 +1,83 @@
+import QtQuick
+import QtTest
+import Qirfa.Theme
+import Qirfa.Quran.Reader
+
+// The reader screen as the user drives it: keys through the desktop commands, the wheel and
+// a drag, right to left; the spread on a wide window.
+Item {
+    id: root
+    width: 900
+    height: 1100
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    Component {
+        id: readerComponent
+        MushafReaderScreen { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "ReaderScreen"
+        when: windowShown
+
+        property var reader: null
+
+        function init() {
+            root.width = 900
+            root.height = 1100
+            reader = createTemporaryObject(readerComponent, root)
+            tryVerify(() => reader.pager !== null && reader.state.controller !== null)
+            reader.state.controller.navigateToPage(10)
+            tryCompare(reader.state.pageController, "position", 9)
+        }
+
+        function test_keysTurnRightToLeft() {
+            DesktopReaderCommands.nextLeaf()
+            compare(reader.state.controller.currentPage, 11)
+            tryCompare(reader.state.pageController, "position", 10)
+            // Page 11 lies to the left of page 10: the pager's content moved right.
+            const leaf = reader.pager.itemAtIndex(10)
+            verify(leaf !== null)
+            compare(reader.pager.mapFromItem(leaf, 0, 0).x, 0)
+            DesktopReaderCommands.previousLeaf()
+            compare(reader.state.controller.currentPage, 10)
+        }
+
+        function test_wheelDownTurnsForward() {
+            mouseWheel(reader, 450, 550, 0, -120)
+            compare(reader.state.controller.currentPage, 11)
+            wait(400)
+            mouseWheel(reader, 450, 550, 0, 120)
+            compare(reader.state.controller.currentPage, 10)
+        }
+
+        function test_dragToTheRightTurnsForward() {
+            mouseDrag(reader.pager, 200, 500, 500, 0, Qt.LeftButton, Qt.NoModifier, 20)
+            tryCompare(reader.state.controller, "currentPage", 11)
+            tryCompare(reader.pager, "moving", false)
+            mouseDrag(reader.pager, 700, 500, -500, 0, Qt.LeftButton, Qt.NoModifier, 20)
+            tryCompare(reader.state.controller, "currentPage", 10)
+        }
+
+        function test_wideWindowShowsTheSpread() {
+            root.width = 1600
+            root.height = 1000
+            tryVerify(() => reader.state.spreadMode)
+            tryVerify(() => reader.pager !== null && reader.pager.spread)
+            tryCompare(reader.state.spreadController, "position", 4)
+            DesktopReaderCommands.nextLeaf()
+            compare(reader.state.controller.currentPage, 11)
+            tryCompare(reader.state.spreadController, "position", 5)
+            const image = grabImage(root)
+            image.save(testOutputDir + "/reader_spread.png")
+        }
+
+        function test_jumpSlidesIntoFarPages() {
+            reader.state.jumpToPage(300)
+            tryCompare(reader.state.controller, "currentPage", 300, 3000)
+            compare(reader.state.pageController.position, 299)
+            verify(!reader.state.programmaticMove)
+        }
+    }
+}

@@ -1,0 +1,22 @@
+// The reader screen under test reads the small mushaf of the controller's tests, registered
+// as start-up registers the real controller; grabbed images go beside the test binary.
+
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
+#include "features/quran/controller/quran_controller.h"
+#include "features/quran/controller/tests/small_mushaf.h"
+
+#include <QtCore/QDir>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+
+void sqQuickTestSetup(QQmlEngine* engine)
+{
+    sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
+    if (!sq::ServiceRegistry::global().isRegistered<sq::QuranController>())
+        sq::ServiceRegistry::global().lazyPut<sq::QuranController>(
+            [] { return std::make_unique<sq::QuranController>(sq::testing::smallMushaf()); });
+    engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
+                                              qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath()));
+}

@@ -1,0 +1,528 @@
+#include "core/async/clock.h"
+#include "core/platform/app_orientation.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
+#include "core/schedule/frame_scheduler.h"
+#include "features/quran/controller/quran_controller.h"
+#include "features/quran/controller/tests/future_wait.h"
+#include "features/quran/controller/tests/small_mushaf.h"
+#include "features/quran/reader/mushaf_page_leaf_state.h"
+#include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/reader/reader_page_art.h"
+#include "features/quran/reader/stand_ins/desktop_reader_commands.h"
+#include "features/quran/reader/stand_ins/guide_service.h"
+#include "features/quran/reader/stand_ins/reader_services.h"
+
+#include <QtTest/QtTest>
+
+using namespace sq;
+using namespace sq::testing;
+
+namespace {
+
+// Records what the screen asks of the picture pipeline; held pages answer only when
+// released.
+class FakePageArt final : public ReaderPageArt
+{
+public:
+    QList<int> focus;
+    QList<int> precached;
+    bool hold = false;
+    std::vector<std::shared_ptr<QPromise<void>>> held;
+
+    void focusOn(int page) override { focus.append(page); }
+    QFuture<void> precache(const QString& asset, const MushafPalette&) override
+    {
+        precached.append(asset.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt());
+        auto promise = std::make_shared<QPromise<void>>();
+        promise->start();
+        if (hold)
+            held.push_back(promise);
+        else
+            promise->finish();
+        return promise->future();
+    }
+    void releaseAll()
+    {
+        for (auto& p : held)
+            p->finish();
+        held.clear();
+    }
+};
+
+// Plays the view of one pager: jumps at once, animations when told.
+struct FakePagerView
+{
+    QPointer<ReaderPageController> controller;
+    QList<double> jumps;
+    QList<double> animations;
+    QList<int> durations;
+    int pendingSerial = 0;
+    double pendingTarget = 0;
+
+    void attach(ReaderPageController* c)
+    {
+        controller = c;
+        c->attachView();
+        c->reportPosition(c->initialPosition(), 601);
+        QObject::connect(c, &ReaderPageController::jumpRequested, c, [this](double to) {
+            jumps.append(to);
+            controller->reportPosition(to, 601);
+        });
+        QObject::connect(c, &ReaderPageController::animateRequested, c, [this](double to, int ms, int serial) {
+            animations.append(to);
+            durations.append(ms);
+            pendingSerial = serial;
+            pendingTarget = to;
+        });
+    }
+    void finishAnimation()
+    {
+        controller->reportPosition(pendingTarget, 601);
+        controller->reportMoveDone(pendingSerial);
+    }
+};
+
+struct Reader
+{
+    ManualClock clock{1'000'000};
+    std::unique_ptr<FrameScheduler> frames = std::make_unique<FrameScheduler>(clock);
+    FakePageArt art;
+    std::shared_ptr<FakeReaderSources> sources = smallMushaf();
+    std::unique_ptr<QuranController> controller;
+    std::unique_ptr<MushafReaderScreenState> screen;
+
+    explicit Reader(int page = 1)
+    {
+        controller = std::make_unique<QuranController>(sources, clock);
+        controller->onInit();
+        finish(controller->bootstrapped());
+        if (page != 1)
+            finish(controller->navigateToPage(page));
+        MushafReaderScreenState::Ports ports;
+        ports.controller = [this] { return controller.get(); };
+        ports.art = &art;
+        ports.clock = &clock;
+        ports.frames = frames.get();
+        screen = std::make_unique<MushafReaderScreenState>(ports);
+    }
+    ~Reader()
+    {
+        screen.reset();
+        controller.reset();
+    }
+    void frame() { frames->frameDone(); }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+class TestMushafReaderScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startOpensOnTheCurrentPageAndWarmsItFirst();
+    void leafTurnsFollowTheLayout_data();
+    void leafTurnsFollowTheLayout();
+    void swipeAtRestNavigatesLogsAndSettles();
+    void programmaticMovesAndLocksIgnorePagerReports();
+    void wheelTurnsOnlyAPagedUnzoomedReader();
+    void trackpadGestureTurnsOnce();
+    void farJumpSlidesFromTheNearPage();
+    void jumpGoesOnWhenTheWarmUpIsSlow();
+    void jumpToTheCurrentPageDoesNothing();
+    void jumpWithinTheShownLeafStillNavigates();
+    void tearDownDuringAJumpSkipsTheNavigation();
+    void wideWindowShowsTheSpreadAndWidthChangesHoldThePage();
+    void startRegistersAndTearDownReleasesInOrder();
+    void desktopKeysReachTheReaderInView();
+    void leafLoadsItsPageDataAndDropsStaleAnswers();
+    void leafMovesItsZoomWithItsPage();
+};
+
+void TestMushafReaderScreen::init()
+{
+    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    ReadingStatsRepository::instance().resetForTesting();
+    AppOrientation::resetForTesting();
+}
+
+void TestMushafReaderScreen::cleanup()
+{
+    Preferences::installForTesting(nullptr);
+}
+
+void TestMushafReaderScreen::startOpensOnTheCurrentPageAndWarmsItFirst()
+{
+    Reader r(40);
+    r.screen->start();
+    QCOMPARE(r.art.focus.first(), 40);
+    QCOMPARE(r.art.precached.first(), 40);
+    QCOMPARE(r.screen->ensurePageController()->initialPosition(), 39.0);
+    QCOMPARE(r.screen->ensureSpreadController()->initialPosition(), 19.0);
+    r.art.precached.clear();
+    r.frame();
+    // The neighbours, the next page before the previous one.
+    QCOMPARE(r.art.precached.mid(0, 5), (QList<int>{40, 41, 39, 42, 38}));
+}
+
+void TestMushafReaderScreen::leafTurnsFollowTheLayout_data()
+{
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<double>("pagerAt");
+
+    QTest::newRow("next page") << false << 5 << 1 << 6 << 5.0;
+    QTest::newRow("previous page") << false << 5 << -1 << 4 << 3.0;
+    QTest::newRow("before the first page") << false << 1 << -1 << 1 << 0.0;
+    QTest::newRow("after the last page") << false << 602 << 1 << 602 << 601.0;
+    QTest::newRow("next leaf of a spread") << true << 5 << 1 << 7 << 3.0;
+    QTest::newRow("previous leaf from an even page") << true << 6 << -1 << 4 << 1.0;
+    QTest::newRow("past the last leaf") << true << 601 << 1 << 601 << 300.0;
+}
+
+void TestMushafReaderScreen::leafTurnsFollowTheLayout()
+{
+    QFETCH(bool, spread);
+    QFETCH(int, from);
+    QFETCH(int, step);
+    Reader r(from);
+    r.screen->start();
+    r.screen->reconcileLayout(spread ? QSizeF(1600, 1000) : QSizeF(900, 1100));
+    QCOMPARE(r.screen->spreadMode(), spread);
+    FakePagerView view;
+    view.attach(spread ? r.screen->ensureSpreadController() : r.screen->ensurePageController());
+    r.screen->turnLeaf(step);
+    r.settle();
+    QTEST(r.controller->currentPage(), "to");
+    // The pager follows without animation.
+    QTEST(view.controller->position(), "pagerAt");
+    QVERIFY(view.animations.isEmpty());
+}
+
+void TestMushafReaderScreen::swipeAtRestNavigatesLogsAndSettles()
+{
+    Reader r(10);
+    r.screen->start();
+    QSignalSpy settled(r.screen.get(), &MushafReaderScreenState::pageSettled);
+    r.screen->pageChanged(10);
+    QCOMPARE(r.controller->currentPage(), 11);
+    QCOMPARE(ReadingStatsRepository::instance().logCalls(), 1);
+    QVERIFY(!r.screen->arrivedByJump());
+    r.clock.advance(599);
+    QCOMPARE(settled.count(), 0);
+    r.clock.advance(1);
+    QCOMPARE(settled.count(), 1);
+    QCOMPARE(settled.first().first().toInt(), 11);
+}
+
+void TestMushafReaderScreen::programmaticMovesAndLocksIgnorePagerReports()
+{
+    Reader r(300);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    FakePagerView view;
+    view.attach(r.screen->ensurePageController());
+    // A width change holds the pager on page 300: reports made by the relayout are ignored.
+    r.screen->reconcileLayout(QSizeF(950, 1100));
+    QVERIFY(r.screen->viewportLocked());
+    r.screen->pageChanged(310);
+    QCOMPARE(r.controller->currentPage(), 300);
+    view.controller->reportPosition(305, 601);
+    r.frame();
+    QCOMPARE(view.controller->position(), 299.0);
+    view.controller->reportPosition(303, 601);
+    r.clock.advance(250);
+    QCOMPARE(view.controller->position(), 299.0);
+    QVERIFY(!r.screen->viewportLocked());
+    r.screen->pageChanged(300);
+    QCOMPARE(r.controller->currentPage(), 301);
+}
+
+void TestMushafReaderScreen::wheelTurnsOnlyAPagedUnzoomedReader()
+{
+    Reader r(10);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    QVERIFY(r.screen->wheel(30, 5000));
+    QCOMPARE(r.controller->currentPage(), 10);
+    QVERIFY(r.screen->wheel(15, 5200));
+    QCOMPARE(r.controller->currentPage(), 11);
+    // Back, and within 350 ms of the last turn nothing more.
+    QVERIFY(r.screen->wheel(-100, 5300));
+    QCOMPARE(r.controller->currentPage(), 11);
+    QVERIFY(r.screen->wheel(-100, 5600));
+    QCOMPARE(r.controller->currentPage(), 10);
+    // A zoomed page keeps the wheel for its own panning.
+    r.screen->leafZoomChanged(true);
+    QVERIFY(!r.screen->wheel(100, 7000));
+    QCOMPARE(r.controller->currentPage(), 10);
+    QVERIFY(!r.screen->swipeEnabled());
+}
+
+void TestMushafReaderScreen::trackpadGestureTurnsOnce()
+{
+    Reader r(10);
+    r.screen->start();
+    r.screen->panZoomStart();
+    QVERIFY(!r.screen->panZoomUpdate(0, -40, 1));
+    QVERIFY(r.screen->panZoomUpdate(0, -90, 1));
+    QVERIFY(!r.screen->panZoomUpdate(0, -400, 1));
+    QCOMPARE(r.controller->currentPage(), 11);
+    r.screen->panZoomStart();
+    QVERIFY(!r.screen->panZoomUpdate(0, 300, 1.2));
+    QVERIFY(r.screen->panZoomUpdate(0, 300, 1));
+    QCOMPARE(r.controller->currentPage(), 10);
+}
+
+void TestMushafReaderScreen::farJumpSlidesFromTheNearPage()
+{
+    Reader r(10);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    FakePagerView view;
+    view.attach(r.screen->ensurePageController());
+    r.art.precached.clear();
+    QFuture<void> jump = r.screen->jumpTo(500);
+    QVERIFY(r.screen->programmaticMove());
+    r.settle();
+    QCOMPARE(r.art.precached.mid(0, 2), (QList<int>{499, 500}));
+    QCOMPARE(view.jumps, QList<double>{498});
+    QCOMPARE(view.animations, QList<double>{499});
+    QCOMPARE(view.durations, QList<int>{260});
+    // The pager's own report during the slide is the jump's, not the user's.
+    r.screen->pageChanged(498);
+    QCOMPARE(r.controller->currentPage(), 10);
+    view.finishAnimation();
+    QVERIFY(finish(jump));
+    QCOMPARE(r.controller->currentPage(), 500);
+    QVERIFY(!r.screen->programmaticMove());
+    QVERIFY(r.screen->arrivedByJump());
+    QCOMPARE(ReadingStatsRepository::instance().logCalls(), 1);
+    // The controller's new page does not move the pager again.
+    QCOMPARE(view.jumps, QList<double>{498});
+}
+
+void TestMushafReaderScreen::jumpGoesOnWhenTheWarmUpIsSlow()
+{
+    Reader r(10);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    FakePagerView view;
+    view.attach(r.screen->ensurePageController());
+    r.art.hold = true;
+    QFuture<void> jump = r.screen->jumpTo(11);
+    r.settle();
+    QVERIFY(view.animations.isEmpty());
+    r.clock.advance(219);
+    r.settle();
+    QVERIFY(view.animations.isEmpty());
+    r.clock.advance(1);
+    r.settle();
+    QCOMPARE(view.animations, QList<double>{10});
+    view.finishAnimation();
+    QVERIFY(finish(jump));
+    QCOMPARE(r.controller->currentPage(), 11);
+    r.art.releaseAll();
+}
+
+void TestMushafReaderScreen::jumpToTheCurrentPageDoesNothing()
+{
+    Reader r(10);
+    r.screen->start();
+    QSignalSpy settled(r.screen.get(), &MushafReaderScreenState::pageSettled);
+    QVERIFY(finish(r.screen->jumpTo(10)));
+    r.clock.advance(1000);
+    QCOMPARE(ReadingStatsRepository::instance().logCalls(), 0);
+    QCOMPARE(settled.count(), 0);
+    QVERIFY(!r.screen->programmaticMove());
+}
+
+void TestMushafReaderScreen::jumpWithinTheShownLeafStillNavigates()
+{
+    Reader r(300);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(1600, 1000));
+    FakePagerView view;
+    view.attach(r.screen->ensureSpreadController());
+    QCOMPARE(view.controller->position(), 149.0);
+    QVERIFY(finish(r.screen->jumpTo(299)));
+    QCOMPARE(r.controller->currentPage(), 299);
+    QVERIFY(view.jumps.isEmpty() && view.animations.isEmpty());
+    QCOMPARE(ReadingStatsRepository::instance().logCalls(), 1);
+    // Page 0 and 900 clamp to the book.
+    QFuture<void> jump = r.screen->jumpTo(900);
+    r.settle();
+    QCOMPARE(view.jumps, QList<double>{299});
+    QCOMPARE(view.animations, QList<double>{300});
+    view.finishAnimation();
+    QVERIFY(finish(jump));
+    QCOMPARE(r.controller->currentPage(), 602);
+}
+
+void TestMushafReaderScreen::tearDownDuringAJumpSkipsTheNavigation()
+{
+    Reader r(10);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    FakePagerView view;
+    view.attach(r.screen->ensurePageController());
+    r.art.hold = true;
+    QFuture<void> jump = r.screen->jumpTo(20);
+    r.screen->tearDown();
+    r.art.releaseAll();
+    r.settle();
+    QVERIFY(finish(jump));
+    QCOMPARE(r.controller->currentPage(), 10);
+    QVERIFY(view.animations.isEmpty());
+    QVERIFY(!r.screen->programmaticMove());
+}
+
+void TestMushafReaderScreen::wideWindowShowsTheSpreadAndWidthChangesHoldThePage()
+{
+    Reader r(21);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(1600, 1000));
+    QVERIFY(r.screen->spreadMode());
+    QCOMPARE(r.controller->returnAnchor().leafSpan(), 2);
+    FakePagerView view;
+    view.attach(r.screen->ensureSpreadController());
+    // The ticker reads 2p + 1 on the spread pager.
+    QCOMPARE(r.screen->pagerPosition().value_or(0), 21.0);
+    r.screen->reconcileLayout(QSizeF(1000, 1000));
+    QVERIFY(!r.screen->spreadMode());
+    QCOMPARE(r.controller->returnAnchor().leafSpan(), 1);
+    FakePagerView single;
+    single.attach(r.screen->ensurePageController());
+    r.frame();
+    r.clock.advance(250);
+    QCOMPARE(single.controller->position(), 20.0);
+    QCOMPARE(r.screen->pagerPosition().value_or(0), 21.0);
+    QVERIFY(!r.screen->pageOnScreen(22));
+    QVERIFY(r.screen->leafInReader(20));
+}
+
+void TestMushafReaderScreen::startRegistersAndTearDownReleasesInOrder()
+{
+    Reader r(10);
+    r.screen->setIsDesktop(true);
+    r.screen->start();
+    for (const char* id : {"reader.bars.show", "reader.bars.hide", "reader.closeTray", "reader.overview.show",
+                           "reader.overview.hide", "reader.zoom.reset", "reader.clearPassage", "reader.autoScroll.stop"})
+        QCOMPARE(GuideActions::count(QString::fromLatin1(id)), 1);
+    QVERIFY(GuideTargets::hasState(QStringLiteral("reader.state")));
+    QVERIFY(GuideTargets::hasState(QStringLiteral("tray.card")));
+    QVERIFY(DesktopReaderCommands::instance().hasReader());
+    QCOMPARE(AppOrientation::requests(), 1);
+    QCOMPARE(ReaderFold::instance().boundOwner(), r.screen.get());
+    // The bars hide after 30 s; the guide's bars action shows them again.
+    QVERIFY(r.screen->controlsVisible());
+    r.clock.advance(30000);
+    QVERIFY(!r.screen->controlsVisible());
+    QVERIFY(r.screen->pageChromeVisible());
+    QVERIFY(GuideActions::run(QStringLiteral("reader.bars.show")));
+    QVERIFY(r.screen->controlsVisible());
+
+    r.screen->tearDown();
+    QCOMPARE(GuideActions::count(QStringLiteral("reader.bars.show")), 0);
+    QVERIFY(!GuideTargets::hasState(QStringLiteral("reader.state")));
+    QVERIFY(!DesktopReaderCommands::instance().hasReader());
+    QCOMPARE(AppOrientation::requests(), 0);
+    QCOMPARE(ReaderFold::instance().boundOwner(), nullptr);
+    QVERIFY(!DesktopReaderFlags::instance().selectionActive());
+    // No timer of the screen fires afterwards.
+    const bool visible = r.screen->controlsVisible();
+    r.clock.advance(60000);
+    QCOMPARE(r.screen->controlsVisible(), visible);
+    QCOMPARE(r.clock.pendingTimers(), 0);
+}
+
+void TestMushafReaderScreen::desktopKeysReachTheReaderInView()
+{
+    Reader r(10);
+    r.screen->start();
+    DesktopReaderCommands::instance().nextLeaf();
+    QCOMPARE(r.controller->currentPage(), 11);
+    r.screen->setInView(false);
+    DesktopReaderCommands::instance().nextLeaf();
+    QCOMPARE(r.controller->currentPage(), 11);
+    r.screen->setInView(true);
+    DesktopReaderCommands::instance().previousLeaf();
+    QCOMPARE(r.controller->currentPage(), 10);
+    // Nothing open: dismiss reports so, and the key travels on.
+    QVERIFY(!DesktopReaderCommands::instance().dismiss());
+}
+
+void TestMushafReaderScreen::leafLoadsItsPageDataAndDropsStaleAnswers()
+{
+    Reader r(3);
+    r.screen->start();
+    r.sources->holdPageAnswers = true;
+    MushafPageLeafState leaf;
+    leaf.setController(r.controller.get());
+    leaf.setScreen(r.screen.get());
+    leaf.setPage(3);
+    leaf.setSize(QSizeF(900, 1100));
+    leaf.componentComplete();
+    QCOMPARE(leaf.aspect(), 61.0 / 86.0);
+    // The leaf is shown for page 4 before page 3's answers arrive.
+    leaf.setPage(4);
+    // The chrome's resolution asks in steps: release each as it comes.
+    for (int i = 0; i < 5 && !leaf.dataLoaded(); ++i) {
+        r.sources->releasePage(4);
+        r.settle();
+    }
+    QVERIFY(leaf.dataLoaded());
+    QCOMPARE(leaf.regionCount(), 9);
+    for (int i = 0; i < 5; ++i) {
+        r.sources->releasePage(3);
+        r.settle();
+    }
+    QCOMPARE(leaf.page(), 4);
+    QCOMPARE(leaf.regionCount(), 9);
+    // The metrics decide the aspect once they are in.
+    QCOMPARE(leaf.aspect(), 1000.0 / 1400.0);
+    QVERIFY(!leaf.imageRect().isEmpty());
+    QVERIFY(std::abs(leaf.imageRect().width() / leaf.imageRect().height() - 1000.0 / 1400.0) < 1e-9);
+    QVERIFY(leaf.normalizedPoint(leaf.imageRect().topLeft()).toPointF() == QPointF(0, 0));
+    QVERIFY(!leaf.normalizedPoint(leaf.imageRect().bottomRight()).isValid());
+}
+
+void TestMushafReaderScreen::leafMovesItsZoomWithItsPage()
+{
+    Reader r(3);
+    r.screen->start();
+    QObject zoom;
+    {
+        MushafPageLeafState leaf;
+        leaf.setScreen(r.screen.get());
+        leaf.setZoom(&zoom);
+        leaf.setPage(5);
+        leaf.componentComplete();
+        QCOMPARE(r.screen->leafZoom(5), &zoom);
+        leaf.setPage(6);
+        QCOMPARE(r.screen->leafZoom(5), nullptr);
+        QCOMPARE(r.screen->leafZoom(6), &zoom);
+        // A newer leaf of the same page keeps its registration when the old one goes.
+        QObject newer;
+        r.screen->registerZoom(6, &newer, true);
+        r.screen->registerZoom(6, &zoom, false);
+        QCOMPARE(r.screen->leafZoom(6), &newer);
+        r.screen->registerZoom(6, &newer, false);
+        r.screen->registerZoom(6, &zoom, true);
+    }
+    QCOMPARE(r.screen->leafZoom(6), nullptr);
+}
+
+QTEST_MAIN(TestMushafReaderScreen)
+#include "tst_mushaf_reader_screen.moc"
