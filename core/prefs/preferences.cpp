@@ -1,6 +1,7 @@
 #include "core/prefs/preferences.h"
 
 #include "core/async/run_in_worker.h"
+#include "core/async/shared_result.h"
 #include "core/folders/app_folders.h"
 #include "core/prefs/file_preference_store.h"
 
@@ -16,7 +17,9 @@ namespace {
 struct SharedPreferences
 {
     std::unique_ptr<PreferenceStore> store;
-    std::optional<QFuture<PreferenceStore*>> ready;
+    // The first read of the file; every caller of ready() gets a future of its own, as a
+    // pending future holds one continuation only.
+    std::shared_ptr<SharedResult<PreferenceStore*>> reading;
 };
 
 SharedPreferences& shared()
@@ -46,28 +49,28 @@ QFuture<PreferenceStore*> Preferences::ready()
     if (s.store)
         return QtFuture::makeReadyFuture<PreferenceStore*>(s.store.get());
     // A read that failed (it should not) is tried again.
-    if (s.ready && s.ready->isFinished() && s.ready->isCanceled())
-        s.ready.reset();
-    if (!s.ready) {
+    if (s.reading && s.reading->hasFailed())
+        s.reading.reset();
+    if (!s.reading) {
         const QString path = defaultPath();
-        s.ready = runInWorker(QStringLiteral("preferences"), [path] { return FilePreferenceStore::readFile(path); })
-                      .then(QCoreApplication::instance(), [path](LoadedPreferences loaded) -> PreferenceStore* {
-                          SharedPreferences& s = shared();
-                          // instance() may have read the file meanwhile; that store stands.
-                          if (!s.store)
-                              s.store = std::make_unique<FilePreferenceStore>(path, std::move(loaded));
-                          s.ready.reset();
-                          return s.store.get();
-                      });
+        s.reading = SharedResult<PreferenceStore*>::follow(
+            runInWorker(QStringLiteral("preferences"), [path] { return FilePreferenceStore::readFile(path); })
+                .then(QCoreApplication::instance(), [path](LoadedPreferences loaded) -> PreferenceStore* {
+                    SharedPreferences& s = shared();
+                    // instance() may have read the file meanwhile; that store stands.
+                    if (!s.store)
+                        s.store = std::make_unique<FilePreferenceStore>(path, std::move(loaded));
+                    return s.store.get();
+                }));
     }
-    return *s.ready;
+    return s.reading->future();
 }
 
 void Preferences::installForTesting(std::unique_ptr<PreferenceStore> store)
 {
     SharedPreferences& s = shared();
     s.store = std::move(store);
-    s.ready.reset();
+    s.reading.reset();
 }
 
 } // namespace sq

@@ -322,9 +322,16 @@ void TestPrefs::processStoreLivesInAppSupport()
     testing::TempAppFolders folders;
     Preferences::installForTesting(nullptr);
     QFuture<PreferenceStore*> future = Preferences::ready();
+    // Every caller that waits for the first read gets the store, not only the last.
+    PreferenceStore* first = nullptr;
+    PreferenceStore* second = nullptr;
+    Preferences::ready().then(qApp, [&first](PreferenceStore* store) { first = store; });
+    Preferences::ready().then(qApp, [&second](PreferenceStore* store) { second = store; });
     QTRY_VERIFY(future.isFinished());
     PreferenceStore* ready = future.result();
     QVERIFY(ready);
+    QTRY_COMPARE(first, ready);
+    QTRY_COMPARE(second, ready);
     QCOMPARE(&Preferences::instance(), ready);
     ready->setString(QStringLiteral("k"), QStringLiteral("v"));
     ready->flush();
