@@ -110,14 +110,28 @@ struct Reader
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &release);
     }
-    // Runs until a frame after the page's picture was drawn has been swapped.
+    // Opens the page and waits until it is on screen.
+    void open(int page)
+    {
+        controller()->navigateToPage(page);
+        waitFor([&] { return controller()->currentPage() == page; });
+        QElapsedTimer since;
+        since.start();
+        untilShown(page, since);
+    }
+    // Runs until the first swapped frame that shows the page's picture; the seconds since.
     double untilShown(int page, const QElapsedTimer& since)
     {
-        waitFor([&] { return drawn(page); });
-        const qint64 target = swaps + 1;
+        double shownAt = -1;
+        const auto check = [&] {
+            if (shownAt < 0 && drawn(page))
+                shownAt = double(since.nsecsElapsed()) / 1e9;
+        };
+        const QMetaObject::Connection c = QObject::connect(window, &QQuickWindow::frameSwapped, window, check);
         window->requestUpdate();
-        waitFor([&] { return swaps >= target; }, 2000);
-        return double(since.nsecsElapsed()) / 1e9;
+        waitFor([&] { return shownAt >= 0; });
+        QObject::disconnect(c);
+        return shownAt >= 0 ? shownAt : double(since.nsecsElapsed()) / 1e9;
     }
 };
 
@@ -140,8 +154,7 @@ void keyToNextPage(benchmark::State& state, bool warm)
     if (!ready(state, reader))
         return;
     // Far from the pages seen before, so a cold page is compiled afresh.
-    reader.controller()->navigateToPage(warm ? 100 : 300);
-    reader.untilShown(reader.controller()->currentPage(), QElapsedTimer());
+    reader.open(warm ? 100 : 300);
     for (auto _ : state) {
         // Reading pace: the neighbours have time to warm (or, cold, nothing is warmed).
         spin(warm ? 1200 : 150);
@@ -161,8 +174,7 @@ void BM_DragFrame(benchmark::State& state)
     Reader reader(true);
     if (!ready(state, reader))
         return;
-    reader.controller()->navigateToPage(200);
-    reader.untilShown(200, QElapsedTimer());
+    reader.open(200);
     spin(1200);
     QQuickWindow* w = reader.window;
     const QPointF start(200, 500);
