@@ -475,7 +475,8 @@ void MushafReaderScreenState::reconcileLayout(QSizeF window, double safeLeft, do
     if (spreadChanged)
         emit layoutChanged();
 
-    const int page = m_ctrl->currentPage();
+    // The pager is put on the page the controller holds when the step runs: a navigation
+    // made meanwhile (a key, a jump) is kept, not undone by the relayout.
     const quint64 generation = m_generation;
     switch (out.pager) {
     case ReaderLayoutReconcile::Pager::Switch:
@@ -485,22 +486,22 @@ void MushafReaderScreenState::reconcileLayout(QSizeF window, double safeLeft, do
         setSlotHeight(0);
         if (out.lockWhileSyncing)
             setViewportLocked(true);
-        afterFrame([this, page, generation, lock = out.lockWhileSyncing] {
+        afterFrame([this, generation, lock = out.lockWhileSyncing] {
             if (generation == m_generation && mounted())
-                syncPageControllerToPage(page, lock);
+                syncPageControllerToPage(currentPage(), lock);
             if (lock)
                 setViewportLocked(false);
         });
         emit layoutChanged();
         return;
     case ReaderLayoutReconcile::Pager::LockViewport:
-        lockViewportTransition(page);
+        lockViewportTransition();
         emit layoutChanged();
         return;
     case ReaderLayoutReconcile::Pager::SyncAfterFrame:
-        afterFrame([this, page, generation] {
+        afterFrame([this, generation] {
             if (generation == m_generation && mounted())
-                syncPageControllerToPage(page);
+                syncPageControllerToPage(currentPage());
         });
         emit layoutChanged();
         return;
@@ -509,20 +510,20 @@ void MushafReaderScreenState::reconcileLayout(QSizeF window, double safeLeft, do
     }
 }
 
-void MushafReaderScreenState::lockViewportTransition(int page)
+void MushafReaderScreenState::lockViewportTransition()
 {
     setViewportLocked(true);
     m_viewportLockTimer.cancel();
-    afterFrame([this, page, generation = m_generation] {
+    afterFrame([this, generation = m_generation] {
         if (generation != m_generation || !mounted()) {
             setViewportLocked(false);
             return;
         }
-        syncPageControllerToPage(page, true);
+        syncPageControllerToPage(currentPage(), true);
         m_viewportLockTimer.cancel();
-        m_viewportLockTimer = m_clock.singleShot(kViewportLockMs, this, [this, page] {
+        m_viewportLockTimer = m_clock.singleShot(kViewportLockMs, this, [this] {
             if (mounted())
-                syncPageControllerToPage(page, true);
+                syncPageControllerToPage(currentPage(), true);
             setViewportLocked(false);
         });
     });
@@ -561,11 +562,11 @@ void MushafReaderScreenState::applyLayoutSwitch(bool continuous)
     emit slotHeightChanged();
     emit layoutChanged();
     emit controllersChanged();
-    afterFrame([this, page, generation = m_generation] {
+    afterFrame([this, generation = m_generation] {
         if (generation != m_generation || !mounted())
             return;
         disposeRetiredControllers();
-        syncPageControllerToPage(page, true);
+        syncPageControllerToPage(currentPage(), true);
     });
 }
 
@@ -778,11 +779,11 @@ void MushafReaderScreenState::turnLeaf(int step)
         m_ctrl->navigateToPage(target);
 }
 
-bool MushafReaderScreenState::wheel(double dy, qint64 timestampMs)
+bool MushafReaderScreenState::wheel(double dy)
 {
     if (!mounted() || effectiveContinuousScroll() || m_zoomed || m_pageTrayOpen || dy == 0)
         return false;
-    const int step = m_wheel.feed(dy, timestampMs);
+    const int step = m_wheel.feed(dy, m_clock.nowMs());
     if (step != 0)
         turnLeaf(step);
     return true;

@@ -143,7 +143,8 @@ public:
     // Turns and jumps.
     Q_INVOKABLE void turnLeaf(int step);
     // Answers whether the screen took the wheel event (else it goes on to the views below).
-    Q_INVOKABLE bool wheel(double dy, qint64 timestampMs);
+    // dy: logical pixels, positive for a wheel turned down; timed by the screen's clock.
+    Q_INVOKABLE bool wheel(double dy);
     Q_INVOKABLE void panZoomStart();
     Q_INVOKABLE bool panZoomUpdate(double panDx, double panDy, double scale);
     QFuture<void> jumpTo(int page);
@@ -253,7 +254,7 @@ private:
     void setPagerScrolling(bool on);
     void setPagerPosition(std::optional<double> position);
 
-    void lockViewportTransition(int page);
+    void lockViewportTransition();
     void scheduleContinuousSyncResume();
     void disposeRetiredControllers();
     void publishPager(ReaderPageController* controller, bool spread);

@@ -24,6 +24,25 @@ void ReaderGallery::ensureServices()
         r.lazyPut<QuranController>([] { return std::make_unique<QuranController>(); });
 }
 
+void ReaderGallery::applyTestSettings()
+{
+    if (!isTestMode())
+        return;
+    SettingsController& settings = SettingsController::ensureRegistered();
+    const auto apply = [&settings] {
+        const QString theme = qEnvironmentVariable("SQ_GALLERY_THEME");
+        if (theme == u"light" || theme == u"dark")
+            settings.setThemeMode(theme);
+        const QString layout = qEnvironmentVariable("SQ_GALLERY_LAYOUT");
+        if (layout == u"continuous" || layout == u"paged")
+            settings.setReaderSinglePage(layout == u"continuous");
+    };
+    if (settings.isReady())
+        apply();
+    else
+        QObject::connect(&settings, &SettingsController::ready, &settings, apply, Qt::SingleShotConnection);
+}
+
 QString ReaderGallery::testEnvironment(const QString& name)
 {
     if (!isTestMode())

@@ -20,6 +20,10 @@ public:
     // The settings, the Quran text, thumun and geometry repositories and the reader
     // controller, each registered only where it is missing.
     Q_INVOKABLE static void ensureServices();
+    // In test mode, once the settings are loaded: SQ_GALLERY_THEME ("light" or "dark") sets
+    // the theme mode and SQ_GALLERY_LAYOUT ("continuous" or "paged") the continuous-scroll
+    // setting. Both are stored like any settings change.
+    Q_INVOKABLE static void applyTestSettings();
     // The variable's value in test mode, else empty.
     Q_INVOKABLE static QString testEnvironment(const QString& name);
 };

@@ -12,6 +12,8 @@ class ReaderMetrics : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The room between two pages of the continuous scroll, reserved in each slot.
+    Q_PROPERTY(double continuousGap READ continuousGap CONSTANT)
 
 public:
     // A continuous slot's page: the width between the tablet margins, within 240..820.
@@ -22,6 +24,8 @@ public:
     static constexpr double kContinuousGap = 36;
 
     using QObject::QObject;
+
+    static double continuousGap() { return kContinuousGap; }
 
     Q_INVOKABLE static double continuousPageWidth(double listWidth, double windowWidth, double windowHeight);
     Q_INVOKABLE static double continuousSlotHeight(double pageWidth);

@@ -55,7 +55,7 @@ void ReaderPointerInput::wheelEvent(QWheelEvent* event)
             return;
         }
         const QPointF delta = MushafZoomViewer::scrollDeltaOf(*event);
-        if (m_screen->wheel(delta.y(), qint64(event->timestamp())))
+        if (m_screen->wheel(delta.y()))
             event->accept();
     } catch (...) {
         // A failing turn must not escape into the event loop.

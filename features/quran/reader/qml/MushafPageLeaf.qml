@@ -152,6 +152,11 @@ Item {
                 ink: leaf.palette.ink
             }
 
+            // The gesture surface: a tap shows or hides the bars (the pager takes drags).
+            TapHandler {
+                onTapped: leaf.screen.toggleControls()
+            }
+
             // The selection scrim: no selection layer yet, so never raised.
             Rectangle {
                 anchors.fill: parent

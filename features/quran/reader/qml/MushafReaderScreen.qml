@@ -79,10 +79,6 @@ Item {
         ReaderPointerInput {
             anchors.fill: parent
             screen: readerState
-            // A tap on the page shows or hides the bars; a drag goes on to the pager.
-            TapHandler {
-                onTapped: readerState.toggleControls()
-            }
         }
 
         ReaderBars {

@@ -2,7 +2,8 @@ import QtQuick
 import Qirfa.Quran.Reader
 
 // The continuous layout: the 602 pages in a vertical scroll of slots of one fixed extent.
-// It reports its offset to the screen, which turns it into the current page.
+// It reports its offset (from the top of the first slot) to the screen, which turns it into
+// the current page; when the slot's extent changes with the width, the page stays in view.
 ListView {
     id: list
 
@@ -11,6 +12,10 @@ ListView {
     readonly property ReaderPageController scrollController: screen.scrollController
     readonly property double pageWidth: ReaderMetrics.continuousPageWidth(width, window.width, window.height)
     readonly property double slot: ReaderMetrics.continuousSlotHeight(pageWidth)
+    // The offset from the first slot's top: the list's origin moves as it lays out.
+    readonly property double offset: contentY - originY
+    readonly property double maxOffset: Math.max(0, contentHeight - height)
+    property bool ready: false
 
     orientation: ListView.Vertical
     model: 602
@@ -18,11 +23,19 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     interactive: !screen.multiTouch
     cacheBuffer: Math.max(0, slot)
-    onSlotChanged: screen.slotHeight = slot
+    onSlotChanged: {
+        if (!ready)
+            return
+        screen.slotHeight = slot
+        if (!moving)
+            positionViewAtIndex(screen.currentPage - 1, ListView.Beginning)
+    }
     Component.onCompleted: {
         screen.slotHeight = slot
         scrollController.attachView()
-        contentY = Math.min(scrollController.initialPosition, Math.max(0, contentHeight - height))
+        const start = Math.min(scrollController.initialPosition, maxOffset)
+        contentY = contentYOf(start)
+        ready = true
         report()
     }
     Component.onDestruction: scrollController.detachView()
@@ -36,11 +49,26 @@ ListView {
         window: list.window
         continuous: true
         continuousWidth: list.pageWidth
-        continuousReserve: ReaderMetrics.kContinuousGap
+        continuousReserve: ReaderMetrics.continuousGap
     }
 
+    // The contentY that puts the view at an offset: the slot's item at the top, plus the rest.
+    property bool measuring: false
+    function contentYOf(to) {
+        if (!(slot > 0))
+            return originY + to
+        const index = Math.max(0, Math.min(count - 1, Math.floor(to / slot)))
+        measuring = true
+        const was = contentY
+        positionViewAtIndex(index, ListView.Beginning)
+        const y = contentY + (to - index * slot)
+        contentY = was
+        measuring = false
+        return y
+    }
     function report() {
-        scrollController.reportPosition(contentY, Math.max(0, contentHeight - height))
+        if (ready && !measuring)
+            scrollController.reportPosition(offset, maxOffset)
     }
 
     NumberAnimation {
@@ -49,14 +77,17 @@ ListView {
         target: list
         property: "contentY"
         easing.type: Easing.OutCubic
-        onFinished: list.scrollController.reportMoveDone(serial)
+        onFinished: {
+            list.contentY = to
+            list.scrollController.reportMoveDone(serial)
+        }
     }
     Connections {
         target: list.scrollController
         function onJumpRequested(to) {
             slide.stop()
             list.cancelFlick()
-            list.contentY = to
+            list.contentY = list.contentYOf(to)
             list.report()
         }
         function onAnimateRequested(to, durationMs, serial) {
@@ -64,15 +95,15 @@ ListView {
             list.cancelFlick()
             slide.serial = serial
             slide.from = list.contentY
-            slide.to = to
+            slide.to = list.contentYOf(to)
             slide.duration = durationMs
             slide.start()
         }
     }
-    onContentYChanged: {
+    onOffsetChanged: {
         report()
-        if (moving)
-            screen.continuousScroll(contentY, false)
+        if (moving && !measuring)
+            screen.continuousScroll(offset, false)
     }
-    onMovementEnded: screen.continuousScroll(contentY, true)
+    onMovementEnded: screen.continuousScroll(offset, true)
 }

@@ -7,7 +7,8 @@ import Qirfa.Quran.Reader
 // The window of the reader's test screen, shown in test mode with SQ_GALLERY=reader: the
 // reader alone, with the desktop's reader keys (arrows, Page Up and Down, Space) until the
 // shell hosts it. SQ_GALLERY_PAGE opens it on a page; SQ_GALLERY_TURN=1 starts a page turn
-// and holds it half way (for screenshots).
+// and holds it half way (for screenshots); SQ_GALLERY_THEME and SQ_GALLERY_LAYOUT set the
+// theme mode and the continuous scroll.
 ApplicationWindow {
     id: window
     width: 900
@@ -18,7 +19,10 @@ ApplicationWindow {
     LayoutMirroring.childrenInherit: true
     color: AppTheme.current.scaffoldBackground
 
-    Component.onCompleted: ReaderGallery.ensureServices()
+    Component.onCompleted: {
+        ReaderGallery.ensureServices()
+        ReaderGallery.applyTestSettings()
+    }
 
     MushafTheme {
         anchors.fill: parent

@@ -11,8 +11,8 @@ ListView {
     required property MushafReaderScreenState screen
     property bool spread: false
     readonly property ReaderPageController pagerController: spread ? screen.spreadController : screen.pageController
-    // The fractional index under the view (index i sits at contentX = -(i + 1) × width).
-    readonly property double position: width > 0 ? -contentX / width - 1 : 0
+    // The fractional index under the view: the item at its centre and how far it has moved.
+    readonly property double position: positionAt(contentX)
     property size window: Qt.size(width, height)
 
     orientation: ListView.Horizontal
@@ -58,11 +58,28 @@ ListView {
     function indexAtRest() {
         return Math.max(0, Math.min(count - 1, Math.round(position)))
     }
+    function positionAt(x) {
+        if (width <= 0)
+            return 0
+        const index = indexAt(x + width / 2, height / 2)
+        const item = index >= 0 ? itemAtIndex(index) : null
+        if (!item)
+            return -x / width - 1
+        return index + (item.x - x) / width
+    }
+    // Where the content stands with the item at the view's edge (ListView places it).
+    property bool measuring: false
     function contentXOf(index) {
-        return -(index + 1) * width
+        measuring = true
+        const was = contentX
+        positionViewAtIndex(index, ListView.Beginning)
+        const x = contentX
+        contentX = was
+        measuring = false
+        return x
     }
     function report() {
-        if (pagerController && width > 0)
+        if (pagerController && width > 0 && !measuring)
             pagerController.reportPosition(position, count - 1)
     }
 
@@ -72,7 +89,12 @@ ListView {
         target: pager
         property: "contentX"
         easing.type: Easing.OutCubic
-        onFinished: if (pager.pagerController) pager.pagerController.reportMoveDone(pager.animationSerial)
+        onFinished: {
+            // Land exactly on the page, whatever the rounding of the steps.
+            pager.contentX = to
+            if (pager.pagerController)
+                pager.pagerController.reportMoveDone(pager.animationSerial)
+        }
     }
 
     Connections {
@@ -94,7 +116,7 @@ ListView {
         }
     }
 
-    onContentXChanged: report()
+    onPositionChanged: report()
     onWidthChanged: {
         if (pagerController && width > 0) {
             contentX = contentXOf(Math.round(pagerController.position))

@@ -254,18 +254,22 @@ void TestMushafReaderScreen::wheelTurnsOnlyAPagedUnzoomedReader()
     Reader r(10);
     r.screen->start();
     r.screen->reconcileLayout(QSizeF(900, 1100));
-    QVERIFY(r.screen->wheel(30, 5000));
+    QVERIFY(r.screen->wheel(30));
     QCOMPARE(r.controller->currentPage(), 10);
-    QVERIFY(r.screen->wheel(15, 5200));
+    r.clock.advance(200);
+    QVERIFY(r.screen->wheel(15));
     QCOMPARE(r.controller->currentPage(), 11);
     // Back, and within 350 ms of the last turn nothing more.
-    QVERIFY(r.screen->wheel(-100, 5300));
+    r.clock.advance(100);
+    QVERIFY(r.screen->wheel(-100));
     QCOMPARE(r.controller->currentPage(), 11);
-    QVERIFY(r.screen->wheel(-100, 5600));
+    r.clock.advance(300);
+    QVERIFY(r.screen->wheel(-100));
     QCOMPARE(r.controller->currentPage(), 10);
     // A zoomed page keeps the wheel for its own panning.
     r.screen->leafZoomChanged(true);
-    QVERIFY(!r.screen->wheel(100, 7000));
+    r.clock.advance(1000);
+    QVERIFY(!r.screen->wheel(100));
     QCOMPARE(r.controller->currentPage(), 10);
     QVERIFY(!r.screen->swipeEnabled());
 }
@@ -402,6 +406,7 @@ void TestMushafReaderScreen::wideWindowShowsTheSpreadAndWidthChangesHoldThePage(
     r.screen->reconcileLayout(QSizeF(1000, 1000));
     QVERIFY(!r.screen->spreadMode());
     QCOMPARE(r.controller->returnAnchor().leafSpan(), 1);
+    view.controller->detachView();
     FakePagerView single;
     single.attach(r.screen->ensurePageController());
     r.frame();
@@ -410,6 +415,19 @@ void TestMushafReaderScreen::wideWindowShowsTheSpreadAndWidthChangesHoldThePage(
     QCOMPARE(r.screen->pagerPosition().value_or(0), 21.0);
     QVERIFY(!r.screen->pageOnScreen(22));
     QVERIFY(r.screen->leafInReader(20));
+
+    // A page chosen while a resize holds the pager (a key, a jump) is where the pager ends.
+    r.screen->reconcileLayout(QSizeF(1600, 1000));
+    single.controller->detachView();
+    FakePagerView wide;
+    wide.attach(r.screen->ensureSpreadController());
+    QVERIFY(r.screen->viewportLocked());
+    finish(r.controller->navigateToPage(50));
+    r.frame();
+    r.clock.advance(250);
+    QVERIFY(!r.screen->viewportLocked());
+    QCOMPARE(r.controller->currentPage(), 50);
+    QCOMPARE(wide.controller->position(), 24.0);
 }
 
 void TestMushafReaderScreen::startRegistersAndTearDownReleasesInOrder()

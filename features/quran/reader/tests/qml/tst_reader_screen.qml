@@ -66,8 +66,9 @@ Item {
             tryVerify(() => reader.state.spreadMode)
             tryVerify(() => reader.pager !== null && reader.pager.spread)
             tryCompare(reader.state.spreadController, "position", 4)
+            // From the even page of leaf 4 to the even page of leaf 5.
             DesktopReaderCommands.nextLeaf()
-            compare(reader.state.controller.currentPage, 11)
+            compare(reader.state.controller.currentPage, 12)
             tryCompare(reader.state.spreadController, "position", 5)
             const image = grabImage(root)
             image.save(testOutputDir + "/reader_spread.png")
