@@ -146,6 +146,7 @@ void MushafReaderScreenState::start()
             m_autoScrollLevel = std::clamp(int(*level), 0, 12);
         else if (auto speed = store->getInt(QStringLiteral("reader_auto_scroll_speed")))
             m_autoScrollLevel = *speed == 0 ? 5 : *speed == 1 ? 8 : *speed == 2 ? 11 : 8;
+        m_autoScrollStatus->setStatus({false, m_autoScrollLevel});
     });
     // 15. The continuous-scroll setting.
     if (s) {
@@ -282,8 +283,11 @@ void MushafReaderScreenState::registerDesktopCommands()
             turnLeaf(-1);
     };
     handlers.dismiss = [this] { return dismissTopmost(); };
-    handlers.changeAutoScrollLevel = [this](int step) { m_autoScrollLevel = std::clamp(m_autoScrollLevel + step, 0, 12); };
-    handlers.autoScrollStatus = [this] { return ReaderAutoScrollStatus{false, m_autoScrollLevel}; };
+    handlers.changeAutoScrollLevel = [this](int step) {
+        m_autoScrollLevel = std::clamp(m_autoScrollLevel + step, 0, 12);
+        m_autoScrollStatus->setStatus({false, m_autoScrollLevel});
+    };
+    handlers.autoScrollStatus = m_autoScrollStatus;
     m_desktopRegistration = DesktopReaderCommands::instance().registerReader(std::move(handlers));
     m_desktopRegistration->setInView(m_inView);
     m_subscriptions << connect(&DesktopReaderFlags::instance(), &DesktopReaderFlags::sidebarShowsReadingChanged, this,

@@ -354,6 +354,8 @@ private:
     TimerHandle m_readingDwellTimer;
     QList<QMetaObject::Connection> m_subscriptions;
     int m_autoScrollLevel = 8;
+    // Published for the desktop controls: auto-scroll does not run yet, its level does.
+    ReaderAutoScrollStatusValue* m_autoScrollStatus = new ReaderAutoScrollStatusValue(this);
     bool m_warmNeighbours = true;
 };
 

@@ -4,6 +4,7 @@
 #include "features/quran/reader/reader_chrome_sizes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sq {
 
@@ -15,7 +16,8 @@ double ReaderMetrics::continuousPageWidth(double listWidth, double windowWidth, 
 
 double ReaderMetrics::continuousSlotHeight(double pageWidth)
 {
-    return pageWidth / kContinuousSlotAspect + kContinuousGap;
+    // Whole pixels: the list lays its slots out on whole pixels, so offsets stay exact.
+    return std::ceil(pageWidth / kContinuousSlotAspect + kContinuousGap);
 }
 
 double ReaderMetrics::horizontalMargin(double windowWidth, double windowHeight)

@@ -12,9 +12,10 @@ ListView {
     readonly property ReaderPageController scrollController: screen.scrollController
     readonly property double pageWidth: ReaderMetrics.continuousPageWidth(width, window.width, window.height)
     readonly property double slot: ReaderMetrics.continuousSlotHeight(pageWidth)
-    // The offset from the first slot's top: the list's origin moves as it lays out.
-    readonly property double offset: contentY - originY
-    readonly property double maxOffset: Math.max(0, contentHeight - height)
+    // The offset from the first slot's top, measured from the slot at the view's top edge:
+    // the list's origin is only an estimate once slots change their extent.
+    readonly property double offset: offsetAt(contentY)
+    readonly property double maxOffset: Math.max(0, count * slot - height)
     property bool ready: false
 
     orientation: ListView.Vertical
@@ -27,8 +28,22 @@ ListView {
         if (!ready)
             return
         screen.slotHeight = slot
-        if (!moving)
-            positionViewAtIndex(screen.currentPage - 1, ListView.Beginning)
+        // Once the slots have their new extent, the current page goes back to the top.
+        Qt.callLater(keepPage)
+    }
+    function keepPage() {
+        if (moving || slide.running)
+            return
+        forceLayout()
+        contentY = contentYOf((screen.currentPage - 1) * slot)
+    }
+    Connections {
+        target: list.screen
+        // A relayout asks the list to measure its slot again.
+        function onSlotHeightChanged() {
+            if (list.ready && !(list.screen.slotHeight > 0))
+                list.screen.slotHeight = list.slot
+        }
     }
     Component.onCompleted: {
         screen.slotHeight = slot
@@ -52,6 +67,13 @@ ListView {
         continuousReserve: ReaderMetrics.continuousGap
     }
 
+    function offsetAt(y) {
+        const index = slot > 0 ? indexAt(width / 2, y + 0.5) : -1
+        const item = index >= 0 ? itemAtIndex(index) : null
+        if (!item)
+            return y - originY
+        return index * slot + (y - item.y)
+    }
     // The contentY that puts the view at an offset: the slot's item at the top, plus the rest.
     property bool measuring: false
     function contentYOf(to) {

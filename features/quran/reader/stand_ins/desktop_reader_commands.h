@@ -5,7 +5,9 @@
 // commands the reader's keys need (leaf turns, dismiss) and the in-view bookkeeping; the
 // shell's room replaces it with the full registry.
 
+#include <QtCore/QFuture>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -24,15 +26,46 @@ struct ReaderAutoScrollStatus
     bool operator==(const ReaderAutoScrollStatus&) const = default;
 };
 
+// The reader's published auto-scroll status; owned by the reader.
+class ReaderAutoScrollStatusValue : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool running READ running NOTIFY changed)
+    Q_PROPERTY(int level READ level NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    ReaderAutoScrollStatus status() const { return m_status; }
+    bool running() const { return m_status.running; }
+    int level() const { return m_status.level; }
+    // An equal value notifies nobody.
+    void setStatus(ReaderAutoScrollStatus status)
+    {
+        if (status == m_status)
+            return;
+        m_status = status;
+        emit changed();
+    }
+
+signals:
+    void changed();
+
+private:
+    ReaderAutoScrollStatus m_status;
+};
+
+// One reader's operations. Missing members do nothing when called.
 struct DesktopReaderHandlers
 {
     std::function<void()> zoomIn, zoomOut, zoomReset, nextLeaf, previousLeaf;
-    std::function<void()> playCurrentSurah, openAudioDownloads, openReaderSettings;
+    std::function<QFuture<void>()> playCurrentSurah, openAudioDownloads, openReaderSettings;
+    // True when it closed something.
     std::function<bool()> dismiss;
     std::function<void()> toggleAutoScroll;
-    std::function<void(int)> changeAutoScrollLevel;
-    std::function<ReaderAutoScrollStatus()> autoScrollStatus;
-    std::function<void(int)> stepAyah;
+    std::function<void(int step)> changeAutoScrollLevel;
+    QPointer<ReaderAutoScrollStatusValue> autoScrollStatus;
+    std::function<void(int ayahs)> stepAyah;
 };
 
 class DesktopCommandRegistration

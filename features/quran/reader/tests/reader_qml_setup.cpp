@@ -1,9 +1,11 @@
 // The reader screen under test reads the small mushaf of the controller's tests, registered
-// as start-up registers the real controller; grabbed images go beside the test binary.
+// as start-up registers the real controller, and settings kept in memory; grabbed images go
+// beside the test binary.
 
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/controller/tests/small_mushaf.h"
 
@@ -14,6 +16,7 @@
 void sqQuickTestSetup(QQmlEngine* engine)
 {
     sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
+    sq::SettingsController::ensureRegistered();
     if (!sq::ServiceRegistry::global().isRegistered<sq::QuranController>())
         sq::ServiceRegistry::global().lazyPut<sq::QuranController>(
             [] { return std::make_unique<sq::QuranController>(sq::testing::smallMushaf()); });

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qirfa.Theme
+import Qirfa.Settings
 import Qirfa.Quran.Reader
 
 // The reader screen as the user drives it: keys through the desktop commands, the wheel and
@@ -30,6 +31,10 @@ Item {
             tryVerify(() => reader.pager !== null && reader.state.controller !== null)
             reader.state.controller.navigateToPage(10)
             tryCompare(reader.state.pageController, "position", 9)
+        }
+
+        function cleanup() {
+            SettingsController.setReaderSinglePage(false)
         }
 
         function test_keysTurnRightToLeft() {
@@ -72,6 +77,21 @@ Item {
             tryCompare(reader.state.spreadController, "position", 5)
             const image = grabImage(root)
             image.save(testOutputDir + "/reader_spread.png")
+        }
+
+        function test_continuousScrollKeepsThePage() {
+            SettingsController.setReaderSinglePage(true)
+            tryVerify(() => reader.state.continuousMode)
+            tryVerify(() => reader.pager !== null && reader.pager.slot > 0)
+            // Page 10 at the top, and again once a narrower window shrinks every slot.
+            tryVerify(() => Math.abs(reader.pager.offset - 9 * reader.pager.slot) < 1)
+            root.width = 700
+            tryVerify(() => Math.abs(reader.pager.offset - 9 * reader.pager.slot) < 1)
+            compare(reader.state.controller.currentPage, 10)
+            // Back to the pager, on the same page.
+            SettingsController.setReaderSinglePage(false)
+            tryVerify(() => !reader.state.continuousMode && reader.pager !== null && reader.pager.spread === false)
+            tryCompare(reader.state.pageController, "position", 9)
         }
 
         function test_jumpSlidesIntoFarPages() {
