@@ -10,6 +10,9 @@ Item {
     property bool shown: true
     property var pagerPosition: null
 
+    // Placed as drawn: the surah name at the right, where an Arabic line starts.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
     opacity: shown ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 160; easing.type: shown ? Easing.OutCubic : Easing.InCubic } }
