@@ -1,7 +1,8 @@
 // The reader on screen: the time from a leaf-turn key press to the first frame that shows
 // the next page, warm (its neighbours precached, as in reading) and cold (the next page
-// never asked for before: neighbour warm-up off, so it is compiled, decoded and drawn after
-// the key), and the frame time while a mouse drags the pager (frames timed from the
+// never asked for before: neighbour warm-up off, so it is neither precached nor built ahead
+// and is compiled, decoded and drawn after the key; `compiled_before` counts the turns whose
+// page was compiled anyway), and the frame time while a mouse drags the pager (frames timed from the
 // window's update request to the swapped frame, a 12 px move before each).
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
@@ -155,15 +156,20 @@ void keyToNextPage(benchmark::State& state, bool warm)
         return;
     // Far from the pages seen before, so a cold page is compiled afresh.
     reader.open(warm ? 100 : 300);
+    int compiledBefore = 0;
     for (auto _ : state) {
         // Reading pace: the neighbours have time to warm (or, cold, nothing is warmed).
         spin(warm ? 1200 : 150);
         const int next = reader.controller()->currentPage() + 1;
+        if (LibyanMushafSvg::stats().compiledPaths.contains(mushafPageSvgAsset(next)))
+            ++compiledBefore;
         QElapsedTimer since;
         since.start();
         reader.key(Qt::Key_Left);
         state.SetIterationTime(reader.untilShown(next, since));
     }
+    // Turns whose next page was compiled before the key (all when warm, none when cold).
+    state.counters["compiled_before"] = compiledBefore;
 }
 
 void BM_KeyToNextPageWarm(benchmark::State& state) { keyToNextPage(state, true); }

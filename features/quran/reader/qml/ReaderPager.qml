@@ -35,6 +35,9 @@ ListView {
         required property int index
         width: pager.width
         height: pager.height
+        // Without the warm-up only the leaves under the view are built (an item that merely
+        // touches the view's edge is created by the list all the same).
+        active: pager.screen.warmNeighbours || Math.abs(index - pager.position) < 1
         sourceComponent: pager.spread ? spreadLeaf : singleLeaf
 
         Component {
