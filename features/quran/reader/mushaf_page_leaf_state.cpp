@@ -1,11 +1,14 @@
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 
+#include "core/async/when_finished.h"
 #include "core/platform/debug_log.h"
 #include "core/platform/error.h"
 #include "core/schedule/frame_scheduler.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
 #include <QtQuick/QQuickItem>
+
+#include <stdexcept>
 
 namespace sq {
 
@@ -21,10 +24,14 @@ struct PageDataJoin
 };
 
 template <class T, class Store>
-void collect(QObject* context, QFuture<T> future, Store store)
+void collect(MushafPageLeafState* leaf, QFuture<T> future, Store store)
 {
-    future.then(context, [store](QFuture<T> done) {
+    // Nothing arrives once the leaf is gone.
+    whenFinished(leaf, future, [store](MushafPageLeafState&, QFuture<T> done) {
         try {
+            done.waitForFinished(); // rethrows the load's failure
+            if (done.isCanceled() || done.resultCount() == 0)
+                throw std::runtime_error("no answer");
             store(done.result());
         } catch (...) {
             // Missing data is no error: the leaf keeps its defaults.

@@ -1,5 +1,6 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
+#include "core/async/when_finished.h"
 #include "core/platform/app_orientation.h"
 #include "core/platform/debug_log.h"
 #include "core/prefs/preferences.h"
@@ -35,6 +36,17 @@ QFuture<void> finishedFuture()
 QuranController* registeredController()
 {
     return ServiceRegistry::global().tryFind<QuranController>();
+}
+
+// The store of a finished Preferences::ready(), or null when it failed.
+PreferenceStore* storeOf(QFuture<PreferenceStore*> ready)
+{
+    try {
+        ready.waitForFinished();
+        return ready.isCanceled() || ready.resultCount() == 0 ? nullptr : ready.result();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -139,14 +151,15 @@ void MushafReaderScreenState::start()
             hideControls();
     });
     // 14. The auto-scroll level.
-    Preferences::ready().then(this, [this](PreferenceStore* store) {
-        if (!store || !mounted())
+    whenFinished(this, Preferences::ready(), [](MushafReaderScreenState& self, QFuture<PreferenceStore*> ready) {
+        PreferenceStore* store = storeOf(ready);
+        if (!store || !self.mounted())
             return;
         if (auto level = store->getInt(QStringLiteral("reader_auto_scroll_level")))
-            m_autoScrollLevel = std::clamp(int(*level), 0, 12);
+            self.m_autoScrollLevel = std::clamp(int(*level), 0, 12);
         else if (auto speed = store->getInt(QStringLiteral("reader_auto_scroll_speed")))
-            m_autoScrollLevel = *speed == 0 ? 5 : *speed == 1 ? 8 : *speed == 2 ? 11 : 8;
-        m_autoScrollStatus->setStatus({false, m_autoScrollLevel});
+            self.m_autoScrollLevel = *speed == 0 ? 5 : *speed == 1 ? 8 : *speed == 2 ? 11 : 8;
+        self.m_autoScrollStatus->setStatus({false, self.m_autoScrollLevel});
     });
     // 15. The continuous-scroll setting.
     if (s) {
@@ -331,8 +344,10 @@ void MushafReaderScreenState::applyKeepAwake()
 
 void MushafReaderScreenState::loadPageBookmarks()
 {
-    Preferences::ready().then(this, [this, generation = m_generation](PreferenceStore* store) {
-        if (!store || generation != m_generation || !mounted())
+    whenFinished(this, Preferences::ready(),
+                 [generation = m_generation](MushafReaderScreenState& self, QFuture<PreferenceStore*> ready) {
+        PreferenceStore* store = storeOf(ready);
+        if (!store || generation != self.m_generation || !self.mounted())
             return;
         QSet<int> pages;
         for (const QString& text : store->getStringList(QStringLiteral("libyan_mushaf_bookmarked_pages")).value_or(QStringList())) {
@@ -341,16 +356,18 @@ void MushafReaderScreenState::loadPageBookmarks()
             if (ok)
                 pages.insert(page);
         }
-        if (pages != m_bookmarkedPages) {
-            m_bookmarkedPages = pages;
-            emit bookmarkedPagesChanged();
+        if (pages != self.m_bookmarkedPages) {
+            self.m_bookmarkedPages = pages;
+            emit self.bookmarkedPagesChanged();
         }
     });
 }
 
 void MushafReaderScreenState::loadAyahMarks()
 {
-    QuranNotesRepository::shared().getMarkIndex().then(this, [](const QHash<QString, AyahMark>&) {});
+    // The marks are painted once their painter exists; until then the answer is dropped.
+    whenFinished(this, QuranNotesRepository::shared().getMarkIndex(),
+                 [](MushafReaderScreenState&, QFuture<QHash<QString, AyahMark>>) {});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -906,10 +923,8 @@ QFuture<void> MushafReaderScreenState::warmForJump(const QList<int>& pages)
     // The jump goes on after 220 ms whether or not the pictures are ready.
     join->cap = m_clock.singleShot(kJumpWarmCapMs, this, [join] { join->finish(); });
     for (int page : pages) {
-        warmPage(page).then(this, [join] {
-            if (--join->left == 0)
-                join->finish();
-        }).onFailed(this, [join] {
+        // A failure counts as done: the jump goes on without that picture.
+        whenFinished(this, warmPage(page), [join](MushafReaderScreenState&, QFuture<void>) {
             if (--join->left == 0)
                 join->finish();
         });
@@ -957,19 +972,21 @@ QFuture<void> MushafReaderScreenState::jumpTo(int page)
 
     QPointer<ReaderPageController> guard(c);
     const quint64 generation = m_generation;
-    warmForJump(plan.warm).then(this, [this, plan, guard, generation, target, done] {
-        if (generation != m_generation || !mounted() || !guard || !guard->attached()) {
-            finishJump(target, false, done);
+    whenFinished(this, warmForJump(plan.warm),
+                 [plan, guard, generation, target, done](MushafReaderScreenState& self, QFuture<void>) {
+        if (generation != self.m_generation || !self.mounted() || !guard || !guard->attached()) {
+            self.finishJump(target, false, done);
             return;
         }
         if (plan.jumpTo)
             guard->jumpTo(*plan.jumpTo);
         if (!plan.animateTo) {
-            finishJump(target, true, done);
+            self.finishJump(target, true, done);
             return;
         }
-        guard->animateTo(*plan.animateTo, plan.durationMs).then(this, [this, target, done] {
-            finishJump(target, true, done);
+        whenFinished(&self, guard->animateTo(*plan.animateTo, plan.durationMs),
+                     [target, done](MushafReaderScreenState& screen, QFuture<void>) {
+            screen.finishJump(target, true, done);
         });
     });
     return result;
@@ -977,23 +994,25 @@ QFuture<void> MushafReaderScreenState::jumpTo(int page)
 
 void MushafReaderScreenState::finishJump(int target, bool navigate, const std::shared_ptr<QPromise<void>>& done)
 {
-    const auto end = [this, target, done] {
-        setProgrammaticMove(false);
-        if (mounted()) {
+    const auto end = [target, done](MushafReaderScreenState& self) {
+        self.setProgrammaticMove(false);
+        if (self.mounted()) {
             ReadingStatsRepository::instance().logPageRead(target);
-            m_arrivedByJump = true;
-            pageSettle().notePage(target);
-            if (m_controlsVisible)
-                startAutoHideTimer();
+            self.m_arrivedByJump = true;
+            self.pageSettle().notePage(target);
+            if (self.m_controlsVisible)
+                self.startAutoHideTimer();
         }
         done->finish();
     };
     if (!navigate || !mounted()) {
-        end();
+        end(*this);
         return;
     }
     precachePagesAround(target);
-    m_ctrl->navigateToPage(target).then(this, end).onFailed(this, end);
+    // Found or not, failed or not, the jump ends.
+    whenFinished(this, m_ctrl->navigateToPage(target),
+                 [end](MushafReaderScreenState& self, auto) { end(self); });
 }
 
 // ---------------------------------------------------------------------------------------
