@@ -1,0 +1,46 @@
+#include "features/quran_shell/shell_navigation.h"
+
+#include "core/platform/debug_log.h"
+
+#include <QtQml/QQmlEngine>
+
+namespace sq {
+
+ShellNavigation* ShellNavigation::instance()
+{
+    static ShellNavigation* navigation = new ShellNavigation;
+    return navigation;
+}
+
+ShellNavigation* ShellNavigation::create(QQmlEngine*, QJSEngine*)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void ShellNavigation::setNavigator(Navigator navigator)
+{
+    instance()->m_navigator = std::move(navigator);
+}
+
+bool ShellNavigation::push(const QString& route)
+{
+    return go(route, Mode::Push);
+}
+
+bool ShellNavigation::openAsOnly(const QString& route)
+{
+    return go(route, Mode::OpenAsOnly);
+}
+
+bool ShellNavigation::go(const QString& route, Mode mode)
+{
+    emit requested(route, mode == Mode::OpenAsOnly);
+    if (!m_navigator) {
+        debugLog(u"navigation: ", QStringLiteral("no navigator for ") + route);
+        return false;
+    }
+    return m_navigator(route, mode);
+}
+
+} // namespace sq

@@ -1,0 +1,93 @@
+import QtQuick
+import QtTest
+import Qirfa.Theme
+import Qirfa.QuranShell
+import Qirfa.QuranShell.Commands
+
+// The shell in a window: its tabs, the Ctrl shortcuts through the real key path, and
+// screenshots of the shell in light and dark (saved when SQ_SHOT_DIR is set).
+TestCase {
+    id: test
+    name: "QuranShell"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 860
+
+    Component {
+        id: shellComponent
+        QuranShellScreen { width: test.width; height: test.height }
+    }
+
+    SignalSpy {
+        id: navigation
+        target: ShellNavigation
+        signalName: "requested"
+    }
+
+    function makeShell() {
+        const shell = createTemporaryObject(shellComponent, test)
+        verify(shell)
+        waitForRendering(shell)
+        return shell
+    }
+
+    function visibleTabs(shell) {
+        return shell.tabViews.filter(v => v.visible).map(v => v.viewKey)
+    }
+
+    function test_opensOnTheMushafTabWithFiveDestinations() {
+        const shell = makeShell()
+        compare(shell.shellModel.index, 0)
+        compare(visibleTabs(shell), ["quran-reader-tab"])
+        compare(shell.shellModel.labels.length, 5)
+    }
+
+    function test_ctrlKeysSwitchTabsAndOpenSearch() {
+        const shell = makeShell()
+        const keys = [[Qt.Key_2, "tools-tab"], [Qt.Key_3, "reciters-tab"], [Qt.Key_4, "bookmarks-tab"],
+                      [Qt.Key_Comma, "settings-tab"], [Qt.Key_1, "quran-reader-tab"], [Qt.Key_5, "settings-tab"]]
+        for (const [key, view] of keys) {
+            keyClick(key, Qt.ControlModifier)
+            compare(visibleTabs(shell), [view])
+        }
+        navigation.clear()
+        keyClick(Qt.Key_F, Qt.ControlModifier)
+        compare(navigation.count, 1)
+        compare(navigation.signalArguments[0][0], "/quran/search")
+        const before = shell.shellModel.sidebarCollapsed
+        shell.shellModel.windowWidth = 1280
+        keyClick(Qt.Key_B, Qt.ControlModifier)
+        compare(shell.shellModel.sidebarChoice, true)
+        keyClick(Qt.Key_B, Qt.ControlModifier)
+        compare(shell.shellModel.sidebarChoice, false)
+    }
+
+    function test_readerKeysWorkOnlyOnTheMushafTab() {
+        const shell = makeShell()
+        // No reader registered: the leaf keys are still taken, nothing breaks.
+        keyClick(Qt.Key_Left)
+        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_2, Qt.ControlModifier)
+        keyClick(Qt.Key_Left)
+        compare(shell.shellModel.index, 1)
+    }
+
+    function shoot(item, name) {
+        if (shots.dir.length > 0)
+            grabImage(item).save(shots.dir + "/" + name + ".png")
+    }
+
+    function test_screenshots_data() {
+        return [{tag: "light", dark: false}, {tag: "dark", dark: true}]
+    }
+    function test_screenshots(data) {
+        shots.useDark(data.dark)
+        const shell = makeShell()
+        shoot(shell, "shell-mushaf-" + data.tag)
+        keyClick(Qt.Key_4, Qt.ControlModifier)
+        waitForRendering(shell)
+        shoot(shell, "shell-saved-" + data.tag)
+        shots.useDark(false)
+    }
+}

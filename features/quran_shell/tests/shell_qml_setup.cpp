@@ -1,0 +1,51 @@
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/mushaf_chrome.h"
+#include "core/theme/mushaf_palettes.h"
+
+#include <QtCore/QObject>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+
+namespace {
+
+// What the shell's QML tests (and onboarding's) need besides the rooms: where to save
+// screenshots ("SQ_SHOT_DIR", none by default) and a switch between a light and a dark
+// palette.
+class ShotSupport : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString dir READ dir CONSTANT)
+
+public:
+    using QObject::QObject;
+    QString dir() const { return qEnvironmentVariable("SQ_SHOT_DIR"); }
+
+    Q_INVOKABLE void useDark(bool dark)
+    {
+        const sq::MushafPalette* chosen = &sq::MushafPalettes::defaultLight();
+        for (const sq::MushafPalette& p : sq::MushafPalettes::builtIn()) {
+            if (p.isDark() == dark) {
+                chosen = &p;
+                break;
+            }
+        }
+        sq::AppColors::publish(sq::MushafChrome::from(*chosen));
+    }
+};
+
+} // namespace
+
+// The QML tests run over an in-memory preference store.
+void sqQuickTestSetup(QQmlEngine* engine)
+{
+    static bool done = false;
+    if (!done) {
+        done = true;
+        sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
+    }
+    engine->rootContext()->setContextProperty(QStringLiteral("shots"), new ShotSupport(engine));
+}
+
+#include "shell_qml_setup.moc"
