@@ -3,6 +3,7 @@
 #include "core/prefs/preference_store.h"
 #include "features/onboarding/location/location_service.h"
 #include "features/onboarding/location/world_cities.h"
+#include "features/onboarding/onboarding_layout.h"
 #include "features/onboarding/onboarding_marker.h"
 #include "features/onboarding/onboarding_screen_state.h"
 #include "features/onboarding/stand_ins/prayer_times_controller.h"
@@ -331,6 +332,46 @@ private slots:
         QCOMPARE(f.prayer->cityName(), QString("سبها"));
         QVERIFY(f.prayer->inLibya());
         QCOMPARE(f.prefs.getString("prayer_country_code"), std::optional<QString>("LY"));
+    }
+
+    void pageLayoutBySize_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<double>("margin");
+        QTest::newRow("desktop window") << QSizeF(1280, 860) << true << true << false << 48.0;
+        QTest::newRow("upright tablet") << QSizeF(800, 1100) << true << false << false << 48.0;
+        QTest::newRow("narrow") << QSizeF(719, 900) << false << false << false << 24.0;
+        QTest::newRow("short") << QSizeF(1000, 600) << true << true << true << 48.0;
+        QTest::newRow("tiny") << QSizeF(340, 700) << false << false << true << 24.0;
+    }
+    void pageLayoutBySize()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(bool, wide);
+        QFETCH(bool, sideBySide);
+        QFETCH(bool, compact);
+        QFETCH(double, margin);
+        const OnboardingLayout::Page p = OnboardingLayout::page(size);
+        QCOMPARE(p.wide, wide);
+        QCOMPARE(p.sideBySide, sideBySide);
+        QCOMPARE(p.compact, compact);
+        QCOMPARE(p.margin, margin);
+        QCOMPARE(OnboardingLayout::page({1280, 860}).textWidth, std::min((1120 - 96) * 0.44, 500.0));
+    }
+
+    void previewsKeepTheirShapeWithinTheirBox()
+    {
+        // Height-bound phone frame, then one too wide for its box.
+        QCOMPARE(OnboardingLayout::phonePreview({1000, 500}, true, false), QSizeF(500 * 0.97 * OnboardingLayout::kPhoneAspect, 485));
+        const QSizeF narrow = OnboardingLayout::phonePreview({200, 800}, false, false);
+        QCOMPARE(narrow.width(), 184.0);
+        QCOMPARE(narrow.height(), 184 * OnboardingLayout::kPhoneHeightPerWidth);
+        // Width-bound and height-bound tablet frames.
+        QCOMPARE(OnboardingLayout::tabletPreview({300, 1000}, false), QSizeF(282, 376));
+        QCOMPARE(OnboardingLayout::tabletPreview({600, 500}, true), QSizeF(337.5, 450));
     }
 
     void theMarkerIsWrittenAndFound()

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/mushaf_chrome.h"
 #include "core/theme/mushaf_palettes.h"
+#include "tests/support/temp_app_folders.h"
 
 #include <QtCore/QObject>
 #include <QtQml/QQmlContext>
@@ -37,13 +38,17 @@ public:
 
 } // namespace
 
-// The QML tests run over an in-memory preference store.
+// The QML tests run over an in-memory preference store and temporary folders.
 void sqQuickTestSetup(QQmlEngine* engine)
 {
     static bool done = false;
     if (!done) {
         done = true;
         sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
+        // Files the screens write (the onboarding marker) land in a throw-away tree; the
+        // location step finds a fixed city.
+        static sq::testing::TempAppFolders folders;
+        qputenv("SQ_LOCATION_CITY", "tripoli");
     }
     engine->rootContext()->setContextProperty(QStringLiteral("shots"), new ShotSupport(engine));
 }
