@@ -27,6 +27,10 @@ QUrl rootViewUrl()
             sq::ReaderGallery::ensureServices();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Reader/qml/ReaderGalleryWindow.qml"));
         }
+        if (gallery == QLatin1String("shell"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranShell/qml/ShellGalleryWindow.qml"));
+        if (gallery == QLatin1String("onboarding"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));
     }
     return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/App/qml/QirfaApp.qml"));
 }
