@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Qirfa.Theme
+import Qirfa.Kit
 
 // The onboarding's buttons: 56 high, rounded 20; a spinner while loading, else the label
 // with optional leading and trailing icons. Tones: "primary" (accent fill) and "secondary"
@@ -52,9 +53,9 @@ Item {
             anchors.centerIn: parent
             visible: !root.loading
             spacing: 0
-            OnboardingGlyph {
+            FaIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.leadingGlyph > 0 && available
+                visible: root.leadingGlyph > 0 && FaFont.available
                 glyph: root.leadingGlyph
                 size: 16
                 color: root.ink
@@ -73,9 +74,9 @@ Item {
                 font.weight: Font.Black
             }
             Item { width: root.trailingGlyph > 0 ? 10 : 0; height: 1 }
-            OnboardingGlyph {
+            FaIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.trailingGlyph > 0 && available
+                visible: root.trailingGlyph > 0 && FaFont.available
                 glyph: root.trailingGlyph
                 size: 16
                 color: root.ink

@@ -1,5 +1,6 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Kit
 import Qirfa.Onboarding
 
 // The location step's controls: "Locate me" and "Choose myself" side by side, or once there
@@ -63,9 +64,9 @@ Column {
             Row {
                 anchors.centerIn: parent
                 spacing: 10
-                OnboardingGlyph {
+                FaIcon {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: available
+                    visible: FaFont.available
                     glyph: chip.success ? 0xF058 : 0xF017
                     regular: true
                     size: 17
@@ -93,9 +94,9 @@ Column {
         spacing: 6
         topPadding: 4
         readonly property color ink: Qt.rgba(AppColors.textPrimary.r, AppColors.textPrimary.g, AppColors.textPrimary.b, 0.52)
-        OnboardingGlyph {
+        FaIcon {
             anchors.verticalCenter: parent.verticalCenter
-            visible: available
+            visible: FaFont.available
             glyph: root.detecting ? 0xF110 : 0xF06A
             size: 12
             color: parent.ink

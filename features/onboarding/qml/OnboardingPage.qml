@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Qirfa.Theme
+import Qirfa.Kit
 import Qirfa.Onboarding
 
 // One step: its preview and its text (kicker, title, subtitle, the two learning pills and,
@@ -137,9 +138,9 @@ Item {
                             id: pillRow
                             anchors.centerIn: parent
                             spacing: 8
-                            OnboardingGlyph {
+                            FaIcon {
                                 anchors.verticalCenter: parent.verticalCenter
-                                visible: available
+                                visible: FaFont.available
                                 glyph: index === 0 ? root.step.icon : 0xF058
                                 regular: index === 0 ? root.step.regularIcon : true
                                 size: 15

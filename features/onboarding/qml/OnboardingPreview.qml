@@ -1,5 +1,6 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Kit
 import Qirfa.Onboarding
 
 // A step's preview: a phone frame, or a tablet frame on large windows, sized by
@@ -183,7 +184,7 @@ Item {
                     color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.16)
                     border.width: 1
                     border.color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.5)
-                    OnboardingGlyph {
+                    FaIcon {
                         anchors.centerIn: parent
                         glyph: 0xF3C5
                         size: parent.width * 0.4
@@ -191,7 +192,7 @@ Item {
                     }
                     Rectangle {
                         anchors.centerIn: parent
-                        visible: !Qt.fontFamilies().includes("Font Awesome 6 Free")
+                        visible: !FaFont.available
                         width: parent.width * 0.22
                         height: width
                         radius: width / 2

@@ -222,6 +222,7 @@ private slots:
         QQuickWindow window;
         window.resize(100, 100);
         auto* item = new RegistersWhilePolished;
+        item->setParent(window.contentItem());
         item->spy = &spy;
         item->setParentItem(window.contentItem());
         if (firstFrame)
