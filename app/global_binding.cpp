@@ -1,5 +1,6 @@
 #include "app/global_binding.h"
 
+#include "app/app_routes.h"
 #include "app/quran_audio_registration.h"
 #include "core/app_services/notification_service.h"
 #include "core/app_services/widget_service.h"
@@ -11,7 +12,9 @@
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
+#include "features/onboarding/stand_ins/prayer_times_controller.h"
 #include "features/quran/controller/quran_controller.h"
+#include "features/quran_shell/shell_navigation.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 
@@ -94,6 +97,12 @@ void GlobalBinding::dependencies()
     // 7. The reading-plan reminder hook.
     if (!KhatmaReminderHook::isSet())
         KhatmaReminderHook::set(rescheduleKhatmaReminders);
+
+    // The shell and onboarding open their routes through the root navigator.
+    ShellNavigation::setNavigator([](const QString& route, ShellNavigation::Mode mode) {
+        AppNavigator* navigator = AppNavigator::instance();
+        return mode == ShellNavigation::Mode::OpenAsOnly ? navigator->openAsOnly(route) : navigator->pushNamed(route);
+    });
 }
 
 } // namespace sq

@@ -16,7 +16,8 @@ public:
     // In order: the settings (created at once when missing); lazily the Quran text, thumun,
     // page geometry, word, ink, export and library repositories; lazily each audio service
     // that is missing; lazily QuranController; at once the prayer-times controller and the
-    // shared notification service when missing; the reading-plan reminder hook when unset.
+    // shared notification service when missing; the reading-plan reminder hook when unset;
+    // the root navigator as the way the shell and onboarding open their routes.
     // Never fails itself: a failing factory fails the lookup that runs it.
     void dependencies();
 

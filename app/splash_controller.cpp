@@ -7,7 +7,7 @@
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
 #include "core/stand_ins/app_support.h"
-#include "core/stand_ins/onboarding_marker.h"
+#include "features/onboarding/onboarding_marker.h"
 #include "core/theme/mushaf_palettes.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 

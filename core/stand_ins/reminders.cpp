@@ -47,6 +47,4 @@ QFuture<void> QuranReminderScheduler::reschedule()
     return QtFuture::makeReadyFuture();
 }
 
-PrayerTimesController::PrayerTimesController() = default;
-
 } // namespace sq

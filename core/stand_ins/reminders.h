@@ -42,13 +42,4 @@ public:
     static QFuture<void> reschedule();
 };
 
-// The prayer-times controller, registered permanently by the root view's binding.
-class PrayerTimesController : public QObject
-{
-    Q_OBJECT
-
-public:
-    PrayerTimesController();
-};
-
 } // namespace sq
