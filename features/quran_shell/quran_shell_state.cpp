@@ -3,6 +3,7 @@
 #include "core/platform/debug_log.h"
 #include "core/prefs/preferences.h"
 #include "core/schedule/frame_scheduler.h"
+#include "features/quran/reader/stand_ins/guide_service.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 
 #include <QtCore/QPointer>
@@ -24,7 +25,10 @@ QuranShellState::QuranShellState(StoreLookup store, QObject* parent)
 {
 }
 
-QuranShellState::~QuranShellState() = default;
+QuranShellState::~QuranShellState()
+{
+    leave();
+}
 
 const QList<ShellDestination>& QuranShellState::destinations()
 {
@@ -205,12 +209,23 @@ void QuranShellState::start()
                   setSidebarChoice(store->getBool(QString::fromLatin1(kSidebarKey)).value_or(false));
               })
         .onFailed(this, [] { debugLog(u"shell: ", u"could not read the sidebar choice"_s); });
+    // The tabs' tour target has a rectangle only over the phone layout's bottom bar; the
+    // desktop layout has none.
+    m_releaseTabsGuide = GuideTargets::provide(u"shell.tabs"_s, [] { return QVariant(); });
+    m_guideRequests = connect(&GuideService::instance(), &GuideService::requestedChanged, this,
+                              [this] { tourRequested(GuideService::instance().requested()); });
     syncReadingFlag();
 }
 
 void QuranShellState::leave()
 {
+    if (m_left)
+        return;
     m_left = true;
+    if (m_releaseTabsGuide)
+        m_releaseTabsGuide();
+    m_releaseTabsGuide = nullptr;
+    disconnect(m_guideRequests);
 }
 
 void QuranShellState::syncReadingFlag()

@@ -137,6 +137,8 @@ private:
     bool m_english = false;
     bool m_started = false;
     bool m_left = false;
+    std::function<void()> m_releaseTabsGuide;
+    QMetaObject::Connection m_guideRequests;
 };
 
 } // namespace sq

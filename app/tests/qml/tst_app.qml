@@ -116,10 +116,22 @@ TestCase {
         verify(!AppNavigator.pushNamed("/nowhere"))
         compare(stack.depth, 1)
 
+        // Onboarding, finished, leaves the shell as the only route (once the splash has gone on).
+        tryVerify(() => AppNavigator.current !== "/splash", 3000)
+        verify(AppNavigator.openAsOnly("/onboarding"))
+        tryCompare(stack, "busy", false)
+        verify(stack.currentItem.model.skip !== undefined)
+        stack.currentItem.model.skip()
+        tryCompare(AppNavigator, "current", "/", 3000)
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 1)
+        compare(stack.currentItem.shellModel.index, 0)
+        compare(appHooks.boolValue("onboarding_complete"), true)
+
         verify(AppNavigator.openAsOnly("/quran/mushaf"))
         tryCompare(stack, "busy", false)
         compare(stack.depth, 1)
-        compare(stack.currentItem.screenName, "QuranShellScreen")
+        verify(stack.currentItem.shellModel !== undefined)
         compare(AppNavigator.transitionOf("/quran/mushaf").kind, "slide")
         compare(AppNavigator.transitionOf("/quran/mushaf").duration, 350)
         compare(AppNavigator.transitionOf("/onboarding").duration, 400)

@@ -7,7 +7,7 @@
 #include "features/quran/reader/reader_jump_plan.h"
 #include "features/quran/reader/reader_layout_rules.h"
 #include "features/quran/reader/reader_page_controller.h"
-#include "features/quran/reader/stand_ins/desktop_reader_commands.h"
+#include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 #include "features/quran/reader/stand_ins/guide_service.h"
 
 #include <QtCore/QFuture>

@@ -1,14 +1,22 @@
 import QtQuick
+import Qirfa.Quran.Reader
 import Qirfa.QuranShell
 
 // The mushaf tab: the reader screen, told whether it is in view, how often it was
 // re-entered and when saved pages changed; it reports its bars back.
-ShellTabPlaceholder {
+MushafReaderScreen {
     id: root
 
     property QuranShellState shellState
     property real laneWidth: width
+    readonly property string viewKey: "quran-reader-tab"
 
-    viewKey: "quran-reader-tab"
-    title: shellState ? shellState.labels[0] : ""
+    objectName: viewKey
+    inView: shellState !== null && shellState.readerInView
+    isDesktop: true
+    bottomInset: 0
+    chromeRevealToken: shellState ? shellState.readerEntries : 0
+    bookmarksRevision: shellState ? shellState.bookmarksRevision : 0
+    contentLaneWidth: laneWidth
+    onControlsVisibility: visible => { if (shellState) shellState.reportControlsVisibility(visible) }
 }

@@ -1,5 +1,9 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
+#include "features/quran/controller/quran_controller.h"
+#include "features/quran/controller/tests/small_mushaf.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/mushaf_chrome.h"
 #include "core/theme/mushaf_palettes.h"
@@ -38,7 +42,8 @@ public:
 
 } // namespace
 
-// The QML tests run over an in-memory preference store and temporary folders.
+// The QML tests run over an in-memory preference store, temporary folders and the settings
+// and reader controller registered as start-up registers them.
 void sqQuickTestSetup(QQmlEngine* engine)
 {
     static bool done = false;
@@ -49,6 +54,11 @@ void sqQuickTestSetup(QQmlEngine* engine)
         // location step finds a fixed city.
         static sq::testing::TempAppFolders folders;
         qputenv("SQ_LOCATION_CITY", "tripoli");
+        // The reader tab reads the controller tests' small mushaf.
+        sq::SettingsController::ensureRegistered();
+        if (!sq::ServiceRegistry::global().isRegistered<sq::QuranController>())
+            sq::ServiceRegistry::global().lazyPut<sq::QuranController>(
+                [] { return std::make_unique<sq::QuranController>(sq::testing::smallMushaf()); });
     }
     engine->rootContext()->setContextProperty(QStringLiteral("shots"), new ShotSupport(engine));
 }

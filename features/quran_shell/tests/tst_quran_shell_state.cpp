@@ -1,5 +1,6 @@
 #include "core/prefs/preference_store.h"
 #include "core/schedule/frame_scheduler.h"
+#include "features/quran/reader/stand_ins/guide_service.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 #include "features/quran_shell/quran_shell_state.h"
 #include "features/quran_shell/shell_tab_layout.h"
@@ -207,6 +208,22 @@ private slots:
         shell.applyPageIndex(2);
         shell.tourRequested("settings");
         QCOMPARE(shell.index(), 2);
+    }
+
+    void theShellAnswersTourRequestsWhileItIsShown()
+    {
+        MemoryPreferenceStore prefs;
+        auto shell = std::make_unique<QuranShellState>(storeOf(&prefs));
+        shell->start();
+        QVERIFY(GuideTargets::hasTarget("shell.tabs"));
+        shell->applyPageIndex(4);
+        GuideService::instance().setRequested(QString());
+        GuideService::instance().setRequested("reader");
+        QCOMPARE(shell->index(), 0);
+        shell.reset();
+        QVERIFY(!GuideTargets::hasTarget("shell.tabs"));
+        GuideService::instance().setRequested(QString());
+        GuideService::instance().setRequested("reader");
     }
 
     void maxContentWidthByDeviceClass_data()

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.Settings
 import Qirfa.Quran.Reader
+import Qirfa.QuranShell.Commands
 
 // The window of the reader's test screen, shown in test mode with SQ_GALLERY=reader: the
 // reader alone, with the desktop's reader keys (arrows, Page Up and Down, Space) until the

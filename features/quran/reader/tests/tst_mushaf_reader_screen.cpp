@@ -10,7 +10,7 @@
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_page_art.h"
-#include "features/quran/reader/stand_ins/desktop_reader_commands.h"
+#include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 #include "features/quran/reader/stand_ins/guide_service.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 

@@ -63,14 +63,41 @@ TestCase {
         compare(shell.shellModel.sidebarChoice, false)
     }
 
-    function test_readerKeysWorkOnlyOnTheMushafTab() {
+    function test_readerKeysTurnLeavesOnlyOnTheMushafTab() {
         const shell = makeShell()
-        // No reader registered: the leaf keys are still taken, nothing breaks.
+        const reader = shell.tabViews[0]
+        tryCompare(reader.state, "started", true)
+        verify(DesktopReaderCommands.hasReader)
+        tryCompare(DesktopReaderCommands, "readerInView", true)
+        // A leaf is one page, or two in the spread this wide window shows.
+        const first = reader.state.currentPage
         keyClick(Qt.Key_Left)
+        tryVerify(() => reader.state.currentPage > first)
+        const next = reader.state.currentPage
+        keyClick(Qt.Key_Right)
+        tryCompare(reader.state, "currentPage", first)
         keyClick(Qt.Key_Space)
+        tryCompare(reader.state, "currentPage", next)
+        keyClick(Qt.Key_Space, Qt.ShiftModifier)
+        tryCompare(reader.state, "currentPage", first)
+        keyClick(Qt.Key_PageDown)
+        tryCompare(reader.state, "currentPage", next)
+        keyClick(Qt.Key_PageUp)
+        tryCompare(reader.state, "currentPage", first)
+
+        // On another tab the reader is hidden and the leaf keys do nothing.
         keyClick(Qt.Key_2, Qt.ControlModifier)
+        tryCompare(DesktopReaderCommands, "readerInView", false)
         keyClick(Qt.Key_Left)
-        compare(shell.shellModel.index, 1)
+        wait(50)
+        compare(reader.state.currentPage, first)
+        // Back on the mushaf tab the keys have focus again and the reader counts a re-entry.
+        const entries = shell.shellModel.readerEntries
+        keyClick(Qt.Key_1, Qt.ControlModifier)
+        compare(shell.shellModel.readerEntries, entries + 1)
+        tryCompare(DesktopReaderCommands, "readerInView", true)
+        keyClick(Qt.Key_Left)
+        tryCompare(reader.state, "currentPage", next)
     }
 
     function shoot(item, name) {

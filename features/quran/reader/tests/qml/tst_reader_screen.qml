@@ -3,6 +3,7 @@ import QtTest
 import Qirfa.Theme
 import Qirfa.Settings
 import Qirfa.Quran.Reader
+import Qirfa.QuranShell.Commands
 
 // The reader screen as the user drives it: keys through the desktop commands, the wheel and
 // a drag, right to left; the spread on a wide window.
