@@ -7,6 +7,9 @@
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace sq;
 
 namespace {
@@ -105,6 +108,7 @@ private slots:
 
     void paintsTheDisplayList();
     void leavesOversizedImagesOut();
+    void paintsFromManyThreadsAtOnce();
 };
 
 void TestVectorStream::roundTripsPathsPaintsAndDraws()
@@ -398,6 +402,38 @@ void TestVectorStream::leavesOversizedImagesOut()
             .arg(QString::fromLatin1(png.toBase64()))));
     QCOMPARE(picture->byteEstimate(), 0);
     render(*picture, QSize(10, 10));
+}
+
+void TestVectorStream::paintsFromManyThreadsAtOnce()
+{
+    // A page is painted by the render thread and the snapshot workers at the same time.
+    // Every thread must see the same drawing, and none may race on the paths' paint caches
+    // (the sanitizer run reports the cache that loses the race as a leak).
+    QString body;
+    for (int i = 0; i < 300; ++i) {
+        body += QString("<path fill=\"#%1\" d=\"M%2 %3h9v9h-9z\"/>").arg(0x102030 + i, 6, 16, QChar('0')).arg(i % 20 * 10).arg(i / 20 * 10);
+        body += QString("<circle cx=\"%1\" cy=\"%2\" r=\"3\" fill=\"none\" stroke=\"#000105\"/>").arg(i % 20 * 10 + 5).arg(i / 20 * 10 + 5);
+    }
+    const auto picture = decodeVectorPicture(compile(body, "viewBox=\"0 0 200 150\""));
+    QCOMPARE(picture->drawCount(), 600);
+
+    constexpr int kThreads = 8;
+    std::atomic<int> waiting{kThreads};
+    std::vector<QImage> images(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) {
+            }
+            images[t] = render(*picture, QSize(400, 300));
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    const QImage expected = render(*picture, QSize(400, 300));
+    for (const QImage& image : images)
+        QVERIFY(image == expected);
 }
 
 QTEST_MAIN(TestVectorStream)
