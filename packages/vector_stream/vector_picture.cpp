@@ -158,8 +158,30 @@ void VectorPictureBuilder::onDrawImage(quint32 imageId, const QRectF& rect, cons
     m_picture->m_ops.push_back(std::move(op));
 }
 
+void VectorPicture::preparePaths() const
+{
+    // QPainter converts a path into a cached drawing form the first time it is filled or
+    // stroked, and that cache is written without a lock. A finished picture is painted by
+    // several threads at once (the render thread and the snapshot workers), so every path
+    // is converted here, once, while the picture is still owned by one thread. Drawn far
+    // outside a one-pixel image, each path is converted and measured and then skipped.
+    if (m_ops.empty())
+        return;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    painter.translate(-1e7, -1e7);
+    painter.setClipRect(QRect(0, 0, 1, 1));
+    for (const Op& op : m_ops) {
+        if (op.kind == Op::Kind::Fill)
+            painter.fillPath(m_paths[op.index], op.colour);
+        else if (op.kind == Op::Kind::Stroke)
+            painter.strokePath(m_paths[op.index], op.pen);
+    }
+}
+
 std::shared_ptr<const VectorPicture> VectorPictureBuilder::take()
 {
+    m_picture->preparePaths();
     std::shared_ptr<const VectorPicture> picture(std::move(m_picture));
     m_picture = std::make_unique<VectorPicture>();
     m_paints.clear();

@@ -36,6 +36,8 @@ public:
 private:
     friend class VectorPictureBuilder;
 
+    void preparePaths() const;
+
     struct Op
     {
         enum class Kind : quint8 { Fill, Stroke, Image };
