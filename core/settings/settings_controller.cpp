@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sq {
 
@@ -158,7 +159,6 @@ SettingsController::SettingsController(StoreOpener openStore, ServiceRegistry* r
         m_values[size_t(s.key)] = s.loadDefault;
     // Until the load sets it, the application follows the system.
     m_values[size_t(Key::ThemeMode)] = QStringLiteral("system");
-    m_readyPromise.start();
     m_announcedPalette = activeMushafPalette();
     m_announcedWantsDark = wantsDark();
 }
@@ -166,8 +166,19 @@ SettingsController::SettingsController(StoreOpener openStore, ServiceRegistry* r
 SettingsController::~SettingsController()
 {
     disconnect(m_brightnessConnection);
-    if (!m_ready)
-        m_readyPromise.finish();
+    // Waiters are released, not left hanging, when the controller goes before its load.
+    for (const auto& waiter : std::exchange(m_readyWaiters, {}))
+        waiter->finish();
+}
+
+QFuture<void> SettingsController::whenReady() const
+{
+    if (m_ready)
+        return QtFuture::makeReadyFuture();
+    auto waiter = std::make_shared<QPromise<void>>();
+    waiter->start();
+    m_readyWaiters.push_back(waiter);
+    return waiter->future();
 }
 
 SettingsController& SettingsController::ensureRegistered()
@@ -389,7 +400,8 @@ void SettingsController::finishReady()
     if (m_ready)
         return;
     m_ready = true;
-    m_readyPromise.finish();
+    for (const auto& waiter : std::exchange(m_readyWaiters, {}))
+        waiter->finish();
     emit ready();
 }
 

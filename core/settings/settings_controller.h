@@ -13,6 +13,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QJSEngine;
 class QQmlEngine;
@@ -133,7 +135,9 @@ public:
 
     bool isReady() const { return m_ready; }
     // Completes when the load has finished (also after a failed load, with the defaults).
-    QFuture<void> whenReady() const { return m_readyPromise.future(); }
+    // Finished once the first load has settled. Every caller gets a future of its own: a
+    // pending future keeps one continuation only, so a shared one would drop earlier chains.
+    QFuture<void> whenReady() const;
 
     // Any setting's current value.
     QVariant value(Key key) const { return m_values[size_t(key)]; }
@@ -331,7 +335,7 @@ private:
     bool m_storeFailed = false;
     bool m_loadStarted = false;
     bool m_ready = false;
-    QPromise<void> m_readyPromise;
+    mutable std::vector<std::shared_ptr<QPromise<void>>> m_readyWaiters;
     std::array<QVariant, kKeyCount> m_values;
     QList<PendingWrite> m_pendingWrites;
     QMetaObject::Connection m_brightnessConnection;

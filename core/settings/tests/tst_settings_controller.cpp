@@ -83,6 +83,7 @@ private slots:
     void defaultsOfEveryKey_data();
     void defaultsOfEveryKey();
     void themeModeFollowsTheSystemUntilLoaded();
+    void everyWaiterHearsOfTheLoad();
     void storedValuesAndClamps_data();
     void storedValuesAndClamps();
     void paletteIdMigration_data();
@@ -174,6 +175,25 @@ void TestSettingsController::themeModeFollowsTheSystemUntilLoaded()
     opening.finish();
     QTRY_COMPARE(ready.count(), 1);
     QCOMPARE(controller.themeMode(), u"light"_qs);
+    QVERIFY(controller.whenReady().isFinished());
+}
+
+void TestSettingsController::everyWaiterHearsOfTheLoad()
+{
+    // Start-up and the splash both wait for the first load; each chain must run.
+    MemoryPreferenceStore store;
+    ServiceRegistry registry;
+    QPromise<PreferenceStore*> opening;
+    opening.start();
+    SettingsController controller([&] { return opening.future(); }, &registry);
+    controller.onInit();
+    QStringList heard;
+    controller.whenReady().then(&controller, [&] { heard << "start-up"; });
+    controller.whenReady().then(&controller, [&] { heard << "splash"; });
+    opening.addResult(&store);
+    opening.finish();
+    QTRY_COMPARE(heard, QStringList({"start-up", "splash"}));
+    // After the load a waiter is answered at once.
     QVERIFY(controller.whenReady().isFinished());
 }
 
