@@ -31,36 +31,14 @@ GlassStackVisibilityAttached* GlassStackVisibility::qmlAttachedProperties(QObjec
 
 GlassStackVisibilityAttached::GlassStackVisibilityAttached(QObject* attachee)
     : QObject(attachee)
-    , m_item(qobject_cast<QQuickItem*>(attachee))
+    , m_marker(this, qobject_cast<QQuickItem*>(attachee), &GlassStackVisibility::layerVisibleChanged, [this] { update(); })
 {
-    resolve();
-}
-
-void GlassStackVisibilityAttached::resolve()
-{
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_marker = nullptr;
-    for (QQuickItem* p = m_item; p; p = p->parentItem()) {
-        if (p != m_item) {
-            if (auto* marker = qobject_cast<GlassStackVisibility*>(p)) {
-                m_marker = marker;
-                m_connections.append(connect(marker, &GlassStackVisibility::layerVisibleChanged, this,
-                                             &GlassStackVisibilityAttached::update));
-                m_connections.append(connect(marker, &QObject::destroyed, this,
-                                             &GlassStackVisibilityAttached::resolve, Qt::QueuedConnection));
-                break;
-            }
-        }
-        m_connections.append(connect(p, &QQuickItem::parentChanged, this, &GlassStackVisibilityAttached::resolve));
-    }
-    update();
+    m_marker.resolve();
 }
 
 void GlassStackVisibilityAttached::update()
 {
-    const bool visible = m_marker ? m_marker->layerVisible() : true;
+    const bool visible = m_marker.get() ? m_marker.get()->layerVisible() : true;
     if (visible == m_visible)
         return;
     m_visible = visible;

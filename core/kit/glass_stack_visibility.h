@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtCore/QPointer>
+#include "core/theme/ancestor_scope.h"
+
 #include <QtQuick/QQuickItem>
 
 namespace sq {
@@ -22,13 +23,10 @@ signals:
     void visibleChanged();
 
 private:
-    void resolve();
     void update();
 
-    QPointer<QQuickItem> m_item;
-    QPointer<GlassStackVisibility> m_marker;
-    QList<QMetaObject::Connection> m_connections;
     bool m_visible = true;
+    AncestorScope<GlassStackVisibility> m_marker;
 };
 
 // Tells the glass surfaces below it whether their layer is fully visible (`layerVisible`).

@@ -108,38 +108,28 @@ ContentLaneAttached* ContentLane::qmlAttachedProperties(QObject* object)
 ContentLaneAttached::ContentLaneAttached(QObject* attachee)
     : QObject(attachee)
     , m_item(qobject_cast<QQuickItem*>(attachee))
+    , m_lane(this, m_item, &QQuickItem::widthChanged, [this] { followWindow(); })
 {
-    if (m_item) {
-        connect(m_item, &QQuickItem::parentChanged, this, &ContentLaneAttached::resolve);
-        connect(m_item, &QQuickItem::windowChanged, this, &ContentLaneAttached::resolve);
-    }
-    resolve();
+    if (m_item)
+        connect(m_item, &QQuickItem::windowChanged, this, &ContentLaneAttached::followWindow);
+    m_lane.resolve();
 }
 
-void ContentLaneAttached::resolve()
+void ContentLaneAttached::followWindow()
 {
-    for (const auto& c : std::as_const(m_watch))
-        disconnect(c);
-    m_watch.clear();
-    // Any ancestor may be moved; watch the chain for a new parent.
-    for (QQuickItem* it = m_item ? m_item->parentItem() : nullptr; it; it = it->parentItem()) {
-        if (qobject_cast<ContentLane*>(it))
-            break;
-        m_watch << connect(it, &QQuickItem::parentChanged, this, &ContentLaneAttached::resolve);
+    QWindow* window = !m_lane.get() && m_item ? m_item->window() : nullptr;
+    if (window != m_window) {
+        disconnect(m_windowWidth);
+        m_window = window;
+        if (window)
+            m_windowWidth = connect(window, &QWindow::widthChanged, this, &ContentLaneAttached::refresh);
     }
-    ContentLane* lane = ContentLane::of(m_item ? m_item->parentItem() : nullptr);
-    if (lane) {
-        m_watch << connect(lane, &QQuickItem::widthChanged, this, &ContentLaneAttached::refresh);
-    } else if (m_item && m_item->window()) {
-        m_watch << connect(m_item->window(), &QWindow::widthChanged, this, &ContentLaneAttached::refresh);
-    }
-    m_source = lane;
     refresh();
 }
 
 void ContentLaneAttached::refresh()
 {
-    const double w = m_source ? m_source->width() : (m_item && m_item->window() ? m_item->window()->width() : 0);
+    const double w = m_lane.get() ? m_lane.get()->width() : (m_window ? m_window->width() : 0);
     // A width that is not a number always counts as changed.
     if (w == m_width && !std::isnan(w))
         return;

@@ -6,6 +6,8 @@
 // window size and the platform flag. QML: the singleton ShellTabLayout and the ContentLane
 // item with its attached `ContentLane.width`.
 
+#include "core/theme/ancestor_scope.h"
+
 #include <QtCore/QMarginsF>
 #include <QtCore/QPointer>
 #include <QtCore/QSizeF>
@@ -69,13 +71,15 @@ signals:
     void widthChanged();
 
 private:
-    void resolve();
+    void followWindow();
     void refresh();
 
     QPointer<QQuickItem> m_item;
-    QPointer<QQuickItem> m_source;
-    QList<QMetaObject::Connection> m_watch;
     double m_width = 0;
+    // Without a lane the width is the window's.
+    QPointer<QWindow> m_window;
+    QMetaObject::Connection m_windowWidth;
+    AncestorScope<ContentLane> m_lane;
 };
 
 // The desktop content lane: the area beside the sidebar whose width the tab views read.
