@@ -6,6 +6,7 @@
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
+#include "bench/support/quick_bench_main.h"
 #include "core/assets/asset_bundle.h"
 #include "core/theme/mushaf_palettes.h"
 #include "features/quran/page_view/libyan_mushaf_vector_page.h"
@@ -215,17 +216,5 @@ BENCHMARK(BM_FirstFrameAfterPaletteSwitch)->UseManualTime()->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QUICK_BACKEND", "software");
-    if (qEnvironmentVariableIsEmpty("SQ_ASSET_DIR")) {
-        const QByteArray samples = qgetenv("SQ_SAMPLE_ASSET_DIR");
-        qputenv("SQ_ASSET_DIR", samples.isEmpty() ? QByteArray(SQ_DEFAULT_ASSET_DIR) : samples);
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return sq::bench::runQuickBenchmarks(argc, argv, SQ_DEFAULT_ASSET_DIR);
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+// The main of a benchmark that shows Qt Quick views: offscreen with the software renderer
+// unless the caller chose a platform, the assets from SQ_ASSET_DIR, else the test runs'
+// sample folder, else the build's own.
+
+#include <QtCore/QByteArray>
+#include <QtGui/QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace sq::bench {
+
+inline int runQuickBenchmarks(int argc, char** argv, const char* defaultAssetDir,
+                              Qt::LayoutDirection direction = Qt::LeftToRight)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QUICK_BACKEND", "software");
+    if (qEnvironmentVariableIsEmpty("SQ_ASSET_DIR")) {
+        const QByteArray samples = qgetenv("SQ_SAMPLE_ASSET_DIR");
+        qputenv("SQ_ASSET_DIR", samples.isEmpty() ? QByteArray(defaultAssetDir) : samples);
+    }
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(direction);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace sq::bench
