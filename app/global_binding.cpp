@@ -2,6 +2,7 @@
 
 #include "app/app_routes.h"
 #include "app/quran_audio_registration.h"
+#include "app/service_endpoints.h"
 #include "core/app_services/notification_service.h"
 #include "core/app_services/widget_service.h"
 #include "core/registry/service_registry.h"
@@ -59,7 +60,7 @@ void GlobalBinding::dependencies()
     // 3. The audio services start-up normally registered, each only where it is missing.
     lazyIfMissing<LocalQuranAudioCacheStore>(r, [] { return std::make_unique<LocalQuranAudioCacheStore>(); });
     lazyIfMissing<QuranAudioSourceProvider>(r, [&r] {
-        return QuranAudioSourceProvider::qaloonDefaults(r.find<LocalQuranAudioCacheStore>());
+        return QuranAudioSourceProvider::qaloonDefaults(r.find<LocalQuranAudioCacheStore>(), endpoints::quranAudio());
     });
     lazyIfMissing<DoreWordTimingRepository>(r, [&r] { return makeWordTimings(r.find<QuranAudioSourceProvider>()); });
     lazyIfMissing<QuranAudioMetadataRepository>(r, [&r]() -> std::unique_ptr<QuranAudioMetadataRepository> {

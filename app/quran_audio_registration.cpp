@@ -42,7 +42,7 @@ std::unique_ptr<FallbackQuranAudioMetadataRepository> makeTimingChain(QuranAudio
 QuranAudioService& registerQuranAudioServices(ServiceRegistry& registry)
 {
     auto cache = std::make_unique<LocalQuranAudioCacheStore>();
-    auto provider = QuranAudioSourceProvider::qaloonDefaults(*cache);
+    auto provider = QuranAudioSourceProvider::qaloonDefaults(*cache, endpoints::quranAudio());
     auto wordTimings = makeWordTimings(*provider);
     auto timings = makeTimingChain(*provider, *wordTimings);
 

@@ -1,19 +1,54 @@
 #pragma once
 
-// The hosts of the services the application talks to, in one place.
+// The hosts of the services the application talks to, in one place. The audio hosts take an
+// override from the environment (SQ_AUDIO_SERVER, SQ_WORD_TIMING_SERVER,
+// SQ_PUBLIC_RECITATION_API: a sample or staging server), used only when it is an address we
+// fetch from; a refused one is logged and the default kept.
+
+#include "core/net/http_client.h"
+#include "core/platform/debug_log.h"
+#include "packages/quran_audio/quran_audio_endpoints.h"
 
 #include <QtCore/QUrl>
 
 namespace sq::endpoints {
 
+// The host `variable` names, when it is one we fetch from; else the default.
+inline QUrl hostOverride(const char* variable, const QUrl& fallback)
+{
+    const QString value = qEnvironmentVariable(variable).trimmed();
+    if (value.isEmpty())
+        return fallback;
+    const QUrl url(value, QUrl::StrictMode);
+    if (isPermittedHttpUrl(url))
+        return url;
+    debugLog(u"service endpoints: ", QString::fromLatin1(variable) + u" refused, the default host is kept");
+    return fallback;
+}
+
 // The maker's content service: word-index updates, study and library packs, note images.
 inline QUrl contentServer() { return QUrl(QStringLiteral("https://content.sadafiyyah.app")); }
 // The maker's audio service: catalogues, published timings, tafsir audio.
-inline QUrl audioServer() { return QUrl(QStringLiteral("https://audio.sadafiyyah.app")); }
+inline QUrl audioServer()
+{
+    return hostOverride("SQ_AUDIO_SERVER", QUrl(QStringLiteral("https://audio.sadafiyyah.app")));
+}
 // The maker's word-timing service.
-inline QUrl wordTimingServer() { return QUrl(QStringLiteral("https://timing.sadafiyyah.app")); }
-// The public recitation interface.
-inline QUrl publicRecitationApi() { return QUrl(QStringLiteral("https://www.mp3quran.net")); }
+inline QUrl wordTimingServer()
+{
+    return hostOverride("SQ_WORD_TIMING_SERVER", QUrl(QStringLiteral("https://timing.sadafiyyah.app")));
+}
+// The public recitation interface, which also hosts the built-in voices' recordings.
+inline QUrl publicRecitationApi()
+{
+    return hostOverride("SQ_PUBLIC_RECITATION_API", QUrl(QStringLiteral("https://www.mp3quran.net")));
+}
+
+// The three audio hosts, for the recitation engine.
+inline QuranAudioEndpoints quranAudio()
+{
+    return QuranAudioEndpoints{audioServer(), wordTimingServer(), publicRecitationApi()};
+}
 
 // A path under a host.
 inline QUrl at(QUrl base, const QString& path)

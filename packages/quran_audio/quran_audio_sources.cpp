@@ -21,11 +21,6 @@ bool QuranAudioBackend::isInitialized()
     return g_backendInitialized;
 }
 
-std::unique_ptr<QuranAudioSourceProvider> QuranAudioSourceProvider::qaloonDefaults(LocalQuranAudioCacheStore& store)
-{
-    return std::unique_ptr<QuranAudioSourceProvider>(new QuranAudioSourceProvider(store));
-}
-
 QStringList FallbackQuranAudioMetadataRepository::order() const
 {
     QStringList names;

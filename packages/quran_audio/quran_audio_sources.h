@@ -1,7 +1,11 @@
 #pragma once
 
-// Stand-ins for the recitation sources and timing repositories that start-up wires together:
-// only their construction as the audio engine's are built. The audio engine replaces this file.
+// Stand-ins for the local audio cache and the timing repositories that start-up wires
+// together: only their construction as the audio engine's are built. The audio engine
+// replaces this file.
+
+#include "packages/quran_audio/quran_audio_cache_store.h"
+#include "packages/quran_audio/quran_audio_source_provider.h"
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -22,25 +26,11 @@ public:
     static bool isInitialized();
 };
 
-// The local audio cache ("quran_audio"), with an empty per-reciter folder memo.
-class LocalQuranAudioCacheStore
+// The local audio cache ("quran_audio"): holds nothing yet, so every question gets none.
+class LocalQuranAudioCacheStore final : public NoopQuranAudioCacheStore
 {
 public:
     LocalQuranAudioCacheStore() = default;
-};
-
-// The recitation sources: the built-in Qalun recitations over the cache store.
-class QuranAudioSourceProvider
-{
-public:
-    static constexpr int kQaloonRecitations = 11;
-    static std::unique_ptr<QuranAudioSourceProvider> qaloonDefaults(LocalQuranAudioCacheStore& store);
-
-    LocalQuranAudioCacheStore& store() const { return m_store; }
-
-private:
-    explicit QuranAudioSourceProvider(LocalQuranAudioCacheStore& store) : m_store(store) {}
-    LocalQuranAudioCacheStore& m_store;
 };
 
 // A source of ayah and word timings.

@@ -1,6 +1,10 @@
 #include "tests/support/loopback_http_server.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
@@ -20,10 +24,14 @@ QByteArray reasonPhrase(int status)
     case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 303: return "See Other";
     case 304: return "Not Modified";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
     case 416: return "Range Not Satisfiable";
     case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
@@ -68,7 +76,66 @@ std::optional<ByteRange> parseRange(const QByteArray& header, qint64 size)
     return ByteRange{first, qMin(last, size - 1)};
 }
 
+QByteArray contentTypeOf(const QString& suffix)
+{
+    if (suffix == u"json")
+        return "application/json";
+    if (suffix == u"mp3")
+        return "audio/mpeg";
+    if (suffix == u"png")
+        return "image/png";
+    if (suffix == u"jpg")
+        return "image/jpeg";
+    return "application/octet-stream";
+}
+
+bool isPlainSegment(const QString& segment)
+{
+    return !segment.isEmpty() && segment != u"." && segment != u".." && !segment.contains(u'\\')
+           && !segment.contains(QChar(0));
+}
+
 } // namespace
+
+LoopbackHttpServer::Handler LoopbackHttpServer::folderHandler(const QString& root)
+{
+    const QString base = QDir(root).canonicalPath();
+    return [base](const HttpRequest& request) {
+        if (request.method != "GET" && request.method != "HEAD")
+            return HttpReply::withStatus(405, "read only");
+        const QString path = QUrl::fromPercentEncoding(request.path);
+        if (base.isEmpty() || !path.startsWith(u'/'))
+            return HttpReply::withStatus(404, "not found");
+        QStringList segments = path.mid(1).split(u'/');
+        if (segments.size() > 1 && segments.last().isEmpty())
+            segments.removeLast(); // a folder named with its final "/"
+        for (const QString& segment : segments) {
+            if (!isPlainSegment(segment) && !(segments.size() == 1 && segment.isEmpty()))
+                return HttpReply::withStatus(404, "not found");
+        }
+        QFileInfo info(base + u'/' + segments.join(u'/'));
+        if (info.isDir()) {
+            const QString folder = info.absoluteFilePath();
+            info = QFileInfo(folder + u"/index.json");
+            if (!request.query.isEmpty()) {
+                QStringList items = QString::fromUtf8(QByteArray::fromPercentEncoding(request.query)).split(u'&', Qt::SkipEmptyParts);
+                items.sort();
+                const QString name = items.join(u'&') + u".json";
+                static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.=&-]+$"));
+                const QFileInfo answer(folder + u'/' + name);
+                if (plain.match(name).hasMatch() && !name.contains(u"..") && answer.isFile())
+                    info = answer;
+            }
+        }
+        const QString canonical = info.canonicalFilePath();
+        if (!info.isFile() || !canonical.startsWith(base + u'/'))
+            return HttpReply::withStatus(404, "not found");
+        QFile file(canonical);
+        if (!file.open(QIODevice::ReadOnly))
+            return HttpReply::withStatus(404, "not found");
+        return HttpReply::ok(file.readAll(), contentTypeOf(info.suffix().toLower()));
+    };
+}
 
 HttpReply HttpReply::ok(QByteArray body, QByteArray contentType)
 {

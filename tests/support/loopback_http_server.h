@@ -73,6 +73,13 @@ public:
     // "http://127.0.0.1:<port>" followed by `pathAndQuery`.
     QUrl url(const QString& pathAndQuery = QStringLiteral("/")) const;
 
+    // Serves the files under `root`, read only, for GET and HEAD (other methods get 405;
+    // Range works as for scripted replies). A path naming a folder gives the file named by
+    // the request's query items, sorted and joined by "&", plus ".json" ("read=1&surah=2.json")
+    // when there is one, else the folder's "index.json". Nothing outside `root` is ever read:
+    // empty, "." and ".." segments and links leading out answer 404.
+    static Handler folderHandler(const QString& root);
+
     void setReply(const QByteArray& path, const HttpReply& reply);
     void setHandler(const QByteArray& path, Handler handler);
     // For paths with no reply or handler; the default answers 404.

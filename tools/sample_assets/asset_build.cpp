@@ -27,6 +27,7 @@ const QList<AssetWriter>& assetWriters()
         {"print labels", writePrintLabels},
         {"layout record", writeLayoutRecord},
         {"fonts and licences", writeFontsAndLicences},
+        {"sample recitations", writeSampleRecitations},
     };
     return writers;
 }

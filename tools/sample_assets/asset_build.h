@@ -49,6 +49,7 @@ void writeAyahRegions(AssetBuild& build, const OutputFolder& out);
 void writePrintLabels(AssetBuild& build, const OutputFolder& out);
 void writeLayoutRecord(AssetBuild& build, const OutputFolder& out);
 void writeFontsAndLicences(AssetBuild& build, const OutputFolder& out);
+void writeSampleRecitations(AssetBuild& build, const OutputFolder& out);
 
 // Asset keys.
 inline constexpr char kQuranDatabaseKey[] = "assets/data/quran.db";

@@ -6,6 +6,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
 
 #include <algorithm>
 #include <stdexcept>
@@ -54,6 +55,7 @@ SourcePaths SourcePaths::defaults()
         paths.notoFonts.append(noto + QLatin1String(name));
     paths.fontLicences = {QStringLiteral("/usr/share/doc/fonts-hosny-amiri/copyright"),
                           QStringLiteral("/usr/share/doc/fonts-noto-core/copyright")};
+    paths.ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     return paths;
 }
 
@@ -85,6 +87,9 @@ QStringList SourcePaths::inputFiles() const
                       nodeModules + QStringLiteral("/quran-meta/package.json"), amiriQuranFont};
     files += notoFonts;
     files += fontLicences;
+    // The encoder decides the sample recordings' bytes.
+    if (!ffmpeg.isEmpty())
+        files << ffmpeg;
     return files;
 }
 

@@ -15,6 +15,7 @@ struct SourcePaths
     QString amiriQuranFont;
     QStringList notoFonts;
     QStringList fontLicences; // Debian copyright files of the font packages
+    QString ffmpeg;           // the encoder of the sample recordings (Debian ffmpeg)
 
     static SourcePaths defaults();
     QString quranJson() const;

@@ -1,6 +1,10 @@
 #include "tests/support/loopback_http_server.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QTcpSocket>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 #include <QtTest/QSignalSpy>
@@ -26,6 +30,32 @@ private:
         return std::unique_ptr<QNetworkReply>(m_network.get(request));
     }
 
+    // A request line sent as it stands (the network manager would tidy "..").
+    static QByteArray rawStatusAndBody(const LoopbackHttpServer& server, const QByteArray& method, const QByteArray& target)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        if (!socket.waitForConnected(5000))
+            return {};
+        socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        QByteArray answer;
+        while (socket.state() == QAbstractSocket::ConnectedState || socket.bytesAvailable() > 0) {
+            if (!socket.bytesAvailable() && !socket.waitForReadyRead(5000))
+                break;
+            answer += socket.readAll();
+        }
+        const QByteArray status = answer.left(answer.indexOf("\r\n")).mid(9, 3);
+        return status + ' ' + answer.mid(answer.indexOf("\r\n\r\n") + 4);
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
     static QByteArray digits()
     {
         QByteArray body;
@@ -35,6 +65,10 @@ private:
     }
 
 private slots:
+    void servesAFolderReadOnly_data();
+    void servesAFolderReadOnly();
+    void headAnswersTheLengthWithoutABody();
+
     void listensOnLoopbackOnly()
     {
         LoopbackHttpServer server;
@@ -174,6 +208,59 @@ private slots:
         QCOMPARE(answer->readAll(), QByteArray("GET Test"));
     }
 };
+
+void LoopbackHttpServerTest::servesAFolderReadOnly_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("file") << QByteArray("GET") << QByteArray("/a/001.mp3") << QByteArray("200 mp3");
+    QTest::newRow("head") << QByteArray("HEAD") << QByteArray("/a/001.mp3") << QByteArray("200 ");
+    QTest::newRow("folder index") << QByteArray("GET") << QByteArray("/api/reciters?language=ar") << QByteArray("200 index");
+    QTest::newRow("folder with slash") << QByteArray("GET") << QByteArray("/api/reciters/") << QByteArray("200 index");
+    QTest::newRow("query file") << QByteArray("GET") << QByteArray("/api/reciters?surah=2&read=1") << QByteArray("200 query");
+    QTest::newRow("encoded query") << QByteArray("GET") << QByteArray("/api/reciters?surah%3D2&read=1") << QByteArray("200 query");
+    QTest::newRow("root index") << QByteArray("GET") << QByteArray("/") << QByteArray("404 not found");
+    QTest::newRow("missing") << QByteArray("GET") << QByteArray("/a/002.mp3") << QByteArray("404 not found");
+    QTest::newRow("parent") << QByteArray("GET") << QByteArray("/../outside.txt") << QByteArray("404 not found");
+    QTest::newRow("encoded parent") << QByteArray("GET") << QByteArray("/a/%2e%2e/%2e%2e/outside.txt") << QByteArray("404 not found");
+    QTest::newRow("encoded slash") << QByteArray("GET") << QByteArray("/a%2f..%2f..%2foutside.txt") << QByteArray("404 not found");
+    QTest::newRow("double slash") << QByteArray("GET") << QByteArray("//a/001.mp3") << QByteArray("404 not found");
+    QTest::newRow("link out") << QByteArray("GET") << QByteArray("/link.txt") << QByteArray("404 not found");
+    QTest::newRow("query leaving") << QByteArray("GET") << QByteArray("/api/reciters?../../outside") << QByteArray("200 index");
+    QTest::newRow("put") << QByteArray("PUT") << QByteArray("/a/001.mp3") << QByteArray("405 read only");
+}
+
+void LoopbackHttpServerTest::servesAFolderReadOnly()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, answer);
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("root"));
+    writeFile(root + QStringLiteral("/a/001.mp3"), "mp3");
+    writeFile(root + QStringLiteral("/api/reciters/index.json"), "index");
+    writeFile(root + QStringLiteral("/api/reciters/read=1&surah=2.json"), "query");
+    writeFile(dir.filePath(QStringLiteral("outside.txt")), "secret");
+    writeFile(dir.filePath(QStringLiteral("outside.json")), "secret");
+    QFile::link(dir.filePath(QStringLiteral("outside.txt")), root + QStringLiteral("/link.txt"));
+    LoopbackHttpServer server;
+    server.setFallback(LoopbackHttpServer::folderHandler(root));
+    QCOMPARE(rawStatusAndBody(server, method, target), answer);
+}
+
+void LoopbackHttpServerTest::headAnswersTheLengthWithoutABody()
+{
+    LoopbackHttpServer server;
+    server.setReply("/file", HttpReply::ok(QByteArray(1234, 'x')));
+    QNetworkRequest request(server.url(QStringLiteral("/file")));
+    std::unique_ptr<QNetworkReply> answer(m_network.head(request));
+    QTRY_VERIFY(answer->isFinished());
+    QCOMPARE(answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QCOMPARE(answer->header(QNetworkRequest::ContentLengthHeader).toLongLong(), 1234);
+    QVERIFY(answer->readAll().isEmpty());
+    QCOMPARE(server.requests().first().method, QByteArray("HEAD"));
+}
 
 QTEST_GUILESS_MAIN(LoopbackHttpServerTest)
 #include "tst_loopback_http_server.moc"

@@ -1,0 +1,121 @@
+#include "features/quran_audio/audio_console_state.h"
+
+#include "core/platform/error.h"
+#include "core/registry/service_registry.h"
+#include "features/quran_audio/recitation_rows.h"
+#include "packages/quran_audio/quran_audio_catalog.h"
+#include "packages/quran_audio/quran_audio_source_provider.h"
+
+#include <QtCore/QDateTime>
+
+namespace sq {
+
+AudioConsoleState::AudioConsoleState(QObject* parent)
+    : QObject(parent)
+{
+}
+
+AudioConsoleState::AudioConsoleState(QuranAudioSourceProvider& provider, QObject* parent)
+    : QObject(parent)
+    , m_provider(&provider)
+{
+}
+
+void AudioConsoleState::setStatus(const QString& status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+void AudioConsoleState::setSource(const QVariantMap& source)
+{
+    m_source = source;
+    emit sourceChanged();
+}
+
+void AudioConsoleState::setSelectedId(const QString& id)
+{
+    if (id == m_selectedId)
+        return;
+    m_selectedId = id;
+    emit selectionChanged();
+    resolve();
+}
+
+void AudioConsoleState::setSurah(int surah)
+{
+    surah = qBound(1, surah, 114);
+    if (surah == m_surah)
+        return;
+    m_surah = surah;
+    emit selectionChanged();
+    resolve();
+}
+
+void AudioConsoleState::refreshRows()
+{
+    m_rows.clear();
+    if (m_provider) {
+        for (const RecitationRow& row : recitationRows(*m_provider, QDateTime::currentDateTime()))
+            m_rows << row.toVariant();
+    }
+    emit rowsChanged();
+}
+
+void AudioConsoleState::start()
+{
+    if (!m_provider)
+        m_provider = ServiceRegistry::global().tryFind<QuranAudioSourceProvider>();
+    if (!m_provider) {
+        setStatus(QStringLiteral("no recitation sources registered"));
+        return;
+    }
+    setStatus(QStringLiteral("loading the packaged catalogues"));
+    loadBundledQuranAudioCatalogs().then(this, [this](QFuture<BundledQuranAudioCatalogs> done) {
+        QString note;
+        try {
+            const int merged = m_provider ? adoptCatalogues(*m_provider, done.result()) : 0;
+            note = QStringLiteral("%1 catalogue voices merged").arg(merged);
+        } catch (...) {
+            note = QStringLiteral("catalogues unreadable: ") + exceptionText(std::current_exception());
+        }
+        refreshRows();
+        setStatus(note);
+        if (m_selectedId.isEmpty() && !m_rows.isEmpty())
+            setSelectedId(m_rows.first().toMap().value(QStringLiteral("id")).toString());
+        else
+            resolve();
+    });
+}
+
+void AudioConsoleState::resolve()
+{
+    const quint64 generation = ++m_generation;
+    setSource({});
+    if (!m_provider || m_selectedId.isEmpty())
+        return;
+    QString server;
+    if (const std::optional<Recitation> r = m_provider->recitationOrNull(m_selectedId))
+        server = r->server;
+    m_provider->resolveSurahAudioSource(m_selectedId, m_surah)
+        .then(this, [this, generation, server](QFuture<ResolvedSurahAudioSource> done) {
+            if (generation != m_generation)
+                return;
+            QVariantMap source{{QStringLiteral("server"), server}};
+            try {
+                const ResolvedSurahAudioSource resolved = done.result();
+                source.insert(QStringLiteral("kind"), toString(resolved.kind).section(u'.', 1));
+                source.insert(QStringLiteral("uri"), resolved.uri.toString());
+                source.insert(QStringLiteral("remoteUrl"), resolved.info.remoteUrl);
+                source.insert(QStringLiteral("localPath"), resolved.info.localPath.value_or(QString()));
+            } catch (...) {
+                source.insert(QStringLiteral("error"), exceptionText(std::current_exception()));
+            }
+            setSource(source);
+            emit resolved();
+        });
+}
+
+} // namespace sq

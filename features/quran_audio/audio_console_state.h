@@ -1,0 +1,67 @@
+#pragma once
+
+// The audio console, a test-mode screen: the voices in display order (built-in ones merged
+// with the packaged catalogues) and the source a chosen voice's surah resolves to. Later
+// audio work adds its own panels to it.
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantList>
+#include <QtQml/QQmlEngine>
+
+namespace sq {
+
+class QuranAudioSourceProvider;
+
+class AudioConsoleState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY selectionChanged)
+    Q_PROPERTY(int surah READ surah WRITE setSurah NOTIFY selectionChanged)
+    Q_PROPERTY(QVariantMap source READ source NOTIFY sourceChanged)
+
+public:
+    // Over the registered provider (found at start()).
+    explicit AudioConsoleState(QObject* parent = nullptr);
+    // Over a given one, for tests.
+    explicit AudioConsoleState(QuranAudioSourceProvider& provider, QObject* parent = nullptr);
+
+    QVariantList rows() const { return m_rows; }
+    QString status() const { return m_status; }
+    QString selectedId() const { return m_selectedId; }
+    void setSelectedId(const QString& id);
+    int surah() const { return m_surah; }
+    void setSurah(int surah);
+    // kind ("localFile"/"streamUrl"), uri, remoteUrl, server, error; empty while resolving.
+    QVariantMap source() const { return m_source; }
+
+    // Loads the packaged catalogues, lists the voices and resolves the first one's surah.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void resolve();
+
+signals:
+    void rowsChanged();
+    void statusChanged();
+    void selectionChanged();
+    void sourceChanged();
+    // Each resolution's end, for tests.
+    void resolved();
+
+private:
+    void setStatus(const QString& status);
+    void setSource(const QVariantMap& source);
+    void refreshRows();
+
+    QPointer<QuranAudioSourceProvider> m_provider;
+    QVariantList m_rows;
+    QString m_status;
+    QString m_selectedId;
+    int m_surah = 1;
+    QVariantMap m_source;
+    quint64 m_generation = 0;
+};
+
+} // namespace sq

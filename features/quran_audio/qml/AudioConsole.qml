@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Controls
+import Qirfa.Theme
+import Qirfa.QuranAudio
+
+// The audio console: the voices in display order on one side, the chosen voice's surah and
+// the source it resolves to on the other.
+Rectangle {
+    id: root
+
+    readonly property AudioConsoleState state: AudioConsoleState {}
+
+    color: AppColors.background
+    Component.onCompleted: state.start()
+
+    Text {
+        id: title
+        x: 24
+        y: 20
+        text: "لوحة الصوت"
+        textFormat: Text.PlainText
+        color: AppColors.textPrimary
+        font.family: AppTheme.current.headlineSmall.font.family
+        font.pixelSize: 24
+        font.weight: 800
+    }
+    Text {
+        anchors.left: title.right
+        anchors.leftMargin: 16
+        anchors.baseline: title.baseline
+        text: root.state.status
+        textFormat: Text.PlainText
+        color: AppColors.textMuted
+        font.family: AppTheme.current.bodySmall.font.family
+        font.pixelSize: 13
+    }
+
+    ListView {
+        id: list
+        objectName: "voiceList"
+        x: 16
+        y: 68
+        width: Math.min(520, root.width * 0.48)
+        height: root.height - y - 16
+        clip: true
+        spacing: 2
+        model: root.state.rows
+        delegate: AudioConsoleVoiceRow {
+            width: list.width
+            voice: modelData
+            number: index + 1
+            selected: modelData.id === root.state.selectedId
+            onChosen: root.state.selectedId = modelData.id
+        }
+    }
+
+    Column {
+        x: list.x + list.width + 24
+        y: 68
+        width: root.width - x - 24
+        spacing: 12
+
+        Text {
+            text: "القارئ: " + root.state.selectedId
+            textFormat: Text.PlainText
+            color: AppColors.textPrimary
+            font.family: AppTheme.current.bodyLarge.font.family
+            font.pixelSize: 16
+            font.weight: 600
+        }
+        Row {
+            spacing: 10
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "السورة"
+                textFormat: Text.PlainText
+                color: AppColors.textSecondary
+                font.family: AppTheme.current.bodyMedium.font.family
+                font.pixelSize: 14
+            }
+            SpinBox {
+                objectName: "surahBox"
+                from: 1
+                to: 114
+                value: root.state.surah
+                editable: true
+                onValueModified: root.state.surah = value
+            }
+        }
+        Repeater {
+            model: [
+                { label: "المصدر", key: "kind" },
+                { label: "العنوان", key: "uri" },
+                { label: "الأصل", key: "remoteUrl" },
+                { label: "الخادم", key: "server" },
+                { label: "الخطأ", key: "error" }
+            ]
+            delegate: Column {
+                width: parent.width
+                visible: (root.state.source[modelData.key] || "") !== ""
+                spacing: 2
+                Text {
+                    text: modelData.label
+                    textFormat: Text.PlainText
+                    color: AppColors.textMuted
+                    font.family: AppTheme.current.labelSmall.font.family
+                    font.pixelSize: 12
+                }
+                Text {
+                    width: parent.width
+                    text: root.state.source[modelData.key] || ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WrapAnywhere
+                    color: modelData.key === "error" ? AppTheme.current.error : AppColors.textPrimary
+                    font.family: AppTheme.current.bodyMedium.font.family
+                    font.pixelSize: 14
+                }
+            }
+        }
+    }
+}

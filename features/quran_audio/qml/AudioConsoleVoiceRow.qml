@@ -1,0 +1,71 @@
+import QtQuick
+import Qirfa.Theme
+
+// One voice of the console's list: its name and marks, then its id and riwayah.
+Rectangle {
+    id: row
+
+    property var voice: ({})
+    property int number: 0
+    property bool selected: false
+    signal chosen()
+
+    implicitHeight: 58
+    radius: 10
+    color: selected ? AppColors.accentFill : (hover.hovered ? AppColors.surface : "transparent")
+
+    HoverHandler { id: hover }
+    TapHandler { onTapped: row.chosen() }
+
+    Column {
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        anchors.topMargin: 8
+        spacing: 2
+
+        Row {
+            spacing: 8
+            Text {
+                text: row.number + ". " + (row.voice.name || "")
+                textFormat: Text.PlainText
+                color: row.selected ? AppColors.onAccentFill : AppColors.textPrimary
+                font.family: AppTheme.current.bodyLarge.font.family
+                font.pixelSize: 16
+                font.weight: 600
+            }
+            Repeater {
+                model: [
+                    { shown: !!row.voice.timed, label: "آيات" },
+                    { shown: !!row.voice.isNew, label: "جديد" },
+                    { shown: !!row.voice.incomplete, label: "ناقص" }
+                ]
+                delegate: Rectangle {
+                    visible: modelData.shown
+                    width: visible ? mark.implicitWidth + 14 : 0
+                    height: 20
+                    radius: 10
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    color: row.selected ? AppColors.onAccentFill : AppColors.accent
+                    Text {
+                        id: mark
+                        anchors.centerIn: parent
+                        text: modelData.label
+                        textFormat: Text.PlainText
+                        color: row.selected ? AppColors.accentFill : AppColors.onAccent
+                        font.family: AppTheme.current.labelSmall.font.family
+                        font.pixelSize: 11
+                        font.weight: 700
+                    }
+                }
+            }
+        }
+        Text {
+            text: (row.voice.id || "") + "  ·  " + (row.voice.riwayah || "")
+            textFormat: Text.PlainText
+            color: row.selected ? AppColors.onAccentFill : AppColors.textSecondary
+            font.family: AppTheme.current.bodySmall.font.family
+            font.pixelSize: 12
+        }
+    }
+}

@@ -1,0 +1,301 @@
+// The sample recitation set: tone recordings that follow one plan of per-ayah durations, the
+// timed voices' packaged timings, the packaged catalogues, and the tree the sample audio
+// server serves (<out>/sample_audio: one folder per service, under 30 MB).
+
+#include "packages/quran_audio/qaloon_defaults_table.h"
+#include "tools/sample_assets/asset_build.h"
+#include "tools/sample_assets/recitation_plan.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtCore/QBuffer>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QThreadPool>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace sq::sample_assets {
+
+namespace {
+
+namespace rows = sq::qaloon_defaults;
+
+// The default hosts of the application's services (app/service_endpoints.h); the sample
+// server answers for them, and rewrites them to its own addresses in what it serves.
+constexpr char kAudioOrigin[] = "https://audio.sadafiyyah.app";
+constexpr char kWordTimingOrigin[] = "https://timing.sadafiyyah.app";
+constexpr char kPublicOrigin[] = "https://www.mp3quran.net";
+
+constexpr char kServed[] = "sample_audio/";
+constexpr char kGenerated[] = "2024-06-01T00:00:00Z";
+constexpr char kMurattalFolder[] = "qalun/murattal/";
+
+// One folder of recordings on the public service, at its own pace.
+struct RecordingSet
+{
+    QString folder;
+    double pace;
+    QList<int> surahs; // empty: all
+    QString timedId;   // the built-in voice whose packaged timings it gives, if any
+};
+
+// A file's length and the first six hexadecimal digits of its MD5, as catalogues publish.
+struct Identity
+{
+    qint64 bytes = 0;
+    QString hash;
+    QString token() const { return QString::number(bytes) + u':' + hash; }
+};
+
+struct Recording
+{
+    QString folder;
+    int surah = 0;
+    PlannedSurah plan;
+    Identity identity;
+    QByteArray mp3;
+};
+
+QString pad3(int surah)
+{
+    return QStringLiteral("%1").arg(surah, 3, 10, QLatin1Char('0'));
+}
+
+QString rowId(int row)
+{
+    return QString::fromUtf16(rows::kRows[size_t(row)].id);
+}
+
+QString rowFolder(int row)
+{
+    return QString::fromLatin1(rows::kRows[size_t(row)].folder);
+}
+
+QString serverOf(const QString& folder)
+{
+    return QLatin1String(kPublicOrigin) + u'/' + folder;
+}
+
+QList<RecordingSet> recordingSets()
+{
+    const QList<int> few{1, 2, 112, 113, 114};
+    return {{rowFolder(0), 1.0, {}, rowId(0)},
+            {rowFolder(2), 0.85, few, rowId(2)},
+            {rowFolder(10), 1.2, few, rowId(10)},
+            {QString::fromLatin1(kMurattalFolder), 0.8, {}, QString()}};
+}
+
+int poolSize()
+{
+    const int jobs = qEnvironmentVariableIntValue("SQ_JOBS");
+    return jobs > 0 ? jobs : std::max(1, QThread::idealThreadCount());
+}
+
+QString identityList(const QList<Recording>& recordings, const QString& folder)
+{
+    QStringList items;
+    for (const Recording& r : recordings) {
+        if (r.folder == folder)
+            items << QString::number(r.surah) + u':' + r.identity.token();
+    }
+    return items.join(u',');
+}
+
+QByteArray jsonBytes(const QJsonValue& value)
+{
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
+}
+
+// The compact timings document of a timed voice.
+QByteArray ayahsDocument(const QString& id, const QList<Recording>& recordings, const QString& folder)
+{
+    QJsonObject surahs;
+    for (const Recording& r : recordings) {
+        if (r.folder != folder)
+            continue;
+        QJsonArray ayahRows;
+        for (const PlannedAyah& a : r.plan.ayahs)
+            ayahRows.append(QJsonArray{a.ayah, a.start, a.end});
+        surahs.insert(QString::number(r.surah), ayahRows);
+    }
+    const QJsonObject doc{{QStringLiteral("version"), 1},
+                          {QStringLiteral("generated"), QLatin1String(kGenerated)},
+                          {QStringLiteral("reciter_id"), id},
+                          {QStringLiteral("surahs"), surahs}};
+    return QJsonDocument(doc).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject edition(int id, const QString& name, const QString& folder, const QJsonObject& extra = {})
+{
+    QJsonObject e{{QStringLiteral("id"), id},
+                  {QStringLiteral("name"), name},
+                  {QStringLiteral("server"), serverOf(folder)}};
+    QStringList all;
+    for (int s = 1; s <= 114; ++s)
+        all << QString::number(s);
+    e.insert(QStringLiteral("surah_list"), all.join(u','));
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        e.insert(it.key(), it.value());
+    return e;
+}
+
+QJsonObject reciter(int id, const QString& name, const QJsonArray& moshaf)
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("moshaf"), moshaf}};
+}
+
+// The public service's sample catalogue: surah-only voices in the shared folder, one of them
+// a namesake of a timed built-in voice (the maker's ranking hides it), and a reciter with a
+// second, non-Qalun edition.
+QByteArray publicReciters()
+{
+    const QString murattal = QString::fromUtf16(rows::kMurattalRiwayah);
+    const QString folder = QString::fromLatin1(kMurattalFolder);
+    const QJsonArray reciters{
+        reciter(9203, QStringLiteral("صَوْتُ الجَبَلِ"), {edition(61, murattal, folder)}),
+        reciter(9210, QStringLiteral("صوت الغدير"), {edition(62, murattal, folder)}),
+        reciter(9211, QStringLiteral("صوت السحاب"),
+                {edition(63, murattal, folder), edition(64, QStringLiteral("حفص عن عاصم"), folder)}),
+    };
+    return jsonBytes(QJsonObject{{QStringLiteral("reciters"), reciters}});
+}
+
+// The reads of the timed built-in voices (their read numbers and folders), and a non-Qalun one.
+QByteArray publicReads()
+{
+    QJsonArray reads;
+    for (int row : rows::kReadNumberRows) {
+        const rows::Row& r = rows::kRows[size_t(row)];
+        reads.append(QJsonObject{{QStringLiteral("id"), r.readNumber},
+                                 {QStringLiteral("name"), QString::fromUtf16(r.arabicName)},
+                                 {QStringLiteral("rewaya"), QString::fromUtf16(rows::kTimedRiwayah)},
+                                 {QStringLiteral("server"), serverOf(rowFolder(row))}});
+    }
+    reads.append(QJsonObject{{QStringLiteral("id"), 64},
+                             {QStringLiteral("rewaya"), QStringLiteral("حفص عن عاصم")},
+                             {QStringLiteral("folder_url"), serverOf(QString::fromLatin1(kMurattalFolder))}});
+    return jsonBytes(QJsonObject{{QStringLiteral("reads"), reads}});
+}
+
+QString portraitUrl(const QString& id)
+{
+    return QLatin1String(kAudioOrigin) + u"/portraits/" + id + u".png";
+}
+
+// The maker's sample catalogue: a ranked timed voice with word timings for a few surahs
+// (over the default voice's recordings), a new surah-only voice, the ranking and portraits.
+QByteArray selfHostedReciters(const QList<Recording>& recordings)
+{
+    const QString murattalFolder = QString::fromLatin1(kMurattalFolder);
+    const QJsonArray reciters{
+        reciter(9301, QStringLiteral("صوت المنارة"),
+                {edition(701, QString::fromUtf16(rows::kTimedRiwayah), rowFolder(0),
+                         {{QStringLiteral("slug"), QStringLiteral("manara_qaloon")},
+                          {QStringLiteral("timing_surahs"), QStringLiteral("1,112,113,114")},
+                          {QStringLiteral("surah_audio"), identityList(recordings, rowFolder(0))},
+                          {QStringLiteral("image"), portraitUrl(QStringLiteral("manara_qaloon"))}})}),
+        reciter(9302, QStringLiteral("صوت الربوة"),
+                {edition(702, QString::fromUtf16(rows::kMurattalRiwayah), murattalFolder,
+                         {{QStringLiteral("slug"), QStringLiteral("rabwa_murattal")},
+                          {QStringLiteral("surah_audio"), identityList(recordings, murattalFolder)}})}),
+    };
+    const QJsonObject ranking{
+        {QStringLiteral("popular"), QJsonArray{QStringLiteral("manara_qaloon"), QStringLiteral("mp3quran_9210_62")}},
+        {QStringLiteral("new"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("rabwa_murattal")},
+                                                       {QStringLiteral("until"), QStringLiteral("2099-12-31")}}}},
+        {QStringLiteral("hidden"), QJsonArray{QStringLiteral("mp3quran_9203_61")}},
+    };
+    const QJsonObject portraits{{QStringLiteral("manara_qaloon"), portraitUrl(QStringLiteral("manara_qaloon"))},
+                                {rowId(0), portraitUrl(rowId(0))},
+                                {QStringLiteral("rabwa_murattal"), QJsonValue::Null}};
+    return jsonBytes(QJsonObject{{QStringLiteral("reciters"), reciters},
+                                 {QStringLiteral("ranking"), ranking},
+                                 {QStringLiteral("portraits"), portraits}});
+}
+
+// A small round portrait in one colour.
+QByteArray portraitPng(QRgb colour)
+{
+    QImage image(96, 96, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgb(colour));
+    painter.drawEllipse(QRectF(4, 4, 88, 88));
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawEllipse(QRectF(34, 20, 28, 28));
+    painter.drawRoundedRect(QRectF(22, 54, 52, 30), 14, 14);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray servicesManifest()
+{
+    auto service = [](const char* folder, const char* variable, const char* origin) {
+        return QJsonObject{{QStringLiteral("folder"), QLatin1String(folder)},
+                           {QStringLiteral("variable"), QLatin1String(variable)},
+                           {QStringLiteral("origin"), QLatin1String(origin)}};
+    };
+    return jsonBytes(QJsonArray{service("audio", "SQ_AUDIO_SERVER", kAudioOrigin),
+                                service("word_timing", "SQ_WORD_TIMING_SERVER", kWordTimingOrigin),
+                                service("public", "SQ_PUBLIC_RECITATION_API", kPublicOrigin)});
+}
+
+} // namespace
+
+void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
+{
+    QList<Recording> recordings;
+    const QList<RecordingSet> sets = recordingSets();
+    for (const RecordingSet& set : sets) {
+        for (const QalunSurah& surah : build.text.surahs) {
+            if (set.surahs.isEmpty() || set.surahs.contains(surah.number))
+                recordings.append({set.folder, surah.number, planSurah(surah, set.pace), {}, {}});
+        }
+    }
+
+    QThreadPool pool;
+    pool.setMaxThreadCount(poolSize());
+    const QString ffmpeg = build.sources.ffmpeg;
+    QtConcurrent::blockingMap(&pool, recordings, [&ffmpeg, &out](Recording& r) {
+        r.mp3 = encodeMp3(ffmpeg, renderSurahPcm(r.plan));
+        const QString hash = QString::fromLatin1(QCryptographicHash::hash(r.mp3, QCryptographicHash::Md5).toHex().left(6));
+        r.identity = Identity{r.mp3.size(), hash};
+        out.write(QLatin1String(kServed) + u"public/" + r.folder + pad3(r.surah) + u".mp3", r.mp3);
+        r.mp3.clear();
+    });
+
+    for (const RecordingSet& set : sets) {
+        if (!set.timedId.isEmpty())
+            out.write(u"assets/data/quran_audio/" + set.timedId + u"/ayahs.json",
+                      ayahsDocument(set.timedId, recordings, set.folder));
+    }
+
+    const QByteArray reciters = publicReciters();
+    const QByteArray reads = publicReads();
+    const QByteArray own = selfHostedReciters(recordings);
+    const QString catalog = QStringLiteral("assets/data/quran_audio/catalog/");
+    out.write(catalog + u"mp3quran_reciters.json", reciters);
+    out.write(catalog + u"mp3quran_timing_reads.json", reads);
+    out.write(catalog + u"self_hosted_reciters.json", own);
+    const QString served = QLatin1String(kServed);
+    out.write(served + u"public/api/v3/reciters/index.json", reciters);
+    out.write(served + u"public/api/v3/ayat_timing/reads/index.json", reads);
+    out.write(served + u"audio/api/v3/reciters/index.json", own);
+    out.write(served + u"audio/portraits/manara_qaloon.png", portraitPng(qRgb(0x2e, 0x7d, 0x6b)));
+    out.write(served + u"audio/portraits/" + rowId(0) + u".png", portraitPng(qRgb(0x8a, 0x5a, 0x2b)));
+    out.write(served + u"services.json", servicesManifest());
+}
+
+} // namespace sq::sample_assets

@@ -1,0 +1,120 @@
+// sample_audio_server: serves the sample recitation tree read only on 127.0.0.1, one port per
+// service that its "services.json" lists (folder, environment variable, default origin). It
+// prints one "VARIABLE=http://127.0.0.1:PORT" line per service, then "ready", and serves
+// until it is stopped, or, with --exit-with-parent, until the program that started it ends.
+// In the JSON it serves, the services' default origins become its own addresses, so that
+// catalogue addresses lead back to it.
+//
+//   sample_audio_server --root <assets>/sample_audio [--exit-with-parent]
+#include "tests/support/loopback_http_server.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using sq::testing::HttpReply;
+using sq::testing::HttpRequest;
+using sq::testing::LoopbackHttpServer;
+
+namespace {
+
+struct Service
+{
+    QString folder;
+    QByteArray variable;
+    QByteArray origin;
+};
+
+std::vector<Service> readServices(const QString& root)
+{
+    QFile file(root + QStringLiteral("/services.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<Service> services;
+    for (const QJsonValue& item : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QJsonObject o = item.toObject();
+        const QString folder = o.value(QStringLiteral("folder")).toString();
+        if (folder.isEmpty() || folder.contains(u'/') || folder.contains(u".."))
+            continue;
+        services.push_back({folder, o.value(QStringLiteral("variable")).toString().toLatin1(),
+                            o.value(QStringLiteral("origin")).toString().toLatin1()});
+    }
+    return services;
+}
+
+using Rebase = std::vector<std::pair<QByteArray, QByteArray>>;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("The sample_audio folder."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption parentOption(QStringLiteral("exit-with-parent"),
+                                          QStringLiteral("Stop when the starting program ends."));
+    parser.addOptions({rootOption, parentOption});
+    parser.process(app);
+    const QString root = parser.value(rootOption);
+    const std::vector<Service> services = readServices(root);
+    if (services.empty()) {
+        std::fprintf(stderr, "sample audio server: no services.json under %s (build the sample assets)\n",
+                     qPrintable(root));
+        return 1;
+    }
+
+    auto rebase = std::make_shared<Rebase>();
+    std::vector<std::unique_ptr<LoopbackHttpServer>> servers;
+    for (const Service& service : services) {
+        auto server = std::make_unique<LoopbackHttpServer>();
+        if (!server->isListening()) {
+            std::fprintf(stderr, "sample audio server: cannot listen on 127.0.0.1\n");
+            return 1;
+        }
+        const LoopbackHttpServer::Handler files = LoopbackHttpServer::folderHandler(root + u'/' + service.folder);
+        server->setFallback([files, rebase](const HttpRequest& request) {
+            HttpReply reply = files(request);
+            bool json = false;
+            for (const auto& [name, value] : reply.headers)
+                json = json || (name.compare("Content-Type", Qt::CaseInsensitive) == 0 && value.startsWith("application/json"));
+            if (json) {
+                for (const auto& [from, to] : *rebase)
+                    reply.body.replace(from, to);
+            }
+            return reply;
+        });
+        rebase->push_back({service.origin, server->url(QString()).toString().toLatin1()});
+        servers.push_back(std::move(server));
+    }
+    for (size_t i = 0; i < services.size(); ++i)
+        std::printf("%s=%s\n", services[i].variable.constData(), (*rebase)[i].second.constData());
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+#ifdef Q_OS_UNIX
+    if (parser.isSet(parentOption)) {
+        const pid_t parent = getppid();
+        auto* watch = new QTimer(&app);
+        QObject::connect(watch, &QTimer::timeout, &app, [parent] {
+            if (getppid() != parent)
+                QCoreApplication::quit();
+        });
+        watch->start(500);
+    }
+#endif
+    return app.exec();
+}
