@@ -22,7 +22,7 @@ inline QUrl hostOverride(const char* variable, const QUrl& fallback)
     const QUrl url(value, QUrl::StrictMode);
     if (isPermittedHttpUrl(url))
         return url;
-    debugLog(u"service endpoints: ", QString::fromLatin1(variable) + u" refused, the default host is kept");
+    debugLog(u"service endpoints: ", QString::fromLatin1(variable) + QStringLiteral(" refused, the default host is kept"));
     return fallback;
 }
 

@@ -11,6 +11,8 @@
 
 namespace sq {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString trimmedText(const JsonValue& value)
@@ -43,7 +45,7 @@ qint64 requireNumericId(const JsonValue& value, QStringView what)
 {
     const std::optional<qint64> id = jsonTruncatedInteger(value[u"id"]);
     if (!id)
-        throw JsonFormatError(what + u": \"id\": expected a number, got " + JsonValue::typeName(value[u"id"].type()));
+        throw JsonFormatError(what.toString() + u": \"id\": expected a number, got "_s + JsonValue::typeName(value[u"id"].type()));
     return *id;
 }
 
@@ -54,14 +56,14 @@ const JsonArray* optionalArray(const JsonValue& value, QAnyStringView key)
     if (member.isNull())
         return nullptr;
     if (!member.isArray())
-        throw JsonFormatError(u'"' + key.toString() + u"\": expected an array, got " + JsonValue::typeName(member.type()));
+        throw JsonFormatError(u'"' + key.toString() + u"\": expected an array, got "_s + JsonValue::typeName(member.type()));
     return member.toArray();
 }
 
 const JsonValue& requireObjectItem(const JsonValue& item, QStringView what)
 {
     if (!item.isObject())
-        throw JsonFormatError(what + u": expected an object, got " + JsonValue::typeName(item.type()));
+        throw JsonFormatError(what.toString() + u": expected an object, got "_s + JsonValue::typeName(item.type()));
     return item;
 }
 
@@ -152,8 +154,13 @@ QString normalizeCatalogServer(const QString& server)
     if (text.isEmpty())
         return text;
     const QUrl url(text, QUrl::StrictMode);
-    if (url.isValid())
-        text = url.toString(QUrl::FullyEncoded | QUrl::NormalizePathSegments);
+    if (url.isValid() && !url.scheme().isEmpty()) {
+        // Resolving the path as an absolute reference removes its "." and ".." segments.
+        QUrl path;
+        path.setPath(url.path().startsWith(u'/') ? url.path() : u'/' + url.path());
+        path.setQuery(url.query());
+        text = url.resolved(path).toString(QUrl::FullyEncoded);
+    }
     if (text.endsWith(u'/'))
         text.chop(1);
     return text;
@@ -174,7 +181,7 @@ QuranAudioCatalog quranAudioCatalogFromEnvelopes(const JsonValue& reciters, cons
         const JsonValue& list = reads->isObject() ? (*reads)[u"reads"] : *reads;
         if (!list.isNull()) {
             if (!list.isArray())
-                throw JsonFormatError(u"\"reads\": expected an array, got " + JsonValue::typeName(list.type()));
+                throw JsonFormatError(u"\"reads\": expected an array, got "_s + JsonValue::typeName(list.type()));
             for (const JsonValue& item : *list.toArray())
                 catalog.reads << readFromJson(item);
         }
@@ -203,13 +210,13 @@ QList<Recitation> QuranAudioCatalog::toRecitations(const QSet<QString>& wordTimi
                 read = nullptr;
             QString id = edition.slug.value_or(builtInByRead.value(edition.id));
             if (id.isEmpty())
-                id = u"mp3quran_" + QString::number(reciter.id) + u'_' + QString::number(edition.id);
+                id = u"mp3quran_"_s + QString::number(reciter.id) + u'_' + QString::number(edition.id);
             if (!isSafeRecitationId(id)) {
-                logSkipped(u"catalogue edition " + QString::number(edition.id) + u" skipped: unsafe id " + id);
+                logSkipped(u"catalogue edition "_s + QString::number(edition.id) + u" skipped: unsafe id "_s + id);
                 continue;
             }
             if (!isPermittedHttpUrl(QUrl(edition.server.trimmed(), QUrl::StrictMode))) {
-                logSkipped(u"catalogue edition " + id + u" skipped: refused server address");
+                logSkipped(u"catalogue edition "_s + id + u" skipped: refused server address"_s);
                 continue;
             }
             if (!edition.timingSurahs.isEmpty())
@@ -235,7 +242,7 @@ QList<Recitation> QuranAudioCatalog::toRecitations(const QSet<QString>& wordTimi
             if (edition.image && isPermittedHttpUrl(QUrl(*edition.image, QUrl::StrictMode)))
                 r.imageUrl = edition.image;
             else if (edition.image)
-                logSkipped(u"catalogue edition " + id + u": refused image address dropped");
+                logSkipped(u"catalogue edition "_s + id + u": refused image address dropped"_s);
             r.surahAudio = edition.surahAudio;
             list << r;
         }

@@ -9,17 +9,16 @@
 
 namespace sq {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QFuture<HttpResult> fetch(HttpClient& http, const QUrl& url, int timeoutMs)
 {
     HttpRequest request = HttpRequest::get(url).timeouts(timeoutMs, timeoutMs, 2 * timeoutMs);
     request.cap(Mp3QuranCatalogClient::kMaxBodyBytes);
-    const HttpCall call = http.send(std::move(request));
-    return call.result().then([call](HttpResult result) {
-        call.cancel();
-        return result;
-    });
+    // The call is over when its result arrives: nothing is left open to close.
+    return http.send(std::move(request)).result();
 }
 
 // The body of a successful answer; the engine's error otherwise.
@@ -27,7 +26,7 @@ QByteArray bodyOf(const HttpResult& result)
 {
     const bool refused = result.status > 0 && (result.status < 200 || result.status > 299);
     if (refused && (result.ok() || result.error.startsWith(u"http-")))
-        throw QuranAudioException(u"MP3Quran request failed: HTTP " + QString::number(result.status));
+        throw QuranAudioException(u"MP3Quran request failed: HTTP "_s + QString::number(result.status));
     if (!result.ok())
         throw QuranAudioException(Mp3QuranCatalogClient::kUnreachable + result.error);
     return result.body;
@@ -87,7 +86,6 @@ QFuture<QuranAudioCatalog> Mp3QuranCatalogClient::loadCatalog(std::optional<int>
                     WorkerPlacement::InlineInTestMode);
             });
         })
-        .unwrap()
         .unwrap();
 }
 

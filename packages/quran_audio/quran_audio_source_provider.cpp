@@ -12,6 +12,8 @@
 
 namespace sq {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 template <class T>
@@ -125,7 +127,7 @@ QString QuranAudioSourceProvider::normalizeName(const QString& name)
 void QuranAudioSourceProvider::checkSurah(int surah)
 {
     if (surah < 1 || surah > 114)
-        throw QuranAudioException(u"Unsupported surah number: " + QString::number(surah));
+        throw QuranAudioException(u"Unsupported surah number: "_s + QString::number(surah));
 }
 
 const Recitation* QuranAudioSourceProvider::find(const QString& id) const
@@ -141,7 +143,7 @@ Recitation QuranAudioSourceProvider::getRecitation(const QString& id) const
 {
     if (const Recitation* r = find(id))
         return *r;
-    throw QuranAudioException(u"Unsupported Quran reciter: " + id);
+    throw QuranAudioException(u"Unsupported Quran reciter: "_s + id);
 }
 
 std::optional<Recitation> QuranAudioSourceProvider::recitationOrNull(const QString& id) const
@@ -159,7 +161,7 @@ void QuranAudioSourceProvider::registerTafsirVoices(const QList<Recitation>& voi
 {
     for (const Recitation& voice : voices) {
         if (!isSafeRecitationId(voice.id)) {
-            debugLog(u"[QuranAudio] ", u"tafsir voice skipped: unsafe id " + voice.id);
+            debugLog(u"[QuranAudio] ", u"tafsir voice skipped: unsafe id "_s + voice.id);
             continue;
         }
         m_tafsirVoices.insert(voice.id, voice);
@@ -313,12 +315,12 @@ QString QuranAudioSourceProvider::getSurahAudioUrl(const QString& id, int surah)
         url = QUrl(*file);
     } else {
         QString relative = r.filePattern;
-        relative.replace(u"{SURAH_3_DIGITS}", QStringLiteral("%1").arg(surah, 3, 10, QLatin1Char('0')));
+        relative.replace(QStringLiteral("{SURAH_3_DIGITS}"), QStringLiteral("%1").arg(surah, 3, 10, QLatin1Char('0')));
         url = QUrl(r.server).resolved(QUrl(relative));
     }
     // The address reaches the player and the downloader: only what we fetch from.
     if (!isPermittedHttpUrl(url))
-        throw QuranAudioException(u"Refused audio address for " + id + u" surah " + QString::number(surah));
+        throw QuranAudioException(u"Refused audio address for "_s + id + u" surah "_s + QString::number(surah));
     return url.toString(QUrl::FullyEncoded);
 }
 
@@ -459,8 +461,8 @@ void QuranAudioSourceProvider::validateAyah(const QString& id, int surah, int ay
 {
     const std::optional<int> count = getAyahCount(id, surah);
     if (count && (ayah < 1 || ayah > *count))
-        throw QuranAudioException(u"Unsupported ayah " + QString::number(surah) + u':' + QString::number(ayah)
-                                  + u" for " + id);
+        throw QuranAudioException(u"Unsupported ayah "_s + QString::number(surah) + u':' + QString::number(ayah)
+                                  + u" for "_s + id);
 }
 
 QFuture<bool> QuranAudioSourceProvider::isLocalSurahOutdated(const QString& id, int surah)

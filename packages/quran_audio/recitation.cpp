@@ -7,6 +7,8 @@
 
 namespace sq {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The trimmed text form; none when absent, null or empty after trimming.
@@ -39,7 +41,7 @@ QString quranAudioTypeName(QuranAudioType type)
 
 QString toString(QuranAudioType type)
 {
-    return u"QuranAudioType." + quranAudioTypeName(type);
+    return u"QuranAudioType."_s + quranAudioTypeName(type);
 }
 
 bool isSafeRecitationId(QStringView id)
@@ -62,11 +64,11 @@ std::optional<Recitation> Recitation::fromJson(const JsonValue& value)
     if (!id || !server)
         return std::nullopt;
     if (!isSafeRecitationId(*id)) {
-        logSkipped(u"recitation skipped: unsafe id " + *id);
+        logSkipped(u"recitation skipped: unsafe id "_s + *id);
         return std::nullopt;
     }
     if (!isFetchable(*server)) {
-        logSkipped(u"recitation " + *id + u" skipped: refused server address");
+        logSkipped(u"recitation "_s + *id + u" skipped: refused server address"_s);
         return std::nullopt;
     }
 
@@ -105,7 +107,7 @@ std::optional<Recitation> Recitation::fromJson(const JsonValue& value)
     }
     r.imageUrl = textAt(value, u"image_url");
     if (r.imageUrl && !isFetchable(*r.imageUrl)) {
-        logSkipped(u"recitation " + r.id + u": refused image address dropped");
+        logSkipped(u"recitation "_s + r.id + u": refused image address dropped"_s);
         r.imageUrl.reset();
     }
     r.isTafsir = value[u"tafsir"] == JsonValue(true);
@@ -116,7 +118,7 @@ std::optional<Recitation> Recitation::fromJson(const JsonValue& value)
             if (!surah || *surah < 1 || *surah > 114 || address.isEmpty())
                 continue;
             if (!isFetchable(address)) {
-                logSkipped(u"recitation " + r.id + u": refused address of surah " + QString::number(*surah) + u" dropped");
+                logSkipped(u"recitation "_s + r.id + u": refused address of surah "_s + QString::number(*surah) + u" dropped"_s);
                 continue;
             }
             r.surahFiles.insert(int(*surah), address);

@@ -4,6 +4,8 @@
 
 namespace sq {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The array under the key, or none when absent or null; another type fails the ranking.
@@ -13,7 +15,7 @@ const JsonArray* optionalArray(const JsonValue& value, QAnyStringView key)
     if (member.isNull())
         return nullptr;
     if (!member.isArray())
-        throw JsonFormatError(u"ranking: \"" + key.toString() + u"\": expected an array, got "
+        throw JsonFormatError(u"ranking: \""_s + key.toString() + u"\": expected an array, got "_s
                               + JsonValue::typeName(member.type()));
     return member.toArray();
 }

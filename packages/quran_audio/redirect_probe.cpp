@@ -18,9 +18,8 @@ QFuture<std::optional<QUrl>> probeRedirect(HttpClient& http, const QUrl& url)
     HttpRequest request = HttpRequest::head(url).keepRedirects().timeouts(kRedirectProbeLimitMs, kRedirectProbeLimitMs,
                                                                           kRedirectProbeLimitMs);
     request.maxBytes = 64 * 1024;
-    const HttpCall call = http.send(std::move(request));
-    return call.result().then([call, url](const HttpResult& result) -> std::optional<QUrl> {
-        call.cancel();
+    // The call is over when its result arrives: nothing is left open to close.
+    return http.send(std::move(request)).result().then([url](const HttpResult& result) -> std::optional<QUrl> {
         const QByteArray location = result.header("location").trimmed();
         if (!result.ok() || !isRedirectStatus(result.status) || location.isEmpty())
             return std::nullopt;

@@ -11,6 +11,8 @@
 
 namespace sq {
 
+using namespace Qt::StringLiterals;
+
 std::optional<qint64> parseDecimalInteger(QStringView text)
 {
     text = text.trimmed();
@@ -94,7 +96,7 @@ QString SurahAudioIdentity::token() const
 
 QString SurahAudioIdentity::toString() const
 {
-    return u"SurahAudioIdentity(" + token() + u')';
+    return u"SurahAudioIdentity("_s + token() + u')';
 }
 
 QMap<int, SurahAudioIdentity> SurahAudioIdentity::parseList(QStringView text)
@@ -154,10 +156,10 @@ QString surahAudioHashNow(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw QuranAudioException(u"cannot read " + path + u": " + file.errorString());
+        throw QuranAudioException(u"cannot read "_s + path + u": "_s + file.errorString());
     QCryptographicHash md5(QCryptographicHash::Md5);
     if (!md5.addData(&file))
-        throw QuranAudioException(u"cannot read " + path + u": " + file.errorString());
+        throw QuranAudioException(u"cannot read "_s + path + u": "_s + file.errorString());
     return QString::fromLatin1(md5.result().toHex().left(6));
 }
 

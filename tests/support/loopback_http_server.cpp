@@ -14,6 +14,8 @@
 
 namespace sq::testing {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -116,11 +118,11 @@ LoopbackHttpServer::Handler LoopbackHttpServer::folderHandler(const QString& roo
         QFileInfo info(base + u'/' + segments.join(u'/'));
         if (info.isDir()) {
             const QString folder = info.absoluteFilePath();
-            info = QFileInfo(folder + u"/index.json");
+            info = QFileInfo(folder + u"/index.json"_s);
             if (!request.query.isEmpty()) {
                 QStringList items = QString::fromUtf8(QByteArray::fromPercentEncoding(request.query)).split(u'&', Qt::SkipEmptyParts);
                 items.sort();
-                const QString name = items.join(u'&') + u".json";
+                const QString name = items.join(u'&') + u".json"_s;
                 static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.=&-]+$"));
                 const QFileInfo answer(folder + u'/' + name);
                 if (plain.match(name).hasMatch() && !name.contains(u"..") && answer.isFile())

@@ -21,6 +21,8 @@
 
 namespace sq::sample_assets {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 namespace rows = sq::qaloon_defaults;
@@ -185,7 +187,7 @@ QByteArray publicReads()
 
 QString portraitUrl(const QString& id)
 {
-    return QLatin1String(kAudioOrigin) + u"/portraits/" + id + u".png";
+    return QLatin1String(kAudioOrigin) + u"/portraits/"_s + id + u".png"_s;
 }
 
 // The maker's sample catalogue: a ranked timed voice with word timings for a few surahs
@@ -272,13 +274,13 @@ void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
         r.mp3 = encodeMp3(ffmpeg, renderSurahPcm(r.plan));
         const QString hash = QString::fromLatin1(QCryptographicHash::hash(r.mp3, QCryptographicHash::Md5).toHex().left(6));
         r.identity = Identity{r.mp3.size(), hash};
-        out.write(QLatin1String(kServed) + u"public/" + r.folder + pad3(r.surah) + u".mp3", r.mp3);
+        out.write(QLatin1String(kServed) + u"public/"_s + r.folder + pad3(r.surah) + u".mp3"_s, r.mp3);
         r.mp3.clear();
     });
 
     for (const RecordingSet& set : sets) {
         if (!set.timedId.isEmpty())
-            out.write(u"assets/data/quran_audio/" + set.timedId + u"/ayahs.json",
+            out.write(u"assets/data/quran_audio/"_s + set.timedId + u"/ayahs.json"_s,
                       ayahsDocument(set.timedId, recordings, set.folder));
     }
 
@@ -286,16 +288,16 @@ void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
     const QByteArray reads = publicReads();
     const QByteArray own = selfHostedReciters(recordings);
     const QString catalog = QStringLiteral("assets/data/quran_audio/catalog/");
-    out.write(catalog + u"mp3quran_reciters.json", reciters);
-    out.write(catalog + u"mp3quran_timing_reads.json", reads);
-    out.write(catalog + u"self_hosted_reciters.json", own);
+    out.write(catalog + u"mp3quran_reciters.json"_s, reciters);
+    out.write(catalog + u"mp3quran_timing_reads.json"_s, reads);
+    out.write(catalog + u"self_hosted_reciters.json"_s, own);
     const QString served = QLatin1String(kServed);
-    out.write(served + u"public/api/v3/reciters/index.json", reciters);
-    out.write(served + u"public/api/v3/ayat_timing/reads/index.json", reads);
-    out.write(served + u"audio/api/v3/reciters/index.json", own);
-    out.write(served + u"audio/portraits/manara_qaloon.png", portraitPng(qRgb(0x2e, 0x7d, 0x6b)));
-    out.write(served + u"audio/portraits/" + rowId(0) + u".png", portraitPng(qRgb(0x8a, 0x5a, 0x2b)));
-    out.write(served + u"services.json", servicesManifest());
+    out.write(served + u"public/api/v3/reciters/index.json"_s, reciters);
+    out.write(served + u"public/api/v3/ayat_timing/reads/index.json"_s, reads);
+    out.write(served + u"audio/api/v3/reciters/index.json"_s, own);
+    out.write(served + u"audio/portraits/manara_qaloon.png"_s, portraitPng(qRgb(0x2e, 0x7d, 0x6b)));
+    out.write(served + u"audio/portraits/"_s + rowId(0) + u".png"_s, portraitPng(qRgb(0x8a, 0x5a, 0x2b)));
+    out.write(served + u"services.json"_s, servicesManifest());
 }
 
 } // namespace sq::sample_assets

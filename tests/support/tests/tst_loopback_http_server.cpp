@@ -35,15 +35,15 @@ private:
     {
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-        if (!socket.waitForConnected(5000))
+        if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000))
             return {};
         socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
         QByteArray answer;
-        while (socket.state() == QAbstractSocket::ConnectedState || socket.bytesAvailable() > 0) {
-            if (!socket.bytesAvailable() && !socket.waitForReadyRead(5000))
-                break;
+        QTest::qWaitFor([&] {
             answer += socket.readAll();
-        }
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        }, 5000);
+        answer += socket.readAll();
         const QByteArray status = answer.left(answer.indexOf("\r\n")).mid(9, 3);
         return status + ' ' + answer.mid(answer.indexOf("\r\n\r\n") + 4);
     }
