@@ -25,7 +25,7 @@ const QByteArray& catalogue()
         JsonArray reciters;
         QStringList identities;
         for (int s = 1; s <= 114; ++s)
-            identities << QString::number(s) + u':' + QString::number(100000 + s) + u":0c1d2e";
+            identities << QString::number(s) + u':' + QString::number(100000 + s) + QStringLiteral(":0c1d2e");
         int editionId = 1;
         for (int r = 0; r < 300; ++r) {
             JsonArray moshaf;
