@@ -19,8 +19,8 @@ PlannedSurah planSurah(const QalunSurah& surah, double pace)
     qint64 at = kLeadInMs;
     for (const QalunAyah& ayah : surah.ayahs) {
         const int words = int(ayah.words.size());
-        const qint64 tone = std::llround(std::clamp(300 + 25 * words, 400, 1500) * pace);
-        const qint64 gap = std::llround(200 * pace);
+        const qint64 tone = std::llround(std::clamp(250 + 20 * words, 350, 1200) * pace);
+        const qint64 gap = std::llround(180 * pace);
         plan.ayahs.append({ayah.ayah, words, at, at + tone, at + tone + gap});
         at += tone + gap;
     }
@@ -49,39 +49,54 @@ QByteArray renderSurahPcm(const PlannedSurah& plan)
     return pcm;
 }
 
-QByteArray encodeMp3(const QString& ffmpeg, const QByteArray& pcm)
+QList<QByteArray> encodeMp3s(const QString& ffmpeg, const QList<QByteArray>& pcms)
 {
     if (ffmpeg.isEmpty())
         throw std::runtime_error("ffmpeg not found (scripts/setup installs it)");
     QTemporaryDir dir;
     if (!dir.isValid())
         throw std::runtime_error("no temporary folder for the encoder");
-    const QString target = dir.filePath(QStringLiteral("surah.mp3"));
-    const QString source = dir.filePath(QStringLiteral("surah.pcm"));
-    QFile input(source);
-    if (!input.open(QIODevice::WriteOnly) || input.write(pcm) != pcm.size() || !input.flush())
-        throw std::runtime_error("cannot write the encoder's input");
-    input.close();
+    // One process for the batch (its start costs more than a short surah's encoding); every
+    // output has its own encoder. Constant 8 kb/s at 8 kHz mono, no tags, no encoder
+    // version: bit-exact across runs.
+    QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                          QStringLiteral("error")};
+    for (qsizetype i = 0; i < pcms.size(); ++i) {
+        const QString source = dir.filePath(QStringLiteral("%1.pcm").arg(i));
+        QFile input(source);
+        if (!input.open(QIODevice::WriteOnly) || input.write(pcms[i]) != pcms[i].size() || !input.flush())
+            throw std::runtime_error("cannot write the encoder's input");
+        arguments << QStringLiteral("-f") << QStringLiteral("s16le") << QStringLiteral("-ar") << QString::number(kSampleRate)
+                  << QStringLiteral("-ac") << QStringLiteral("1") << QStringLiteral("-i") << source;
+    }
+    for (qsizetype i = 0; i < pcms.size(); ++i) {
+        arguments << QStringLiteral("-map") << QStringLiteral("%1:a").arg(i) << QStringLiteral("-c:a")
+                  << QStringLiteral("libmp3lame") << QStringLiteral("-b:a") << QStringLiteral("8k")
+                  << QStringLiteral("-threads") << QStringLiteral("1") << QStringLiteral("-fflags")
+                  << QStringLiteral("+bitexact") << QStringLiteral("-flags:a") << QStringLiteral("+bitexact")
+                  << QStringLiteral("-map_metadata") << QStringLiteral("-1") << QStringLiteral("-id3v2_version")
+                  << QStringLiteral("0") << QStringLiteral("-write_xing") << QStringLiteral("1") << QStringLiteral("-f")
+                  << QStringLiteral("mp3") << QStringLiteral("-y") << dir.filePath(QStringLiteral("%1.mp3").arg(i));
+    }
     QProcess process;
-    // Constant 8 kb/s at 8 kHz mono; no tags, no encoder version: bit-exact across runs.
-    process.start(ffmpeg, {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                           QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"),
-                           QString::number(kSampleRate), QStringLiteral("-ac"), QStringLiteral("1"),
-                           QStringLiteral("-i"), source, QStringLiteral("-c:a"),
-                           QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("8k"),
-                           QStringLiteral("-threads"), QStringLiteral("1"), QStringLiteral("-fflags"),
-                           QStringLiteral("+bitexact"), QStringLiteral("-flags:a"), QStringLiteral("+bitexact"),
-                           QStringLiteral("-map_metadata"), QStringLiteral("-1"), QStringLiteral("-id3v2_version"),
-                           QStringLiteral("0"), QStringLiteral("-write_xing"), QStringLiteral("1"),
-                           QStringLiteral("-f"), QStringLiteral("mp3"), QStringLiteral("-y"), target});
+    process.start(ffmpeg, arguments);
     if (!process.waitForStarted(30000))
         throw std::runtime_error("cannot start " + ffmpeg.toStdString());
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(900000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error("ffmpeg failed: " + process.readAllStandardError().toStdString());
-    QFile file(target);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("ffmpeg wrote nothing");
-    return file.readAll();
+    QList<QByteArray> mp3s;
+    for (qsizetype i = 0; i < pcms.size(); ++i) {
+        QFile file(dir.filePath(QStringLiteral("%1.mp3").arg(i)));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("ffmpeg wrote nothing");
+        mp3s << file.readAll();
+    }
+    return mp3s;
+}
+
+QByteArray encodeMp3(const QString& ffmpeg, const QByteArray& pcm)
+{
+    return encodeMp3s(ffmpeg, {pcm}).first();
 }
 
 } // namespace sq::sample_assets

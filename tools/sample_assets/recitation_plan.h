@@ -39,5 +39,7 @@ QByteArray renderSurahPcm(const PlannedSurah& plan);
 // The pinned encoder options: the same PCM always gives the same MP3 bytes. Throws
 // std::runtime_error when ffmpeg is missing or fails.
 QByteArray encodeMp3(const QString& ffmpeg, const QByteArray& pcm);
+// The same for several surahs in one encoder process, in order.
+QList<QByteArray> encodeMp3s(const QString& ffmpeg, const QList<QByteArray>& pcms);
 
 } // namespace sq::sample_assets

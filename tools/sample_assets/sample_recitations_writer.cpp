@@ -60,7 +60,6 @@ struct Recording
     int surah = 0;
     PlannedSurah plan;
     Identity identity;
-    QByteArray mp3;
 };
 
 QString pad3(int surah)
@@ -263,19 +262,34 @@ void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
     for (const RecordingSet& set : sets) {
         for (const QalunSurah& surah : build.text.surahs) {
             if (set.surahs.isEmpty() || set.surahs.contains(surah.number))
-                recordings.append({set.folder, surah.number, planSurah(surah, set.pace), {}, {}});
+                recordings.append({set.folder, surah.number, planSurah(surah, set.pace), {}});
         }
     }
 
+    // Batches of surahs, one encoder process each, a few processes at a time.
+    constexpr qsizetype kBatch = 24;
+    QList<QList<Recording*>> batches;
+    for (qsizetype i = 0; i < recordings.size(); i += kBatch) {
+        QList<Recording*> batch;
+        for (qsizetype k = i; k < std::min(recordings.size(), i + kBatch); ++k)
+            batch << &recordings[k];
+        batches << batch;
+    }
     QThreadPool pool;
     pool.setMaxThreadCount(poolSize());
     const QString ffmpeg = build.sources.ffmpeg;
-    QtConcurrent::blockingMap(&pool, recordings, [&ffmpeg, &out](Recording& r) {
-        r.mp3 = encodeMp3(ffmpeg, renderSurahPcm(r.plan));
-        const QString hash = QString::fromLatin1(QCryptographicHash::hash(r.mp3, QCryptographicHash::Md5).toHex().left(6));
-        r.identity = Identity{r.mp3.size(), hash};
-        out.write(QLatin1String(kServed) + u"public/"_s + r.folder + pad3(r.surah) + u".mp3"_s, r.mp3);
-        r.mp3.clear();
+    QtConcurrent::blockingMap(&pool, batches, [&ffmpeg, &out](const QList<Recording*>& batch) {
+        QList<QByteArray> pcms;
+        for (const Recording* r : batch)
+            pcms << renderSurahPcm(r->plan);
+        const QList<QByteArray> mp3s = encodeMp3s(ffmpeg, pcms);
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            Recording& r = *batch[i];
+            const QString hash =
+                QString::fromLatin1(QCryptographicHash::hash(mp3s[i], QCryptographicHash::Md5).toHex().left(6));
+            r.identity = Identity{mp3s[i].size(), hash};
+            out.write(QLatin1String(kServed) + u"public/"_s + r.folder + pad3(r.surah) + u".mp3"_s, mp3s[i]);
+        }
     });
 
     for (const RecordingSet& set : sets) {

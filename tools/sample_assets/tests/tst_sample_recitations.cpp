@@ -47,14 +47,14 @@ private slots:
         const PlannedSurah plan = planSurah(surahOf({1, 10, 100}), 1.0);
         QCOMPARE(plan.ayahs.size(), 3);
         QCOMPARE(plan.ayahs[0].start, qint64(kLeadInMs));
-        QCOMPARE(plan.ayahs[0].toneEnd - plan.ayahs[0].start, qint64(400));  // the shortest tone
-        QCOMPARE(plan.ayahs[1].toneEnd - plan.ayahs[1].start, qint64(550));  // grows with the words
-        QCOMPARE(plan.ayahs[2].toneEnd - plan.ayahs[2].start, qint64(1500)); // the longest
+        QCOMPARE(plan.ayahs[0].toneEnd - plan.ayahs[0].start, qint64(350));  // the shortest tone
+        QCOMPARE(plan.ayahs[1].toneEnd - plan.ayahs[1].start, qint64(450));  // grows with the words
+        QCOMPARE(plan.ayahs[2].toneEnd - plan.ayahs[2].start, qint64(1200)); // the longest
         for (qsizetype i = 0; i + 1 < plan.ayahs.size(); ++i)
             QCOMPARE(plan.ayahs[i].end, plan.ayahs[i + 1].start);
         QCOMPARE(plan.duration, plan.ayahs.last().end + kLeadInMs);
         const PlannedSurah slow = planSurah(surahOf({1, 10, 100}), 1.2);
-        QCOMPARE(slow.ayahs[1].toneEnd - slow.ayahs[1].start, qint64(660));
+        QCOMPARE(slow.ayahs[1].toneEnd - slow.ayahs[1].start, qint64(540));
         const QByteArray pcm = renderSurahPcm(plan);
         QCOMPARE(pcm.size(), plan.duration * kSampleRate / 1000 * 2);
         // Quiet before the first tone and in each gap.
@@ -71,6 +71,9 @@ private slots:
         const QByteArray pcm = renderSurahPcm(planSurah(surahOf({3, 8, 5, 12}), 1.0));
         const QByteArray first = encodeMp3(ffmpeg, pcm);
         QCOMPARE(encodeMp3(ffmpeg, pcm), first);
+        // In a batch each surah gets the bytes it gets alone.
+        const QByteArray other = renderSurahPcm(planSurah(surahOf({2}), 0.8));
+        QCOMPARE(encodeMp3s(ffmpeg, {other, pcm}), (QList<QByteArray>{encodeMp3(ffmpeg, other), first}));
         QVERIFY(first.size() > 1000);
         QCOMPARE(quint8(first[0]), quint8(0xFF)); // an MP3 frame, no tag before it
         QVERIFY(!first.contains("Lavf") && !first.contains("ID3"));
