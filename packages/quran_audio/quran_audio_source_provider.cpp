@@ -408,37 +408,30 @@ void QuranAudioSourceProvider::forgetStreamHop(const QString& id, int surah)
         m_streamHops.remove(QUrl(*file).toString(QUrl::FullyEncoded));
 }
 
-QFuture<std::optional<QString>> QuranAudioSourceProvider::getLocalSurahPath(const QString& id, int surah)
+QFuture<std::optional<QString>> QuranAudioSourceProvider::askOwner(const QString& id, int surah, PathQuestion question)
 {
     try {
         checkSurah(surah);
         getRecitation(id);
-        return ownerStore(id).getLocalSurahPath(id, surah);
+        return (ownerStore(id).*question)(id, surah);
     } catch (...) {
         return failedFuture<std::optional<QString>>();
     }
+}
+
+QFuture<std::optional<QString>> QuranAudioSourceProvider::getLocalSurahPath(const QString& id, int surah)
+{
+    return askOwner(id, surah, &QuranAudioCacheStore::getLocalSurahPath);
 }
 
 QFuture<std::optional<QString>> QuranAudioSourceProvider::getLocalTimingPath(const QString& id, int surah)
 {
-    try {
-        checkSurah(surah);
-        getRecitation(id);
-        return ownerStore(id).getLocalTimingPath(id, surah);
-    } catch (...) {
-        return failedFuture<std::optional<QString>>();
-    }
+    return askOwner(id, surah, &QuranAudioCacheStore::getLocalTimingPath);
 }
 
 QFuture<std::optional<QString>> QuranAudioSourceProvider::getLocalWordTimingPath(const QString& id, int surah)
 {
-    try {
-        checkSurah(surah);
-        getRecitation(id);
-        return ownerStore(id).getLocalWordTimingPath(id, surah);
-    } catch (...) {
-        return failedFuture<std::optional<QString>>();
-    }
+    return askOwner(id, surah, &QuranAudioCacheStore::getLocalWordTimingPath);
 }
 
 QFuture<void> QuranAudioSourceProvider::saveWordTiming(const QString& id, int surah, const QString& text)

@@ -121,6 +121,9 @@ public:
     static void checkSurah(int surah);
 
 private:
+    using PathQuestion = QFuture<std::optional<QString>> (QuranAudioCacheStore::*)(const QString&, int);
+    // The surah checked and the voice looked up, then the question put to its owning store.
+    QFuture<std::optional<QString>> askOwner(const QString& id, int surah, PathQuestion question);
     const Recitation* find(const QString& id) const;
     QuranAudioCacheStore& ownerStore(const QString& id) const;
     QFuture<QUrl> streamUriFor(const Recitation& recitation, int surah, const QString& remote);

@@ -11,12 +11,17 @@ Rectangle {
     readonly property AudioConsoleState state: AudioConsoleState {}
 
     color: AppColors.background
+    // The console reads right to left like the rest of the program.
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
     Component.onCompleted: state.start()
 
     Text {
         id: title
-        x: 24
-        y: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 24
+        anchors.top: parent.top
+        anchors.topMargin: 20
         text: "لوحة الصوت"
         textFormat: Text.PlainText
         color: AppColors.textPrimary
@@ -38,10 +43,13 @@ Rectangle {
     ListView {
         id: list
         objectName: "voiceList"
-        x: 16
-        y: 68
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.top: parent.top
+        anchors.topMargin: 68
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
         width: Math.min(520, root.width * 0.48)
-        height: root.height - y - 16
         clip: true
         spacing: 2
         model: root.state.rows
@@ -55,12 +63,15 @@ Rectangle {
     }
 
     Column {
-        x: list.x + list.width + 24
-        y: 68
-        width: root.width - x - 24
+        anchors.left: list.right
+        anchors.leftMargin: 24
+        anchors.right: parent.right
+        anchors.rightMargin: 24
+        anchors.top: list.top
         spacing: 12
 
         Text {
+            width: parent.width
             text: "القارئ: " + root.state.selectedId
             textFormat: Text.PlainText
             color: AppColors.textPrimary
@@ -69,6 +80,7 @@ Rectangle {
             font.weight: 600
         }
         Row {
+            anchors.left: parent.left
             spacing: 10
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -100,6 +112,7 @@ Rectangle {
                 visible: (root.state.source[modelData.key] || "") !== ""
                 spacing: 2
                 Text {
+                    width: parent.width
                     text: modelData.label
                     textFormat: Text.PlainText
                     color: AppColors.textMuted
@@ -108,6 +121,7 @@ Rectangle {
                 }
                 Text {
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: root.state.source[modelData.key] || ""
                     textFormat: Text.PlainText
                     wrapMode: Text.WrapAnywhere

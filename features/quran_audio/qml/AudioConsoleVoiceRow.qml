@@ -1,5 +1,6 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Numerals
 
 // One voice of the console's list: its name and marks, then its id and riwayah.
 Rectangle {
@@ -10,7 +11,7 @@ Rectangle {
     property bool selected: false
     signal chosen()
 
-    implicitHeight: 58
+    implicitHeight: lines.implicitHeight + 16
     radius: 10
     color: selected ? AppColors.accentFill : (hover.hovered ? AppColors.surface : "transparent")
 
@@ -18,7 +19,10 @@ Rectangle {
     TapHandler { onTapped: row.chosen() }
 
     Column {
-        anchors.fill: parent
+        id: lines
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         anchors.leftMargin: 14
         anchors.rightMargin: 14
         anchors.topMargin: 8
@@ -27,7 +31,7 @@ Rectangle {
         Row {
             spacing: 8
             Text {
-                text: row.number + ". " + (row.voice.name || "")
+                text: Numerals.format(row.number) + ". " + (row.voice.name || "")
                 textFormat: Text.PlainText
                 color: row.selected ? AppColors.onAccentFill : AppColors.textPrimary
                 font.family: AppTheme.current.bodyLarge.font.family

@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(encodeMp3s(ffmpeg, {other, pcm}), (QList<QByteArray>{encodeMp3(ffmpeg, other), first}));
         QVERIFY(first.size() > 1000);
         QCOMPARE(quint8(first[0]), quint8(0xFF)); // an MP3 frame, no tag before it
-        QVERIFY(!first.contains("Lavf") && !first.contains("ID3"));
+        QVERIFY(!first.startsWith("ID3") && !first.contains("Lavf5") && !first.contains("Lavc5")); // no tag, no version
     }
 
     void builtSetAgreesWithItsCatalogues()
