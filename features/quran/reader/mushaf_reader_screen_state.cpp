@@ -8,6 +8,7 @@
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
 #include "core/theme/mushaf_palettes.h"
+#include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/controller/page_settle_debouncer.h"
 #include "features/quran/controller/page_turn_helpers.h"
 #include "features/quran/controller/quran_controller.h"
@@ -365,9 +366,13 @@ void MushafReaderScreenState::loadPageBookmarks()
 
 void MushafReaderScreenState::loadAyahMarks()
 {
-    // The marks are painted once their painter exists; until then the answer is dropped.
     whenFinished(this, QuranNotesRepository::shared().getMarkIndex(),
-                 [](MushafReaderScreenState&, QFuture<QHash<QString, AyahMark>>) {});
+                 [generation = m_generation](MushafReaderScreenState& self, QFuture<QHash<QString, AyahMark>> done) {
+                     if (generation != self.m_generation || done.isCanceled() || done.resultCount() == 0)
+                         return;
+                     self.m_ayahMarks = done.result();
+                     emit self.ayahMarksChanged();
+                 });
 }
 
 // ---------------------------------------------------------------------------------------

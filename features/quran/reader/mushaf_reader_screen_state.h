@@ -2,6 +2,7 @@
 
 #include "core/async/clock.h"
 #include "core/theme/mushaf_palette.h"
+#include "data/quran_notes/ayah_mark.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/reader/page_turn_gestures.h"
 #include "features/quran/reader/reader_jump_plan.h"
@@ -200,6 +201,8 @@ public:
     void setSlotHeight(double height);
     QVariantList bookmarkedPagesValue() const;
     const QSet<int>& bookmarkedPages() const { return m_bookmarkedPages; }
+    // The user's ayah marks by "surah:ayah", reloaded whenever the shared notes store changes.
+    const QHash<QString, AyahMark>& ayahMarks() const { return m_ayahMarks; }
     bool overviewOpen() const { return false; }
     bool warmNeighbours() const { return m_warmNeighbours; }
     void setWarmNeighbours(bool on);
@@ -233,6 +236,7 @@ signals:
     void settingsChanged();
     void slotHeightChanged();
     void bookmarkedPagesChanged();
+    void ayahMarksChanged();
     void trayCloseRequestsChanged();
     void warmNeighboursChanged();
     // The shell's onControlsVisibility.
@@ -337,6 +341,7 @@ private:
     QHash<int, QRectF> m_imageRects;
     QHash<int, QRectF> m_paperRects;
     QSet<int> m_bookmarkedPages;
+    QHash<QString, AyahMark> m_ayahMarks;
 
     // Chrome.
     bool m_controlsVisible = true;

@@ -14,16 +14,6 @@ namespace sq {
 
 namespace {
 
-template <class T>
-QFuture<T> ready(T value)
-{
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
-
 bool g_awake = false;
 
 } // namespace
@@ -61,17 +51,6 @@ QFuture<void> TrayTools::load()
     promise.start();
     promise.finish();
     return promise.future();
-}
-
-QuranNotesRepository& QuranNotesRepository::shared()
-{
-    static QuranNotesRepository* repository = new QuranNotesRepository;
-    return *repository;
-}
-
-QFuture<QHash<QString, AyahMark>> QuranNotesRepository::getMarkIndex() const
-{
-    return ready(QHash<QString, AyahMark>());
 }
 
 ReadingStatsRepository& ReadingStatsRepository::instance()

@@ -5,7 +5,6 @@
 // - ReaderFold (the chrome fold; never active in this system) and ReaderChromeValues (the
 //   page-bookmarks revision and the overview dim): the reader chrome.
 // - TrayTools: the ayah tray's tool catalogue and mode.
-// - QuranNotesRepository: the ayah marks store (an empty index).
 // - ReadingStatsRepository: the daily reading log (kept in memory).
 // - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
 // - SdqFullPageController and SdqFullPageArt: the full-page frame (no frame data, amount 0).
@@ -93,33 +92,6 @@ class TrayTools
 {
 public:
     static QFuture<void> load();
-};
-
-struct AyahMark
-{
-    int surah = 0;
-    int ayah = 0;
-    int colourIndex = 0;
-    QString note;
-};
-
-class QuranNotesRepository : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
-
-public:
-    static QuranNotesRepository& shared();
-
-    int revision() const { return m_revision; }
-    // The marks by ayah id ("surah:ayah"); the stand-in keeps none.
-    QFuture<QHash<QString, AyahMark>> getMarkIndex() const;
-
-signals:
-    void revisionChanged();
-
-private:
-    int m_revision = 0;
 };
 
 class ReadingStatsRepository

@@ -1,11 +1,12 @@
 // The reader screen under test reads the small mushaf of the controller's tests, registered
-// as start-up registers the real controller, and settings kept in memory; grabbed images go
-// beside the test binary.
+// as start-up registers the real controller, and settings and ayah marks kept in memory;
+// grabbed images go beside the test binary.
 
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
+#include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/controller/tests/small_mushaf.h"
 
@@ -16,6 +17,8 @@
 void sqQuickTestSetup(QQmlEngine* engine)
 {
     sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
+    sq::QuranNotesRepository::installSharedForTesting(
+        std::make_unique<sq::QuranNotesRepository>(QStringLiteral(":memory:")));
     sq::SettingsController::ensureRegistered();
     if (!sq::ServiceRegistry::global().isRegistered<sq::QuranController>())
         sq::ServiceRegistry::global().lazyPut<sq::QuranController>(

@@ -4,6 +4,7 @@
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/schedule/frame_scheduler.h"
+#include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/controller/tests/future_wait.h"
 #include "features/quran/controller/tests/small_mushaf.h"
@@ -146,11 +147,13 @@ private slots:
     void desktopKeysReachTheReaderInView();
     void leafLoadsItsPageDataAndDropsStaleAnswers();
     void leafMovesItsZoomWithItsPage();
+    void marksSavedThroughTheSharedStoreReloadTheScreensMarks();
 };
 
 void TestMushafReaderScreen::init()
 {
     Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    QuranNotesRepository::installSharedForTesting(std::make_unique<QuranNotesRepository>(QStringLiteral(":memory:")));
     ReadingStatsRepository::instance().resetForTesting();
     AppOrientation::resetForTesting();
 }
@@ -158,6 +161,7 @@ void TestMushafReaderScreen::init()
 void TestMushafReaderScreen::cleanup()
 {
     Preferences::installForTesting(nullptr);
+    QuranNotesRepository::installSharedForTesting(nullptr);
 }
 
 void TestMushafReaderScreen::startOpensOnTheCurrentPageAndWarmsItFirst()
@@ -540,6 +544,34 @@ void TestMushafReaderScreen::leafMovesItsZoomWithItsPage()
         r.screen->registerZoom(6, &zoom, true);
     }
     QCOMPARE(r.screen->leafZoom(6), nullptr);
+}
+
+void TestMushafReaderScreen::marksSavedThroughTheSharedStoreReloadTheScreensMarks()
+{
+    QuranNotesRepository& notes = QuranNotesRepository::shared();
+    notes.saveMark(2, 255, 1, QStringLiteral("قبل")).waitForFinished();
+    Reader r(40);
+    QSignalSpy reloaded(r.screen.get(), &MushafReaderScreenState::ayahMarksChanged);
+    r.screen->start();
+    QTRY_COMPARE(reloaded.count(), 1);
+    QCOMPARE(r.screen->ayahMarks().value(QStringLiteral("2:255")).note, QStringLiteral("قبل"));
+
+    const int revision = notes.revision();
+    notes.saveMark(18, 10, 4, QStringLiteral("الكهف")).waitForFinished();
+    QCOMPARE(notes.revision(), revision + 1);
+    QTRY_COMPARE(reloaded.count(), 2);
+    QCOMPARE(r.screen->ayahMarks().size(), 2);
+    QCOMPARE(r.screen->ayahMarks().value(QStringLiteral("18:10")).colour, 4);
+
+    notes.deleteMark(2, 255).waitForFinished();
+    QTRY_COMPARE(reloaded.count(), 3);
+    QVERIFY(!r.screen->ayahMarks().contains(QStringLiteral("2:255")));
+
+    // A torn-down screen no longer follows the store.
+    r.screen->tearDown();
+    notes.saveMark(1, 1, 0, QString()).waitForFinished();
+    r.settle();
+    QCOMPARE(reloaded.count(), 3);
 }
 
 QTEST_MAIN(TestMushafReaderScreen)
