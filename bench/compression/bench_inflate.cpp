@@ -3,6 +3,7 @@
 // are our time divided by the tool's (the tools' times include starting a process).
 //   build/bench/compression/bench_inflate [--benchmark_min_time=1]
 
+#include "bench/support/ratio_reporter.h"
 #include "core/compression/compression.h"
 
 #include <benchmark/benchmark.h>
@@ -149,21 +150,6 @@ BENCHMARK(BM_BrotliInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BrotliFileToNull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BrotliCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each run's real time so that main can print the ratios to the tools.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> realTimes;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                realTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -172,18 +158,12 @@ int main(int argc, char** argv)
     // Build both samples before any timing starts.
     sample(sq::CompressionFormat::Gzip);
     sample(sq::CompressionFormat::Brotli);
-    RatioReporter reporter;
+    sq::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* ours, const char* tool) {
-        const auto a = reporter.realTimes.find(ours);
-        const auto b = reporter.realTimes.find(tool);
-        if (a != reporter.realTimes.end() && b != reporter.realTimes.end() && b->second > 0)
-            std::printf("ratio %s / %s = %.2f\n", ours, tool, a->second / b->second);
-    };
-    ratio("BM_GzipFileToNull/real_time", "BM_GzipCommandLine/real_time");
-    ratio("BM_GzipInMemory/real_time", "BM_GzipCommandLine/real_time");
-    ratio("BM_BrotliFileToNull/real_time", "BM_BrotliCommandLine/real_time");
-    ratio("BM_BrotliInMemory/real_time", "BM_BrotliCommandLine/real_time");
+    reporter.printRatio("BM_GzipFileToNull/real_time", "BM_GzipCommandLine/real_time");
+    reporter.printRatio("BM_GzipInMemory/real_time", "BM_GzipCommandLine/real_time");
+    reporter.printRatio("BM_BrotliFileToNull/real_time", "BM_BrotliCommandLine/real_time");
+    reporter.printRatio("BM_BrotliInMemory/real_time", "BM_BrotliCommandLine/real_time");
     benchmark::Shutdown();
     return 0;
 }

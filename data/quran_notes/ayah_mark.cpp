@@ -20,7 +20,7 @@ AyahMark AyahMark::fromRow(const SqlRow& row)
     mark.ayah = int(*ayah);
     mark.note = row.text(u"note").value_or(QString());
     mark.colour = int(row.integer(u"colour").value_or(0));
-    mark.updatedAt = QDateTime::fromMSecsSinceEpoch(row.integer(u"updated_at").value_or(0));
+    mark.updatedAtMs = row.integer(u"updated_at").value_or(0);
     return mark;
 }
 

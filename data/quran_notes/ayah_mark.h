@@ -22,8 +22,10 @@ struct AyahMark
     int ayah = 0;
     QString note;
     int colour = 0;
-    // The last change, in local time.
-    QDateTime updatedAt = QDateTime::fromMSecsSinceEpoch(0);
+    // The last change, in milliseconds since 1970-01-01 UTC; as a local time on demand, as
+    // the conversion costs more than reading the row.
+    qint64 updatedAtMs = 0;
+    QDateTime updatedAt() const { return QDateTime::fromMSecsSinceEpoch(updatedAtMs, Qt::LocalTime); }
 
     // "surah:ayah", the key of the mark index.
     QString id() const { return idOf(surah, ayah); }

@@ -125,7 +125,7 @@ QFuture<void> QuranNotesRepository::deleteMark(int surah, int ayah)
 QFuture<void> QuranNotesRepository::restoreMark(const AyahMark& mark)
 {
     return write([mark](Transaction& t) {
-        t.rawInsert(kReplace, {mark.surah, mark.ayah, mark.note, mark.colour, mark.updatedAt.toMSecsSinceEpoch()});
+        t.rawInsert(kReplace, {mark.surah, mark.ayah, mark.note, mark.colour, mark.updatedAtMs});
     });
 }
 

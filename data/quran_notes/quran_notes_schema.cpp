@@ -76,7 +76,7 @@ void remapFromVersion1(Transaction& t, const std::function<void()>& afterDelete)
     for (const SqlRow& row : rows) {
         const AyahMark old = AyahMark::fromRow(row);
         const int ayah = QuranNotesSchema::remapVersion1Ayah(old.surah, old.ayah);
-        const qint64 time = old.updatedAt.toMSecsSinceEpoch();
+        const qint64 time = old.updatedAtMs;
         const QString key = AyahMark::idOf(old.surah, ayah);
         const auto found = byKey.constFind(key);
         if (found == byKey.cend()) {

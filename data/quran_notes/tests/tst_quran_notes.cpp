@@ -115,8 +115,9 @@ void TestQuranNotes::saveTrimsTheNoteAndReplacesTheAyahsMark()
     AyahMark mark = *notes.getMark(2, 255).result();
     QCOMPARE(mark.note, QStringLiteral("آية الكرسي"));
     QCOMPARE(mark.colour, 3);
-    QCOMPARE(mark.updatedAt.toMSecsSinceEpoch(), 5'000);
-    QCOMPARE(mark.updatedAt.timeSpec(), Qt::LocalTime);
+    QCOMPARE(mark.updatedAtMs, 5'000);
+    QCOMPARE(mark.updatedAt().toMSecsSinceEpoch(), 5'000);
+    QCOMPARE(mark.updatedAt().timeSpec(), Qt::LocalTime);
 
     clock.advance(1'000);
     notes.saveMark(2, 255, 1, QString()).waitForFinished();
@@ -124,7 +125,7 @@ void TestQuranNotes::saveTrimsTheNoteAndReplacesTheAyahsMark()
     QCOMPARE(all.size(), 1);
     QCOMPARE(all.first().note, QString());
     QCOMPARE(all.first().colour, 1);
-    QCOMPARE(all.first().updatedAt.toMSecsSinceEpoch(), 6'000);
+    QCOMPARE(all.first().updatedAtMs, 6'000);
     QVERIFY(!notes.getMark(2, 256).result());
     QCOMPARE(revision.count(), 2);
     QCOMPARE(notes.revision(), 2);
@@ -218,7 +219,7 @@ void TestQuranNotes::rowsReadWithDefaults()
     QCOMPARE(bare.ayah, 4);
     QCOMPARE(bare.note, QString());
     QCOMPARE(bare.colour, 0);
-    QCOMPARE(bare.updatedAt.toMSecsSinceEpoch(), 0);
+    QCOMPARE(bare.updatedAtMs, 0);
 
     // An out-of-palette colour stays as stored.
     QCOMPARE(AyahMark::fromRow(SqlRow({"surah", "ayah", "colour"}, {qint64(1), qint64(1), qint64(9)})).colour, 9);
@@ -355,7 +356,7 @@ void TestQuranNotes::version1MarksMoveToTheEditionsNumbers()
             QCOMPARE(mark.note, QStringLiteral("%1:%2").arg(c.surah).arg(c.oldAyah));
             QCOMPARE(mark.id(), AyahMark::idOf(c.surah, c.newAyah));
             QCOMPARE(mark.colour, 0);
-            QCOMPARE(mark.updatedAt.toMSecsSinceEpoch(), 7);
+            QCOMPARE(mark.updatedAtMs, 7);
         }
     }
 }
@@ -390,7 +391,7 @@ void TestQuranNotes::version1MarksMeetingOnOneAyahMerge()
     const AyahMark mark = AyahMark::fromRow(state.rows.at(0));
     QCOMPARE(mark.id(), QStringLiteral("2:178"));
     QCOMPARE(mark.note, merged);
-    QCOMPARE(mark.updatedAt.toMSecsSinceEpoch(), 9);
+    QCOMPARE(mark.updatedAtMs, 9);
     QCOMPARE(AyahMark::fromRow(state.rows.at(1)).id(), QStringLiteral("3:1"));
 }
 
