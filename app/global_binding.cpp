@@ -62,9 +62,13 @@ void GlobalBinding::dependencies()
     lazyIfMissing<QuranAudioSourceProvider>(r, [&r] {
         return QuranAudioSourceProvider::qaloonDefaults(r.find<LocalQuranAudioCacheStore>(), endpoints::quranAudio());
     });
-    lazyIfMissing<DoreWordTimingRepository>(r, [&r] { return makeWordTimings(r.find<QuranAudioSourceProvider>()); });
+    lazyIfMissing<QuranAudioHttp>(r, [] { return std::make_unique<QuranAudioHttp>(); });
+    lazyIfMissing<DoreWordTimingRepository>(r, [&r] {
+        return makeWordTimings(r.find<QuranAudioSourceProvider>(), r.find<QuranAudioHttp>().client());
+    });
     lazyIfMissing<QuranAudioMetadataRepository>(r, [&r]() -> std::unique_ptr<QuranAudioMetadataRepository> {
-        return makeTimingChain(r.find<QuranAudioSourceProvider>(), r.find<DoreWordTimingRepository>());
+        return makeTimingChain(r.find<QuranAudioSourceProvider>(), r.find<DoreWordTimingRepository>(),
+                               r.find<QuranAudioHttp>().client());
     });
     lazyIfMissing<QuranAudioDownloadController>(r, [&r] {
         return std::make_unique<QuranAudioDownloadController>(

@@ -14,14 +14,16 @@ constexpr int kPublishedTimingsTimeoutMs = 15000;
 constexpr int kPublicTimingsTimeoutMs = 20000;
 } // namespace
 
-std::unique_ptr<DoreWordTimingRepository> makeWordTimings(QuranAudioSourceProvider& provider)
+std::unique_ptr<DoreWordTimingRepository> makeWordTimings(QuranAudioSourceProvider& provider, HttpClient& http)
 {
     return std::make_unique<DoreWordTimingRepository>(
-        provider, endpoints::at(endpoints::wordTimingServer(), QStringLiteral("/timing-data-dore")), kWordTimingTimeoutMs);
+        provider, http, endpoints::at(endpoints::wordTimingServer(), QStringLiteral("/timing-data-dore")),
+        kWordTimingTimeoutMs);
 }
 
 std::unique_ptr<FallbackQuranAudioMetadataRepository> makeTimingChain(QuranAudioSourceProvider& provider,
-                                                                      DoreWordTimingRepository& wordTimings)
+                                                                      DoreWordTimingRepository& wordTimings,
+                                                                      HttpClient& http)
 {
     std::vector<FallbackQuranAudioMetadataRepository::Member> members;
     auto own = [&members](std::unique_ptr<QuranAudioMetadataRepository> repository) {
@@ -29,22 +31,23 @@ std::unique_ptr<FallbackQuranAudioMetadataRepository> makeTimingChain(QuranAudio
         members.push_back({raw, std::move(repository)});
     };
     own(std::make_unique<FileQuranAudioMetadataRepository>(provider));
-    own(std::make_unique<AssetQuranAudioMetadataRepository>(provider));
+    own(std::make_unique<AssetQuranAudioMetadataRepository>(provider, QuranAudioTimingUpdates::instance()));
     own(std::make_unique<PublishedAyahTimingsRepository>(
-        endpoints::at(endpoints::audioServer(), QStringLiteral("/timings")), kPublishedTimingsTimeoutMs));
+        http, endpoints::at(endpoints::audioServer(), QStringLiteral("/timings")), kPublishedTimingsTimeoutMs));
     members.push_back({&wordTimings, nullptr});
     own(std::make_unique<Mp3QuranTimingRepository>(
-        provider, endpoints::at(endpoints::publicRecitationApi(), QStringLiteral("/api/v3/ayat_timing")),
+        provider, http, endpoints::at(endpoints::publicRecitationApi(), QStringLiteral("/api/v3/ayat_timing")),
         kPublicTimingsTimeoutMs));
     return std::make_unique<FallbackQuranAudioMetadataRepository>(std::move(members));
 }
 
 QuranAudioService& registerQuranAudioServices(ServiceRegistry& registry)
 {
+    QuranAudioHttp& http = registry.put(std::make_unique<QuranAudioHttp>());
     auto cache = std::make_unique<LocalQuranAudioCacheStore>();
     auto provider = QuranAudioSourceProvider::qaloonDefaults(*cache, endpoints::quranAudio());
-    auto wordTimings = makeWordTimings(*provider);
-    auto timings = makeTimingChain(*provider, *wordTimings);
+    auto wordTimings = makeWordTimings(*provider, http.client());
+    auto timings = makeTimingChain(*provider, *wordTimings, http.client());
 
     auto service = std::make_unique<QuranAudioService>(*timings, *provider);
     keepResumePointOnDevice(*service);

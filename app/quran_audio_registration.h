@@ -6,22 +6,24 @@ namespace sq {
 
 class DoreWordTimingRepository;
 class FallbackQuranAudioMetadataRepository;
+class HttpClient;
 class QuranAudioService;
 class QuranAudioSourceProvider;
 class ServiceRegistry;
 
 // Builds the recitation-audio services and registers them for good, in this order: the
-// cache store, the source provider, the timing chain (as QuranAudioMetadataRepository: file,
+// timing sources' HTTP client (QuranAudioHttp), the cache store, the source provider, the timing chain (as QuranAudioMetadataRepository: file,
 // asset, published, word timings, public interface), the word timings (as
 // DoreWordTimingRepository), the playback service (with its resume point kept on the
 // device), the tafsir-audio controller and the download controller. Returns the service.
 QuranAudioService& registerQuranAudioServices(ServiceRegistry& registry);
 
 // The parts of that wiring the root view's binding reuses for its fallback factories.
-std::unique_ptr<DoreWordTimingRepository> makeWordTimings(QuranAudioSourceProvider& provider);
+std::unique_ptr<DoreWordTimingRepository> makeWordTimings(QuranAudioSourceProvider& provider, HttpClient& http);
 // Asks, in order: the downloaded files, the packaged timings, the published timings, the word
 // timings (registered on their own, not owned) and the public recitation interface.
 std::unique_ptr<FallbackQuranAudioMetadataRepository> makeTimingChain(QuranAudioSourceProvider& provider,
-                                                                      DoreWordTimingRepository& wordTimings);
+                                                                      DoreWordTimingRepository& wordTimings,
+                                                                      HttpClient& http);
 
 } // namespace sq

@@ -1,6 +1,7 @@
 #include "features/quran_audio/audio_console_state.h"
 
 #include "core/platform/error.h"
+#include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
 #include "features/quran_audio/recitation_rows.h"
 #include "packages/quran_audio/quran_audio_catalog.h"
@@ -83,7 +84,13 @@ void AudioConsoleState::start()
         }
         refreshRows();
         setStatus(note);
-        if (m_selectedId.isEmpty() && !m_rows.isEmpty())
+        // In test mode SQ_GALLERY_VOICE and SQ_GALLERY_SURAH pick what the screen shows first.
+        const QString asked = isTestMode() ? qEnvironmentVariable("SQ_GALLERY_VOICE") : QString();
+        if (isTestMode() && qEnvironmentVariableIntValue("SQ_GALLERY_SURAH") > 0)
+            m_surah = qBound(1, qEnvironmentVariableIntValue("SQ_GALLERY_SURAH"), 114);
+        if (!asked.isEmpty() && m_provider && m_provider->recitationOrNull(asked))
+            setSelectedId(asked);
+        else if (m_selectedId.isEmpty() && !m_rows.isEmpty())
             setSelectedId(m_rows.first().toMap().value(QStringLiteral("id")).toString());
         else
             resolve();
@@ -96,6 +103,7 @@ void AudioConsoleState::resolve()
     setSource({});
     if (!m_provider || m_selectedId.isEmpty())
         return;
+    m_timings.load(m_selectedId, m_surah);
     QString server;
     if (const std::optional<Recitation> r = m_provider->recitationOrNull(m_selectedId))
         server = r->server;

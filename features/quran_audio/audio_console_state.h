@@ -4,6 +4,8 @@
 // with the packaged catalogues) and the source a chosen voice's surah resolves to. Later
 // audio work adds its own panels to it.
 
+#include "features/quran_audio/audio_timing_panel.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantList>
@@ -22,6 +24,7 @@ class AudioConsoleState : public QObject
     Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY selectionChanged)
     Q_PROPERTY(int surah READ surah WRITE setSurah NOTIFY selectionChanged)
     Q_PROPERTY(QVariantMap source READ source NOTIFY sourceChanged)
+    Q_PROPERTY(sq::AudioTimingPanel* timings READ timings CONSTANT)
 
 public:
     // Over the registered provider (found at start()).
@@ -37,6 +40,8 @@ public:
     void setSurah(int surah);
     // kind ("localFile"/"streamUrl"), uri, remoteUrl, server, error; empty while resolving.
     QVariantMap source() const { return m_source; }
+    // The timings of the chosen voice's surah, loaded with every resolution.
+    AudioTimingPanel* timings() { return &m_timings; }
 
     // Loads the packaged catalogues, lists the voices and resolves the first one's surah.
     Q_INVOKABLE void start();
@@ -61,6 +66,7 @@ private:
     QString m_selectedId;
     int m_surah = 1;
     QVariantMap m_source;
+    AudioTimingPanel m_timings;
     quint64 m_generation = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "packages/quran_audio/quran_audio_sources.h"
 
+#include "core/net/qt_http_client.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
 #include <QtCore/QStringList>
@@ -21,13 +22,12 @@ bool QuranAudioBackend::isInitialized()
     return g_backendInitialized;
 }
 
-QStringList FallbackQuranAudioMetadataRepository::order() const
+QuranAudioHttp::QuranAudioHttp()
+    : m_client(std::make_unique<QtHttpClient>())
 {
-    QStringList names;
-    for (const Member& member : m_members)
-        names << member.repository->sourceName();
-    return names;
 }
+
+QuranAudioHttp::~QuranAudioHttp() = default;
 
 void keepResumePointOnDevice(QuranAudioService& service)
 {

@@ -1,11 +1,15 @@
 #pragma once
 
-// Stand-ins for the local audio cache and the timing repositories that start-up wires
-// together: only their construction as the audio engine's are built. The audio engine
-// replaces this file.
+// What start-up wires around the recitation engine: the media back end and the local audio
+// cache (stand-ins until their own work lands), the HTTP client of the timing sources, and
+// the resume point's keeping. The timing sources themselves are the engine's own.
 
 #include "packages/quran_audio/quran_audio_cache_store.h"
+#include "packages/quran_audio/ayah_timing_sources.h"
+#include "packages/quran_audio/quran_audio_metadata_repository.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
+#include "packages/quran_audio/quran_audio_timing_updates.h"
+#include "packages/quran_audio/word_timing.h"
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -15,6 +19,7 @@
 
 namespace sq {
 
+class HttpClient;
 class QuranAudioService;
 
 // Initialises the media back end (libmpv) of the recitation player.
@@ -33,100 +38,16 @@ public:
     LocalQuranAudioCacheStore() = default;
 };
 
-// A source of ayah and word timings.
-class QuranAudioMetadataRepository
+// The HTTP client the timing sources share, registered once with them.
+class QuranAudioHttp final
 {
 public:
-    virtual ~QuranAudioMetadataRepository() = default;
-    virtual QString sourceName() const = 0;
-};
-
-// Timings downloaded beside the audio files.
-class FileQuranAudioMetadataRepository final : public QuranAudioMetadataRepository
-{
-public:
-    explicit FileQuranAudioMetadataRepository(QuranAudioSourceProvider& provider) : m_provider(provider) {}
-    QString sourceName() const override { return QStringLiteral("file"); }
+    QuranAudioHttp();
+    ~QuranAudioHttp();
+    HttpClient& client() { return *m_client; }
 
 private:
-    QuranAudioSourceProvider& m_provider;
-};
-
-// Timings packaged under "assets/data/quran_audio".
-class AssetQuranAudioMetadataRepository final : public QuranAudioMetadataRepository
-{
-public:
-    explicit AssetQuranAudioMetadataRepository(QuranAudioSourceProvider& provider) : m_provider(provider) {}
-    QString sourceName() const override { return QStringLiteral("asset"); }
-
-private:
-    QuranAudioSourceProvider& m_provider;
-};
-
-// Timings published by the audio server ("/timings").
-class PublishedAyahTimingsRepository final : public QuranAudioMetadataRepository
-{
-public:
-    PublishedAyahTimingsRepository(QUrl base, int timeoutMs) : m_base(std::move(base)), m_timeoutMs(timeoutMs) {}
-    QString sourceName() const override { return QStringLiteral("published"); }
-    QUrl base() const { return m_base; }
-
-private:
-    QUrl m_base;
-    int m_timeoutMs;
-};
-
-// Word timings of the word-timing server ("/timing-data-dore").
-class DoreWordTimingRepository final : public QuranAudioMetadataRepository
-{
-public:
-    DoreWordTimingRepository(QuranAudioSourceProvider& provider, QUrl base, int timeoutMs)
-        : m_provider(provider), m_base(std::move(base)), m_timeoutMs(timeoutMs)
-    {
-    }
-    QString sourceName() const override { return QStringLiteral("word timings"); }
-    QUrl base() const { return m_base; }
-
-private:
-    QuranAudioSourceProvider& m_provider;
-    QUrl m_base;
-    int m_timeoutMs;
-};
-
-// Timings of the public recitation interface ("/api/v3/ayat_timing").
-class Mp3QuranTimingRepository final : public QuranAudioMetadataRepository
-{
-public:
-    Mp3QuranTimingRepository(QuranAudioSourceProvider& provider, QUrl base, int timeoutMs)
-        : m_provider(provider), m_base(std::move(base)), m_timeoutMs(timeoutMs)
-    {
-    }
-    QString sourceName() const override { return QStringLiteral("mp3quran"); }
-    QUrl base() const { return m_base; }
-
-private:
-    QuranAudioSourceProvider& m_provider;
-    QUrl m_base;
-    int m_timeoutMs;
-};
-
-// Asks its repositories in order and answers with the first non-empty answer. It owns the
-// members given as owned; the others (the registered word timings) outlive it.
-class FallbackQuranAudioMetadataRepository final : public QuranAudioMetadataRepository
-{
-public:
-    struct Member
-    {
-        QuranAudioMetadataRepository* repository = nullptr;
-        std::unique_ptr<QuranAudioMetadataRepository> owned;
-    };
-    explicit FallbackQuranAudioMetadataRepository(std::vector<Member> members) : m_members(std::move(members)) {}
-    QString sourceName() const override { return QStringLiteral("fallback"); }
-    // The members' source names in the order they are asked.
-    QStringList order() const;
-
-private:
-    std::vector<Member> m_members;
+    std::unique_ptr<HttpClient> m_client;
 };
 
 // Loads "quran_audio_resume_point.json" into the service once and saves its later changes.

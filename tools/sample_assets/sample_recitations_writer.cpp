@@ -1,6 +1,8 @@
 // The sample recitation set: tone recordings that follow one plan of per-ayah durations, the
 // timed voices' packaged timings, the packaged catalogues, and the tree the sample audio
-// server serves (<out>/sample_audio: one folder per service, under 30 MB).
+// server serves (<out>/sample_audio: one folder per service, under 30 MB): recordings,
+// catalogues, published timings, a newer timing edition with its index, word alignments and
+// the public timing API's answers, all following the same plan as the recordings.
 
 #include "packages/quran_audio/qaloon_defaults_table.h"
 #include "tools/sample_assets/asset_build.h"
@@ -18,6 +20,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sq::sample_assets {
 
@@ -35,6 +38,12 @@ constexpr char kPublicOrigin[] = "https://www.mp3quran.net";
 
 constexpr char kServed[] = "sample_audio/";
 constexpr char kGenerated[] = "2024-06-01T00:00:00Z";
+constexpr char kNewerGenerated[] = "2024-07-01T00:00:00Z";
+// The maker's catalogue voices: one aligned word by word over the default voice's
+// recordings, one surah-only voice whose ayah timings only the audio service publishes.
+constexpr char kAlignedId[] = "manara_qaloon";
+constexpr char kPublishedId[] = "rabwa_murattal";
+const QList<int> kAlignedSurahs{1, 112, 113, 114};
 constexpr char kMurattalFolder[] = "qalun/murattal/";
 
 // One folder of recordings on the public service, at its own pace.
@@ -114,7 +123,8 @@ QByteArray jsonBytes(const QJsonValue& value)
 }
 
 // The compact timings document of a timed voice.
-QByteArray ayahsDocument(const QString& id, const QList<Recording>& recordings, const QString& folder)
+QByteArray ayahsDocument(const QString& id, const QList<Recording>& recordings, const QString& folder,
+                         const char* generated = kGenerated)
 {
     QJsonObject surahs;
     for (const Recording& r : recordings) {
@@ -126,10 +136,79 @@ QByteArray ayahsDocument(const QString& id, const QList<Recording>& recordings, 
         surahs.insert(QString::number(r.surah), ayahRows);
     }
     const QJsonObject doc{{QStringLiteral("version"), 1},
-                          {QStringLiteral("generated"), QLatin1String(kGenerated)},
+                          {QStringLiteral("generated"), QLatin1String(generated)},
                           {QStringLiteral("reciter_id"), id},
                           {QStringLiteral("surahs"), surahs}};
     return QJsonDocument(doc).toJson(QJsonDocument::Compact);
+}
+
+// One surah's timing document ("reciter_id", "surah", "ayahs" of ayah, start_ms, end_ms).
+QByteArray surahTimingDocument(const QString& id, const Recording& r)
+{
+    QJsonArray ayahs;
+    for (const PlannedAyah& a : r.plan.ayahs)
+        ayahs.append(QJsonObject{{QStringLiteral("ayah"), a.ayah},
+                                 {QStringLiteral("start_ms"), a.start},
+                                 {QStringLiteral("end_ms"), a.end}});
+    return QJsonDocument(QJsonObject{{QStringLiteral("reciter_id"), id},
+                                     {QStringLiteral("surah"), r.surah},
+                                     {QStringLiteral("ayahs"), ayahs}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// The public timing API's answer for one surah: a lead-in entry of ayah 0 (which readers
+// drop), then the ayahs.
+QByteArray publicTimingAnswer(const Recording& r)
+{
+    QJsonArray items{QJsonObject{{QStringLiteral("ayah"), 0},
+                                 {QStringLiteral("start_time"), 0},
+                                 {QStringLiteral("end_time"), kLeadInMs}}};
+    for (const PlannedAyah& a : r.plan.ayahs)
+        items.append(QJsonObject{{QStringLiteral("ayah"), a.ayah},
+                                 {QStringLiteral("start_time"), a.start},
+                                 {QStringLiteral("end_time"), a.end}});
+    return QJsonDocument(items).toJson(QJsonDocument::Compact);
+}
+
+// A surah's word alignment: the lead-in as a special segment, then one segment per ayah whose
+// words share the ayah's tone evenly, in seconds from the segment's start.
+QByteArray wordTimingDocument(const QalunSurah& surah, const Recording& r)
+{
+    QJsonArray segments{QJsonObject{{QStringLiteral("special_type"), QStringLiteral("basmala")},
+                                    {QStringLiteral("time_from"), 0.0},
+                                    {QStringLiteral("words"), QJsonArray{}}}};
+    for (const PlannedAyah& a : r.plan.ayahs) {
+        const QalunAyah& ayah = surah.ayahs[a.ayah - 1];
+        const qsizetype count = std::max<qsizetype>(1, ayah.words.size());
+        const double share = double(a.toneEnd - a.start) / double(count);
+        QJsonArray words;
+        for (qsizetype i = 0; i < ayah.words.size(); ++i) {
+            const double start = std::round(share * double(i)) / 1000.0;
+            const double end = std::round(share * double(i) + share * 0.9) / 1000.0;
+            words.append(QJsonObject{
+                {QStringLiteral("location"), QStringLiteral("%1:%2:%3").arg(r.surah).arg(a.ayah).arg(i + 1)},
+                {QStringLiteral("start"), start},
+                {QStringLiteral("end"), end},
+                {QStringLiteral("word"), ayah.words[i].text}});
+        }
+        segments.append(QJsonObject{{QStringLiteral("time_from"), double(a.start) / 1000.0},
+                                    {QStringLiteral("words"), words}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("surah"), r.surah}, {QStringLiteral("segments"), segments}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// The audio service's timings index: a newer edition of one voice's compact timings, and the
+// surahs the aligned voice has word timings for.
+QByteArray timingsIndex(const QString& updatedId)
+{
+    QJsonArray aligned;
+    for (int surah : kAlignedSurahs)
+        aligned.append(surah);
+    const QJsonObject reciters{
+        {updatedId, QJsonObject{{QStringLiteral("revision"), u"1/"_s + QLatin1String(kNewerGenerated)}}},
+        {QLatin1String(kAlignedId), QJsonObject{{QStringLiteral("surahs"), aligned}}}};
+    return jsonBytes(QJsonObject{{QStringLiteral("reciters"), reciters}});
 }
 
 QJsonObject edition(int id, const QString& name, const QString& folder, const QJsonObject& extra = {})
@@ -197,7 +276,7 @@ QByteArray selfHostedReciters(const QList<Recording>& recordings)
     const QJsonArray reciters{
         reciter(9301, QStringLiteral("صوت المنارة"),
                 {edition(701, QString::fromUtf16(rows::kTimedRiwayah), rowFolder(0),
-                         {{QStringLiteral("slug"), QStringLiteral("manara_qaloon")},
+                         {{QStringLiteral("slug"), QLatin1String(kAlignedId)},
                           {QStringLiteral("timing_surahs"), QStringLiteral("1,112,113,114")},
                           {QStringLiteral("surah_audio"), identityList(recordings, rowFolder(0))},
                           {QStringLiteral("image"), portraitUrl(QStringLiteral("manara_qaloon"))}})}),
@@ -292,10 +371,35 @@ void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
         }
     });
 
+    const QString served = QLatin1String(kServed);
     for (const RecordingSet& set : sets) {
         if (!set.timedId.isEmpty())
             out.write(u"assets/data/quran_audio/"_s + set.timedId + u"/ayahs.json"_s,
                       ayahsDocument(set.timedId, recordings, set.folder));
+    }
+    // The default voice also has per-surah timing files, read before its compact document.
+    const QString defaultId = rowId(0);
+    const QString updatedId = rowId(2);
+    out.write(served + u"audio/timings/index.json"_s, timingsIndex(updatedId));
+    out.write(served + u"audio/timings/"_s + updatedId + u"/ayahs.json"_s,
+              ayahsDocument(updatedId, recordings, rowFolder(2), kNewerGenerated));
+    for (const Recording& r : recordings) {
+        const QString file = pad3(r.surah) + u".json"_s;
+        if (r.folder == rowFolder(0)) {
+            out.write(u"assets/data/quran_audio/"_s + defaultId + u'/' + file, surahTimingDocument(defaultId, r));
+            if (kAlignedSurahs.contains(r.surah))
+                out.write(served + u"word_timing/timing-data-dore/"_s + QLatin1String(kAlignedId) + u'/' + file,
+                          wordTimingDocument(build.text.surahs[r.surah - 1], r));
+        }
+        if (r.folder == QLatin1String(kMurattalFolder))
+            out.write(served + u"audio/timings/"_s + QLatin1String(kPublishedId) + u'/' + file,
+                      surahTimingDocument(QLatin1String(kPublishedId), r));
+        for (int row : rows::kReadNumberRows) {
+            if (r.folder == rowFolder(row))
+                out.write(served + u"public/api/v3/ayat_timing/read="_s + QString::number(rows::kRows[size_t(row)].readNumber)
+                              + u"&surah="_s + QString::number(r.surah) + u".json"_s,
+                          publicTimingAnswer(r));
+        }
     }
 
     const QByteArray reciters = publicReciters();
@@ -305,7 +409,6 @@ void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
     out.write(catalog + u"mp3quran_reciters.json"_s, reciters);
     out.write(catalog + u"mp3quran_timing_reads.json"_s, reads);
     out.write(catalog + u"self_hosted_reciters.json"_s, own);
-    const QString served = QLatin1String(kServed);
     out.write(served + u"public/api/v3/reciters/index.json"_s, reciters);
     out.write(served + u"public/api/v3/ayat_timing/reads/index.json"_s, reads);
     out.write(served + u"audio/api/v3/reciters/index.json"_s, own);

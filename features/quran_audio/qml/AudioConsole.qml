@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.QuranAudio
 
-// The audio console: the voices in display order on one side, the chosen voice's surah and
-// the source it resolves to on the other.
+// The audio console: the voices in display order on one side, the chosen voice's surah, the
+// source it resolves to and its timings on the other.
 Rectangle {
     id: root
 
@@ -130,6 +130,11 @@ Rectangle {
                     font.pixelSize: 14
                 }
             }
+        }
+
+        AudioConsoleTimings {
+            width: parent.width
+            panel: root.state.timings
         }
     }
 }

@@ -1,6 +1,10 @@
 #include "features/quran_audio/audio_console_state.h"
 #include "features/quran_audio/recitation_rows.h"
+#include "core/net/testing/fake_http_client.h"
+#include "packages/quran_audio/quran_audio_catalog.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
+#include "packages/quran_audio/tests/timing_test_support.h"
+#include "packages/quran_audio/word_timing.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
@@ -21,6 +25,8 @@ private slots:
     void rowsFollowTheDisplayOrder();
 
     void resolvesTheFirstVoiceOnStart();
+
+    void showsTheAnsweringSourceAndTheWords();
 };
 
 // Out of the class body: the moc reads no raw JSON literals.
@@ -63,6 +69,53 @@ void TstAudioConsole::resolvesTheFirstVoiceOnStart()
     state.setSelectedId(provider->recitations()[9].id);
     state.setSurah(2);
     QTRY_COMPARE(state.source().value(u"error"_s).toString(), u"هذه السورة غير متاحة لهذا القارئ."_s);
+}
+
+void TstAudioConsole::showsTheAnsweringSourceAndTheWords()
+{
+    const auto provider = QuranAudioSourceProvider::qaloonDefaults(m_store, m_endpoints);
+    Recitation aligned;
+    aligned.id = aligned.reciterId = u"manara_qaloon"_s;
+    aligned.server = u"https://files.example/manara/"_s;
+    aligned.audioType = QuranAudioType::surahWithAyahTimestamps;
+    aligned.wordTimingSlug = aligned.id;
+    provider->mergeRecitations({aligned});
+    registerServerWordTimingCoverage(aligned.id, {1});
+    testing::FakeHttpClient http;
+    http.setReply(QUrl(u"https://timing.example/timing-data-dore/manara_qaloon/001.json"_s),
+                  testing::FakeHttpReply::ok(R"({"surah":1,"segments":[{"time_from":0.3,"words":[
+                      {"location":"1:1:1","start":0,"end":0.2,"word":"الحمد"},
+                      {"location":"1:1:2","start":0.25,"end":0.5,"word":"لله"}]}]})"));
+    DoreWordTimingRepository words(*provider, http, QUrl(u"https://timing.example/timing-data-dore"_s), 20000);
+    testing::ScriptedSource nothing(u"file"_s, testing::ScriptedSource::Mode::None);
+    testing::ScriptedSource published(u"published"_s, testing::ScriptedSource::Mode::Answer,
+                                      {aligned.id, 1, {AyahTiming::fromMs(1, 300, 900), AyahTiming::fromMs(2, 900, 1500)}});
+    std::vector<FallbackQuranAudioMetadataRepository::Member> members;
+    members.push_back({&nothing, nullptr});
+    members.push_back({&published, nullptr});
+    members.push_back({&words, nullptr});
+    FallbackQuranAudioMetadataRepository chain(std::move(members));
+
+    AudioConsoleState state(*provider);
+    state.timings()->setSources(&chain, &words);
+    QSignalSpy loaded(state.timings(), &AudioTimingPanel::loaded);
+    state.setSelectedId(aligned.id);
+    QTRY_COMPARE(loaded.size(), 1);
+    const QVariantMap timing = state.timings()->timing();
+    QCOMPARE(timing.value(u"source"_s).toString(), u"published"_s);
+    QCOMPARE(timing.value(u"ayahCount"_s).toInt(), 2);
+    QCOMPARE(timing.value(u"firstAyah"_s).toString(), u"1: 300–900 ms"_s);
+    QCOMPARE(state.timings()->wordCount(), 2);
+    const QVariantMap first = state.timings()->words().first().toMap();
+    QCOMPARE(first.value(u"text"_s).toString(), u"الحمد"_s);
+    QCOMPARE(first.value(u"startMs"_s).toLongLong(), 300);
+
+    // Surah 2 has no alignment: the words go with the surah.
+    state.setSurah(2);
+    QTRY_COMPARE(loaded.size(), 2);
+    QCOMPARE(state.timings()->timing().value(u"source"_s).toString(), u"published"_s);
+    QCOMPARE(state.timings()->wordCount(), 0);
+    QVERIFY(state.timings()->words().isEmpty());
 }
 
 #endif

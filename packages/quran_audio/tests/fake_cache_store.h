@@ -13,6 +13,9 @@ public:
     static QString key(const QString& id, int surah) { return id + u':' + QString::number(surah); }
 
     QHash<QString, QString> surahPaths;
+    QHash<QString, QString> timingPaths;
+    QHash<QString, QString> wordTimingPaths;
+    QHash<QString, QString> savedWordTimings;
     QHash<QString, LocalSurahAudio> described;
     bool failDescribe = false;
     int describeCalls = 0;
@@ -33,17 +36,28 @@ public:
         const auto it = surahPaths.constFind(key(id, surah));
         return QtFuture::makeReadyFuture(it == surahPaths.cend() ? std::optional<QString>() : *it);
     }
-    QFuture<std::optional<QString>> getLocalTimingPath(const QString&, int) override
+    QFuture<std::optional<QString>> getLocalTimingPath(const QString& id, int surah) override
     {
-        return QtFuture::makeReadyFuture(std::optional<QString>());
+        return pathIn(timingPaths, id, surah);
     }
-    QFuture<std::optional<QString>> getLocalWordTimingPath(const QString&, int) override
+    QFuture<std::optional<QString>> getLocalWordTimingPath(const QString& id, int surah) override
     {
-        return QtFuture::makeReadyFuture(std::optional<QString>());
+        return pathIn(wordTimingPaths, id, surah);
     }
-    QFuture<void> saveWordTiming(const QString&, int, const QString&) override { return QtFuture::makeReadyFuture(); }
+    QFuture<void> saveWordTiming(const QString& id, int surah, const QString& text) override
+    {
+        savedWordTimings.insert(key(id, surah), text);
+        return QtFuture::makeReadyFuture();
+    }
 
     SQ_DECLARE_ERROR(QuranAudioFakeError);
+
+private:
+    static QFuture<std::optional<QString>> pathIn(const QHash<QString, QString>& paths, const QString& id, int surah)
+    {
+        const auto it = paths.constFind(key(id, surah));
+        return QtFuture::makeReadyFuture(it == paths.cend() ? std::optional<QString>() : *it);
+    }
 };
 
 } // namespace sq::testing

@@ -121,6 +121,33 @@ private slots:
 
         const QJsonArray services = QJsonDocument::fromJson(readFile(served + QStringLiteral("/services.json"))).array();
         QCOMPARE(services.size(), 3);
+
+        // Every kind of timing follows the plan the recordings follow.
+        const QJsonArray firstRow = surahs.value(QStringLiteral("1")).toArray().at(0).toArray();
+        const QJsonObject perSurah = QJsonDocument::fromJson(
+            readFile(root + QStringLiteral("/assets/data/quran_audio/") + defaultId + QStringLiteral("/001.json"))).object();
+        const QJsonObject perSurahFirst = perSurah.value(QStringLiteral("ayahs")).toArray().at(0).toObject();
+        QCOMPARE(perSurahFirst.value(QStringLiteral("start_ms")).toInt(), firstRow.at(1).toInt());
+        QCOMPARE(perSurahFirst.value(QStringLiteral("end_ms")).toInt(), firstRow.at(2).toInt());
+        const QJsonArray answer = QJsonDocument::fromJson(
+            readFile(served + QStringLiteral("/public/api/v3/ayat_timing/read=%1&surah=1.json")
+                                  .arg(sq::qaloon_defaults::kRows[0].readNumber))).array();
+        QCOMPARE(answer.size(), 8); // the lead-in and seven ayahs
+        QCOMPARE(answer.at(1).toObject().value(QStringLiteral("start_time")).toInt(), firstRow.at(1).toInt());
+        const QJsonArray segments = QJsonDocument::fromJson(
+            readFile(served + QStringLiteral("/word_timing/timing-data-dore/manara_qaloon/001.json"))).object()
+                                        .value(QStringLiteral("segments")).toArray();
+        QCOMPARE(segments.size(), 8);
+        const QJsonObject firstAyah = segments.at(1).toObject();
+        QCOMPARE(qRound(firstAyah.value(QStringLiteral("time_from")).toDouble() * 1000), firstRow.at(1).toInt());
+        QVERIFY(firstAyah.value(QStringLiteral("words")).toArray().size() >= 4);
+        QVERIFY(QFileInfo::exists(served + QStringLiteral("/audio/timings/rabwa_murattal/114.json")));
+        const QJsonObject index = QJsonDocument::fromJson(readFile(served + QStringLiteral("/audio/timings/index.json"))).object();
+        const QString updated = QString::fromUtf16(sq::qaloon_defaults::kRows[2].id);
+        const QJsonObject newer = QJsonDocument::fromJson(
+            readFile(served + QStringLiteral("/audio/timings/") + updated + QStringLiteral("/ayahs.json"))).object();
+        QCOMPARE(index.value(QStringLiteral("reciters")).toObject().value(updated).toObject().value(QStringLiteral("revision")).toString(),
+                 QStringLiteral("1/") + newer.value(QStringLiteral("generated")).toString());
     }
 };
 

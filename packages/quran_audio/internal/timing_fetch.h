@@ -1,0 +1,56 @@
+#pragma once
+
+// The GET every timing source makes: the head within one step limit, the body flowing and
+// complete within another, a size cap. The call's deadline is its forced close: the client
+// cancels it when the deadline passes, on every path.
+
+#include "core/net/http_client.h"
+
+#include <QtCore/QFuture>
+#include <QtCore/QPromise>
+#include <QtCore/QString>
+
+#include <exception>
+#include <QtCore/QUrl>
+
+namespace sq::timing_internal {
+
+struct FetchLimits
+{
+    int stepMs = 15000;       // head, and the body's silence
+    int bodyMs = 15000;       // the body after the head (the call's deadline is step + body)
+    qint64 maxBytes = 8 * 1024 * 1024;
+};
+
+QFuture<HttpResult> fetch(HttpClient& http, const QUrl& url, const FetchLimits& limits);
+
+// The status was answered but outside 200..299.
+bool isRefused(const HttpResult& result);
+
+// base + "/" + each segment percent-encoded whole (a "/" or "?" inside stays inside it).
+QUrl urlWithSegments(const QUrl& base, const QStringList& segments);
+
+// A future that failed with the exception being handled (call inside a catch block).
+template <class T>
+QFuture<T> failedWithCurrent()
+{
+    QPromise<T> promise;
+    QFuture<T> future = promise.future();
+    promise.start();
+    promise.setException(std::current_exception());
+    promise.finish();
+    return future;
+}
+
+// The future `ask` gives, or a failed one when it throws instead.
+template <class T, class Ask>
+QFuture<T> askSafely(const Ask& ask)
+{
+    try {
+        return ask();
+    } catch (...) {
+        return failedWithCurrent<T>();
+    }
+}
+
+} // namespace sq::timing_internal
