@@ -17,7 +17,7 @@ namespace sq {
 
 using namespace Qt::StringLiterals;
 using timing_internal::askSafely;
-using timing_internal::failedWithCurrent;
+using timing_internal::noneOnFailure;
 
 namespace {
 
@@ -35,23 +35,6 @@ SurahOfKey splitKey(const QString& key)
 {
     const qsizetype colon = key.lastIndexOf(u':');
     return {key.left(colon), key.mid(colon + 1).toInt()};
-}
-
-// Failures count as none (for the memos that keep a miss as a failure so it is forgotten).
-template <class T>
-QFuture<std::optional<T>> noneOnFailure(QFuture<T> future)
-{
-    return future.then([](QFuture<T> done) -> std::optional<T> {
-        try {
-            if (done.resultCount() == 0) {
-                done.waitForFinished();
-                return std::nullopt;
-            }
-            return done.result();
-        } catch (...) {
-            return std::nullopt;
-        }
-    });
 }
 
 std::optional<SurahAyahTimings> readTimingFile(const QString& path)

@@ -260,17 +260,7 @@ QFuture<std::optional<DoreSurahAlignment>> DoreWordTimingRepository::getAlignmen
     const std::optional<Recitation> recitation = m_provider.recitationOrNull(id);
     if (!recitation || !recitation->wordTimingSlug || !hasWordTimingFor(*recitation->wordTimingSlug, surah))
         return QtFuture::makeReadyFuture(std::optional<DoreSurahAlignment>());
-    return m_memo.get(surahKey(id, surah)).then([](QFuture<DoreSurahAlignment> done) -> std::optional<DoreSurahAlignment> {
-        try {
-            if (done.resultCount() == 0) {
-                done.waitForFinished();
-                return std::nullopt;
-            }
-            return done.result();
-        } catch (...) {
-            return std::nullopt;
-        }
-    });
+    return timing_internal::noneOnFailure(m_memo.get(surahKey(id, surah)));
 }
 
 QFuture<DoreSurahAlignment> DoreWordTimingRepository::loadAlignment(const QString& key)

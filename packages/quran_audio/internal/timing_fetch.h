@@ -6,11 +6,12 @@
 
 #include "core/net/http_client.h"
 
+#include "core/async/memo.h"
+
 #include <QtCore/QFuture>
-#include <QtCore/QPromise>
 #include <QtCore/QString>
 
-#include <exception>
+#include <optional>
 #include <QtCore/QUrl>
 
 namespace sq::timing_internal {
@@ -30,27 +31,29 @@ bool isRefused(const HttpResult& result);
 // base + "/" + each segment percent-encoded whole (a "/" or "?" inside stays inside it).
 QUrl urlWithSegments(const QUrl& base, const QStringList& segments);
 
-// A future that failed with the exception being handled (call inside a catch block).
-template <class T>
-QFuture<T> failedWithCurrent()
-{
-    QPromise<T> promise;
-    QFuture<T> future = promise.future();
-    promise.start();
-    promise.setException(std::current_exception());
-    promise.finish();
-    return future;
-}
-
 // The future `ask` gives, or a failed one when it throws instead.
 template <class T, class Ask>
 QFuture<T> askSafely(const Ask& ask)
 {
-    try {
-        return ask();
-    } catch (...) {
-        return failedWithCurrent<T>();
-    }
+    return detail::startLoad<T>(ask);
+}
+
+// A failure (or a cancel) counts as none: for the memos that keep a miss as a failure, so
+// that it is forgotten and asked again.
+template <class T>
+QFuture<std::optional<T>> noneOnFailure(QFuture<T> future)
+{
+    return future.then([](QFuture<T> done) -> std::optional<T> {
+        try {
+            if (done.resultCount() == 0) {
+                done.waitForFinished();
+                return std::nullopt;
+            }
+            return done.result();
+        } catch (...) {
+            return std::nullopt;
+        }
+    });
 }
 
 } // namespace sq::timing_internal
