@@ -1,5 +1,6 @@
 #include "app/app_routes.h"
 #include "app/splash_controller.h"
+#include "core/async/clock.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "tests/support/temp_app_folders.h"
@@ -44,6 +45,26 @@ public:
         marker.open(QIODevice::WriteOnly);
     }
     Q_INVOKABLE void resetNavigator() { sq::AppNavigator::instance()->resetForTesting(); }
+    // A splash created after holdSplash() waits on a clock of the test's own, so a busy
+    // machine cannot move it on mid-test; releaseSplash() lets its second pass.
+    Q_INVOKABLE void holdSplash()
+    {
+        m_heldClock = std::make_unique<sq::ManualClock>();
+        auto services = m_splash;
+        services.clock = m_heldClock.get();
+        sq::SplashController::setServicesForTesting(services);
+    }
+    Q_INVOKABLE void releaseSplash()
+    {
+        sq::SplashController::setServicesForTesting(m_splash);
+        if (m_heldClock)
+            m_heldClock->advance(sq::SplashController::kMinimumShowMs);
+    }
+    void setSplashServices(const sq::SplashController::Services& services)
+    {
+        m_splash = services;
+        sq::SplashController::setServicesForTesting(services);
+    }
     int warmedPage() const { return m_warmedPage; }
     Q_INVOKABLE QString warmedAsset() const { return m_warmedAsset; }
     Q_INVOKABLE void noteWarmed(int page, const QString& asset)
@@ -63,6 +84,8 @@ public:
 private:
     std::unique_ptr<sq::testing::TempAppFolders> m_folders;
     sq::PreferenceStore* m_prefs = nullptr;
+    sq::SplashController::Services m_splash;
+    std::unique_ptr<sq::ManualClock> m_heldClock;
 };
 
 } // namespace
@@ -78,7 +101,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
         done.finish();
         return done.future();
     };
-    sq::SplashController::setServicesForTesting(splash);
+    hooks->setSplashServices(splash);
     const QString dir = qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath());
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"), dir);
     engine->rootContext()->setContextProperty(QStringLiteral("appHooks"), hooks);

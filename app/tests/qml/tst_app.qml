@@ -80,6 +80,7 @@ TestCase {
     }
 
     function test_zz_rootViewFrameAndRoutes() {
+        appHooks.holdSplash()
         const window = createTemporaryObject(rootView, testCase)
         compare(window.title, "مصحف الصدفية")
         verify(window.rightToLeft)
@@ -117,6 +118,7 @@ TestCase {
         compare(stack.depth, 1)
 
         // Onboarding, finished, leaves the shell as the only route (once the splash has gone on).
+        appHooks.releaseSplash()
         tryVerify(() => AppNavigator.current !== "/splash", 3000)
         verify(AppNavigator.openAsOnly("/onboarding"))
         tryCompare(stack, "busy", false)

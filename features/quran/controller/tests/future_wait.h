@@ -13,9 +13,11 @@ inline void drain()
         QCoreApplication::processEvents();
 }
 
-// Runs the event loop until the future is finished, then drains; false on a time-out.
+// Runs the event loop until the future is finished, then drains; false on a time-out. The
+// time-out only guards against a hang: sanitized builds on a busy machine can take many
+// seconds over a whole-text scan.
 template <class T>
-bool finish(const QFuture<T>& future, int timeoutMs = 10000)
+bool finish(const QFuture<T>& future, int timeoutMs = 60000)
 {
     const bool done = QTest::qWaitFor([&] { return future.isFinished(); }, timeoutMs);
     drain();

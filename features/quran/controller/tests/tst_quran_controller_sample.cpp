@@ -55,7 +55,7 @@ bool headerSettles(QuranController& c, const QString& name, QList<int> place)
             return c.surahName() == name
                 && QList<int>{c.currentJuz(), c.currentHizb(), c.currentQuarter(), c.currentThumnId()} == place;
         },
-        10000);
+        60000);
 }
 
 } // namespace
@@ -189,7 +189,7 @@ void TestQuranControllerSample::lastPageSurvivesAMissingThumunTable()
     Reader reader(prefs);
     QVERIFY(finish(reader.controller.bootstrapped()));
     QCOMPARE(reader.controller.currentPage(), 427);
-    QVERIFY(QTest::qWaitFor([&] { return reader.controller.surahName() == QStringLiteral("يسٓ"); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return reader.controller.surahName() == QStringLiteral("يسٓ"); }, 60000));
     QCOMPARE(reader.controller.currentThumnId(), 0);
     QCOMPARE(prefs.getInt(QuranRepository::kLastPageKey), std::optional<qint64>(427));
 }
