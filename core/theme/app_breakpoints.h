@@ -23,6 +23,8 @@ public:
     }
     // Wider than tall.
     static bool isLandscape(QSizeF window) { return window.width() > window.height(); }
+    // Wider than tall and not a tablet: a phone held sideways, or a short desktop window.
+    static bool isCompactLandscape(QSizeF window) { return isLandscape(window) && !isTablet(window); }
 
     Q_INVOKABLE bool isTablet(double width, double height) const
     {
@@ -31,6 +33,10 @@ public:
     Q_INVOKABLE bool isLandscape(double width, double height) const
     {
         return isLandscape(QSizeF(width, height));
+    }
+    Q_INVOKABLE bool isCompactLandscape(double width, double height) const
+    {
+        return isCompactLandscape(QSizeF(width, height));
     }
 };
 

@@ -12,7 +12,7 @@ namespace sq {
 
 bool ShellTabLayoutRules::isCompactLandscape(QSizeF window)
 {
-    return AppBreakpoints::isLandscape(window) && !AppBreakpoints::isTablet(window);
+    return AppBreakpoints::isCompactLandscape(window);
 }
 
 double ShellTabLayoutRules::maxContentWidth(QSizeF window, bool desktop)

@@ -333,6 +333,7 @@ void TestMushafChrome::breakpoints_data()
     QTest::newRow("just under") << QSizeF(599.5, 1000) << false << false;
     QTest::newRow("square") << QSizeF(700, 700) << true << false;
     QTest::newRow("phone") << QSizeF(390, 844) << false << false;
+    QTest::newRow("phone sideways") << QSizeF(844, 390) << false << true;
 }
 
 void TestMushafChrome::breakpoints()
@@ -342,6 +343,7 @@ void TestMushafChrome::breakpoints()
     QFETCH(bool, landscape);
     QCOMPARE(AppBreakpoints::isTablet(window), tablet);
     QCOMPARE(AppBreakpoints::isLandscape(window), landscape);
+    QCOMPARE(AppBreakpoints::isCompactLandscape(window), landscape && !tablet);
 }
 
 void TestMushafChrome::textStylesUseTheRoleFonts()
