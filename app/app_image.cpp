@@ -29,6 +29,8 @@ QUrl rootViewUrl()
         }
         if (gallery == QLatin1String("shell"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranShell/qml/ShellGalleryWindow.qml"));
+        if (gallery == QLatin1String("chrome"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Chrome/qml/ChromeGalleryWindow.qml"));
         if (gallery == QLatin1String("audio"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranAudio/qml/AudioGalleryWindow.qml"));
         if (gallery == QLatin1String("onboarding"))

@@ -1,0 +1,19 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Quran.Shared
+
+// A study note with its quotations of the Quran in the Quran font. The note comes from data:
+// every run is escaped before it is styled, so markup in it shows as its characters.
+Text {
+    id: view
+    property string note: ""
+    property color bodyColor: Qt.alpha(AppColors.textPrimary, 0.86)
+    readonly property color quotationColor: { AppColors.chrome; return AppColors.tint("#8B4513") }
+
+    text: ReaderShared.waqafatStyledText(view.note, view.bodyColor, view.quotationColor)
+    textFormat: Text.RichText
+    wrapMode: Text.Wrap
+    horizontalAlignment: Text.AlignRight
+    lineHeight: 1.8
+    lineHeightMode: Text.ProportionalHeight
+}
