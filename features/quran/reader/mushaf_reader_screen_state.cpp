@@ -12,6 +12,7 @@
 #include "features/quran/controller/page_settle_debouncer.h"
 #include "features/quran/controller/page_turn_helpers.h"
 #include "features/quran/controller/quran_controller.h"
+#include "features/quran/chrome/reader_overview.h"
 #include "features/quran/reader/reader_page_art.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
@@ -221,7 +222,7 @@ void MushafReaderScreenState::tearDown()
     if (m_pageSettle)
         m_pageSettle->dispose();
     m_readingDwellTimer.cancel();
-    ReaderChromeValues::instance().setOverview(ReaderChromeValues::instance().overviewColour(), 0.0);
+    ReaderOverview::instance().publish(ReaderOverview::instance().ground(), 0.0);
     // 3. The page worker, the audio listener, the search cursor.
     disconnect(m_pageWorker);
     if (m_ctrl)

@@ -2,7 +2,7 @@
 
 #include "core/theme/app_breakpoints.h"
 #include "features/quran/reader/mushaf_page_fit.h"
-#include "features/quran/reader/reader_chrome_sizes.h"
+#include "features/quran/chrome/reader_chrome_metrics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,8 +44,9 @@ QMarginsF pageInsets(const LeafInputs& in)
     const QMarginsF& s = in.safeArea;
     if (!isTablet(in))
         return {s.left() + 2, s.top() + 12, s.right() + 2, s.bottom() + 4};
-    const double m = ReaderChromeSizes::tabletHorizontalMargin(in.window);
-    const double g = ReaderChromeSizes::tabletGutterMargin(in.window);
+    const ReaderChromeWindow window{in.window, in.safeArea};
+    const double m = tabletMushafHorizontalMargin(window);
+    const double g = tabletMushafGutterMargin(window);
     double left = s.left() + m;
     double right = s.right() + m;
     if (in.twoPageSpread) {
@@ -71,8 +72,8 @@ QRectF imageRect(const LeafInputs& in, QMarginsF insets, double aspect)
         const double height = c / aspect * stretch;
         return QRectF((size.width() - c) / 2.0, (size.height() - height) / 2.0, c, height);
     }
-    const ReaderOverlayBands bands =
-        ReaderChromeSizes::portraitOverlayBands(in.window, in.safeArea, in.pageChromeEnabled);
+    const MushafPortraitOverlayBands bands =
+        mushafPortraitOverlayBands(ReaderChromeWindow{in.window, in.safeArea}, in.pageChromeEnabled);
     if (!isTablet(in) && !isPhoneLandscape(in)) {
         const double scale = MushafPageFit::computeVerticalScale(insets, size, bands.bottom, kPhoneMaxStretch, aspect,
                                                                  bands.top);
@@ -82,7 +83,7 @@ QRectF imageRect(const LeafInputs& in, QMarginsF insets, double aspect)
     double gutter = 0;
     if (in.twoPageSpread) {
         align = in.page % 2 == 1 ? -1 : 1;
-        gutter = ReaderChromeSizes::tabletGutterMargin(in.window);
+        gutter = tabletMushafGutterMargin(ReaderChromeWindow{in.window, in.safeArea});
     }
     return MushafPageFit::containedPage(size, insets, aspect, bands.bottom, bands.top, align, gutter);
 }

@@ -2,7 +2,7 @@
 
 #include "core/theme/app_breakpoints.h"
 #include "features/quran/reader/mushaf_page_fit.h"
-#include "features/quran/reader/reader_chrome_sizes.h"
+#include "features/quran/chrome/reader_chrome_metrics.h"
 
 #include <QtCore/QList>
 
@@ -71,9 +71,10 @@ bool spreadFits(const ReaderSpreadInputs& in)
 {
     if (!AppBreakpoints::isTablet(in.window))
         return false;
-    const double margin = ReaderChromeSizes::tabletHorizontalMargin(in.window);
-    const double gutter = ReaderChromeSizes::tabletGutterMargin(in.window);
-    const double chrome = in.pageChromeEnabled ? ReaderChromeSizes::pageChromeStripHeight(in.window, in.android) : 0.0;
+    const ReaderChromeWindow window{in.window, in.safeArea, {}, in.android};
+    const double margin = tabletMushafHorizontalMargin(window);
+    const double gutter = tabletMushafGutterMargin(window);
+    const double chrome = in.pageChromeEnabled ? readerPageChromeStripHeight(window) : 0.0;
     const double width = in.contentLaneWidth.value_or(in.window.width());
     const QMarginsF insets(in.safeArea.left() + margin, in.safeArea.top(), in.safeArea.right() + margin,
                            in.safeArea.bottom());

@@ -1,7 +1,7 @@
 #include "features/quran/reader/reader_metrics.h"
 
 #include "core/theme/app_breakpoints.h"
-#include "features/quran/reader/reader_chrome_sizes.h"
+#include "features/quran/chrome/reader_chrome_metrics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@ namespace sq {
 
 double ReaderMetrics::continuousPageWidth(double listWidth, double windowWidth, double windowHeight)
 {
-    const double margin = ReaderChromeSizes::tabletHorizontalMargin(QSizeF(windowWidth, windowHeight));
+    const double margin = tabletMushafHorizontalMargin({QSizeF(windowWidth, windowHeight)});
     return std::clamp(listWidth - 2 * margin, kContinuousMinWidth, kContinuousMaxWidth);
 }
 
@@ -22,17 +22,17 @@ double ReaderMetrics::continuousSlotHeight(double pageWidth)
 
 double ReaderMetrics::horizontalMargin(double windowWidth, double windowHeight)
 {
-    return ReaderChromeSizes::tabletHorizontalMargin(QSizeF(windowWidth, windowHeight));
+    return tabletMushafHorizontalMargin({QSizeF(windowWidth, windowHeight)});
 }
 
 double ReaderMetrics::gutterMargin(double windowWidth, double windowHeight)
 {
-    return ReaderChromeSizes::tabletGutterMargin(QSizeF(windowWidth, windowHeight));
+    return tabletMushafGutterMargin({QSizeF(windowWidth, windowHeight)});
 }
 
 double ReaderMetrics::edgePadding(double windowWidth, double windowHeight)
 {
-    return ReaderChromeSizes::edgePadding(QSizeF(windowWidth, windowHeight));
+    return readerChromeEdgePadding({QSizeF(windowWidth, windowHeight)});
 }
 
 bool ReaderMetrics::isTablet(double windowWidth, double windowHeight)

@@ -36,15 +36,6 @@ void ReaderChromeValues::bumpPageBookmarksRevision()
     emit pageBookmarksRevisionChanged();
 }
 
-void ReaderChromeValues::setOverview(const QColor& colour, double progress)
-{
-    if (colour == m_overviewColour && progress == m_overviewProgress)
-        return;
-    m_overviewColour = colour;
-    m_overviewProgress = progress;
-    emit overviewChanged();
-}
-
 QFuture<void> TrayTools::load()
 {
     QPromise<void> promise;

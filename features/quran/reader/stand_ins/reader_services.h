@@ -3,7 +3,7 @@
 // Stand-ins for the small services the reader screen subscribes to at its start, each with
 // only what the screen calls. Their rooms replace them one by one:
 // - ReaderFold (the chrome fold; never active in this system) and ReaderChromeValues (the
-//   page-bookmarks revision and the overview dim): the reader chrome.
+//   page-bookmarks revision): the reader chrome.
 // - TrayTools: the ayah tray's tool catalogue and mode.
 // - ReadingStatsRepository: the daily reading log (kept in memory).
 // - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
@@ -66,26 +66,18 @@ class ReaderChromeValues : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int pageBookmarksRevision READ pageBookmarksRevision NOTIFY pageBookmarksRevisionChanged)
-    Q_PROPERTY(QColor overviewColour READ overviewColour NOTIFY overviewChanged)
-    Q_PROPERTY(double overviewProgress READ overviewProgress NOTIFY overviewChanged)
 
 public:
     static ReaderChromeValues& instance();
 
     int pageBookmarksRevision() const { return m_bookmarksRevision; }
     void bumpPageBookmarksRevision();
-    QColor overviewColour() const { return m_overviewColour; }
-    double overviewProgress() const { return m_overviewProgress; }
-    void setOverview(const QColor& colour, double progress);
 
 signals:
     void pageBookmarksRevisionChanged();
-    void overviewChanged();
 
 private:
     int m_bookmarksRevision = 0;
-    QColor m_overviewColour = Qt::transparent;
-    double m_overviewProgress = 0;
 };
 
 class TrayTools

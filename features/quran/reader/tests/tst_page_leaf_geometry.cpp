@@ -1,6 +1,6 @@
 #include "features/quran/reader/mushaf_page_fit.h"
 #include "features/quran/reader/page_leaf_geometry.h"
-#include "features/quran/reader/reader_chrome_sizes.h"
+#include "features/quran/chrome/reader_chrome_metrics.h"
 
 #include <QtTest/QtTest>
 
@@ -58,14 +58,14 @@ void TestPageLeafGeometry::insetsFollowTheDeviceAndTheSpine_data()
     QTest::addColumn<QMarginsF>("insets");
 
     const QSizeF landscape(1366, 1024);
-    const double m = ReaderChromeSizes::tabletHorizontalMargin(landscape);
+    const double m = tabletMushafHorizontalMargin({landscape});
     const double g = m / 2;
     QTest::newRow("phone") << QSizeF(400, 800) << 3 << false << QMarginsF(12, 42, 12, 24);
     QTest::newRow("tablet landscape") << landscape << 3 << false << QMarginsF(10 + m, 42, 10 + m, 24);
     QTest::newRow("spread odd page") << landscape << 3 << true << QMarginsF(g, 42, 10 + m, 24);
     QTest::newRow("spread even page") << landscape << 4 << true << QMarginsF(10 + m, 42, g, 24);
     const QSizeF portrait(1024, 1366);
-    const double mp = ReaderChromeSizes::tabletHorizontalMargin(portrait);
+    const double mp = tabletMushafHorizontalMargin({portrait});
     QTest::newRow("tablet portrait") << portrait << 3 << false << QMarginsF(10 + mp, 12, 10 + mp, 4);
 }
 
@@ -124,7 +124,7 @@ void TestPageLeafGeometry::containedPageHugsTheSpine()
     const QMarginsF insets = pageInsets(in);
     const double aspect = 61.0 / 86.0;
     const QRectF rect = imageRect(in, insets, aspect);
-    const double gutter = ReaderChromeSizes::tabletGutterMargin(in.window);
+    const double gutter = tabletMushafGutterMargin({in.window});
     if (align < 0)
         QVERIFY(std::abs(rect.left() - (insets.left() + gutter)) < 1e-6);
     else

@@ -1,6 +1,6 @@
 #include "features/quran/reader/mushaf_page_fit.h"
 #include "features/quran/reader/page_turn_gestures.h"
-#include "features/quran/reader/reader_chrome_sizes.h"
+#include "features/quran/chrome/reader_chrome_metrics.h"
 #include "features/quran/reader/reader_jump_plan.h"
 #include "features/quran/reader/reader_layout_rules.h"
 
@@ -81,9 +81,9 @@ void TestReaderRules::spreadNeedsRoomLeft()
     QVERIFY(!MushafPageFit::prefersSpread(QSizeF(100, 800), QMarginsF(50, 0, 50, 0), 0, 0));
     QVERIFY(!MushafPageFit::prefersSpread(QSizeF(1000, 100), QMarginsF(0, 40, 0, 40), 20, 0));
     // The 1366 × 1024 case at its boundary: equal widths prefer the spread.
-    const double margin = ReaderChromeSizes::tabletHorizontalMargin(QSizeF(1366, 1024));
+    const double margin = tabletMushafHorizontalMargin({QSizeF(1366, 1024)});
     QCOMPARE(qRound(margin * 100), 2097);
-    const double chrome = ReaderChromeSizes::pageChromeStripHeight(QSizeF(1366, 1024));
+    const double chrome = readerPageChromeStripHeight({QSizeF(1366, 1024)});
     QCOMPARE(qRound(chrome * 100), 5376);
     QVERIFY(MushafPageFit::prefersSpread(QSizeF(1366, 1024), QMarginsF(margin, 0, margin, 0), 2 * chrome + 16,
                                          margin / 2));
@@ -91,19 +91,19 @@ void TestReaderRules::spreadNeedsRoomLeft()
 
 void TestReaderRules::chromeSizesFollowTheWindow()
 {
-    QCOMPARE(ReaderChromeSizes::tabletScale(QSizeF(599, 1200)), 1.0);
-    QCOMPARE(ReaderChromeSizes::tabletScale(QSizeF(600, 1200)), 1.28);
-    QCOMPARE(ReaderChromeSizes::tabletHorizontalMargin(QSizeF(400, 800)), 10.0);
-    QCOMPARE(ReaderChromeSizes::tabletHorizontalMargin(QSizeF(2000, 1800)), 20.0 * 1.28);
-    QCOMPARE(ReaderChromeSizes::edgePadding(QSizeF(400, 800), true), 16.0);
+    QCOMPARE(readerChromeTabletScale({QSizeF(599, 1200)}), 1.0);
+    QCOMPARE(readerChromeTabletScale({QSizeF(600, 1200)}), 1.28);
+    QCOMPARE(tabletMushafHorizontalMargin({QSizeF(400, 800)}), 10.0);
+    QCOMPARE(tabletMushafHorizontalMargin({QSizeF(2000, 1800)}), 20.0 * 1.28);
+    QCOMPARE(readerChromeEdgePadding({QSizeF(400, 800), {}, {}, true}), 16.0);
     const QMarginsF safe(0, 30, 0, 20);
-    QCOMPARE(ReaderChromeSizes::portraitOverlayBands(QSizeF(400, 800), safe, false), ReaderOverlayBands{});
-    QCOMPARE(ReaderChromeSizes::portraitOverlayBands(QSizeF(800, 400), safe, true), ReaderOverlayBands{});
-    QCOMPARE(ReaderChromeSizes::portraitOverlayBands(QSizeF(400, 800), safe, true), (ReaderOverlayBands{34, 34}));
+    QCOMPARE(mushafPortraitOverlayBands({QSizeF(400, 800), safe}, false), MushafPortraitOverlayBands{});
+    QCOMPARE(mushafPortraitOverlayBands({QSizeF(800, 400), safe}, true), MushafPortraitOverlayBands{});
+    QCOMPARE(mushafPortraitOverlayBands({QSizeF(400, 800), safe}, true), (MushafPortraitOverlayBands{34, 34}));
     const double band = 42 * 1.28;
-    QCOMPARE(ReaderChromeSizes::portraitOverlayBands(QSizeF(800, 1200), safe, true),
-             (ReaderOverlayBands{band + 30, band + 20}));
-    QCOMPARE(ReaderChromeSizes::portraitOverlayBands(QSizeF(1200, 800), safe, true), (ReaderOverlayBands{band, band}));
+    QCOMPARE(mushafPortraitOverlayBands({QSizeF(800, 1200), safe}, true),
+             (MushafPortraitOverlayBands{band + 30, band + 20}));
+    QCOMPARE(mushafPortraitOverlayBands({QSizeF(1200, 800), safe}, true), (MushafPortraitOverlayBands{band, band}));
 }
 
 void TestReaderRules::reconcileDecidesThePagerMove_data()
