@@ -25,13 +25,14 @@ GlassSearchField {
         color: fill.a > 0 ? fill : AppColors.card
         border.width: 1
         border.color: input.activeFocus ? AppColors.accent : AppColors.border
-        LayoutMirroring.enabled: true
+        // Laid out right to left here, whatever the mirroring around it.
+        LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
 
         FaIcon {
             id: glass
-            anchors.left: parent.left
-            anchors.leftMargin: 12
+            anchors.right: parent.right
+            anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             glyph: Fa.magnifyingGlass
             size: 14
@@ -40,10 +41,10 @@ GlassSearchField {
         TextInput {
             id: input
             focus: true
-            anchors.left: glass.right
-            anchors.right: parent.right
-            anchors.leftMargin: 8
-            anchors.rightMargin: 12
+            anchors.left: parent.left
+            anchors.right: glass.left
+            anchors.leftMargin: 12
+            anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: TextInput.AlignRight
             font: AppTextStyles.fahrasTabLabel(AppColors.textPrimary, 700, 14).font

@@ -14,6 +14,8 @@ Text {
     textFormat: Text.RichText
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignRight
+    // Right-aligned as Arabic reads, also inside a mirrored layout.
+    LayoutMirroring.enabled: false
     lineHeight: 1.8
     lineHeightMode: Text.ProportionalHeight
 }
