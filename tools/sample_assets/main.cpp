@@ -46,8 +46,9 @@ int build(const QString& outRoot, const SourcePaths& sources, bool force)
     QElapsedTimer step;
     step.start();
     std::unique_ptr<AssetBuild> assets = AssetBuild::make(sources);
-    std::printf("sample assets: typeset %d ayahs on %d pages (text size %.2f) in %.1f s\n", assets->text.ayahCount(),
-                int(assets->layout.pages.size()), assets->layout.em, step.elapsed() / 1000.0);
+    std::printf("sample assets: typeset %d ayahs on %d pages (text size %.2f, surahs %.2f..%.2f) in %.1f s\n",
+                assets->text.ayahCount(), int(assets->layout.pages.size()), assets->layout.em,
+                assets->layout.smallestTextEm, assets->layout.largestTextEm, step.elapsed() / 1000.0);
     const OutputFolder out(outRoot);
     for (const AssetWriter& writer : assetWriters()) {
         step.restart();

@@ -1,8 +1,11 @@
 #include "tools/sample_assets/page_layout.h"
 
+#include "tools/sample_assets/edition_pages.h"
+#include "tools/sample_assets/line_breaker.h"
 #include "tools/sample_assets/surah_names.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace sq::sample_assets {
@@ -17,6 +20,15 @@ constexpr double kBasmalaGap = 0.35;  // between the words of a basmala line
 constexpr double kRoundelHeight = 1.3; // height of the roundel's frame
 constexpr double kNameSize = 0.95;     // size of a surah name in its band
 constexpr double kJustifyFrom = 0.85;  // a paragraph's last line fuller than this is justified
+
+// How far a surah's text size may leave the base size to bring the next surah onto its page
+// (the short surahs of the last pages take the most), how much looser than its greedy
+// breaking its lines may be set, and how many lines may stay blank at the foot of a page
+// where a surah ends before the next surah's page.
+constexpr double kSmallestSize = 0.8;
+constexpr double kLargestSize = 1.06;
+constexpr double kMostLoosening = 1.05;
+constexpr int kMostBlankLines = 3;
 
 constexpr double kPageMargin = 170; // left and right of the lines on pages 3..602
 constexpr double kOpeningLineWidth[2] = {2300, 2700};
@@ -70,6 +82,7 @@ struct Slot
     int first = 0;
     int end = 0;
     bool centred = false;
+    double em = 0; // text size of the line
 };
 
 class Typesetter
@@ -89,20 +102,25 @@ public:
 
     MushafLayout run()
     {
-        const double em = chooseTextSize();
         MushafLayout layout;
-        layout.em = em;
+        layout.em = chooseTextSize();
         layout.pitch = kLinePitch;
-        for (double factor : m_factor)
-            layout.scales.append(factor * em / m_upm);
-        layout.outlines.resize(layout.scales.size());
         m_layout = &layout;
+        m_smallestEm = std::floor(layout.em * kSmallestSize * 100) / 100;
+        m_largestEm = std::floor(layout.em * kLargestSize * 100) / 100;
         placeOpeningPage(1, {{SlotKind::Header, 1}}, m_paragraphs[0], kOpeningLineWidth[0]);
         placeOpeningPage(2, {{SlotKind::Header, 2}, {SlotKind::Basmala, 2}}, m_paragraphs[1],
                          kOpeningLineWidth[1]);
-        const QList<QList<Slot>> pages = fillPages(flow(em));
-        for (int i = 0; i < pages.size(); ++i)
-            placePage(i + 3, pages[i]);
+        const QList<Slot> lineSlots = anchoredFlow();
+        layout.smallestTextEm = layout.largestTextEm = layout.em;
+        for (const Slot& slot : lineSlots) {
+            if (slot.kind == SlotKind::Text) {
+                layout.smallestTextEm = std::min(layout.smallestTextEm, slot.em);
+                layout.largestTextEm = std::max(layout.largestTextEm, slot.em);
+            }
+        }
+        for (int i = 0; i * kLinesPerPage < lineSlots.size(); ++i)
+            placePage(i + 3, lineSlots.mid(i * kLinesPerPage, kLinesPerPage));
         m_layout = nullptr;
         return layout;
     }
@@ -117,6 +135,9 @@ private:
     QList<Paragraph> m_paragraphs; // Al-Fatiha, the opening of Al-Baqarah, then the rest
     QHash<quint32, QRectF> m_glyphBounds;
     MushafLayout* m_layout = nullptr;
+    double m_smallestEm = 0;
+    double m_largestEm = 0;
+    QHash<qint64, int> m_scaleIndex; // (scale kind, size in hundredths) to index
 
     QRectF glyphBounds(quint32 glyph)
     {
@@ -199,116 +220,155 @@ private:
         m_baselineShift = count ? -sum / count : 0;
     }
 
-    // Greedy line breaking: as many units as fit the width at the least word gap.
-    QList<std::pair<int, int>> breakLines(const Paragraph& paragraph, double width) const
+    QList<double> unitWidths(const Paragraph& paragraph) const
     {
-        QList<std::pair<int, int>> lines;
-        const double gap = kWordGap * m_upm;
-        int first = 0;
-        double used = 0;
-        for (int i = 0; i < paragraph.units.size(); ++i) {
-            const double w = paragraph.units[i].width;
-            if (i > first && used + gap + w > width) {
-                lines.append({first, i});
-                first = i;
-                used = w;
-            } else {
-                used += (i > first ? gap : 0) + w;
-            }
-        }
-        if (first < paragraph.units.size())
-            lines.append({first, int(paragraph.units.size())});
-        return lines;
+        QList<double> widths;
+        widths.reserve(paragraph.units.size());
+        for (const Unit& unit : paragraph.units)
+            widths.append(unit.width);
+        return widths;
     }
 
-    double naturalWidth(const Paragraph& paragraph, int first, int end) const
+    // The line width in design units of the text at size em.
+    double lineWidthAt(double em, double lineWidth = kPageWidth - 2 * kPageMargin) const
     {
-        double width = 0;
-        for (int i = first; i < end; ++i)
-            width += paragraph.units[i].width;
-        return width + (end - first - 1) * kWordGap * m_upm;
+        return lineWidth * m_upm / em;
     }
 
-    QList<Slot> paragraphSlots(const Paragraph& paragraph, double lineWidth, double em) const
+    int greedyLines(const QList<double>& widths, double em) const
     {
-        const double width = lineWidth * m_upm / em;
+        return int(greedyBreaks(widths, kWordGap * m_upm, lineWidthAt(em)).size());
+    }
+
+    // Text slots of a paragraph broken into the given lines at size em.
+    QList<Slot> textSlots(const Paragraph& paragraph, const LineBreaks& lines, double em, double lineWidth) const
+    {
+        const QList<double> widths = unitWidths(paragraph);
+        const double width = lineWidthAt(em, lineWidth);
         QList<Slot> lineSlots;
-        const QList<std::pair<int, int>> lines = breakLines(paragraph, width);
         for (int i = 0; i < lines.size(); ++i) {
             Slot slot{SlotKind::Text, paragraph.surah, &paragraph, lines[i].first, lines[i].second};
+            slot.em = em;
             const bool last = i == lines.size() - 1;
             slot.centred = (slot.end - slot.first < 2) ||
-                           (last && naturalWidth(paragraph, slot.first, slot.end) < kJustifyFrom * width);
+                           (last && naturalWidth(widths, kWordGap * m_upm, slot.first, slot.end) < kJustifyFrom * width);
             lineSlots.append(slot);
         }
         return lineSlots;
     }
 
-    // Everything after page 2, slot by slot.
-    QList<Slot> flow(double em) const
+    static int headerSlots(int surah) { return surah == 2 ? 0 : surah == 9 ? 1 : 2; }
+
+    // The largest text size at which pages 3..602 hold everything after page 2 with one text
+    // size and no blank lines; each surah's own size is then chosen around it.
+    double chooseTextSize() const
     {
-        QList<Slot> lineSlots;
-        const double lineWidth = kPageWidth - 2 * kPageMargin;
+        QList<QList<double>> widths;
+        int fixedSlots = 0;
         for (int p = 2; p < m_paragraphs.size(); ++p) {
-            const Paragraph& paragraph = m_paragraphs[p];
-            if (paragraph.surah != 2) {
-                lineSlots.append({SlotKind::Header, paragraph.surah});
-                if (paragraph.surah != 9)
-                    lineSlots.append({SlotKind::Basmala, paragraph.surah});
-            }
-            lineSlots += paragraphSlots(paragraph, lineWidth, em);
+            widths.append(unitWidths(m_paragraphs[p]));
+            fixedSlots += headerSlots(m_paragraphs[p].surah);
         }
+        const int wanted = (kPageCount - 2) * kLinesPerPage - fixedSlots;
+        auto linesAt = [&](double em) {
+            int lines = 0;
+            for (const QList<double>& w : widths)
+                lines += greedyLines(w, em);
+            return lines;
+        };
+        double lo = 120;
+        double hi = 320;
+        if (linesAt(lo) > wanted || linesAt(hi) <= wanted)
+            throw std::runtime_error("no text size fills the pages");
+        for (int i = 0; i < 30; ++i) {
+            const double mid = (lo + hi) / 2;
+            (linesAt(mid) <= wanted ? lo : hi) = mid;
+        }
+        return std::floor(lo * 100) / 100;
+    }
+
+    // The largest size in hundredths within the allowed range at which the text takes at most
+    // `lines` lines; the smallest allowed size when none does.
+    double sizeForLines(const QList<double>& widths, int lines) const
+    {
+        int lo = int(std::lround(m_smallestEm * 100));
+        int hi = int(std::lround(m_largestEm * 100));
+        if (greedyLines(widths, lo / 100.0) > lines)
+            return lo / 100.0;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (greedyLines(widths, mid / 100.0) <= lines)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return lo / 100.0;
+    }
+
+    // Everything after page 2, slot by slot from the first slot of page 3: each surah's header
+    // on the page where the edition starts it. Each surah's text takes the number of lines of
+    // the plan (`planSurahLines`), set at its own text size and with its lines balanced; a
+    // surah ending just short of the next surah's page leaves blank lines.
+    QList<Slot> anchoredFlow() const
+    {
+        const QList<int>& starts = editionSurahPages();
+        QList<SurahLines> plan;
+        QList<QList<double>> widths;
+        for (int p = 2; p < m_paragraphs.size(); ++p) {
+            const int surah = m_paragraphs[p].surah;
+            widths.append(unitWidths(m_paragraphs[p]));
+            SurahLines lines;
+            lines.surah = surah;
+            lines.page = surah == 2 ? 3 : starts[surah - 1];
+            lines.headerSlots = headerSlots(surah);
+            lines.fewest = greedyLines(widths.last(), m_smallestEm);
+            lines.natural = greedyLines(widths.last(), m_layout->em);
+            lines.most = std::max(lines.fewest, std::min(int(widths.last().size()),
+                                                         int(std::floor(greedyLines(widths.last(), m_largestEm) *
+                                                                        kMostLoosening))));
+            plan.append(lines);
+        }
+        const QList<int> counts = planSurahLines(plan, kLinesPerPage, kPageCount, kMostBlankLines);
+        QList<Slot> lineSlots;
+        for (int i = 0; i < plan.size(); ++i) {
+            const Paragraph& paragraph = m_paragraphs[i + 2];
+            const int surah = paragraph.surah;
+            const int pageStart = (plan[i].page - 3) * kLinesPerPage;
+            while (lineSlots.size() < pageStart)
+                lineSlots.append({SlotKind::Blank});
+            if (surah != 2) {
+                lineSlots.append({SlotKind::Header, surah});
+                lineSlots.last().em = m_layout->em;
+                if (surah != 9) {
+                    lineSlots.append({SlotKind::Basmala, surah});
+                    lineSlots.last().em = m_layout->em;
+                }
+            }
+            const double em = sizeForLines(widths[i], counts[i]);
+            const double lineWidth = lineWidthAt(em);
+            const std::optional<LineBreaks> lines = balancedBreaks(widths[i], kWordGap * m_upm, lineWidth, counts[i]);
+            lineSlots += textSlots(paragraph, lines ? *lines : greedyBreaks(widths[i], kWordGap * m_upm, lineWidth), em,
+                                   kPageWidth - 2 * kPageMargin);
+        }
+        while (lineSlots.size() < (kPageCount - 2) * kLinesPerPage)
+            lineSlots.append({SlotKind::Blank});
         return lineSlots;
     }
 
-    // Fills pages of 15 lineSlots. A surah header never takes a page's last slot: the line before
-    // it is cut in two to fill that slot, or the slot stays empty when the line is one unit.
-    static QList<QList<Slot>> fillPages(const QList<Slot>& flow)
-    {
-        QList<QList<Slot>> pages{QList<Slot>()};
-        for (const Slot& slot : flow) {
-            if (pages.last().size() == kLinesPerPage)
-                pages.append(QList<Slot>());
-            QList<Slot>& page = pages.last();
-            if (slot.kind == SlotKind::Header && page.size() == kLinesPerPage - 1) {
-                Slot& before = page.last();
-                if (before.kind == SlotKind::Text && before.end - before.first >= 2) {
-                    Slot second = before;
-                    before.end = before.first + (before.end - before.first + 1) / 2;
-                    second.first = before.end;
-                    before.centred = true;
-                    second.centred = true;
-                    page.append(second);
-                } else {
-                    page.append({SlotKind::Blank});
-                }
-                pages.append(QList<Slot>());
-            }
-            pages.last().append(slot);
-        }
-        return pages;
-    }
-
-    // The largest text size at which everything after page 2 fills exactly 600 pages.
-    double chooseTextSize() const
-    {
-        const int wanted = kPageCount - 2;
-        auto pagesAt = [&](double em) { return int(fillPages(flow(em)).size()); };
-        double lo = 120;
-        double hi = 320;
-        if (pagesAt(lo) > wanted || pagesAt(hi) <= wanted)
-            throw std::runtime_error("no text size fills the pages");
-        for (int i = 0; i < 40; ++i) {
-            const double mid = (lo + hi) / 2;
-            (pagesAt(mid) <= wanted ? lo : hi) = mid;
-        }
-        const double em = std::floor(lo * 100) / 100;
-        if (pagesAt(em) != wanted)
-            throw std::runtime_error("the text does not end on the last page at any size");
-        return em;
-    }
-
     double scale(int index) const { return m_layout->scales[index]; }
+
+    // The index of a scale kind at a text size, added on first use.
+    int scaleIndex(int kind, double em)
+    {
+        const qint64 key = qint64(kind) << 32 | qint64(std::lround(em * 100));
+        auto it = m_scaleIndex.constFind(key);
+        if (it == m_scaleIndex.constEnd()) {
+            it = m_scaleIndex.insert(key, int(m_layout->scales.size()));
+            m_layout->scales.append(m_factor[kind] * em / m_upm);
+            m_layout->outlines.append(QHash<quint32, Outline>());
+        }
+        return *it;
+    }
 
     const Outline& outline(int scaleIndex, quint32 glyph)
     {
@@ -321,9 +381,10 @@ private:
 
     // Glyph items of a run whose left edge is at x and whose baseline is at y. A roundel run
     // gives two items: the frame and the digits.
-    void placeRun(PageLayout& page, const Token& token, int line, double x, double y)
+    void placeRun(PageLayout& page, const Token& token, int line, double x, double y, double em)
     {
-        const double s = scale(token.scale);
+        const int index = scaleIndex(token.scale, em);
+        const double s = scale(index);
         PrintedItem item;
         item.kind = token.kind;
         // Surah names are text ink: the ornament ink recedes into the paper in dark palettes.
@@ -336,7 +397,7 @@ private:
         item.word = token.word;
         item.hafsAyah = token.hafsAyah;
         item.hafsWord = token.hafsWord;
-        item.scale = token.scale;
+        item.scale = index;
         PrintedItem frame = item;
         frame.kind = ItemKind::AyahFrame;
         frame.layer = Layer::Gold;
@@ -346,7 +407,7 @@ private:
             const IntPoint origin{int(std::lround(x + g.position.x() * s)), int(std::lround(y + g.position.y() * s))};
             PrintedItem& target = (token.kind == ItemKind::AyahFrame && g.glyph == m_frameGlyph) ? frame : item;
             target.glyphs.append({g.glyph, origin});
-            target.ink.unite(outline(token.scale, g.glyph).bounds.translated(origin.x, origin.y));
+            target.ink.unite(outline(index, g.glyph).bounds.translated(origin.x, origin.y));
         }
         if (!frame.glyphs.isEmpty())
             page.items.append(frame);
@@ -370,14 +431,14 @@ private:
     }
 
     void placeTokens(PageLayout& page, int line, const QList<const Unit*>& units, double left, double right,
-                     bool centred, double wordGap)
+                     bool centred, double wordGap, double em)
     {
         const LineBox& box = page.lines[line];
-        const double s = scale(TextScale);
+        const double s = em / m_upm;
         double total = 0;
         for (const Unit* unit : units)
             total += unit->width * s;
-        double gap = wordGap * m_layout->em;
+        double gap = wordGap * em;
         double x = right;
         if (centred || units.size() < 2)
             x = (left + right) / 2 + (total + gap * (units.size() - 1)) / 2;
@@ -388,23 +449,24 @@ private:
                 const Token& token = unit->tokens[t];
                 const double width = tokenWidth(token) * s;
                 const double baseline = token.kind == ItemKind::AyahFrame
-                                            ? centredBaseline(*token.run, RoundelScale, box.centre, true)
+                                            ? centredBaseline(*token.run, scaleIndex(RoundelScale, em), box.centre, true)
                                             : box.baseline;
-                placeRun(page, token, line, x - width, baseline);
-                x -= width + (t + 1 < unit->tokens.size() ? kInnerGap * m_layout->em : 0);
+                placeRun(page, token, line, x - width, baseline, em);
+                x -= width + (t + 1 < unit->tokens.size() ? kInnerGap * em : 0);
             }
             x -= gap;
         }
     }
 
-    LineBox& addLine(PageLayout& page, LineKind kind, int slot, int surah, double top, double left, double right)
+    LineBox& addLine(PageLayout& page, LineKind kind, int slot, int surah, double top, double left, double right,
+                     double em)
     {
         LineBox box;
         box.kind = kind;
         box.slot = slot;
         box.surah = surah;
         box.centre = top + (slot + 0.5) * kLinePitch;
-        box.baseline = box.centre + m_baselineShift * scale(TextScale);
+        box.baseline = box.centre + m_baselineShift * em / m_upm;
         box.left = left;
         box.right = right;
         page.lines.append(box);
@@ -462,10 +524,11 @@ private:
             addOrnament(page, Layer::Green, disc({cx, box.centre}, 0.22 * h), line);
         }
         const ShapedRun& name = m_shaper.shape(surahTitle(box.surah));
-        const double width = name.advance * scale(NameScale);
+        const int nameScale = scaleIndex(NameScale, m_layout->em);
+        const double width = name.advance * scale(nameScale);
         Token token{ItemKind::SurahName, &name, NameScale, box.surah};
         placeRun(page, token, line, (box.left + box.right) / 2 - width / 2,
-                 centredBaseline(name, NameScale, box.centre));
+                 centredBaseline(name, nameScale, box.centre), m_layout->em);
     }
 
     void placeBasmala(PageLayout& page, int line)
@@ -480,7 +543,8 @@ private:
         QList<const Unit*> pointers;
         for (const Unit& unit : units)
             pointers.append(&unit);
-        placeTokens(page, line, pointers, page.lines[line].left, page.lines[line].right, true, kBasmalaGap);
+        placeTokens(page, line, pointers, page.lines[line].left, page.lines[line].right, true, kBasmalaGap,
+                    m_layout->em);
     }
 
     void placeText(PageLayout& page, int line, const Slot& slot)
@@ -488,7 +552,8 @@ private:
         QList<const Unit*> units;
         for (int i = slot.first; i < slot.end; ++i)
             units.append(&slot.paragraph->units[i]);
-        placeTokens(page, line, units, page.lines[line].left, page.lines[line].right, slot.centred, kWordGap);
+        placeTokens(page, line, units, page.lines[line].left, page.lines[line].right, slot.centred, kWordGap,
+                    slot.em);
     }
 
     void placeSlot(PageLayout& page, const Slot& slot, int index, double top, double left, double right)
@@ -496,7 +561,7 @@ private:
         const LineKind kind = slot.kind == SlotKind::Header    ? LineKind::Header
                               : slot.kind == SlotKind::Basmala ? LineKind::Basmala
                                                                : LineKind::Text;
-        addLine(page, kind, index, slot.surah, top, left, right);
+        addLine(page, kind, index, slot.surah, top, left, right, kind == LineKind::Text ? slot.em : m_layout->em);
         const int line = int(page.lines.size()) - 1;
         if (kind == LineKind::Header)
             placeHeader(page, line);
@@ -522,7 +587,10 @@ private:
 
     void placeOpeningPage(int number, QList<Slot> lineSlots, const Paragraph& paragraph, double lineWidth)
     {
-        lineSlots += paragraphSlots(paragraph, lineWidth, m_layout->em);
+        const QList<double> widths = unitWidths(paragraph);
+        const double em = m_layout->em;
+        lineSlots += textSlots(paragraph, greedyBreaks(widths, kWordGap * m_upm, lineWidthAt(em, lineWidth)), em,
+                               lineWidth);
         PageLayout page;
         page.number = number;
         page.width = kOpeningPageWidth;
@@ -550,6 +618,7 @@ MushafLayout typesetMushaf(const QalunText& text, GlyphShaper& shaper)
 {
     Typesetter typesetter(text, shaper);
     MushafLayout layout = typesetter.run();
+    checkSurahStartPages(layout);
     if (layout.pages.size() != kPageCount)
         throw std::runtime_error("the layout has " + std::to_string(layout.pages.size()) + " pages");
     return layout;

@@ -92,8 +92,10 @@ struct PageLayout
 
 struct MushafLayout
 {
-    double em = 0;    // text size in page units
+    double em = 0;    // base text size in page units (surah names, basmalas, the opening pages)
     double pitch = 0; // distance between line centres, page units
+    double smallestTextEm = 0; // the range of the surahs' text sizes
+    double largestTextEm = 0;
     QList<double> scales; // design units to page units, by scale index
     QList<QHash<quint32, Outline>> outlines; // by scale index, then glyph
     QList<PageLayout> pages; // page n at index n - 1
@@ -107,13 +109,14 @@ constexpr int kPageWidth = 3904;
 constexpr int kPageHeight = 5504;
 constexpr int kOpeningPageWidth = 4800;
 constexpr int kOpeningPageHeight = 7020;
-// Close to the 353 units that the ink builder expects, with room for the tallest ink above
-// the first line and below the last.
-constexpr double kLinePitch = 345;
+// The pitch the ink builder expects.
+constexpr double kLinePitch = 353;
 
 // Typesets the whole text on 602 pages: Al-Fatiha on page 1 and the opening of Al-Baqarah on
-// page 2 in the decorated opening layout, the rest on pages of 15 justified lines, the text
-// size chosen so that the text ends on page 602. Throws std::runtime_error when no size fits.
+// page 2 in the decorated opening layout, the rest on pages of 15 justified lines with each
+// surah starting on the page where the edition starts it (its text size and line breaks
+// chosen within tight bounds so that the pages between are full). Throws std::runtime_error
+// when no size fits or when a surah does not start on its edition page.
 MushafLayout typesetMushaf(const QalunText& text, GlyphShaper& shaper);
 
 } // namespace sq::sample_assets

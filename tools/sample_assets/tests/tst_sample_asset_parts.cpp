@@ -1,15 +1,21 @@
 #include "read_back.h"
 #include "tools/sample_assets/build_stamp.h"
+#include "tools/sample_assets/edition_pages.h"
+#include "tools/sample_assets/line_breaker.h"
 #include "tools/sample_assets/output_folder.h"
 #include "tools/sample_assets/page_document.h"
 #include "tools/sample_assets/path_data.h"
 #include "tools/sample_assets/qalun_text.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
 using namespace sq::sample_assets;
+
+Q_DECLARE_METATYPE(sq::sample_assets::LineBreaks)
+Q_DECLARE_METATYPE(QList<sq::sample_assets::SurahLines>)
 
 class SampleAssetPartsTest : public QObject
 {
@@ -150,6 +156,112 @@ private slots:
         QVERIFY(!outputsAreFresh(out, digest));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  inputDigest(dir.filePath(QStringLiteral("tool")), {dir.filePath(QStringLiteral("gone"))}));
+    }
+
+    // Exactly the lines asked for, every line within the width, the slack spread evenly; no
+    // breaking when the units cannot make that many lines.
+    void balancedBreaksTakeExactlyTheLinesAsked_data()
+    {
+        QTest::addColumn<QList<double>>("widths");
+        QTest::addColumn<double>("lineWidth");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("possible");
+        QTest::addColumn<LineBreaks>("expected");
+        const QList<double> six{10, 10, 10, 10, 10, 10};
+        QTest::newRow("as greedy") << six << 32.0 << 2 << true << LineBreaks{{0, 3}, {3, 6}};
+        QTest::newRow("one more than greedy") << six << 32.0 << 3 << true << LineBreaks{{0, 3}, {3, 5}, {5, 6}};
+        // The last line is free: its slack costs nothing, the others share theirs evenly.
+        QTest::newRow("short last line kept")
+            << QList<double>{10, 10, 10, 10, 10, 10, 10} << 32.0 << 3 << true << LineBreaks{{0, 3}, {3, 6}, {6, 7}};
+        QTest::newRow("slack spread over the lines")
+            << QList<double>{10, 10, 10, 10, 10, 10, 10} << 32.0 << 4 << true
+            << LineBreaks{{0, 2}, {2, 4}, {4, 6}, {6, 7}};
+        QTest::newRow("fewer than greedy") << six << 32.0 << 1 << false << LineBreaks{};
+        QTest::newRow("more lines than units") << six << 32.0 << 7 << false << LineBreaks{};
+        QTest::newRow("one line a unit") << six << 32.0 << 6 << true
+                                         << LineBreaks{{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}};
+        QTest::newRow("a unit wider than the line") << QList<double>{10, 50, 10} << 32.0 << 3 << true
+                                                    << LineBreaks{{0, 1}, {1, 2}, {2, 3}};
+    }
+
+    void balancedBreaksTakeExactlyTheLinesAsked()
+    {
+        QFETCH(QList<double>, widths);
+        QFETCH(double, lineWidth);
+        QFETCH(int, count);
+        QFETCH(bool, possible);
+        QFETCH(LineBreaks, expected);
+        const std::optional<LineBreaks> lines = balancedBreaks(widths, 1.0, lineWidth, count);
+        QCOMPARE(bool(lines), possible);
+        if (possible)
+            QCOMPARE(*lines, expected);
+        QVERIFY(greedyBreaks(widths, 1.0, lineWidth).size() <= count || !possible);
+    }
+
+    // Each surah's lines bring the next header onto its page, the changes kept on the longer
+    // surahs; a plan that cannot reach a page names the surah that misses it. Slots count from
+    // page 3; the first stretch has no header, the others a header and a basmala.
+    void planBringsEachHeaderOntoItsPage_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<QList<SurahLines>>("surahs");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<QString>("failure");
+        // Surah 3 at its natural 4 lines would leave surah 4's header no room on page 6.
+        QTest::newRow("the long stretch absorbs the change")
+            << 5 << 6 << QList<SurahLines>{{2, 3, 0, 8, 12, 12}, {3, 5, 2, 3, 4, 4}, {4, 6, 2, 1, 1, 1}}
+            << QList<int>{11, 4, 1} << QString();
+        // A blank line at the foot of page 4 costs less than a line more for surah 2.
+        QTest::newRow("a blank line before the next page")
+            << 5 << 6 << QList<SurahLines>{{2, 3, 0, 8, 9, 12}, {3, 5, 2, 2, 3, 3}, {4, 6, 2, 1, 2, 3}}
+            << QList<int>{9, 3, 2} << QString();
+        QTest::newRow("two surahs share page 4")
+            << 8 << 5
+            << QList<SurahLines>{{2, 3, 0, 8, 8, 8}, {3, 4, 2, 1, 1, 1}, {4, 4, 2, 2, 2, 2}, {5, 5, 2, 4, 6, 8}}
+            << QList<int>{8, 1, 2, 6} << QString();
+        QTest::newRow("too long for its pages")
+            << 5 << 6 << QList<SurahLines>{{2, 3, 0, 13, 14, 16}, {3, 5, 2, 2, 3, 3}, {4, 6, 2, 1, 1, 1}}
+            << QList<int>{} << QStringLiteral("surah 3 ");
+    }
+
+    void planBringsEachHeaderOntoItsPage()
+    {
+        QFETCH(int, perPage);
+        QFETCH(int, pageCount);
+        QFETCH(QList<SurahLines>, surahs);
+        QFETCH(QList<int>, lines);
+        QFETCH(QString, failure);
+        QString error;
+        QList<int> planned;
+        try {
+            planned = planSurahLines(surahs, perPage, pageCount, 1);
+        } catch (const std::runtime_error& e) {
+            error = QString::fromStdString(e.what());
+        }
+        if (failure.isEmpty()) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(planned, lines);
+        } else {
+            QVERIFY2(error.startsWith(failure), qPrintable(error));
+        }
+    }
+
+    // Every surah has a page, ascending; the pages used are exactly the edition's start pages.
+    void editionPagesCoverTheStartPages()
+    {
+        const QList<int>& pages = editionSurahPages();
+        QCOMPARE(pages.size(), 114);
+        QCOMPARE(editionSurahStartPages().size(), 100);
+        QCOMPARE(pages.first(), 1);
+        QCOMPARE(pages.last(), 602);
+        QCOMPARE(pages[2], 50);
+        QCOMPARE(pages[4], 106);
+        for (int i = 1; i < pages.size(); ++i)
+            QVERIFY(pages[i] >= pages[i - 1]);
+        const QSet<int> used(pages.begin(), pages.end());
+        const QSet<int> starts(editionSurahStartPages().begin(), editionSurahStartPages().end());
+        QCOMPARE(used, starts);
     }
 
     // Each layer is written in the fill form that the page reader takes for its role.

@@ -1,5 +1,6 @@
 #include "read_back.h"
 #include "core/ayah_numbering/ayah_numbering.h"
+#include "tools/sample_assets/edition_pages.h"
 #include "tools/sample_assets/output_folder.h"
 
 #include <QtCore/QDir>
@@ -212,6 +213,50 @@ private slots:
                 goldPaths += path.role == ScannedRole::gold;
             QVERIFY2(goldPaths >= frames && frames > 0, qPrintable(where));
         }
+    }
+
+    // Each surah's header band is on the page where the edition starts the surah.
+    void everySurahStartsOnItsEditionPage()
+    {
+        QMap<int, int> startPage;
+        for (const QJsonValue& value : layoutPages()) {
+            const QJsonObject record = value.toObject();
+            for (const QJsonValue& line : record.value(QLatin1String("lines")).toArray()) {
+                const QJsonObject box = line.toObject();
+                const int surah = box.value(QLatin1String("surah")).toInt();
+                if (box.value(QLatin1String("kind")).toString() == QLatin1String("header") && !startPage.contains(surah))
+                    startPage.insert(surah, record.value(QLatin1String("page")).toInt());
+            }
+        }
+        QCOMPARE(startPage.size(), 114);
+        for (int surah = 1; surah <= 114; ++surah)
+            QVERIFY2(startPage.value(surah) == editionSurahPages()[surah - 1],
+                     qPrintable(QStringLiteral("surah %1 starts on page %2, the edition on %3")
+                                    .arg(surah).arg(startPage.value(surah)).arg(editionSurahPages()[surah - 1])));
+        const QList<int> pages = startPage.values();
+        QCOMPARE(QSet<int>(pages.begin(), pages.end()),
+                 QSet<int>(editionSurahStartPages().begin(), editionSurahStartPages().end()));
+    }
+
+    // Pages 3..601 fill their 15 lines from the top; only a page on which a surah ends before
+    // the next surah's page may keep a few blank lines at its foot.
+    void pagesUseTheirLinesUnlessASurahEndsOnThem()
+    {
+        const QJsonArray pages = layoutPages();
+        int shortPages = 0;
+        for (int p = 3; p <= kPages - 1; ++p) {
+            const QJsonArray lines = pages[p - 1].toObject().value(QLatin1String("lines")).toArray();
+            for (int i = 0; i < lines.size(); ++i)
+                QVERIFY2(lines[i].toObject().value(QLatin1String("slot")).toInt() == i, qPrintable(QString::number(p)));
+            if (lines.size() == 15)
+                continue;
+            ++shortPages;
+            const QString where = QStringLiteral("page %1 has %2 lines").arg(p).arg(lines.size());
+            QVERIFY2(lines.size() >= 12, qPrintable(where));
+            const QJsonObject next = pages[p].toObject().value(QLatin1String("lines")).toArray().first().toObject();
+            QVERIFY2(next.value(QLatin1String("kind")).toString() == QLatin1String("header"), qPrintable(where));
+        }
+        qInfo("%d of the pages 3..601 end with blank lines", shortPages);
     }
 
     void everyAyahIsOnExactlyThePagesItsRegionsName()
