@@ -27,8 +27,10 @@ constexpr double kJustifyFrom = 0.85;  // a paragraph's last line fuller than th
 // where a surah ends before the next surah's page.
 constexpr double kSmallestSize = 0.8;
 constexpr double kLargestSize = 1.06;
-constexpr double kMostLoosening = 1.05;
+constexpr double kMostLoosening = 1.1;
 constexpr int kMostBlankLines = 3;
+// Page units kept between a line's highest ink and the baseline of the line above.
+constexpr double kInkClearance = 4;
 
 constexpr double kPageMargin = 170; // left and right of the lines on pages 3..602
 constexpr double kOpeningLineWidth[2] = {2300, 2700};
@@ -98,6 +100,7 @@ public:
         m_factor[NameScale] = kNameSize;
         buildParagraphs();
         measureBaseline();
+        measureInk();
     }
 
     MushafLayout run()
@@ -107,7 +110,9 @@ public:
         layout.pitch = kLinePitch;
         m_layout = &layout;
         m_smallestEm = std::floor(layout.em * kSmallestSize * 100) / 100;
-        m_largestEm = std::floor(layout.em * kLargestSize * 100) / 100;
+        m_largestEm = std::floor(std::min(layout.em * kLargestSize, m_inkLimitEm) * 100) / 100;
+        if (m_largestEm < layout.em)
+            layout.em = m_largestEm;
         placeOpeningPage(1, {{SlotKind::Header, 1}}, m_paragraphs[0], kOpeningLineWidth[0]);
         placeOpeningPage(2, {{SlotKind::Header, 2}, {SlotKind::Basmala, 2}}, m_paragraphs[1],
                          kOpeningLineWidth[1]);
@@ -135,6 +140,8 @@ private:
     QList<Paragraph> m_paragraphs; // Al-Fatiha, the opening of Al-Baqarah, then the rest
     QHash<quint32, QRectF> m_glyphBounds;
     MushafLayout* m_layout = nullptr;
+    double m_inkAbove = 0;   // design units from a line's centre up to the highest ink of any line
+    double m_inkLimitEm = 0; // the largest size at which that ink stays clear of the line above
     double m_smallestEm = 0;
     double m_largestEm = 0;
     QHash<qint64, int> m_scaleIndex; // (scale kind, size in hundredths) to index
@@ -218,6 +225,37 @@ private:
             }
         }
         m_baselineShift = count ? -sum / count : 0;
+    }
+
+    // The highest ink of any run of the text and basmala lines above its line's centre, and
+    // the largest text size at which it stays below the baseline of the line above (pause
+    // marks and high diacritics then never reach into the letters above them) and, on a
+    // page's first line, on the page.
+    void measureInk()
+    {
+        auto measure = [&](const Token& token) {
+            double top = 1e18;
+            for (const ShapedGlyph& g : token.run->glyphs) {
+                const QRectF b = glyphBounds(g.glyph);
+                if (!b.isEmpty())
+                    top = std::min(top, (b.top() + g.position.y()) * m_factor[token.scale]);
+            }
+            // A roundel is centred on its line, below the tallest words.
+            if (token.kind != ItemKind::AyahFrame && top < 1e18)
+                m_inkAbove = std::max(m_inkAbove, -(top + m_baselineShift));
+        };
+        for (const Paragraph& paragraph : m_paragraphs) {
+            for (const Unit& unit : paragraph.units) {
+                for (const Token& token : unit.tokens)
+                    measure(token);
+            }
+        }
+        for (const QString& word : m_text.basmala)
+            measure({ItemKind::Basmala, &m_shaper.shape(word), TextScale});
+        const double belowLineAbove = (kLinePitch - kInkClearance) * m_upm / (m_inkAbove + m_baselineShift);
+        const double firstLineRoom = (kPageHeight - kLinesPerPage * kLinePitch) / 2 + kLinePitch / 2;
+        const double onThePage = (firstLineRoom - kInkClearance) * m_upm / m_inkAbove;
+        m_inkLimitEm = std::min(belowLineAbove, onThePage);
     }
 
     QList<double> unitWidths(const Paragraph& paragraph) const

@@ -259,6 +259,47 @@ private slots:
         qInfo("%d of the pages 3..601 end with blank lines", shortPages);
     }
 
+    // Pause marks and high diacritics never reach into the letters of the line above: every
+    // item's ink stays below the baseline of the line above it (below the band of a surah
+    // header, whose half height is 0.4 of the pitch), and a page's first line on the page.
+    void noInkReachesIntoTheLineAbove()
+    {
+        const double pitch = m_layout.value(QLatin1String("pitch")).toDouble();
+        int checked = 0;
+        for (const QJsonValue& value : layoutPages()) {
+            const QJsonObject record = value.toObject();
+            const QJsonArray lines = record.value(QLatin1String("lines")).toArray();
+            QMap<int, QJsonObject> bySlot;
+            for (const QJsonValue& line : lines)
+                bySlot.insert(line.toObject().value(QLatin1String("slot")).toInt(), line.toObject());
+            for (const QJsonValue& itemValue : record.value(QLatin1String("items")).toArray()) {
+                const QJsonObject item = itemValue.toObject();
+                const int line = item.value(QLatin1String("line")).toInt(-1);
+                const QJsonArray ink = item.value(QLatin1String("box")).toArray();
+                if (line < 0 || ink.isEmpty())
+                    continue;
+                const int slot = lines[line].toObject().value(QLatin1String("slot")).toInt();
+                double limit = 0;
+                if (bySlot.contains(slot - 1)) {
+                    const QJsonObject above = bySlot.value(slot - 1);
+                    limit = above.value(QLatin1String("kind")).toString() == QLatin1String("header")
+                                ? above.value(QLatin1String("centre")).toDouble() + 0.4 * pitch
+                                : above.value(QLatin1String("baseline")).toDouble();
+                } else if (slot > 0) {
+                    continue; // a blank line above
+                }
+                ++checked;
+                QVERIFY2(ink[1].toDouble() >= limit - 0.1,
+                         qPrintable(QStringLiteral("page %1 line %2: %3 %4 reaches %5, the line above ends at %6")
+                                        .arg(record.value(QLatin1String("page")).toInt()).arg(line)
+                                        .arg(item.value(QLatin1String("kind")).toString(),
+                                             item.value(QLatin1String("ayah")).toString())
+                                        .arg(ink[1].toDouble()).arg(limit)));
+            }
+        }
+        QVERIFY(checked > 50000);
+    }
+
     void everyAyahIsOnExactlyThePagesItsRegionsName()
     {
         QCOMPARE(m_regionByKey.size(), 6214);
