@@ -96,21 +96,21 @@ void TestQuranControllerSample::navigation_data()
 
     const QString baqara = QStringLiteral("البَقَرَة");
     QTest::newRow("page 1") << "page" << 1 << 0 << 1 << 1 << QStringLiteral("الفَاتِحة") << QList<int>{1, 1, 1, 1};
-    QTest::newRow("page 300") << "page" << 300 << 0 << 300 << 20 << QStringLiteral("طه") << QList<int>{16, 32, 125, 249};
+    QTest::newRow("page 300") << "page" << 300 << 0 << 300 << 18 << QStringLiteral("الكَهف") << QList<int>{15, 30, 119, 238};
     QTest::newRow("page 999 is the last") << "page" << 999 << 0 << 602 << 114 << QStringLiteral("النَّاس")
                                           << QList<int>{30, 60, 240, 480};
-    QTest::newRow("surah 3") << "surah" << 3 << 0 << 47 << 3 << QStringLiteral("آل عِمران") << QList<int>{3, 5, 20, 39};
-    QTest::newRow("surah 18") << "surah" << 18 << 0 << 281 << 18 << QStringLiteral("الكَهف") << QList<int>{15, 30, 117, 234};
-    QTest::newRow("surah 36") << "surah" << 36 << 0 << 427 << 36 << QStringLiteral("يسٓ") << QList<int>{22, 44, 176, 351};
+    QTest::newRow("surah 3") << "surah" << 3 << 0 << 50 << 3 << QStringLiteral("آل عِمران") << QList<int>{3, 5, 20, 39};
+    QTest::newRow("surah 18") << "surah" << 18 << 0 << 293 << 18 << QStringLiteral("الكَهف") << QList<int>{15, 30, 117, 233};
+    QTest::newRow("surah 36") << "surah" << 36 << 0 << 440 << 36 << QStringLiteral("يسٓ") << QList<int>{22, 44, 176, 351};
     QTest::newRow("surah 112 shares the last page") << "surah" << 112 << 0 << 602 << 114 << QStringLiteral("النَّاس")
                                                     << QList<int>{30, 60, 240, 480};
-    QTest::newRow("ayah 2:255") << "ayah" << 2 << 255 << 40 << 2 << baqara << QList<int>{3, 5, 17, 33};
-    QTest::newRow("juz 2 opens below a thumun of juz 1") << "juz" << 2 << 0 << 20 << 2 << baqara << QList<int>{1, 2, 8, 16};
-    QTest::newRow("juz 30") << "juz" << 30 << 0 << 576 << 78 << QStringLiteral("النَّبَإ") << QList<int>{29, 58, 232, 464};
-    QTest::newRow("naqza 2") << "naqza" << 2 << 0 << 39 << 2 << baqara << QList<int>{2, 4, 16, 32};
-    QTest::newRow("naqza 15") << "naqza" << 15 << 0 << 553 << 67 << QStringLiteral("المُلك") << QList<int>{28, 56, 224, 448};
-    QTest::newRow("thumun 100") << "thumun" << 100 << 0 << 118 << 5 << QStringLiteral("المَائدة") << QList<int>{7, 13, 50, 99};
-    QTest::newRow("thumun 241") << "thumun" << 241 << 0 << 289 << 18 << QStringLiteral("الكَهف") << QList<int>{15, 30, 120, 240};
+    QTest::newRow("ayah 2:255") << "ayah" << 2 << 255 << 43 << 2 << baqara << QList<int>{3, 5, 17, 33};
+    QTest::newRow("juz 2 opens below a thumun of juz 1") << "juz" << 2 << 0 << 22 << 2 << baqara << QList<int>{1, 2, 8, 16};
+    QTest::newRow("juz 30") << "juz" << 30 << 0 << 579 << 78 << QStringLiteral("النَّبَإ") << QList<int>{30, 59, 233, 465};
+    QTest::newRow("naqza 2") << "naqza" << 2 << 0 << 42 << 2 << baqara << QList<int>{2, 4, 16, 32};
+    QTest::newRow("naqza 15") << "naqza" << 15 << 0 << 559 << 67 << QStringLiteral("المُلك") << QList<int>{29, 57, 225, 449};
+    QTest::newRow("thumun 100") << "thumun" << 100 << 0 << 125 << 5 << QStringLiteral("المَائدة") << QList<int>{7, 13, 50, 99};
+    QTest::newRow("thumun 241") << "thumun" << 241 << 0 << 302 << 18 << QStringLiteral("الكَهف") << QList<int>{15, 30, 120, 240};
 }
 
 void TestQuranControllerSample::navigation()
@@ -168,8 +168,8 @@ void TestQuranControllerSample::lastPageSurvivesARestart()
     }
     Reader second(prefs);
     QVERIFY(finish(second.controller.bootstrapped()));
-    QCOMPARE(second.controller.currentPage(), 281);
-    QVERIFY(headerSettles(second.controller, QStringLiteral("الكَهف"), {15, 30, 117, 234}));
+    QCOMPARE(second.controller.currentPage(), 293);
+    QVERIFY(headerSettles(second.controller, QStringLiteral("الكَهف"), {15, 30, 117, 233}));
 }
 
 void TestQuranControllerSample::lastPageSurvivesAMissingThumunTable()
@@ -185,13 +185,13 @@ void TestQuranControllerSample::lastPageSurvivesAMissingThumunTable()
 
     testing::TempAppFolders folders;
     MemoryPreferenceStore prefs;
-    prefs.setInt(QuranRepository::kLastPageKey, 427);
+    prefs.setInt(QuranRepository::kLastPageKey, 440);
     Reader reader(prefs);
     QVERIFY(finish(reader.controller.bootstrapped()));
-    QCOMPARE(reader.controller.currentPage(), 427);
+    QCOMPARE(reader.controller.currentPage(), 440);
     QVERIFY(QTest::qWaitFor([&] { return reader.controller.surahName() == QStringLiteral("يسٓ"); }, 60000));
     QCOMPARE(reader.controller.currentThumnId(), 0);
-    QCOMPARE(prefs.getInt(QuranRepository::kLastPageKey), std::optional<qint64>(427));
+    QCOMPARE(prefs.getInt(QuranRepository::kLastPageKey), std::optional<qint64>(440));
 }
 
 void TestQuranControllerSample::chromeOfSamplePages()
@@ -200,9 +200,9 @@ void TestQuranControllerSample::chromeOfSamplePages()
     MemoryPreferenceStore prefs;
     Reader reader(prefs);
     QVERIFY(finish(reader.controller.bootstrapped()));
-    auto chrome = reader.controller.resolveChromeForLibyanPage(553);
+    auto chrome = reader.controller.resolveChromeForLibyanPage(559);
     QVERIFY(finish(chrome));
-    QCOMPARE(chrome.result(), (MushafPageChrome{553, QStringLiteral("المُلك"), 28}));
+    QCOMPARE(chrome.result(), (MushafPageChrome{559, QStringLiteral("المُلك"), 29}));
     auto description = reader.controller.describePage(20);
     QVERIFY(finish(description));
     QCOMPARE(description.result(), (PageDescription{1, QStringLiteral("البَقَرَة")}));

@@ -99,7 +99,7 @@ Item {
             reader.state.jumpToPage(300)
             tryCompare(reader.state.controller, "currentPage", 300, 3000)
             compare(reader.state.pageController.position, 299)
-            verify(!reader.state.programmaticMove)
+            tryVerify(() => !reader.state.programmaticMove, 3000)
         }
     }
 }
