@@ -11,6 +11,7 @@
 #include "core/stand_ins/mushaf_services.h"
 #include "core/stand_ins/reminders.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
 #include "features/onboarding/stand_ins/prayer_times_controller.h"

@@ -10,6 +10,7 @@
 #include "core/stand_ins/reminders.h"
 #include "features/onboarding/stand_ins/prayer_times_controller.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
 #include "features/quran/controller/quran_controller.h"

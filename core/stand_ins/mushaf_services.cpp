@@ -13,9 +13,30 @@ MushafWordStore MushafWordStore::appSupport()
     return store;
 }
 
+std::shared_ptr<const MushafPageWords> MushafWordAsset::page(int) const
+{
+    return nullptr;
+}
+
 MushafWordRepository::MushafWordRepository(MushafWordStore store)
     : m_store(std::move(store))
 {
+}
+
+QFuture<std::shared_ptr<const MushafWordAsset>> MushafWordRepository::load()
+{
+    return QtFuture::makeReadyFuture(std::shared_ptr<const MushafWordAsset>());
+}
+
+void MushafWordRepository::noteNewerAsset()
+{
+    ++m_revision;
+    emit revisionChanged();
+}
+
+std::shared_ptr<const MushafPageInkMap> inkOwnedByWords(const MushafPageWords&, const MushafPageInkMap&)
+{
+    return nullptr;
 }
 
 MushafWordUpdates::MushafWordUpdates(MushafWordRepository& repository, MushafWordStore store, QUrl base, Clock& clock)
@@ -30,8 +51,6 @@ QFuture<void> MushafWordUpdates::check()
 {
     return QtFuture::makeReadyFuture();
 }
-
-MushafInkRepository::MushafInkRepository(MushafWordRepository&) {}
 
 MushafExportService::MushafExportService(LibyanMushafGeometryRepository&, MushafInkRepository&, QuranRepository&) {}
 
