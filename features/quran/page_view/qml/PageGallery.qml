@@ -13,6 +13,8 @@ Item {
     id: gallery
 
     property int page: 3
+    // "ayahs", "lines" or "kinds": the page's ink map drawn over it; empty: the page alone.
+    property string inkMode: ""
     property string paletteId: "default_light"
     readonly property var palette: MushafThemeCatalog.paletteById(paletteId)
     property alias controller: transform
@@ -132,6 +134,12 @@ Item {
                             height: fitHeight
                             width: fitHeight * PageViewGallery.pageAspect()
                             asset: PageViewGallery.pageAsset(gallery.page)
+                        }
+                        MushafPageInkOverlay {
+                            anchors.fill: pageAsset
+                            visible: gallery.inkMode !== ""
+                            page: visible ? gallery.page : 0
+                            mode: gallery.inkMode
                         }
                     }
                 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "packages/mushaf_share/ink_map.h"
+
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickPaintedItem>
+
+namespace sq {
+
+// The page test screen's look at a page's ink map: every contour drawn over the page in
+// alternating colours per ayah ("ayahs"), per line ("lines") or in one colour per kind
+// ("kinds"), and each ayah-end roundel's gold and ornament pieces and digits. It asks the
+// registered ink and geometry repositories, registering them first where they are missing.
+class MushafPageInkOverlay : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(bool hasMap READ hasMap NOTIFY mapChanged)
+
+public:
+    explicit MushafPageInkOverlay(QQuickItem* parent = nullptr);
+
+    int page() const { return m_page; }
+    void setPage(int page);
+    const QString& mode() const { return m_mode; }
+    void setMode(const QString& mode);
+    bool hasMap() const { return m_map != nullptr; }
+
+    void paint(QPainter* painter) override;
+
+    // The geometry, word and ink repositories, each registered only where it is missing.
+    static void ensureServices();
+
+signals:
+    void pageChanged();
+    void modeChanged();
+    void mapChanged();
+
+private:
+    void load();
+
+    int m_page = 0;
+    QString m_mode;
+    MushafInkMapPtr m_map;
+    int m_generation = 0;
+};
+
+} // namespace sq
