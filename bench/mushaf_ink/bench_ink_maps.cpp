@@ -74,10 +74,22 @@ bool havePages(benchmark::State& state)
     return true;
 }
 
-void reportSpread(benchmark::State& state, std::vector<double> ms)
+// Runs work(page) once per iteration over the pages in turn, and reports the median and the
+// slowest page beside the mean.
+template <class Work>
+void perPage(benchmark::State& state, Work work)
 {
-    if (ms.empty())
+    if (!havePages(state))
         return;
+    size_t i = 0;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto result = work(pages()[i++ % pages().size()]);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+        benchmark::DoNotOptimize(result);
+    }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["slowest_ms"] = ms.back();
@@ -86,34 +98,12 @@ void reportSpread(benchmark::State& state, std::vector<double> ms)
 // The anchor: the page-art compile of the same page.
 void BM_CompileMushafPage(benchmark::State& state)
 {
-    if (!havePages(state))
-        return;
-    size_t i = 0;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        QByteArray stream = compileMushafPage(pages()[i++ % pages().size()].request.bytes, QString());
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-        benchmark::DoNotOptimize(stream);
-    }
-    reportSpread(state, ms);
+    perPage(state, [](const Page& page) { return compileMushafPage(page.request.bytes, QString()); });
 }
 
 void BM_BuildInkPayload(benchmark::State& state)
 {
-    if (!havePages(state))
-        return;
-    size_t i = 0;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        auto payload = buildInkPayload(pages()[i++ % pages().size()].request);
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-        benchmark::DoNotOptimize(payload);
-    }
-    reportSpread(state, ms);
+    perPage(state, [](const Page& page) { return buildInkPayload(page.request); });
 }
 
 void BM_ToMap(benchmark::State& state)

@@ -6,6 +6,7 @@
 #include "core/platform/error.h"
 #include "data/mushaf_ink/mushaf_ink_workers.h"
 
+#include <QtCore/QFuture>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 
@@ -71,5 +72,18 @@ private:
     QList<int> m_started;
     bool m_all = false;
 };
+
+// The message of the MushafInkError a finished future failed with; empty for any other end.
+template <class T>
+QString inkFailureOf(QFuture<T> future)
+{
+    try {
+        future.waitForFinished();
+    } catch (const MushafInkError& e) {
+        return e.message();
+    } catch (...) {
+    }
+    return {};
+}
 
 } // namespace sq::testing

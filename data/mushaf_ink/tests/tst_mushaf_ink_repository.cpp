@@ -263,13 +263,7 @@ private slots:
         for (int attempt = 1; attempt <= 2; ++attempt) {
             QFuture<MushafInkMapPtr> bad = f.repository->mapFor(-1, regionsOf(-1));
             QTRY_VERIFY(bad.isFinished());
-            QString message;
-            try {
-                bad.waitForFinished();
-            } catch (const MushafInkError& e) {
-                message = e.message();
-            }
-            QCOMPARE(message, u"ink map: bad art"_qs);
+            QCOMPARE(sq::testing::inkFailureOf(bad), u"ink map: bad art"_qs);
             QVERIFY(!f.repository->isBuilding(-1));
             QCOMPARE(f.gate->started().size(), attempt);
         }

@@ -123,13 +123,7 @@ private slots:
         auto good = p->build(requestFor(4), 4, true);
         QTRY_VERIFY(good.isFinished());
         QVERIFY(bad.isFinished());
-        QString message;
-        try {
-            bad.waitForFinished();
-        } catch (const MushafInkError& e) {
-            message = e.message();
-        }
-        QCOMPARE(message, u"ink map: bad art"_qs);
+        QCOMPARE(sq::testing::inkFailureOf(bad), u"ink map: bad art"_qs);
         QCOMPARE(none.result(), std::nullopt);
         QCOMPARE(good.result()->page, 4);
         QCOMPARE(p->createdCount(), 1);
