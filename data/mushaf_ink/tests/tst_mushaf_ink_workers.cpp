@@ -71,13 +71,19 @@ private slots:
         for (int page = 1; page <= 5; ++page)
             jobs << p->build(requestFor(page), page, true);
         QCOMPARE(p->workerCount(), 2);
-        QTRY_COMPARE(p.gate->started(), (QList<int>{1, 2}));
+        // Two workers start at once: compare the pages started, not their order.
+        auto startedPages = [&p] {
+            QList<int> started = p.gate->started();
+            std::sort(started.begin(), started.end());
+            return started;
+        };
+        QTRY_COMPARE(startedPages(), (QList<int>{1, 2}));
         QCOMPARE(p->queuedPages(true), (QList<int>{3, 4, 5}));
 
         p.gate->open(2);
         QTRY_VERIFY(jobs[1].isFinished());
         QCOMPARE(jobs[1].result()->page, 2);
-        QTRY_COMPARE(p.gate->started(), (QList<int>{1, 2, 3}));
+        QTRY_COMPARE(startedPages(), (QList<int>{1, 2, 3}));
         QCOMPARE(p->queuedPages(true), (QList<int>{4, 5}));
         QVERIFY(!jobs[0].isFinished());
 
@@ -85,9 +91,7 @@ private slots:
         for (auto& job : jobs)
             QTRY_VERIFY(job.isFinished());
         QCOMPARE(p->createdCount(), 2);
-        QList<int> started = p.gate->started(); // the last two start on two threads at once
-        std::sort(started.begin(), started.end());
-        QCOMPARE(started, (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(startedPages(), (QList<int>{1, 2, 3, 4, 5}));
     }
 
     void servesUrgentJobsFirstAndPromotesOnlyQueuedOnes()
