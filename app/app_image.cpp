@@ -21,6 +21,8 @@ QUrl rootViewUrl()
         const QString gallery = qEnvironmentVariable("SQ_GALLERY");
         if (gallery == QLatin1String("page"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/PageView/qml/PageGalleryWindow.qml"));
+        if (gallery == QLatin1String("kit") && qEnvironmentVariable("SQ_GALLERY_DEMO") == QLatin1String("tour"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Guide/qml/GuideGalleryWindow.qml"));
         if (gallery == QLatin1String("kit"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Kit/qml/KitGalleryWindow.qml"));
         if (gallery == QLatin1String("reader")) {

@@ -128,6 +128,14 @@ QPointF GuideOverlay::cardPosition(double cardWidth, double cardHeight) const
     return guideCardPlacement(size(), QSizeF(cardWidth, cardHeight), frame().cardTarget, 0, 0);
 }
 
+void GuideOverlay::setCardSize(QSizeF size)
+{
+    if (size == m_cardSize)
+        return;
+    m_cardSize = size;
+    emit frameChanged();
+}
+
 void GuideOverlay::tickNow()
 {
     onFrame();

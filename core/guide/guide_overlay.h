@@ -48,6 +48,9 @@ class GuideOverlay : public QQuickItem
     Q_PROPERTY(QRectF spotlight READ spotlight NOTIFY frameChanged)
     Q_PROPERTY(QRectF cardTarget READ cardTarget NOTIFY frameChanged)
     Q_PROPERTY(bool hasCardTarget READ hasCardTarget NOTIFY frameChanged)
+    // The card reports its size; its place follows every frame.
+    Q_PROPERTY(QSizeF cardSize READ cardSize WRITE setCardSize NOTIFY frameChanged)
+    Q_PROPERTY(QPointF cardPlace READ cardPlace NOTIFY frameChanged)
 
 public:
     explicit GuideOverlay(QQuickItem* parent = nullptr);
@@ -84,6 +87,9 @@ public:
     QRectF spotlight() const { return frame().spotlight.value_or(QRectF()); }
     QRectF cardTarget() const { return frame().cardTarget.value_or(QRectF()); }
     bool hasCardTarget() const { return frame().cardTarget.has_value(); }
+    QSizeF cardSize() const { return m_cardSize; }
+    void setCardSize(QSizeF size);
+    QPointF cardPlace() const { return cardPosition(m_cardSize.width(), m_cardSize.height()); }
 
     Q_INVOKABLE void next();
     Q_INVOKABLE void back();
@@ -120,6 +126,7 @@ private:
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_frameConnection;
     QPointF m_pressAt;
+    QSizeF m_cardSize;
     bool m_pressed = false;
 };
 

@@ -62,6 +62,8 @@ signals:
     void requestedChanged();
 
 private:
+    // Process-wide: QML's singleton is instance() too.
+    GuideService() = default;
     void setRunning(const QString& running);
     Presenter m_presenter;
     QString m_running;

@@ -32,14 +32,12 @@ GuideOverlay {
             objectName: "guideCard"
             overlay: overlay
             width: overlay.cardWidth()
-            readonly property point place: {
-                overlay.spotlight; overlay.cardTarget; overlay.width; overlay.height
-                return overlay.cardPosition(width, height)
-            }
             // Placement runs in window coordinates, left to right, whatever the mirroring.
             LayoutMirroring.enabled: false
-            x: place.x
-            y: place.y + (1 - overlay.cardSlide) * 0.06 * height
+            onWidthChanged: overlay.cardSize = Qt.size(width, height)
+            onHeightChanged: overlay.cardSize = Qt.size(width, height)
+            x: overlay.cardPlace.x
+            y: overlay.cardPlace.y + (1 - overlay.cardSlide) * 0.06 * height
             opacity: overlay.cardOpacity
         }
     }

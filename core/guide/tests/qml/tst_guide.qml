@@ -74,6 +74,10 @@ TestCase {
         settle(o)
         compare(o.index, 1)
         compare(o.primaryLabel, "التالي")
+        // The card sits below its target.
+        const card = findNamed(o, "guideCard")
+        verify(o.hasCardTarget)
+        verify(card.y >= o.cardTarget.y + o.cardTarget.height, "below the target")
         keyClick(Qt.Key_Space)
         settle(o)
         compare(o.index, 2)
