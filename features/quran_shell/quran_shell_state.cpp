@@ -3,7 +3,8 @@
 #include "core/platform/debug_log.h"
 #include "core/prefs/preferences.h"
 #include "core/schedule/frame_scheduler.h"
-#include "features/quran/reader/stand_ins/guide_service.h"
+#include "core/guide/guide_service.h"
+#include "core/guide/guide_targets.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 
 #include <QtCore/QPointer>
@@ -211,7 +212,7 @@ void QuranShellState::start()
         .onFailed(this, [] { debugLog(u"shell: ", u"could not read the sidebar choice"_s); });
     // The tabs' tour target has a rectangle only over the phone layout's bottom bar; the
     // desktop layout has none.
-    m_releaseTabsGuide = GuideTargets::provide(u"shell.tabs"_s, [] { return QVariant(); });
+    m_releaseTabsGuide = GuideTargets::provide(u"shell.tabs"_s, []() -> std::optional<QRectF> { return std::nullopt; });
     m_guideRequests = connect(&GuideService::instance(), &GuideService::requestedChanged, this,
                               [this] { tourRequested(GuideService::instance().requested()); });
     syncReadingFlag();

@@ -1,5 +1,6 @@
 #include "features/quran_shell/reader_keyboard_shortcuts.h"
 
+#include "core/guide/guide_service.h"
 #include "core/schedule/frame_scheduler.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 
@@ -75,7 +76,8 @@ void ReaderKeyboardShortcuts::refocusAfterFrame()
 void ReaderKeyboardShortcuts::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
-    if (!m_enabled)
+    // While a tour is up its keys are the tour's.
+    if (!m_enabled || GuideService::instance().isRunning())
         return;
     switch (readerKeyIntent(event->key(), event->modifiers())) {
     case ReaderKeyIntent::None:

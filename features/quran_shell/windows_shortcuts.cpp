@@ -1,5 +1,6 @@
 #include "features/quran_shell/windows_shortcuts.h"
 
+#include "core/guide/guide_service.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 
 #include <QtCore/QCoreApplication>
@@ -123,6 +124,9 @@ bool WindowsShortcuts::eventFilter(QObject* watched, QEvent* event)
 {
     // The key reaches the window first and its focused item after; only the first counts.
     if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+        return false;
+    // While a tour is up every key is the tour's.
+    if (GuideService::instance().isRunning())
         return false;
     try {
         return handleKeyPress(*static_cast<QKeyEvent*>(event));

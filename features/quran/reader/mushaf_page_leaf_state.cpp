@@ -54,18 +54,15 @@ MushafPageLeafState::~MushafPageLeafState()
     if (!m_shown)
         return;
     ++m_loadGeneration;
-    // The zoom registration and the guide targets go with the leaf.
+    // The zoom registration goes with the leaf.
     registerZoomUnder(m_page, false);
-    for (const GuideRemover& remove : m_guideRemovers)
-        remove();
 }
 
 void MushafPageLeafState::componentComplete()
 {
     m_shown = true;
-    // 1. The zoom under this page; then the guide's targets, the page data.
+    // 1. The zoom under this page; then the page data (the page's tour target is its view's).
     registerZoomUnder(m_page, true);
-    registerGuideTargets();
     loadPageData();
     relayout();
 }
@@ -128,14 +125,6 @@ void MushafPageLeafState::registerZoomUnder(int page, bool attach)
 {
     if (m_screen && m_zoom)
         m_screen->registerZoom(page, m_zoom, attach);
-}
-
-void MushafPageLeafState::registerGuideTargets()
-{
-    // The page's own target; the ayah and header targets come with the selection layers.
-    m_guideRemovers.push_back(GuideTargets::provide(QStringLiteral("reader.page"), [this]() -> QVariant {
-        return m_imageRect.isEmpty() ? QVariant() : QVariant(m_imageRect);
-    }));
 }
 
 #define SQ_LEAF_SETTER(name, expr, field)                                                                               \

@@ -3,7 +3,6 @@
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/page_leaf_geometry.h"
-#include "features/quran/reader/stand_ins/guide_service.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -137,7 +136,6 @@ private:
     void loadPageData();
     void relayout();
     void registerZoomUnder(int page, bool attach);
-    void registerGuideTargets();
 
     int m_page = 1;
     QPointer<QuranController> m_controller;
@@ -158,7 +156,6 @@ private:
     std::optional<LibyanPageMetrics> m_metrics;
     QList<LibyanAyahRegion> m_regions;
     std::optional<MushafPageChrome> m_chrome;
-    std::vector<GuideRemover> m_guideRemovers;
 };
 
 } // namespace sq

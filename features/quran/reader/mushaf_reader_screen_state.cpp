@@ -1,8 +1,12 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
+#include "core/guide/guide_actions.h"
+#include "core/guide/guide_service.h"
+
 #include "core/async/when_finished.h"
 #include "core/platform/app_orientation.h"
 #include "core/platform/debug_log.h"
+#include "core/platform/platform_flags.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/schedule/frame_scheduler.h"
@@ -117,9 +121,14 @@ void MushafReaderScreenState::start()
         else if (m_controlsVisible)
             startAutoHideTimer();
     });
-    m_subscriptions << connect(&GuideService::instance(), &GuideService::requestedChanged, this, [] {});
-    // 5. The first-run guide check and the resume offer (their screens come later).
-    m_guideTimer = m_clock.singleShot(kGuideCheckMs, this, [] {});
+    m_subscriptions << connect(&GuideService::instance(), &GuideService::requestedChanged, this, [this] {
+        if (GuideService::instance().requested() != QLatin1String("reader"))
+            return;
+        GuideService::instance().setRequested(QString());
+        showGuide(false);
+    });
+    // 5. The first-run guide check and the resume offer (its screen comes later).
+    m_guideTimer = m_clock.singleShot(kGuideCheckMs, this, [this] { showGuide(true); });
     m_resumeOfferTimer = m_clock.singleShot(kResumeOfferMs, this, [] {});
     // 6. Keep-awake.
     applyKeepAwake();
@@ -265,8 +274,12 @@ void MushafReaderScreenState::tearDown()
 
 void MushafReaderScreenState::registerGuide()
 {
+    // The reader's actions complete at once.
     const auto provide = [this](const char* id, std::function<void()> action) {
-        m_guideRemovers.push_back(GuideActions::provide(QString::fromLatin1(id), std::move(action)));
+        m_guideRemovers.push_back(GuideActions::provide(QString::fromLatin1(id), [action = std::move(action)] {
+            action();
+            return guideDone();
+        }));
     };
     provide("reader.bars.show", [this] { showControls(); });
     provide("reader.bars.hide", [this] { hideControls(); });
@@ -284,6 +297,48 @@ void MushafReaderScreenState::registerGuide()
                             effectiveContinuousScroll()};
     }));
     m_guideRemovers.push_back(GuideTargets::provideState(QStringLiteral("tray.card"), []() -> QVariant { return 0; }));
+}
+
+void MushafReaderScreenState::setGuideContext(QQuickItem* item)
+{
+    if (item == m_guideContext)
+        return;
+    m_guideContext = item;
+    emit guideContextChanged();
+}
+
+GuideTour MushafReaderScreenState::guideTour() const
+{
+    const bool continuous = effectiveContinuousScroll();
+    // Auto-scroll: always in continuous reading; in paged reading in a landscape window that
+    // is not a tablet's.
+    const QSizeF window = m_lastScreenSize.value_or(QSizeF());
+    const bool landscapeNotTablet = window.width() > window.height() && std::min(window.width(), window.height()) < 600;
+    const bool autoScroll = continuous || landscapeNotTablet;
+    // On Windows the mouse wording always.
+    const bool desktop = kIsWindows || m_isDesktop;
+    const ReaderTrayMode tray = TrayTools::mode() == TrayTools::Mode::Full ? ReaderTrayMode::Full : ReaderTrayMode::Compact;
+    return readerGuideTour(autoScroll, continuous, desktop, false, tray);
+}
+
+void MushafReaderScreenState::showGuide(bool once)
+{
+    if (!m_guideContext || !m_ctrl)
+        return;
+    if (!once) {
+        GuideService::instance().show(m_guideContext, guideTour());
+        return;
+    }
+    // Once onboarding is done, on the current route with a content page open.
+    if (!m_inView || currentPage() < 1 || !Preferences::instance().getBool(QStringLiteral("onboarding_complete")).value_or(false))
+        return;
+    GuideService::instance().showOnce(m_guideContext, guideTour());
+}
+
+void MushafReaderScreenState::showGuideFrom(int step)
+{
+    if (m_guideContext)
+        GuideService::instance().show(m_guideContext, guideTour(), step);
 }
 
 void MushafReaderScreenState::registerDesktopCommands()

@@ -9,7 +9,8 @@
 #include "features/quran/reader/reader_layout_rules.h"
 #include "features/quran/reader/reader_page_controller.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
-#include "features/quran/reader/stand_ins/guide_service.h"
+#include "core/guide/guide_targets.h"
+#include "features/quran/reader/reader_guide_tour.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QHash>
@@ -21,6 +22,7 @@
 #include <QtCore/QSizeF>
 #include <QtCore/QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
 
 #include <functional>
 #include <memory>
@@ -48,6 +50,8 @@ class MushafReaderScreenState : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(bool inView READ inView WRITE setInView NOTIFY inViewChanged)
+    // The item the reader's tour is shown over (the screen).
+    Q_PROPERTY(QQuickItem* guideContext READ guideContext WRITE setGuideContext NOTIFY guideContextChanged)
     Q_PROPERTY(bool isDesktop READ isDesktop WRITE setIsDesktop NOTIFY isDesktopChanged)
     Q_PROPERTY(double bottomInset READ bottomInset WRITE setBottomInset NOTIFY bottomInsetChanged)
     Q_PROPERTY(int chromeRevealToken READ chromeRevealToken WRITE setChromeRevealToken NOTIFY chromeRevealTokenChanged)
@@ -120,6 +124,14 @@ public:
     bool inView() const { return m_inView; }
     void setInView(bool inView);
     bool isDesktop() const { return m_isDesktop; }
+    QQuickItem* guideContext() const { return m_guideContext; }
+    void setGuideContext(QQuickItem* item);
+    // The reader's tour for the current layout and tray mode.
+    GuideTour guideTour() const;
+    // Shows the tour now (on request), or once when it was never seen.
+    void showGuide(bool once);
+    // Test screens: the tour from a step.
+    Q_INVOKABLE void showGuideFrom(int step);
     void setIsDesktop(bool desktop);
     double bottomInset() const { return m_bottomInset; }
     void setBottomInset(double inset);
@@ -218,6 +230,7 @@ public:
 signals:
     void inViewChanged();
     void isDesktopChanged();
+    void guideContextChanged();
     void bottomInsetChanged();
     void chromeRevealTokenChanged();
     void bookmarksRevisionChanged();
@@ -354,6 +367,7 @@ private:
     std::unique_ptr<DesktopCommandRegistration> m_desktopRegistration;
     std::unique_ptr<SdqFullPageController> m_fullPage;
     TimerHandle m_guideTimer;
+    QPointer<QQuickItem> m_guideContext;
     TimerHandle m_resumeOfferTimer;
     TimerHandle m_fullPageWarmTimer;
     TimerHandle m_readingDwellTimer;

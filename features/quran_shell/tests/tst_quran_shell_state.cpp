@@ -1,6 +1,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/schedule/frame_scheduler.h"
-#include "features/quran/reader/stand_ins/guide_service.h"
+#include "core/guide/guide_service.h"
+#include "core/guide/guide_targets.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 #include "features/quran_shell/quran_shell_state.h"
 #include "features/quran_shell/shell_tab_layout.h"

@@ -3,6 +3,7 @@ import Qirfa.Theme
 import Qirfa.Numerals
 import Qirfa.Quran.PageView
 import Qirfa.Quran.Reader
+import Qirfa.Guide
 
 // One leaf of the reader: a printed page on its paper, with the layers above it in their
 // fixed order. Outside a spread the page sits in its own zoom viewer under a raster view
@@ -103,6 +104,8 @@ Item {
                 // then the page is drawn directly in the leaf.
                 Rectangle {
                     id: paper
+                    // The page is the tour's "reader.page"; the largest one on screen wins.
+                    GuideTarget.key: "reader.page"
                     x: leaf.imageRect.x
                     y: leaf.imageRect.y
                     width: leaf.imageRect.width

@@ -27,6 +27,7 @@ Item {
         bottomInset: screen.bottomInset
         chromeRevealToken: screen.chromeRevealToken
         bookmarksRevision: screen.bookmarksRevision
+        guideContext: screen
         onControlsVisibilityReported: visible => screen.controlsVisibility(visible)
     }
 

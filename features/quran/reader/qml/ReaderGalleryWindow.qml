@@ -9,7 +9,8 @@ import Qirfa.QuranShell.Commands
 // reader alone, with the desktop's reader keys (arrows, Page Up and Down, Space) until the
 // shell hosts it. SQ_GALLERY_PAGE opens it on a page; SQ_GALLERY_TURN=1 starts a page turn
 // and holds it half way (for screenshots); SQ_GALLERY_THEME and SQ_GALLERY_LAYOUT set the
-// theme mode and the continuous scroll.
+// theme mode and the continuous scroll; SQ_GALLERY_TOUR=<step> shows the reader's tour from
+// that step (SQ_GALLERY_TOUR_HINT holds its hint still).
 ApplicationWindow {
     id: window
     width: 900
@@ -62,7 +63,14 @@ ApplicationWindow {
                 reader.state.controller.navigateToPage(page)
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TURN") === "1")
                 halfTurn.start()
+            if (ReaderGallery.testEnvironment("SQ_GALLERY_TOUR") !== "")
+                tour.start()
         }
+    }
+    Timer {
+        id: tour
+        interval: 900
+        onTriggered: reader.state.showGuideFrom(parseInt(ReaderGallery.testEnvironment("SQ_GALLERY_TOUR")) || 0)
     }
     Timer {
         id: halfTurn

@@ -9,7 +9,6 @@
 // - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
 // - SdqFullPageController and SdqFullPageArt: the full-page frame (no frame data, amount 0).
 
-#include "features/quran/reader/stand_ins/guide_service.h"
 
 #include <QtGui/QColor>
 #include <QtCore/QDate>
@@ -83,7 +82,10 @@ private:
 class TrayTools
 {
 public:
+    enum class Mode { Compact, Full };
     static QFuture<void> load();
+    // The tray's mode; the stand-in answers the tray's default, compact.
+    static Mode mode() { return Mode::Compact; }
 };
 
 class ReadingStatsRepository

@@ -12,7 +12,8 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_page_art.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
-#include "features/quran/reader/stand_ins/guide_service.h"
+#include "core/guide/guide_actions.h"
+#include "core/guide/guide_service.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 
 #include <QtTest/QtTest>
@@ -452,7 +453,7 @@ void TestMushafReaderScreen::startRegistersAndTearDownReleasesInOrder()
     r.clock.advance(30000);
     QVERIFY(!r.screen->controlsVisible());
     QVERIFY(r.screen->pageChromeVisible());
-    QVERIFY(GuideActions::run(QStringLiteral("reader.bars.show")));
+    QVERIFY(GuideActions::run(QStringLiteral("reader.bars.show")).isFinished());
     QVERIFY(r.screen->controlsVisible());
 
     r.screen->tearDown();
