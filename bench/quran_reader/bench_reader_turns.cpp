@@ -9,6 +9,7 @@
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
 #include "bench/support/quick_bench_main.h"
+#include "bench/support/wait_for.h"
 #include "core/assets/asset_bundle.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/page_view/libyan_mushaf_vector_page.h"
@@ -32,23 +33,8 @@ using namespace sq;
 
 namespace {
 
-void spin(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-template <class Pred>
-bool waitFor(Pred pred, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return pred();
-}
+using bench::spin;
+using bench::waitFor;
 
 template <class T>
 void collect(QQuickItem* item, QList<T*>& out)
