@@ -126,6 +126,8 @@ void GuideOverlayState::open(int fromStep)
         return;
     m_opened = true;
     m_index = std::clamp(fromStep, 0, count() - 1);
+    if (m_index != 0)
+        emit stepChanged();
     m_busy = true;
     m_afterDue = true;
     runAction(step().before, [this] {

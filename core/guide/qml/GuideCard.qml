@@ -105,7 +105,8 @@ Item {
         Text {
             objectName: "guideTitle"
             width: parent.width
-            text: card.overlay.title
+            // Right to left even when the text opens with a Latin word ("Ctrl F …").
+            text: "\u200F" + card.overlay.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: card.family
@@ -119,7 +120,7 @@ Item {
         Text {
             objectName: "guideBody"
             width: parent.width
-            text: card.overlay.body
+            text: "\u200F" + card.overlay.body
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: card.family
