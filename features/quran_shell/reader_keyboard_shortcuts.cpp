@@ -6,6 +6,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
+#include <QtQuick/QQuickWindow>
 
 namespace sq {
 
@@ -42,6 +43,63 @@ void ReaderKeyboardShortcuts::componentComplete()
 {
     QQuickItem::componentComplete();
     setFocus(true);
+    // The focus scopes above may hold no focus yet (a route that replaced another): the keys
+    // take it once the frame is built.
+    claimFocusAfterFrame();
+}
+
+void ReaderKeyboardShortcuts::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange)
+        watchWindow(value.window);
+    else if (change == ItemVisibleHasChanged && value.boolValue)
+        claimFocusAfterFrame();
+}
+
+void ReaderKeyboardShortcuts::watchWindow(QQuickWindow* target)
+{
+    disconnect(m_windowFocus);
+    disconnect(m_focusedVisible);
+    if (!target)
+        return;
+    // A sheet, a dialog or a route that closes leaves the focus on the window or on a scope
+    // above the reader: the keys take it back.
+    m_windowFocus = connect(target, &QQuickWindow::activeFocusItemChanged, this, [this] {
+        QQuickItem* focused = window()->activeFocusItem();
+        // A hidden view keeps the focus it had (and would swallow the keys): follow the
+        // visibility of the one holding it.
+        disconnect(m_focusedVisible);
+        if (focused)
+            m_focusedVisible = connect(focused, &QQuickItem::visibleChanged, this, [this] {
+                if (window() && mayClaimFocusFrom(window()->activeFocusItem()))
+                    claimFocusAfterFrame();
+            });
+        if (mayClaimFocusFrom(focused))
+            claimFocusAfterFrame();
+    });
+    claimFocusAfterFrame();
+}
+
+bool ReaderKeyboardShortcuts::mayClaimFocusFrom(const QQuickItem* focused) const
+{
+    if (!m_enabled || !m_routeCurrent || !isComponentComplete() || !window() || !isVisible())
+        return false;
+    if (hasActiveFocus())
+        return false;
+    return !focused || !focused->isVisible() || focused == window()->contentItem() || focused->isAncestorOf(this);
+}
+
+void ReaderKeyboardShortcuts::claimFocusAfterFrame()
+{
+    const int generation = ++m_claimGeneration;
+    QPointer<ReaderKeyboardShortcuts> self(this);
+    FrameScheduler::instance().runAfterFrame(this, [self, generation] {
+        if (!self || generation != self->m_claimGeneration || !self->window())
+            return;
+        if (self->mayClaimFocusFrom(self->window()->activeFocusItem()))
+            self->forceActiveFocus(Qt::OtherFocusReason);
+    });
 }
 
 void ReaderKeyboardShortcuts::setBindingsEnabled(bool enabled)
@@ -60,6 +118,8 @@ void ReaderKeyboardShortcuts::setRouteCurrent(bool current)
         return;
     m_routeCurrent = current;
     emit routeCurrentChanged();
+    if (current)
+        claimFocusAfterFrame();
 }
 
 void ReaderKeyboardShortcuts::refocusAfterFrame()

@@ -1189,6 +1189,14 @@ void MushafReaderScreenState::toggleControls()
         showControls();
 }
 
+void MushafReaderScreenState::pageTapped()
+{
+    if (!mounted())
+        return;
+    toggleControls();
+    emit keyFocusRequested();
+}
+
 // ---------------------------------------------------------------------------------------
 // Setters.
 

@@ -179,6 +179,8 @@ public:
     Q_INVOKABLE void showControls();
     Q_INVOKABLE void hideControls();
     Q_INVOKABLE void toggleControls();
+    // A tap on the page: the bars toggle and the reader asks for the keyboard focus.
+    Q_INVOKABLE void pageTapped();
     // The dismiss command: true when something was closed.
     Q_INVOKABLE bool dismissTopmost();
 
@@ -254,6 +256,8 @@ signals:
     void warmNeighboursChanged();
     // The shell's onControlsVisibility.
     void controlsVisibilityReported(bool visible);
+    // The reader's view should take the keyboard focus (the page was tapped).
+    void keyFocusRequested();
     // A page stayed current for the settle delay.
     void pageSettled(int page);
 

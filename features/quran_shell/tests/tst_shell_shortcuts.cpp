@@ -243,6 +243,50 @@ private slots:
         QTRY_VERIFY(shell.keys->hasActiveFocus());
     }
 
+    // The reader keys under a focus scope that nobody gave focus (a route that replaced
+    // another): they hold the focus whenever it rests on no view or on a scope above them,
+    // never taking it from a view that holds it.
+    void theKeysHoldTheFocusTheWindowLeavesUnheld()
+    {
+        QQuickWindow window;
+        window.resize(200, 200);
+        auto* route = new QQuickItem(window.contentItem());
+        route->setFlag(QQuickItem::ItemIsFocusScope);
+        auto* field = new QQuickItem(window.contentItem());
+        field->setFlag(QQuickItem::ItemIsFocusScope);
+        auto* keys = new ReaderKeyboardShortcuts;
+        keys->setParent(route);
+        keys->setParentItem(route);
+        Reader fake;
+        auto reg = DesktopReaderCommands::instance().registerReader(fake.handlers());
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(keys->hasActiveFocus());
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, {});
+        QCoreApplication::sendEvent(&window, &left);
+        QCOMPARE(fake.calls, QStringList{"next"});
+
+        // A text field that takes the focus keeps it.
+        field->forceActiveFocus();
+        QTest::qWait(100);
+        QVERIFY(field->hasActiveFocus());
+        QVERIFY(!keys->hasActiveFocus());
+        // The field is hidden (a sheet closes), which leaves it the focus: the keys take it.
+        field->setVisible(false);
+        QTRY_VERIFY(keys->hasActiveFocus());
+
+        // Not while another route covers the shell; as soon as it is gone.
+        keys->setRouteCurrent(false);
+        field->setVisible(true);
+        field->forceActiveFocus();
+        field->setVisible(false);
+        QTest::qWait(100);
+        QVERIFY(!keys->hasActiveFocus());
+        keys->setRouteCurrent(true);
+        QTRY_VERIFY(keys->hasActiveFocus());
+    }
+
     void latinKeysUnderAnotherLayout_data()
     {
         QTest::addColumn<int>("key");

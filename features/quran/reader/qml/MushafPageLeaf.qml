@@ -155,9 +155,10 @@ Item {
                 ink: leaf.palette.ink
             }
 
-            // The gesture surface: a tap shows or hides the bars (the pager takes drags).
+            // The gesture surface: a tap shows or hides the bars and gives the reader the keys (the
+            // pager takes drags).
             TapHandler {
-                onTapped: leaf.screen.toggleControls()
+                onTapped: leaf.screen.pageTapped()
             }
 
             // The selection scrim: no selection layer yet, so never raised.

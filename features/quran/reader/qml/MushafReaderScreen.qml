@@ -41,6 +41,8 @@ Item {
     Connections {
         target: readerState
         function onSettingsChanged() { screen.reconcile() }
+        // The page keys reach the reader through the focus chain above it.
+        function onKeyFocusRequested() { screen.forceActiveFocus(Qt.MouseFocusReason) }
     }
     Component.onCompleted: {
         readerState.start()

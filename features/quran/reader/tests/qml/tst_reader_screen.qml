@@ -15,6 +15,10 @@ Item {
     LayoutMirroring.childrenInherit: true
 
     Component {
+        id: focusTaker
+        Item { focus: true }
+    }
+    Component {
         id: readerComponent
         MushafReaderScreen { anchors.fill: parent }
     }
@@ -48,6 +52,16 @@ Item {
             compare(reader.pager.mapFromItem(leaf, 0, 0).x, 0)
             DesktopReaderCommands.previousLeaf()
             compare(reader.state.controller.currentPage, 10)
+        }
+
+        function test_aTapOnThePageGivesTheReaderTheKeys() {
+            const other = createTemporaryObject(focusTaker, root)
+            other.forceActiveFocus()
+            verify(!reader.activeFocus)
+            const shown = reader.state.controlsVisible
+            mouseClick(reader, 450, 550)
+            tryVerify(() => reader.activeFocus)
+            compare(reader.state.controlsVisible, !shown)
         }
 
         function test_wheelDownTurnsForward() {
