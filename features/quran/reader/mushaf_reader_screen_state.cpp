@@ -75,7 +75,7 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
 
 MushafReaderScreenState::~MushafReaderScreenState()
 {
-    if (mounted())
+    if (m_started && !m_tornDown)
         tearDown();
 }
 
@@ -104,6 +104,7 @@ void MushafReaderScreenState::start()
         emit startedChanged();
         return;
     }
+    m_registered = true;
     SettingsController* s = settings();
 
     // 1. The tray tools and the ayah marks.
@@ -222,6 +223,10 @@ void MushafReaderScreenState::tearDown()
         return;
     m_tornDown = true;
     ++m_generation;
+    if (!m_registered) {
+        emit startedChanged();
+        return;
+    }
 
     // 1. The fold, the bookmarks revision, the life cycle, keep-awake.
     ReaderFold::instance().unbind(this);

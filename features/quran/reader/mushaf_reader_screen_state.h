@@ -118,7 +118,9 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void tearDown();
     bool started() const { return m_started; }
-    bool mounted() const { return m_started && !m_tornDown; }
+    // Started over a reader controller that is still there, and not torn down. Without a
+    // controller the screen shows nothing and does nothing.
+    bool mounted() const { return m_started && !m_tornDown && m_ctrl; }
 
     // Configuration.
     bool inView() const { return m_inView; }
@@ -305,6 +307,8 @@ private:
     Clock& m_clock;
     QPointer<QuranController> m_ctrl;
     bool m_started = false;
+    // The start found a controller and made the registrations that tear-down releases.
+    bool m_registered = false;
     bool m_tornDown = false;
     // Moves on tear-down, so continuations of a torn-down screen do nothing.
     quint64 m_generation = 0;

@@ -149,6 +149,7 @@ private slots:
     void leafLoadsItsPageDataAndDropsStaleAnswers();
     void leafMovesItsZoomWithItsPage();
     void marksSavedThroughTheSharedStoreReloadTheScreensMarks();
+    void withoutAControllerTheScreenShowsAndDoesNothing();
 };
 
 void TestMushafReaderScreen::init()
@@ -573,6 +574,47 @@ void TestMushafReaderScreen::marksSavedThroughTheSharedStoreReloadTheScreensMark
     notes.saveMark(1, 1, 0, QString()).waitForFinished();
     r.settle();
     QCOMPARE(reloaded.count(), 3);
+}
+
+void TestMushafReaderScreen::withoutAControllerTheScreenShowsAndDoesNothing()
+{
+    ManualClock clock{1'000'000};
+    FrameScheduler frames(clock);
+    FakePageArt art;
+    MushafReaderScreenState::Ports ports;
+    ports.controller = []() -> QuranController* { return nullptr; };
+    ports.art = &art;
+    ports.clock = &clock;
+    ports.frames = &frames;
+    MushafReaderScreenState screen(ports);
+    screen.setIsDesktop(true);
+    screen.start();
+    QVERIFY(screen.started());
+    QVERIFY(!screen.mounted());
+    QCOMPARE(screen.controller(), nullptr);
+    // Every path of the first layout pass and of the user's input.
+    screen.reconcileLayout(QSizeF(900, 1100));
+    screen.reconcileLayout(QSizeF(1600, 1000));
+    screen.applyLayoutSwitch(true);
+    screen.applyLayoutSwitch(false);
+    screen.pageChanged(4);
+    screen.spreadLeafChanged(2);
+    screen.turnLeaf(1);
+    QVERIFY(!screen.wheel(100));
+    QVERIFY(!screen.panZoomUpdate(0, -200, 1));
+    screen.continuousScroll(500, true);
+    QVERIFY(finish(screen.jumpTo(40)));
+    QVERIFY(!screen.dismissTopmost());
+    screen.pageTapped();
+    screen.syncPageControllerToPage(30, true);
+    frames.frameDone();
+    clock.advance(60000);
+    QCOMPARE(screen.currentPage(), 1);
+    QVERIFY(!DesktopReaderCommands::instance().hasReader());
+    QCOMPARE(AppOrientation::requests(), 0);
+    screen.tearDown();
+    QCOMPARE(AppOrientation::requests(), 0);
+    QVERIFY(art.precached.isEmpty());
 }
 
 QTEST_MAIN(TestMushafReaderScreen)
