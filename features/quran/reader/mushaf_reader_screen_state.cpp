@@ -742,6 +742,17 @@ void MushafReaderScreenState::publishPager(ReaderPageController* controller, boo
     if (!controller || !controller->attached() || spread != m_spreadMode || !controller->hasExtents())
         return;
     setPagerPosition(ReaderLeaves::pagerPosition(controller->position(), spread));
+    // A pager that comes to rest on another leaf (a key, a jump, the end of a swipe) has a
+    // new leaf in view; the positions a drag passes through do not count.
+    const double position = controller->position();
+    const long index = std::lround(position);
+    if (std::abs(position - double(index)) > 1e-3)
+        return;
+    const int page = spread ? 2 * int(index) + 1 : int(index) + 1;
+    if (m_restingPage == page)
+        return;
+    m_restingPage = page;
+    settleZoomForNewLeaf(page);
 }
 
 ReaderPageController* MushafReaderScreenState::activePagerController() const
@@ -816,6 +827,8 @@ void MushafReaderScreenState::pageChanged(int index)
     if (!mounted())
         return;
     const int page = index + 1;
+    settleZoomForNewLeaf(page);
+    m_restingPage = page;
     if (m_programmaticMove || m_viewportLocked)
         return;
     if (m_pageTrayOpen) {
@@ -1086,10 +1099,59 @@ void MushafReaderScreenState::finishJump(int target, bool navigate, const std::s
 
 void MushafReaderScreenState::registerZoom(int page, QObject* zoom, bool attach)
 {
-    if (attach)
-        m_leafZooms.insert(page, zoom);
-    else if (m_leafZooms.value(page) == zoom)
+    auto* controller = qobject_cast<MushafTransformationController*>(zoom);
+    if (attach) {
+        if (!controller)
+            return;
+        m_leafZooms.insert(page, controller);
+        // A zoomed leaf that is destroyed ends the zoom of the page in view.
+        connect(controller, &QObject::destroyed, this, &MushafReaderScreenState::followZoomInView,
+                Qt::UniqueConnection);
+    } else if (m_leafZooms.value(page) == controller) {
         m_leafZooms.remove(page);
+        if (controller)
+            disconnect(controller, &QObject::destroyed, this, &MushafReaderScreenState::followZoomInView);
+        followZoomInView();
+    }
+}
+
+void MushafReaderScreenState::registerSpreadZoom(int leaf, QObject* zoom, bool attach)
+{
+    auto* controller = qobject_cast<MushafTransformationController*>(zoom);
+    if (attach) {
+        if (controller)
+            m_spreadZooms.insert(leaf, controller);
+    } else if (m_spreadZooms.value(leaf) == controller) {
+        m_spreadZooms.remove(leaf);
+        followZoomInView();
+    }
+}
+
+void MushafReaderScreenState::followZoomInView()
+{
+    if (!mounted() || effectiveContinuousScroll())
+        return;
+    const int page = currentPage();
+    MushafTransformationController* zoom =
+        m_spreadMode ? m_spreadZooms.value(ReaderLeaves::leafOfPage(page)).data() : m_leafZooms.value(page).data();
+    setZoomed(zoom && zoom->zoom() > 1.01);
+}
+
+void MushafReaderScreenState::settleZoomForNewLeaf(int page)
+{
+    if (!mounted())
+        return;
+    if (m_spreadMode) {
+        // The spread left behind returns to rest (its listener clears the zoomed state).
+        for (const QPointer<MushafTransformationController>& zoom : std::as_const(m_spreadZooms)) {
+            if (zoom && zoom->zoom() > 1.001)
+                zoom->reset();
+        }
+        setZoomed(false);
+        return;
+    }
+    MushafTransformationController* zoom = m_leafZooms.value(page).data();
+    setZoomed(zoom && zoom->zoom() > 1.01);
 }
 
 void MushafReaderScreenState::leafSelectionChanged(int page, bool active)
@@ -1112,9 +1174,16 @@ void MushafReaderScreenState::leafSelectionChanged(int page, bool active)
         setPageChromeVisible(true);
 }
 
-void MushafReaderScreenState::leafZoomChanged(bool zoomed)
+void MushafReaderScreenState::leafZoomChanged(int page, bool zoomed)
 {
-    setZoomed(zoomed);
+    if (!mounted())
+        return;
+    const int current = currentPage();
+    const bool inView = m_spreadMode ? ReaderLeaves::leafOfPage(page) == ReaderLeaves::leafOfPage(current)
+                                     : page == current;
+    // A leaf beside the one in view (built ahead, or left behind) does not freeze the pager.
+    if (inView)
+        setZoomed(zoomed);
 }
 
 void MushafReaderScreenState::closeTrays()

@@ -4,6 +4,7 @@
 #include "core/theme/mushaf_palette.h"
 #include "data/quran_notes/ayah_mark.h"
 #include "features/quran/controller/quran_controller.h"
+#include "features/quran/page_view/mushaf_transformation_controller.h"
 #include "features/quran/reader/page_turn_gestures.h"
 #include "features/quran/reader/reader_jump_plan.h"
 #include "features/quran/reader/reader_layout_rules.h"
@@ -170,9 +171,18 @@ public:
     // The leaves' callbacks.
     Q_INVOKABLE void noteImageRect(int page, QRectF rect) { m_imageRects.insert(page, rect); }
     Q_INVOKABLE void notePaperRect(int page, QRectF rect) { m_paperRects.insert(page, rect); }
+    // A single-page leaf's zoom (a MushafTransformationController) under its page, and the
+    // zoom of a spread leaf under its leaf index.
     Q_INVOKABLE void registerZoom(int page, QObject* zoom, bool attach);
+    Q_INVOKABLE void registerSpreadZoom(int leaf, QObject* zoom, bool attach);
     Q_INVOKABLE void leafSelectionChanged(int page, bool active);
-    Q_INVOKABLE void leafZoomChanged(bool zoomed);
+    // A leaf's zoom moved: it counts when the leaf is the one in view (a spread leaf reports
+    // its odd page).
+    Q_INVOKABLE void leafZoomChanged(int page, bool zoomed);
+    // A new leaf is in view: a zoomed spread returns to rest; a single page's zoom decides
+    // the zoomed state (a page left zoomed is still zoomed when the reader comes back).
+    void settleZoomForNewLeaf(int page);
+
     Q_INVOKABLE QString pageAsset(int page) const;
     Q_INVOKABLE bool pageOnScreen(int page) const;
     Q_INVOKABLE bool leafInReader(int index) const;
@@ -228,6 +238,7 @@ public:
     int trayPage() const { return m_trayPage.value_or(0); }
     const QHash<int, QRectF>& imageRects() const { return m_imageRects; }
     QObject* leafZoom(int page) const { return m_leafZooms.value(page); }
+    QObject* spreadZoom(int leaf) const { return m_spreadZooms.value(leaf); }
     DesktopCommandRegistration* desktopRegistration() const { return m_desktopRegistration.get(); }
     std::optional<int> lastSettledPage() const { return m_lastSettledPage; }
 
@@ -272,6 +283,7 @@ private:
     void setProgrammaticMove(bool on);
     void setViewportLocked(bool on);
     void setZoomed(bool on);
+    void followZoomInView();
     void setControlsVisible(bool visible);
     void setPageChromeVisible(bool visible);
     void setPagerScrolling(bool on);
@@ -358,7 +370,10 @@ private:
     std::optional<int> m_trayPage;
     int m_trayOpenings = 0;
     int m_trayCloseRequests = 0;
-    QHash<int, QPointer<QObject>> m_leafZooms;
+    QHash<int, QPointer<MushafTransformationController>> m_leafZooms;
+    QHash<int, QPointer<MushafTransformationController>> m_spreadZooms;
+    // The page whose leaf was last at rest in the pager, for the zoom settle.
+    std::optional<int> m_restingPage;
     QHash<int, QRectF> m_imageRects;
     QHash<int, QRectF> m_paperRects;
     QSet<int> m_bookmarkedPages;

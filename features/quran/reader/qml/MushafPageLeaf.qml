@@ -50,7 +50,7 @@ Item {
     Connections {
         target: zoom
         function onValueChanged() {
-            leaf.screen.leafZoomChanged(zoom.zoom > 1.01)
+            leaf.screen.leafZoomChanged(leaf.page, zoom.zoom > 1.01)
             settle.restart()
         }
     }

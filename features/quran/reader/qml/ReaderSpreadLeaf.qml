@@ -14,6 +14,9 @@ Item {
     LayoutMirroring.childrenInherit: true
 
     MushafTransformationController { id: spreadZoom }
+    // The screen returns the spread to rest when another leaf comes into view.
+    Component.onCompleted: screen.registerSpreadZoom(leaf, spreadZoom, true)
+    Component.onDestruction: screen.registerSpreadZoom(leaf, spreadZoom, false)
     Timer {
         id: settle
         interval: 180
@@ -22,7 +25,7 @@ Item {
     Connections {
         target: spreadZoom
         function onValueChanged() {
-            root.screen.leafZoomChanged(spreadZoom.zoom > 1.01)
+            root.screen.leafZoomChanged(2 * root.leaf + 1, spreadZoom.zoom > 1.01)
             settle.restart()
         }
     }

@@ -11,6 +11,7 @@
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_page_art.h"
+#include "features/quran/page_view/mushaf_transformation_controller.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 #include "core/guide/guide_actions.h"
 #include "core/guide/guide_service.h"
@@ -150,6 +151,8 @@ private slots:
     void leafMovesItsZoomWithItsPage();
     void marksSavedThroughTheSharedStoreReloadTheScreensMarks();
     void withoutAControllerTheScreenShowsAndDoesNothing();
+    void aNewLeafInViewSettlesTheZoom();
+    void aZoomedSpreadReturnsToRestOnAnotherLeaf();
 };
 
 void TestMushafReaderScreen::init()
@@ -273,7 +276,7 @@ void TestMushafReaderScreen::wheelTurnsOnlyAPagedUnzoomedReader()
     QVERIFY(r.screen->wheel(-100));
     QCOMPARE(r.controller->currentPage(), 10);
     // A zoomed page keeps the wheel for its own panning.
-    r.screen->leafZoomChanged(true);
+    r.screen->leafZoomChanged(10, true);
     r.clock.advance(1000);
     QVERIFY(!r.screen->wheel(100));
     QCOMPARE(r.controller->currentPage(), 10);
@@ -526,7 +529,7 @@ void TestMushafReaderScreen::leafMovesItsZoomWithItsPage()
 {
     Reader r(3);
     r.screen->start();
-    QObject zoom;
+    MushafTransformationController zoom;
     {
         MushafPageLeafState leaf;
         leaf.setScreen(r.screen.get());
@@ -538,7 +541,7 @@ void TestMushafReaderScreen::leafMovesItsZoomWithItsPage()
         QCOMPARE(r.screen->leafZoom(5), nullptr);
         QCOMPARE(r.screen->leafZoom(6), &zoom);
         // A newer leaf of the same page keeps its registration when the old one goes.
-        QObject newer;
+        MushafTransformationController newer;
         r.screen->registerZoom(6, &newer, true);
         r.screen->registerZoom(6, &zoom, false);
         QCOMPARE(r.screen->leafZoom(6), &newer);
@@ -615,6 +618,89 @@ void TestMushafReaderScreen::withoutAControllerTheScreenShowsAndDoesNothing()
     screen.tearDown();
     QCOMPARE(AppOrientation::requests(), 0);
     QVERIFY(art.precached.isEmpty());
+}
+
+namespace {
+QMatrix4x4 scaled(double s)
+{
+    QMatrix4x4 m;
+    m.scale(float(s), float(s), 1);
+    return m;
+}
+} // namespace
+
+void TestMushafReaderScreen::aNewLeafInViewSettlesTheZoom()
+{
+    Reader r(10);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    FakePagerView view;
+    view.attach(r.screen->ensurePageController());
+    MushafTransformationController ten, eleven, twelve;
+    r.screen->registerZoom(10, &ten, true);
+    r.screen->registerZoom(11, &eleven, true);
+    r.screen->registerZoom(12, &twelve, true);
+    QSignalSpy zoomed(r.screen.get(), &MushafReaderScreenState::zoomedChanged);
+    ten.setValue(scaled(2));
+    r.screen->leafZoomChanged(10, true);
+    QVERIFY(r.screen->zoomed());
+    QVERIFY(!r.screen->swipeEnabled());
+    // A leaf built ahead does not count.
+    r.screen->leafZoomChanged(11, false);
+    QVERIFY(r.screen->zoomed());
+
+    // A key turns the leaf: the new page is at rest, so turns work again.
+    r.screen->turnLeaf(1);
+    r.settle();
+    QCOMPARE(r.controller->currentPage(), 11);
+    QVERIFY(!r.screen->zoomed());
+    QCOMPARE(zoomed.count(), 2);
+    QVERIFY(r.screen->swipeEnabled());
+    r.clock.advance(1000);
+    QVERIFY(r.screen->wheel(100));
+    QCOMPARE(r.controller->currentPage(), 12);
+    // The page left zoomed keeps its zoom, and freezes the pager again on the way back.
+    QCOMPARE(ten.zoom(), 2.0);
+    QFuture<void> back = r.screen->jumpTo(10);
+    r.settle();
+    view.finishAnimation();
+    QVERIFY(finish(back));
+    QCOMPARE(r.controller->currentPage(), 10);
+    QVERIFY(r.screen->zoomed());
+
+    // The zoomed leaf in view is destroyed: the zoom has ended.
+    r.screen->registerZoom(10, &ten, false);
+    QVERIFY(!r.screen->zoomed());
+    {
+        MushafTransformationController doomed;
+        r.screen->registerZoom(10, &doomed, true);
+        doomed.setValue(scaled(3));
+        r.screen->leafZoomChanged(10, true);
+        QVERIFY(r.screen->zoomed());
+    }
+    QVERIFY(!r.screen->zoomed());
+}
+
+void TestMushafReaderScreen::aZoomedSpreadReturnsToRestOnAnotherLeaf()
+{
+    Reader r(21);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(1600, 1000));
+    QVERIFY(r.screen->spreadMode());
+    FakePagerView view;
+    view.attach(r.screen->ensureSpreadController());
+    MushafTransformationController leaf10, leaf11;
+    r.screen->registerSpreadZoom(10, &leaf10, true);
+    r.screen->registerSpreadZoom(11, &leaf11, true);
+    leaf10.setValue(scaled(1.5));
+    r.screen->leafZoomChanged(21, true);
+    QVERIFY(r.screen->zoomed());
+    DesktopReaderCommands::instance().nextLeaf();
+    r.settle();
+    QCOMPARE(r.controller->currentPage(), 23);
+    QCOMPARE(leaf10.zoom(), 1.0);
+    QVERIFY(!r.screen->zoomed());
+    QVERIFY(r.screen->swipeEnabled());
 }
 
 QTEST_MAIN(TestMushafReaderScreen)
