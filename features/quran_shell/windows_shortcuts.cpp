@@ -98,15 +98,13 @@ bool WindowsShortcuts::handleKeyPress(const QKeyEvent& event)
     switch (match.action) {
     case CtrlShortcut::None:
         return false;
+    // A zoom key with nobody to zoom travels on.
     case CtrlShortcut::ZoomIn:
-        m_commands.zoomIn();
-        return m_commands.readerInView();
+        return m_commands.zoomIn();
     case CtrlShortcut::ZoomOut:
-        m_commands.zoomOut();
-        return m_commands.readerInView();
+        return m_commands.zoomOut();
     case CtrlShortcut::ZoomReset:
-        m_commands.zoomReset();
-        return m_commands.readerInView();
+        return m_commands.zoomReset();
     case CtrlShortcut::Search:
         emit searchRequested();
         return true;

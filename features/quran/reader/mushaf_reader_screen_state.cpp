@@ -17,6 +17,7 @@
 #include "features/quran/controller/page_turn_helpers.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/chrome/reader_overview.h"
+#include "features/quran/page_view/mushaf_zoom_viewer.h"
 #include "features/quran/reader/reader_page_art.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
@@ -260,7 +261,9 @@ void MushafReaderScreenState::tearDown()
             c->dispose();
     m_fullPageWarmTimer.cancel();
     m_fullPage.reset();
-    // 7. The touches, the zoom glide and the trays are the views'.
+    // 7. The zoom glide; the touches and the trays are the views'.
+    if (m_zoomGlide)
+        m_zoomGlide->dispose();
     // 8. The guide timers and registrations.
     m_resumeOfferTimer.cancel();
     m_guideTimer.cancel();
@@ -291,7 +294,10 @@ void MushafReaderScreenState::registerGuide()
     provide("reader.closeTray", [this] { closeTrays(); });
     provide("reader.overview.show", [] {});
     provide("reader.overview.hide", [] {});
-    provide("reader.zoom.reset", [] {});
+    provide("reader.zoom.reset", [this] {
+        if (m_zoomed)
+            zoomReset();
+    });
     provide("reader.clearPassage", [this] {
         if (m_ctrl && m_ctrl->rangeSelection()->isActive())
             m_ctrl->rangeSelection()->clear();
@@ -358,6 +364,9 @@ void MushafReaderScreenState::registerDesktopCommands()
             turnLeaf(-1);
     };
     handlers.dismiss = [this] { return dismissTopmost(); };
+    handlers.zoomIn = [this] { zoomStep(kZoomInStep); };
+    handlers.zoomOut = [this] { zoomStep(kZoomOutStep); };
+    handlers.zoomReset = [this] { zoomReset(); };
     handlers.changeAutoScrollLevel = [this](int step) {
         m_autoScrollLevel = std::clamp(m_autoScrollLevel + step, 0, 12);
         m_autoScrollStatus->setStatus({false, m_autoScrollLevel});
@@ -1172,6 +1181,41 @@ void MushafReaderScreenState::leafSelectionChanged(int page, bool active)
         hideControls();
     else if (!m_controlsVisible && pageChromeEnabled())
         setPageChromeVisible(true);
+}
+
+MushafTransformationController* MushafReaderScreenState::activeZoom() const
+{
+    const int page = currentPage();
+    return m_spreadMode ? m_spreadZooms.value(ReaderLeaves::leafOfPage(page)).data() : m_leafZooms.value(page).data();
+}
+
+MushafZoomGlide* MushafReaderScreenState::zoomGlide()
+{
+    if (!m_zoomGlide)
+        m_zoomGlide = m_ports.zoomGlide ? m_ports.zoomGlide : new MushafZoomGlide(this);
+    return m_zoomGlide;
+}
+
+void MushafReaderScreenState::zoomStep(double factor)
+{
+    // Neither the overview nor the full-page frame is there yet: every step goes to the
+    // page's own zoom.
+    if (!mounted() || effectiveContinuousScroll() || !(factor > 0))
+        return;
+    MushafZoomViewer::zoomAtCentre(activeZoom(), zoomGlide(), factor);
+}
+
+void MushafReaderScreenState::zoomReset()
+{
+    if (!mounted())
+        return;
+    MushafTransformationController* zoom = activeZoom();
+    if (!zoom)
+        return;
+    zoomGlide()->to(zoom, QMatrix4x4(), [self = QPointer<MushafReaderScreenState>(this)] {
+        if (self && self->mounted() && self->m_zoomed)
+            self->setZoomed(false);
+    });
 }
 
 void MushafReaderScreenState::leafZoomChanged(int page, bool zoomed)

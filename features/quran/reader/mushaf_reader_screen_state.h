@@ -5,6 +5,7 @@
 #include "data/quran_notes/ayah_mark.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/page_view/mushaf_transformation_controller.h"
+#include "features/quran/page_view/mushaf_zoom_glide.h"
 #include "features/quran/reader/page_turn_gestures.h"
 #include "features/quran/reader/reader_jump_plan.h"
 #include "features/quran/reader/reader_layout_rules.h"
@@ -108,6 +109,8 @@ public:
         ReaderPageArt* art = nullptr;
         Clock* clock = nullptr;
         FrameScheduler* frames = nullptr;
+        // The glide of the zoom commands; null: one of the screen's own.
+        MushafZoomGlide* zoomGlide = nullptr;
     };
 
     explicit MushafReaderScreenState(QObject* parent = nullptr);
@@ -182,6 +185,15 @@ public:
     // A new leaf is in view: a zoomed spread returns to rest; a single page's zoom decides
     // the zoomed state (a page left zoomed is still zoomed when the reader comes back).
     void settleZoomForNewLeaf(int page);
+    // The zoom commands: a step by a factor (1.25 in, 0.8 out) about the centre of the page
+    // in view, gliding; and the glide back to rest.
+    static constexpr double kZoomInStep = 1.25;
+    static constexpr double kZoomOutStep = 0.8;
+    Q_INVOKABLE void zoomStep(double factor);
+    Q_INVOKABLE void zoomReset();
+    // The spread's zoom in a spread, else the zoom of the current page's leaf; null when
+    // that leaf registered none.
+    MushafTransformationController* activeZoom() const;
 
     Q_INVOKABLE QString pageAsset(int page) const;
     Q_INVOKABLE bool pageOnScreen(int page) const;
@@ -284,6 +296,7 @@ private:
     void setViewportLocked(bool on);
     void setZoomed(bool on);
     void followZoomInView();
+    MushafZoomGlide* zoomGlide();
     void setControlsVisible(bool visible);
     void setPageChromeVisible(bool visible);
     void setPagerScrolling(bool on);
@@ -374,6 +387,7 @@ private:
     QHash<int, QPointer<MushafTransformationController>> m_spreadZooms;
     // The page whose leaf was last at rest in the pager, for the zoom settle.
     std::optional<int> m_restingPage;
+    QPointer<MushafZoomGlide> m_zoomGlide;
     QHash<int, QRectF> m_imageRects;
     QHash<int, QRectF> m_paperRects;
     QSet<int> m_bookmarkedPages;

@@ -126,6 +126,15 @@ void call(const std::function<void()>& fn)
         fn();
 }
 
+// Whether the reader had the handler to call.
+bool callHandled(const DesktopReaderHandlers* reader, std::function<void()> DesktopReaderHandlers::*member)
+{
+    if (!reader || !(reader->*member))
+        return false;
+    (reader->*member)();
+    return true;
+}
+
 std::optional<QFuture<void>> callAsync(const DesktopReaderHandlers* reader,
                                        std::function<QFuture<void>()> DesktopReaderHandlers::*member)
 {
@@ -137,22 +146,19 @@ std::optional<QFuture<void>> callAsync(const DesktopReaderHandlers* reader,
 
 } // namespace
 
-void DesktopReaderCommands::zoomIn()
+bool DesktopReaderCommands::zoomIn()
 {
-    if (auto* r = inView())
-        call(r->zoomIn);
+    return callHandled(inView(), &DesktopReaderHandlers::zoomIn);
 }
 
-void DesktopReaderCommands::zoomOut()
+bool DesktopReaderCommands::zoomOut()
 {
-    if (auto* r = inView())
-        call(r->zoomOut);
+    return callHandled(inView(), &DesktopReaderHandlers::zoomOut);
 }
 
-void DesktopReaderCommands::zoomReset()
+bool DesktopReaderCommands::zoomReset()
 {
-    if (auto* r = inView())
-        call(r->zoomReset);
+    return callHandled(inView(), &DesktopReaderHandlers::zoomReset);
 }
 
 void DesktopReaderCommands::nextLeaf()

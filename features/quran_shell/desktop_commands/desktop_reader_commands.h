@@ -114,10 +114,11 @@ public:
     // The active reader's status, or null without a reader.
     ReaderAutoScrollStatusValue* autoScroll() const;
 
-    // Reach the reader only while it is on screen.
-    Q_INVOKABLE void zoomIn();
-    Q_INVOKABLE void zoomOut();
-    Q_INVOKABLE void zoomReset();
+    // Reach the reader only while it is on screen. The zoom commands answer whether a
+    // handler took them.
+    Q_INVOKABLE bool zoomIn();
+    Q_INVOKABLE bool zoomOut();
+    Q_INVOKABLE bool zoomReset();
     Q_INVOKABLE void nextLeaf();
     Q_INVOKABLE void previousLeaf();
     Q_INVOKABLE bool dismiss();

@@ -28,12 +28,15 @@ struct Reader
 {
     QStringList calls;
     bool somethingOpen = false;
+    bool zooms = true;
     DesktopReaderHandlers handlers()
     {
         DesktopReaderHandlers h;
-        h.zoomIn = [this] { calls << "zoomIn"; };
-        h.zoomOut = [this] { calls << "zoomOut"; };
-        h.zoomReset = [this] { calls << "zoomReset"; };
+        if (zooms) {
+            h.zoomIn = [this] { calls << "zoomIn"; };
+            h.zoomOut = [this] { calls << "zoomOut"; };
+            h.zoomReset = [this] { calls << "zoomReset"; };
+        }
         h.nextLeaf = [this] { calls << "next"; };
         h.previousLeaf = [this] { calls << "previous"; };
         h.dismiss = [this] {
@@ -109,7 +112,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("mods");
         QTest::addColumn<bool>("repeat");
-        QTest::addColumn<QString>("reader"); // "on", "hidden", "none"
+        QTest::addColumn<QString>("reader"); // "on", "hidden", "none", "unzoomable" (on, no zoom handlers)
         QTest::addColumn<bool>("somethingOpen");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QString>("request");
@@ -129,6 +132,9 @@ private slots:
         row("Ctrl+= held zooms once") << int(Qt::Key_Equal) << int(Ctrl) << true << "on" << false << none << "" << true;
         row("Ctrl+= on another tab") << int(Qt::Key_Equal) << int(Ctrl) << false << "hidden" << false << none << "" << true;
         row("Ctrl+- without a reader") << int(Qt::Key_Minus) << int(Ctrl) << false << "none" << false << none << "" << true;
+        row("Ctrl+= without a zoom handler") << int(Qt::Key_Equal) << int(Ctrl) << false << "unzoomable" << false << none << "" << true;
+        row("Ctrl+- without a zoom handler") << int(Qt::Key_Minus) << int(Ctrl) << false << "unzoomable" << false << none << "" << true;
+        row("Ctrl+0 without a zoom handler") << int(Qt::Key_0) << int(Ctrl) << false << "unzoomable" << false << none << "" << true;
         row("Ctrl+F") << int(Qt::Key_F) << int(Ctrl) << false << "hidden" << false << none << "search" << false;
         row("Ctrl+Shift+F") << int(Qt::Key_F) << int(CtrlShift) << false << "on" << false << none << "" << true;
         row("Ctrl+B") << int(Qt::Key_B) << int(Ctrl) << false << "on" << false << none << "sidebar" << false;
@@ -172,10 +178,11 @@ private slots:
         Shell shell;
         Reader fake;
         fake.somethingOpen = somethingOpen;
+        fake.zooms = reader != "unzoomable";
         std::unique_ptr<DesktopCommandRegistration> reg;
         if (reader != "none") {
             reg = DesktopReaderCommands::instance().registerReader(fake.handlers());
-            reg->setInView(reader == "on");
+            reg->setInView(reader != "hidden");
         }
         shell.press(key, Qt::KeyboardModifiers(mods), repeat);
         QCOMPARE(fake.calls, calls);

@@ -12,6 +12,7 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_page_art.h"
 #include "features/quran/page_view/mushaf_transformation_controller.h"
+#include "features/quran/page_view/tests/manual_ticks.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 #include "core/guide/guide_actions.h"
 #include "core/guide/guide_service.h"
@@ -94,6 +95,8 @@ struct Reader
     FakePageArt art;
     std::shared_ptr<FakeReaderSources> sources = smallMushaf();
     std::unique_ptr<QuranController> controller;
+    ManualTicks* ticks = new ManualTicks;
+    MushafZoomGlide glide{std::unique_ptr<MushafTickSource>(ticks)};
     std::unique_ptr<MushafReaderScreenState> screen;
 
     explicit Reader(int page = 1)
@@ -108,6 +111,7 @@ struct Reader
         ports.art = &art;
         ports.clock = &clock;
         ports.frames = frames.get();
+        ports.zoomGlide = &glide;
         screen = std::make_unique<MushafReaderScreenState>(ports);
     }
     ~Reader()
@@ -153,6 +157,7 @@ private slots:
     void withoutAControllerTheScreenShowsAndDoesNothing();
     void aNewLeafInViewSettlesTheZoom();
     void aZoomedSpreadReturnsToRestOnAnotherLeaf();
+    void zoomKeysStepAndResetThePageInView();
 };
 
 void TestMushafReaderScreen::init()
@@ -701,6 +706,47 @@ void TestMushafReaderScreen::aZoomedSpreadReturnsToRestOnAnotherLeaf()
     QCOMPARE(leaf10.zoom(), 1.0);
     QVERIFY(!r.screen->zoomed());
     QVERIFY(r.screen->swipeEnabled());
+}
+
+void TestMushafReaderScreen::zoomKeysStepAndResetThePageInView()
+{
+    Reader r(10);
+    r.screen->setIsDesktop(true);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    FakePagerView view;
+    view.attach(r.screen->ensurePageController());
+    MushafTransformationController ten;
+    ten.noteViewport(QSizeF(900, 1100));
+    // The leaf reports its zoom as the view does.
+    QObject::connect(&ten, &MushafTransformationController::valueChanged, r.screen.get(),
+                     [&] { r.screen->leafZoomChanged(10, ten.zoom() > 1.01); });
+    r.screen->registerZoom(10, &ten, true);
+    QCOMPARE(r.screen->activeZoom(), &ten);
+
+    DesktopReaderCommands& keys = DesktopReaderCommands::instance();
+    QVERIFY(keys.zoomIn());
+    r.ticks->advance(300);
+    QVERIFY(std::abs(ten.zoom() - 1.25) < 1e-4);
+    QVERIFY(r.screen->zoomed());
+    QVERIFY(keys.zoomIn());
+    r.ticks->advance(300);
+    QVERIFY(std::abs(ten.zoom() - 1.5625) < 1e-4);
+    QVERIFY(keys.zoomOut());
+    r.ticks->advance(300);
+    QVERIFY(std::abs(ten.zoom() - 1.25) < 1e-4);
+    QVERIFY(keys.zoomReset());
+    r.ticks->advance(150);
+    QVERIFY(r.screen->zoomed());
+    r.ticks->advance(150);
+    QCOMPARE(ten.value(), QMatrix4x4());
+    QVERIFY(!r.screen->zoomed());
+    // Zooming out of a page at rest leaves it at rest.
+    QVERIFY(keys.zoomOut());
+    r.ticks->advance(300);
+    QCOMPARE(ten.zoom(), 1.0);
+    r.screen->tearDown();
+    QVERIFY(!keys.zoomIn());
 }
 
 QTEST_MAIN(TestMushafReaderScreen)
