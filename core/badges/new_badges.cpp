@@ -49,7 +49,7 @@ void NewBadges::registerAppFeatures()
 QFuture<void> NewBadges::load()
 {
     if (m_load)
-        return *m_load;
+        return QFuture<void>(m_load->future());
     QFuture<PreferenceStore*> store;
     try {
         store = m_source();
@@ -57,18 +57,21 @@ QFuture<void> NewBadges::load()
         store = QtFuture::makeReadyFuture<PreferenceStore*>(nullptr);
     }
     QPointer<NewBadges> self(this);
-    m_load = store
-                 .then(this,
-                       [self](PreferenceStore* s) {
-                           if (self)
-                               self->readFrom(s);
-                       })
-                 .onFailed(this, [self] {
-                     // An unreadable store leaves every badge counted as never shown.
-                     if (self)
-                         self->readFrom(nullptr);
-                 });
-    return *m_load;
+    // The read's future gets one continuation; every caller waits on a future of its own.
+    m_load = SharedResult<bool>::follow(store
+                                            .then(this,
+                                                  [self](PreferenceStore* s) {
+                                                      if (self)
+                                                          self->readFrom(s);
+                                                      return true;
+                                                  })
+                                            .onFailed(this, [self] {
+                                                // An unreadable store leaves every badge counted as never shown.
+                                                if (self)
+                                                    self->readFrom(nullptr);
+                                                return true;
+                                            }));
+    return QFuture<void>(m_load->future());
 }
 
 void NewBadges::readFrom(PreferenceStore* store)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/clock.h"
+#include "core/async/shared_result.h"
 #include "core/prefs/preference_store.h"
 
 #include <QtCore/QFuture>
@@ -62,7 +63,8 @@ public:
     void registerFeatures(const QList<NewFeature>& features);
     bool isRegistered(const QString& id) const { return m_features.contains(id); }
 
-    // The first call starts the read; later calls return the same read.
+    // The first call starts the read; later calls wait for the same read, each caller with
+    // a future of its own.
     QFuture<void> load();
     // For views: starts the read unless it is under way.
     Q_INVOKABLE void requestLoad() { load(); }
@@ -96,7 +98,7 @@ private:
     QSet<QString> m_opened;
     QHash<QString, qint64> m_firstShown;
     QPointer<PreferenceStore> m_store;
-    std::optional<QFuture<void>> m_load;
+    std::shared_ptr<SharedResult<bool>> m_load;
     bool m_loaded = false;
     int m_revision = 0;
 };

@@ -1,6 +1,7 @@
 #include "core/badges/app_new_features.h"
 #include "core/badges/new_badges.h"
 
+#include <QtCore/QPromise>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -161,6 +162,28 @@ private slots:
         QTRY_COMPARE(f.badges.openedKeys(),
                      (QStringList{QStringLiteral("reminders@1.0.13"), QStringLiteral("support@1.0.13")}));
         QCOMPARE(*f.store.getStringList(QLatin1String(NewBadges::kOpenedKey)), f.badges.openedKeys());
+    }
+
+    void everyMarkOpenedBeforeTheLoadIsKept()
+    {
+        MemoryPreferenceStore store;
+        ManualClock clock(kNow);
+        QPromise<PreferenceStore*> answer;
+        answer.start();
+        NewBadges badges([&] { return answer.future(); }, clock);
+        badges.registerFeatures(appNewFeatures());
+        // Two opened marks and a plain wait, all before the store answers.
+        badges.markOpened(QStringLiteral("reminders"));
+        badges.markOpened(QStringLiteral("support"));
+        bool waited = false;
+        badges.load().then(&badges, [&] { waited = true; });
+        answer.addResult(&store);
+        answer.finish();
+        QTRY_VERIFY(badges.isLoaded());
+        QTRY_COMPARE(badges.openedKeys(),
+                     (QStringList{QStringLiteral("reminders@1.0.13"), QStringLiteral("support@1.0.13")}));
+        QTRY_VERIFY(waited);
+        QCOMPARE(*store.getStringList(QLatin1String(NewBadges::kOpenedKey)), badges.openedKeys());
     }
 
     void keepsOnlyWholeNumbersOfTheFirstShownMap_data()
