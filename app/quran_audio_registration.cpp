@@ -43,23 +43,23 @@ std::unique_ptr<FallbackQuranAudioMetadataRepository> makeTimingChain(QuranAudio
 
 QuranAudioService& registerQuranAudioServices(ServiceRegistry& registry)
 {
+    // Each service is registered before anything is built over it, and every dependant is
+    // built over the instance the registry holds: a type registered already keeps its first
+    // instance (the new one is destroyed), so nothing may point at the new one.
     QuranAudioHttp& http = registry.put(std::make_unique<QuranAudioHttp>());
-    auto cache = std::make_unique<LocalQuranAudioCacheStore>();
-    auto provider = QuranAudioSourceProvider::qaloonDefaults(*cache, endpoints::quranAudio());
-    auto wordTimings = makeWordTimings(*provider, http.client());
-    auto timings = makeTimingChain(*provider, *wordTimings, http.client());
+    LocalQuranAudioCacheStore& cache = registry.put(std::make_unique<LocalQuranAudioCacheStore>());
+    QuranAudioSourceProvider& provider =
+        registry.put(QuranAudioSourceProvider::qaloonDefaults(cache, endpoints::quranAudio()));
+    DoreWordTimingRepository& wordTimings = registry.put(makeWordTimings(provider, http.client()));
+    QuranAudioMetadataRepository& timings =
+        registry.put<QuranAudioMetadataRepository>(makeTimingChain(provider, wordTimings, http.client()));
 
-    auto service = std::make_unique<QuranAudioService>(*timings, *provider);
-    keepResumePointOnDevice(*service);
-
-    LocalQuranAudioCacheStore& cacheRef = registry.put(std::move(cache));
-    QuranAudioSourceProvider& providerRef = registry.put(std::move(provider));
-    QuranAudioMetadataRepository& timingsRef = registry.put<QuranAudioMetadataRepository>(std::move(timings));
-    DoreWordTimingRepository& wordTimingsRef = registry.put(std::move(wordTimings));
-    QuranAudioService& serviceRef = registry.put(std::move(service));
-    registry.put(std::make_unique<TafsirAudioController>(serviceRef));
-    registry.put(std::make_unique<QuranAudioDownloadController>(cacheRef, timingsRef, providerRef, wordTimingsRef));
-    return serviceRef;
+    auto made = std::make_unique<QuranAudioService>(timings, provider);
+    keepResumePointOnDevice(*made);
+    QuranAudioService& service = registry.put(std::move(made));
+    registry.put(std::make_unique<TafsirAudioController>(service));
+    registry.put(std::make_unique<QuranAudioDownloadController>(cache, timings, provider, wordTimings));
+    return service;
 }
 
 } // namespace sq

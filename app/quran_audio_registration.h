@@ -11,11 +11,13 @@ class QuranAudioService;
 class QuranAudioSourceProvider;
 class ServiceRegistry;
 
-// Builds the recitation-audio services and registers them for good, in this order: the
-// timing sources' HTTP client (QuranAudioHttp), the cache store, the source provider, the timing chain (as QuranAudioMetadataRepository: file,
-// asset, published, word timings, public interface), the word timings (as
-// DoreWordTimingRepository), the playback service (with its resume point kept on the
-// device), the tafsir-audio controller and the download controller. Returns the service.
+// Builds the recitation-audio services and registers them for good, each before anything is
+// built over it and each built over the instances the registry holds, in this order: the
+// timing sources' HTTP client (QuranAudioHttp), the cache store, the source provider, the
+// word timings (as DoreWordTimingRepository), the timing chain (as
+// QuranAudioMetadataRepository: file, asset, published, word timings, public interface), the
+// playback service (with its resume point kept on the device), the tafsir-audio controller
+// and the download controller. Returns the service.
 QuranAudioService& registerQuranAudioServices(ServiceRegistry& registry);
 
 // The parts of that wiring the root view's binding reuses for its fallback factories.

@@ -15,6 +15,7 @@
 #include "data/quran/thumun_repository.h"
 #include "features/quran/controller/quran_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
+#include "packages/quran_audio/quran_audio_source_provider.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 #include "tests/support/temp_app_folders.h"
 
@@ -92,6 +93,24 @@ private slots:
         QCOMPARE(&registry.find<QuranAudioMetadataRepository>(), &timings);
         KhatmaReminderHook::get()();
         QCOMPARE(hookRuns, 1);
+    }
+
+    // Registered first: the audio services are built over the instances the registry keeps,
+    // never over the ones it throws away.
+    void audioRegistrationBuildsOverTheRegisteredInstances()
+    {
+        usePreferences({});
+        ServiceRegistry& registry = ServiceRegistry::global();
+        SettingsController::ensureRegistered();
+        LocalQuranAudioCacheStore& cache = registry.put(std::make_unique<LocalQuranAudioCacheStore>());
+
+        QuranAudioService& service = registerQuranAudioServices(registry);
+        QCOMPARE(&registry.find<LocalQuranAudioCacheStore>(), &cache);
+        QuranAudioSourceProvider& provider = registry.find<QuranAudioSourceProvider>();
+        QCOMPARE(&provider.store(), static_cast<QuranAudioCacheStore*>(&cache));
+        QCOMPARE(&registry.find<QuranAudioService>(), &service);
+        QCOMPARE(&registry.find<TafsirAudioController>().playback(), &service);
+        QVERIFY(resumePointKeptOnDevice(service));
     }
 
     void registersTheRestLazilyOrAtOnce()
