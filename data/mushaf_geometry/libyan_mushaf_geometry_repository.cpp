@@ -2,7 +2,7 @@
 
 #include "data/mushaf_geometry/libyan_ayah_hit_test.h"
 
-#include "core/assets/asset_bundle.h"
+#include "data/mushaf/mushaf_asset_source.h"
 #include "core/async/shared_result.h"
 #include "core/async/run_in_worker.h"
 #include "core/platform/debug_log.h"
@@ -107,16 +107,22 @@ struct LibyanMushafGeometryRepository::State
 
     QFuture<MapPtr> loadMap() const
     {
-        ByteSource read = source;
-        if (!read)
-            read = [] { return AssetBundle::read(QString::fromLatin1(kAssetKey)); };
-        return runInWorker(QStringLiteral("mushaf ayah regions"),
-                           [read]() -> MapPtr {
-                               auto map = std::make_shared<const LibyanMushafMap>(parseLibyanMushafMap(read()));
-                               if (!map->isVerified())
-                                   debugLog(kLogPrefix, QStringLiteral("the map is not verified; no geometry is served"));
-                               return map;
-                           })
+        const auto parse = [](const QByteArray& bytes) -> MapPtr {
+            auto map = std::make_shared<const LibyanMushafMap>(parseLibyanMushafMap(bytes));
+            if (!map->isVerified())
+                debugLog(kLogPrefix, QStringLiteral("the map is not verified; no geometry is served"));
+            return map;
+        };
+        QFuture<MapPtr> parsed;
+        if (source) {
+            parsed = runInWorker(QStringLiteral("mushaf ayah regions"), [read = source, parse] { return parse(read()); });
+        } else {
+            // Through the mushaf asset source, like the page art, so that a page patch
+            // activated at launch reaches the regions too.
+            parsed = MushafAssetSource::load(QString::fromLatin1(kAssetKey))
+                         .then(QtFuture::Launch::Async, [parse](QByteArray bytes) { return parse(bytes); });
+        }
+        return parsed
             .onFailed([](const std::exception& error) -> MapPtr {
                 debugLog(kLogPrefix, QStringLiteral("load failed, no geometry is served: %1")
                                          .arg(QString::fromUtf8(error.what())));

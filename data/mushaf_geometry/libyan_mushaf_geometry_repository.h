@@ -39,8 +39,8 @@ class LibyanMushafGeometryRepository
 public:
     static constexpr auto kAssetKey = "assets/data/mushaf_libya_ayah_regions.json.gz";
 
-    // Reads the raw asset bytes; runs in the parsing worker. The default reads kAssetKey
-    // from the asset bundle.
+    // Reads the raw asset bytes; runs in the parsing worker. The default loads kAssetKey
+    // through the mushaf asset source (MushafAssetSource), patched or not.
     using ByteSource = std::function<QByteArray()>;
 
     explicit LibyanMushafGeometryRepository(ByteSource source = {});

@@ -3,6 +3,7 @@
 
 #include "core/compression/compression.h"
 #include "core/json/json_value.h"
+#include "data/mushaf/mushaf_asset_source.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -228,6 +229,28 @@ private slots:
         LibyanMushafGeometryRepository repo([]() -> QByteArray { throw std::runtime_error("asset not found"); });
         QCOMPARE(await(repo.getAyah(2, 6)), std::nullopt);
         QVERIFY(!await(repo.map())->isVerified());
+    }
+
+    // A page patch replaces the mushaf asset source's bundle: the regions come through it.
+    void readsTheRegionsThroughTheMushafAssetSource()
+    {
+        struct PatchBundle final : MushafAssetBundle
+        {
+            QStringList asked;
+            QFuture<QByteArray> load(const QString& key) override
+            {
+                asked << key;
+                return QtFuture::makeReadyFuture(gz(kGoodMap));
+            }
+            void evict(const QString&) override {}
+        };
+        auto patch = std::make_shared<PatchBundle>();
+        MushafAssetSource::setBundle(patch);
+        LibyanMushafGeometryRepository repo;
+        const QStringList keys = keysOf(await(repo.listAyahsOnPage(4)));
+        MushafAssetSource::setBundle(nullptr);
+        QCOMPARE(keys, (QStringList{"2:6", "2:5", "2:7"}));
+        QCOMPARE(patch->asked, QStringList{QString::fromLatin1(LibyanMushafGeometryRepository::kAssetKey)});
     }
 
     void answersFromAVerifiedMap()
