@@ -6,6 +6,7 @@
 #include "core/schedule/frame_scheduler.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
+#include <QtGui/QColor>
 #include <QtQuick/QQuickItem>
 
 #include <stdexcept>
@@ -101,8 +102,12 @@ void MushafPageLeafState::setScreen(MushafReaderScreenState* screen)
         return;
     if (m_shown)
         registerZoomUnder(m_page, false);
+    disconnect(m_marksSub);
     m_screen = screen;
+    if (m_screen)
+        m_marksSub = connect(m_screen, &MushafReaderScreenState::ayahMarksChanged, this, &MushafPageLeafState::pickPageMarks);
     emit screenChanged();
+    pickPageMarks();
     if (m_shown) {
         registerZoomUnder(m_page, true);
         relayout();
@@ -232,6 +237,7 @@ void MushafPageLeafState::loadPageData()
             m_chrome = join->chrome;
         m_dataLoaded = true;
         emit dataChanged();
+        pickPageMarks();
         relayout();
     };
     collect(this, m_controller->getPageMetrics(page), [join, arrived](std::optional<std::optional<LibyanPageMetrics>> v) {
@@ -248,6 +254,38 @@ void MushafPageLeafState::loadPageData()
         join->chrome = v;
         arrived();
     });
+}
+
+void MushafPageLeafState::pickPageMarks()
+{
+    QList<AyahMark> marks;
+    if (m_screen && !m_screen->ayahMarks().isEmpty()) {
+        const QHash<QString, AyahMark>& all = m_screen->ayahMarks();
+        for (const LibyanAyahRegion& region : std::as_const(m_regions)) {
+            const auto mark = all.constFind(AyahMark::idOf(region.surah, region.ayah));
+            if (mark != all.cend())
+                marks.append(*mark);
+        }
+    }
+    if (marks == m_pageMarks)
+        return;
+    m_pageMarks = marks;
+    emit ayahMarksChanged();
+}
+
+QVariantList MushafPageLeafState::ayahMarksValue() const
+{
+    QVariantList out;
+    for (const AyahMark& mark : m_pageMarks) {
+        const AyahMarkColour& colour = AyahMarkPalette::at(mark.colour);
+        out.append(QVariantMap{{QStringLiteral("surah"), mark.surah},
+                               {QStringLiteral("ayah"), mark.ayah},
+                               {QStringLiteral("colour"), mark.colour},
+                               {QStringLiteral("note"), mark.note},
+                               {QStringLiteral("solid"), QColor::fromRgba(colour.solid)},
+                               {QStringLiteral("wash"), QColor::fromRgba(colour.wash)}});
+    }
+    return out;
 }
 
 } // namespace sq

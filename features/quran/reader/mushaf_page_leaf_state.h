@@ -59,6 +59,9 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString surahName READ surahName NOTIFY dataChanged)
     Q_PROPERTY(int juz READ juz NOTIFY dataChanged)
     Q_PROPERTY(bool hasChrome READ hasChrome NOTIFY dataChanged)
+    // The user's marks on the ayahs of this page, in the page's order: each a map of surah,
+    // ayah, colour (the palette index), note, solid and wash (the palette's colours).
+    Q_PROPERTY(QVariantList ayahMarks READ ayahMarksValue NOTIFY ayahMarksChanged)
 
 public:
     explicit MushafPageLeafState(QObject* parent = nullptr);
@@ -116,6 +119,8 @@ public:
     QString surahName() const { return m_chrome ? m_chrome->surahName : QString(); }
     int juz() const { return m_chrome ? m_chrome->juz : 0; }
     bool hasChrome() const { return m_chrome.has_value(); }
+    const QList<AyahMark>& pageMarks() const { return m_pageMarks; }
+    QVariantList ayahMarksValue() const;
 
     // A leaf point as page fractions, or null outside the page image.
     Q_INVOKABLE QVariant normalizedPoint(QPointF point) const;
@@ -131,11 +136,14 @@ signals:
     void layoutInputsChanged();
     void geometryChanged();
     void dataChanged();
+    void ayahMarksChanged();
 
 private:
     void loadPageData();
     void relayout();
     void registerZoomUnder(int page, bool attach);
+    // The screen's marks of the ayahs with a region on this page.
+    void pickPageMarks();
 
     int m_page = 1;
     QPointer<QuranController> m_controller;
@@ -156,6 +164,8 @@ private:
     std::optional<LibyanPageMetrics> m_metrics;
     QList<LibyanAyahRegion> m_regions;
     std::optional<MushafPageChrome> m_chrome;
+    QList<AyahMark> m_pageMarks;
+    QMetaObject::Connection m_marksSub;
 };
 
 } // namespace sq

@@ -18,6 +18,7 @@
 #include "core/guide/guide_service.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 
+#include <QtGui/QColor>
 #include <QtTest/QtTest>
 
 using namespace sq;
@@ -158,6 +159,7 @@ private slots:
     void aNewLeafInViewSettlesTheZoom();
     void aZoomedSpreadReturnsToRestOnAnotherLeaf();
     void zoomKeysStepAndResetThePageInView();
+    void marksReachTheLeafOfTheirPage();
 };
 
 void TestMushafReaderScreen::init()
@@ -747,6 +749,42 @@ void TestMushafReaderScreen::zoomKeysStepAndResetThePageInView()
     QCOMPARE(ten.zoom(), 1.0);
     r.screen->tearDown();
     QVERIFY(!keys.zoomIn());
+}
+
+void TestMushafReaderScreen::marksReachTheLeafOfTheirPage()
+{
+    QuranNotesRepository& notes = QuranNotesRepository::shared();
+    notes.saveMark(2, 13, 2, QStringLiteral("ومن الناس")).waitForFinished();
+    notes.saveMark(3, 1, 1, QString()).waitForFinished();
+    Reader r(4);
+    QSignalSpy loaded(r.screen.get(), &MushafReaderScreenState::ayahMarksChanged);
+    r.screen->start();
+    QTRY_COMPARE(loaded.count(), 1);
+    MushafPageLeafState leaf;
+    leaf.setController(r.controller.get());
+    leaf.setScreen(r.screen.get());
+    leaf.setPage(4);
+    leaf.componentComplete();
+    QTRY_VERIFY(leaf.dataLoaded());
+    // Page 4 holds 2:12 to 2:20: only their marks reach it.
+    QCOMPARE(leaf.pageMarks().size(), 1);
+    QCOMPARE(leaf.pageMarks().first().id(), QStringLiteral("2:13"));
+    const QVariantMap shown = leaf.ayahMarksValue().first().toMap();
+    QCOMPARE(shown.value("colour").toInt(), 2);
+    QCOMPARE(shown.value("note").toString(), QStringLiteral("ومن الناس"));
+    QCOMPARE(shown.value("wash").value<QColor>(), QColor::fromRgba(AyahMarkPalette::at(2).wash));
+
+    QSignalSpy changed(&leaf, &MushafPageLeafState::ayahMarksChanged);
+    notes.saveMark(2, 20, 5, QString()).waitForFinished();
+    QTRY_COMPARE(leaf.pageMarks().size(), 2);
+    notes.deleteMark(2, 13).waitForFinished();
+    QTRY_COMPARE(leaf.pageMarks().size(), 1);
+    QCOMPARE(leaf.pageMarks().first().id(), QStringLiteral("2:20"));
+    // A mark on another page changes nothing here.
+    const int before = changed.count();
+    notes.saveMark(1, 1, 0, QString()).waitForFinished();
+    QTRY_COMPARE(loaded.count(), 4);
+    QCOMPARE(changed.count(), before);
 }
 
 QTEST_MAIN(TestMushafReaderScreen)
