@@ -67,7 +67,7 @@ void ReaderPageController::detachView()
     const bool was = attached();
     --m_views;
     if (m_views == 0) {
-        // The view's own position goes with it.
+        // The view's extents go with it; its position stays for the next view.
         m_hasExtents = false;
         finishUpTo(m_serial);
     }

@@ -35,8 +35,9 @@ public:
     double initialPosition() const { return m_initial; }
     // Attached to exactly one view.
     bool attached() const { return m_views == 1; }
-    // The view's position once it has its extents, else the initial one.
-    double position() const { return m_hasExtents ? m_position : m_initial; }
+    // The last position a view reported (kept when the view goes, so that the next view
+    // starts there), else the initial one.
+    double position() const { return m_position; }
     bool hasExtents() const { return m_hasExtents; }
     double maxExtent() const { return m_maxExtent; }
     bool isDisposed() const { return m_disposed; }

@@ -70,7 +70,8 @@ struct FakePagerView
     {
         controller = c;
         c->attachView();
-        c->reportPosition(c->initialPosition(), 601);
+        // As the pager does: it starts where the controller stands.
+        c->reportPosition(c->position(), 601);
         QObject::connect(c, &ReaderPageController::jumpRequested, c, [this](double to) {
             jumps.append(to);
             controller->reportPosition(to, 601);
@@ -160,6 +161,7 @@ private slots:
     void aZoomedSpreadReturnsToRestOnAnotherLeaf();
     void zoomKeysStepAndResetThePageInView();
     void marksReachTheLeafOfTheirPage();
+    void aReattachedPagerStartsWhereTheLastOneStood();
 };
 
 void TestMushafReaderScreen::init()
@@ -785,6 +787,28 @@ void TestMushafReaderScreen::marksReachTheLeafOfTheirPage()
     notes.saveMark(1, 1, 0, QString()).waitForFinished();
     QTRY_COMPARE(loaded.count(), 4);
     QCOMPARE(changed.count(), before);
+}
+
+void TestMushafReaderScreen::aReattachedPagerStartsWhereTheLastOneStood()
+{
+    Reader r(10);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    ReaderPageController* pager = r.screen->ensurePageController();
+    FakePagerView first;
+    first.attach(pager);
+    r.screen->turnLeaf(1);
+    r.screen->turnLeaf(1);
+    r.settle();
+    QCOMPARE(pager->position(), 11.0);
+    pager->detachView();
+    // The view rebuilt (a layout pass, a tab shown again) opens on page 12, not page 10.
+    QCOMPARE(pager->position(), 11.0);
+    QVERIFY(!pager->hasExtents());
+    FakePagerView second;
+    second.attach(pager);
+    QCOMPARE(pager->position(), 11.0);
+    QCOMPARE(r.screen->pagerPosition().value_or(0), 12.0);
 }
 
 QTEST_MAIN(TestMushafReaderScreen)
