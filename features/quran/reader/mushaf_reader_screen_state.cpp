@@ -368,8 +368,16 @@ void MushafReaderScreenState::registerDesktopCommands()
     handlers.zoomOut = [this] { zoomStep(kZoomOutStep); };
     handlers.zoomReset = [this] { zoomReset(); };
     handlers.changeAutoScrollLevel = [this](int step) {
-        m_autoScrollLevel = std::clamp(m_autoScrollLevel + step, 0, 12);
+        const int level = std::clamp(m_autoScrollLevel + step, 0, 12);
+        if (level == m_autoScrollLevel)
+            return;
+        m_autoScrollLevel = level;
         m_autoScrollStatus->setStatus({false, m_autoScrollLevel});
+        // The level is the user's choice: it is kept for the next start.
+        whenFinished(this, Preferences::ready(), [level](MushafReaderScreenState&, QFuture<PreferenceStore*> ready) {
+            if (PreferenceStore* store = storeOf(ready))
+                store->setInt(QStringLiteral("reader_auto_scroll_level"), level);
+        });
     };
     handlers.autoScrollStatus = m_autoScrollStatus;
     m_desktopRegistration = DesktopReaderCommands::instance().registerReader(std::move(handlers));

@@ -162,6 +162,7 @@ private slots:
     void zoomKeysStepAndResetThePageInView();
     void marksReachTheLeafOfTheirPage();
     void aReattachedPagerStartsWhereTheLastOneStood();
+    void autoScrollLevelChangesAreStored();
 };
 
 void TestMushafReaderScreen::init()
@@ -809,6 +810,25 @@ void TestMushafReaderScreen::aReattachedPagerStartsWhereTheLastOneStood()
     second.attach(pager);
     QCOMPARE(pager->position(), 11.0);
     QCOMPARE(r.screen->pagerPosition().value_or(0), 12.0);
+}
+
+void TestMushafReaderScreen::autoScrollLevelChangesAreStored()
+{
+    PreferenceStore& store = *Preferences::ready().result();
+    store.setInt(QStringLiteral("reader_auto_scroll_level"), 11);
+    Reader r(10);
+    r.screen->setIsDesktop(true);
+    r.screen->start();
+    DesktopReaderCommands& commands = DesktopReaderCommands::instance();
+    QTRY_COMPARE(commands.autoScroll()->level(), 11);
+    commands.changeAutoScrollLevel(1);
+    QCOMPARE(commands.autoScroll()->level(), 12);
+    QTRY_COMPARE(store.getInt(QStringLiteral("reader_auto_scroll_level")).value_or(0), 12);
+    // Past the top the level stays, and so does the stored one.
+    commands.changeAutoScrollLevel(1);
+    commands.changeAutoScrollLevel(-3);
+    QTRY_COMPARE(store.getInt(QStringLiteral("reader_auto_scroll_level")).value_or(0), 9);
+    QCOMPARE(commands.autoScroll()->level(), 9);
 }
 
 QTEST_MAIN(TestMushafReaderScreen)
