@@ -852,6 +852,7 @@ void MushafReaderScreenState::pageChanged(int index)
         m_pageTrayOpen = false;
         if (m_isDesktop)
             DesktopReaderFlags::instance().setSelectionActive(false);
+        emit swipeEnabledChanged();
     }
     m_ctrl->clearHighlight();
     m_ctrl->navigateToPage(page);

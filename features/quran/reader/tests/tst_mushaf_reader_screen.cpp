@@ -163,6 +163,7 @@ private slots:
     void marksReachTheLeafOfTheirPage();
     void aReattachedPagerStartsWhereTheLastOneStood();
     void autoScrollLevelChangesAreStored();
+    void aPageChangeThatClosesTheTrayFreesTheSwipe();
 };
 
 void TestMushafReaderScreen::init()
@@ -829,6 +830,19 @@ void TestMushafReaderScreen::autoScrollLevelChangesAreStored()
     commands.changeAutoScrollLevel(-3);
     QTRY_COMPARE(store.getInt(QStringLiteral("reader_auto_scroll_level")).value_or(0), 9);
     QCOMPARE(commands.autoScroll()->level(), 9);
+}
+
+void TestMushafReaderScreen::aPageChangeThatClosesTheTrayFreesTheSwipe()
+{
+    Reader r(10);
+    r.screen->start();
+    r.screen->leafSelectionChanged(10, true);
+    QVERIFY(!r.screen->swipeEnabled());
+    QSignalSpy swipe(r.screen.get(), &MushafReaderScreenState::swipeEnabledChanged);
+    r.screen->pageChanged(10);
+    QVERIFY(!r.screen->pageTrayOpen());
+    QVERIFY(r.screen->swipeEnabled());
+    QCOMPARE(swipe.count(), 1);
 }
 
 QTEST_MAIN(TestMushafReaderScreen)
