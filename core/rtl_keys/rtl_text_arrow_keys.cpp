@@ -43,6 +43,17 @@ int lineEdge(QQuickItem* field, bool towardsLeft, int cursor, int length)
     return towardsLeft ? length : 0;
 }
 
+// Sheets, dialogs and menus are popups: their items live on the window's overlay, beside
+// the application's views rather than below them, and are covered all the same.
+bool inWindowPopup(const QQuickItem* field)
+{
+    for (const QQuickItem* item = field; item; item = item->parentItem()) {
+        if (item->inherits("QQuickOverlay"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<MirroredArrow> mirroredArrowFor(int key, Qt::KeyboardModifiers modifiers)
@@ -101,7 +112,7 @@ QQuickItem* RtlTextArrowKeys::focusedRightToLeftField() const
     // The focus may sit on a child of the editor (a control's content item).
     while (field && !isTextField(field))
         field = field->parentItem();
-    if (!field || !isAncestorOf(field))
+    if (!field || !(isAncestorOf(field) || inWindowPopup(field)))
         return nullptr;
     // An input-method composition keeps the keys.
     if (!field->property("preeditText").toString().isEmpty())

@@ -23,7 +23,8 @@ struct MirroredArrow
 std::optional<MirroredArrow> mirroredArrowFor(int key, Qt::KeyboardModifiers modifiers);
 
 // Placed once around the whole application: while the focused text field (a TextInput or
-// TextEdit below this item) holds right-to-left text, the left and right arrows move its
+// TextEdit below this item, or in one of the window's popups: sheets, dialogs, menus) holds
+// right-to-left text, the left and right arrows move its
 // caret and selection the way the arrow points (left goes towards the logical end). With no
 // focused field, during an input-method composition, or in left-to-right text the keys go
 // on unchanged. A field may state its own direction for texts without letters with the

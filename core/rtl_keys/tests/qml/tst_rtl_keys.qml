@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Qirfa.RtlKeys
 
@@ -30,6 +31,46 @@ TestCase {
                 }
             }
         }
+    }
+
+    // A sheet or an alert: a popup on the window's overlay, outside the wrapper's children.
+    Component {
+        id: wrappedWithPopup
+        RtlTextArrowKeys {
+            property alias popup: popup
+            property alias field: popupField
+            anchors.fill: parent
+            Popup {
+                id: popup
+                width: 420; height: 60
+                focus: true
+                TextInput {
+                    id: popupField
+                    width: 400
+                    font.pixelSize: 20
+                    focus: true
+                }
+            }
+        }
+    }
+
+    function test_fieldsInPopupsAreCoveredToo() {
+        const root = createTemporaryObject(wrappedWithPopup, testCase)
+        root.popup.open()
+        tryCompare(root.popup, "opened", true)
+        root.field.text = "بسم الله الرحمن"
+        root.field.forceActiveFocus()
+        root.field.cursorPosition = 2
+        keyClick(Qt.Key_Left)
+        compare(root.field.cursorPosition, 3)
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        compare(root.field.cursorPosition, 1)
+        // By word and to the line's edge too.
+        keyClick(Qt.Key_Left, Qt.ControlModifier)
+        compare(root.field.cursorPosition, 3)
+        keyClick(Qt.Key_Left, Qt.AltModifier)
+        compare(root.field.cursorPosition, root.field.text.length)
     }
 
     function setUp(text, cursor) {
