@@ -173,6 +173,15 @@ double KitRules::clampSize(double size, double minSize, double maxSize)
     return std::clamp(size, minSize, std::max(minSize, maxSize));
 }
 
+bool KitRules::sheetDragDismisses(double dragged, double height, double velocity)
+{
+    if (!(height > 0) || !std::isfinite(dragged))
+        return false;
+    if (std::isfinite(velocity) && std::abs(velocity) > kSheetDismissVelocity)
+        return velocity > 0;
+    return dragged / height > 0.5;
+}
+
 bool KitRules::isDesktop()
 {
     return kIsDesktop();

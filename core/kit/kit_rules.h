@@ -84,6 +84,12 @@ public:
     // laid out for the desktop (the sheet radius and width follow it).
     Q_INVOKABLE static QList<double> defaultSnapSizes(double initialSize, double minSize, double maxSize);
     Q_INVOKABLE static double clampSize(double size, double minSize, double maxSize);
+    // A fixed-height sheet released after a drag of `dragged` pixels down (of its `height`)
+    // at `velocity` pixels per second (positive: downwards): a fling down faster than 700
+    // carries it away, a fling up keeps it; a slower release carries it away once it has
+    // been dragged past half its height.
+    static constexpr double kSheetDismissVelocity = 700;
+    Q_INVOKABLE static bool sheetDragDismisses(double dragged, double height, double velocity);
     Q_INVOKABLE static bool isDesktop();
     Q_INVOKABLE static bool isIOS26OrHigher();
     // An environment variable, in test mode only (empty otherwise): the gallery's options.

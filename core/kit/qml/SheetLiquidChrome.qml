@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Qirfa.Theme
 import Qirfa.Kit
 
@@ -59,9 +60,31 @@ Item {
         radius: chrome.radius
         color: KitRules.opacity(AppColors.textPrimary, chrome.dark ? 0.10 : 0.08)
     }
+    // The content is clipped to the sheet's own shape: a rounded mask where the renderer has
+    // shaders, else the bounding rectangle.
+    readonly property bool roundedClip: GraphicsInfo.api !== GraphicsInfo.Software
+        && GraphicsInfo.api !== GraphicsInfo.Unknown
     Item {
         id: inner
         anchors.fill: parent
         clip: true
+        layer.enabled: chrome.roundedClip
+        layer.effect: OpacityMask { maskSource: clipShape }
+    }
+    Item {
+        id: clipShape
+        anchors.fill: parent
+        visible: false
+        Rectangle {
+            anchors.fill: parent
+            radius: chrome.radius
+        }
+        Rectangle {
+            visible: !chrome.desktop
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: chrome.radius
+        }
     }
 }

@@ -55,6 +55,27 @@ private slots:
         QCOMPARE(KitRules::joinTooltips({QString(), QStringLiteral("حفظ الآية")}), QStringLiteral("حفظ الآية"));
     }
 
+    void fixedSheetDismissesFarOrFastDrags_data()
+    {
+        QTest::addColumn<double>("dragged");
+        QTest::addColumn<double>("velocity");
+        QTest::addColumn<bool>("dismissed");
+        // A sheet 400 pixels high.
+        QTest::newRow("short slow drag") << 120.0 << 0.0 << false;
+        QTest::newRow("just under half") << 199.0 << 300.0 << false;
+        QTest::newRow("past half") << 201.0 << 0.0 << true;
+        QTest::newRow("short fast fling down") << 20.0 << 701.0 << true;
+        QTest::newRow("far but flung up") << 350.0 << -900.0 << false;
+        QTest::newRow("at the fling speed") << 20.0 << 700.0 << false;
+    }
+    void fixedSheetDismissesFarOrFastDrags()
+    {
+        QFETCH(double, dragged);
+        QFETCH(double, velocity);
+        QTEST(KitRules::sheetDragDismisses(dragged, 400, velocity), "dismissed");
+        QVERIFY(!KitRules::sheetDragDismisses(300, 0, 0));
+    }
+
     void alertButtonOrder_data()
     {
         QTest::addColumn<QStringList>("styles");

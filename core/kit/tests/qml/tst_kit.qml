@@ -338,6 +338,66 @@ TestCase {
     }
 
     Component {
+        id: redSheet
+        Rectangle { color: "#ff0000" }
+    }
+
+    function openFixedSheet() {
+        const outcome = { done: false, value: "pending" }
+        AppModalBottomSheet.show(testCase, redSheet, () => 0.5).then(v => { outcome.done = true; outcome.value = v })
+        const route = KitWindow.topRoute()
+        verify(route, "the sheet route is open")
+        tryCompare(route, "progress", 1)
+        return { route: route, sheet: route.sheet, outcome: outcome }
+    }
+
+    function test_aFixedSheetIsDraggedAwayOrGlidesBack() {
+        const s = openFixedSheet()
+        const h = s.sheet.height
+        // A short slow drag glides back.
+        s.route.dragBy(0.3 * h)
+        s.route.release(0)
+        tryCompare(s.route, "dragOffset", 0)
+        verify(!s.outcome.done)
+        // A short fast fling down carries it away.
+        s.route.dragBy(0.1 * h)
+        s.route.release(1500)
+        tryVerify(() => s.outcome.done)
+        compare(s.outcome.value, undefined)
+    }
+
+    function test_aFixedSheetFollowsTheMouseDown() {
+        const s = openFixedSheet()
+        const w = s.sheet
+        const x = w.width / 2
+        const start = w.mapToItem(testCase, x, 60)
+        // A click on the sheet itself is no click on the barrier.
+        mouseClick(testCase, start.x, start.y)
+        verify(!s.route.closing, "a click on the sheet keeps it open")
+        mousePress(testCase, start.x, start.y)
+        for (let i = 1; i <= 20; ++i)
+            mouseMove(testCase, start.x, start.y + i * w.height * 0.04, 30)
+        verify(s.route.dragOffset > 0.7 * w.height, "the sheet follows the mouse: " + s.route.dragOffset)
+        mouseRelease(testCase, start.x, start.y + w.height * 0.8, Qt.LeftButton, Qt.NoModifier, 200)
+        tryVerify(() => s.outcome.done, 3000)
+        compare(s.outcome.value, undefined)
+    }
+
+    function test_sheetContentIsClippedToTheRoundedShape() {
+        if (GraphicsInfo.api === GraphicsInfo.Software)
+            skip("the software renderer has no masks")
+        const s = openFixedSheet()
+        waitForRendering(s.sheet)
+        const image = grabImage(testCase)
+        const corner = s.sheet.mapToItem(testCase, 2, 2)
+        const middle = s.sheet.mapToItem(testCase, s.sheet.width / 2, s.sheet.height / 2)
+        compare(image.pixel(middle.x, middle.y), Qt.rgba(1, 0, 0, 1))
+        verify(image.pixel(corner.x, corner.y) !== Qt.rgba(1, 0, 0, 1), "the corner shows no content")
+        s.route.dismiss()
+        tryVerify(() => s.outcome.done)
+    }
+
+    Component {
         id: plainSheet
         Item { Text { text: "محتوى"; textFormat: Text.PlainText } }
     }
