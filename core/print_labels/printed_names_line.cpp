@@ -3,6 +3,9 @@
 #include "core/print_labels/sura_name_font.h"
 
 #include <QtGui/QFont>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
 
 
 namespace sq {
@@ -125,31 +128,103 @@ QString namesLinePlainText(const QVariantList& flatSpans)
     return text;
 }
 
-QString namesLineRichText(const QVariantList& flatSpans, const QColor& color)
+namespace {
+
+// One styled run of a rich line: its text as shown and its style.
+struct StyledRun
 {
-    QString html = u"<div dir=\"rtl\">"_s;
+    QString text;
+    QString style;
+};
+
+QList<StyledRun> styledRuns(const QVariantList& flatSpans, const QColor& color)
+{
+    QList<StyledRun> runs;
     for (const QVariant& value : flatSpans) {
         const QVariantMap span = value.toMap();
         const QColor c = spanColor(span, color);
         if (span.contains(u"surah"_s) || span.contains(u"hizb"_s)) {
             const QString kind = span.contains(u"surah"_s) ? u"surah"_s : u"hizb"_s;
-            html += styled(nameText(kind, span.value(kind).toInt()), colorStyle(c));
+            runs.append({nameText(kind, span.value(kind).toInt()), colorStyle(c)});
         } else if (span.contains(u"juz"_s)) {
             const int juz = span.value(u"juz"_s).toInt();
             const double size = SuraNameFont::scaledSize(span.value(u"size"_s, 16.0).toDouble());
             if (SuraNameFont::juzFontAvailable())
-                html += styled(SuraNameFont::juzGlyph(juz), fontStyle(SuraNameFont::juzFont(size)) + colorStyle(c));
+                runs.append({SuraNameFont::juzGlyph(juz), fontStyle(SuraNameFont::juzFont(size)) + colorStyle(c)});
             else
-                html += styled(SuraNameFont::juzLabel(juz), colorStyle(c));
+                runs.append({SuraNameFont::juzLabel(juz), colorStyle(c)});
         } else {
             QString style = colorStyle(c);
             if (span.contains(u"font"_s))
                 style += fontStyle(span.value(u"font"_s).value<QFont>());
-            html += styled(span.value(u"text"_s).toString(), style);
+            runs.append({span.value(u"text"_s).toString(), style});
         }
     }
+    return runs;
+}
+
+// The runs' first `keep` characters (all of them when negative), with an ellipsis after a cut.
+QString runsHtml(const QList<StyledRun>& runs, qsizetype keep = -1)
+{
+    QString html = u"<div dir=\"rtl\">"_s;
+    qsizetype left = keep;
+    QString lastStyle;
+    for (const StyledRun& run : runs) {
+        if (keep >= 0 && left <= 0)
+            break;
+        const QString text = keep >= 0 ? run.text.left(left) : run.text;
+        html += styled(text, run.style);
+        lastStyle = run.style;
+        if (keep >= 0)
+            left -= text.size();
+    }
+    if (keep >= 0)
+        html += styled(u"…"_s, lastStyle);
     html += u"</div>"_s;
     return html;
+}
+
+int lineCountOf(const QString& html, const QFont& font, double width)
+{
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(font);
+    doc.setTextWidth(width);
+    doc.setHtml(html);
+    doc.size(); // lays the document out
+    int lines = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        lines += block.layout() ? block.layout()->lineCount() : 0;
+    return lines;
+}
+
+} // namespace
+
+QString namesLineRichText(const QVariantList& flatSpans, const QColor& color)
+{
+    return runsHtml(styledRuns(flatSpans, color));
+}
+
+QString namesLineElidedRichText(const QVariantList& flatSpans, const QColor& color, const QFont& font, double width,
+                                int maxLines)
+{
+    const QList<StyledRun> runs = styledRuns(flatSpans, color);
+    const QString whole = runsHtml(runs);
+    if (!(width > 0) || maxLines < 1 || lineCountOf(whole, font, width) <= maxLines)
+        return whole;
+    qsizetype total = 0;
+    for (const StyledRun& run : runs)
+        total += run.text.size();
+    // The longest start of the line that fits with its ellipsis.
+    qsizetype low = 0, high = total;
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (lineCountOf(runsHtml(runs, mid), font, width) <= maxLines)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return runsHtml(runs, low);
 }
 
 } // namespace sq

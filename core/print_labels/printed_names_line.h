@@ -15,6 +15,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 
 namespace sq {
 
@@ -35,5 +36,9 @@ QString namesLinePlainText(const QVariantList& flatSpans);
 // their fonts and colours, juz glyphs in the juz font (their label without it). A name span
 // gives its text fallback.
 QString namesLineRichText(const QVariantList& flatSpans, const QColor& color);
+// The same rich text cut so that, laid out `width` wide in `font`, it takes at most
+// `maxLines` lines, an ellipsis after the cut (rich text does not elide by itself).
+QString namesLineElidedRichText(const QVariantList& flatSpans, const QColor& color, const QFont& font, double width,
+                                int maxLines);
 
 } // namespace sq

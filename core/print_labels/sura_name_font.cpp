@@ -275,6 +275,12 @@ QString NameGlyphs::namesLineRichText(const QVariantList& flatSpans, const QColo
     return sq::namesLineRichText(flatSpans, color);
 }
 
+QString NameGlyphs::namesLineElidedRichText(const QVariantList& flatSpans, const QColor& color, const QFont& font,
+                                            double width, int maxLines) const
+{
+    return sq::namesLineElidedRichText(flatSpans, color, font, width, maxLines);
+}
+
 QVariantMap NameGlyphs::surahNameSpanByName(const QString& name, const QColor& color) const
 {
     if (const std::optional<int> number = SuraNameFont::surahNumberOf(name)) {

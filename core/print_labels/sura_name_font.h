@@ -88,6 +88,8 @@ public:
     Q_INVOKABLE bool namesLineIsPlain(const QVariantList& flatSpans) const;
     Q_INVOKABLE QString namesLinePlainText(const QVariantList& flatSpans) const;
     Q_INVOKABLE QString namesLineRichText(const QVariantList& flatSpans, const QColor& color) const;
+    Q_INVOKABLE QString namesLineElidedRichText(const QVariantList& flatSpans, const QColor& color, const QFont& font,
+                                                double width, int maxLines) const;
     // The surah's name span when the name is known ({surah, size: 14, color}), else the text
     // span "سورة " and the name.
     Q_INVOKABLE QVariantMap surahNameSpanByName(const QString& name, const QColor& color) const;

@@ -106,8 +106,10 @@ Item {
         text: {
             // Read so the binding follows each load (it is never below 0).
             if (MushafPrintLabels.revision < 0) return ""
+            // Rich text does not elide by itself: it comes cut to maxLines at this width.
             return root.isPlain ? NameGlyphs.namesLinePlainText(root.plan.spans)
-                                : NameGlyphs.namesLineRichText(root.plan.spans, root.color)
+                                : NameGlyphs.namesLineElidedRichText(root.plan.spans, root.color, root.font,
+                                                                     root.width, root.maxLines)
         }
         textFormat: root.isPlain ? Text.PlainText : Text.RichText
         font: root.font
@@ -116,14 +118,6 @@ Item {
         wrapMode: Text.Wrap
         maximumLineCount: root.maxLines
         elide: Text.ElideRight
-        // Rich text does not elide: its lines past maxLines are clipped instead.
-        clip: !root.isPlain
-        height: root.isPlain ? implicitHeight
-                             : Math.min(implicitHeight, root.maxLines * fontMetrics.lineSpacing * 1.6)
         Accessible.name: root.semanticsLabel !== "" ? root.semanticsLabel : text
-        FontMetrics {
-            id: fontMetrics
-            font: root.font
-        }
     }
 }

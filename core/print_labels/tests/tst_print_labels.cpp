@@ -10,6 +10,9 @@
 
 #include <QtCore/QPromise>
 #include <QtCore/QTimer>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
 #include <QtTest/QTest>
 
 using namespace sq;
@@ -291,6 +294,49 @@ private slots:
         const QVariantMap lifted = planPrintedNamesLine({parent});
         QVERIFY(lifted.value(u"row"_s).toBool());
         QCOMPARE(lifted.value(u"spans"_s).toList().size(), 3);
+    }
+
+    // Rich text past its line count is cut with an ellipsis, never clipped mid-line.
+    void richNamesLineElidesPastItsLines_data()
+    {
+        QTest::addColumn<int>("repeats");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits on one line") << 1 << 2 << false;
+        QTest::newRow("fits on two lines") << 3 << 2 << false;
+        QTest::newRow("runs past two lines") << 12 << 2 << true;
+        QTest::newRow("runs past one line") << 4 << 1 << true;
+    }
+    void richNamesLineElidesPastItsLines()
+    {
+        QFETCH(int, repeats);
+        QFETCH(int, maxLines);
+        QFont font;
+        font.setPixelSize(16);
+        QVariantList spans;
+        for (int i = 0; i < repeats; ++i) {
+            spans << QVariantMap{{u"text"_s, u"من سورة البقرة "_s}, {u"color"_s, QColor(Qt::darkGreen)}};
+            spans << QVariantMap{{u"text"_s, u"والآية "_s}};
+        }
+        const double width = 260;
+        const QString whole = namesLineRichText(spans, Qt::black);
+        const QString html = namesLineElidedRichText(spans, Qt::black, font, width, maxLines);
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(font);
+        doc.setTextWidth(width);
+        doc.setHtml(html);
+        doc.size();
+        int lines = 0;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+            lines += block.layout()->lineCount();
+        QVERIFY2(lines >= 1 && lines <= maxLines, qPrintable(QString::number(lines)));
+        QTEST(html != whole, "cut");
+        QCOMPARE(doc.toPlainText().endsWith(u"…"_s), html != whole);
+        if (html != whole) {
+            // As much as fits: one more character would not.
+            QVERIFY(doc.toPlainText().size() > 10);
+        }
     }
 
     void namesLineTextIsEscaped()

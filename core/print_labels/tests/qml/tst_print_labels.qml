@@ -106,6 +106,43 @@ TestCase {
         }
     }
 
+    Component {
+        id: singleNameLine
+        PrintedNamesLine {
+            width: 300
+            spans: [{text: "الصفحة ٢ من "}, {surah: 2, size: 20}]
+        }
+    }
+    Component {
+        id: onlyHizbLine
+        PrintedNamesLine {
+            width: 300
+            spans: [{hizb: 7, size: 20}]
+        }
+    }
+
+    function labelViewsIn(item) {
+        let found = 0
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.showsLabel === true && child.visible)
+                ++found
+            found += labelViewsIn(child)
+        }
+        return found
+    }
+
+    function test_aLineWithOneNameShowsThePrintedLabel() {
+        labelHooks.load()
+        tryVerify(() => MushafPrintLabels.revision >= 1)
+        for (const component of [singleNameLine, onlyHizbLine]) {
+            const line = createTemporaryObject(component, testCase)
+            waitForRendering(line)
+            verify(line.isRow)
+            compare(labelViewsIn(line), 1)
+        }
+    }
+
     function test_namesLineWithoutNamesIsOneText() {
         const row = createTemporaryObject(rowLine, testCase)
         verify(row.isRow)
