@@ -177,6 +177,21 @@ bool AppNavigator::pop()
     return true;
 }
 
+bool AppNavigator::popToFirst()
+{
+    if (m_routes.size() <= 1)
+        return false;
+    const QStringList above = m_routes.mid(1);
+    m_routes = {m_routes.first()};
+    emit routesChanged();
+    emit popToFirstRequested(above.last());
+    if (m_observer) {
+        for (qsizetype i = above.size() - 1; i >= 0; --i)
+            m_observer->didPop(above[i], i > 0 ? above[i - 1] : m_routes.first());
+    }
+    return true;
+}
+
 void AppNavigator::setObserver(RouteObserver* observer)
 {
     m_observer = observer;

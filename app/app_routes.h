@@ -93,6 +93,8 @@ public:
     // Clears the whole stack and opens the route.
     Q_INVOKABLE bool openAsOnly(const QString& route);
     Q_INVOKABLE bool pop();
+    // Pops every route above the first; false when there is none.
+    Q_INVOKABLE bool popToFirst();
 
     // The initial route, shown by the stack when it starts.
     Q_INVOKABLE void startAt(const QString& route);
@@ -111,6 +113,7 @@ signals:
     void replaceRequested(const QString& route);
     void openAsOnlyRequested(const QString& route);
     void popRequested(const QString& leaving);
+    void popToFirstRequested(const QString& leaving);
 
 private:
     AppNavigator();

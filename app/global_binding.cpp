@@ -109,6 +109,12 @@ void GlobalBinding::dependencies()
         AppNavigator* navigator = AppNavigator::instance();
         return mode == ShellNavigation::Mode::OpenAsOnly ? navigator->openAsOnly(route) : navigator->pushNamed(route);
     });
+    ShellNavigation::setScreenNavigator({
+        [](QQmlComponent* screen, const QVariantMap& properties) {
+            return AppNavigator::instance()->pushScreen(screen, properties);
+        },
+        [] { return AppNavigator::instance()->popToFirst(); },
+    });
 }
 
 } // namespace sq

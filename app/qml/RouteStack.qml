@@ -78,6 +78,10 @@ Item {
             root.useTransitionsOf(leaving)
             stack.pop()
         }
+        function onPopToFirstRequested(leaving) {
+            root.useTransitionsOf(leaving)
+            stack.pop(stack.get(0))
+        }
     }
 
     // The back-swipe: from the leading edge towards the page's middle.

@@ -85,7 +85,7 @@ void registerIslamiconsLicense()
 {
     LicenseRegistry::addSource([] {
         return AssetBundle::loadString(u"assets/icons/islamicons/LICENSE"_s).then([](const QString& text) {
-            return QList<LicenseEntry>{{{u"Islamicons"_s}, text}};
+            return QList<LicenseEntry>{{{QString::fromLatin1(kIslamiconsPackage)}, text}};
         });
     });
 }

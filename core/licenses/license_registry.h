@@ -33,6 +33,10 @@ public:
     static void resetForTesting();
 };
 
+// The name the Islamic icon set's entry covers; the about screen credits the set by it.
+inline constexpr auto kIslamiconsPackage = "Islamicons";
+inline constexpr auto kIslamiconsLicenseName = "MIT";
+
 // Adds the Islamic icon set's licence: "assets/icons/islamicons/LICENSE", read when the
 // licences are enumerated. Start-up calls it once.
 void registerIslamiconsLicense();

@@ -7,6 +7,8 @@ namespace sq {
 namespace {
 bool g_crashReportsInstalled = false;
 std::optional<bool> g_notedLaunch;
+int g_supportOpens = 0;
+int g_archiveShows = 0;
 } // namespace
 
 void AppCrashReports::install()
@@ -26,6 +28,31 @@ void AppSupport::listenForAnswers() {}
 QFuture<void> AppSupport::warmUp()
 {
     return QtFuture::makeReadyFuture();
+}
+
+void AppSupport::open()
+{
+    ++g_supportOpens;
+}
+
+int AppSupport::openCount()
+{
+    return g_supportOpens;
+}
+
+std::optional<int> AppSupport::unread()
+{
+    return std::nullopt;
+}
+
+void AppWhatsNew::showArchive()
+{
+    ++g_archiveShows;
+}
+
+int AppWhatsNew::archiveCount()
+{
+    return g_archiveShows;
 }
 
 void AppWhatsNew::noteLaunch(bool onboardingDone)

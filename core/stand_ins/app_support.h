@@ -1,8 +1,8 @@
 #pragma once
 
-// Stand-ins for the support and notices services that start-up and the splash screen call:
-// crash reports, support answers, what's-new, account sync and word reports. The support
-// work replaces this file.
+// Stand-ins for the support and notices services that start-up, the splash screen and the
+// settings call: crash reports, support answers and the support chat, what's-new, account sync
+// and word reports. The support work replaces this file.
 
 #include <QtCore/QFuture>
 
@@ -27,6 +27,12 @@ public:
     static void listenForAnswers();
     // Starts the support controller when a saved support state exists.
     static QFuture<void> warmUp();
+    // Opens the support chat: counted only; the caller shows a placeholder page for it.
+    static void open();
+    static int openCount();
+    // The unread answers of the support controller; none while no controller exists (never,
+    // until the support service is built).
+    static std::optional<int> unread();
 };
 
 class AppWhatsNew
@@ -36,6 +42,10 @@ public:
     // Records whether onboarding is done at this launch.
     static void noteLaunch(bool onboardingDone);
     static std::optional<bool> notedLaunch();
+    // Shows the archive of what's-new notes: counted only; the caller shows a placeholder
+    // page for it.
+    static void showArchive();
+    static int archiveCount();
 };
 
 // Builds the account-sync adapters; no synchronisation follows.

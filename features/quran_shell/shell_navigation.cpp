@@ -23,6 +23,31 @@ void ShellNavigation::setNavigator(Navigator navigator)
     instance()->m_navigator = std::move(navigator);
 }
 
+void ShellNavigation::setScreenNavigator(ScreenNavigator navigator)
+{
+    instance()->m_screens = std::move(navigator);
+}
+
+bool ShellNavigation::pushScreen(QQmlComponent* screen, const QVariantMap& properties)
+{
+    emit screenRequested(screen, properties);
+    if (!screen || !m_screens.pushScreen) {
+        debugLog(u"navigation: ", screen ? QStringLiteral("no navigator for a screen") : QStringLiteral("no screen to push"));
+        return false;
+    }
+    return m_screens.pushScreen(screen, properties);
+}
+
+bool ShellNavigation::popToFirst()
+{
+    emit popToFirstRequested();
+    if (!m_screens.popToFirst) {
+        debugLog(u"navigation: ", QStringLiteral("no navigator to pop to the first route"));
+        return false;
+    }
+    return m_screens.popToFirst();
+}
+
 bool ShellNavigation::push(const QString& route)
 {
     return go(route, Mode::Push);

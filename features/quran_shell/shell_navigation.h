@@ -1,18 +1,20 @@
 #pragma once
 
 #include <QtCore/QObject>
+#include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
 class QJSEngine;
+class QQmlComponent;
 class QQmlEngine;
 
 namespace sq {
 
-// How the shell's screens (and onboarding) open named routes without knowing the root
-// view: start-up hands in the root navigator. Without one a request is refused with a log
-// line ("navigation: "). UI thread. In QML: the singleton ShellNavigation.
+// How the shell's screens (and onboarding) open named routes and screens of their own without
+// knowing the root view: start-up hands in the root navigator. Without one a request is
+// refused with a log line ("navigation: "). UI thread. In QML: the singleton ShellNavigation.
 class ShellNavigation : public QObject
 {
     Q_OBJECT
@@ -22,22 +24,36 @@ class ShellNavigation : public QObject
 public:
     enum class Mode { Push, OpenAsOnly };
     using Navigator = std::function<bool(const QString& route, Mode mode)>;
+    // Pushes a screen without a route name; pops every route above the first.
+    struct ScreenNavigator
+    {
+        std::function<bool(QQmlComponent* screen, const QVariantMap& properties)> pushScreen;
+        std::function<bool()> popToFirst;
+    };
 
     static ShellNavigation* instance();
     static ShellNavigation* create(QQmlEngine*, QJSEngine*);
     static void setNavigator(Navigator navigator);
+    static void setScreenNavigator(ScreenNavigator navigator);
 
     Q_INVOKABLE bool push(const QString& route);
     // Clears the stack and shows the route alone.
     Q_INVOKABLE bool openAsOnly(const QString& route);
+    // A screen that has no route of its own (a screen opening its next one).
+    Q_INVOKABLE bool pushScreen(QQmlComponent* screen, const QVariantMap& properties = {});
+    // Back to the first route (the shell), closing everything above it.
+    Q_INVOKABLE bool popToFirst();
 
 signals:
     void requested(const QString& route, bool asOnly);
+    void screenRequested(QQmlComponent* screen, const QVariantMap& properties);
+    void popToFirstRequested();
 
 private:
     ShellNavigation() = default;
     bool go(const QString& route, Mode mode);
     Navigator m_navigator;
+    ScreenNavigator m_screens;
 };
 
 } // namespace sq

@@ -44,6 +44,24 @@ QFuture<void> TrayTools::load()
     return promise.future();
 }
 
+namespace {
+TrayMode& trayMode()
+{
+    static TrayMode mode = TrayMode::Compact;
+    return mode;
+}
+} // namespace
+
+TrayMode TrayTools::mode()
+{
+    return trayMode();
+}
+
+void TrayTools::setMode(TrayMode mode)
+{
+    trayMode() = mode;
+}
+
 ReadingStatsRepository& ReadingStatsRepository::instance()
 {
     static ReadingStatsRepository repository;

@@ -79,13 +79,16 @@ private:
     int m_bookmarksRevision = 0;
 };
 
+enum class TrayMode { Full, Compact };
+
 class TrayTools
 {
 public:
-    enum class Mode { Compact, Full };
+    using Mode = TrayMode;
     static QFuture<void> load();
-    // The tray's mode; the stand-in answers the tray's default, compact.
-    static Mode mode() { return Mode::Compact; }
+    // The tray's mode, kept for the run (compact, the tray's default, until chosen).
+    static TrayMode mode();
+    static void setMode(TrayMode mode);
 };
 
 class ReadingStatsRepository

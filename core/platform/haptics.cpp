@@ -1,0 +1,26 @@
+#include "core/platform/haptics.h"
+
+namespace sq {
+
+namespace {
+
+Haptics::Sink& sink()
+{
+    static Haptics::Sink installed;
+    return installed;
+}
+
+} // namespace
+
+void Haptics::selectionClick()
+{
+    if (sink())
+        sink()(HapticKind::SelectionClick);
+}
+
+void Haptics::setSink(Sink next)
+{
+    sink() = std::move(next);
+}
+
+} // namespace sq
