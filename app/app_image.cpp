@@ -35,6 +35,8 @@ QUrl rootViewUrl()
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Chrome/qml/ChromeGalleryWindow.qml"));
         if (gallery == QLatin1String("audio"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranAudio/qml/AudioGalleryWindow.qml"));
+        if (gallery == QLatin1String("settings"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/SettingsScreens/qml/SettingsGalleryWindow.qml"));
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));
     }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.L10n
 import Qirfa.QuranShell
+import Qirfa.SettingsScreens
 
 // The home screen: five tabs (mushaf, study, reciters, saved, settings), all kept alive, one
 // shown. On the desktop the content lane fills the window under the Ctrl shortcuts and the
@@ -74,12 +75,10 @@ Rectangle {
                     viewKey: "bookmarks-tab"
                     title: shellState.labels[3]
                 }
-                ShellTabPlaceholder {
+                QuranSettingsScreen {
                     id: settingsTab
                     anchors.fill: parent
                     visible: shellState.index === 4
-                    viewKey: "settings-tab"
-                    title: shellState.labels[4]
                 }
             }
         }

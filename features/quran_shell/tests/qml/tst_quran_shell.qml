@@ -63,6 +63,36 @@ TestCase {
         compare(shell.shellModel.sidebarChoice, false)
     }
 
+    function findNamed(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name && item.visible)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // The settings tab is the settings page; its tour row brings the mushaf back.
+    function test_settingsTourRowShowsTheMushaf() {
+        const shell = makeShell()
+        keyClick(Qt.Key_Comma, Qt.ControlModifier)
+        const settings = shell.tabViews[4]
+        compare(visibleTabs(shell), ["settings-tab"])
+        verify(findNamed(settings, "section-reader"))
+        const flick = settings.flickable
+        flick.contentY = flick.contentHeight - flick.height
+        waitForRendering(shell)
+        const row = findNamed(settings, "row-tour")
+        verify(row)
+        mouseClick(row, 120, row.height / 2)
+        tryCompare(shell.shellModel, "index", 0)
+        compare(visibleTabs(shell), ["quran-reader-tab"])
+    }
+
     function test_readerKeysTurnLeavesOnlyOnTheMushafTab() {
         const shell = makeShell()
         const reader = shell.tabViews[0]
