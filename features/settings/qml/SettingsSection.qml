@@ -12,7 +12,6 @@ Column {
 
     spacing: 8
     width: parent ? parent.width : 0
-    visible: rowsColumn.visibleRows > 0
 
     Text {
         x: 16
@@ -36,20 +35,19 @@ Column {
         Column {
             id: rowsColumn
             width: parent.width
-            property int visibleRows: 0
 
-            // Every shown row but the first draws the hairline above it. Rows are the children
-            // with a `dividerAbove` (a Repeater that makes rows is not one).
+            // Every row but the first draws the hairline above it. Rows are the children with a
+            // `dividerAbove` (a Repeater that makes rows is not one). Their own visibility is not
+            // asked: it is false for all of them while the page is hidden.
             function arrange() {
                 let shown = 0
                 for (let i = 0; i < children.length; ++i) {
                     const row = children[i]
-                    if (!row.visible || row.dividerAbove === undefined)
+                    if (row.dividerAbove === undefined)
                         continue
                     row.dividerAbove = shown > 0
                     ++shown
                 }
-                visibleRows = shown
             }
             onChildrenChanged: arrange()
             Component.onCompleted: arrange()
