@@ -6,6 +6,7 @@
 //   build/bench/settings/bench_settings_tab [--benchmark_filter=...]
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
+#include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
@@ -92,14 +93,7 @@ BENCHMARK(BM_ShellFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QUICK_BACKEND", "software");
-    if (qEnvironmentVariableIsEmpty("SQ_ASSET_DIR")) {
-        const QByteArray samples = qgetenv("SQ_SAMPLE_ASSET_DIR");
-        qputenv("SQ_ASSET_DIR", samples.isEmpty() ? QByteArray(SQ_DEFAULT_ASSET_DIR) : samples);
-    }
+    sq::bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
     QGuiApplication app(argc, argv);
     sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
     sq::ReaderGallery::ensureServices();

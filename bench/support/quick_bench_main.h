@@ -11,8 +11,8 @@
 
 namespace sq::bench {
 
-inline int runQuickBenchmarks(int argc, char** argv, const char* defaultAssetDir,
-                              Qt::LayoutDirection direction = Qt::LeftToRight)
+// The platform, renderer and asset folder of a Quick benchmark, before its application exists.
+inline void prepareQuickBenchEnvironment(const char* defaultAssetDir)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,6 +22,12 @@ inline int runQuickBenchmarks(int argc, char** argv, const char* defaultAssetDir
         const QByteArray samples = qgetenv("SQ_SAMPLE_ASSET_DIR");
         qputenv("SQ_ASSET_DIR", samples.isEmpty() ? QByteArray(defaultAssetDir) : samples);
     }
+}
+
+inline int runQuickBenchmarks(int argc, char** argv, const char* defaultAssetDir,
+                              Qt::LayoutDirection direction = Qt::LeftToRight)
+{
+    prepareQuickBenchEnvironment(defaultAssetDir);
     QGuiApplication app(argc, argv);
     QGuiApplication::setLayoutDirection(direction);
     benchmark::Initialize(&argc, argv);

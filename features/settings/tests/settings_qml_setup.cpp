@@ -2,10 +2,8 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/settings/settings_controller.h"
-#include "core/theme/app_colors.h"
-#include "core/theme/mushaf_chrome.h"
-#include "core/theme/mushaf_palettes.h"
 #include "features/quran/reader/stand_ins/guide_service.h"
+#include "features/settings/settings_gallery.h"
 #include "tests/support/temp_app_folders.h"
 
 #include <QtCore/QObject>
@@ -37,17 +35,7 @@ public:
     QString dir() const { return qEnvironmentVariable("SQ_SHOT_DIR"); }
     int tourRequests() const { return m_tourRequests; }
 
-    Q_INVOKABLE void useDark(bool dark)
-    {
-        const sq::MushafPalette* chosen = &sq::MushafPalettes::defaultLight();
-        for (const sq::MushafPalette& p : sq::MushafPalettes::builtIn()) {
-            if (p.isDark() == dark) {
-                chosen = &p;
-                break;
-            }
-        }
-        sq::AppColors::publish(sq::MushafChrome::from(*chosen));
-    }
+    Q_INVOKABLE void useDark(bool dark) { sq::SettingsGallery().useDark(dark); }
 
 signals:
     void tourRequested();
