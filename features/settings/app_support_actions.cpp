@@ -3,7 +3,7 @@
 #include "core/layout/layout_utils.h"
 #include "core/platform/debug_log.h"
 #include "core/stand_ins/app_support.h"
-#include "features/quran/reader/stand_ins/guide_service.h"
+#include "core/guide/guide_service.h"
 #include "features/quran_shell/shell_navigation.h"
 
 #include <QtQml/QQmlComponent>

@@ -2,7 +2,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/settings/settings_controller.h"
-#include "features/quran/reader/stand_ins/guide_service.h"
+#include "core/guide/guide_service.h"
 #include "features/settings/settings_gallery.h"
 #include "tests/support/temp_app_folders.h"
 
