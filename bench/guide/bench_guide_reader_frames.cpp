@@ -17,6 +17,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickWindow>
+#include <QtQuick/QQuickItem>
 
 #include <benchmark/benchmark.h>
 
@@ -62,16 +63,31 @@ void readerFrames(benchmark::State& state, bool tour)
             return;
         }
     }
+    // A still reader draws no new frame on request, so every frame is forced by nudging the
+    // opacity of the window's content; both runs then repaint the whole reader.
+    QQuickItem* content = window->contentItem()->childItems().value(0);
+    if (!content) {
+        state.SkipWithError("the reader window has no content");
+        return;
+    }
+    bool nudged = false;
     for (auto _ : state) {
         QElapsedTimer t;
         bool swapped = false;
         const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
         t.start();
+        nudged = !nudged;
+        content->setOpacity(nudged ? 0.999 : 1.0);
         window->requestUpdate();
-        waitFor([&] { return swapped; });
+        const bool drawn = waitFor([&] { return swapped; }, 5000);
         QObject::disconnect(c);
+        if (!drawn) {
+            state.SkipWithError("no frame was drawn");
+            break;
+        }
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
     }
+    content->setOpacity(1.0);
 }
 
 void BM_ReaderFrame(benchmark::State& state)
