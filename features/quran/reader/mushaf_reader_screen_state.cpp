@@ -1,6 +1,5 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
-#include "core/guide/guide_actions.h"
 #include "core/guide/guide_service.h"
 
 #include "core/async/when_finished.h"
@@ -278,78 +277,6 @@ void MushafReaderScreenState::tearDown()
         m_scrollCtrl->dispose();
     disposeRetiredControllers();
     emit startedChanged();
-}
-
-void MushafReaderScreenState::registerGuide()
-{
-    // The reader's actions complete at once.
-    const auto provide = [this](const char* id, std::function<void()> action) {
-        m_guideRemovers.push_back(GuideActions::provide(QString::fromLatin1(id), [action = std::move(action)] {
-            action();
-            return guideDone();
-        }));
-    };
-    provide("reader.bars.show", [this] { showControls(); });
-    provide("reader.bars.hide", [this] { hideControls(); });
-    provide("reader.closeTray", [this] { closeTrays(); });
-    provide("reader.overview.show", [] {});
-    provide("reader.overview.hide", [] {});
-    provide("reader.zoom.reset", [this] {
-        if (m_zoomed)
-            zoomReset();
-    });
-    provide("reader.clearPassage", [this] {
-        if (m_ctrl && m_ctrl->rangeSelection()->isActive())
-            m_ctrl->rangeSelection()->clear();
-    });
-    provide("reader.autoScroll.stop", [] {});
-    m_guideRemovers.push_back(GuideTargets::provideState(QStringLiteral("reader.state"), [this]() -> QVariant {
-        return QVariantList{currentPage(), m_zoomed, false, false, m_pageTrayOpen, QVariant(), false, false,
-                            effectiveContinuousScroll()};
-    }));
-    m_guideRemovers.push_back(GuideTargets::provideState(QStringLiteral("tray.card"), []() -> QVariant { return 0; }));
-}
-
-void MushafReaderScreenState::setGuideContext(QQuickItem* item)
-{
-    if (item == m_guideContext)
-        return;
-    m_guideContext = item;
-    emit guideContextChanged();
-}
-
-GuideTour MushafReaderScreenState::guideTour() const
-{
-    const bool continuous = effectiveContinuousScroll();
-    // Auto-scroll: always in continuous reading; in paged reading in a landscape window that
-    // is not a tablet's.
-    const QSizeF window = m_lastScreenSize.value_or(QSizeF());
-    const bool landscapeNotTablet = window.width() > window.height() && std::min(window.width(), window.height()) < 600;
-    const bool autoScroll = continuous || landscapeNotTablet;
-    // On Windows the mouse wording always.
-    const bool desktop = kIsWindows || m_isDesktop;
-    const ReaderTrayMode tray = TrayTools::mode() == TrayTools::Mode::Full ? ReaderTrayMode::Full : ReaderTrayMode::Compact;
-    return readerGuideTour(autoScroll, continuous, desktop, false, tray);
-}
-
-void MushafReaderScreenState::showGuide(bool once)
-{
-    if (!m_guideContext || !m_ctrl)
-        return;
-    if (!once) {
-        GuideService::instance().show(m_guideContext, guideTour());
-        return;
-    }
-    // Once onboarding is done, on the current route with a content page open.
-    if (!m_inView || currentPage() < 1 || !Preferences::instance().getBool(QStringLiteral("onboarding_complete")).value_or(false))
-        return;
-    GuideService::instance().showOnce(m_guideContext, guideTour());
-}
-
-void MushafReaderScreenState::showGuideFrom(int step)
-{
-    if (m_guideContext)
-        GuideService::instance().show(m_guideContext, guideTour(), step);
 }
 
 void MushafReaderScreenState::registerDesktopCommands()
@@ -1190,53 +1117,6 @@ void MushafReaderScreenState::leafSelectionChanged(int page, bool active)
         hideControls();
     else if (!m_controlsVisible && pageChromeEnabled())
         setPageChromeVisible(true);
-}
-
-MushafTransformationController* MushafReaderScreenState::activeZoom() const
-{
-    const int page = currentPage();
-    return m_spreadMode ? m_spreadZooms.value(ReaderLeaves::leafOfPage(page)).data() : m_leafZooms.value(page).data();
-}
-
-MushafZoomGlide* MushafReaderScreenState::zoomGlide()
-{
-    if (!m_zoomGlide)
-        m_zoomGlide = m_ports.zoomGlide ? m_ports.zoomGlide : new MushafZoomGlide(this);
-    return m_zoomGlide;
-}
-
-void MushafReaderScreenState::zoomStep(double factor)
-{
-    // Neither the overview nor the full-page frame is there yet: every step goes to the
-    // page's own zoom.
-    if (!mounted() || effectiveContinuousScroll() || !(factor > 0))
-        return;
-    MushafZoomViewer::zoomAtCentre(activeZoom(), zoomGlide(), factor);
-}
-
-void MushafReaderScreenState::zoomReset()
-{
-    if (!mounted())
-        return;
-    MushafTransformationController* zoom = activeZoom();
-    if (!zoom)
-        return;
-    zoomGlide()->to(zoom, QMatrix4x4(), [self = QPointer<MushafReaderScreenState>(this)] {
-        if (self && self->mounted() && self->m_zoomed)
-            self->setZoomed(false);
-    });
-}
-
-void MushafReaderScreenState::leafZoomChanged(int page, bool zoomed)
-{
-    if (!mounted())
-        return;
-    const int current = currentPage();
-    const bool inView = m_spreadMode ? ReaderLeaves::leafOfPage(page) == ReaderLeaves::leafOfPage(current)
-                                     : page == current;
-    // A leaf beside the one in view (built ahead, or left behind) does not freeze the pager.
-    if (inView)
-        setZoomed(zoomed);
 }
 
 void MushafReaderScreenState::closeTrays()

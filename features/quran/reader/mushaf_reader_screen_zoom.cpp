@@ -1,0 +1,59 @@
+// The reader's zoom: the zoom of the page in view, the zoom keys' steps and reset, and the
+// leaves' zoom reports.
+
+#include "features/quran/reader/mushaf_reader_screen_state.h"
+
+#include "features/quran/page_view/mushaf_zoom_viewer.h"
+
+#include <QtCore/QPointer>
+
+namespace sq {
+
+MushafTransformationController* MushafReaderScreenState::activeZoom() const
+{
+    const int page = currentPage();
+    return m_spreadMode ? m_spreadZooms.value(ReaderLeaves::leafOfPage(page)).data() : m_leafZooms.value(page).data();
+}
+
+MushafZoomGlide* MushafReaderScreenState::zoomGlide()
+{
+    if (!m_zoomGlide)
+        m_zoomGlide = m_ports.zoomGlide ? m_ports.zoomGlide : new MushafZoomGlide(this);
+    return m_zoomGlide;
+}
+
+void MushafReaderScreenState::zoomStep(double factor)
+{
+    // Neither the overview nor the full-page frame is there yet: every step goes to the
+    // page's own zoom.
+    if (!mounted() || effectiveContinuousScroll() || !(factor > 0))
+        return;
+    MushafZoomViewer::zoomAtCentre(activeZoom(), zoomGlide(), factor);
+}
+
+void MushafReaderScreenState::zoomReset()
+{
+    if (!mounted())
+        return;
+    MushafTransformationController* zoom = activeZoom();
+    if (!zoom)
+        return;
+    zoomGlide()->to(zoom, QMatrix4x4(), [self = QPointer<MushafReaderScreenState>(this)] {
+        if (self && self->mounted() && self->m_zoomed)
+            self->setZoomed(false);
+    });
+}
+
+void MushafReaderScreenState::leafZoomChanged(int page, bool zoomed)
+{
+    if (!mounted())
+        return;
+    const int current = currentPage();
+    const bool inView = m_spreadMode ? ReaderLeaves::leafOfPage(page) == ReaderLeaves::leafOfPage(current)
+                                     : page == current;
+    // A leaf beside the one in view (built ahead, or left behind) does not freeze the pager.
+    if (inView)
+        setZoomed(zoomed);
+}
+
+} // namespace sq
