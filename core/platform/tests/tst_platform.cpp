@@ -3,6 +3,7 @@
 #include "core/platform/device_class.h"
 #include "core/platform/error.h"
 #include "core/platform/platform_flags.h"
+#include "core/platform/reduced_motion.h"
 #include "core/platform/smoke_error_log.h"
 #include "core/platform/test_mode.h"
 #include "tests/support/temp_app_folders.h"
@@ -57,6 +58,8 @@ private slots:
     void smokeLogRecordsAnExceptionThatEscapes();
 
     void exceptionTextUnwrapsAndNamesUnknowns();
+
+    void reducedMotionFollowsItsOverride();
 };
 
 void TestPlatform::phoneLayoutNeedsTestModeAndExactlyOne_data()
@@ -253,4 +256,18 @@ int main(int argc, char** argv)
     TestPlatform test;
     return QTest::qExec(&test, argc, argv);
 }
+// The override wins in both directions, and clearing it asks the system again (which has no
+// such switch off Windows).
+void TestPlatform::reducedMotionFollowsItsOverride()
+{
+    ReducedMotion::setOverride(true);
+    QVERIFY(ReducedMotion::enabled());
+    ReducedMotion::setOverride(false);
+    QVERIFY(!ReducedMotion::enabled());
+    ReducedMotion::setOverride(std::nullopt);
+#ifndef Q_OS_WIN
+    QVERIFY(!ReducedMotion::enabled());
+#endif
+}
+
 #include "tst_platform.moc"
