@@ -5,7 +5,9 @@
 //   build/bench/guide/bench_guide_reader_frames
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
+#include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
+#include "bench/support/sample_pages.h"
 #include "bench/support/wait_for.h"
 #include "core/assets/asset_bundle.h"
 #include "core/guide/guide_service.h"
@@ -30,10 +32,8 @@ using bench::waitFor;
 
 void readerFrames(benchmark::State& state, bool tour)
 {
-    if (!AssetBundle::exists(mushafPageSvgAsset(3))) {
-        state.SkipWithError("no sample pages: build the sample assets or set SQ_ASSET_DIR");
+    if (!bench::requireSamplePages(state, AssetBundle::exists(mushafPageSvgAsset(3))))
         return;
-    }
     ReaderGallery::ensureServices();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -105,14 +105,10 @@ BENCHMARK(BM_ReaderFrameWithTour)->UseManualTime()->Iterations(120)->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Frames are drawn by the software renderer on every platform, so the figures compare.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
-    if (qEnvironmentVariableIsEmpty("SQ_ASSET_DIR")) {
-        const QByteArray samples = qgetenv("SQ_SAMPLE_ASSET_DIR");
-        qputenv("SQ_ASSET_DIR", samples.isEmpty() ? QByteArray(SQ_DEFAULT_ASSET_DIR) : samples);
-    }
+    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
     qputenv("SQ_TEST_MODE", "1");
     QGuiApplication app(argc, argv);
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);

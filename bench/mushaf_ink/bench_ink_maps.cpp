@@ -6,6 +6,7 @@
 // The pages come from SQ_ASSET_DIR, else the build's sample asset folder.
 
 #include "bench/support/ratio_reporter.h"
+#include "bench/support/sample_pages.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/mushaf_ink/mushaf_ink_workers.h"
@@ -31,22 +32,16 @@ struct Page
     MushafInkPayload payload;
 };
 
-QString assetRoot()
-{
-    const QString root = qEnvironmentVariable("SQ_ASSET_DIR");
-    return root.isEmpty() ? QStringLiteral(SQ_DEFAULT_ASSET_DIR) : root;
-}
-
 std::vector<Page>& pages()
 {
     static std::vector<Page> all = [] {
         std::vector<Page> loaded;
-        QFile regionsFile(assetRoot() + QStringLiteral("/assets/data/mushaf_libya_ayah_regions.json.gz"));
+        QFile regionsFile(bench::sampleAssetRoot(SQ_DEFAULT_ASSET_DIR) + QStringLiteral("/assets/data/mushaf_libya_ayah_regions.json.gz"));
         if (!regionsFile.open(QIODevice::ReadOnly))
             return loaded;
         const LibyanMushafMap geometry = parseLibyanMushafMap(regionsFile.readAll());
         for (int p = 1; p <= 602; ++p) {
-            QFile file(assetRoot() + u'/' + MushafInkRepository::assetFor(p));
+            QFile file(bench::sampleAssetRoot(SQ_DEFAULT_ASSET_DIR) + u'/' + MushafInkRepository::assetFor(p));
             if (!file.open(QIODevice::ReadOnly))
                 break;
             QList<LibyanAyahRegion> regions;
@@ -67,11 +62,7 @@ std::vector<Page>& pages()
 
 bool havePages(benchmark::State& state)
 {
-    if (pages().empty()) {
-        state.SkipWithError("no sample pages: build the sample assets or set SQ_ASSET_DIR");
-        return false;
-    }
-    return true;
+    return bench::requireSamplePages(state, !pages().empty());
 }
 
 // Runs work(page) once per iteration over the pages in turn, and reports the median and the

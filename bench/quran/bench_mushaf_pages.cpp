@@ -4,6 +4,7 @@
 //   build/bench/quran/bench_mushaf_pages [--benchmark_filter=...]
 // The pages come from SQ_ASSET_DIR, else the build's sample asset folder.
 
+#include "bench/support/sample_pages.h"
 #include "core/theme/mushaf_palettes.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 #include "features/quran/view/widgets/mushaf/mushaf_page_recolor.h"
@@ -38,9 +39,7 @@ struct Page
 std::vector<Page>& pages()
 {
     static std::vector<Page> all = [] {
-        QString root = qEnvironmentVariable("SQ_ASSET_DIR");
-        if (root.isEmpty())
-            root = QStringLiteral(SQ_DEFAULT_ASSET_DIR);
+        const QString root = bench::sampleAssetRoot(SQ_DEFAULT_ASSET_DIR);
         std::vector<Page> loaded;
         for (int p = 1; p <= 602; ++p) {
             QFile file(root + u'/' + mushafPageSvgAsset(p));
@@ -60,11 +59,7 @@ std::vector<Page>& pages()
 
 bool havePages(benchmark::State& state)
 {
-    if (pages().empty()) {
-        state.SkipWithError("no sample pages: build the sample assets or set SQ_ASSET_DIR");
-        return false;
-    }
-    return true;
+    return bench::requireSamplePages(state, !pages().empty());
 }
 
 const MushafRecolourMap& darkMap()

@@ -7,6 +7,7 @@
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
 #include "bench/support/quick_bench_main.h"
+#include "bench/support/sample_pages.h"
 #include "core/assets/asset_bundle.h"
 #include "core/theme/mushaf_palettes.h"
 #include "features/quran/page_view/libyan_mushaf_vector_page.h"
@@ -37,11 +38,7 @@ const MushafPalette& darkPalette()
 
 bool havePages(benchmark::State& state)
 {
-    if (!AssetBundle::exists(mushafPageSvgAsset(3))) {
-        state.SkipWithError("no sample pages: build the sample assets or set SQ_ASSET_DIR");
-        return false;
-    }
-    return true;
+    return bench::requireSamplePages(state, AssetBundle::exists(mushafPageSvgAsset(3)));
 }
 
 // Times each frame from the update request that starts it to its swap.

@@ -9,6 +9,7 @@
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
 #include "bench/support/quick_bench_main.h"
+#include "bench/support/sample_pages.h"
 #include "bench/support/wait_for.h"
 #include "core/assets/asset_bundle.h"
 #include "features/quran/controller/quran_controller.h"
@@ -125,10 +126,8 @@ struct Reader
 
 bool ready(benchmark::State& state, Reader& reader)
 {
-    if (!AssetBundle::exists(mushafPageSvgAsset(3))) {
-        state.SkipWithError("no sample pages: build the sample assets or set SQ_ASSET_DIR");
+    if (!bench::requireSamplePages(state, AssetBundle::exists(mushafPageSvgAsset(3))))
         return false;
-    }
     if (!reader.controller()) {
         state.SkipWithError("the reader screen did not start");
         return false;
