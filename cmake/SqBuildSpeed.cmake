@@ -1,0 +1,143 @@
+# What keeps the build cheap as the code grows: a faster linker and unity builds.
+#
+# Unity builds: the sources of a room listed in SQ_UNITY_ROOMS are compiled in batches of
+# SQ_UNITY_BATCH_SIZE files, so the Qt headers every source includes are parsed once a batch
+# instead of once a file (parsing them is most of a source's compile time). A room joins by
+# name; its generated sources (moc, QML type registration, compiled QML) join with it. A file
+# that cannot share a batch (an unnamed-namespace helper whose name another file of the room
+# also uses, a macro it leaves defined) is listed by name in SQ_UNITY_SKIP_FILES, or the room
+# leaves the list. `-DSQ_UNITY=OFF` builds every file on its own, e.g. to check that each
+# source includes what it uses.
+
+option(SQ_UNITY "Compile the rooms of SQ_UNITY_ROOMS as unity builds" ON)
+set(SQ_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# Rooms (library targets) built as unity builds.
+set(SQ_UNITY_ROOMS
+    sq_app_services sq_arabic_text sq_assets sq_async sq_ayah_numbering sq_badges
+    sq_compression sq_database sq_folders sq_guide sq_json sq_kit sq_layout sq_licenses
+    sq_net sq_numerals sq_prefs sq_print_labels sq_registry sq_rtl_keys sq_schedule
+    sq_settings sq_study_marks sq_theme sq_time_zone
+    sq_database_assets sq_mushaf_data sq_mushaf_geometry sq_mushaf_ink sq_quran_data
+    sq_quran_notes
+    sq_glass_tab_bar sq_mushaf_share sq_qirfa_l10n sq_vector_stream
+    sq_quran_controller sq_quran_page_view sq_quran_shared sq_desktop_commands)
+
+# Sources (file names) that are always compiled on their own.
+set(SQ_UNITY_SKIP_FILES
+    # Its kChunk is also compression.cpp's.
+    inflater.cpp
+    # Its positiveFinite() is also mushaf_zoom_viewer.cpp's.
+    mushaf_page_raster.cpp
+    # Its page() helper differs from the one of tst_svg_document.cpp.
+    tst_ink_builder.cpp)
+
+# Runs at the end of the folder that defines <target>, once all its own sources are known
+# (the sources Qt generates later, at the end of the folder, join the batches). With
+# GENERATED_ONLY, every source listed so far (those of the room's own folder) stays on its own.
+function(_sq_unity_apply target mode)
+    set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ON
+        UNITY_BUILD_BATCH_SIZE ${SQ_UNITY_BATCH_SIZE})
+    get_target_property(_sources ${target} SOURCES)
+    foreach(_source IN LISTS _sources)
+        get_filename_component(_name "${_source}" NAME)
+        set(_own TRUE)
+        if(IS_ABSOLUTE "${_source}")
+            cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${_source}" NORMALIZE _in_build)
+            if(_in_build)
+                set(_own FALSE)
+            endif()
+        endif()
+        if(_name IN_LIST SQ_UNITY_SKIP_FILES OR (mode STREQUAL "GENERATED_ONLY" AND _own))
+            set_source_files_properties(${_source} TARGET_DIRECTORY ${target}
+                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
+
+# sq_unity(<target>): compiles <target> as a unity build when it is one of SQ_UNITY_ROOMS;
+# any other room gets unity batches of its generated sources only (compiled QML, the QML type
+# registration), which never clash, so files others add to it stay on their own.
+function(sq_unity target)
+    if(NOT SQ_UNITY)
+        return()
+    endif()
+    set(_mode ALL)
+    if(NOT target IN_LIST SQ_UNITY_ROOMS)
+        set(_mode GENERATED_ONLY)
+    endif()
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _sq_unity_apply [[${target}]] ${_mode})")
+endfunction()
+
+# Grouped test programs: the Qt Test programs of a folder listed here (relative to the source
+# root) are built as one program, a unity build, that runs the test named by its first
+# argument; ctest still runs every test on its own under its own name. A test joins when its
+# own source is <test name>.cpp and ends with QTEST_MAIN, QTEST_GUILESS_MAIN or
+# QTEST_APPLESS_MAIN (a test with a main() of its own keeps its own program). One program
+# links once and parses the Qt Test headers once a batch instead of once a test.
+set(SQ_GROUPED_TEST_FOLDERS
+    core/async/tests core/guide/tests core/json/tests core/kit/tests core/settings/tests
+    core/theme/tests
+    data/mushaf_geometry/tests data/mushaf_ink/tests data/quran/tests
+    packages/mushaf_share/tests
+    features/quran/controller/tests features/quran/page_view/tests features/quran/shared/tests)
+
+# sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
+# of the current folder (made on first use) when the test joins one, else to "".
+function(sq_grouped_test out name)
+    set(${out} "" PARENT_SCOPE)
+    file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT SQ_UNITY OR NOT _folder IN_LIST SQ_GROUPED_TEST_FOLDERS)
+        return()
+    endif()
+    set(_own "")
+    foreach(_source IN LISTS ARGN)
+        get_filename_component(_base "${_source}" NAME_WE)
+        if(_base STREQUAL name AND _source MATCHES "\\.cpp$")
+            get_filename_component(_own "${_source}" ABSOLUTE)
+        endif()
+    endforeach()
+    if(NOT _own)
+        return()
+    endif()
+    file(READ ${_own} _text)
+    if(NOT _text MATCHES "QTEST_(GUILESS_|APPLESS_)?MAIN\\(" OR _text MATCHES "int main\\(")
+        return()
+    endif()
+    string(REGEX REPLACE "/tests$" "" _program "${_folder}")
+    string(REPLACE "/" "_" _program "tst_group_${_program}")
+    if(NOT TARGET ${_program})
+        set(_main ${CMAKE_SOURCE_DIR}/tests/support/grouped_test_main.cpp)
+        qt_add_executable(${_program} ${_main})
+        set_source_files_properties(${_main} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        sq_target_defaults(${_program})
+        target_include_directories(${_program} PRIVATE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${_program} PRIVATE Qt6::Test)
+        target_compile_options(${_program} PRIVATE
+            "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/support/grouped_test.h")
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL _sq_unity_apply [[${_program}]] ALL)")
+    endif()
+    set(${out} ${_program} PARENT_SCOPE)
+endfunction()
+
+# A faster linker than the default one when the machine has it: mold, else lld. Linking is
+# a large part of a build with many test programs, each linking the rooms it tests.
+option(SQ_FAST_LINKER "Link with mold or lld when the machine has one" ON)
+if(SQ_FAST_LINKER AND NOT DEFINED CACHE{SQ_LINKER})
+    include(CheckCXXSourceCompiles)
+    set(SQ_LINKER "" CACHE STRING "Linker passed to -fuse-ld= (empty: the compiler's default)")
+    foreach(_ld mold lld)
+        set(CMAKE_REQUIRED_LINK_OPTIONS "-fuse-ld=${_ld}")
+        check_cxx_source_compiles("int main() { return 0; }" SQ_LINKER_${_ld}_WORKS)
+        unset(CMAKE_REQUIRED_LINK_OPTIONS)
+        if(SQ_LINKER_${_ld}_WORKS)
+            set_property(CACHE SQ_LINKER PROPERTY VALUE ${_ld})
+            break()
+        endif()
+    endforeach()
+endif()
+if(SQ_FAST_LINKER AND SQ_LINKER)
+    message(STATUS "Linking with ${SQ_LINKER}")
+    add_link_options(-fuse-ld=${SQ_LINKER})
+endif()
