@@ -14,7 +14,7 @@
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
-#include "features/onboarding/stand_ins/prayer_times_controller.h"
+#include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran_shell/shell_navigation.h"
 #include "packages/quran_audio/quran_audio_service.h"

@@ -8,7 +8,7 @@
 #include "core/stand_ins/audio_controllers.h"
 #include "core/stand_ins/mushaf_services.h"
 #include "core/stand_ins/reminders.h"
-#include "features/onboarding/stand_ins/prayer_times_controller.h"
+#include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/quran/quran_repository.h"

@@ -5,9 +5,9 @@
 #include "core/platform/platform_flags.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
-#include "features/onboarding/location/location_service.h"
+#include "features/muslim_tools/location/location_service.h"
 #include "features/onboarding/onboarding_marker.h"
-#include "features/onboarding/stand_ins/prayer_times_controller.h"
+#include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "packages/qirfa_l10n/app_language.h"
 
 #include <QtCore/QPointer>

@@ -1,12 +1,12 @@
 #include "core/async/clock.h"
 #include "core/platform/error.h"
 #include "core/prefs/preference_store.h"
-#include "features/onboarding/location/location_service.h"
-#include "features/onboarding/location/world_cities.h"
+#include "features/muslim_tools/location/location_service.h"
+#include "features/muslim_tools/location/world_cities.h"
 #include "features/onboarding/onboarding_layout.h"
 #include "features/onboarding/onboarding_marker.h"
 #include "features/onboarding/onboarding_screen_state.h"
-#include "features/onboarding/stand_ins/prayer_times_controller.h"
+#include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "tests/support/temp_app_folders.h"
 
 #include <QtCore/QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/onboarding/location/location_service.h"
+#include "features/muslim_tools/location/location_service.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

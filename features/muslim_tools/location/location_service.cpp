@@ -1,9 +1,9 @@
-#include "features/onboarding/location/location_service.h"
+#include "features/muslim_tools/location/location_service.h"
 
 #include "core/platform/error.h"
 #include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
-#include "features/onboarding/location/world_cities.h"
+#include "features/muslim_tools/location/world_cities.h"
 
 namespace sq {
 

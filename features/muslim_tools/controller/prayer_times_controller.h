@@ -1,12 +1,12 @@
 #pragma once
 
-// Stand-in for the prayer-times controller of the reading-plans room, with only what
+// The prayer-times controller, for now with only what
 // onboarding and the city choice use: the location (city name, country, in-Libya flag), the
 // detecting flag, detection through the location layer and the choice of a built-in city.
 // Registered in the service registry as the real one will be; it computes no times yet.
 
-#include "features/onboarding/location/location_service.h"
-#include "features/onboarding/location/world_cities.h"
+#include "features/muslim_tools/location/location_service.h"
+#include "features/muslim_tools/location/world_cities.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>

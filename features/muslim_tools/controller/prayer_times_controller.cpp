@@ -1,4 +1,4 @@
-#include "features/onboarding/stand_ins/prayer_times_controller.h"
+#include "features/muslim_tools/controller/prayer_times_controller.h"
 
 #include "core/platform/debug_log.h"
 #include "core/prefs/preferences.h"

@@ -1,4 +1,4 @@
-#include "features/onboarding/location/world_cities.h"
+#include "features/muslim_tools/location/world_cities.h"
 
 #include <cmath>
 #include <numbers>
