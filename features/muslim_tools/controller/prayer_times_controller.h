@@ -1,22 +1,34 @@
 #pragma once
 
-// The prayer-times controller, for now with only what
-// onboarding and the city choice use: the location (city name, country, in-Libya flag), the
-// detecting flag, detection through the location layer and the choice of a built-in city.
-// Registered in the service registry as the real one will be; it computes no times yet.
+// The prayer-times controller, for now with what onboarding and the settings' prayer section
+// use: the place (city name, country, in-Libya flag, saved under the four "prayer_*" keys and
+// read back at start), the detecting flag, detection through the location layer, the choice
+// of a built-in city, the calculation method ("prayer_calc_method") and its label, and today's
+// times with the next prayer and its countdown. Registered in the service registry as the
+// complete one will be. It computes no times yet: until that part exists nobody calls
+// showTimes, so the times read "--:--".
 
+#include "core/async/clock.h"
+#include "features/muslim_tools/controller/prayer_countdown.h"
 #include "features/muslim_tools/location/location_service.h"
 #include "features/muslim_tools/location/world_cities.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFuture>
+#include <QtCore/QMap>
 #include <QtCore/QObject>
+#include <QtCore/QVariantMap>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sq {
 
 class PreferenceStore;
+
+// Today's times, each a local date and time.
+using PrayerDayTimes = QMap<SalatName, QDateTime>;
 
 class PrayerTimesController : public QObject
 {
@@ -25,44 +37,91 @@ class PrayerTimesController : public QObject
     Q_PROPERTY(QString countryCode READ countryCode NOTIFY locationChanged)
     Q_PROPERTY(bool inLibya READ inLibya NOTIFY locationChanged)
     Q_PROPERTY(bool detecting READ detecting NOTIFY detectingChanged)
+    Q_PROPERTY(QString calcMethod READ calcMethod NOTIFY calcMethodChanged)
+    Q_PROPERTY(QString methodLabel READ methodLabel NOTIFY methodLabelChanged)
+    Q_PROPERTY(bool usingLibyaTable READ usingLibyaTable NOTIFY timesChanged)
+    Q_PROPERTY(QString nextPrayer READ nextPrayerKey NOTIFY timesChanged)
+    Q_PROPERTY(QVariantMap prayerTimes READ prayerTimesMap NOTIFY timesChanged)
+    Q_PROPERTY(QString countdown READ countdown NOTIFY countdownChanged)
 
 public:
     static constexpr auto kLatKey = "prayer_lat";
     static constexpr auto kLngKey = "prayer_lng";
     static constexpr auto kCityKey = "prayer_city_name";
     static constexpr auto kCountryKey = "prayer_country_code";
+    static constexpr auto kMethodKey = "prayer_calc_method";
 
     using StoreLookup = std::function<QFuture<PreferenceStore*>()>;
 
     explicit PrayerTimesController(QObject* parent = nullptr);
-    PrayerTimesController(std::shared_ptr<LocationService> location, StoreLookup store, QObject* parent = nullptr);
+    PrayerTimesController(std::shared_ptr<LocationService> location, StoreLookup store, QObject* parent = nullptr,
+                          Clock& clock = Clock::system());
 
     QString cityName() const { return m_cityName; }
     QString countryCode() const { return m_countryCode; }
     bool inLibya() const { return m_inLibya; }
     bool detecting() const { return m_detecting; }
+    QString calcMethod() const { return m_calcMethod; }
+    // "جداول الهيئة العامة للأوقاف (ليبيا)" on the Libyan table; otherwise the method's
+    // label, for "auto" "تلقائي · " and the label of the country's method.
+    QString methodLabel() const;
+    bool usingLibyaTable() const { return m_usingLibyaTable; }
+    std::optional<SalatName> nextPrayer() const { return m_nextPrayer; }
+    QString nextPrayerKey() const { return m_nextPrayer ? salatKey(*m_nextPrayer) : QString(); }
+    const std::optional<PrayerDayTimes>& prayerTimes() const { return m_times; }
+    // Keyed by salatKey; empty while there are no times.
+    QVariantMap prayerTimesMap() const;
+    QString countdown() const { return m_countdown; }
+    // Today's time of that prayer ("fajr", ...) as two-digit hour and minute; "--:--" without.
+    Q_INVOKABLE QString displayTime(const QString& prayer) const;
+    QString displayTime(SalatName prayer) const;
 
     // Asks for the permission (once more when denied), reads the position and takes the
     // nearest city: inside Libya the Libyan city, elsewhere "موقعك الحالي" with the country
     // of the nearest built-in city. Saves it and answers true; false on refusal or error.
     QFuture<bool> detectLocation();
-    // Takes a built-in city as the location and saves it.
+    // Takes a built-in city as the location (its country code from its Arabic country name)
+    // and saves it.
     void selectCity(const WorldCity& city);
+    // Stores the method id; an id outside the list is kept and labelled as "auto".
+    void setCalcMethod(const QString& id);
+
+    // Today's times, the next prayer and its time, as the computing of times hands them over;
+    // the countdown then follows the next prayer's time every second.
+    void showTimes(std::optional<PrayerDayTimes> times, std::optional<SalatName> next,
+                   std::optional<QDateTime> nextTime, bool fromLibyaTable = false);
 
 signals:
     void locationChanged();
     void detectingChanged();
+    void calcMethodChanged();
+    void methodLabelChanged();
+    void timesChanged();
+    void countdownChanged();
 
 private:
+    void loadSaved();
     void setDetecting(bool on);
     void setLocation(GeoPosition position, const QString& name, const QString& country);
+    void updateCountdown();
 
     std::shared_ptr<LocationService> m_location;
     StoreLookup m_store;
+    Clock& m_clock;
     QString m_cityName;
     QString m_countryCode;
     bool m_inLibya = false;
     bool m_detecting = false;
+    // Set once the place or the method is chosen, so a late load does not undo it.
+    bool m_placeChosen = false;
+    bool m_methodChosen = false;
+    QString m_calcMethod = QStringLiteral("auto");
+    bool m_usingLibyaTable = false;
+    std::optional<PrayerDayTimes> m_times;
+    std::optional<SalatName> m_nextPrayer;
+    std::optional<QDateTime> m_nextPrayerTime;
+    QString m_countdown;
+    TimerHandle m_tick;
 };
 
 } // namespace sq

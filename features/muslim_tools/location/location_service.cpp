@@ -13,7 +13,7 @@ std::unique_ptr<LocationService> LocationService::platform()
 {
     if (isTestMode()) {
         if (auto city = WorldCities::byId(qEnvironmentVariable("SQ_LOCATION_CITY")))
-            return std::make_unique<FixedCityLocationService>(city->position);
+            return std::make_unique<FixedCityLocationService>(city->position());
     }
     return std::make_unique<UnavailableLocationService>();
 }
