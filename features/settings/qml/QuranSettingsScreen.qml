@@ -117,8 +117,7 @@ Rectangle {
                         }
                     }
 
-                    // The prayer-times section comes with the prayer work; it takes no room.
-                    Item { objectName: "slot-prayer"; width: parent.width; height: 0; visible: false }
+                    PrayerLocationSection {}
 
                     SettingsSection {
                         objectName: "section-about"

@@ -3,6 +3,9 @@
 #include "core/prefs/preferences.h"
 #include "core/settings/settings_controller.h"
 #include "core/guide/guide_service.h"
+#include "core/async/clock.h"
+#include "core/registry/service_registry.h"
+#include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/settings/settings_gallery.h"
 #include "tests/support/temp_app_folders.h"
 
@@ -44,6 +47,44 @@ private:
     int m_tourRequests = 0;
 };
 
+// The prayer-times controller of these tests, on a clock that moves only when told: times,
+// a next prayer and a countdown handed in as the computing of times will hand them.
+class PrayerFake : public QObject
+{
+    Q_OBJECT
+
+public:
+    PrayerFake(sq::PrayerTimesController& controller, sq::ManualClock& clock, QObject* parent)
+        : QObject(parent)
+        , m_controller(controller)
+        , m_clock(clock)
+    {
+    }
+
+    // Today's times as "HH:mm" by prayer key; the next prayer at the given seconds from now.
+    Q_INVOKABLE void showTimes(const QVariantMap& times, const QString& next, int secondsToNext,
+                               bool fromLibyaTable = false)
+    {
+        sq::PrayerDayTimes day;
+        const QDate today = m_clock.now().date();
+        for (auto it = times.cbegin(); it != times.cend(); ++it) {
+            if (const auto name = sq::salatFromKey(it.key()))
+                day.insert(*name, QDateTime(today, QTime::fromString(it.value().toString(), u"HH:mm")));
+        }
+        m_controller.showTimes(day, sq::salatFromKey(next), m_clock.now().addSecs(secondsToNext), fromLibyaTable);
+    }
+    Q_INVOKABLE void clearTimes() { m_controller.showTimes(std::nullopt, std::nullopt, std::nullopt); }
+    Q_INVOKABLE void advance(int ms) { m_clock.advance(ms); }
+    Q_INVOKABLE QString stored(const QString& key) const
+    {
+        return sq::Preferences::instance().getString(key).value_or(QStringLiteral("(none)"));
+    }
+
+private:
+    sq::PrayerTimesController& m_controller;
+    sq::ManualClock& m_clock;
+};
+
 } // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
@@ -56,7 +97,16 @@ void sqQuickTestSetup(QQmlEngine* engine)
         sq::AppVersionInfo::setManifestReaderForTesting([] { return QStringLiteral("version: 1.2.3+45\n"); });
         sq::SettingsController::ensureRegistered();
     }
+    static sq::ManualClock clock(QDateTime(QDate(2026, 12, 16), QTime(9, 0)).toMSecsSinceEpoch());
+    sq::ServiceRegistry& registry = sq::ServiceRegistry::global();
+    if (!registry.isRegistered<sq::PrayerTimesController>()) {
+        registry.put(std::make_unique<sq::PrayerTimesController>(
+            std::shared_ptr<sq::LocationService>(sq::LocationService::platform()), &sq::Preferences::ready, nullptr,
+            clock));
+    }
     engine->rootContext()->setContextProperty(QStringLiteral("shots"), new ShotSupport(engine));
+    engine->rootContext()->setContextProperty(
+        QStringLiteral("prayerFake"), new PrayerFake(registry.find<sq::PrayerTimesController>(), clock, engine));
 }
 
 #include "settings_qml_setup.moc"
