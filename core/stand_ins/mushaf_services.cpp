@@ -13,11 +13,6 @@ MushafWordStore MushafWordStore::appSupport()
     return store;
 }
 
-std::shared_ptr<const MushafPageWords> MushafWordAsset::page(int) const
-{
-    return nullptr;
-}
-
 MushafWordRepository::MushafWordRepository(MushafWordStore store)
     : m_store(std::move(store))
 {
@@ -32,11 +27,6 @@ void MushafWordRepository::noteNewerAsset()
 {
     ++m_revision;
     emit revisionChanged();
-}
-
-std::shared_ptr<const MushafPageInkMap> inkOwnedByWords(const MushafPageWords&, const MushafPageInkMap&)
-{
-    return nullptr;
 }
 
 MushafWordUpdates::MushafWordUpdates(MushafWordRepository& repository, MushafWordStore store, QUrl base, Clock& clock)

@@ -1,10 +1,13 @@
 #pragma once
 
 // Stand-ins for the services the root view's binding registers lazily: the word repository
-// and its updates, the export service and the library repository. Each
-// is replaced by the work that builds it, registered under the same type.
+// (whose load answers no asset; the asset and its index are data/mushaf_words') and its
+// updates, the export service and the library repository. Each is replaced by the work that
+// builds it, registered under the same type.
 
 #include "core/async/clock.h"
+#include "data/mushaf_words/mushaf_word_asset.h"
+#include "data/mushaf_words/mushaf_word_index.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
@@ -18,7 +21,6 @@ namespace sq {
 class LibyanMushafGeometryRepository;
 class MushafInkRepository;
 class QuranRepository;
-struct MushafPageInkMap;
 
 // The installed word assets in the application-support folder ("mushaf_words").
 class MushafWordStore
@@ -29,19 +31,6 @@ public:
 
 private:
     QString m_folder;
-};
-
-// One page's words. The stand-in has none.
-struct MushafPageWords
-{
-};
-
-// The word asset. The stand-in has no page's words.
-class MushafWordAsset
-{
-public:
-    virtual ~MushafWordAsset() = default;
-    virtual std::shared_ptr<const MushafPageWords> page(int page) const;
 };
 
 // The ink repository's side of the word data: the revision, which grows by one each time a
@@ -68,10 +57,6 @@ private:
     MushafWordStore m_store;
     int m_revision = 0;
 };
-
-// A copy of the ink map whose contours take their kind, line and owner from the words, or
-// none when the words do not match the map. The stand-in has no words to match.
-std::shared_ptr<const MushafPageInkMap> inkOwnedByWords(const MushafPageWords& words, const MushafPageInkMap& map);
 
 // Checks the content service for a newer word build and installs it.
 class MushafWordUpdates
