@@ -26,6 +26,7 @@ const QList<AssetWriter>& assetWriters()
         {"ayah regions", writeAyahRegions},
         {"print labels", writePrintLabels},
         {"layout record", writeLayoutRecord},
+        {"word asset", writeWordAsset},
         {"fonts and licences", writeFontsAndLicences},
         {"sample recitations", writeSampleRecitations},
     };

@@ -119,7 +119,7 @@ private slots:
                 painter.fillPath(index->pathForWords({i}, target), colours[i % 2]);
             painter.end();
             const QString path = QDir(QCoreApplication::applicationDirPath())
-                                     .filePath(QStringLiteral("mushaf_words_page_%1.png").arg(page, 3, 10, u'0'));
+                                     .filePath(QStringLiteral("mushaf_words_page_%1.png").arg(page, 3, 10, QLatin1Char('0')));
             QVERIFY(image.save(path));
         }
     }
