@@ -8,6 +8,7 @@
 // tenth page of the sample, built once at start.
 
 #include "bench/support/ratio_reporter.h"
+#include "bench/support/sample_pages.h"
 #include "core/compression/compression.h"
 #include "data/mushaf_geometry/libyan_ayah_hit_test.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
@@ -71,15 +72,9 @@ struct Sample
     std::vector<Page> pages;
 };
 
-QString assetRoot()
-{
-    const QString root = qEnvironmentVariable("SQ_ASSET_DIR");
-    return root.isEmpty() ? QStringLiteral(SQ_DEFAULT_ASSET_DIR) : root;
-}
-
 QByteArray readFile(const QString& key)
 {
-    QFile file(assetRoot() + u'/' + key);
+    QFile file(bench::sampleAssetRoot(SQ_DEFAULT_ASSET_DIR) + u'/' + key);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -125,11 +120,7 @@ const Sample& sample()
 
 bool haveSample(benchmark::State& state)
 {
-    if (sample().pages.empty()) {
-        state.SkipWithError("no sample word asset: build the sample assets or set SQ_ASSET_DIR");
-        return false;
-    }
-    return true;
+    return bench::requireSamplePages(state, !sample().pages.empty());
 }
 
 // The anchor of the parse: inflating the packaged file.
