@@ -2,30 +2,12 @@
 // move, and the heap allocations each one makes (it should make none).
 //   build/bench/mushaf_geometry/bench_ayah_hit_test
 
+#include "bench/support/allocation_count.h"
 #include "data/mushaf_geometry/libyan_ayah_hit_test.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -101,13 +83,13 @@ void BM_HitTestFullPage(benchmark::State& state)
 
     std::size_t i = 0;
     long long found = 0;
-    const long long allocationsBefore = g_allocations.load();
+    const long long allocationsBefore = bench::allocationCount();
     for (auto _ : state) {
         const LibyanAyahRegion* hit = hitTestLibyanAyahs(page, points[i++ & 4095], kPage);
         found += hit != nullptr;
         benchmark::DoNotOptimize(hit);
     }
-    const long long allocations = g_allocations.load() - allocationsBefore;
+    const long long allocations = bench::allocationCount() - allocationsBefore;
     state.SetItemsProcessed(state.iterations());
     state.counters["hit_share"] = double(found) / double(state.iterations());
     state.counters["allocs_per_test"] = double(allocations) / double(state.iterations());

@@ -7,6 +7,7 @@
 // The assets come from SQ_ASSET_DIR, else the build's sample asset folder; the pages are every
 // tenth page of the sample, built once at start.
 
+#include "bench/support/allocation_count.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
 #include "core/compression/compression.h"
@@ -22,32 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -203,11 +180,11 @@ void pointTests(benchmark::State& state, Test test)
     const Page& page = sample().pages[5];
     std::size_t i = 0;
     long long found = 0;
-    const long long before = g_allocations.load();
+    const long long before = bench::allocationCount();
     for (auto _ : state)
         found += test(page, points[i++ & 4095]);
     state.counters["hit_share"] = double(found) / double(state.iterations());
-    state.counters["allocs_per_call"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["allocs_per_call"] = double(bench::allocationCount() - before) / double(state.iterations());
 }
 
 void BM_HitTestLibyanAyahs(benchmark::State& state)
