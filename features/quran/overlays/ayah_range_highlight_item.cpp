@@ -1,0 +1,117 @@
+#include "features/quran/overlays/ayah_range_highlight_item.h"
+
+#include "features/quran/overlays/ayah_ink_lines.h"
+#include "features/quran/overlays/rounded_highlight_path.h"
+
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace sq {
+
+AyahRangeHighlightItem::AyahRangeHighlightItem(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void AyahRangeHighlightItem::paintWash(QPainter& painter, const Inputs& inputs)
+{
+    if (inputs.regions.isEmpty() || !(inputs.opacity > 0))
+        return;
+    QList<QRectF> stretched;
+    for (const LibyanAyahRegion& region : inputs.regions) {
+        for (const QRectF& line : mergedInkLineRectsForLibyanAyah(region, inputs.pageRect, inputs.page))
+            stretched.append(stretchRectVertically(line, kWashStretch));
+    }
+    const QPainterPath path = roundedHighlightPath(stretched, 0.5);
+    if (path.isEmpty())
+        return;
+    QColor colour = inputs.colour;
+    colour.setAlphaF(float(kWashAlpha * std::min(inputs.opacity, 1.0)));
+    painter.fillPath(path, colour);
+}
+
+bool AyahRangeHighlightItem::shouldRepaint(const Inputs& before, const Inputs& after)
+{
+    return before.page != after.page || before.pageRect != after.pageRect || before.colour != after.colour
+        || before.opacity != after.opacity || !before.regions.isSharedWith(after.regions);
+}
+
+void AyahRangeHighlightItem::paint(QPainter* painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    paintWash(*painter, m_inputs);
+}
+
+void AyahRangeHighlightItem::change(Inputs next)
+{
+    const bool repaint = shouldRepaint(m_inputs, next);
+    m_inputs = std::move(next);
+    if (repaint) {
+        ++m_repaintRequests;
+        update();
+    }
+}
+
+void AyahRangeHighlightItem::setRegionsValue(const QVariant& regions)
+{
+    if (regions.metaType() == QMetaType::fromType<AyahRegionList>())
+        setRegions(regions.value<AyahRegionList>().regions);
+    else if (regions.metaType() == QMetaType::fromType<QList<LibyanAyahRegion>>())
+        setRegions(regions.value<QList<LibyanAyahRegion>>());
+    else
+        setRegions({});
+}
+
+void AyahRangeHighlightItem::setRegions(const QList<LibyanAyahRegion>& regions)
+{
+    if (regions.isSharedWith(m_inputs.regions))
+        return;
+    Inputs next = m_inputs;
+    next.regions = regions;
+    change(std::move(next));
+    emit regionsChanged();
+}
+
+void AyahRangeHighlightItem::setPage(int page)
+{
+    if (page == m_inputs.page)
+        return;
+    Inputs next = m_inputs;
+    next.page = page;
+    change(std::move(next));
+    emit pageChanged();
+}
+
+void AyahRangeHighlightItem::setPageRect(const QRectF& rect)
+{
+    if (rect == m_inputs.pageRect)
+        return;
+    Inputs next = m_inputs;
+    next.pageRect = rect;
+    change(std::move(next));
+    emit pageRectChanged();
+}
+
+void AyahRangeHighlightItem::setWashOpacity(double opacity)
+{
+    if (opacity == m_inputs.opacity)
+        return;
+    Inputs next = m_inputs;
+    next.opacity = opacity;
+    change(std::move(next));
+    emit washOpacityChanged();
+}
+
+void AyahRangeHighlightItem::setColour(const QColor& colour)
+{
+    if (colour == m_inputs.colour)
+        return;
+    Inputs next = m_inputs;
+    next.colour = colour;
+    change(std::move(next));
+    emit colourChanged();
+}
+
+} // namespace sq
