@@ -38,4 +38,10 @@ QFuture<void> QuranAudioService::setPlaybackSpeed(double speed)
     return done.future();
 }
 
+void QuranAudioService::setState(const QuranAudioPlaybackState& state)
+{
+    m_playback = state;
+    emit stateChanged();
+}
+
 } // namespace sq

@@ -1,10 +1,14 @@
 #pragma once
 
-// Stand-in for the recitation playback service: only what the settings use of it. The audio
-// engine replaces this file.
+// Stand-in for the recitation playback service: only what the settings and the page overlays
+// use of it. The audio engine replaces this file.
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <chrono>
+#include <optional>
 
 namespace sq {
 
@@ -14,6 +18,20 @@ class QuranAudioSourceProvider;
 struct QuranPlaybackState
 {
     double speed = 1.0;
+};
+
+enum class QuranPlaybackStatus { Idle, Loading, Buffering, Playing, Paused, Completed, Error };
+
+// The published playback state: of its fields, those the page overlays read. Nothing plays
+// here; only tests and the reader's test screen set it.
+struct QuranAudioPlaybackState
+{
+    QuranPlaybackStatus status = QuranPlaybackStatus::Idle;
+    QString voiceId;
+    std::optional<int> surahNumber;
+    std::optional<int> ayahNumber;
+    std::chrono::milliseconds position{0};
+    bool playingOutdatedCopy = false;
 };
 
 class QuranAudioService : public QObject
@@ -38,6 +56,10 @@ public:
     // Clamps the speed to 0.75..2.0 and publishes it in the playback state.
     QFuture<void> setPlaybackSpeed(double speed);
 
+    const QuranAudioPlaybackState& state() const { return m_playback; }
+    // Publishes a state (tests and the test screen); notifies stateChanged every time.
+    void setState(const QuranAudioPlaybackState& state);
+
 signals:
     void continueToNextSurahChanged();
     void stateChanged();
@@ -47,6 +69,7 @@ signals:
 private:
     bool m_continueToNextSurah = false;
     QuranPlaybackState m_state;
+    QuranAudioPlaybackState m_playback;
 };
 
 } // namespace sq

@@ -6,7 +6,12 @@
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
+#include "core/async/when_finished.h"
+#include "features/quran/controller/ayah_range.h"
 #include "features/quran/controller/quran_controller.h"
+#include "packages/quran_audio/quran_audio_service.h"
+
+#include <QtCore/QRegularExpression>
 
 namespace sq {
 
@@ -20,6 +25,8 @@ void ReaderGallery::ensureServices()
         r.lazyPut<ThumunRepository>([] { return std::make_unique<ThumunRepository>(); });
     if (!r.isRegistered<LibyanMushafGeometryRepository>())
         r.lazyPut<LibyanMushafGeometryRepository>([] { return std::make_unique<LibyanMushafGeometryRepository>(); });
+    if (!r.isRegistered<QuranAudioService>())
+        r.lazyPut<QuranAudioService>([] { return std::make_unique<QuranAudioService>(); });
     if (!r.isRegistered<QuranController>())
         r.lazyPut<QuranController>([] { return std::make_unique<QuranController>(); });
 }
@@ -33,6 +40,10 @@ void ReaderGallery::applyTestSettings()
         const QString theme = qEnvironmentVariable("SQ_GALLERY_THEME");
         if (theme == u"light" || theme == u"dark")
             settings.setThemeMode(theme);
+        if (theme == u"black") {
+            settings.setThemeMode(QStringLiteral("dark"));
+            settings.setDarkOled(true);
+        }
         const QString layout = qEnvironmentVariable("SQ_GALLERY_LAYOUT");
         if (layout == u"continuous" || layout == u"paged")
             settings.setReaderSinglePage(layout == u"continuous");
@@ -41,6 +52,65 @@ void ReaderGallery::applyTestSettings()
         apply();
     else
         QObject::connect(&settings, &SettingsController::ready, &settings, apply, Qt::SingleShotConnection);
+}
+
+namespace {
+
+// "2:255" or "2:1-5": surah, first and last ayah; none for anything else.
+std::optional<AyahRange> ayahsFromText(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d+):(\\d+)(?:-(\\d+))?$"));
+    const auto match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int from = match.captured(2).toInt();
+    const int to = match.captured(3).isEmpty() ? from : match.captured(3).toInt();
+    return AyahRange{match.captured(1).toInt(), from, to};
+}
+
+} // namespace
+
+void ReaderGallery::applyTestOverlays(QuranController* controller)
+{
+    if (!isTestMode() || !controller)
+        return;
+    const bool pageGiven = qEnvironmentVariableIntValue("SQ_GALLERY_PAGE") > 0;
+    if (const auto ayah = ayahsFromText(qEnvironmentVariable("SQ_GALLERY_AYAH")))
+        controller->navigateToAyah(ayah->surah, ayah->fromAyah);
+    if (const auto range = ayahsFromText(qEnvironmentVariable("SQ_GALLERY_RANGE"))) {
+        whenFinished(controller, controller->ayahRegion(range->surah, range->fromAyah),
+                     [range, pageGiven](QuranController& c, QFuture<std::optional<LibyanAyahRegion>> first) {
+                         const auto anchor = first.isValid() && first.resultCount() ? first.result() : std::nullopt;
+                         if (!anchor)
+                             return;
+                         whenFinished(&c, c.ayahRegion(range->surah, range->toAyah),
+                                      [anchor, pageGiven](QuranController& c, QFuture<std::optional<LibyanAyahRegion>> last) {
+                                          const auto end = last.isValid() && last.resultCount() ? last.result() : std::nullopt;
+                                          if (!end)
+                                              return;
+                                          c.rangeSelection()->begin(*anchor);
+                                          c.rangeSelection()->complete(*end);
+                                          if (!pageGiven)
+                                              c.navigateToPage(anchor->startPage());
+                                      });
+                     });
+    }
+    if (const auto recite = ayahsFromText(qEnvironmentVariable("SQ_GALLERY_RECITE"))) {
+        QuranAudioPlaybackState playing;
+        playing.status = QuranPlaybackStatus::Playing;
+        playing.voiceId = QStringLiteral("gallery");
+        playing.surahNumber = recite->surah;
+        playing.ayahNumber = recite->fromAyah;
+        ServiceRegistry::global().find<QuranAudioService>().setState(playing);
+        if (!pageGiven) {
+            whenFinished(controller, controller->ayahRegion(recite->surah, recite->fromAyah),
+                         [](QuranController& c, QFuture<std::optional<LibyanAyahRegion>> done) {
+                             const auto region = done.isValid() && done.resultCount() ? done.result() : std::nullopt;
+                             if (region)
+                                 c.navigateToPage(region->startPage());
+                         });
+        }
+    }
 }
 
 QString ReaderGallery::testEnvironment(const QString& name)

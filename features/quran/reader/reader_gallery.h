@@ -5,6 +5,8 @@
 
 namespace sq {
 
+class QuranController;
+
 // What the reader's test screen (SQ_GALLERY=reader) needs without the root view: the
 // services the root view's binding registers, and its start-up settings from the
 // environment in test mode.
@@ -21,9 +23,14 @@ public:
     // controller, each registered only where it is missing.
     Q_INVOKABLE static void ensureServices();
     // In test mode, once the settings are loaded: SQ_GALLERY_THEME ("light" or "dark") sets
-    // the theme mode and SQ_GALLERY_LAYOUT ("continuous" or "paged") the continuous-scroll
+    // the theme mode ("black": dark on the black page) and SQ_GALLERY_LAYOUT ("continuous" or "paged") the continuous-scroll
     // setting. Both are stored like any settings change.
     Q_INVOKABLE static void applyTestSettings();
+    // In test mode, the washes over the page: SQ_GALLERY_AYAH="2:255" navigates to the ayah
+    // (highlighted, cleared after 8 s), SQ_GALLERY_RANGE="2:1-5" picks that range and
+    // SQ_GALLERY_RECITE="2:2" publishes a playing recitation of the ayah. Each opens the page of
+    // its ayah unless SQ_GALLERY_PAGE names one.
+    Q_INVOKABLE static void applyTestOverlays(sq::QuranController* controller);
     // The variable's value in test mode, else empty.
     Q_INVOKABLE static QString testEnvironment(const QString& name);
 };

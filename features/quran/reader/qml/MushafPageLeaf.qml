@@ -4,6 +4,7 @@ import Qirfa.Numerals
 import Qirfa.Quran.PageView
 import Qirfa.Quran.Reader
 import Qirfa.Guide
+import Qirfa.Quran.Overlays
 
 // One leaf of the reader: a printed page on its paper, with the layers above it in their
 // fixed order. Outside a spread the page sits in its own zoom viewer under a raster view
@@ -46,6 +47,13 @@ Item {
         continuousReserve: leaf.continuousReserve
         onGeometryChanged: reportImageRect(leaf)
     }
+
+    // What this leaf washes: the picked range, the highlighted and the recited ayah.
+    PageLeafOverlays {
+        id: overlays
+        leaf: leafState
+    }
+    readonly property alias leafOverlays: overlays
 
     Connections {
         target: zoom
@@ -143,6 +151,18 @@ Item {
                 }
             }
 
+            // The desktop's glow over the ayah under the pointer; no target until the page
+            // follows the hover.
+            AyahHoverGlowItem {
+                anchors.fill: parent
+                visible: leaf.screen.isDesktop
+                page: leaf.page
+                pageRect: leaf.imageRect
+                colour: AppColors.accent
+                target: null
+                strength: 0
+            }
+
             // The page chrome, shown while the bars are hidden.
             PersistentReaderChrome {
                 anchors.fill: parent
@@ -156,9 +176,14 @@ Item {
             }
 
             // The gesture surface: a tap shows or hides the bars and gives the reader the keys (the
-            // pager takes drags).
+            // pager takes drags); a tap on the recited ayah's wash dismisses it instead.
             TapHandler {
-                onTapped: leaf.screen.pageTapped()
+                onTapped: eventPoint => {
+                    if (recitedWash.visible && recitedWash.hits(eventPoint.position))
+                        overlays.dismissRecited()
+                    else
+                        leaf.screen.pageTapped()
+                }
             }
 
             // The selection scrim: no selection layer yet, so never raised.
@@ -167,6 +192,45 @@ Item {
                 visible: !leaf.twoPageSpread && !leaf.continuous && opacity > 0
                 color: Qt.rgba(0, 0, 0, 0.14)
                 opacity: 0
+            }
+
+            // The washes over the page, bottom to top: the picked range, the highlighted ayah
+            // (a replayed fade for each new highlight) and the recited ayah.
+            Item {
+                anchors.fill: parent
+                AyahRangeHighlightItem {
+                    objectName: "rangeWash"
+                    anchors.fill: parent
+                    regions: overlays.rangeRegions
+                    page: leaf.page
+                    pageRect: leaf.imageRect
+                    colour: AppColors.accent
+                }
+                AyahHighlightItem {
+                    objectName: "highlightWash"
+                    anchors.fill: parent
+                    visible: overlays.highlightKey !== ""
+                    region: overlays.highlightRegion
+                    page: leaf.page
+                    pageRect: leaf.imageRect
+                    colour: AppColors.accent
+                    fadeDuration: overlays.highlightFadeMs
+                    fadeKey: overlays.highlightKey
+                }
+                AyahHighlightItem {
+                    id: recitedWash
+                    objectName: "recitedWash"
+                    anchors.fill: parent
+                    visible: overlays.recitedKey !== ""
+                    region: overlays.recitedRegion
+                    page: leaf.page
+                    pageRect: leaf.imageRect
+                    colour: AppColors.accent
+                    baseAlpha: overlays.recitedBaseAlpha
+                    peakAlpha: overlays.recitedPeakAlpha
+                    fadeDuration: overlays.recitedFadeMs
+                    fadeKey: overlays.recitedKey
+                }
             }
         }
     }

@@ -1,6 +1,8 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Quran.Reader
+import Qirfa.Quran.PageView
+import Qirfa.Quran.Overlays
 
 // The reader tab: the pager of printed pages in its layout (single pages, two-page spreads
 // or the continuous scroll), the bars over it, the wheel and trackpad turns. The shell sets
@@ -19,6 +21,9 @@ Item {
 
     readonly property alias state: readerState
     readonly property Item pager: layoutLoader.item
+    // The pointers down on the reader, for the pinch guard of taps and swipes.
+    readonly property MushafTouches touches: screenTouches
+    MushafTouches { id: screenTouches }
 
     MushafReaderScreenState {
         id: readerState
@@ -49,6 +54,12 @@ Item {
         reconcile()
     }
     Component.onDestruction: readerState.tearDown()
+
+    // Counts every touch over the body without taking it from the views.
+    MushafTouchCounter {
+        anchors.fill: parent
+        touches: screenTouches
+    }
 
     MushafPaletteScope {
         anchors.fill: parent

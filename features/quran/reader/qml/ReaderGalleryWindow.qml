@@ -10,7 +10,8 @@ import Qirfa.QuranShell.Commands
 // shell hosts it. SQ_GALLERY_PAGE opens it on a page; SQ_GALLERY_TURN=1 starts a page turn
 // and holds it half way (for screenshots); SQ_GALLERY_THEME and SQ_GALLERY_LAYOUT set the
 // theme mode and the continuous scroll; SQ_GALLERY_TOUR=<step> shows the reader's tour from
-// that step (SQ_GALLERY_TOUR_HINT holds its hint still).
+// that step (SQ_GALLERY_TOUR_HINT holds its hint still); SQ_GALLERY_AYAH, SQ_GALLERY_RANGE and
+// SQ_GALLERY_RECITE show the washes (ReaderGallery.applyTestOverlays).
 ApplicationWindow {
     id: window
     width: 900
@@ -61,6 +62,7 @@ ApplicationWindow {
             const page = parseInt(ReaderGallery.testEnvironment("SQ_GALLERY_PAGE"))
             if (page > 0 && reader.state.controller)
                 reader.state.controller.navigateToPage(page)
+            ReaderGallery.applyTestOverlays(reader.state.controller)
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TURN") === "1")
                 halfTurn.start()
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TOUR") !== "")

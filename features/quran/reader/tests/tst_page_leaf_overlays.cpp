@@ -1,0 +1,220 @@
+#include "core/async/clock.h"
+#include "core/registry/service_registry.h"
+#include "features/quran/controller/ayah_range.h"
+#include "features/quran/controller/quran_controller.h"
+#include "features/quran/controller/tests/future_wait.h"
+#include "features/quran/controller/tests/small_mushaf.h"
+#include "features/quran/reader/mushaf_page_leaf_state.h"
+#include "features/quran/reader/page_leaf_overlays.h"
+#include "packages/quran_audio/quran_audio_service.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+using namespace sq;
+using namespace sq::testing;
+
+Q_DECLARE_METATYPE(sq::QuranAudioPlaybackState)
+
+namespace {
+
+// Page 2 of the small mushaf (surah 2, ayahs 1 to 5) in a loaded leaf, with its overlays.
+struct Leaf
+{
+    ManualClock clock{1'000'000};
+    std::shared_ptr<FakeReaderSources> sources = smallMushaf();
+    std::unique_ptr<QuranController> controller;
+    std::unique_ptr<MushafPageLeafState> leaf;
+    std::unique_ptr<PageLeafOverlays> overlays;
+
+    Leaf()
+    {
+        controller = std::make_unique<QuranController>(sources, clock);
+        controller->onInit();
+        finish(controller->bootstrapped());
+        leaf = std::make_unique<MushafPageLeafState>();
+        leaf->setController(controller.get());
+        leaf->setPage(2);
+        leaf->setSize(QSizeF(900, 1100));
+        leaf->componentComplete();
+        QTest::qWaitFor([this] { return leaf->dataLoaded(); }, 20000);
+        overlays = std::make_unique<PageLeafOverlays>();
+        overlays->setLeaf(leaf.get());
+    }
+    ~Leaf()
+    {
+        overlays.reset();
+        leaf.reset();
+        controller.reset();
+    }
+    LibyanAyahRegion region(int surah, int ayah)
+    {
+        auto future = controller->ayahRegion(surah, ayah);
+        finish(future);
+        return *future.result();
+    }
+};
+
+QList<int> ayahsOf(const QList<LibyanAyahRegion>& regions)
+{
+    QList<int> ayahs;
+    for (const auto& r : regions)
+        ayahs.append(r.ayah);
+    return ayahs;
+}
+
+QuranAudioPlaybackState reciting(int surah, int ayah, QuranPlaybackStatus status = QuranPlaybackStatus::Playing)
+{
+    QuranAudioPlaybackState state;
+    state.status = status;
+    state.voiceId = QStringLiteral("voice");
+    state.surahNumber = surah;
+    state.ayahNumber = ayah;
+    return state;
+}
+
+} // namespace
+
+class TestPageLeafOverlays : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void rangeWashTakesThePickedAyahsOnThisPage();
+    void highlightKeyChangesWithEveryHighlight();
+    void recitedAlphasFollowTheTable_data();
+    void recitedAlphasFollowTheTable();
+    void recitedAyahShowsWhileSomethingIsLoaded_data();
+    void recitedAyahShowsWhileSomethingIsLoaded();
+    void dismissedRecitedAyahStaysHiddenUntilTheNextOne();
+
+private:
+    QuranAudioService* m_audio = nullptr;
+};
+
+void TestPageLeafOverlays::init()
+{
+    m_audio = &ServiceRegistry::global().put(std::make_unique<QuranAudioService>());
+}
+
+void TestPageLeafOverlays::cleanup()
+{
+    ServiceRegistry::global().clear();
+    m_audio = nullptr;
+}
+
+void TestPageLeafOverlays::rangeWashTakesThePickedAyahsOnThisPage()
+{
+    Leaf l;
+    QVERIFY(l.leaf->dataLoaded());
+    QVERIFY(l.overlays->rangeRegions().isEmpty());
+    QSignalSpy changed(l.overlays.get(), &PageLeafOverlays::rangeChanged);
+    // Ayahs 4 to 7: only 4 and 5 lie on page 2.
+    l.controller->rangeSelection()->begin(l.region(2, 4));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(l.controller->rangeSelection()->complete(l.region(2, 7)));
+    QCOMPARE(ayahsOf(l.overlays->rangeRegions()), (QList<int>{4, 5}));
+    QCOMPARE(changed.count(), 1);
+    // Picked again with the same content: a new list, so the painter repaints.
+    const QList<LibyanAyahRegion> before = l.overlays->rangeRegions();
+    l.controller->rangeSelection()->complete(l.region(2, 7));
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(!before.isSharedWith(l.overlays->rangeRegions()));
+    l.controller->rangeSelection()->clear();
+    QVERIFY(l.overlays->rangeRegions().isEmpty());
+    // A range of another surah has nothing here.
+    l.controller->rangeSelection()->begin(l.region(3, 1));
+    l.controller->rangeSelection()->complete(l.region(3, 3));
+    QVERIFY(l.overlays->rangeRegions().isEmpty());
+}
+
+void TestPageLeafOverlays::highlightKeyChangesWithEveryHighlight()
+{
+    Leaf l;
+    QCOMPARE(l.overlays->highlightKey(), QString());
+    QVERIFY(l.overlays->highlightRegionValue().isNull());
+    const LibyanAyahRegion ayah = l.region(2, 3);
+    l.controller->highlightAyah(ayah);
+    const QString first = l.overlays->highlightKey();
+    QCOMPARE(first, QStringLiteral("2:3-2-%1").arg(l.controller->highlightSerial()));
+    QCOMPARE(l.overlays->highlightRegion()->ayah, 3);
+    // The same ayah again: a new key, so its fade replays.
+    l.controller->highlightAyah(ayah);
+    QVERIFY(l.overlays->highlightKey() != first);
+    l.controller->clearHighlight();
+    QCOMPARE(l.overlays->highlightKey(), QString());
+    QVERIFY(!l.overlays->highlightRegion());
+}
+
+void TestPageLeafOverlays::recitedAlphasFollowTheTable_data()
+{
+    QTest::addColumn<bool>("wordFrame");
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<double>("base");
+    QTest::addColumn<double>("peak");
+    QTest::newRow("playing") << false << true << 0.12 << 0.18;
+    QTest::newRow("paused") << false << false << 0.12 << 0.1;
+    QTest::newRow("word frame, playing") << true << true << 0.07 << 0.07;
+    QTest::newRow("word frame, paused") << true << false << 0.07 << 0.03;
+}
+
+void TestPageLeafOverlays::recitedAlphasFollowTheTable()
+{
+    QFETCH(bool, wordFrame);
+    QFETCH(bool, playing);
+    QFETCH(double, base);
+    QFETCH(double, peak);
+    Leaf l;
+    l.overlays->setWordFrameActive(wordFrame);
+    m_audio->setState(reciting(2, 2, playing ? QuranPlaybackStatus::Playing : QuranPlaybackStatus::Paused));
+    QCOMPARE(l.overlays->recitedKey(), QStringLiteral("audio-2:2-2"));
+    QCOMPARE(l.overlays->recitedBaseAlpha(), base);
+    QCOMPARE(l.overlays->recitedPeakAlpha(), peak);
+}
+
+void TestPageLeafOverlays::recitedAyahShowsWhileSomethingIsLoaded_data()
+{
+    QTest::addColumn<QuranAudioPlaybackState>("state");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("buffering") << reciting(2, 5, QuranPlaybackStatus::Buffering) << true;
+    QTest::newRow("completed") << reciting(2, 5, QuranPlaybackStatus::Completed) << true;
+    QTest::newRow("idle") << reciting(2, 5, QuranPlaybackStatus::Idle) << false;
+    QTest::newRow("error") << reciting(2, 5, QuranPlaybackStatus::Error) << false;
+    QTest::newRow("another page") << reciting(2, 8) << false;
+    QuranAudioPlaybackState noAyah = reciting(2, 5);
+    noAyah.ayahNumber.reset();
+    QTest::newRow("no ayah under the play head") << noAyah << false;
+}
+
+void TestPageLeafOverlays::recitedAyahShowsWhileSomethingIsLoaded()
+{
+    QFETCH(QuranAudioPlaybackState, state);
+    QFETCH(bool, shown);
+    Leaf l;
+    m_audio->setState(state);
+    QCOMPARE(l.overlays->recitedRegion().has_value(), shown);
+    QCOMPARE(l.overlays->recitedKey().isEmpty(), !shown);
+}
+
+void TestPageLeafOverlays::dismissedRecitedAyahStaysHiddenUntilTheNextOne()
+{
+    Leaf l;
+    l.controller->highlightAyah(l.region(2, 2));
+    m_audio->setState(reciting(2, 2));
+    QCOMPARE(l.overlays->recitedKey(), QStringLiteral("audio-2:2-2"));
+    l.overlays->dismissRecited();
+    QCOMPARE(l.overlays->recitedKey(), QString());
+    QCOMPARE(l.overlays->dismissedAudioAyah(), QStringLiteral("2:2"));
+    QVERIFY(!l.controller->highlightedAyah());
+    // Published again for the same ayah: still hidden on this leaf.
+    m_audio->setState(reciting(2, 2, QuranPlaybackStatus::Paused));
+    QVERIFY(!l.overlays->recitedRegion());
+    // The next ayah shows again.
+    m_audio->setState(reciting(2, 3));
+    QCOMPARE(l.overlays->recitedKey(), QStringLiteral("audio-2:3-2"));
+}
+
+QTEST_MAIN(TestPageLeafOverlays)
+#include "tst_page_leaf_overlays.moc"
