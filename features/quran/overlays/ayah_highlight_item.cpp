@@ -78,6 +78,17 @@ bool AyahHighlightItem::hits(QPointF point) const
     return hitsLines(mergedInkLineRectsForLibyanAyah(*m_inputs.region, m_inputs.pageRect, m_inputs.page), point);
 }
 
+template <class T>
+bool AyahHighlightItem::setInput(T Inputs::*field, const T& value)
+{
+    if (m_inputs.*field == value)
+        return false;
+    Inputs next = m_inputs;
+    next.*field = value;
+    change(next);
+    return true;
+}
+
 void AyahHighlightItem::change(const Inputs& next)
 {
     const bool repaint = shouldRepaint(m_inputs, next);
@@ -113,62 +124,38 @@ void AyahHighlightItem::setRegion(std::optional<LibyanAyahRegion> region)
 
 void AyahHighlightItem::setPage(int page)
 {
-    if (page == m_inputs.page)
-        return;
-    Inputs next = m_inputs;
-    next.page = page;
-    change(next);
-    emit pageChanged();
+    if (setInput(&Inputs::page, page))
+        emit pageChanged();
 }
 
 void AyahHighlightItem::setPageRect(const QRectF& rect)
 {
-    if (rect == m_inputs.pageRect)
-        return;
-    Inputs next = m_inputs;
-    next.pageRect = rect;
-    change(next);
-    emit pageRectChanged();
+    if (setInput(&Inputs::pageRect, rect))
+        emit pageRectChanged();
 }
 
 void AyahHighlightItem::setProgress(double progress)
 {
-    if (progress == m_inputs.progress)
-        return;
-    Inputs next = m_inputs;
-    next.progress = progress;
-    change(next);
-    emit progressChanged();
+    if (setInput(&Inputs::progress, progress))
+        emit progressChanged();
 }
 
 void AyahHighlightItem::setColour(const QColor& colour)
 {
-    if (colour == m_inputs.colour)
-        return;
-    Inputs next = m_inputs;
-    next.colour = colour;
-    change(next);
-    emit colourChanged();
+    if (setInput(&Inputs::colour, colour))
+        emit colourChanged();
 }
 
 void AyahHighlightItem::setBaseAlpha(double alpha)
 {
-    if (alpha == m_inputs.baseAlpha)
-        return;
-    Inputs next = m_inputs;
-    next.baseAlpha = alpha;
-    change(next);
-    emit alphasChanged();
+    if (setInput(&Inputs::baseAlpha, alpha))
+        emit alphasChanged();
 }
 
 void AyahHighlightItem::setPeakAlpha(double alpha)
 {
-    if (alpha == m_inputs.peakAlpha)
-        return;
-    Inputs next = m_inputs;
-    next.peakAlpha = alpha;
-    change(next);
-    emit alphasChanged();
+    if (setInput(&Inputs::peakAlpha, alpha))
+        emit alphasChanged();
 }
 
 void AyahHighlightItem::setFadeKey(const QString& key)

@@ -104,6 +104,9 @@ signals:
 
 private:
     void change(const Inputs& next);
+    // Sets one input; false when it already had the value.
+    template <class T>
+    bool setInput(T Inputs::*field, const T& value);
 
     Inputs m_inputs;
     QString m_fadeKey;

@@ -69,6 +69,16 @@ void AyahHoverGlowItem::repaint()
     update();
 }
 
+template <class T>
+bool AyahHoverGlowItem::setInput(T Inputs::*field, const T& value)
+{
+    if (m_inputs.*field == value)
+        return false;
+    m_inputs.*field = value;
+    repaint();
+    return true;
+}
+
 QVariant AyahHoverGlowItem::targetValue() const
 {
     return m_inputs.target ? QVariant::fromValue(*m_inputs.target) : QVariant::fromValue(nullptr);
@@ -93,38 +103,26 @@ void AyahHoverGlowItem::setTarget(std::optional<AyahHoverTarget> target)
 
 void AyahHoverGlowItem::setStrength(double strength)
 {
-    if (strength == m_inputs.strength)
-        return;
-    m_inputs.strength = strength;
-    repaint();
-    emit strengthChanged();
+    if (setInput(&Inputs::strength, strength))
+        emit strengthChanged();
 }
 
 void AyahHoverGlowItem::setPage(int page)
 {
-    if (page == m_inputs.page)
-        return;
-    m_inputs.page = page;
-    repaint();
-    emit pageChanged();
+    if (setInput(&Inputs::page, page))
+        emit pageChanged();
 }
 
 void AyahHoverGlowItem::setPageRect(const QRectF& rect)
 {
-    if (rect == m_inputs.pageRect)
-        return;
-    m_inputs.pageRect = rect;
-    repaint();
-    emit pageRectChanged();
+    if (setInput(&Inputs::pageRect, rect))
+        emit pageRectChanged();
 }
 
 void AyahHoverGlowItem::setColour(const QColor& colour)
 {
-    if (colour == m_inputs.colour)
-        return;
-    m_inputs.colour = colour;
-    repaint();
-    emit colourChanged();
+    if (setInput(&Inputs::colour, colour))
+        emit colourChanged();
 }
 
 } // namespace sq

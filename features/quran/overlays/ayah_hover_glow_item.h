@@ -78,6 +78,8 @@ signals:
 
 private:
     void repaint();
+    template <class T>
+    bool setInput(T Inputs::*field, const T& value);
 
     Inputs m_inputs;
     int m_repaintRequests = 0;

@@ -44,6 +44,17 @@ void AyahRangeHighlightItem::paint(QPainter* painter)
     paintWash(*painter, m_inputs);
 }
 
+template <class T>
+bool AyahRangeHighlightItem::setInput(T Inputs::*field, const T& value)
+{
+    if (m_inputs.*field == value)
+        return false;
+    Inputs next = m_inputs;
+    next.*field = value;
+    change(std::move(next));
+    return true;
+}
+
 void AyahRangeHighlightItem::change(Inputs next)
 {
     const bool repaint = shouldRepaint(m_inputs, next);
@@ -76,42 +87,26 @@ void AyahRangeHighlightItem::setRegions(const QList<LibyanAyahRegion>& regions)
 
 void AyahRangeHighlightItem::setPage(int page)
 {
-    if (page == m_inputs.page)
-        return;
-    Inputs next = m_inputs;
-    next.page = page;
-    change(std::move(next));
-    emit pageChanged();
+    if (setInput(&Inputs::page, page))
+        emit pageChanged();
 }
 
 void AyahRangeHighlightItem::setPageRect(const QRectF& rect)
 {
-    if (rect == m_inputs.pageRect)
-        return;
-    Inputs next = m_inputs;
-    next.pageRect = rect;
-    change(std::move(next));
-    emit pageRectChanged();
+    if (setInput(&Inputs::pageRect, rect))
+        emit pageRectChanged();
 }
 
 void AyahRangeHighlightItem::setWashOpacity(double opacity)
 {
-    if (opacity == m_inputs.opacity)
-        return;
-    Inputs next = m_inputs;
-    next.opacity = opacity;
-    change(std::move(next));
-    emit washOpacityChanged();
+    if (setInput(&Inputs::opacity, opacity))
+        emit washOpacityChanged();
 }
 
 void AyahRangeHighlightItem::setColour(const QColor& colour)
 {
-    if (colour == m_inputs.colour)
-        return;
-    Inputs next = m_inputs;
-    next.colour = colour;
-    change(std::move(next));
-    emit colourChanged();
+    if (setInput(&Inputs::colour, colour))
+        emit colourChanged();
 }
 
 } // namespace sq

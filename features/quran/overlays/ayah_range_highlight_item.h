@@ -77,6 +77,8 @@ signals:
 
 private:
     void change(Inputs next);
+    template <class T>
+    bool setInput(T Inputs::*field, const T& value);
 
     Inputs m_inputs;
     int m_repaintRequests = 0;

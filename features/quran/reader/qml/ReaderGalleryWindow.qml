@@ -11,7 +11,8 @@ import Qirfa.QuranShell.Commands
 // and holds it half way (for screenshots); SQ_GALLERY_THEME and SQ_GALLERY_LAYOUT set the
 // theme mode and the continuous scroll; SQ_GALLERY_TOUR=<step> shows the reader's tour from
 // that step (SQ_GALLERY_TOUR_HINT holds its hint still); SQ_GALLERY_AYAH, SQ_GALLERY_RANGE and
-// SQ_GALLERY_RECITE show the washes (ReaderGallery.applyTestOverlays).
+// SQ_GALLERY_RECITE show the washes (ReaderGallery.applyTestOverlays); SQ_GALLERY_ZOOM zooms
+// the page in view by that factor about its centre once it has settled.
 ApplicationWindow {
     id: window
     width: 900
@@ -67,7 +68,14 @@ ApplicationWindow {
                 halfTurn.start()
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TOUR") !== "")
                 tour.start()
+            if (parseFloat(ReaderGallery.testEnvironment("SQ_GALLERY_ZOOM")) > 0)
+                zoomIn.start()
         }
+    }
+    Timer {
+        id: zoomIn
+        interval: 900
+        onTriggered: reader.state.zoomStep(parseFloat(ReaderGallery.testEnvironment("SQ_GALLERY_ZOOM")))
     }
     Timer {
         id: tour
