@@ -1,0 +1,175 @@
+// The washes over the printed page, in ms per paint of a 1200 × 1700 page: the range wash of
+// every ayah on sample page 50, the highlight of its longest ayah and one hover-glow frame,
+// each recomputing its geometry as the painters do on every paint. The anchor is the page's
+// own picture painted at the same size in the same run (the page paint of the page view).
+//   build/bench/quran_overlays/bench_quran_overlays
+// Assets come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
+
+#include "bench/support/quick_bench_main.h"
+#include "bench/support/ratio_reporter.h"
+#include "core/assets/asset_bundle.h"
+#include "core/theme/mushaf_palettes.h"
+#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "features/quran/overlays/ayah_highlight_item.h"
+#include "features/quran/overlays/ayah_hover_glow_item.h"
+#include "features/quran/overlays/ayah_ink_lines.h"
+#include "features/quran/overlays/ayah_range_highlight_item.h"
+#include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
+#include "packages/mushaf_share/inks.h"
+#include "packages/vector_stream/vector_picture.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+using namespace sq;
+
+namespace {
+
+constexpr int kPage = 50;
+const QRectF kPageRect(0, 0, 1200, 1700);
+
+template <class T>
+std::optional<T> await(QFuture<T> future)
+{
+    QElapsedTimer since;
+    since.start();
+    while (!future.isFinished() && since.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!future.isFinished() || future.isCanceled() || future.resultCount() == 0)
+        return std::nullopt;
+    return future.result();
+}
+
+const QList<LibyanAyahRegion>& pageRegions()
+{
+    static const QList<LibyanAyahRegion> regions = [] {
+        LibyanMushafGeometryRepository repository;
+        return await(repository.listAyahsOnPage(kPage)).value_or(QList<LibyanAyahRegion>());
+    }();
+    return regions;
+}
+
+// The ayah with the most lines on the page (the first of equals).
+std::optional<LibyanAyahRegion> longestAyah()
+{
+    std::optional<LibyanAyahRegion> longest;
+    qsizetype most = 0;
+    for (const LibyanAyahRegion& r : pageRegions()) {
+        const qsizetype lines = mergedInkLineRectsForLibyanAyah(r, kPageRect, kPage).size();
+        if (lines > most) {
+            most = lines;
+            longest = r;
+        }
+    }
+    return longest;
+}
+
+bool haveRegions(benchmark::State& state)
+{
+    if (pageRegions().isEmpty()) {
+        state.SkipWithError("no ayah geometry for page 50: build the sample assets or set SQ_ASSET_DIR");
+        return false;
+    }
+    return true;
+}
+
+// Paints into one canvas for the whole run: each paint costs the same whatever lies under it.
+template <class Paint>
+void timePaints(benchmark::State& state, Paint paint)
+{
+    QImage canvas(kPageRect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        paint(painter);
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+}
+
+void BM_PagePaint(benchmark::State& state)
+{
+    const QString asset = mushafPageSvgAsset(kPage);
+    if (!AssetBundle::exists(asset)) {
+        state.SkipWithError("no sample page 50: build the sample assets or set SQ_ASSET_DIR");
+        return;
+    }
+    const auto ref = await(LibyanMushafSvg::acquire(asset, libyanMushafInks(MushafPalettes::defaultLight())));
+    if (!ref || ref->isNull() || !ref->picture()) {
+        state.SkipWithError("page 50 did not compile");
+        return;
+    }
+    const std::shared_ptr<const VectorPicture> picture = ref->picture();
+    timePaints(state, [&](QPainter& p) { picture->paint(p, kPageRect); });
+}
+
+void BM_RangeWashWholePage(benchmark::State& state)
+{
+    if (!haveRegions(state))
+        return;
+    AyahRangeHighlightItem::Inputs inputs;
+    inputs.regions = pageRegions();
+    inputs.page = kPage;
+    inputs.pageRect = kPageRect;
+    inputs.colour = QColor(0x1f, 0x6f, 0x5c);
+    timePaints(state, [&](QPainter& p) { AyahRangeHighlightItem::paintWash(p, inputs); });
+    state.counters["ayahs"] = double(inputs.regions.size());
+}
+
+void BM_HighlightLongestAyah(benchmark::State& state)
+{
+    if (!haveRegions(state))
+        return;
+    AyahHighlightItem::Inputs inputs;
+    inputs.region = longestAyah();
+    inputs.page = kPage;
+    inputs.pageRect = kPageRect;
+    inputs.progress = 1;
+    inputs.colour = QColor(0x1f, 0x6f, 0x5c);
+    timePaints(state, [&](QPainter& p) { AyahHighlightItem::paintWash(p, inputs); });
+    state.counters["lines"] = double(mergedInkLineRectsForLibyanAyah(*inputs.region, kPageRect, kPage).size());
+}
+
+void BM_HoverGlowFrame(benchmark::State& state)
+{
+    if (!haveRegions(state))
+        return;
+    const LibyanAyahRegion ayah = *longestAyah();
+    const QList<QRectF> lines = mergedInkLineRectsForLibyanAyah(ayah, kPageRect, kPage);
+    AyahHoverGlowItem::Inputs inputs;
+    inputs.target = AyahHoverTarget{ayah, lines.first().center()};
+    inputs.strength = 1;
+    inputs.page = kPage;
+    inputs.pageRect = kPageRect;
+    inputs.colour = QColor(0x1f, 0x6f, 0x5c);
+    timePaints(state, [&](QPainter& p) { AyahHoverGlowItem::paintGlow(p, inputs); });
+}
+
+} // namespace
+
+BENCHMARK(BM_PagePaint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RangeWashWholePage)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HighlightLongestAyah)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HoverGlowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+int main(int argc, char** argv)
+{
+    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_RangeWashWholePage/min_time:1.000/manual_time", "BM_PagePaint/min_time:1.000/manual_time");
+    reporter.printRatio("BM_HighlightLongestAyah/min_time:1.000/manual_time", "BM_PagePaint/min_time:1.000/manual_time");
+    reporter.printRatio("BM_HoverGlowFrame/min_time:1.000/manual_time", "BM_PagePaint/min_time:1.000/manual_time");
+    benchmark::Shutdown();
+    return 0;
+}
