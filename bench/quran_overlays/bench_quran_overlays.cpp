@@ -7,6 +7,7 @@
 
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
+#include "bench/support/sample_pages.h"
 #include "core/assets/asset_bundle.h"
 #include "core/theme/mushaf_palettes.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
@@ -72,11 +73,7 @@ std::optional<LibyanAyahRegion> longestAyah()
 
 bool haveRegions(benchmark::State& state)
 {
-    if (pageRegions().isEmpty()) {
-        state.SkipWithError("no ayah geometry for page 50: build the sample assets or set SQ_ASSET_DIR");
-        return false;
-    }
-    return true;
+    return bench::requireSamplePages(state, !pageRegions().isEmpty());
 }
 
 // Paints into one canvas for the whole run: each paint costs the same whatever lies under it.
@@ -98,10 +95,8 @@ void timePaints(benchmark::State& state, Paint paint)
 void BM_PagePaint(benchmark::State& state)
 {
     const QString asset = mushafPageSvgAsset(kPage);
-    if (!AssetBundle::exists(asset)) {
-        state.SkipWithError("no sample page 50: build the sample assets or set SQ_ASSET_DIR");
+    if (!bench::requireSamplePages(state, AssetBundle::exists(asset)))
         return;
-    }
     const auto ref = await(LibyanMushafSvg::acquire(asset, libyanMushafInks(MushafPalettes::defaultLight())));
     if (!ref || ref->isNull() || !ref->picture()) {
         state.SkipWithError("page 50 did not compile");
