@@ -3,6 +3,7 @@
 #include "app/quran_audio_registration.h"
 #include "app/service_endpoints.h"
 #include "core/app_services/notification_service.h"
+#include "core/audio/mpv_audio_player.h"
 #include "core/badges/app_new_features.h"
 #include "core/app_services/widget_service.h"
 #include "core/folders/app_files_gate.h"
@@ -82,7 +83,11 @@ QList<StartupStep> AppStartup::steps()
             loadSqlite();
         });
     }
-    s << StartupStep::now(u"media back end"_s, [] { QuranAudioBackend::initialize(); });
+    s << StartupStep::now(u"media back end"_s, [] {
+        QString why;
+        if (!MpvAudioPlayer::loadBackEnd(&why))
+            qWarning().noquote() << "start-up: media back end:" << why;
+    });
     s << StartupStep::now(u"print labels"_s, [this] { m_printLabels = MushafPrintLabels::ensureLoaded(); });
     // Qt carries the date-formatting data of every locale itself.
     s << StartupStep::now(u"date formats"_s, [] {});

@@ -6,6 +6,7 @@
 #include "app/splash_controller.h"
 #include "app/startup_sequence.h"
 #include "core/app_services/widget_service.h"
+#include "core/audio/mpv_audio_player.h"
 #include "core/licenses/license_registry.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
@@ -182,7 +183,7 @@ private slots:
         QVERIFY(registry.find<SettingsController>().isReady());
         QCOMPARE(MushafPrintLabels::instance()->revision(), 1);
         QVERIFY(KhatmaReminderHook::isSet());
-        QVERIFY(QuranAudioBackend::isInitialized());
+        QVERIFY(MpvAudioPlayer::backEndTried());
         QVERIFY(registry.isRegistered<TafsirAudioController>());
         QVERIFY(registry.isRegistered<QuranAudioDownloadController>());
         QVERIFY(resumePointKeptOnDevice(registry.find<QuranAudioService>()));

@@ -62,7 +62,7 @@ private slots:
         QTRY_VERIFY(ready.isFinished());
 
         QuranAudioService& service = registry.find<QuranAudioService>();
-        QCOMPARE(service.currentState().speed, 1.5);
+        QCOMPARE(service.currentState().playbackSpeed, 1.5);
         QVERIFY(service.continueToNextSurah());
         QVERIFY(resumePointKeptOnDevice(service));
         // The other audio services come from the same inputs.

@@ -541,7 +541,7 @@ void SettingsController::applyAudioPreferencesTo(QuranAudioService& service) con
 {
     service.setContinueToNextSurah(audioContinueToNextSurah());
     const double stored = audioPlaybackSpeed();
-    const double current = service.currentState().speed;
+    const double current = service.currentState().playbackSpeed;
     if (std::isnan(stored) || std::isnan(current) || stored != current) {
         try {
             service.setPlaybackSpeed(stored).onFailed([] {});

@@ -8,20 +8,6 @@
 
 namespace sq {
 
-namespace {
-bool g_backendInitialized = false;
-}
-
-void QuranAudioBackend::initialize()
-{
-    g_backendInitialized = true;
-}
-
-bool QuranAudioBackend::isInitialized()
-{
-    return g_backendInitialized;
-}
-
 QuranAudioHttp::QuranAudioHttp()
     : m_client(std::make_unique<QtHttpClient>())
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-// What start-up wires around the recitation engine: the media back end and the local audio
-// cache (stand-ins until their own work lands), the HTTP client of the timing sources, and
+// What start-up wires around the recitation engine: the local audio cache (a stand-in until
+// its own work lands), the HTTP client of the timing sources, and
 // the resume point's keeping. The timing sources themselves are the engine's own.
 
 #include "packages/quran_audio/quran_audio_cache_store.h"
@@ -21,15 +21,6 @@ namespace sq {
 
 class HttpClient;
 class QuranAudioService;
-
-// Initialises the media back end (libmpv) of the recitation player.
-class QuranAudioBackend
-{
-public:
-    QuranAudioBackend() = delete;
-    static void initialize();
-    static bool isInitialized();
-};
 
 // The local audio cache ("quran_audio"): holds nothing yet, so every question gets none.
 class LocalQuranAudioCacheStore final : public NoopQuranAudioCacheStore

@@ -512,7 +512,7 @@ void TestSettingsController::audioPreferencesReachThePlaybackService()
     QSignalSpy asked(&later, &QuranAudioService::playbackSpeedRequested);
     c.applyAudioPreferencesTo(later);
     QVERIFY(later.continueToNextSurah());
-    QCOMPARE(later.currentState().speed, 1.5);
+    QCOMPARE(later.currentState().playbackSpeed, 1.5);
     c.applyAudioPreferencesTo(later);
     QCOMPARE(asked.count(), 1);
 
@@ -537,7 +537,7 @@ void TestSettingsController::audioPreferencesReachThePlaybackService()
     QTRY_VERIFY(second.isReady());
     QVERIFY(atLoad.continueToNextSurah());
     // The load copies only the flag, not the speed.
-    QCOMPARE(atLoad.currentState().speed, 1.0);
+    QCOMPARE(atLoad.currentState().playbackSpeed, 1.0);
 }
 
 void TestSettingsController::failingLoadKeepsDefaultsAndStillSignalsReady_data()

@@ -1,0 +1,534 @@
+#include "core/audio/mpv_audio_player.h"
+
+#include "core/audio/audio_source_policy.h"
+#include "core/audio/internal/mpv_library.h"
+#include "core/async/co_future.h"
+#include "core/platform/debug_log.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
+
+#include <clocale>
+#include <cmath>
+#include <vector>
+
+namespace sq {
+
+namespace {
+
+enum Observed : quint64 {
+    kTimePos = 1,
+    kDuration,
+    kPause,
+    kPausedForCache,
+    kCacheTime,
+    kEofReached,
+};
+
+// mpv's escape for a value holding separators: "%<bytes>%<text>".
+QByteArray escaped(const QString& value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    return '%' + QByteArray::number(utf8.size()) + '%' + utf8;
+}
+
+AudioTime secondsToTime(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0)
+        return AudioTime{0};
+    return AudioTime{static_cast<qint64>(std::llround(seconds * 1e6))};
+}
+
+QString secondsText(AudioTime time)
+{
+    return QString::number(static_cast<double>(time.count()) / 1e6, 'f', 6);
+}
+
+// A stream that ends this much before its known length broke off.
+constexpr AudioTime kStreamEndSlack = std::chrono::seconds(2);
+
+} // namespace
+
+MpvAudioPlayer::MpvAudioPlayer(QStringList fileRoots, QObject* parent)
+    : AudioPlayer(parent)
+    , m_fileRoots(std::move(fileRoots))
+{
+    m_openLimit.setSingleShot(true);
+    connect(&m_openLimit, &QTimer::timeout, this, [this] {
+        if (!m_open)
+            return;
+        failOpen(std::make_exception_ptr(AudioTimeout(QStringLiteral("opening the audio timed out"))));
+        if (m_handle)
+            command({"stop"});
+        resetFile();
+        updateState();
+    });
+    m_positionTimer.setSingleShot(true);
+    m_positionTimer.setInterval(kPositionIntervalMs);
+    connect(&m_positionTimer, &QTimer::timeout, this, [this] { emit positionChanged(m_position); });
+}
+
+MpvAudioPlayer::~MpvAudioPlayer()
+{
+    if (m_handle) {
+        m_lib->setWakeupCallback(m_handle, nullptr, nullptr);
+        m_lib->terminateDestroy(m_handle);
+        m_handle = nullptr;
+    }
+    failOpen(std::make_exception_ptr(AudioInterrupted(QStringLiteral("the player was closed"))));
+    finishPlay();
+    for (const auto& request : std::as_const(m_requests))
+        request->finish();
+}
+
+bool MpvAudioPlayer::loadBackEnd(QString* why)
+{
+    return mpv::Library::load(why) != nullptr;
+}
+
+bool MpvAudioPlayer::backEndTried()
+{
+    return mpv::Library::wasTried();
+}
+
+bool MpvAudioPlayer::backEndLoaded()
+{
+    return mpv::Library::isLoaded();
+}
+
+void MpvAudioPlayer::wakeup(void* self)
+{
+    auto* player = static_cast<MpvAudioPlayer*>(self);
+    if (player->m_wakeQueued.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        player,
+        [player] {
+            player->m_wakeQueued = false;
+            player->drainEvents();
+        },
+        Qt::QueuedConnection);
+}
+
+void MpvAudioPlayer::ensureHandle()
+{
+    if (m_handle)
+        return;
+    QString why;
+    m_lib = mpv::Library::load(&why);
+    if (!m_lib)
+        throw AudioPlayerException(-1, why);
+    // libmpv refuses to start unless numbers are formatted the C way.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle* handle = m_lib->create();
+    if (!handle)
+        throw AudioPlayerException(-1, QStringLiteral("libmpv could not make a player"));
+
+    const bool nullOutput = qEnvironmentVariable("SQ_AUDIO_OUTPUT") == QLatin1String("null");
+    const AudioBufferingSettings& b = buffering();
+    auto seconds = [](AudioTime t) { return QByteArray::number(static_cast<double>(t.count()) / 1e6); };
+    // Every one of these must take: together they keep the player to playing audio.
+    const std::vector<std::pair<const char*, QByteArray>> locked = {
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"input-ipc-server", ""},
+        {"video", "no"},
+        {"vo", "null"},
+        {"osc", "no"},
+        {"terminal", "no"},
+        {"load-unsafe-playlists", "no"},
+        {"access-references", "no"},
+        {"idle", "yes"},
+        {"keep-open", "yes"},
+        {"pause", "yes"},
+        {"ao", nullOutput ? QByteArray("null") : QByteArray()},
+    };
+    // Comfort settings; an mpv without one of them still plays.
+    const std::vector<std::pair<const char*, QByteArray>> optional = {
+        {"audio-fallback-to-null", "yes"},
+        {"audio-display", "no"},
+        {"audio-file-auto", "no"},
+        {"sub-auto", "no"},
+        {"cover-art-auto", "no"},
+        {"load-auto-profiles", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"input-media-keys", "no"},
+        {"demuxer-readahead-secs", seconds(b.minBuffer)},
+        {"cache-secs", seconds(b.maxBuffer)},
+        {"cache-pause-wait", seconds(b.resumeAfterStall)},
+        {"cache-pause-initial", "yes"},
+        {"demuxer-max-bytes", b.preferTimeOverSize ? QByteArray("512MiB") : QByteArray("64MiB")},
+        {"demuxer-max-back-bytes", b.preferTimeOverSize ? QByteArray("128MiB") : QByteArray("32MiB")},
+    };
+    for (const auto& [name, value] : locked) {
+        if (m_lib->setOptionString(handle, name, value.constData()) < 0) {
+            m_lib->terminateDestroy(handle);
+            throw AudioPlayerException(-1, QStringLiteral("libmpv refused the option ") + QString::fromLatin1(name));
+        }
+    }
+    for (const auto& [name, value] : optional) {
+        if (m_lib->setOptionString(handle, name, value.constData()) < 0)
+            debugLog(QStringLiteral("[MpvAudioPlayer] "), QStringLiteral("option not taken: ") + QString::fromLatin1(name));
+    }
+    if (m_lib->initialize(handle) < 0) {
+        m_lib->terminateDestroy(handle);
+        throw AudioPlayerException(-1, QStringLiteral("libmpv did not start"));
+    }
+    m_lib->observeProperty(handle, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    m_lib->observeProperty(handle, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    m_lib->observeProperty(handle, kPause, "pause", MPV_FORMAT_FLAG);
+    m_lib->observeProperty(handle, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    m_lib->observeProperty(handle, kCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
+    m_lib->observeProperty(handle, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    m_handle = handle;
+    m_lib->setWakeupCallback(handle, &MpvAudioPlayer::wakeup, this);
+}
+
+QFuture<std::optional<AudioTime>> MpvAudioPlayer::setSource(const AudioSource& source, std::chrono::milliseconds limit)
+{
+    auto fail = [](std::exception_ptr error) {
+        QPromise<std::optional<AudioTime>> p;
+        p.start();
+        p.setException(error);
+        p.finish();
+        return p.future();
+    };
+    AudioOpenPlan plan;
+    try {
+        plan = planAudioOpen(source, m_fileRoots.isEmpty() ? standardAudioFileRoots() : m_fileRoots);
+        ensureHandle();
+    } catch (...) {
+        return fail(std::current_exception());
+    }
+    failOpen(std::make_exception_ptr(AudioInterrupted(QStringLiteral("another source was opened"))));
+    finishPlay();
+    m_playing = false;
+    resetFile();
+    m_isStream = source.kind == AudioSource::Kind::stream;
+
+    const QByteArray protocols = "protocol_whitelist=" + escaped(plan.protocols);
+    // Both the stream layer and the demuxer keep to the source's protocols, redirects and
+    // nested playlists included.
+    m_lib->setPropertyString(m_handle, "pause", "yes");
+    if (m_lib->setPropertyString(m_handle, "stream-lavf-o", protocols.constData()) < 0
+        || m_lib->setPropertyString(m_handle, "demuxer-lavf-o", protocols.constData()) < 0) {
+        // Without the whitelist nothing is opened.
+        return fail(std::make_exception_ptr(
+            AudioPlayerException(kAudioSourceRefused, QStringLiteral("the protocol limit was not taken"))));
+    }
+    m_open = std::make_shared<OpenPromise>();
+    m_open->start();
+    auto future = m_open->future();
+    m_opening = true;
+    m_sawStart = false;
+    m_hasFile = true;
+    const QByteArray target = plan.target.toUtf8();
+    command({"loadfile", target.constData(), "replace"});
+    m_openLimit.start(static_cast<int>(limit.count()));
+    updateState();
+    return future;
+}
+
+QFuture<void> MpvAudioPlayer::command(std::initializer_list<const char*> args)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    auto future = promise->future();
+    if (!m_handle) {
+        promise->finish();
+        return future;
+    }
+    std::vector<const char*> argv(args);
+    argv.push_back(nullptr);
+    const quint64 id = m_nextRequest++;
+    if (m_lib->commandAsync(m_handle, id, argv.data()) < 0) {
+        promise->setException(AudioPlayerException(-1, QStringLiteral("libmpv refused the command ") + QString::fromUtf8(argv.front())));
+        promise->finish();
+        return future;
+    }
+    m_requests.insert(id, promise);
+    return future;
+}
+
+QFuture<void> MpvAudioPlayer::setProperty(const char* name, const QString& value)
+{
+    const QByteArray v = value.toUtf8();
+    return command({"set", name, v.constData()});
+}
+
+QFuture<void> MpvAudioPlayer::play()
+{
+    if (!m_handle || !m_hasFile)
+        return doneFuture();
+    finishPlay();
+    m_play = std::make_shared<QPromise<void>>();
+    m_play->start();
+    auto future = m_play->future();
+    m_playing = true;
+    setProperty("pause", QStringLiteral("no"));
+    updateState();
+    return future;
+}
+
+QFuture<void> MpvAudioPlayer::pause()
+{
+    m_playing = false;
+    finishPlay();
+    updateState();
+    if (!m_handle)
+        return doneFuture();
+    return setProperty("pause", QStringLiteral("yes"));
+}
+
+QFuture<void> MpvAudioPlayer::stop()
+{
+    failOpen(std::make_exception_ptr(AudioInterrupted(QStringLiteral("the player was stopped"))));
+    m_playing = false;
+    finishPlay();
+    if (!m_handle) {
+        updateState();
+        return doneFuture();
+    }
+    auto done = command({"stop"});
+    resetFile();
+    updateState();
+    return done;
+}
+
+QFuture<void> MpvAudioPlayer::seek(AudioTime position)
+{
+    if (!m_handle || !m_hasFile)
+        return doneFuture();
+    m_position = position < AudioTime{0} ? AudioTime{0} : position;
+    m_eof = false;
+    // Positions from before the seek may still arrive until playback restarts.
+    m_seeking = true;
+    const QByteArray at = secondsText(m_position).toUtf8();
+    auto done = command({"seek", at.constData(), "absolute+exact"});
+    updateState();
+    return done;
+}
+
+QFuture<void> MpvAudioPlayer::setSpeed(double speed)
+{
+    if (!m_handle)
+        return doneFuture();
+    return setProperty("speed", QString::number(speed, 'f', 4));
+}
+
+QFuture<void> MpvAudioPlayer::setVolume(double volume)
+{
+    if (!m_handle)
+        return doneFuture();
+    return setProperty("volume", QString::number(std::clamp(volume, 0.0, 1.0) * 100.0, 'f', 2));
+}
+
+void MpvAudioPlayer::drainEvents()
+{
+    while (m_handle) {
+        mpv_event* event = m_lib->waitEvent(m_handle, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void MpvAudioPlayer::handleEvent(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY: {
+        auto request = m_requests.take(event.reply_userdata);
+        if (!request)
+            return;
+        if (event.error < 0)
+            request->setException(AudioPlayerException(event.error, QString::fromUtf8(m_lib->errorString(event.error))));
+        request->finish();
+        return;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event.data);
+        onProperty(event.reply_userdata, property->data, property->format);
+        return;
+    }
+    case MPV_EVENT_START_FILE:
+        if (m_opening) {
+            m_sawStart = true;
+            m_entryId = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        }
+        return;
+    case MPV_EVENT_FILE_LOADED:
+        if (m_opening && m_sawStart) {
+            m_opening = false;
+            m_openLimit.stop();
+            if (m_open) {
+                auto open = std::exchange(m_open, nullptr);
+                open->addResult(m_duration);
+                open->finish();
+            }
+            updateState();
+        }
+        return;
+    case MPV_EVENT_END_FILE:
+        onFileEnded(event.data);
+        return;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        m_seeking = false;
+        return;
+    default:
+        return;
+    }
+}
+
+void MpvAudioPlayer::onFileEnded(const void* data)
+{
+    const auto* end = static_cast<const mpv_event_end_file*>(data);
+    // Ends of files replaced by a later open belong to them, not to this one.
+    if (!m_sawStart || end->playlist_entry_id != m_entryId)
+        return;
+    if (end->reason == MPV_END_FILE_REASON_ERROR) {
+        const AudioPlayerException error(end->error, QString::fromUtf8(m_lib->errorString(end->error)));
+        const bool opening = m_opening;
+        m_opening = false;
+        m_openLimit.stop();
+        resetFile();
+        m_playing = false;
+        if (opening) {
+            failOpen(std::make_exception_ptr(error));
+        } else {
+            finishPlay(std::make_exception_ptr(error));
+            emit playbackError(std::make_exception_ptr(error));
+        }
+        updateState();
+        return;
+    }
+    if (end->reason == MPV_END_FILE_REASON_EOF) {
+        m_eof = true;
+        m_playing = false;
+        finishPlay();
+        updateState();
+    }
+}
+
+void MpvAudioPlayer::onProperty(quint64 id, const void* data, int format)
+{
+    const bool present = data && format != MPV_FORMAT_NONE;
+    switch (id) {
+    case kTimePos:
+        if (present && !m_opening && !m_seeking) {
+            m_position = secondsToTime(*static_cast<const double*>(data));
+            if (!m_positionTimer.isActive())
+                m_positionTimer.start();
+        }
+        return;
+    case kDuration: {
+        std::optional<AudioTime> duration;
+        if (present)
+            duration = secondsToTime(*static_cast<const double*>(data));
+        if (duration != m_duration) {
+            m_duration = duration;
+            emit durationChanged(m_duration);
+        }
+        return;
+    }
+    case kPausedForCache:
+        m_pausedForCache = present && *static_cast<const int*>(data);
+        updateState();
+        return;
+    case kCacheTime:
+        if (present) {
+            m_buffered = secondsToTime(*static_cast<const double*>(data));
+            emit bufferedPositionChanged(m_buffered);
+        }
+        return;
+    case kEofReached: {
+        const bool eof = present && *static_cast<const int*>(data);
+        if (!eof || m_opening || !m_hasFile) {
+            m_eof = m_eof && eof;
+            return;
+        }
+        m_eof = true;
+        const bool cutShort = m_isStream && m_duration && m_position + kStreamEndSlack < *m_duration;
+        m_playing = false;
+        if (cutShort) {
+            // A stream whose data stopped before its length broke off: an error, not the end.
+            const AudioPlayerException error(-102, QStringLiteral("the stream ended before its end (connection lost)"));
+            finishPlay(std::make_exception_ptr(error));
+            resetFile();
+            emit playbackError(std::make_exception_ptr(error));
+        } else {
+            if (m_duration)
+                m_position = *m_duration;
+            emit positionChanged(m_position);
+            finishPlay();
+        }
+        updateState();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void MpvAudioPlayer::failOpen(std::exception_ptr error)
+{
+    m_openLimit.stop();
+    if (!m_open)
+        return;
+    auto open = std::exchange(m_open, nullptr);
+    m_opening = false;
+    open->setException(error);
+    open->finish();
+}
+
+void MpvAudioPlayer::finishPlay(std::exception_ptr error)
+{
+    if (!m_play)
+        return;
+    auto play = std::exchange(m_play, nullptr);
+    if (error)
+        play->setException(error);
+    play->finish();
+}
+
+void MpvAudioPlayer::resetFile()
+{
+    m_hasFile = false;
+    m_seeking = false;
+    m_eof = false;
+    m_pausedForCache = false;
+    m_position = AudioTime{0};
+    m_buffered = AudioTime{0};
+    if (m_duration) {
+        m_duration.reset();
+        emit durationChanged(m_duration);
+    }
+}
+
+AudioProcessingState MpvAudioPlayer::computeState() const
+{
+    if (!m_hasFile)
+        return AudioProcessingState::idle;
+    if (m_opening)
+        return AudioProcessingState::loading;
+    if (m_eof)
+        return AudioProcessingState::completed;
+    if (m_pausedForCache)
+        return AudioProcessingState::buffering;
+    return AudioProcessingState::ready;
+}
+
+void MpvAudioPlayer::updateState()
+{
+    const AudioProcessingState state = computeState();
+    if (state == m_processing && m_playing == m_reportedPlaying)
+        return;
+    m_processing = state;
+    m_reportedPlaying = m_playing;
+    emit playerStateChanged(m_playing, m_processing);
+}
+
+} // namespace sq

@@ -1,0 +1,72 @@
+#include "packages/quran_audio/quran_audio_messages.h"
+
+#include "core/audio/audio_player.h"
+#include "core/platform/error.h"
+#include "packages/quran_audio/quran_audio_error.h"
+
+#include <QtCore/QRegularExpression>
+
+namespace sq::audio_messages {
+
+namespace {
+
+const QRegularExpression& networkPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("-1009|-1001|-1003|-1004|-1005|-1018|-1020|offline|internet|network|connection|timed "
+                       "out|host|unable to connect|2001|2002|2004"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+QString fromCodeAndMessage(const QString& code, const QString& message)
+{
+    if (networkPattern().match(code + u' ' + message).hasMatch())
+        return kNetwork;
+    if (!message.trimmed().isEmpty())
+        return QStringLiteral("تعذر فتح مصدر التلاوة: ") + message;
+    return QStringLiteral("تعذر فتح مصدر التلاوة (") + code + QStringLiteral(").");
+}
+
+} // namespace
+
+QString localIncomplete(qint64 bytes)
+{
+    return QStringLiteral("ملف التلاوة المحلي غير مكتمل (") + QString::number(bytes)
+        + QStringLiteral(" بايت). احذف السورة وأعد تنزيلها.");
+}
+
+QString playerErrorMessage(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const AudioPlayerException& e) {
+        return fromCodeAndMessage(QString::number(e.code()), e.playerMessage());
+    } catch (const AudioPlatformException& e) {
+        return fromCodeAndMessage(e.code(), e.platformMessage());
+    } catch (const QuranAudioException& e) {
+        return e.message();
+    } catch (...) {
+    }
+    const QString text = exceptionText(error);
+    if (text.contains(QLatin1String("SocketException")) || text.contains(QLatin1String("Failed host lookup")))
+        return kNetwork;
+    if (text.contains(QLatin1String("404")))
+        return kNotFound;
+    return kGeneral;
+}
+
+bool isTransient(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const AudioPlatformException& e) {
+        return !(e.code() + u' ' + e.platformMessage()).toLower().contains(QLatin1String("session"));
+    } catch (...) {
+    }
+    return true;
+}
+
+} // namespace sq::audio_messages

@@ -1,0 +1,32 @@
+#pragma once
+
+// The texts a listener sees when recitation fails, and which failures are worth retrying.
+
+#include <QtCore/QString>
+
+#include <exception>
+
+namespace sq::audio_messages {
+
+inline const QString kNetwork = QStringLiteral("تعذر الاتصال بمصدر التلاوة. تحقق من الإنترنت أو نزّل السورة.");
+inline const QString kNotFound = QStringLiteral("ملف التلاوة غير موجود في مصدر الصوت الحالي.");
+inline const QString kGeneral = QStringLiteral("تعذر تشغيل التلاوة. تحقق من الاتصال أو مصدر الصوت.");
+inline const QString kLoadInterrupted = QStringLiteral("انقطع تحميل ملف التلاوة.");
+inline const QString kPlayInterrupted = QStringLiteral("انقطع تشغيل ملف التلاوة.");
+inline const QString kLocalMissing = QStringLiteral("ملف التلاوة المحلي غير موجود.");
+inline const QString kOutdatedNoTimings = QStringLiteral(
+    "لا تتوفر توقيتات الآيات لنسختك المحفوظة من هذه السورة: للقارئ تسجيل أحدث يُنزَّل حين يعود الاتصال، وإلى ذلك الحين تُشغَّل السورة كاملة.");
+inline const QString kStreamEndedShort = QStringLiteral("انتهى بث السورة قبل آخرها.");
+inline const QString kAudioFailed = QStringLiteral("Audio failed");
+
+QString localIncomplete(qint64 bytes);
+
+// The player-error text of a failure: player and platform errors by the network pattern,
+// then their message or code; an engine exception's own message; then any other error's
+// text (a socket failure or failed host lookup, "404", else the general text).
+QString playerErrorMessage(const std::exception_ptr& error);
+
+// False only for a platform failure that names the audio session.
+bool isTransient(const std::exception_ptr& error);
+
+} // namespace sq::audio_messages
