@@ -88,6 +88,9 @@ void AudioConsoleState::start()
         const QString asked = isTestMode() ? qEnvironmentVariable("SQ_GALLERY_VOICE") : QString();
         if (isTestMode() && qEnvironmentVariableIntValue("SQ_GALLERY_SURAH") > 0)
             m_surah = qBound(1, qEnvironmentVariableIntValue("SQ_GALLERY_SURAH"), 114);
+        // SQ_GALLERY_PLAY=1 starts playing the surah shown.
+        if (isTestMode() && qEnvironmentVariableIntValue("SQ_GALLERY_PLAY") > 0)
+            m_playback.play(m_surah);
         if (!asked.isEmpty() && m_provider && m_provider->recitationOrNull(asked))
             setSelectedId(asked);
         else if (m_selectedId.isEmpty() && !m_rows.isEmpty())

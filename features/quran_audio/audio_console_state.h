@@ -4,6 +4,7 @@
 // with the packaged catalogues) and the source a chosen voice's surah resolves to. Later
 // audio work adds its own panels to it.
 
+#include "features/quran_audio/audio_playback_panel.h"
 #include "features/quran_audio/audio_timing_panel.h"
 
 #include <QtCore/QObject>
@@ -25,6 +26,7 @@ class AudioConsoleState : public QObject
     Q_PROPERTY(int surah READ surah WRITE setSurah NOTIFY selectionChanged)
     Q_PROPERTY(QVariantMap source READ source NOTIFY sourceChanged)
     Q_PROPERTY(sq::AudioTimingPanel* timings READ timings CONSTANT)
+    Q_PROPERTY(sq::AudioPlaybackPanel* playback READ playback CONSTANT)
 
 public:
     // Over the registered provider (found at start()).
@@ -42,6 +44,8 @@ public:
     QVariantMap source() const { return m_source; }
     // The timings of the chosen voice's surah, loaded with every resolution.
     AudioTimingPanel* timings() { return &m_timings; }
+    // Playback of the current voice through the playback service.
+    AudioPlaybackPanel* playback() { return &m_playback; }
 
     // Loads the packaged catalogues, lists the voices and resolves the first one's surah.
     Q_INVOKABLE void start();
@@ -67,6 +71,7 @@ private:
     int m_surah = 1;
     QVariantMap m_source;
     AudioTimingPanel m_timings;
+    AudioPlaybackPanel m_playback;
     quint64 m_generation = 0;
 };
 

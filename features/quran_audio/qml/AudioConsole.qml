@@ -132,6 +132,12 @@ Rectangle {
             }
         }
 
+        AudioConsolePlayback {
+            width: parent.width
+            panel: root.state.playback
+            surah: root.state.surah
+        }
+
         AudioConsoleTimings {
             width: parent.width
             panel: root.state.timings
