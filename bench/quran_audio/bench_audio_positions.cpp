@@ -1,0 +1,97 @@
+// The playback service's position handler per player report over a 285-ayah surah (the
+// ayah lookup, the merge into a new state and its publication), beside copying the state
+// alone, in nanoseconds per report; the ratio is printed at the end.
+
+#include "bench/support/ratio_reporter.h"
+#include "packages/quran_audio/tests/audio_service_rig.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace std::chrono_literals;
+using sq::testing::AudioServiceRig;
+
+constexpr int kAyahs = 285;
+constexpr qint64 kAyahMs = 4000;
+
+AudioServiceRig& rig()
+{
+    static AudioServiceRig* made = [] {
+        auto* r = new AudioServiceRig;
+        r->timings.surahs.insert(2, sq::testing::evenTimings(2, kAyahs, 500, kAyahMs - 200, 200));
+        r->player->defaultDuration = std::chrono::milliseconds(kAyahs * kAyahMs + 1000);
+        QFuture<void> played = r->service->playSurah(2);
+        QElapsedTimer waited;
+        waited.start();
+        while (!played.isFinished() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        if (!r->service->timedSurahLoaded())
+            std::fprintf(stderr, "the surah did not load with its timings\n");
+        return r;
+    }();
+    return *made;
+}
+
+void BM_PositionReport(benchmark::State& state)
+{
+    AudioServiceRig& r = rig();
+    r.published.clear();
+    QObject::disconnect(r.service.get(), &sq::QuranAudioService::stateChanged, nullptr, nullptr);
+    qint64 at = 0;
+    const qint64 end = kAyahs * kAyahMs;
+    for (auto _ : state) {
+        // 50 ms a report, as the player coalesces them.
+        at = at + 50 < end ? at + 50 : 0;
+        r.player->tick(std::chrono::milliseconds(at));
+        benchmark::DoNotOptimize(r.service->currentState().ayahNumber);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PositionReport)->Unit(benchmark::kNanosecond)->UseRealTime();
+
+// Scattered reports (seeks): the lookup starts from its last ayah in vain.
+void BM_PositionReportScattered(benchmark::State& state)
+{
+    AudioServiceRig& r = rig();
+    qint64 at = 0;
+    const qint64 end = kAyahs * kAyahMs;
+    for (auto _ : state) {
+        at = (at + 617 * kAyahMs + 37) % end;
+        r.player->tick(std::chrono::milliseconds(at));
+        benchmark::DoNotOptimize(r.service->currentState().ayahNumber);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PositionReportScattered)->Unit(benchmark::kNanosecond)->UseRealTime();
+
+void BM_CopyState(benchmark::State& state)
+{
+    const sq::QuranAudioPlaybackState s = rig().service->currentState();
+    for (auto _ : state) {
+        sq::QuranAudioPlaybackState copy = s;
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CopyState)->Unit(benchmark::kNanosecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    rig();
+    sq::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_PositionReport/real_time", "BM_CopyState/real_time");
+    reporter.printRatio("BM_PositionReportScattered/real_time", "BM_CopyState/real_time");
+    benchmark::Shutdown();
+    return 0;
+}
