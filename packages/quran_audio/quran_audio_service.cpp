@@ -838,10 +838,4 @@ CoFuture<void> QuranAudioService::sessionSwitchBody(bool active)
         m_sessionSwitch.reset();
 }
 
-void QuranAudioService::setState(const QuranAudioPlaybackState& state)
-{
-    m_playback = state;
-    emit stateChanged();
-}
-
 } // namespace sq

@@ -23,11 +23,11 @@ struct RecitedAyah
 // head while something is loaded, paused or playing (not while idle or failed).
 std::optional<RecitedAyah> recitedAyahOf(const QuranAudioService& audio)
 {
-    const QuranAudioPlaybackState& state = audio.state();
-    if (!state.surahNumber || !state.ayahNumber || state.status == QuranPlaybackStatus::Idle
-        || state.status == QuranPlaybackStatus::Error)
+    const QuranAudioPlaybackState& state = audio.currentState();
+    if (!state.surahNumber || !state.ayahNumber || state.status == QuranPlaybackStatus::idle
+        || state.status == QuranPlaybackStatus::error)
         return std::nullopt;
-    return RecitedAyah{*state.surahNumber, *state.ayahNumber, state.status == QuranPlaybackStatus::Playing};
+    return RecitedAyah{*state.surahNumber, *state.ayahNumber, state.status == QuranPlaybackStatus::playing};
 }
 
 QVariant regionValue(const std::optional<LibyanAyahRegion>& region)

@@ -97,11 +97,11 @@ void ReaderGallery::applyTestOverlays(QuranController* controller)
     }
     if (const auto recite = ayahsFromText(qEnvironmentVariable("SQ_GALLERY_RECITE"))) {
         QuranAudioPlaybackState playing;
-        playing.status = QuranPlaybackStatus::Playing;
+        playing.status = QuranPlaybackStatus::playing;
         playing.voiceId = QStringLiteral("gallery");
         playing.surahNumber = recite->surah;
         playing.ayahNumber = recite->fromAyah;
-        ServiceRegistry::global().find<QuranAudioService>().setState(playing);
+        ServiceRegistry::global().find<QuranAudioService>().setStateForTesting(playing);
         if (!pageGiven) {
             whenFinished(controller, controller->ayahRegion(recite->surah, recite->fromAyah),
                          [](QuranController& c, QFuture<std::optional<LibyanAyahRegion>> done) {

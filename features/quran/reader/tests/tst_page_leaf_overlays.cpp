@@ -63,7 +63,7 @@ QList<int> ayahsOf(const QList<LibyanAyahRegion>& regions)
     return ayahs;
 }
 
-QuranAudioPlaybackState reciting(int surah, int ayah, QuranPlaybackStatus status = QuranPlaybackStatus::Playing)
+QuranAudioPlaybackState reciting(int surah, int ayah, QuranPlaybackStatus status = QuranPlaybackStatus::playing)
 {
     QuranAudioPlaybackState state;
     state.status = status;
@@ -168,7 +168,7 @@ void TestPageLeafOverlays::recitedAlphasFollowTheTable()
     QFETCH(double, peak);
     Leaf l;
     l.overlays->setWordFrameActive(wordFrame);
-    m_audio->setState(reciting(2, 2, playing ? QuranPlaybackStatus::Playing : QuranPlaybackStatus::Paused));
+    m_audio->setStateForTesting(reciting(2, 2, playing ? QuranPlaybackStatus::playing : QuranPlaybackStatus::paused));
     QCOMPARE(l.overlays->recitedKey(), QStringLiteral("audio-2:2-2"));
     QCOMPARE(l.overlays->recitedBaseAlpha(), base);
     QCOMPARE(l.overlays->recitedPeakAlpha(), peak);
@@ -178,10 +178,10 @@ void TestPageLeafOverlays::recitedAyahShowsWhileSomethingIsLoaded_data()
 {
     QTest::addColumn<QuranAudioPlaybackState>("state");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("buffering") << reciting(2, 5, QuranPlaybackStatus::Buffering) << true;
-    QTest::newRow("completed") << reciting(2, 5, QuranPlaybackStatus::Completed) << true;
-    QTest::newRow("idle") << reciting(2, 5, QuranPlaybackStatus::Idle) << false;
-    QTest::newRow("error") << reciting(2, 5, QuranPlaybackStatus::Error) << false;
+    QTest::newRow("buffering") << reciting(2, 5, QuranPlaybackStatus::buffering) << true;
+    QTest::newRow("completed") << reciting(2, 5, QuranPlaybackStatus::completed) << true;
+    QTest::newRow("idle") << reciting(2, 5, QuranPlaybackStatus::idle) << false;
+    QTest::newRow("error") << reciting(2, 5, QuranPlaybackStatus::error) << false;
     QTest::newRow("another page") << reciting(2, 8) << false;
     QuranAudioPlaybackState noAyah = reciting(2, 5);
     noAyah.ayahNumber.reset();
@@ -193,7 +193,7 @@ void TestPageLeafOverlays::recitedAyahShowsWhileSomethingIsLoaded()
     QFETCH(QuranAudioPlaybackState, state);
     QFETCH(bool, shown);
     Leaf l;
-    m_audio->setState(state);
+    m_audio->setStateForTesting(state);
     QCOMPARE(l.overlays->recitedRegion().has_value(), shown);
     QCOMPARE(l.overlays->recitedKey().isEmpty(), !shown);
 }
@@ -202,17 +202,17 @@ void TestPageLeafOverlays::dismissedRecitedAyahStaysHiddenUntilTheNextOne()
 {
     Leaf l;
     l.controller->highlightAyah(l.region(2, 2));
-    m_audio->setState(reciting(2, 2));
+    m_audio->setStateForTesting(reciting(2, 2));
     QCOMPARE(l.overlays->recitedKey(), QStringLiteral("audio-2:2-2"));
     l.overlays->dismissRecited();
     QCOMPARE(l.overlays->recitedKey(), QString());
     QCOMPARE(l.overlays->dismissedAudioAyah(), QStringLiteral("2:2"));
     QVERIFY(!l.controller->highlightedAyah());
     // Published again for the same ayah: still hidden on this leaf.
-    m_audio->setState(reciting(2, 2, QuranPlaybackStatus::Paused));
+    m_audio->setStateForTesting(reciting(2, 2, QuranPlaybackStatus::paused));
     QVERIFY(!l.overlays->recitedRegion());
     // The next ayah shows again.
-    m_audio->setState(reciting(2, 3));
+    m_audio->setStateForTesting(reciting(2, 3));
     QCOMPARE(l.overlays->recitedKey(), QStringLiteral("audio-2:3-2"));
 }
 
