@@ -29,6 +29,11 @@ QUrl rootViewUrl()
             sq::ReaderGallery::ensureServices();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Reader/qml/ReaderGalleryWindow.qml"));
         }
+        if (gallery == QLatin1String("ticker")) {
+            sq::ReaderGallery::ensureServices();
+            sq::ReaderGallery::applyTestSettings();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Ticker/qml/TickerGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("shell"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranShell/qml/ShellGalleryWindow.qml"));
         if (gallery == QLatin1String("chrome"))

@@ -1,6 +1,7 @@
 #include "features/quran/chrome/ticker/ticker_layout.h"
 
 #include "core/numerals/numerals.h"
+#include "features/quran/chrome/ticker/ticker_ruler.h"
 
 #include <algorithm>
 
@@ -72,6 +73,11 @@ QVariantMap TickerLayout::heading(const QVariant& preview, int page, const QStri
     }
     const TickerHeading h = tickerHeading(p, page, surahName, c);
     return {{QStringLiteral("page"), h.page}, {QStringLiteral("surah"), h.surah}, {QStringLiteral("juz"), h.juzText}};
+}
+
+QColor TickerLayout::rulerBaseColor(const QColor& background, const QColor& secondary, bool dark)
+{
+    return tickerRulerBaseColor(background, secondary, dark);
 }
 
 double TickerLayout::panelVerticalPadding(double h, double scale)

@@ -5,6 +5,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 #include <QtCore/QVariantMap>
+#include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
 #include "features/quran/controller/quran_controller.h"
@@ -59,6 +60,8 @@ public:
     // {page, surah, juz} of tickerHeading; preview and chrome may be null.
     Q_INVOKABLE static QVariantMap heading(const QVariant& preview, int page, const QString& surahName,
                                            const QVariant& chrome);
+    // The ruler ticks' base colour (tickerRulerBaseColor).
+    Q_INVOKABLE static QColor rulerBaseColor(const QColor& background, const QColor& secondary, bool dark);
     // The panel's vertical padding for a lane h high.
     Q_INVOKABLE static double panelVerticalPadding(double h, double scale);
 };

@@ -74,11 +74,6 @@ public:
     static PaintStats paintStats();
     static void resetPaintStats();
 
-    Q_INVOKABLE static QColor baseColorFor(const QColor& background, const QColor& secondary, bool dark)
-    {
-        return tickerRulerBaseColor(background, secondary, dark);
-    }
-
 signals:
     void changed();
 

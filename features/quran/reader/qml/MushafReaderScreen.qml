@@ -100,6 +100,8 @@ Item {
             anchors.bottomMargin: screen.bottomInset
             controller: readerState.controller
             shown: readerState.controlsVisible
+            pagerPosition: readerState.pagerPosition
+            onJumpRequested: page => readerState.jumpToPage(page)
         }
     }
 }

@@ -1,14 +1,16 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Numerals
+import Qirfa.Quran.Ticker
 
 // Stand-in for the reader's top and bottom bars: the page's surah and juz at the top, the
-// page number at the bottom, shown with the bars and faded in 160 ms.
+// page ticker at the bottom, shown with the bars and faded in 160 ms.
 Item {
     id: root
     property var controller: null
     property bool shown: true
     property var pagerPosition: null
+    signal jumpRequested(int page)
 
     // Placed as drawn: the surah name at the right, where an Arabic line starts.
     LayoutMirroring.enabled: false
@@ -41,15 +43,24 @@ Item {
     }
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: 40
+        height: 52
         color: AppColors.card
         opacity: 0.94
-        Text {
+    }
+    TickerLaneScope {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16; rightMargin: 16 }
+        height: 52
+        insetTop: 4
+        insetBottom: 4
+        MushafPageTicker {
             anchors.centerIn: parent
-            text: root.controller ? Numerals.format("صفحة " + root.controller.currentPage) : ""
-            textFormat: Text.PlainText
-            font: AppTextStyles.bookText(14, 1.4).font
-            color: AppColors.textPrimary
+            width: Math.min(parent.width, 300)
+            page: root.controller ? root.controller.currentPage : 1
+            surahName: root.controller ? root.controller.surahName : ""
+            pagerPosition: root.pagerPosition
+            // Hidden bars take the ticker's panel and cue with them.
+            routeCurrent: root.shown
+            onJumpRequested: page => root.jumpRequested(page)
         }
     }
 }
