@@ -3,15 +3,21 @@
 // never asked for before: neighbour warm-up off, so it is neither precached nor built ahead
 // and is compiled, decoded and drawn after the key; `compiled_before` counts the turns whose
 // page was compiled anyway), and the frame time while a mouse drags the pager (frames timed from the
-// window's update request to the swapped frame, a 12 px move before each).
+// window's update request to the swapped frame, a 12 px move before each). Beside it, with the
+// drag frame as its anchor, a trace of a scripted scrub of the page ticker in the reader's
+// bottom bar (open, 4 s of drag across the book, a fling, the landing): the median and 99th
+// percentile frame times and the ruler's paint time per frame.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
 #include "bench/support/quick_bench_main.h"
+#include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
 #include "bench/support/wait_for.h"
 #include "core/assets/asset_bundle.h"
+#include "features/quran/chrome/ticker/mushaf_page_ticker_model.h"
+#include "features/quran/chrome/ticker/ticker_ruler.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/page_view/libyan_mushaf_vector_page.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
@@ -28,7 +34,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace sq;
 
@@ -196,13 +204,91 @@ void BM_DragFrame(benchmark::State& state)
     state.counters["frames"] = frames;
 }
 
+// Frame times of the window from one swapped frame to the next while the scrub runs; each
+// frame is asked for after the ticker's step, so a still window cannot stall the trace.
+void BM_TickerScrubTrace(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!ready(state, reader))
+        return;
+    reader.open(200);
+    spin(1200);
+    auto* ticker = reader.window->findChild<MushafPageTickerModel*>();
+    if (!ticker) {
+        state.SkipWithError("no page ticker in the reader");
+        return;
+    }
+    QQuickWindow* w = reader.window;
+    std::vector<double> frameMs;
+    QElapsedTimer sinceFrame;
+    const QMetaObject::Connection c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
+        if (sinceFrame.isValid())
+            frameMs.push_back(double(sinceFrame.nsecsElapsed()) / 1e6);
+        sinceFrame.restart();
+    });
+    const auto frame = [&] {
+        const qint64 target = reader.swaps + 1;
+        w->requestUpdate();
+        waitFor([&] { return reader.swaps >= target; }, 2000);
+    };
+    for (auto _ : state) {
+        frameMs.clear();
+        sinceFrame.invalidate();
+        TickerRuler::resetPaintStats();
+        ticker->pointerDown();
+        ticker->dragStart();
+        QElapsedTimer script;
+        script.start();
+        double sent = 0;
+        // 4 s across the book and back: 300 pages out, then back to the start.
+        while (script.elapsed() < 4000) {
+            const double t = double(script.elapsed()) / 4000;
+            const double wanted = 18 + 300 * 14 * (t < 0.5 ? 2 * t : 2 - 2 * t);
+            ticker->dragUpdate(wanted - sent);
+            sent = wanted;
+            frame();
+        }
+        ticker->pointerUp();
+        ticker->dragEnd(40 * 14);
+        QElapsedTimer landing;
+        landing.start();
+        while ((ticker->settling() || ticker->positionAnimating()) && landing.elapsed() < 3000)
+            frame();
+        for (int i = 0; i < 10; ++i)
+            frame();
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+        const double p99 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        const TickerRuler::PaintStats paints = TickerRuler::paintStats();
+        state.SetIterationTime(median / 1000);
+        state.counters["frames"] = double(sorted.size());
+        state.counters["median_ms"] = median;
+        state.counters["p99_ms"] = p99;
+        state.counters["ruler_paints"] = double(paints.paints);
+        state.counters["ruler_paint_us_per_frame"] =
+            sorted.empty() ? 0 : double(paints.nanos) / 1e3 / double(sorted.size());
+    }
+    QObject::disconnect(c);
+}
+
 } // namespace
 
 BENCHMARK(BM_KeyToNextPageWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_KeyToNextPageCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DragFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+// The real time is the trace's median frame time.
+BENCHMARK(BM_TickerScrubTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    return sq::bench::runQuickBenchmarks(argc, argv, SQ_DEFAULT_ASSET_DIR, Qt::RightToLeft);
+    sq::bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    benchmark::Initialize(&argc, argv);
+    sq::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_TickerScrubTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    benchmark::Shutdown();
+    return 0;
 }
