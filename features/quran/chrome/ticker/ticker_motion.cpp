@@ -33,32 +33,31 @@ void TickerMotion::set(double v)
     m_value = v;
 }
 
-void TickerMotion::startSpring(double velocity, double to, const Spring& spring, qint64 t0)
+void TickerMotion::begin(Kind kind, double to, qint64 t0)
 {
-    m_kind = Kind::Spring;
+    m_kind = kind;
     m_from = m_value;
     m_to = to;
+    m_t0 = t0;
+}
+
+void TickerMotion::startSpring(double velocity, double to, const Spring& spring, qint64 t0)
+{
+    begin(Kind::Spring, to, t0);
     m_v0 = velocity;
     m_spring = spring;
-    m_t0 = t0;
 }
 
 void TickerMotion::startSettle(double to, double tauSeconds, qint64 t0)
 {
-    m_kind = Kind::Settle;
-    m_from = m_value;
-    m_to = to;
+    begin(Kind::Settle, to, t0);
     m_tau = tauSeconds;
-    m_t0 = t0;
 }
 
 void TickerMotion::startEase(double to, qint64 durationMs, qint64 t0)
 {
-    m_kind = Kind::Ease;
-    m_from = m_value;
-    m_to = to;
+    begin(Kind::Ease, to, t0);
     m_duration = std::max<qint64>(durationMs, 1);
-    m_t0 = t0;
 }
 
 void TickerMotion::startLinear(double to, qint64 durationMs, qint64 t0)

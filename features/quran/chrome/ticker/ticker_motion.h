@@ -53,6 +53,7 @@ public:
     static Spring springFor(double durationSeconds, double bounce);
 
 private:
+    void begin(Kind kind, double to, qint64 t0);
     double offsetAt(double seconds) const;
     double offsetVelocityAt(double seconds) const;
 

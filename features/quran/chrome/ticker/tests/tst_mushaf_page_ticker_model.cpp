@@ -125,6 +125,8 @@ private slots:
     void tickerOpenSpansOpeningToEndOfClosing();
     void accessibilityStepsStayInsideTheBook_data();
     void accessibilityStepsStayInsideTheBook();
+    void headlessCallsScrubLikeTouches_data();
+    void headlessCallsScrubLikeTouches();
     void motionDoesNotDependOnFrameRate_data();
     void motionDoesNotDependOnFrameRate();
 };
@@ -553,6 +555,42 @@ void TestMushafPageTickerModel::accessibilityStepsStayInsideTheBook()
     QCOMPARE(rig.model->accessibleName(), QString());
     rig.model->setSurahName(QStringLiteral("البقرة"));
     QCOMPARE(rig.model->accessibleName(), QStringLiteral("سورة البقرة"));
+}
+
+void TestMushafPageTickerModel::headlessCallsScrubLikeTouches_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<double>("velocity");
+    QTest::addColumn<int>("destination");
+    QTest::newRow("release with a fling") << false << 10.0 << 16;
+    QTest::newRow("release at rest") << false << 0.0 << 15;
+    QTest::newRow("cancel") << true << 10.0 << 15;
+}
+
+void TestMushafPageTickerModel::headlessCallsScrubLikeTouches()
+{
+    QFETCH(bool, cancel);
+    QFETCH(double, velocity);
+    QFETCH(int, destination);
+    Rig rig(10);
+    rig.model->setHeadless(true);
+    rig.model->open();
+    QVERIFY(rig.model->expanded());
+    for (int i = 0; i < 10; ++i) {
+        rig.run(16);
+        rig.model->drag((kDead + 5 * kPx) / 10);
+    }
+    QVERIFY(rig.model->dragging());
+    QCOMPARE(rig.model->position(), 15.0);
+    if (cancel)
+        rig.model->cancel();
+    else
+        rig.model->release(velocity * kPx);
+    rig.runUntilLanded();
+    QCOMPARE(rig.model->position(), double(destination));
+    QCOMPARE(rig.jumped(), QList<int>{destination});
+    rig.run(900);
+    QVERIFY(!rig.model->expanded());
 }
 
 void TestMushafPageTickerModel::motionDoesNotDependOnFrameRate_data()
