@@ -18,6 +18,18 @@ void Haptics::selectionClick()
         sink()(HapticKind::SelectionClick);
 }
 
+void Haptics::lightImpact()
+{
+    if (sink())
+        sink()(HapticKind::LightImpact);
+}
+
+void Haptics::mediumImpact()
+{
+    if (sink())
+        sink()(HapticKind::MediumImpact);
+}
+
 void Haptics::setSink(Sink next)
 {
     sink() = std::move(next);

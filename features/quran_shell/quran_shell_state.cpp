@@ -2,9 +2,11 @@
 
 #include "core/platform/debug_log.h"
 #include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
 #include "core/schedule/frame_scheduler.h"
 #include "core/guide/guide_service.h"
 #include "core/guide/guide_targets.h"
+#include "features/quran/controller/quran_controller.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 
 #include <QtCore/QPointer>
@@ -84,6 +86,15 @@ void QuranShellState::setSidebarShown(bool shown)
     syncReadingFlag();
 }
 
+void QuranShellState::setBrowseMode(int mode)
+{
+    mode = std::clamp(mode, 0, 3);
+    if (mode == m_browseMode)
+        return;
+    m_browseMode = mode;
+    emit browseModeChanged();
+}
+
 void QuranShellState::setEnglish(bool english)
 {
     if (english == m_english)
@@ -158,6 +169,15 @@ void QuranShellState::reportControlsVisibility(bool visible)
     emit readerNavVisibleChanged();
     if (navVisible() != navBefore)
         emit navVisibleChanged();
+}
+
+void QuranShellState::openPage(int page)
+{
+    if (m_left)
+        return;
+    if (auto* controller = ServiceRegistry::global().tryFind<QuranController>())
+        controller->navigateToPage(page);
+    applyPageIndex(kReaderTab);
 }
 
 void QuranShellState::noteBookmarksChanged()

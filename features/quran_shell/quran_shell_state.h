@@ -45,6 +45,7 @@ class QuranShellState : public QObject
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarChanged)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY sidebarChanged)
     Q_PROPERTY(bool sidebarShown READ sidebarShown WRITE setSidebarShown NOTIFY sidebarChanged)
+    Q_PROPERTY(int browseMode READ browseMode WRITE setBrowseMode NOTIFY browseModeChanged)
     Q_PROPERTY(bool english READ english WRITE setEnglish NOTIFY englishChanged)
     Q_PROPERTY(QVariantList destinations READ destinationsValue NOTIFY englishChanged)
     Q_PROPERTY(QStringList labels READ labels NOTIFY englishChanged)
@@ -86,6 +87,9 @@ public:
     // Whether the layout shows a sidebar at all; the reading flag follows it.
     bool sidebarShown() const { return m_sidebarShown; }
     void setSidebarShown(bool shown);
+    // The sidebar browser's mode (surahs, juz, hizb, thumun: 0..3), kept for the run only.
+    int browseMode() const { return m_browseMode; }
+    void setBrowseMode(int mode);
     bool english() const { return m_english; }
     void setEnglish(bool english);
     QVariantList destinationsValue() const;
@@ -99,6 +103,8 @@ public:
     Q_INVOKABLE void onTabSelected(int position);
     // The reader's report of its bars.
     Q_INVOKABLE void reportControlsVisibility(bool visible);
+    // A saved page or mark opens: the reader moves to the page and is shown, in one step.
+    Q_INVOKABLE void openPage(int page);
     // The saved tab removed a page: the reader reloads its saved pages.
     Q_INVOKABLE void noteBookmarksChanged();
     // Flips the stored choice at once and stores it afterwards.
@@ -120,6 +126,7 @@ signals:
     void playerExpandedChanged();
     void sidebarChanged();
     void englishChanged();
+    void browseModeChanged();
 
 private:
     void setSidebarChoice(std::optional<bool> choice);
@@ -134,6 +141,7 @@ private:
     std::optional<bool> m_sidebarChoice;
     double m_windowWidth = 0;
     bool m_sidebarShown = false;
+    int m_browseMode = 0;
     bool m_english = false;
     bool m_started = false;
     bool m_left = false;

@@ -11,6 +11,7 @@
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
 #include "core/theme/mushaf_palettes.h"
+#include "data/bookmarks/page_bookmark_store.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/controller/page_settle_debouncer.h"
 #include "features/quran/controller/page_turn_helpers.h"
@@ -199,6 +200,8 @@ void MushafReaderScreenState::start()
     loadPageBookmarks();
     m_subscriptions << connect(&ReaderChromeValues::instance(), &ReaderChromeValues::pageBookmarksRevisionChanged,
                                this, [this] { loadPageBookmarks(); });
+    m_subscriptions << connect(&PageBookmarkStore::shared(), &PageBookmarkStore::revisionChanged, this,
+                               [this] { loadPageBookmarks(); });
     // 21. The bars' auto-hide.
     startAutoHideTimer();
     // 22. The ticker's preview (with the bars).
@@ -350,18 +353,21 @@ void MushafReaderScreenState::applyKeepAwake()
 
 void MushafReaderScreenState::loadPageBookmarks()
 {
-    whenFinished(this, Preferences::ready(),
-                 [generation = m_generation](MushafReaderScreenState& self, QFuture<PreferenceStore*> ready) {
-        PreferenceStore* store = storeOf(ready);
-        if (!store || generation != self.m_generation || !self.mounted())
+    whenFinished(this, PageBookmarkStore::shared().pages(),
+                 [generation = m_generation](MushafReaderScreenState& self, QFuture<QList<int>> done) {
+        if (generation != self.m_generation || !self.mounted())
             return;
-        QSet<int> pages;
-        for (const QString& text : store->getStringList(QStringLiteral("libyan_mushaf_bookmarked_pages")).value_or(QStringList())) {
-            bool ok = false;
-            const int page = text.trimmed().toInt(&ok);
-            if (ok)
-                pages.insert(page);
+        try {
+            done.waitForFinished();
+        } catch (...) {
+            debugLog(QStringLiteral("[MushafReader] "),
+                     QStringLiteral("saved pages not read: ") + exceptionText(std::current_exception()));
+            return;
         }
+        if (done.resultCount() == 0)
+            return;
+        const QList<int> saved = done.result();
+        const QSet<int> pages(saved.cbegin(), saved.cend());
         if (pages != self.m_bookmarkedPages) {
             self.m_bookmarkedPages = pages;
             emit self.bookmarkedPagesChanged();

@@ -3,16 +3,18 @@ import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.L10n
 import Qirfa.QuranShell
+import Qirfa.QuranShell.Commands
 import Qirfa.SettingsScreens
 
 // The home screen: five tabs (mushaf, study, reciters, saved, settings), all kept alive, one
-// shown. On the desktop the content lane fills the window under the Ctrl shortcuts and the
-// reader keys; every tab switch goes through QuranShellState.applyPageIndex.
+// shown. On the desktop the content lane fills the window left of the sidebar, under the Ctrl
+// shortcuts and the reader keys; every tab switch goes through QuranShellState.applyPageIndex.
 Rectangle {
     id: shell
 
     readonly property alias shellModel: shellState
     readonly property Item contentLane: lane
+    readonly property Item sidebar: desktopSidebar
     readonly property var tabViews: [readerTab, studyTab, recitersTab, savedTab, settingsTab]
 
     color: AppColors.background
@@ -21,10 +23,13 @@ Rectangle {
         id: shellState
         english: AppL10n.languageCode.startsWith("en")
         windowWidth: shell.width
-        sidebarShown: false
+        sidebarShown: true
     }
 
-    Component.onCompleted: shellState.start()
+    Component.onCompleted: {
+        shellState.start()
+        ShellGallery.seedSavedPages()
+    }
     Component.onDestruction: shellState.leave()
 
     DesktopMenuBar {
@@ -41,9 +46,28 @@ Rectangle {
             // While another route covers the shell, coming back to the mushaf tab keeps focus.
             routeCurrent: shell.StackView.view === null || shell.StackView.status === StackView.Active
 
+            DesktopSidebar {
+                id: desktopSidebar
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.right: parent.right
+                destinations: shellState.destinations
+                selectedIndex: shellState.index
+                collapsed: shellState.sidebarCollapsed
+                dimmed: DesktopSidebarRules.dimmed(shellState.index, DesktopReaderFlags.selectionActive)
+                onSelected: index => shellState.applyPageIndex(index)
+                onToggleRequested: shellState.toggleSidebarCollapsed()
+                lowerSection: Component {
+                    SidebarLowerSection { shellState: shellState }
+                }
+            }
+
             ContentLane {
                 id: lane
-                anchors.fill: parent
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.left: parent.left
+                anchors.right: desktopSidebar.left
                 LayoutMirroring.enabled: true
                 LayoutMirroring.childrenInherit: true
 
@@ -68,12 +92,13 @@ Rectangle {
                     viewKey: "reciters-tab"
                     title: shellState.labels[2]
                 }
-                ShellTabPlaceholder {
+                SavedPagesScreen {
                     id: savedTab
                     anchors.fill: parent
                     visible: shellState.index === 3
-                    viewKey: "bookmarks-tab"
-                    title: shellState.labels[3]
+                    active: shellState.index === 3
+                    onChanged: shellState.noteBookmarksChanged()
+                    onOpenPage: page => shellState.openPage(page)
                 }
                 QuranSettingsScreen {
                     id: settingsTab

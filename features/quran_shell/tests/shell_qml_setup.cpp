@@ -1,4 +1,6 @@
+#include "core/platform/haptics.h"
 #include "core/prefs/preference_store.h"
+#include "data/bookmarks/page_bookmark_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
@@ -25,6 +27,7 @@ class ShotSupport : public QObject
 
 public:
     using QObject::QObject;
+    ~ShotSupport() override { sq::Haptics::setSink({}); }
     QString dir() const { return qEnvironmentVariable("SQ_SHOT_DIR"); }
 
     Q_INVOKABLE void useDark(bool dark)
@@ -38,6 +41,28 @@ public:
         }
         sq::AppColors::publish(sq::MushafChrome::from(*chosen));
     }
+
+    // The stored saved-pages list, as the reader would have left it.
+    Q_INVOKABLE void setSavedPages(const QStringList& texts)
+    {
+        sq::Preferences::instance().setStringList(QString::fromLatin1(sq::PageBookmarkStore::kKey), texts);
+    }
+    Q_INVOKABLE QStringList savedPages() const
+    {
+        return sq::Preferences::instance().getStringList(QString::fromLatin1(sq::PageBookmarkStore::kKey)).value_or(QStringList());
+    }
+    Q_INVOKABLE int selectionClicks() const { return m_clicks; }
+
+    void countClicks()
+    {
+        sq::Haptics::setSink([this](sq::HapticKind kind) {
+            if (kind == sq::HapticKind::SelectionClick)
+                ++m_clicks;
+        });
+    }
+
+private:
+    int m_clicks = 0;
 };
 
 } // namespace
@@ -60,7 +85,9 @@ void sqQuickTestSetup(QQmlEngine* engine)
             sq::ServiceRegistry::global().lazyPut<sq::QuranController>(
                 [] { return std::make_unique<sq::QuranController>(sq::testing::smallMushaf()); });
     }
-    engine->rootContext()->setContextProperty(QStringLiteral("shots"), new ShotSupport(engine));
+    auto* shots = new ShotSupport(engine);
+    shots->countClicks();
+    engine->rootContext()->setContextProperty(QStringLiteral("shots"), shots);
 }
 
 #include "shell_qml_setup.moc"

@@ -1,0 +1,178 @@
+// What the expanded sidebar costs a page turn: the time from a leaf-turn key press to the
+// first frame that shows the next page, in the whole shell with the sidebar expanded on its
+// thumun list (the busiest browser mode: every turn may move its current row) beside the
+// same shell with the sidebar collapsed, the anchor. Warm turns at reading pace, as the
+// reader benchmark measures them.
+//   build/bench/quran_shell/bench_sidebar_turns [--benchmark_filter=...]
+// Offscreen with Qt Quick's software renderer unless the environment says otherwise.
+
+#include "bench/support/quick_bench_main.h"
+#include "bench/support/ratio_reporter.h"
+#include "bench/support/wait_for.h"
+#include "core/assets/asset_bundle.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "features/quran/controller/quran_controller.h"
+#include "features/quran/page_view/libyan_mushaf_vector_page.h"
+#include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/reader/reader_gallery.h"
+#include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
+#include "features/quran_shell/quran_shell_state.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace sq;
+
+namespace {
+
+using bench::spin;
+using bench::waitFor;
+
+const char* const kShell = R"(import QtQuick
+import Qirfa.QuranShell
+Window { width: 1400; height: 900; visible: true
+    QuranShellScreen { anchors.fill: parent } })";
+
+template <class T>
+void collect(QQuickItem* item, QList<T*>& out)
+{
+    if (auto* t = qobject_cast<T*>(item))
+        out.append(t);
+    for (QQuickItem* child : item->childItems())
+        collect(child, out);
+}
+
+struct Shell
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+    MushafReaderScreenState* reader = nullptr;
+    QuranShellState* shell = nullptr;
+
+    explicit Shell(bool collapsed)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(QByteArray(kShell), QUrl(QStringLiteral("bench.qml")));
+        root.reset(component.create());
+        window = qobject_cast<QQuickWindow*>(root.get());
+        if (!window) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return;
+        }
+        waitFor([this] {
+            for (QObject* o : window->findChildren<QObject*>()) {
+                if (auto* s = qobject_cast<MushafReaderScreenState*>(o))
+                    reader = s;
+                if (auto* s = qobject_cast<QuranShellState*>(o))
+                    shell = s;
+            }
+            return reader && reader->controller() && shell;
+        });
+        if (!shell)
+            return;
+        waitFor([this] { return shell->sidebarChoice().has_value(); });
+        if (shell->sidebarCollapsed() != collapsed)
+            shell->toggleSidebarCollapsed();
+        shell->setBrowseMode(3);
+        spin(800);
+    }
+    QuranController* controller() const { return reader ? reader->controller() : nullptr; }
+
+    bool drawn(int page) const
+    {
+        QList<LibyanMushafVectorPage*> views;
+        collect(window->contentItem(), views);
+        for (auto* v : views)
+            if (v->asset() == mushafPageSvgAsset(page) && v->isVisible())
+                return v->drawState() != LibyanMushafVectorPage::DrawState::Paper;
+        return false;
+    }
+    void key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &release);
+    }
+    double untilShown(int page, const QElapsedTimer& since)
+    {
+        double shownAt = -1;
+        const auto check = [&] {
+            if (shownAt < 0 && drawn(page))
+                shownAt = double(since.nsecsElapsed()) / 1e9;
+        };
+        const QMetaObject::Connection c = QObject::connect(window, &QQuickWindow::frameSwapped, window, check);
+        window->requestUpdate();
+        waitFor([&] { return shownAt >= 0; });
+        QObject::disconnect(c);
+        return shownAt >= 0 ? shownAt : double(since.nsecsElapsed()) / 1e9;
+    }
+    void open(int page)
+    {
+        controller()->navigateToPage(page);
+        waitFor([&] { return controller()->currentPage() == page; });
+        QElapsedTimer since;
+        since.start();
+        untilShown(page, since);
+    }
+};
+
+void keyToNextPage(benchmark::State& state, bool collapsed)
+{
+    if (!AssetBundle::exists(mushafPageSvgAsset(3))) {
+        state.SkipWithError("no sample pages: build the sample assets or set SQ_ASSET_DIR");
+        return;
+    }
+    Shell shell(collapsed);
+    if (!shell.controller()) {
+        state.SkipWithError("the shell did not start");
+        return;
+    }
+    shell.open(100);
+    for (auto _ : state) {
+        spin(1200);
+        const int next = shell.controller()->currentPage() + 1;
+        QElapsedTimer since;
+        since.start();
+        shell.key(Qt::Key_Left);
+        state.SetIterationTime(shell.untilShown(next, since));
+    }
+    state.counters["sidebar_width"] = collapsed ? 68 : 320;
+}
+
+void BM_KeyToNextPageSidebarCollapsed(benchmark::State& state) { keyToNextPage(state, true); }
+void BM_KeyToNextPageSidebarThumun(benchmark::State& state) { keyToNextPage(state, false); }
+
+BENCHMARK(BM_KeyToNextPageSidebarCollapsed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_KeyToNextPageSidebarThumun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    ReaderGallery::ensureServices();
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_KeyToNextPageSidebarThumun/iterations:20/manual_time",
+                        "BM_KeyToNextPageSidebarCollapsed/iterations:20/manual_time");
+    benchmark::Shutdown();
+    return 0;
+}

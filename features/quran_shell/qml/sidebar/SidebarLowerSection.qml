@@ -1,0 +1,70 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.QuranShell
+import Qirfa.QuranShell.Commands
+
+// What the expanded sidebar shows under its destinations: while a reader is registered, its
+// reading controls and player; always the nearby marks and, filling the rest, the browser.
+Item {
+    id: section
+
+    property QuranShellState shellState
+
+    function showMushaf() {
+        if (shellState && shellState.index !== 0)
+            shellState.applyPageIndex(0)
+    }
+
+    Column {
+        id: top
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 6
+
+        SidebarSectionHeader {
+            visible: DesktopReaderCommands.hasReader
+            width: top.width
+            title: "القراءة"
+        }
+        SidebarReadingControls {
+            visible: DesktopReaderCommands.hasReader
+            width: top.width
+            onActivateRequested: section.showMushaf()
+        }
+        SidebarSectionHeader {
+            visible: DesktopReaderCommands.hasReader
+            width: top.width
+            title: "الاستماع"
+        }
+        BottomBarQuranPlayer {
+            visible: DesktopReaderCommands.hasReader
+            x: 12
+            width: top.width - 24
+            onStepRequested: ayahs => DesktopReaderCommands.stepAyah(ayahs)
+            onPlayRequested: DesktopReaderCommands.requestPlayCurrentSurah()
+            onDownloadsRequested: DesktopReaderCommands.requestAudioDownloads()
+            onSettingsRequested: DesktopReaderCommands.requestReaderSettings()
+        }
+        SidebarNearbyMarks {
+            width: top.width
+            onOpened: section.shellState.applyPageIndex(0)
+            onSeeAllRequested: section.shellState.applyPageIndex(3)
+        }
+    }
+
+    SidebarBrowser {
+        anchors.top: top.bottom
+        anchors.topMargin: 10
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        mode: section.shellState ? section.shellState.browseMode : 0
+        onModeRequested: m => section.shellState.browseMode = m
+        onJumped: section.shellState.applyPageIndex(0)
+    }
+}
