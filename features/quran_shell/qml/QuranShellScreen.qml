@@ -58,52 +58,58 @@ Rectangle {
                 onSelected: index => shellState.applyPageIndex(index)
                 onToggleRequested: shellState.toggleSidebarCollapsed()
                 lowerSection: Component {
-                    SidebarLowerSection { shellState: shellState }
+                    SidebarLowerSection { shellState: shell.shellModel }
                 }
             }
 
-            ContentLane {
-                id: lane
+            // The lane mirrors its own anchors too, so it fills an unmirrored area.
+            Item {
+                id: laneArea
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.left: parent.left
                 anchors.right: desktopSidebar.left
-                LayoutMirroring.enabled: true
-                LayoutMirroring.childrenInherit: true
 
-                ShellReaderTab {
-                    id: readerTab
+                ContentLane {
+                    id: lane
                     anchors.fill: parent
-                    visible: shellState.index === 0
-                    shellState: shellState
-                    laneWidth: lane.width
-                }
-                ShellTabPlaceholder {
-                    id: studyTab
-                    anchors.fill: parent
-                    visible: shellState.index === 1
-                    viewKey: "tools-tab"
-                    title: shellState.labels[1]
-                }
-                ShellTabPlaceholder {
-                    id: recitersTab
-                    anchors.fill: parent
-                    visible: shellState.index === 2
-                    viewKey: "reciters-tab"
-                    title: shellState.labels[2]
-                }
-                SavedPagesScreen {
-                    id: savedTab
-                    anchors.fill: parent
-                    visible: shellState.index === 3
-                    active: shellState.index === 3
-                    onChanged: shellState.noteBookmarksChanged()
-                    onOpenPage: page => shellState.openPage(page)
-                }
-                QuranSettingsScreen {
-                    id: settingsTab
-                    anchors.fill: parent
-                    visible: shellState.index === 4
+                    LayoutMirroring.enabled: true
+                    LayoutMirroring.childrenInherit: true
+
+                    ShellReaderTab {
+                        id: readerTab
+                        anchors.fill: parent
+                        visible: shellState.index === 0
+                        shellState: shellState
+                        laneWidth: lane.width
+                    }
+                    ShellTabPlaceholder {
+                        id: studyTab
+                        anchors.fill: parent
+                        visible: shellState.index === 1
+                        viewKey: "tools-tab"
+                        title: shellState.labels[1]
+                    }
+                    ShellTabPlaceholder {
+                        id: recitersTab
+                        anchors.fill: parent
+                        visible: shellState.index === 2
+                        viewKey: "reciters-tab"
+                        title: shellState.labels[2]
+                    }
+                    SavedPagesScreen {
+                        id: savedTab
+                        anchors.fill: parent
+                        visible: shellState.index === 3
+                        active: shellState.index === 3
+                        onChanged: shellState.noteBookmarksChanged()
+                        onOpenPage: page => shellState.openPage(page)
+                    }
+                    QuranSettingsScreen {
+                        id: settingsTab
+                        anchors.fill: parent
+                        visible: shellState.index === 4
+                    }
                 }
             }
         }

@@ -112,9 +112,11 @@ Item {
         reuseItems: true
         cacheBuffer: 200
 
-        delegate: SidebarBrowseRow {
-            width: list.width
-            onTapped: list.model.activate(index)
+        delegate: Component {
+            SidebarBrowseRow {
+                width: list.width
+                onTapped: list.model.activate(index)
+            }
         }
 
         // Shown afresh (first show or a mode switch): centred at once, after the frame.
@@ -138,7 +140,7 @@ Item {
             if (!shown || i < 0)
                 return
             const item = itemAtIndex(i)
-            const action = SidebarBrowserModel.revealAction(instant, item !== null,
+            const action = model.revealAction(instant, item !== null,
                 item ? item.y : 0, item ? item.y + item.height : 0, contentY, contentY + height)
             if (action === SidebarBrowserModel.RevealNone)
                 return

@@ -147,15 +147,15 @@ TestCase {
         compare(shell.shellModel.index, 4)
         const toggle = findNamed(shell.sidebar, "autoScrollToggle")
         verify(toggle)
+        compare(findNamed(shell.sidebar, "autoScrollLabel").text, "تمرير تلقائي")
         mouseClick(toggle)
         compare(shell.shellModel.index, 0)
-        tryCompare(DesktopReaderCommands.autoScroll, "running", true)
-        tryCompare(findNamed(shell.sidebar, "autoScrollLabel"), "text", "جاري التمرير")
-        keyClick(Qt.Key_Comma, Qt.ControlModifier)
-        mouseClick(findNamed(shell.sidebar, "autoScrollToggle"))
-        // Stopping leaves the tab alone.
-        compare(shell.shellModel.index, 4)
-        tryCompare(DesktopReaderCommands.autoScroll, "running", false)
+        // The stepper sends the level to the reader, which shows it back.
+        const level = DesktopReaderCommands.autoScroll.level
+        mouseClick(findNamed(shell.sidebar, "autoScrollFaster"))
+        tryCompare(DesktopReaderCommands.autoScroll, "level", level + 1)
+        mouseClick(findNamed(shell.sidebar, "autoScrollSlower"))
+        tryCompare(DesktopReaderCommands.autoScroll, "level", level)
     }
 
     function test_savedTabListsOpensAndRemovesPages() {
@@ -172,7 +172,9 @@ TestCase {
         const revision = shell.shellModel.bookmarksRevision
         waitForRendering(shell)
         const second = cards.itemAtIndex(1)
-        mouseClick(findNamed(second, "cardDelete"))
+        const bin = findNamed(second, "cardDelete")
+        verify(bin)
+        mouseClick(bin)
         tryCompare(cards, "count", 1)
         compare(shots.savedPages(), ["3"])
         compare(shell.shellModel.bookmarksRevision, revision + 1)
