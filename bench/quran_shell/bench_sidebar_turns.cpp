@@ -8,6 +8,7 @@
 
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
+#include "bench/support/sample_pages.h"
 #include "bench/support/wait_for.h"
 #include "core/assets/asset_bundle.h"
 #include "core/prefs/preference_store.h"
@@ -132,10 +133,8 @@ struct Shell
 
 void keyToNextPage(benchmark::State& state, bool collapsed)
 {
-    if (!AssetBundle::exists(mushafPageSvgAsset(3))) {
-        state.SkipWithError("no sample pages: build the sample assets or set SQ_ASSET_DIR");
+    if (!bench::requireSamplePages(state, AssetBundle::exists(mushafPageSvgAsset(3))))
         return;
-    }
     Shell shell(collapsed);
     if (!shell.controller()) {
         state.SkipWithError("the shell did not start");
