@@ -1,9 +1,7 @@
 #include "features/quran_shell/shell_gallery.h"
 
 #include "core/platform/test_mode.h"
-#include "core/theme/app_colors.h"
-#include "core/theme/mushaf_chrome.h"
-#include "core/theme/mushaf_palettes.h"
+#include "core/theme/gallery_palette.h"
 #include "data/bookmarks/page_bookmark_store.h"
 
 namespace sq {
@@ -15,14 +13,7 @@ QString ShellGallery::testEnvironment(const QString& name) const
 
 void ShellGallery::useDark(bool dark) const
 {
-    const MushafPalette* chosen = &MushafPalettes::defaultLight();
-    for (const MushafPalette& p : MushafPalettes::builtIn()) {
-        if (p.isDark() == dark) {
-            chosen = &p;
-            break;
-        }
-    }
-    AppColors::publish(MushafChrome::from(*chosen));
+    publishGalleryPalette(dark);
 }
 
 void ShellGallery::seedSavedPages() const

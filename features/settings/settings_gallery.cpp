@@ -1,9 +1,7 @@
 #include "features/settings/settings_gallery.h"
 
 #include "core/platform/test_mode.h"
-#include "core/theme/app_colors.h"
-#include "core/theme/mushaf_chrome.h"
-#include "core/theme/mushaf_palettes.h"
+#include "core/theme/gallery_palette.h"
 
 namespace sq {
 
@@ -14,14 +12,7 @@ QString SettingsGallery::testEnvironment(const QString& name) const
 
 void SettingsGallery::useDark(bool dark) const
 {
-    const MushafPalette* chosen = &MushafPalettes::defaultLight();
-    for (const MushafPalette& p : MushafPalettes::builtIn()) {
-        if (p.isDark() == dark) {
-            chosen = &p;
-            break;
-        }
-    }
-    AppColors::publish(MushafChrome::from(*chosen));
+    publishGalleryPalette(dark);
 }
 
 } // namespace sq
