@@ -1,5 +1,7 @@
 #include "tools/sample_assets/asset_build.h"
 
+#include <QtCore/QElapsedTimer>
+
 namespace sq::sample_assets {
 
 std::unique_ptr<AssetBuild> AssetBuild::make(const SourcePaths& sources)
@@ -13,6 +15,16 @@ std::unique_ptr<AssetBuild> AssetBuild::make(const SourcePaths& sources)
     build->divisions = buildDivisions(build->text, build->qalunLists, build->hafsLists);
     build->shaper = std::make_unique<GlyphShaper>(sources.amiriQuranFont);
     build->layout = typesetMushaf(build->text, *build->shaper);
+    QElapsedTimer settling;
+    settling.start();
+    QSet<quint32> marks;
+    for (const PageLayout& page : build->layout.pages)
+        for (const PrintedItem& item : page.items)
+            for (const GlyphPlacement& g : item.glyphs)
+                if (!marks.contains(g.glyph) && build->shaper->isMark(g.glyph))
+                    marks.insert(g.glyph);
+    build->settling = settleMarks(build->layout, marks);
+    build->settling.seconds = settling.elapsed() / 1000.0;
     return build;
 }
 

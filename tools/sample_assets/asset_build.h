@@ -2,6 +2,7 @@
 
 #include "tools/sample_assets/divisions.h"
 #include "tools/sample_assets/glyph_shaper.h"
+#include "tools/sample_assets/mark_settling.h"
 #include "tools/sample_assets/output_folder.h"
 #include "tools/sample_assets/page_layout.h"
 #include "tools/sample_assets/qalun_text.h"
@@ -25,8 +26,9 @@ struct AssetBuild
     Divisions divisions;
     std::unique_ptr<GlyphShaper> shaper; // the Quran text font; used on the main thread only
     MushafLayout layout;
+    MarkSettling settling; // how the marks were settled after typesetting
 
-    // Reads the sources and typesets the pages. Throws std::runtime_error on bad input.
+    // Reads the sources, typesets the pages and settles their marks. Throws std::runtime_error on bad input.
     static std::unique_ptr<AssetBuild> make(const SourcePaths& sources);
 };
 

@@ -72,4 +72,10 @@ QPainterPath GlyphShaper::glyphPath(quint32 glyph) const
     return m_raw.pathForGlyph(glyph);
 }
 
+bool GlyphShaper::isMark(quint32 glyph) const
+{
+    const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+    return !advances.isEmpty() && advances.first().x() == 0;
+}
+
 } // namespace sq::sample_assets

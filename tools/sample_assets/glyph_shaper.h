@@ -40,6 +40,8 @@ public:
     // Cached by text; the reference stays valid for the shaper's life. Throws std::runtime_error when a character has no glyph in the font.
     const ShapedRun& shape(const QString& text);
     QPainterPath glyphPath(quint32 glyph) const;
+    // A mark: a glyph with no advance of its own, set on the letter before it.
+    bool isMark(quint32 glyph) const;
 
 private:
     QString m_family;

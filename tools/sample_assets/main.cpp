@@ -49,6 +49,12 @@ int build(const QString& outRoot, const SourcePaths& sources, bool force)
     std::printf("sample assets: typeset %d ayahs on %d pages (text size %.2f, surahs %.2f..%.2f) in %.1f s\n",
                 assets->text.ayahCount(), int(assets->layout.pages.size()), assets->layout.em,
                 assets->layout.smallestTextEm, assets->layout.largestTextEm, step.elapsed() / 1000.0);
+    const MarkSettling& settling = assets->settling;
+    std::printf("sample assets: marks settled: %d of %d word contours off their line, %d after moving %d marks "
+                "(at most %.0f units, %d rounds) in %.1f s%s%s\n",
+                settling.offBefore, settling.wordContours, settling.offAfter, settling.movedGlyphs,
+                settling.largestMove, settling.rounds, settling.seconds, settling.remaining.isEmpty() ? "" : "; first: ",
+                qPrintable(settling.remaining.mid(0, 3).join(QStringLiteral("; "))));
     const OutputFolder out(outRoot);
     for (const AssetWriter& writer : assetWriters()) {
         step.restart();

@@ -1,9 +1,12 @@
 // The ink maps of all 602 sample pages against what the sample builder says it typeset (its
 // layout record): the contour count and ink fingerprint the word layer matches on, and every
 // word's contour that the map puts on the word's line as ayah ink owned by the word's ayah.
-// The sample's lines sit closer than the builder's pitch expects, so high marks come within
-// the attachment reach of the line above; the contours off their word's line are counted
-// (about 6 %) and must stay under a tenth.
+// The sample builder settles the marks of its dense text until the ink builder places them on
+// their own line (it reads each page back through the ink builder); what it cannot settle
+// stays off: marks set on tall letters whose nearest letter bodies in the line's core lie
+// farther below them than the descenders of the line above, the tall letters themselves, and
+// a few contours out of any ink's reach. Those are counted (about 0.5 % of the word ink, each
+// named by page and contour) and must stay under one in 150.
 
 #include "core/compression/compression.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
@@ -101,7 +104,11 @@ private slots:
                                     .arg(elsewhere.size())
                                     .arg(wordContours)
                                     .arg(elsewhere.mid(0, 3).join(u"; "_qs));
-        QVERIFY2(elsewhere.size() * 10 < wordContours, "more than a tenth of the words' ink is off its line");
+        QVERIFY2(elsewhere.size() * 150 < wordContours,
+                 qPrintable(QStringLiteral("%1 of %2 word contours off their word's line, more than one in 150; first: %3")
+                                .arg(elsewhere.size())
+                                .arg(wordContours)
+                                .arg(elsewhere.mid(0, 12).join(u"; "_qs))));
         QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("%1 disagreements, first: %2")
                                                .arg(all.size())
                                                .arg(all.mid(0, 12).join(u"; "_qs))));

@@ -1,0 +1,242 @@
+#include "tools/sample_assets/mark_settling.h"
+
+#include "packages/mushaf_share/ink_builder.h"
+#include "tools/sample_assets/ayah_segments.h"
+#include "tools/sample_assets/output_folder.h"
+#include "tools/sample_assets/page_document.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace sq::sample_assets {
+namespace {
+
+constexpr int kMostRounds = 10;
+// How far an offending mark moves in its first round; each further round it moves a step more.
+constexpr double kStep = 0.03 * kLinePitch;
+constexpr double kClearance = 2;             // page units kept between a moved mark and the ink below it
+
+struct OffContour
+{
+    int item = -1;
+    int glyph = -1;
+    int contour = -1;
+};
+
+// The ink builder's reading of a page and the word contours it puts elsewhere.
+QList<OffContour> offContours(const MushafLayout& layout, const PageLayout& page)
+{
+    const QMap<std::pair<int, int>, QList<AyahSegment>> segments = ayahSegmentsOf(page);
+    MushafInkRequest request;
+    request.page = page.number;
+    for (auto it = segments.cbegin(); it != segments.cend(); ++it) {
+        const double position = double(request.ayahKeys.size());
+        request.ayahKeys << QString::number(it.key().first) + u':' + QString::number(it.key().second);
+        for (const AyahSegment& s : *it) {
+            const InkBox f = pageFractions(s.box, page);
+            request.regions << position << (s.marker ? 1.0 : 0.0) << f.left << f.top << f.right << f.bottom;
+        }
+    }
+    request.bytes = gzip(pageSvg(layout, page), 1);
+    const std::optional<MushafInkPayload> payload = buildInkPayload(request);
+    if (!payload)
+        throw std::runtime_error("page " + std::to_string(page.number) + " gives no ink map");
+    auto lineOf = [&](double centre) {
+        // The map's line nearest the line's centre as the layout record gives it.
+        const double y = std::round(centre * 10) / 10 / page.height;
+        int best = 0;
+        double distance = std::numeric_limits<double>::infinity();
+        for (int i = 0; i < payload->lineCentres.size(); ++i)
+            if (std::abs(payload->lineCentres[i] - y) < distance) {
+                distance = std::abs(payload->lineCentres[i] - y);
+                best = i;
+            }
+        return best;
+    };
+    const qsizetype contours = payload->contourInts.size() / 6;
+    const PageDocumentOrder order = documentOrder(layout, page);
+    QList<OffContour> off;
+    for (int i : order.items) {
+        const PrintedItem& item = page.items[i];
+        if (item.kind != ItemKind::Word)
+            continue;
+        const int line = lineOf(page.lines[item.line].centre);
+        const QString key = QString::number(item.surah) + u':' + QString::number(item.ayah);
+        int c = order.placements[i].firstContour;
+        for (int g = 0; g < item.glyphs.size(); ++g) {
+            const int count = int(layout.outline(item.scale, item.glyphs[g].glyph).contours.size());
+            for (int k = 0; k < count; ++k, ++c) {
+                if (c >= contours) {
+                    off.append({i, g, c});
+                    continue;
+                }
+                const qint32* ints = payload->contourInts.constData() + 6 * c;
+                const int ayah = ints[2];
+                if (ints[0] == int(MushafInkKind::ayah) && ints[1] == line && ayah >= 0
+                    && ayah < payload->ayahKeys.size() && payload->ayahKeys[ayah] == key)
+                    continue;
+                off.append({i, g, c});
+            }
+        }
+    }
+    return off;
+}
+
+QString describe(const PageLayout& page, const OffContour& off)
+{
+    const PrintedItem& item = page.items[off.item];
+    return QStringLiteral("page %1 contour %2 (word %3 of %4:%5)")
+        .arg(page.number)
+        .arg(off.contour)
+        .arg(item.word)
+        .arg(item.surah)
+        .arg(item.ayah);
+}
+
+InkBox glyphBox(const MushafLayout& layout, const PrintedItem& item, int g)
+{
+    const GlyphPlacement& p = item.glyphs[g];
+    return layout.outline(item.scale, p.glyph).bounds.translated(p.origin.x, p.origin.y);
+}
+
+// Moves a mark of an item towards the letters (down when `down`) by up to `wanted` page
+// units, pushing along the marks in its way; gives how far it moved.
+int push(const MushafLayout& layout, PrintedItem& item, int g, int wanted, bool down, const QSet<quint32>& marks,
+         int depth = 0)
+{
+    if (wanted <= 0 || depth > 8)
+        return 0;
+    const InkBox box = glyphBox(layout, item, g);
+    // The nearest ink of the item in the way, among the glyphs that overlap this one across.
+    int blocker = -1;
+    double gap = std::numeric_limits<double>::infinity();
+    for (int o = 0; o < item.glyphs.size(); ++o) {
+        if (o == g)
+            continue;
+        const InkBox other = glyphBox(layout, item, o);
+        if (other.isEmpty() || other.right <= box.left || other.left >= box.right)
+            continue;
+        const double d = down ? other.top - box.bottom : box.top - other.bottom;
+        if (d < -kClearance)
+            continue; // beside it, not in its way
+        if (d < gap) {
+            gap = d;
+            blocker = o;
+        }
+    }
+    const int free = blocker < 0 ? wanted : std::max(0, int(std::floor(gap - kClearance)));
+    int moved = std::min(wanted, free);
+    if (moved < wanted && blocker >= 0 && marks.contains(item.glyphs[blocker].glyph))
+        moved += push(layout, item, blocker, wanted - moved, down, marks, depth + 1);
+    item.glyphs[g].origin.y += down ? moved : -moved;
+    return moved;
+}
+
+void refreshInk(const MushafLayout& layout, PrintedItem& item)
+{
+    item.ink = InkBox();
+    for (int g = 0; g < item.glyphs.size(); ++g)
+        item.ink.unite(glyphBox(layout, item, g));
+}
+
+struct PageSettling
+{
+    int wordContours = 0;
+    int offBefore = 0;
+    int offAfter = 0;
+    int moved = 0;
+    int rounds = 0;
+    double largestMove = 0;
+    QStringList remaining;
+};
+
+PageSettling settlePage(const MushafLayout& layout, PageLayout& page, const QSet<quint32>& marks)
+{
+    PageSettling result;
+    for (const PrintedItem& item : page.items)
+        if (item.kind == ItemKind::Word)
+            for (const GlyphPlacement& g : item.glyphs)
+                result.wordContours += int(layout.outline(item.scale, g.glyph).contours.size());
+    const QList<PrintedItem> original = page.items;
+    QList<OffContour> off = offContours(layout, page);
+    result.offBefore = int(off.size());
+    std::map<std::pair<int, int>, int> pushes; // (item, glyph): rounds it moved in
+    while (!off.isEmpty() && result.rounds < kMostRounds) {
+        ++result.rounds;
+        bool any = false;
+        std::map<std::pair<int, int>, bool> seen; // (item, glyph), in order
+        for (const OffContour& o : off) {
+            PrintedItem& item = page.items[o.item];
+            if (!marks.contains(item.glyphs[o.glyph].glyph) || seen.count({o.item, o.glyph}))
+                continue;
+            seen[{o.item, o.glyph}] = true;
+            const InkBox box = glyphBox(layout, item, o.glyph);
+            const bool down = (box.top + box.bottom) / 2 < page.lines[item.line].centre;
+            int& count = pushes[{o.item, o.glyph}];
+            if (push(layout, item, o.glyph, int(kStep * ++count), down, marks) > 0)
+                any = true;
+        }
+        if (!any)
+            break;
+        for (const auto& [key, unused] : seen)
+            refreshInk(layout, page.items[key.first]);
+        off = offContours(layout, page);
+    }
+    result.offAfter = int(off.size());
+    for (const OffContour& o : off.mid(0, 3))
+        result.remaining << describe(page, o);
+    for (int i = 0; i < page.items.size(); ++i)
+        for (int g = 0; g < page.items[i].glyphs.size(); ++g) {
+            const int d = std::abs(page.items[i].glyphs[g].origin.y - original[i].glyphs[g].origin.y);
+            if (d > 0) {
+                ++result.moved;
+                result.largestMove = std::max(result.largestMove, double(d));
+            }
+        }
+    return result;
+}
+
+} // namespace
+
+MarkSettling settleMarks(MushafLayout& layout, const QSet<quint32>& marks)
+{
+    QList<int> indexes;
+    for (int i = 0; i < layout.pages.size(); ++i)
+        indexes << i;
+    PageLayout* pages = layout.pages.data(); // detached here, once
+    const MushafLayout& shared = layout;
+    std::mutex failureMutex;
+    std::string failure;
+    // Each page is settled alone: the outlines are shared read-only, each page's items are its own.
+    const QList<PageSettling> settled = QtConcurrent::blockingMapped(indexes, [&](int i) {
+        try {
+            return settlePage(shared, pages[i], marks);
+        } catch (const std::exception& e) {
+            std::lock_guard lock(failureMutex);
+            if (failure.empty())
+                failure = e.what();
+        }
+        return PageSettling();
+    });
+    if (!failure.empty())
+        throw std::runtime_error(failure);
+    MarkSettling total;
+    for (const PageSettling& p : settled) {
+        total.wordContours += p.wordContours;
+        total.offBefore += p.offBefore;
+        total.offAfter += p.offAfter;
+        total.movedGlyphs += p.moved;
+        total.rounds = std::max(total.rounds, p.rounds);
+        total.largestMove = std::max(total.largestMove, p.largestMove);
+        if (total.remaining.size() < 12)
+            total.remaining += p.remaining;
+    }
+    return total;
+}
+
+} // namespace sq::sample_assets

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tools/sample_assets/page_layout.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+
+namespace sq::sample_assets {
+
+// What settling did over the book.
+struct MarkSettling
+{
+    int wordContours = 0;
+    int offBefore = 0;    // word contours the ink builder put off their word's line at first
+    int offAfter = 0;     // and after the last round
+    int movedGlyphs = 0;  // marks moved
+    int rounds = 0;       // most rounds any page took
+    double largestMove = 0; // page units
+    double seconds = 0;
+    QStringList remaining; // the first contours still off, "page P contour C (word W of S:A)"
+};
+
+// The page's art as the ink builder reads it finds, for each word's contour, the line the
+// word is set on, owned by the word's ayah. Where the text is dense, a high mark can come
+// nearer to the descenders of the line above than to its own letters, and the builder then
+// gives it the line above (a low mark, the line below). Each such mark (a glyph in `marks`)
+// is moved towards its own letters, a step a round, pushing the marks between it and them
+// along so that the stack tightens but never overlaps; the letters never move. Each page is
+// built again after each round until every word contour lands, or no mark can move further,
+// or the rounds run out. Pages are settled in parallel; the result depends on the layout
+// alone.
+MarkSettling settleMarks(MushafLayout& layout, const QSet<quint32>& marks);
+
+} // namespace sq::sample_assets
