@@ -14,8 +14,6 @@
 using namespace sq;
 using namespace sq::testing;
 
-Q_DECLARE_METATYPE(sq::QuranAudioPlaybackState)
-
 namespace {
 
 // Page 2 of the small mushaf (surah 2, ayahs 1 to 5) in a loaded leaf, with its overlays.
