@@ -62,9 +62,11 @@ Rectangle {
                 }
             }
 
-            // The lane mirrors its own anchors too, so it fills an unmirrored area.
+            // The area left of the sidebar, whatever the application's mirroring; the lane
+            // inside mirrors its own anchors.
             Item {
                 id: laneArea
+                LayoutMirroring.enabled: false
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.left: parent.left

@@ -20,6 +20,10 @@ Rectangle {
     readonly property var toggle: DesktopSidebarRules.toggleDestination(collapsed)
 
     objectName: "desktopSidebar"
+    // Its rows set their own right-to-left order, and it sits at the window's right edge
+    // whatever the application's mirroring: nothing inside is mirrored again.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
     width: DesktopSidebarRules.widthFor(collapsed)
     Behavior on width { NumberAnimation { duration: DesktopSidebarRules.animationMs; easing.type: Easing.OutCubic } }
     color: AppColors.background

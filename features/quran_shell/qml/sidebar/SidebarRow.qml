@@ -52,6 +52,7 @@ Item {
 
         FaIcon {
             id: glyph
+            objectName: "sidebarRowGlyph"
             anchors.verticalCenter: parent.verticalCenter
             anchors.right: parent.right
             anchors.rightMargin: row.inset

@@ -19,6 +19,19 @@ TestCase {
         QuranShellScreen { width: test.width; height: test.height }
     }
 
+    // The application mirrors everything for right to left; the shell is laid out inside that.
+    Component {
+        id: mirroredShellComponent
+        Item {
+            property alias shell: mirroredShell
+            width: test.width
+            height: test.height
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+            QuranShellScreen { id: mirroredShell; anchors.fill: parent }
+        }
+    }
+
     function makeShell() {
         const shell = createTemporaryObject(shellComponent, test)
         verify(shell)
@@ -68,6 +81,22 @@ TestCase {
         compare(shots.selectionClicks(), clicks + 1)
         mouseClick(findNamed(sidebar, "sidebarRow0"))
         compare(shell.shellModel.index, 0)
+    }
+
+    function test_underTheAppsMirroringTheSidebarStaysAtTheRightEdge() {
+        const holder = createTemporaryObject(mirroredShellComponent, test)
+        verify(holder)
+        waitForRendering(holder)
+        const sidebar = holder.shell.sidebar
+        tryCompare(sidebar, "width", 320)
+        const place = sidebar.mapToItem(holder, 0, 0)
+        compare(place.x + sidebar.width, holder.width)
+        // The row reads right to left: its label lies left of its icon.
+        const row = findNamed(sidebar, "sidebarRow0")
+        verify(row)
+        const glyph = findNamed(row, "sidebarRowGlyph")
+        verify(glyph)
+        verify(glyph.mapToItem(row, 0, 0).x > row.width / 2, "the icon leads at the right")
     }
 
     function test_toggleRowCollapsesAndExpands() {
