@@ -49,7 +49,7 @@ Column {
                 { label: "القارئ", value: root.panel.voiceId },
                 { label: "السورة", value: root.panel.surah > 0 ? root.panel.surah + " · " + root.panel.surahName : "–" },
                 { label: "الآية", value: root.panel.ayah > 0 ? String(root.panel.ayah) : "–" },
-                { label: "الموضع", value: AudioPlaybackPanel.clock(root.panel.positionMs) + " / " + AudioPlaybackPanel.clock(root.panel.durationMs) },
+                { label: "الموضع", value: root.panel.clock(root.panel.positionMs) + " / " + root.panel.clock(root.panel.durationMs) },
                 { label: "المصدر", value: root.panel.sourceKind || "–" },
                 { label: "الخطأ", value: root.panel.error || root.panel.lastFailure || "–" }
             ]
