@@ -70,7 +70,14 @@ ListView {
                     font.pixelSize: 14
                     selectByMouse: true
                     clip: true
-                    onTextChanged: cityModel.query = text
+                    // The list's reset on each query takes the keyboard focus; it comes back
+                    // here so typing goes on.
+                    onTextChanged: {
+                        const typing = activeFocus
+                        cityModel.query = text
+                        if (typing && !activeFocus)
+                            forceActiveFocus()
+                    }
                     Component.onCompleted: search.controller = input
                 }
                 Text {

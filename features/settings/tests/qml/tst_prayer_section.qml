@@ -109,6 +109,13 @@ TestCase {
         compare(headers[0], "المدن الليبية")
 
         const input = find(picker, "city-search-input")
+        // Typed keys stay in the field while the list follows each one.
+        mouseClick(input)
+        keyClick(Qt.Key_T)
+        keyClick(Qt.Key_R)
+        keyClick(Qt.Key_I)
+        compare(input.text, "tri")
+        verify(input.activeFocus)
         input.text = "ليبيا"
         compare(picker.cities.count, 124)
         input.text = "tri"
