@@ -44,12 +44,7 @@ std::vector<Page>& pages()
             QFile file(bench::sampleAssetRoot(SQ_DEFAULT_ASSET_DIR) + u'/' + MushafInkRepository::assetFor(p));
             if (!file.open(QIODevice::ReadOnly))
                 break;
-            QList<LibyanAyahRegion> regions;
-            for (const LibyanAyahRegion& ayah : geometry.ayahs())
-                if (std::any_of(ayah.regions.begin(), ayah.regions.end(),
-                                [p](const LibyanPageRegion& r) { return r.page == p; }))
-                    regions << ayah;
-            const MushafInkRuns runs = MushafInkRepository::inkRunsFor(p, regions);
+            const MushafInkRuns runs = MushafInkRepository::inkRunsFor(p, geometry.ayahsOnPage(p));
             Page page;
             page.request = {p, file.readAll(), runs.regions, runs.ayahKeys};
             page.payload = buildInkPayload(page.request).value_or(MushafInkPayload{});

@@ -11,6 +11,7 @@
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
+#include "bench/support/quick_items.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
@@ -44,15 +45,6 @@ namespace {
 
 using bench::spin;
 using bench::waitFor;
-
-template <class T>
-void collect(QQuickItem* item, QList<T*>& out)
-{
-    if (auto* t = qobject_cast<T*>(item))
-        out.append(t);
-    for (QQuickItem* child : item->childItems())
-        collect(child, out);
-}
 
 struct Reader
 {
@@ -89,7 +81,7 @@ struct Reader
     LibyanMushafVectorPage* pageView(int page) const
     {
         QList<LibyanMushafVectorPage*> views;
-        collect(window->contentItem(), views);
+        bench::collectItems(window->contentItem(), views);
         for (auto* v : views)
             if (v->asset() == mushafPageSvgAsset(page) && v->isVisible())
                 return v;

@@ -6,6 +6,7 @@
 //   build/bench/quran_shell/bench_sidebar_turns [--benchmark_filter=...]
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
+#include "bench/support/quick_items.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
@@ -44,15 +45,6 @@ const char* const kShell = R"(import QtQuick
 import Qirfa.QuranShell
 Window { width: 1400; height: 900; visible: true
     QuranShellScreen { anchors.fill: parent } })";
-
-template <class T>
-void collect(QQuickItem* item, QList<T*>& out)
-{
-    if (auto* t = qobject_cast<T*>(item))
-        out.append(t);
-    for (QQuickItem* child : item->childItems())
-        collect(child, out);
-}
 
 struct Shell
 {
@@ -95,7 +87,7 @@ struct Shell
     bool drawn(int page) const
     {
         QList<LibyanMushafVectorPage*> views;
-        collect(window->contentItem(), views);
+        bench::collectItems(window->contentItem(), views);
         for (auto* v : views)
             if (v->asset() == mushafPageSvgAsset(page) && v->isVisible())
                 return v->drawState() != LibyanMushafVectorPage::DrawState::Paper;

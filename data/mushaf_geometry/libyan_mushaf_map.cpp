@@ -96,4 +96,15 @@ const LibyanAyahRegion* LibyanMushafMap::find(int surah, int ayah) const
     return it == m_indexByKey.cend() ? nullptr : &m_ayahs.at(*it);
 }
 
+QList<LibyanAyahRegion> LibyanMushafMap::ayahsOnPage(int page) const
+{
+    QList<LibyanAyahRegion> onPage;
+    for (const LibyanAyahRegion& ayah : m_ayahs) {
+        if (std::any_of(ayah.regions.begin(), ayah.regions.end(),
+                        [page](const LibyanPageRegion& r) { return r.page == page; }))
+            onPage << ayah;
+    }
+    return onPage;
+}
+
 } // namespace sq

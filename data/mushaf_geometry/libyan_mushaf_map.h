@@ -134,6 +134,8 @@ public:
     // key replaced the earlier one in its place.
     const QList<LibyanAyahRegion>& ayahs() const { return m_ayahs; }
     const LibyanAyahRegion* find(int surah, int ayah) const;
+    // The entries with a piece on the page, in file order (a scan of every entry).
+    QList<LibyanAyahRegion> ayahsOnPage(int page) const;
 
     static LibyanMushafMap fromJson(const JsonValue& json);
 

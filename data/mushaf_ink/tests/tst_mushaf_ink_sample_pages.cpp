@@ -124,15 +124,7 @@ private:
 
     PageCheck checkPage(int page) const
     {
-        QList<LibyanAyahRegion> regions;
-        for (const LibyanAyahRegion& ayah : m_geometry.ayahs()) {
-            for (const LibyanPageRegion& r : ayah.regions)
-                if (r.page == page) {
-                    regions << ayah;
-                    break;
-                }
-        }
-        const MushafInkRuns runs = MushafInkRepository::inkRunsFor(page, regions);
+        const MushafInkRuns runs = MushafInkRepository::inkRunsFor(page, m_geometry.ayahsOnPage(page));
         const QByteArray bytes = readFile(m_root.filePath(MushafInkRepository::assetFor(page)));
         const QString where = QStringLiteral("page %1").arg(page);
         std::optional<MushafInkPayload> payload;

@@ -127,15 +127,7 @@ private slots:
 private:
     MushafInkMapPtr builtMap(int page) const
     {
-        QList<LibyanAyahRegion> regions;
-        for (const LibyanAyahRegion& ayah : m_geometry.ayahs()) {
-            for (const LibyanPageRegion& r : ayah.regions)
-                if (r.page == page) {
-                    regions << ayah;
-                    break;
-                }
-        }
-        const MushafInkRuns runs = MushafInkRepository::inkRunsFor(page, regions);
+        const MushafInkRuns runs = MushafInkRepository::inkRunsFor(page, m_geometry.ayahsOnPage(page));
         const QByteArray bytes = readFile(m_root.filePath(MushafInkRepository::assetFor(page)));
         const std::optional<MushafInkPayload> payload = buildInkPayload({page, bytes, runs.regions, runs.ayahKeys});
         return payload ? payload->toMap() : nullptr;
