@@ -111,16 +111,7 @@ struct Reader
     // Runs until the first swapped frame that shows the page's picture; the seconds since.
     double untilShown(int page, const QElapsedTimer& since)
     {
-        double shownAt = -1;
-        const auto check = [&] {
-            if (shownAt < 0 && drawn(page))
-                shownAt = double(since.nsecsElapsed()) / 1e9;
-        };
-        const QMetaObject::Connection c = QObject::connect(window, &QQuickWindow::frameSwapped, window, check);
-        window->requestUpdate();
-        waitFor([&] { return shownAt >= 0; });
-        QObject::disconnect(c);
-        return shownAt >= 0 ? shownAt : double(since.nsecsElapsed()) / 1e9;
+        return bench::secondsUntilFrameShows(window, since, [&] { return drawn(page); });
     }
 };
 
