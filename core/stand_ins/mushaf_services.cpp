@@ -23,6 +23,18 @@ QFuture<std::shared_ptr<const MushafWordAsset>> MushafWordRepository::load()
     return QtFuture::makeReadyFuture(std::shared_ptr<const MushafWordAsset>());
 }
 
+std::shared_ptr<const MushafWordAsset> MushafWordRepository::loaded() const
+{
+    return nullptr;
+}
+
+QFuture<MushafWordIndexPtr> MushafWordRepository::indexFor(int page, MushafInkMapPtr map)
+{
+    return load().then([page, map](const std::shared_ptr<const MushafWordAsset>& asset) {
+        return asset && map ? MushafWordIndex::join(asset->page(page), map) : MushafWordIndexPtr();
+    });
+}
+
 void MushafWordRepository::noteNewerAsset()
 {
     ++m_revision;

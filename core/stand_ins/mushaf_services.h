@@ -45,8 +45,13 @@ public:
     const MushafWordStore& store() const { return m_store; }
 
     int revision() const { return m_revision; }
+    virtual ~MushafWordRepository() = default;
     // The word asset, shared by all callers; none when it cannot be read.
     virtual QFuture<std::shared_ptr<const MushafWordAsset>> load();
+    // The asset once its load has finished; null before (and when there is none).
+    virtual std::shared_ptr<const MushafWordAsset> loaded() const;
+    // The page's words joined with the ink map; null when either is missing or they disagree.
+    virtual QFuture<MushafWordIndexPtr> indexFor(int page, MushafInkMapPtr map);
     // A newer word asset has replaced the loaded one.
     void noteNewerAsset();
 
