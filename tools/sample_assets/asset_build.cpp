@@ -39,6 +39,7 @@ const QList<AssetWriter>& assetWriters()
         {"print labels", writePrintLabels},
         {"layout record", writeLayoutRecord},
         {"word asset", writeWordAsset},
+        {"printed baselines", writePrintedBaselines},
         {"fonts and licences", writeFontsAndLicences},
         {"sample recitations", writeSampleRecitations},
     };

@@ -53,6 +53,7 @@ void writeLayoutRecord(AssetBuild& build, const OutputFolder& out);
 void writeFontsAndLicences(AssetBuild& build, const OutputFolder& out);
 void writeSampleRecitations(AssetBuild& build, const OutputFolder& out);
 void writeWordAsset(AssetBuild& build, const OutputFolder& out);
+void writePrintedBaselines(AssetBuild& build, const OutputFolder& out);
 
 // Asset keys.
 inline constexpr char kQuranDatabaseKey[] = "assets/data/quran.db";
@@ -61,6 +62,7 @@ inline constexpr char kAyahRegionsKey[] = "assets/data/mushaf_libya_ayah_regions
 inline constexpr char kPrintLabelsKey[] = "assets/mushaf_print/sdq_print_labels.json.gz";
 inline constexpr char kCatchwordsKey[] = "assets/mushaf_print/sdq_catchwords.json.gz";
 inline constexpr char kWordAssetKey[] = "assets/data/mushaf_libya_words.bin.br";
+inline constexpr char kPrintedBaselinesKey[] = "assets/data/mushaf_libya_baselines.bin.gz";
 inline constexpr char kLayoutRecordKey[] = "layout/mushaf_libya_layout.json.gz";
 QString pageArtKey(int page);
 // The precompiled drawing stream of an opening page (1 or 2).

@@ -63,7 +63,7 @@ CoFuture<PrintedBaselineTablePtr> readTable(int generation)
     try {
         table = co_await onUi(s.loader ? s.loader() : PrintedBaselineTable::loadBundled());
     } catch (...) {
-        debugLog(u"printed baselines", u"no table ("_s + exceptionText(std::current_exception()) + u')');
+        debugLog(u"printed baselines: ", u"no table ("_s + exceptionText(std::current_exception()) + u')');
     }
     if (generation == state().generation)
         state().table = table;
@@ -178,7 +178,7 @@ PrintedPagePlacementsPtr PrintedBaselines::placesNow(int page)
         if (auto found = s.table->placesFor(page, pageWords->contourCount, pageWords->inkFingerprint))
             places = std::make_shared<const PrintedPagePlacements>(std::move(*found));
     } catch (const PrintedBaselinesFormatError& error) {
-        debugLog(u"printed baselines", u"page "_s + QString::number(page) + u": "_s + error.message());
+        debugLog(u"printed baselines: ", u"page "_s + QString::number(page) + u": "_s + error.message());
     }
     s.places.put(page, places, kKeepPages);
     return places;
