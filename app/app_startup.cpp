@@ -22,6 +22,7 @@
 #include "core/stand_ins/reader_warm_ups.h"
 #include "core/stand_ins/reminders.h"
 #include "core/time_zone/local_time_zone.h"
+#include "features/quran/printed/printed_ayah_source.h"
 #include "packages/qirfa_l10n/app_language.h"
 #include "packages/qirfa_l10n/language_effects.h"
 #include "packages/quran_audio/quran_audio_service.h"

@@ -2,11 +2,6 @@
 
 namespace sq {
 
-QFuture<void> PrintedAyahSource::warmUp()
-{
-    return QtFuture::makeReadyFuture();
-}
-
 QFuture<void> warmFahrasOpenings()
 {
     return QtFuture::makeReadyFuture();
