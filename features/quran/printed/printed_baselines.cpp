@@ -61,7 +61,13 @@ CoFuture<PrintedBaselineTablePtr> readTable(int generation)
     State& s = state();
     PrintedBaselineTablePtr table;
     try {
-        table = co_await onUi(s.loader ? s.loader() : PrintedBaselineTable::loadBundled());
+        // Chosen before the wait: GCC 12 miscompiles a conditional inside a co_await operand.
+        QFuture<PrintedBaselineTablePtr> loading;
+        if (s.loader)
+            loading = s.loader();
+        else
+            loading = PrintedBaselineTable::loadBundled();
+        table = co_await onUi(loading);
     } catch (...) {
         debugLog(u"printed baselines: ", u"no table ("_s + exceptionText(std::current_exception()) + u')');
     }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "core/async/when_finished.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFuture>
+#include <QtCore/QPromise>
+
+#include <exception>
+#include <memory>
 
 namespace sq::printed {
 
@@ -12,10 +18,23 @@ QFuture<T> onUi(QFuture<T> future)
 {
     if (future.isFinished())
         return future;
-    if constexpr (std::is_void_v<T>)
-        return future.then(QCoreApplication::instance(), [](QFuture<void> done) { done.waitForFinished(); });
-    else
-        return future.then(QCoreApplication::instance(), [](QFuture<T> done) { return done.result(); });
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    QFuture<T> relayed = promise->future();
+    whenFinished(QCoreApplication::instance(), future, [promise](QCoreApplication&, QFuture<T> done) {
+        try {
+            done.waitForFinished(); // rethrows the work's failure
+            if constexpr (!std::is_void_v<T>) {
+                if (done.resultCount() == 0)
+                    throw QUnhandledException();
+                promise->addResult(done.result());
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return relayed;
 }
 
 } // namespace sq::printed

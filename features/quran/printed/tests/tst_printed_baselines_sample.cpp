@@ -76,6 +76,14 @@ private slots:
         QVERIFY(words > 70000);
     }
 
+    void theBundledTableLoads()
+    {
+        qputenv("SQ_ASSET_DIR", m_root.absolutePath().toUtf8());
+        QFuture<PrintedBaselineTablePtr> loaded = PrintedBaselineTable::loadBundled();
+        QTRY_VERIFY(loaded.isFinished());
+        QCOMPARE(loaded.result()->pages().size(), kPages);
+    }
+
     void widthsFitTheInk_data()
     {
         QTest::addColumn<int>("page");
