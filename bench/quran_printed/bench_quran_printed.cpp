@@ -142,20 +142,20 @@ void BM_SlotsNowLongAyah(benchmark::State& state)
     QFuture<void> warm = PrintedBaselines::warmUp();
     while (!warm.isFinished())
         QCoreApplication::processEvents();
-    qsizetype slots = 0;
+    qsizetype slotCount = 0;
     for (auto _ : state) {
         PrintedAyahSource::resetForTesting();
         PrintedBaselines::forgetPlaces();
         const std::optional<PrintedWordSlots> laid = PrintedAyahSource::slotsNow(kLongSurah, kLongAyah);
-        slots = laid ? laid->size() : 0;
+        slotCount = laid ? laid->size() : 0;
         benchmark::DoNotOptimize(laid);
     }
-    state.counters["words"] = double(slots);
+    state.counters["words"] = double(slotCount);
     PrintedBaselines::resetForTesting();
     PrintedAyahSource::resetForTesting();
     PrintedServices::installForTesting(nullptr);
-    if (slots == 0)
-        state.SkipWithError("no slots for 2:282");
+    if (slotCount == 0)
+        state.SkipWithError("no slotCount for 2:282");
 }
 
 // The anchor: the same ayah's pages through the ink builder and the word join.
