@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Writes small seed inputs for every fuzz target from the sample assets.
+
+    make_seeds.py <asset folder> <seed folder>
+
+The sample assets (scripts/build-assets) are whole editions; a fuzzer mutates small inputs
+many times faster, so each seed is a small piece of a real file in the same shape: a few
+entries of each table, one page, a few paths. Writes <seed folder>/<target>/<name>.
+"""
+import gzip
+import json
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+
+
+def main():
+    assets, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    data = assets / "assets" / "data"
+    pages = assets / "assets" / "images" / "mushaf_libya"
+    audio = assets / "sample_audio"
+    if not data.is_dir():
+        sys.exit(f"make_seeds: no sample assets in {assets}")
+    if out.exists():
+        shutil.rmtree(out)
+
+    def put(target, name, payload):
+        folder = out / target
+        folder.mkdir(parents=True, exist_ok=True)
+        (folder / name).write_bytes(payload if isinstance(payload, bytes) else payload.encode())
+
+    def compact(value):
+        return json.dumps(value, separators=(",", ":"), ensure_ascii=False)
+
+    def first(mapping, count):
+        return dict(list(mapping.items())[:count])
+
+    # Page art: the smallest pages whole, and a few paths of each.
+    svgs = sorted((pages / "pages_svgz").glob("*.svgz"), key=lambda p: p.stat().st_size)[:2]
+    for path in svgs:
+        svg = gzip.decompress(path.read_bytes())
+        put("fuzz_page_svg", path.stem + ".svg", svg)
+        put("fuzz_ink_map", path.stem + ".svg", svg)
+        for index, d in enumerate(re.findall(rb' d="([^"]*)"', svg)[:3]):
+            put("fuzz_path_data", f"{path.stem}-{index}.txt", d[:4000])
+    for path in sorted((pages / "pages_vec").glob("*.vec.gz"), key=lambda p: p.stat().st_size)[:2]:
+        put("fuzz_vector_stream", path.stem, gzip.decompress(path.read_bytes()))
+
+    # Tables: a few entries in their own shape.
+    regions = json.loads(gzip.decompress((data / "mushaf_libya_ayah_regions.json.gz").read_bytes()))
+    small = dict(regions)
+    small["ayahs"] = regions["ayahs"][:4]
+    for key in ("page_metrics", "pages"):
+        if isinstance(regions.get(key), list):
+            small[key] = regions[key][:2]
+        elif isinstance(regions.get(key), dict):
+            small[key] = first(regions[key], 2)
+    put("fuzz_ayah_regions", "regions.json", compact(small))
+
+    print_dir = assets / "assets" / "mushaf_print"
+    labels = json.loads(gzip.decompress((print_dir / "sdq_print_labels.json.gz").read_bytes()))
+    put("fuzz_print_labels", "labels.json",
+        compact({key: first(value, 2) if isinstance(value, dict) else value[:4] for key, value in labels.items()}))
+    catchwords = json.loads(gzip.decompress((print_dir / "sdq_catchwords.json.gz").read_bytes()))
+    put("fuzz_print_labels", "catchwords.json",
+        compact({key: first(value, 2) if isinstance(value, dict) else value for key, value in catchwords.items()}))
+    put("fuzz_print_labels", "path.txt", next(iter(labels["digits"].values()))["d"])
+
+    # Timings: one of each document the readers take.
+    timing_files = [audio / "audio" / "timings" / "rabwa_murattal" / "001.json",
+                    audio / "audio" / "timings" / "index.json",
+                    next((audio / "word_timing").rglob("112.json")),
+                    min((audio / "public").rglob("*.json"), key=lambda p: p.stat().st_size)]
+    for path in timing_files:
+        put("fuzz_timings", path.parent.name + "-" + path.name, path.read_bytes())
+    compact_doc = json.loads((data / "quran_audio" / "khalij_qaloon" / "ayahs.json").read_bytes())
+    if isinstance(compact_doc, dict):
+        compact_doc = first(compact_doc, 2)
+    put("fuzz_timings", "ayahs.json", compact(compact_doc))
+    for path in timing_files[:2]:
+        put("fuzz_json", path.name, path.read_bytes())
+    put("fuzz_json", "regions.json", compact(small))
+
+    put("fuzz_preferences", "preferences.json", compact({"format": 1, "values": {
+        "quran_last_page": {"int": 12}, "reader_zoom": {"double": 1.5}, "use_eastern_numerals": {"bool": True},
+        "prayer_city_name": {"string": "طرابلس"}, "recent": {"stringList": ["2:255", "18:10"]}}}))
+
+    # Compressed streams: the same small text both ways.
+    text = compact(small).encode()[:6000]
+    put("fuzz_inflate", "small.gz", gzip.compress(text, mtime=0))
+    put("fuzz_inflate", "small.br", subprocess.run(["brotli", "-c", "-q", "5"], input=text,
+                                                     capture_output=True, check=True).stdout)
+
+    # The word asset has no smaller form than its edition: the decoded file whole.
+    words = subprocess.run(["brotli", "-dc", str(data / "mushaf_libya_words.bin.br")],
+                           capture_output=True, check=True).stdout
+    put("fuzz_word_asset", "words.bin", words)
+    put("fuzz_ink_payload", "empty", b"")
+
+
+if __name__ == "__main__":
+    main()

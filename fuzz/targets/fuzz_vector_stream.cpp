@@ -1,0 +1,68 @@
+// The drawing stream decoder: a stream it accepts, written again from its callbacks, is the
+// same stream byte for byte, and the standard listener builds a picture from it.
+
+#include "fuzz/targets/fuzz_support.h"
+
+#include "packages/vector_stream/internal/stream_writer.h"
+#include "packages/vector_stream/vector_picture.h"
+#include "packages/vector_stream/vector_stream_decoder.h"
+
+#include <memory>
+
+using namespace sq;
+using namespace sq::vector_stream;
+
+namespace {
+
+// Writes every command it hears, checking that ids are the ones a writer would give.
+class Rewriter final : public VectorStreamListener
+{
+public:
+    void onSize(QSizeF size) override
+    {
+        SQ_FUZZ_CHECK(!writer);
+        writer = std::make_unique<StreamWriter>(size);
+    }
+    void onPaint(quint32 id, const VectorPaint& paint) override { SQ_FUZZ_CHECK(writer->paint(paint) == id); }
+    void onPathStart(quint32 id, Qt::FillRule fillRule) override
+    {
+        path = PathData{};
+        pathId = id;
+        rule = fillRule;
+    }
+    void onPathMoveTo(QPointF p) override { path.moveTo(p); }
+    void onPathLineTo(QPointF p) override { path.lineTo(p); }
+    void onPathCubicTo(QPointF c1, QPointF c2, QPointF end) override { path.cubicTo(c1, c2, end); }
+    void onPathClose() override { path.close(); }
+    void onPathEnd() override { SQ_FUZZ_CHECK(writer->path(path, rule) == pathId); }
+    void onDrawPath(quint32 pathId, quint32 paintId) override { writer->drawPath(pathId, paintId); }
+    void onImage(quint32 id, QByteArrayView encoded) override { SQ_FUZZ_CHECK(writer->image(encoded) == id); }
+    void onDrawImage(quint32 imageId, const QRectF& rect, const QTransform& transform) override
+    {
+        writer->drawImage(imageId, rect, transform);
+    }
+
+    std::unique_ptr<StreamWriter> writer;
+    PathData path;
+    quint32 pathId = 0;
+    Qt::FillRule rule = Qt::OddEvenFill;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    sq::fuzz::quietLogs();
+    const QByteArrayView input = sq::fuzz::bytesOf(data, size);
+    Rewriter rewriter;
+    try {
+        decodeVectorStream(input, rewriter);
+    } catch (const VectorStreamError&) {
+        return 0;
+    }
+    SQ_FUZZ_CHECK(rewriter.writer);
+    SQ_FUZZ_CHECK(rewriter.writer->take() == input);
+    SQ_FUZZ_CHECK(decodeVectorPicture(input) != nullptr);
+    (void)vectorStreamSize(input);
+    return 0;
+}

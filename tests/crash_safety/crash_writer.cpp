@@ -1,0 +1,43 @@
+// The writer that tst_kill_during_write kills: from the generation it is given, round after
+// round, it writes the preference file, a note in the notes database and a downloaded file
+// (the atomic-file writer), then prints the generation it finished, until it is killed.
+//   sq_crash_writer <folder> <first generation>
+
+#include "tests/crash_safety/crash_payload.h"
+
+#include "core/folders/atomic_file.h"
+#include "core/prefs/file_preference_store.h"
+#include "data/quran_notes/quran_notes_repository.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+
+#include <cstdio>
+
+using namespace sq;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    qint64 generation = QByteArray(argv[2]).toLongLong();
+
+    FilePreferenceStore preferences(folder.filePath(QStringLiteral("preferences.json")));
+    QuranNotesRepository notes(folder.filePath(QString::fromLatin1(QuranNotesRepository::kFileName)), Clock::system(),
+                               DatabaseExecution::Worker);
+    const QString download = folder.filePath(QStringLiteral("download.bin"));
+    for (;; ++generation) {
+        const QString text = testing::crashText(generation);
+        preferences.setString(QStringLiteral("crash.text"), text);
+        preferences.setInt(QStringLiteral("crash.generation"), generation);
+        preferences.flush();
+        QFuture<void> saved = notes.saveMark(2, 255, int(generation % 6), text);
+        testing::waitWithEvents(saved);
+        if (!writeFileAtomically(download, testing::crashDownloadBytes(generation), nullptr, QStringLiteral(".part")))
+            return 3;
+        std::printf("%lld\n", static_cast<long long>(generation));
+        std::fflush(stdout);
+    }
+}
