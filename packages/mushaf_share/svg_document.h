@@ -13,7 +13,6 @@
 
 #include <memory>
 #include <optional>
-#include <ranges>
 
 namespace sq {
 
@@ -68,11 +67,60 @@ public:
     bool isPaper(const MushafSvgPath& path) const;
 
     // The paths of one role in document order, filtered anew on each traversal.
-    auto withRole(MushafLayerRole role) const
-    {
-        return paths | std::views::filter([role](const MushafSvgPath& p) { return p.role == role; });
-    }
+    class RolePaths;
+    RolePaths withRole(MushafLayerRole role) const;
 };
+
+// The paths of one role, for range-for. A plain forward walk rather than a ranges view: clang 14
+// (the fuzz build's compiler) cannot compile libstdc++ 12's views over a QList.
+class MushafSvgDocument::RolePaths
+{
+public:
+    class iterator
+    {
+    public:
+        iterator(const MushafSvgPath* at, const MushafSvgPath* end, MushafLayerRole role)
+            : m_at(at), m_end(end), m_role(role)
+        {
+            skip();
+        }
+        const MushafSvgPath& operator*() const { return *m_at; }
+        iterator& operator++()
+        {
+            ++m_at;
+            skip();
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        void skip()
+        {
+            while (m_at != m_end && m_at->role != m_role)
+                ++m_at;
+        }
+        const MushafSvgPath* m_at;
+        const MushafSvgPath* m_end;
+        MushafLayerRole m_role;
+    };
+
+    RolePaths(const QList<MushafSvgPath>& paths, MushafLayerRole role) : m_paths(paths), m_role(role) {}
+    iterator begin() const { return {m_paths.constData(), m_paths.constData() + m_paths.size(), m_role}; }
+    iterator end() const
+    {
+        const MushafSvgPath* last = m_paths.constData() + m_paths.size();
+        return {last, last, m_role};
+    }
+
+private:
+    const QList<MushafSvgPath>& m_paths;
+    MushafLayerRole m_role;
+};
+
+inline MushafSvgDocument::RolePaths MushafSvgDocument::withRole(MushafLayerRole role) const
+{
+    return RolePaths(paths, role);
+}
 
 // Largest embedded image the reader keeps (decoded bytes); a larger one is left out.
 inline constexpr qsizetype kMushafSvgImageMaxBytes = 16 * 1024 * 1024;
