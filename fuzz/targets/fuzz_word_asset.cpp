@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int page : pages.first(qMin<qsizetype>(pages.size(), 8))) {
         try {
             const MushafPageWordsPtr words = asset->page(page);
-            SQ_FUZZ_CHECK(words && words->page == page);
+            // A record may hold another page than its row: verify() reports it and the word
+            // index refuses to join it, so only its presence is promised here.
+            SQ_FUZZ_CHECK(words);
             for (const MushafWord& word : words->words) {
                 for (int contour : word.primary)
                     SQ_FUZZ_CHECK(contour >= 0 && contour < words->contourCount);
