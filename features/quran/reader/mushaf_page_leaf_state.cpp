@@ -4,7 +4,16 @@
 #include "core/platform/debug_log.h"
 #include "core/platform/error.h"
 #include "core/schedule/frame_scheduler.h"
+#include "core/kit/app_toast.h"
+#include "core/prefs/preferences.h"
+#include "data/bookmarks/ayah_bookmark_store.h"
+#include "data/quran_notes/quran_notes_repository.h"
+#include "features/quran/reader/stand_ins/reader_services.h"
+#include <QtQuick/QQuickWindow>
+#include "features/quran/controller/ayah_range.h"
+#include "features/quran/reader/leaf_word_source.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/page_view/mushaf_transformation_controller.h"
 
 #include <QtGui/QColor>
 #include <QtQuick/QQuickItem>
@@ -48,6 +57,198 @@ void collect(MushafPageLeafState* leaf, QFuture<T> future, Store store)
 MushafPageLeafState::MushafPageLeafState(QObject* parent)
     : QObject(parent)
 {
+    m_selection = new LeafSelection(selectionPorts(), this);
+    LeafAyahActions::Ports actions;
+    actions.page = [this] { return m_page; };
+    actions.surahName = [this](int surah) {
+        if (!m_controller || surah < 1 || surah > m_controller->surahs().size())
+            return QString();
+        return m_controller->vocalizedSurahName(m_controller->surahs().at(surah - 1).nameAr, surah);
+    };
+    actions.screen = [this]() -> ReaderSelection* { return m_screen ? m_screen->selection() : nullptr; };
+    actions.bookmarks = []() -> AyahBookmarkStore& { return AyahBookmarkStore::shared(); };
+    actions.notes = []() -> QuranNotesRepository& { return QuranNotesRepository::shared(); };
+    actions.toast = [this](const ToastRequest& request) {
+        if (m_view)
+            AppToast::instance()->show(m_view, request);
+    };
+    actions.context = [this] { return m_view.data(); };
+    actions.windowRect = [this]() -> std::optional<QRectF> {
+        if (!m_view || !m_view->window())
+            return std::nullopt;
+        return QRectF(m_view->window()->position(), m_view->window()->size());
+    };
+    actions.links = [] {
+        const QFuture<PreferenceStore*> prefs = Preferences::ready();
+        return ShareLinks::from(prefs.isFinished() && prefs.resultCount() > 0 ? prefs.result() : nullptr);
+    };
+    m_actions = new LeafAyahActions(m_selection, std::move(actions), this);
+    // The saved ayahs follow the page bookmarks.
+    connect(&ReaderChromeValues::instance(), &ReaderChromeValues::pageBookmarksRevisionChanged, m_actions,
+            &LeafAyahActions::reloadSaved);
+    connect(m_selection, &LeafSelection::changed, m_actions, &LeafAyahActions::savedAyahsChanged);
+    // A handed tray's words, once its ayah is selected with the page's words.
+    connect(m_selection, &LeafSelection::changed, this, [this] {
+        if (!m_handedWords || !m_selection->active() || !m_selection->wordIndex())
+            return;
+        const auto [region, positions] = *std::exchange(m_handedWords, std::nullopt);
+        if (m_selection->surah() != region.surah || m_selection->ayah() != region.ayah)
+            return;
+        QList<int> words;
+        for (int position : positions) {
+            if (const auto index = m_selection->wordIndex()->indexOf(MushafWordKey{region.surah, region.ayah, position}))
+                words << *index;
+        }
+        m_selection->selectWords(words);
+    });
+}
+
+LeafSelection::Ports MushafPageLeafState::selectionPorts()
+{
+    LeafSelection::Ports ports;
+    ports.page = [this] { return m_page; };
+    ports.regions = [this]() -> const QList<LibyanAyahRegion>& { return m_regions; };
+    ports.imageRect = [this] { return m_imageRect; };
+    ports.size = [this] { return m_inputs.size; };
+    ports.zoom = [this] {
+        auto* zoom = qobject_cast<MushafTransformationController*>(m_zoom.data());
+        return zoom ? zoom->value() : QMatrix4x4();
+    };
+    ports.hitTest = [this](int page, QPointF point) {
+        return m_controller ? m_controller->hitTestAyah(page, point.x(), point.y())
+                            : QtFuture::makeReadyFuture(std::optional<LibyanAyahRegion>());
+    };
+    ports.verse = [this](int surah, int ayah) {
+        return m_controller ? m_controller->getVerse(surah, ayah)
+                            : QtFuture::makeReadyFuture(std::optional<VerseModel>());
+    };
+    ports.highlight = [this](const LibyanAyahRegion& region) {
+        if (m_controller)
+            m_controller->highlightAyah(region);
+    };
+    ports.clearHighlight = [this] {
+        if (m_controller)
+            m_controller->clearHighlight();
+    };
+    ports.range = [this]() -> AyahRangeSelection* { return m_controller ? m_controller->rangeSelection() : nullptr; };
+    ports.wordIndex = [this] { return wordIndexForPage(); };
+    ports.toast = [this](const ToastRequest& request) {
+        if (m_view)
+            AppToast::instance()->show(m_view, request);
+    };
+    ports.selectionChanged = [this](bool active) {
+        if (m_screen)
+            m_screen->leafSelectionChanged(m_page, active);
+    };
+    ports.afterFrame = [this](std::function<void()> fn) { FrameScheduler::instance().runAfterFrame(this, std::move(fn)); };
+    ports.laidOut = [this] { return m_view && m_view->window() && !m_inputs.size.isEmpty() && !m_imageRect.isEmpty(); };
+    ports.toGlobal = [this](QPointF point) -> std::optional<QPointF> {
+        if (!m_view || !m_view->window())
+            return std::nullopt;
+        return m_view->mapToGlobal(point);
+    };
+    return ports;
+}
+
+void MushafPageLeafState::setView(QQuickItem* view)
+{
+    if (view == m_view)
+        return;
+    m_view = view;
+    emit viewChanged();
+}
+
+QFuture<MushafWordIndexPtr> MushafPageLeafState::wordIndexForPage()
+{
+    const int page = m_page;
+    if (m_selection->wordIndex() && m_selection->wordIndex()->words().page == page)
+        return QtFuture::makeReadyFuture(m_selection->wordIndex());
+    return LeafWordSource::indexFor(page, m_regions);
+}
+
+void MushafPageLeafState::followScreen()
+{
+    for (const auto& c : std::as_const(m_screenSubs))
+        disconnect(c);
+    m_screenSubs.clear();
+    if (!m_screen)
+        return;
+    // The screen's trays-closed counter drops this leaf's selection.
+    m_screenSubs << connect(m_screen, &MushafReaderScreenState::trayCloseRequestsChanged, this, [this] {
+        if (m_selection->active() || m_selection->trayOpen())
+            m_selection->dismiss();
+    });
+    // A pager moving away from the tray's page fades the selection and, once the page has
+    // left the screen, drops it. Spread and continuous leaves publish their trays instead.
+    const auto drift = [this] {
+        if (!m_screen || m_inputs.twoPageSpread || m_continuous)
+            return;
+        m_selection->notePagerPage(m_screen->pagerPosition(), m_screen->pagerScrolling());
+    };
+    m_screenSubs << connect(m_screen, &MushafReaderScreenState::pagerPositionChanged, this, drift);
+    m_screenSubs << connect(m_screen, &MushafReaderScreenState::pagerScrollingChanged, this, drift);
+    m_screenSubs << connect(m_selection, &LeafSelection::changed, this, drift);
+    m_screenSubs << connect(m_screen->selection(), &ReaderSelection::handedChanged, this,
+                            &MushafPageLeafState::takeHandedTray);
+}
+
+void MushafPageLeafState::takeHandedTray()
+{
+    if (!m_shown || !m_dataLoaded || !m_screen)
+        return;
+    const auto handed = m_screen->selection()->takeHanded(m_page);
+    if (!handed)
+        return;
+    const auto region = m_selection->regionFor(handed->surah, handed->ayah);
+    if (!region)
+        return; // an ayah that is not on the page: the hand-over is dropped
+    m_handedWords.reset();
+    if (!handed->wordPositions.isEmpty())
+        m_handedWords = std::pair(*region, handed->wordPositions);
+    QPointer<MushafPageLeafState> self(this);
+    FrameScheduler::instance().runAfterFrame(this, [self, region = *region] {
+        if (self)
+            self->m_selection->selectAyahByKey(region);
+    });
+}
+
+void MushafPageLeafState::gestureLongPressStart(QPointF local, QPointF global)
+{
+    m_selection->startHold(local);
+    m_selection->openAt(global, local);
+}
+
+void MushafPageLeafState::gestureLongPressMove(QPointF local)
+{
+    m_selection->moveHold(local);
+}
+
+void MushafPageLeafState::gestureLongPressEnd()
+{
+    m_selection->endHold();
+}
+
+void MushafPageLeafState::gestureSecondaryTapDown(QPointF local, QPointF global)
+{
+    m_selection->openAt(global, local);
+}
+
+bool MushafPageLeafState::gestureTap(QPointF local)
+{
+    AyahRangeSelection* range = m_controller ? m_controller->rangeSelection() : nullptr;
+    if (range && range->isArming()) {
+        m_selection->handleRangeTap(local);
+        return true;
+    }
+    if (m_selection->active() && !m_selection->selectedWords().isEmpty()) {
+        m_selection->tapWordWhileOpen(local);
+        return true;
+    }
+    if (m_selection->active()) {
+        m_selection->dismiss();
+        return true;
+    }
+    return false;
 }
 
 MushafPageLeafState::~MushafPageLeafState()
@@ -62,6 +263,7 @@ MushafPageLeafState::~MushafPageLeafState()
 void MushafPageLeafState::componentComplete()
 {
     m_shown = true;
+    m_actions->adoptSaved();
     // 1. The zoom under this page; then the page data (the page's tour target is its view's).
     registerZoomUnder(m_page, true);
     loadPageData();
@@ -79,7 +281,9 @@ void MushafPageLeafState::setPage(int page)
     emit pageChanged();
     if (!m_shown)
         return;
-    // The same leaf shown for another page: its zoom moves to the new page, its data reloads.
+    // The same leaf shown for another page: its selection goes, its zoom moves to the new
+    // page, its data reloads.
+    m_selection->resetForPage();
     registerZoomUnder(old, false);
     registerZoomUnder(page, true);
     loadPageData();
@@ -106,6 +310,7 @@ void MushafPageLeafState::setScreen(MushafReaderScreenState* screen)
     m_screen = screen;
     if (m_screen)
         m_marksSub = connect(m_screen, &MushafReaderScreenState::ayahMarksChanged, this, &MushafPageLeafState::pickPageMarks);
+    followScreen();
     emit screenChanged();
     pickPageMarks();
     if (m_shown) {
@@ -239,6 +444,7 @@ void MushafPageLeafState::loadPageData()
         emit dataChanged();
         pickPageMarks();
         relayout();
+        takeHandedTray();
     };
     collect(this, m_controller->getPageMetrics(page), [join, arrived](std::optional<std::optional<LibyanPageMetrics>> v) {
         if (v)

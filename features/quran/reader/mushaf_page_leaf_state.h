@@ -2,6 +2,8 @@
 
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/reader/leaf_ayah_actions.h"
+#include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/page_leaf_geometry.h"
 
 #include <QtCore/QObject>
@@ -62,6 +64,10 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     // The user's marks on the ayahs of this page, in the page's order: each a map of surah,
     // ayah, colour (the palette index), note, solid and wash (the palette's colours).
     Q_PROPERTY(QVariantList ayahMarks READ ayahMarksValue NOTIFY ayahMarksChanged)
+    // The selection on this page, and the item its toasts and sheets are shown over.
+    Q_PROPERTY(sq::LeafSelection* selection READ selection CONSTANT)
+    Q_PROPERTY(sq::LeafAyahActions* actions READ actions CONSTANT)
+    Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
 
 public:
     explicit MushafPageLeafState(QObject* parent = nullptr);
@@ -122,6 +128,23 @@ public:
     const QList<AyahMark>& pageMarks() const { return m_pageMarks; }
     QVariantList ayahMarksValue() const;
 
+    LeafSelection* selection() const { return m_selection; }
+    LeafAyahActions* actions() const { return m_actions; }
+    QQuickItem* view() const { return m_view; }
+    void setView(QQuickItem* view);
+    // The page's words (the leaf keeps the last index it was given).
+    QFuture<MushafWordIndexPtr> wordIndexForPage();
+
+    // The gesture surface's events, in leaf coordinates. A tap nobody takes answers false
+    // (the view then toggles the bars).
+    void gestureLongPressStart(QPointF local, QPointF global);
+    void gestureLongPressMove(QPointF local);
+    void gestureLongPressEnd();
+    void gestureSecondaryTapDown(QPointF local, QPointF global);
+    bool gestureTap(QPointF local);
+    // A leaf point in the zoomed page's coordinates.
+    Q_INVOKABLE QPointF scenePoint(QPointF local) const { return m_selection->sceneOf(local); }
+
     // A leaf point as page fractions, or null outside the page image.
     Q_INVOKABLE QVariant normalizedPoint(QPointF point) const;
     // After the frame, the image rectangle of `item`'s coordinates in the window, to the
@@ -137,6 +160,7 @@ signals:
     void geometryChanged();
     void dataChanged();
     void ayahMarksChanged();
+    void viewChanged();
 
 private:
     void loadPageData();
@@ -144,6 +168,10 @@ private:
     void registerZoomUnder(int page, bool attach);
     // The screen's marks of the ayahs with a region on this page.
     void pickPageMarks();
+    LeafSelection::Ports selectionPorts();
+    // Takes a tray handed to this page once its regions are loaded.
+    void takeHandedTray();
+    void followScreen();
 
     int m_page = 1;
     QPointer<QuranController> m_controller;
@@ -166,6 +194,12 @@ private:
     std::optional<MushafPageChrome> m_chrome;
     QList<AyahMark> m_pageMarks;
     QMetaObject::Connection m_marksSub;
+    QList<QMetaObject::Connection> m_screenSubs;
+    QPointer<QQuickItem> m_view;
+    LeafSelection* m_selection = nullptr;
+    LeafAyahActions* m_actions = nullptr;
+    // The word positions a handed tray selects once its ayah is selected.
+    std::optional<std::pair<LibyanAyahRegion, QList<int>>> m_handedWords;
 };
 
 } // namespace sq

@@ -39,7 +39,7 @@ void MushafReaderScreenState::registerGuide()
     });
     provide("reader.autoScroll.stop", [] {});
     m_guideRemovers.push_back(GuideTargets::provideState(QStringLiteral("reader.state"), [this]() -> QVariant {
-        return QVariantList{currentPage(), m_zoomed, false, false, m_pageTrayOpen, QVariant(), false, false,
+        return QVariantList{currentPage(), m_zoomed, false, false, m_selection->pageTrayOpen(), QVariant(), false, false,
                             effectiveContinuousScroll()};
     }));
     m_guideRemovers.push_back(GuideTargets::provideState(QStringLiteral("tray.card"), []() -> QVariant { return 0; }));

@@ -1,6 +1,7 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
 #include "core/guide/guide_service.h"
+#include "core/kit/app_toast.h"
 
 #include "core/async/when_finished.h"
 #include "core/platform/app_orientation.h"
@@ -72,6 +73,22 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
         m_ports.controller = registeredController;
     if (!m_ports.art)
         m_ports.art = &ReaderPageArt::system();
+    ReaderSelection::Ports selection;
+    selection.isDesktop = [this] { return m_isDesktop; };
+    selection.toast = [this](const ToastRequest& request) {
+        if (m_guideContext)
+            AppToast::instance()->show(m_guideContext, request);
+    };
+    // The marks of the shared notes store (an empty map when it cannot be read).
+    selection.loadMarks = [] { return QuranNotesRepository::shared().getMarkIndex(); };
+    m_selection = new ReaderSelection(std::move(selection), this);
+    connect(m_selection, &ReaderSelection::pageTrayOpenChanged, this, &MushafReaderScreenState::onPageTrayOpen);
+    connect(m_selection, &ReaderSelection::trayCloseRequestsChanged, this,
+            &MushafReaderScreenState::trayCloseRequestsChanged);
+    connect(m_selection, &ReaderSelection::ayahMarksChanged, this, [this] {
+        if (mounted())
+            emit ayahMarksChanged();
+    });
 }
 
 MushafReaderScreenState::~MushafReaderScreenState()
@@ -286,11 +303,11 @@ void MushafReaderScreenState::registerDesktopCommands()
 {
     DesktopReaderHandlers handlers;
     handlers.nextLeaf = [this] {
-        if (!m_pageTrayOpen)
+        if (!m_selection->pageTrayOpen())
             turnLeaf(1);
     };
     handlers.previousLeaf = [this] {
-        if (!m_pageTrayOpen)
+        if (!m_selection->pageTrayOpen())
             turnLeaf(-1);
     };
     handlers.dismiss = [this] { return dismissTopmost(); };
@@ -373,17 +390,6 @@ void MushafReaderScreenState::loadPageBookmarks()
             emit self.bookmarkedPagesChanged();
         }
     });
-}
-
-void MushafReaderScreenState::loadAyahMarks()
-{
-    whenFinished(this, QuranNotesRepository::shared().getMarkIndex(),
-                 [generation = m_generation](MushafReaderScreenState& self, QFuture<QHash<QString, AyahMark>> done) {
-                     if (generation != self.m_generation || done.isCanceled() || done.resultCount() == 0)
-                         return;
-                     self.m_ayahMarks = done.result();
-                     emit self.ayahMarksChanged();
-                 });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -781,12 +787,7 @@ void MushafReaderScreenState::pageChanged(int index)
     m_restingPage = page;
     if (m_programmaticMove || m_viewportLocked)
         return;
-    if (m_pageTrayOpen) {
-        m_pageTrayOpen = false;
-        if (m_isDesktop)
-            DesktopReaderFlags::instance().setSelectionActive(false);
-        emit swipeEnabledChanged();
-    }
+    m_selection->clearForPageTurn();
     m_ctrl->clearHighlight();
     m_ctrl->navigateToPage(page);
     precachePagesAround(page);
@@ -832,7 +833,7 @@ void MushafReaderScreenState::turnLeaf(int step)
 
 bool MushafReaderScreenState::wheel(double dy)
 {
-    if (!mounted() || effectiveContinuousScroll() || m_zoomed || m_pageTrayOpen || dy == 0)
+    if (!mounted() || effectiveContinuousScroll() || m_zoomed || m_selection->pageTrayOpen() || dy == 0)
         return false;
     const int step = m_wheel.feed(dy, m_clock.nowMs());
     if (step != 0)
@@ -849,7 +850,7 @@ bool MushafReaderScreenState::panZoomUpdate(double panDx, double panDy, double s
 {
     if (!mounted() || m_pan.turned())
         return false;
-    if (effectiveContinuousScroll() || m_zoomed || m_pageTrayOpen)
+    if (effectiveContinuousScroll() || m_zoomed || m_selection->pageTrayOpen())
         return false;
     const int step = m_pan.update(panDx, panDy, scale);
     if (step != 0)
@@ -1107,35 +1108,23 @@ void MushafReaderScreenState::settleZoomForNewLeaf(int page)
 
 void MushafReaderScreenState::leafSelectionChanged(int page, bool active)
 {
-    if (active)
-        m_trayPage = page;
-    else if (m_trayPage == page)
-        m_trayPage.reset();
-    if (active == m_pageTrayOpen)
-        return;
-    if (active && !m_pageTrayOpen)
-        ++m_trayOpenings;
-    if (m_isDesktop)
-        DesktopReaderFlags::instance().setSelectionActive(active);
-    m_pageTrayOpen = active;
+    m_selection->selectionChanged(page, active);
+}
+
+void MushafReaderScreenState::onPageTrayOpen(bool open)
+{
     emit swipeEnabledChanged();
-    if (active)
+    if (open)
         hideControls();
     else if (!m_controlsVisible && pageChromeEnabled())
         setPageChromeVisible(true);
-}
-
-void MushafReaderScreenState::closeTrays()
-{
-    ++m_trayCloseRequests;
-    emit trayCloseRequestsChanged();
 }
 
 bool MushafReaderScreenState::dismissTopmost()
 {
     if (!mounted())
         return false;
-    if (!m_pageTrayOpen) {
+    if (!m_selection->pageTrayOpen()) {
         if (m_ctrl->rangeSelection()->isActive()) {
             m_ctrl->rangeSelection()->clear();
             return true;
@@ -1152,7 +1141,7 @@ bool MushafReaderScreenState::dismissTopmost()
 
 bool MushafReaderScreenState::swipeEnabled() const
 {
-    return !(m_zoomed || m_multiTouch || m_pageTrayOpen);
+    return !(m_zoomed || m_multiTouch || m_selection->pageTrayOpen());
 }
 
 void MushafReaderScreenState::setMultiTouch(bool on)

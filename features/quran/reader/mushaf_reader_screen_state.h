@@ -10,6 +10,7 @@
 #include "features/quran/reader/reader_jump_plan.h"
 #include "features/quran/reader/reader_layout_rules.h"
 #include "features/quran/reader/reader_page_controller.h"
+#include "features/quran/reader/reader_selection.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 #include "core/guide/guide_targets.h"
 #include "features/quran/reader/reader_guide_tour.h"
@@ -85,6 +86,8 @@ class MushafReaderScreenState : public QObject
     Q_PROPERTY(QVariantList bookmarkedPages READ bookmarkedPagesValue NOTIFY bookmarkedPagesChanged)
     Q_PROPERTY(bool overviewOpen READ overviewOpen CONSTANT)
     Q_PROPERTY(int trayCloseRequests READ trayCloseRequests NOTIFY trayCloseRequestsChanged)
+    // The leaves' selections: the open tray, its page, the ayah marks and the actions' calls.
+    Q_PROPERTY(sq::ReaderSelection* selection READ selection CONSTANT)
     // On: the neighbours of the page are precached and built ahead. Benchmarks of a cold
     // turn switch it off.
     Q_PROPERTY(bool warmNeighbours READ warmNeighbours WRITE setWarmNeighbours NOTIFY warmNeighboursChanged)
@@ -240,14 +243,15 @@ public:
     QVariantList bookmarkedPagesValue() const;
     const QSet<int>& bookmarkedPages() const { return m_bookmarkedPages; }
     // The user's ayah marks by "surah:ayah", reloaded whenever the shared notes store changes.
-    const QHash<QString, AyahMark>& ayahMarks() const { return m_ayahMarks; }
+    const QHash<QString, AyahMark>& ayahMarks() const { return m_selection->ayahMarks(); }
+    ReaderSelection* selection() const { return m_selection; }
     bool overviewOpen() const { return false; }
     bool warmNeighbours() const { return m_warmNeighbours; }
     void setWarmNeighbours(bool on);
-    int trayCloseRequests() const { return m_trayCloseRequests; }
+    int trayCloseRequests() const { return m_selection->trayCloseRequests(); }
     bool arrivedByJump() const { return m_arrivedByJump; }
-    bool pageTrayOpen() const { return m_pageTrayOpen; }
-    int trayPage() const { return m_trayPage.value_or(0); }
+    bool pageTrayOpen() const { return m_selection->pageTrayOpen(); }
+    int trayPage() const { return m_selection->trayPage(); }
     const QHash<int, QRectF>& imageRects() const { return m_imageRects; }
     QObject* leafZoom(int page) const { return m_leafZooms.value(page); }
     QObject* spreadZoom(int leaf) const { return m_spreadZooms.value(leaf); }
@@ -322,9 +326,10 @@ private:
     void applyInView();
     void applyKeepAwake();
     void loadPageBookmarks();
-    void loadAyahMarks();
+    void loadAyahMarks() { m_selection->loadAyahMarks(); }
+    void onPageTrayOpen(bool open);
     void initFullPage();
-    void closeTrays();
+    void closeTrays() { m_selection->closeTrays(); }
     void registerGuide();
     void registerDesktopCommands();
 
@@ -379,10 +384,7 @@ private:
     // Zoom, trays and the leaves.
     bool m_zoomed = false;
     bool m_multiTouch = false;
-    bool m_pageTrayOpen = false;
-    std::optional<int> m_trayPage;
-    int m_trayOpenings = 0;
-    int m_trayCloseRequests = 0;
+    ReaderSelection* m_selection = nullptr;
     QHash<int, QPointer<MushafTransformationController>> m_leafZooms;
     QHash<int, QPointer<MushafTransformationController>> m_spreadZooms;
     // The page whose leaf was last at rest in the pager, for the zoom settle.
@@ -391,7 +393,6 @@ private:
     QHash<int, QRectF> m_imageRects;
     QHash<int, QRectF> m_paperRects;
     QSet<int> m_bookmarkedPages;
-    QHash<QString, AyahMark> m_ayahMarks;
 
     // Chrome.
     bool m_controlsVisible = true;

@@ -10,14 +10,52 @@
 #include "features/quran/controller/ayah_range.h"
 #include "features/quran/controller/quran_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
+#include "core/assets/asset_bundle.h"
+#include "core/async/shared_result.h"
+#include <QtCore/QPointer>
+#include "core/compression/compression.h"
+#include "core/stand_ins/mushaf_services.h"
+#include "data/mushaf_ink/mushaf_ink_repository.h"
+#include "features/quran/reader/mushaf_reader_screen_state.h"
 
 #include <QtCore/QRegularExpression>
 
 namespace sq {
 
+namespace {
+
+// The sample word asset, read through the asset bundle for the test screen.
+class GalleryWordRepository final : public MushafWordRepository
+{
+public:
+    GalleryWordRepository()
+        : MushafWordRepository(MushafWordStore::appSupport())
+    {
+    }
+    QFuture<std::shared_ptr<const MushafWordAsset>> load() override
+    {
+        // Each caller gets a future of its own; a failed read is tried again.
+        if (!m_asset || m_asset->hasFailed()) {
+            m_asset = SharedResult<std::shared_ptr<const MushafWordAsset>>::follow(
+                AssetBundle::load(QStringLiteral("assets/data/mushaf_libya_words.bin.br"))
+                    .then([](const QByteArray& bytes) { return MushafWordAsset::parse(unbrotli(bytes, 64ll << 20)); }));
+        }
+        return m_asset->future();
+    }
+
+private:
+    std::shared_ptr<SharedResult<std::shared_ptr<const MushafWordAsset>>> m_asset;
+};
+
+} // namespace
+
 void ReaderGallery::ensureServices()
 {
     ServiceRegistry& r = ServiceRegistry::global();
+    if (isTestMode() && !qEnvironmentVariable("SQ_GALLERY_SELECT").isEmpty() && !r.isRegistered<MushafWordRepository>()) {
+        r.put<MushafWordRepository>(std::make_unique<GalleryWordRepository>());
+        r.lazyPut<MushafInkRepository>([&r] { return std::make_unique<MushafInkRepository>(r.find<MushafWordRepository>()); });
+    }
     SettingsController::ensureRegistered();
     if (!r.isRegistered<QuranRepository>())
         r.lazyPut<QuranRepository>([] { return std::make_unique<QuranRepository>(); });
@@ -118,6 +156,37 @@ QString ReaderGallery::testEnvironment(const QString& name)
     if (!isTestMode())
         return {};
     return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+} // namespace sq
+
+namespace sq {
+
+void ReaderGallery::applyTestSelection(MushafReaderScreenState* screen)
+{
+    if (!isTestMode() || !screen || !screen->controller())
+        return;
+    static const QRegularExpression pattern(QStringLiteral("^(\\d+):(\\d+)(?:@(\\d+)-(\\d+))?$"));
+    const auto match = pattern.match(qEnvironmentVariable("SQ_GALLERY_SELECT").trimmed());
+    if (!match.hasMatch())
+        return;
+    const int surah = match.captured(1).toInt();
+    const int ayah = match.captured(2).toInt();
+    QList<int> words;
+    if (!match.captured(3).isEmpty()) {
+        for (int w = match.captured(3).toInt(); w <= match.captured(4).toInt(); ++w)
+            words << w;
+    }
+    QPointer<MushafReaderScreenState> target(screen);
+    whenFinished(screen->controller(), screen->controller()->ayahRegion(surah, ayah),
+                 [target, surah, ayah, words](QuranController& c, QFuture<std::optional<LibyanAyahRegion>> done) {
+                     const auto region = done.isValid() && done.resultCount() ? done.result() : std::nullopt;
+                     if (!region || !target)
+                         return;
+                     const int page = region->startPage();
+                     c.navigateToPage(page);
+                     target->selection()->handTo({page, surah, ayah, words});
+                 });
 }
 
 } // namespace sq

@@ -6,6 +6,7 @@
 namespace sq {
 
 class QuranController;
+class MushafReaderScreenState;
 
 // What the reader's test screen (SQ_GALLERY=reader) needs without the root view: the
 // services the root view's binding registers, and its start-up settings from the
@@ -31,6 +32,10 @@ public:
     // SQ_GALLERY_RECITE="2:2" publishes a playing recitation of the ayah. Each opens the page of
     // its ayah unless SQ_GALLERY_PAGE names one.
     Q_INVOKABLE static void applyTestOverlays(sq::QuranController* controller);
+    // In test mode, SQ_GALLERY_SELECT="2:255" selects that ayah with its tray open, and
+    // "2:255@3-5" its words 3 to 5 as well, on the ayah's page. The gallery reads the sample
+    // word asset for it (the app's word data has no asset yet).
+    Q_INVOKABLE static void applyTestSelection(sq::MushafReaderScreenState* screen);
     // The variable's value in test mode, else empty.
     Q_INVOKABLE static QString testEnvironment(const QString& name);
 };

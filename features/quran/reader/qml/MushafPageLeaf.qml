@@ -45,8 +45,12 @@ Item {
         continuous: leaf.continuous
         continuousWidth: leaf.continuousWidth
         continuousReserve: leaf.continuousReserve
+        view: leaf
         onGeometryChanged: reportImageRect(leaf)
     }
+    readonly property LeafSelection selection: leafState.selection
+    // The recited ayah's wash, which a tap nobody else takes may dismiss.
+    property Item recitedWashItem: null
 
     // What this leaf washes: the picked range, the highlighted and the recited ayah.
     PageLeafOverlays {
@@ -69,10 +73,56 @@ Item {
         onTriggered: if (rasterView.item) rasterView.item.settle(zoom.zoom)
     }
 
-    Loader {
-        id: rasterView
+    // The gesture surface wraps the page and its zoom viewer: a right click or a held press
+    // selects, a tap nobody takes dismisses the recited wash or toggles the bars and gives the
+    // reader the keys (the pager takes drags).
+    LeafGestureSurface {
+        id: gestures
+        objectName: "gestureSurface"
         anchors.fill: parent
-        sourceComponent: leaf.twoPageSpread ? bare : zoomed
+        leaf: leafState
+        pinching: leaf.screen.multiTouch
+        onUntakenTap: point => {
+            const wash = leaf.recitedWashItem
+            if (wash && wash.visible && wash.hits(leafState.scenePoint(point)))
+                overlays.dismissRecited()
+            else
+                leaf.screen.pageTapped()
+        }
+        Loader {
+            id: rasterView
+            anchors.fill: parent
+            sourceComponent: leaf.twoPageSpread ? bare : zoomed
+        }
+    }
+
+    // The tray layer: the leaf's own tray while its selection is open (a spread or the
+    // continuous scroll shows the screen's). It fades and slides down as the pager leaves.
+    Loader {
+        anchors.fill: parent
+        active: leaf.selection.trayOpen && !leaf.twoPageSpread && !leaf.continuous
+        opacity: 1 - leaf.selection.swipeFade
+        transform: Translate { y: 46 * leaf.selection.swipeFade }
+        sourceComponent: AyahActionCarouselOverlay {
+            objectName: "ayahTray"
+            selection: leaf.selection
+            actions: leafState.actions
+            surahName: leafState.surahName
+            opacity: 0
+            Component.onCompleted: opacity = 1
+            Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+            trayActions: [
+                { label: "نسخ", run: () => leafState.actions.copySelectedAyah() },
+                { label: leafState.actions.selectedSaved ? "إزالة العلامة" : "حفظ", run: () => leafState.actions.bookmarkSelectedAyah() },
+                { label: "مشاركة", run: () => leafState.actions.shareSelectedAyahChoosing() },
+                { label: "تشغيل", run: () => leafState.actions.playFromSelectedAyah() },
+                { label: "إيقاف / استئناف", run: () => leafState.actions.toggleAudioPauseResume() },
+                { label: "تسميع", run: () => leafState.actions.reciteSelectedAyah() },
+                { label: "مقطع", run: () => leafState.actions.beginRangeFromSelection() },
+                { label: "تلوين", run: () => leafState.actions.quickMarkSelectedAyah(0) },
+                { label: "إغلاق", run: () => leaf.selection.dismiss() }
+            ]
+        }
     }
 
     Component {
@@ -175,23 +225,16 @@ Item {
                 ink: leaf.palette.ink
             }
 
-            // The gesture surface: a tap shows or hides the bars and gives the reader the keys (the
-            // pager takes drags); a tap on the recited ayah's wash dismisses it instead.
-            TapHandler {
-                onTapped: eventPoint => {
-                    if (recitedWash.visible && recitedWash.hits(eventPoint.position))
-                        overlays.dismissRecited()
-                    else
-                        leaf.screen.pageTapped()
-                }
-            }
-
-            // The selection scrim: no selection layer yet, so never raised.
+            // The selection scrim: raised while an ayah is selected, cleared as the pager
+            // is swiped away from the tray's page.
             Rectangle {
+                objectName: "selectionScrim"
                 anchors.fill: parent
                 visible: !leaf.twoPageSpread && !leaf.continuous && opacity > 0
                 color: Qt.rgba(0, 0, 0, 0.14)
-                opacity: 0
+                property real raised: leaf.selection.active ? 1 : 0
+                Behavior on raised { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                opacity: raised * (1 - leaf.selection.swipeFade)
             }
 
             // The washes over the page, bottom to top: the picked range, the highlighted ayah
@@ -230,6 +273,20 @@ Item {
                     peakAlpha: overlays.recitedPeakAlpha
                     fadeDuration: overlays.recitedFadeMs
                     fadeKey: overlays.recitedKey
+                    Component.onCompleted: leaf.recitedWashItem = recitedWash
+                }
+                // The selected words' ink, faded in for each new first word.
+                SelectedWordInkPainter {
+                    id: wordInk
+                    objectName: "selectedWordInk"
+                    anchors.fill: parent
+                    visible: leaf.selection.wordInkShown
+                    selection: leaf.selection
+                    imageRect: leaf.imageRect
+                    dark: leaf.dark
+                    property string fadeKey: leaf.selection.wordInkKey
+                    onFadeKeyChanged: inkFade.restart()
+                    NumberAnimation on opacity { id: inkFade; from: 0; to: 1; duration: 180; easing.type: Easing.OutQuad }
                 }
             }
         }

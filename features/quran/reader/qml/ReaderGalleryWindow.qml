@@ -12,7 +12,8 @@ import Qirfa.QuranShell.Commands
 // theme mode and the continuous scroll; SQ_GALLERY_TOUR=<step> shows the reader's tour from
 // that step (SQ_GALLERY_TOUR_HINT holds its hint still); SQ_GALLERY_AYAH, SQ_GALLERY_RANGE and
 // SQ_GALLERY_RECITE show the washes (ReaderGallery.applyTestOverlays); SQ_GALLERY_ZOOM zooms
-// the page in view by that factor about its centre once it has settled.
+// the page in view by that factor about its centre once it has settled; SQ_GALLERY_SELECT
+// selects an ayah ("2:255") or some of its words ("2:255@3-5") with the tray open.
 ApplicationWindow {
     id: window
     width: 900
@@ -64,6 +65,7 @@ ApplicationWindow {
             if (page > 0 && reader.state.controller)
                 reader.state.controller.navigateToPage(page)
             ReaderGallery.applyTestOverlays(reader.state.controller)
+            ReaderGallery.applyTestSelection(reader.state)
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TURN") === "1")
                 halfTurn.start()
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TOUR") !== "")

@@ -1,0 +1,349 @@
+#include "features/quran/reader/leaf_ayah_actions.h"
+
+#include "core/async/when_finished.h"
+#include "core/numerals/numerals.h"
+#include "core/platform/debug_log.h"
+#include "core/platform/error.h"
+#include "core/platform/haptics.h"
+#include "core/registry/service_registry.h"
+#include "data/bookmarks/ayah_bookmark_store.h"
+#include "data/quran_notes/quran_notes_repository.h"
+#include "features/quran/controller/ayah_range.h"
+#include "features/quran/reader/leaf_selection.h"
+#include "features/quran/reader/reader_selection.h"
+#include "features/quran/reader/stand_ins/ayah_action_services.h"
+#include "packages/quran_audio/quran_audio_error.h"
+#include "packages/quran_audio/quran_audio_service.h"
+
+#include <QtCore/QPromise>
+
+namespace sq {
+
+namespace {
+
+// Glyphs of the icon font.
+constexpr int kBookmarkIcon = 0xF02E;
+constexpr int kCopyIcon = 0xF0C5;
+constexpr int kInfoIcon = 0xF05A;
+constexpr int kWarningIcon = 0xF071;
+constexpr int kWifiIcon = 0xF1EB;
+
+void logFailure(const QString& what)
+{
+    debugLog(QStringLiteral("[MushafReader] "),
+             QStringLiteral("%1: %2").arg(what, exceptionText(std::current_exception())));
+}
+
+QFuture<void> ready()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+} // namespace
+
+LeafAyahActions::LeafAyahActions(LeafSelection* selection, Ports ports, QObject* parent)
+    : QObject(parent)
+    , m_selection(selection)
+    , m_ports(std::move(ports))
+{
+}
+
+bool LeafAyahActions::isSaved(int surah, int ayah) const
+{
+    return m_saved.contains(AyahBookmarkStore::idOf(surah, ayah));
+}
+
+bool LeafAyahActions::selectedSaved() const
+{
+    return m_selection && m_selection->active() && isSaved(m_selection->surah(), m_selection->ayah());
+}
+
+QVariantList LeafAyahActions::savedAyahsValue() const
+{
+    QVariantList out;
+    for (const QString& id : AyahBookmarkStore::sortedIds(m_saved))
+        out.append(id);
+    return out;
+}
+
+void LeafAyahActions::adoptSaved()
+{
+    AyahBookmarkStore& store = m_ports.bookmarks();
+    if (store.loaded()) {
+        if (store.ids() != m_saved) {
+            m_saved = store.ids();
+            emit savedAyahsChanged();
+        }
+        return;
+    }
+    whenFinished(this, store.ensureLoaded(), [](LeafAyahActions& self, QFuture<void>) {
+        const AyahBookmarkStore& store = self.m_ports.bookmarks();
+        if (store.loaded() && store.ids() != self.m_saved) {
+            self.m_saved = store.ids();
+            emit self.savedAyahsChanged();
+        }
+    });
+}
+
+void LeafAyahActions::reloadSaved()
+{
+    whenFinished(this, m_ports.bookmarks().reload(), [](LeafAyahActions& self, QFuture<void>) { self.adoptSaved(); });
+}
+
+void LeafAyahActions::toast(const QString& message, int icon)
+{
+    if (m_ports.toast)
+        m_ports.toast(ToastRequest{message, icon});
+}
+
+QString LeafAyahActions::ayahText() const
+{
+    return m_selection ? m_selection->ayahText() : QString();
+}
+
+// ---------------------------------------------------------------------------------------
+
+QFuture<void> LeafAyahActions::bookmarkSelectedAyah()
+{
+    if (!m_selection || !m_selection->active())
+        return ready();
+    const QString id = AyahBookmarkStore::idOf(m_selection->surah(), m_selection->ayah());
+    const int page = m_ports.page();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    whenFinished(this, m_ports.bookmarks().toggle(id), [id, page, done](LeafAyahActions& self, QFuture<bool> toggled) {
+        bool added = false;
+        try {
+            added = toggled.result();
+        } catch (...) {
+            // The list, the shared ids and this leaf's copy stay as they were; no success toast.
+            logFailure(QStringLiteral("saving ayah %1").arg(id));
+            done->finish();
+            return;
+        }
+        // Saving an ayah saves its page; removing it leaves the page saved.
+        if (added && self.m_ports.screen && self.m_ports.screen())
+            self.m_ports.screen()->markPageBookmarked(page);
+        self.m_ports.bookmarks().applyToggle(id, added);
+        if (added)
+            self.m_saved.insert(id);
+        else
+            self.m_saved.remove(id);
+        emit self.savedAyahsChanged();
+        self.toast(added ? savedToast() : removedToast(), kBookmarkIcon);
+        done->finish();
+    });
+    return done->future();
+}
+
+QFuture<void> LeafAyahActions::quickMarkSelectedAyah(int colour)
+{
+    if (!m_selection || !m_selection->active())
+        return ready();
+    const int surah = m_selection->surah();
+    const int ayah = m_selection->ayah();
+    QuranNotesRepository* notes = &m_ports.notes();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    whenFinished(this, notes->getMark(surah, ayah),
+                 [=](LeafAyahActions& self, QFuture<std::optional<AyahMark>> existing) {
+                     QString note;
+                     try {
+                         if (const auto mark = existing.result())
+                             note = mark->note; // the note stays; only the colour changes
+                     } catch (...) {
+                         logFailure(QStringLiteral("reading the mark of %1:%2").arg(surah).arg(ayah));
+                     }
+                     whenFinished(&self, self.m_ports.notes().saveMark(surah, ayah, colour, note),
+                                  [done](LeafAyahActions&, QFuture<void> saved) {
+                                      try {
+                                          saved.waitForFinished();
+                                      } catch (...) {
+                                          logFailure(QStringLiteral("saving a mark"));
+                                      }
+                                      done->finish();
+                                  });
+                 });
+    return done->future();
+}
+
+QString LeafAyahActions::markSheetLabel(const QString& surahName, int ayah)
+{
+    return QStringLiteral("سورة ") + surahName + QStringLiteral(" · الآية ") + formatNumerals(QString::number(ayah));
+}
+
+QFuture<void> LeafAyahActions::markSelectedAyah()
+{
+    if (!m_selection || !m_selection->active())
+        return ready();
+    const int surah = m_selection->surah();
+    const int ayah = m_selection->ayah();
+    const QString label = markSheetLabel(m_ports.surahName ? m_ports.surahName(surah) : QString(), ayah);
+    const QString text = ayahText();
+    m_selection->dismiss();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    whenFinished(this, AyahMarkSheet::show(m_ports.context ? m_ports.context() : nullptr, surah, ayah, label, text),
+                 [done](LeafAyahActions& self, QFuture<bool> changed) {
+                     bool reload = false;
+                     try {
+                         reload = changed.result();
+                     } catch (...) {
+                         logFailure(QStringLiteral("mark sheet"));
+                     }
+                     if (reload && self.m_ports.screen && self.m_ports.screen())
+                         self.m_ports.screen()->loadAyahMarks();
+                     done->finish();
+                 });
+    return done->future();
+}
+
+void LeafAyahActions::copySelectedAyah()
+{
+    if (!m_selection || !m_selection->active())
+        return;
+    const int surah = m_selection->surah();
+    const ShareLinks links = m_ports.links ? m_ports.links() : ShareLinks();
+    ClipboardPort::setText(readerShareMessage(m_selection->ayah(), surah, m_ports.surahName(surah), {ayahText()}, true,
+                                              std::nullopt, links));
+    toast(copiedToast(), kCopyIcon);
+}
+
+std::optional<QRectF> LeafAyahActions::shareOrigin(std::optional<QRectF> anchor, QPointF hostOffset,
+                                                   std::optional<QRectF> window)
+{
+    if (!anchor)
+        return std::nullopt;
+    const QRectF inWindow = anchor->translated(hostOffset);
+    if (!window)
+        return inWindow;
+    const QRectF clipped = inWindow.intersected(*window);
+    return clipped.isEmpty() ? std::nullopt : std::optional(clipped);
+}
+
+QFuture<void> LeafAyahActions::shareSelectedAyah(std::optional<ShareChoice> choice)
+{
+    if (!m_selection || !m_selection->active())
+        return ready();
+    const int surah = m_selection->surah();
+    const int ayah = m_selection->ayah();
+    const std::optional<QRectF> anchor = m_selection->anchorRect();
+    const QPointF offset = m_selection->globalShift();
+    const QString name = m_ports.surahName(surah);
+    const ShareLinks links = m_ports.links ? m_ports.links() : ShareLinks();
+    const QString text = readerShareMessage(ayah, surah, name, {ayahText()}, false, std::nullopt, links);
+    const std::optional<QRectF> window = m_ports.windowRect ? m_ports.windowRect() : std::nullopt;
+    const QFuture<std::optional<ShareChoice>> chosen =
+        choice ? QtFuture::makeReadyFuture(choice)
+               : AyahShareMenu::show(m_ports.context ? m_ports.context() : nullptr, shareOrigin(anchor, offset, std::nullopt));
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    whenFinished(this, chosen, [=](LeafAyahActions& self, QFuture<std::optional<ShareChoice>> picked) {
+        std::optional<ShareChoice> what;
+        try {
+            what = picked.result();
+        } catch (...) {
+            logFailure(QStringLiteral("share menu"));
+        }
+        const std::optional<QRectF> origin = shareOrigin(anchor, offset, window);
+        if (what == ShareChoice::Text) {
+            SystemShareSheet::shareText(text, origin);
+            done->finish();
+            return;
+        }
+        if (!what) {
+            done->finish();
+            return;
+        }
+        const QString caption = name + QStringLiteral(" · ") + formatNumerals(QString::number(ayah));
+        whenFinished(&self, AyahCardExport::ayahSubject(surah, ayah, caption),
+                     [done](LeafAyahActions& self, QFuture<bool> subject) {
+                         bool made = false;
+                         try {
+                             made = subject.result();
+                         } catch (...) {
+                             logFailure(QStringLiteral("ayah card"));
+                         }
+                         if (!made)
+                             self.toast(cardFailedToast(), kWarningIcon);
+                         done->finish();
+                     });
+    });
+    return done->future();
+}
+
+void LeafAyahActions::reciteSelectedAyah()
+{
+    if (!m_selection || !m_selection->active())
+        return;
+    const int surah = m_selection->surah();
+    const int ayah = m_selection->ayah();
+    m_selection->dismiss();
+    if (m_ports.screen && m_ports.screen())
+        m_ports.screen()->startTasmeeForAyah(surah, ayah);
+}
+
+QFuture<void> LeafAyahActions::playFromSelectedAyah()
+{
+    if (!m_selection || !m_selection->active() || !ServiceRegistry::global().isRegistered<QuranAudioService>())
+        return ready();
+    const int surah = m_selection->surah();
+    const int ayah = m_selection->ayah();
+    if (m_ports.screen && m_ports.screen())
+        m_ports.screen()->followNewRecitation();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    whenFinished(this, AyahRecitationCalls::playFromAyah(surah, ayah, 0, 0), [done](LeafAyahActions& self, QFuture<void> played) {
+        try {
+            played.waitForFinished();
+        } catch (const QuranAudioException& error) {
+            self.toast(error.message(), kInfoIcon);
+        } catch (...) {
+            self.toast(connectionToast(), kWifiIcon);
+        }
+        done->finish();
+    });
+    return done->future();
+}
+
+QFuture<void> LeafAyahActions::toggleAudioPauseResume()
+{
+    QuranAudioService* audio = ServiceRegistry::global().tryFind<QuranAudioService>();
+    if (!audio)
+        return ready();
+    using playback::QuranPlaybackStatus;
+    const QuranPlaybackStatus status = audio->currentState().status;
+    const bool running = status == QuranPlaybackStatus::playing || status == QuranPlaybackStatus::loading
+        || status == QuranPlaybackStatus::buffering;
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    whenFinished(this, running ? audio->pause() : audio->resume(), [done](LeafAyahActions& self, QFuture<void> result) {
+        try {
+            result.waitForFinished();
+        } catch (...) {
+            logFailure(QStringLiteral("pause or resume"));
+            self.toast(playbackControlToast(), kInfoIcon);
+        }
+        done->finish();
+    });
+    return done->future();
+}
+
+void LeafAyahActions::beginRangeFromSelection()
+{
+    if (!m_selection || !m_selection->active())
+        return;
+    const LibyanAyahRegion region = *m_selection->selectedAyah();
+    m_selection->beginRange(region);
+    m_selection->dismiss(false); // the ayah stays highlighted
+    Haptics::selectionClick();
+    toast(rangeToast(), kInfoIcon);
+}
+
+void LeafAyahActions::openAudioDownloads()
+{
+    if (m_ports.screen && m_ports.screen())
+        m_ports.screen()->openAudioDownloadsSheet();
+}
+
+} // namespace sq

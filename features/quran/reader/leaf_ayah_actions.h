@@ -1,0 +1,111 @@
+#pragma once
+
+// The ayah tray's actions on a leaf's selection: copy, share (text, or the card that is not
+// built yet), save the ayah (and its page), mark it with a colour or through the mark sheet,
+// recite it for checking, play from it, pause or resume, and begin an ayah range from it.
+// Each says what it did with a toast. The saved ayahs are the process-wide
+// AyahBookmarkStore's; the leaf keeps its own copy of them, taken at its start and again
+// when the page bookmarks move. UI thread only.
+
+#include "core/kit/toast_queue.h"
+#include "features/quran/share/share_texts.h"
+
+#include <QtCore/QFuture>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRectF>
+#include <QtCore/QSet>
+#include <QtCore/QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QQuickItem;
+
+namespace sq {
+
+class AyahBookmarkStore;
+class LeafSelection;
+class QuranNotesRepository;
+class ReaderSelection;
+struct LibyanAyahRegion;
+
+class LeafAyahActions : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a leaf's own")
+    Q_PROPERTY(QVariantList savedAyahs READ savedAyahsValue NOTIFY savedAyahsChanged)
+    // The selected ayah is among the saved ones.
+    Q_PROPERTY(bool selectedSaved READ selectedSaved NOTIFY savedAyahsChanged)
+
+public:
+    static QString savedToast() { return QStringLiteral("تم حفظ العلامة"); }
+    static QString removedToast() { return QStringLiteral("تم إزالة العلامة"); }
+    static QString copiedToast() { return QStringLiteral("تم نسخ الآية"); }
+    static QString rangeToast() { return QStringLiteral("اختر آخر آية في المقطع"); }
+    static QString cardFailedToast() { return QStringLiteral("تعذّر تجهيز صورة الآية"); }
+    static QString playbackControlToast() { return QStringLiteral("تعذر التحكم في المشغل حالياً"); }
+    static QString connectionToast() { return QStringLiteral("تعذر تشغيل التلاوة. تحقق من الاتصال."); }
+
+    struct Ports
+    {
+        std::function<int()> page;
+        // The surah's vocalised name ("" when the surahs are not loaded).
+        std::function<QString(int surah)> surahName;
+        std::function<ReaderSelection*()> screen;
+        std::function<AyahBookmarkStore&()> bookmarks;
+        std::function<QuranNotesRepository&()> notes;
+        std::function<void(const ToastRequest&)> toast;
+        // The item sheets and menus are shown over, and the window's rectangle (none outside
+        // a window), for the share anchor.
+        std::function<QQuickItem*()> context;
+        std::function<std::optional<QRectF>()> windowRect;
+        std::function<ShareLinks()> links;
+    };
+
+    LeafAyahActions(LeafSelection* selection, Ports ports, QObject* parent = nullptr);
+
+    bool isSaved(int surah, int ayah) const;
+    bool selectedSaved() const;
+    const QSet<QString>& savedAyahs() const { return m_saved; }
+    QVariantList savedAyahsValue() const;
+    // Copies the store's set now when it is loaded, else once it has loaded.
+    void adoptSaved();
+    // The page bookmarks moved: the store reads its list afresh, then the copy follows.
+    void reloadSaved();
+
+    Q_INVOKABLE QFuture<void> bookmarkSelectedAyah();
+    Q_INVOKABLE QFuture<void> quickMarkSelectedAyah(int colour);
+    Q_INVOKABLE QFuture<void> markSelectedAyah();
+    Q_INVOKABLE void copySelectedAyah();
+    QFuture<void> shareSelectedAyah(std::optional<ShareChoice> choice = std::nullopt);
+    Q_INVOKABLE void shareSelectedAyahText() { shareSelectedAyah(ShareChoice::Text); }
+    Q_INVOKABLE void shareSelectedAyahChoosing() { shareSelectedAyah(); }
+    Q_INVOKABLE void reciteSelectedAyah();
+    Q_INVOKABLE QFuture<void> playFromSelectedAyah();
+    Q_INVOKABLE QFuture<void> toggleAudioPauseResume();
+    Q_INVOKABLE void beginRangeFromSelection();
+    Q_INVOKABLE void openAudioDownloads();
+
+    // The share sheet's anchor: the selection's anchor in window coordinates, clipped to the
+    // window; none when nothing of it is on screen.
+    static std::optional<QRectF> shareOrigin(std::optional<QRectF> anchor, QPointF hostOffset,
+                                             std::optional<QRectF> window);
+    // "سورة <name> · الآية <ayah>" with the ayah through the numerals.
+    static QString markSheetLabel(const QString& surahName, int ayah);
+
+signals:
+    void savedAyahsChanged();
+
+private:
+    void toast(const QString& message, int icon);
+    QString ayahText() const;
+
+    QPointer<LeafSelection> m_selection;
+    Ports m_ports;
+    QSet<QString> m_saved;
+};
+
+} // namespace sq

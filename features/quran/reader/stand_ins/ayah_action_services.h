@@ -1,0 +1,95 @@
+#pragma once
+
+// Stand-ins for what the ayah actions reach in rooms not built yet, each shaped as the real
+// one will be and replaced by it:
+// - AyahMarkSheet (the mark sheet; answers "nothing changed") and the library without tafsir
+//   books (TafsirBooks);
+// - AyahShareMenu (the glass share menu: picks the text share), SystemShareSheet (the
+//   platform's share sheet: records what it was given) and AyahCardExport (the card's
+//   subject, which fails until page export exists);
+// - ClipboardPort (the system clipboard; tests record);
+// - AyahRecitationCalls: the engine's ayah-level calls, recorded, failing with a
+//   QuranAudioException until ayah-level recitation lands.
+
+#include "features/quran/share/share_texts.h"
+
+#include <QtCore/QFuture>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <optional>
+
+class QQuickItem;
+
+namespace sq {
+
+class AyahMarkSheet
+{
+public:
+    // True when the sheet changed the ayah's mark.
+    static QFuture<bool> show(QQuickItem* context, int surah, int ayah, const QString& label, const QString& text);
+    static int shown();
+};
+
+class TafsirBooks
+{
+public:
+    // The library's available tafsir books, "tafsir_muyassar" first: none yet.
+    static QStringList available() { return {}; }
+};
+
+class AyahShareMenu
+{
+public:
+    static QFuture<std::optional<ShareChoice>> show(QQuickItem* context, std::optional<QRectF> anchor);
+};
+
+class SystemShareSheet
+{
+public:
+    struct Shared
+    {
+        QString text;
+        std::optional<QRectF> anchor;
+    };
+    static QFuture<void> shareText(const QString& text, std::optional<QRectF> anchor);
+    static const QList<Shared>& sharedForTesting();
+    static void resetForTesting();
+};
+
+class AyahCardExport
+{
+public:
+    // The card's subject (its drawing from the page ink); fails while export is not built.
+    static QFuture<bool> ayahSubject(int surah, int ayah, const QString& caption);
+};
+
+class ClipboardPort
+{
+public:
+    static void setText(const QString& text);
+    // Tests receive the texts instead of the system clipboard; empty restores it.
+    static void install(std::function<void(const QString&)> sink);
+};
+
+class AyahRecitationCalls
+{
+public:
+    struct Call
+    {
+        QString name;
+        QList<int> args;
+    };
+    static QString unavailableMessage() { return QStringLiteral("recitation is not available yet"); }
+    // QuranAudioService.playFromAyah (surah, ayah, each-ayah repeat, gap in seconds; -1 for the ayah's length).
+    static QFuture<void> playFromAyah(int surah, int ayah, int eachAyahRepeat, int gapSeconds);
+    // QuranAudioService.setReciter (id).
+    static QFuture<void> setReciter(const QString& id);
+    static const QList<Call>& callsForTesting();
+    // Tests answer the calls their own way; empty restores the failing default.
+    static void install(std::function<QFuture<void>(const Call&)> answer);
+};
+
+} // namespace sq

@@ -1,0 +1,269 @@
+// The ayah actions of a leaf over a selection on a sample page: saving ayahs (their order,
+// their page, a failing preference store, two quick toggles), copying, sharing with an
+// anchor off screen, quick marks that keep the note, the range and the recitation check.
+
+#include "core/prefs/preference_store.h"
+#include "data/bookmarks/ayah_bookmark_store.h"
+#include "data/bookmarks/page_bookmark_store.h"
+#include "data/quran_notes/quran_notes_repository.h"
+#include "features/quran/controller/ayah_range.h"
+#include "features/quran/reader/leaf_ayah_actions.h"
+#include "features/quran/reader/leaf_selection.h"
+#include "features/quran/reader/reader_selection.h"
+#include "features/quran/reader/stand_ins/ayah_action_services.h"
+#include "features/quran/reader/tests/sample_pages.h"
+
+#include <QtTest/QTest>
+
+using namespace sq;
+using namespace sq::testing;
+
+namespace {
+
+template <class F>
+void settle(const F& future)
+{
+    QVERIFY(QTest::qWaitFor([&] { return future.isFinished(); }));
+    QCoreApplication::processEvents();
+}
+
+// A leaf's selection and actions over a sample page, with stores of its own.
+struct Fixture
+{
+    QList<LibyanAyahRegion> regions;
+    MemoryPreferenceStore prefs;
+    bool prefsFail = false;
+    AyahBookmarkStore bookmarks{[this] {
+        if (prefsFail)
+            return QtFuture::makeExceptionalFuture<PreferenceStore*>(
+                std::make_exception_ptr(AyahBookmarkError(QStringLiteral("preferences unreadable"))));
+        return QtFuture::makeReadyFuture<PreferenceStore*>(&prefs);
+    }};
+    QuranNotesRepository notes{QStringLiteral(":memory:")};
+    AyahRangeSelection picks;
+    std::optional<LibyanAyahRegion> highlighted;
+    QStringList toasts;
+    QStringList clipboard;
+    std::unique_ptr<ReaderSelection> screen;
+    std::unique_ptr<LeafSelection> selection;
+    std::unique_ptr<LeafAyahActions> actions;
+    std::optional<QRectF> window = QRectF(0, 0, 800, 1000);
+
+    explicit Fixture(SamplePages& sample, int page = 42)
+        : regions(sample.regions(page))
+    {
+        PageBookmarkStore::installSharedForTesting(std::make_unique<PageBookmarkStore>(
+            [this] { return QtFuture::makeReadyFuture<PreferenceStore*>(&prefs); }));
+        ClipboardPort::install([this](const QString& text) { clipboard << text; });
+        ReaderSelection::Ports screenPorts;
+        screenPorts.toast = [this](const ToastRequest& t) { toasts << t.message; };
+        screen = std::make_unique<ReaderSelection>(screenPorts);
+
+        LeafSelection::Ports ports;
+        ports.page = [page] { return page; };
+        ports.regions = [this]() -> const QList<LibyanAyahRegion>& { return regions; };
+        ports.imageRect = [] { return QRectF(0, 0, 600, 900); };
+        ports.size = [] { return QSizeF(600, 900); };
+        ports.hitTest = [](int, QPointF) { return QtFuture::makeReadyFuture(std::optional<LibyanAyahRegion>()); };
+        ports.verse = [](int surah, int ayah) {
+            return QtFuture::makeReadyFuture(std::optional(VerseModel{surah, ayah, u"نص الآية ٢٥٥"_qs, std::nullopt}));
+        };
+        ports.highlight = [this](const LibyanAyahRegion& r) { highlighted = r; };
+        ports.clearHighlight = [this] { highlighted.reset(); };
+        ports.range = [this] { return &picks; };
+        ports.selectionChanged = [this, page](bool active) { screen->selectionChanged(page, active); };
+        selection = std::make_unique<LeafSelection>(ports);
+
+        LeafAyahActions::Ports actionPorts;
+        actionPorts.page = [page] { return page; };
+        actionPorts.surahName = [](int) { return u"البقرة"_qs; };
+        actionPorts.screen = [this] { return screen.get(); };
+        actionPorts.bookmarks = [this]() -> AyahBookmarkStore& { return bookmarks; };
+        actionPorts.notes = [this]() -> QuranNotesRepository& { return notes; };
+        actionPorts.toast = [this](const ToastRequest& t) { toasts << t.message; };
+        actionPorts.windowRect = [this] { return window; };
+        actions = std::make_unique<LeafAyahActions>(selection.get(), actionPorts);
+    }
+    ~Fixture()
+    {
+        ClipboardPort::install({});
+        PageBookmarkStore::installSharedForTesting(nullptr);
+    }
+
+    void select(int surah, int ayah)
+    {
+        const auto region = selection->regionFor(surah, ayah);
+        QVERIFY(region);
+        selection->selectAyahByKey(*region);
+        QVERIFY(QTest::qWaitFor([&] { return selection->active() && selection->ayah() == ayah; }));
+    }
+    QStringList storedAyahs() const
+    {
+        return prefs.getStringList(QString::fromLatin1(AyahBookmarkStore::kKey)).value_or(QStringList());
+    }
+    QStringList storedPages() const
+    {
+        return prefs.getStringList(QString::fromLatin1(PageBookmarkStore::kKey)).value_or(QStringList());
+    }
+};
+
+} // namespace
+
+class TestLeafAyahActions : public QObject
+{
+    Q_OBJECT
+
+    SamplePages m_sample;
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_sample.load())
+            QSKIP("sample assets not built: scripts/test builds them and sets SQ_SAMPLE_ASSET_DIR");
+    }
+
+    void savingAyahsSortsAsTextAndSavesThePage()
+    {
+        Fixture f(m_sample);
+        // 2:3 is on this page; 10:5 is stored as another leaf would have saved it.
+        f.prefs.setStringList(QString::fromLatin1(AyahBookmarkStore::kKey), {u"10:5"_qs});
+        const LibyanAyahRegion first = f.regions.first();
+        f.select(first.surah, first.ayah);
+        settle(f.actions->bookmarkSelectedAyah());
+        QStringList expected{u"10:5"_qs, AyahBookmarkStore::idOf(first.surah, first.ayah)};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(f.storedAyahs(), expected);
+        QVERIFY(f.actions->selectedSaved());
+        QVERIFY(f.bookmarks.ids().contains(AyahBookmarkStore::idOf(first.surah, first.ayah)));
+        QVERIFY(QTest::qWaitFor([&] { return f.storedPages() == QStringList{u"42"_qs}; }));
+        QCOMPARE(f.toasts.last(), LeafAyahActions::savedToast());
+        // Removing the ayah leaves its page saved.
+        settle(f.actions->bookmarkSelectedAyah());
+        QCOMPARE(f.storedAyahs(), QStringList{u"10:5"_qs});
+        QCOMPARE(f.toasts.last(), LeafAyahActions::removedToast());
+        QCOMPARE(f.storedPages(), QStringList{u"42"_qs});
+        QVERIFY(!f.actions->selectedSaved());
+    }
+
+    void twoQuickSavesOfDifferentAyahsBothLand()
+    {
+        Fixture f(m_sample);
+        const LibyanAyahRegion a = f.regions.at(0);
+        const LibyanAyahRegion b = f.regions.at(1);
+        f.select(a.surah, a.ayah);
+        QFuture<void> first = f.actions->bookmarkSelectedAyah();
+        f.select(b.surah, b.ayah);
+        QFuture<void> second = f.actions->bookmarkSelectedAyah();
+        settle(first);
+        settle(second);
+        QCOMPARE(f.storedAyahs().size(), 2);
+    }
+
+    void failingStoreKeepsEverythingAndShowsNoToast()
+    {
+        Fixture f(m_sample);
+        f.prefs.setStringList(QString::fromLatin1(AyahBookmarkStore::kKey), {u"1:1"_qs});
+        f.bookmarks.applyToggle(u"1:1"_qs, true);
+        f.actions->adoptSaved();
+        f.prefsFail = true;
+        const LibyanAyahRegion first = f.regions.first();
+        f.select(first.surah, first.ayah);
+        const QVariantList before = f.actions->savedAyahsValue();
+        settle(f.actions->bookmarkSelectedAyah());
+        QCOMPARE(f.storedAyahs(), QStringList{u"1:1"_qs});
+        QCOMPARE(f.bookmarks.ids(), QSet<QString>{u"1:1"_qs});
+        QCOMPARE(f.actions->savedAyahsValue(), before);
+        QVERIFY(f.toasts.isEmpty());
+        QVERIFY(f.storedPages().isEmpty());
+    }
+
+    void copyPutsTheMessageOnTheClipboard()
+    {
+        Fixture f(m_sample);
+        const LibyanAyahRegion first = f.regions.first();
+        f.select(first.surah, first.ayah);
+        f.actions->copySelectedAyah();
+        QCOMPARE(f.clipboard.size(), 1);
+        const QStringList lines = f.clipboard.first().split(u'\n');
+        QCOMPARE(lines.first(), QStringLiteral("﴿نص الآية﴾ [البقرة: %1]").arg(first.ayah));
+        QCOMPARE(lines.last(), ShareLinks().downloadLink());
+        QCOMPARE(f.toasts, QStringList{LeafAyahActions::copiedToast()});
+    }
+
+    void shareOriginIsClippedToTheWindow_data()
+    {
+        QTest::addColumn<QRectF>("anchor");
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<QRectF>("origin"); // empty: none
+        const QRectF window(0, 0, 800, 1000);
+        QTest::newRow("inside") << QRectF(100, 100, 200, 40) << QPointF(10, 20) << QRectF(110, 120, 200, 40);
+        QTest::newRow("cut at the edge") << QRectF(700, 100, 200, 40) << QPointF() << QRectF(700, 100, 100, 40);
+        QTest::newRow("off screen: no anchor") << QRectF(100, 100, 200, 40) << QPointF(0, 2000) << QRectF();
+    }
+    void shareOriginIsClippedToTheWindow()
+    {
+        QFETCH(QRectF, anchor);
+        QFETCH(QPointF, offset);
+        QFETCH(QRectF, origin);
+        const auto got = LeafAyahActions::shareOrigin(anchor, offset, QRectF(0, 0, 800, 1000));
+        QCOMPARE(got.value_or(QRectF()), origin);
+    }
+
+    void shareSendsTheAyahsLink()
+    {
+        Fixture f(m_sample);
+        SystemShareSheet::resetForTesting();
+        const LibyanAyahRegion first = f.regions.first();
+        f.select(first.surah, first.ayah);
+        settle(f.actions->shareSelectedAyah());
+        QCOMPARE(SystemShareSheet::sharedForTesting().size(), 1);
+        QCOMPARE(SystemShareSheet::sharedForTesting().first().text.split(u'\n').last(),
+                 ShareLinks().ayahLink(first.surah, first.ayah));
+        QVERIFY(SystemShareSheet::sharedForTesting().first().anchor);
+        // The card is not built yet: its share says so.
+        settle(f.actions->shareSelectedAyah(ShareChoice::Image));
+        QCOMPARE(f.toasts.last(), LeafAyahActions::cardFailedToast());
+    }
+
+    void quickMarkKeepsTheNote()
+    {
+        Fixture f(m_sample);
+        const LibyanAyahRegion first = f.regions.first();
+        settle(f.notes.saveMark(first.surah, first.ayah, 1, u"ملاحظة"_qs));
+        f.select(first.surah, first.ayah);
+        settle(f.actions->quickMarkSelectedAyah(4));
+        QFuture<std::optional<AyahMark>> mark = f.notes.getMark(first.surah, first.ayah);
+        settle(mark);
+        QCOMPARE(mark.result()->colour, 4);
+        QCOMPARE(mark.result()->note, u"ملاحظة"_qs);
+        QVERIFY(f.toasts.isEmpty());
+    }
+
+    void beginRangeKeepsTheHighlight()
+    {
+        Fixture f(m_sample);
+        const LibyanAyahRegion first = f.regions.first();
+        f.select(first.surah, first.ayah);
+        f.actions->beginRangeFromSelection();
+        QVERIFY(f.picks.isArming());
+        QCOMPARE(f.picks.anchor()->ayah, first.ayah);
+        QVERIFY(!f.selection->active());
+        QVERIFY(f.highlighted);
+        QCOMPARE(f.toasts, QStringList{LeafAyahActions::rangeToast()});
+        QVERIFY(!f.screen->pageTrayOpen());
+    }
+
+    void reciteDismissesAndSaysItIsUnavailable()
+    {
+        Fixture f(m_sample);
+        const LibyanAyahRegion first = f.regions.first();
+        f.select(first.surah, first.ayah);
+        QVERIFY(f.screen->pageTrayOpen());
+        f.actions->reciteSelectedAyah();
+        QVERIFY(!f.selection->active());
+        QCOMPARE(f.toasts, QStringList{ReaderSelection::tasmeeUnavailableToast()});
+    }
+};
+
+QTEST_MAIN(TestLeafAyahActions)
+#include "tst_leaf_ayah_actions.moc"
