@@ -5,6 +5,7 @@
 //   build/bench/quran_overlays/bench_quran_overlays
 // Assets come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 
+#include "bench/support/page_paint.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
@@ -38,13 +39,7 @@ const QRectF kPageRect(0, 0, 1200, 1700);
 template <class T>
 std::optional<T> await(QFuture<T> future)
 {
-    QElapsedTimer since;
-    since.start();
-    while (!future.isFinished() && since.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (!future.isFinished() || future.isCanceled() || future.resultCount() == 0)
-        return std::nullopt;
-    return future.result();
+    return bench::awaitValue(std::move(future));
 }
 
 const QList<LibyanAyahRegion>& pageRegions()
@@ -76,34 +71,15 @@ bool haveRegions(benchmark::State& state)
     return bench::requireSamplePages(state, !pageRegions().isEmpty());
 }
 
-// Paints into one canvas for the whole run: each paint costs the same whatever lies under it.
 template <class Paint>
 void timePaints(benchmark::State& state, Paint paint)
 {
-    QImage canvas(kPageRect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        paint(painter);
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-    }
+    bench::timePaints(state, kPageRect.size(), std::move(paint));
 }
 
 void BM_PagePaint(benchmark::State& state)
 {
-    const QString asset = mushafPageSvgAsset(kPage);
-    if (!bench::requireSamplePages(state, AssetBundle::exists(asset)))
-        return;
-    const auto ref = await(LibyanMushafSvg::acquire(asset, libyanMushafInks(MushafPalettes::defaultLight())));
-    if (!ref || ref->isNull() || !ref->picture()) {
-        state.SkipWithError("page 50 did not compile");
-        return;
-    }
-    const std::shared_ptr<const VectorPicture> picture = ref->picture();
-    timePaints(state, [&](QPainter& p) { picture->paint(p, kPageRect); });
+    bench::timePagePaint(state, kPage, kPageRect);
 }
 
 void BM_RangeWashWholePage(benchmark::State& state)

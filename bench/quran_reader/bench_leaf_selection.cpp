@@ -5,19 +5,15 @@
 //   build/bench/quran_reader/bench_leaf_selection
 // Assets come from SQ_ASSET_DIR, else the build's sample assets.
 
+#include "bench/support/page_paint.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
-#include "core/assets/asset_bundle.h"
-#include "core/theme/mushaf_palettes.h"
 #include "data/mushaf_geometry/libyan_ayah_hit_test.h"
 #include "features/quran/controller/ayah_range.h"
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/selected_word_ink_painter.h"
 #include "features/quran/reader/tests/sample_pages.h"
-#include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
-#include "packages/mushaf_share/inks.h"
-#include "packages/vector_stream/vector_picture.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
@@ -46,18 +42,6 @@ testing::SamplePages& sample()
 bool havePage(benchmark::State& state)
 {
     return bench::requireSamplePages(state, !sample().regions(kPage).isEmpty() && sample().index(kPage));
-}
-
-template <class T>
-std::optional<T> await(QFuture<T> future)
-{
-    QElapsedTimer since;
-    since.start();
-    while (!future.isFinished() && since.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (!future.isFinished() || future.isCanceled() || future.resultCount() == 0)
-        return std::nullopt;
-    return future.result();
 }
 
 // The words of the ayah with the most words on the page.
@@ -119,7 +103,7 @@ void BM_HoldDragMove(benchmark::State& state)
     const QList<int> words = longestAyahWords(*index);
     const QPointF start = centreOf(*index, words.first());
     selection.startHold(start);
-    await(selection.openAt(start, start).then([] { return true; }));
+    bench::awaitValue(selection.openAt(start, start).then([] { return true; }));
     QCoreApplication::processEvents();
     if (!selection.active()) {
         state.SkipWithError("the hold selected nothing");
@@ -137,33 +121,9 @@ void BM_HoldDragMove(benchmark::State& state)
     state.counters["ayah_words"] = double(words.size());
 }
 
-template <class Paint>
-void timePaints(benchmark::State& state, Paint paint)
-{
-    QImage canvas(kPageRect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        paint(painter);
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-    }
-}
-
 void BM_PagePaint(benchmark::State& state)
 {
-    const QString asset = mushafPageSvgAsset(kPage);
-    if (!bench::requireSamplePages(state, AssetBundle::exists(asset)))
-        return;
-    const auto ref = await(LibyanMushafSvg::acquire(asset, libyanMushafInks(MushafPalettes::defaultLight())));
-    if (!ref || ref->isNull() || !ref->picture()) {
-        state.SkipWithError("page 50 did not compile");
-        return;
-    }
-    const std::shared_ptr<const VectorPicture> picture = ref->picture();
-    timePaints(state, [&](QPainter& p) { picture->paint(p, kPageRect); });
+    bench::timePagePaint(state, kPage, kPageRect);
 }
 
 void BM_SelectedWordInkTen(benchmark::State& state)
@@ -175,7 +135,7 @@ void BM_SelectedWordInkTen(benchmark::State& state)
     inputs.words = longestAyahWords(*inputs.index).mid(0, 10);
     inputs.imageRect = kPageRect;
     inputs.colour = SelectedWordInkPainter::colourFor(false);
-    timePaints(state, [&](QPainter& p) { SelectedWordInkPainter::paint(&p, inputs); });
+    bench::timePaints(state, kPageRect.size(), [&](QPainter& p) { SelectedWordInkPainter::paint(&p, inputs); });
     state.counters["words"] = double(inputs.words.size());
 }
 

@@ -161,15 +161,14 @@ QFuture<void> LeafSelection::openAt(QPointF global, QPointF local)
                          done->finish();
                          return;
                      }
-                     self.finishOpen(*region, global, local, scene, normalized, words, generation);
-                     done->finish();
+                     self.finishOpen(*region, global, local, scene, normalized, words, generation, done);
                  });
     return future;
 }
 
 void LeafSelection::finishOpen(const LibyanAyahRegion& region, QPointF global, QPointF local, QPointF scene,
                                std::optional<QPointF> normalized, QFuture<MushafWordIndexPtr> words,
-                               quint64 generation)
+                               quint64 generation, std::shared_ptr<QPromise<void>> done)
 {
     Haptics::selectionClick();
     if (m_ports.clearHover)
@@ -178,13 +177,17 @@ void LeafSelection::finishOpen(const LibyanAyahRegion& region, QPointF global, Q
         m_ports.highlight(region);
     whenFinished(this, m_ports.verse(region.surah, region.ayah),
                  [=](LeafSelection& self, QFuture<std::optional<VerseModel>> verseDone) {
-                     if (generation != self.m_generation || self.m_rangeDrag)
+                     if (generation != self.m_generation || self.m_rangeDrag) {
+                         done->finish();
                          return;
+                     }
                      const auto verse = resultOf(verseDone);
                      whenFinished(&self, words, [=](LeafSelection& leaf, QFuture<MushafWordIndexPtr> wordsDone) {
                          LeafSelection& self = leaf;
-                         if (generation != self.m_generation || self.m_rangeDrag)
+                         if (generation != self.m_generation || self.m_rangeDrag) {
+                             done->finish();
                              return;
+                         }
                          const MushafWordIndexPtr index = indexOf(wordsDone);
                          std::optional<int> picked;
                          if (index && normalized) {
@@ -206,6 +209,7 @@ void LeafSelection::finishOpen(const LibyanAyahRegion& region, QPointF global, Q
                          self.applyGeometry(region, scene);
                          emit self.changed();
                          self.publish(true);
+                         done->finish();
                      });
                  });
 }

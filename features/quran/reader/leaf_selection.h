@@ -26,7 +26,10 @@
 #include <QtGui/QMatrix4x4>
 #include <QtQml/qqmlregistration.h>
 
+#include <QtCore/QPromise>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace sq {
@@ -196,7 +199,8 @@ signals:
 
 private:
     void finishOpen(const LibyanAyahRegion& region, QPointF global, QPointF local, QPointF scene,
-                    std::optional<QPointF> normalized, QFuture<MushafWordIndexPtr> words, quint64 generation);
+                    std::optional<QPointF> normalized, QFuture<MushafWordIndexPtr> words, quint64 generation,
+                    std::shared_ptr<QPromise<void>> done);
     void applyGeometry(const LibyanAyahRegion& region, QPointF scene);
     QList<QRectF> ayahInkLines(const LibyanAyahRegion& region) const;
     void publish(bool active);

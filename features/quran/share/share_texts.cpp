@@ -17,7 +17,7 @@ ShareLinks ShareLinks::from(const PreferenceStore* store)
     // Only an https origin: a stored value never turns the link into another scheme or path.
     if (url.isValid() && url.scheme() == u"https" && !url.host().isEmpty() && (url.path().isEmpty() || url.path() == u"/")
         && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty())
-        links.site = url.adjusted(QUrl::StripTrailingSlash).toString();
+        links.site = url.scheme() + QStringLiteral("://") + url.authority();
     return links;
 }
 

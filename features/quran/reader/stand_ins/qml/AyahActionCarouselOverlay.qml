@@ -1,7 +1,6 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Numerals
-import Qirfa.Quran.Reader
 
 // Stand-in for the ayah action tray: a plain card at the selection's anchor with the ayah's
 // label, its line of text and a button for each action it is given; while a word is
@@ -9,8 +8,8 @@ import Qirfa.Quran.Reader
 Item {
     id: tray
 
-    required property LeafSelection selection
-    required property LeafAyahActions actions
+    required property var selection
+    required property var actions
     property string surahName: ""
     // Each action: {label, run} (a function).
     property var trayActions: []

@@ -4,6 +4,7 @@ import Qirfa.Theme
 import Qirfa.Settings
 import Qirfa.Quran.Reader
 import Qirfa.QuranShell.Commands
+import Qirfa.Kit
 
 // The reader screen as the user drives it: keys through the desktop commands, the wheel and
 // a drag, right to left; the spread on a wide window.
@@ -62,6 +63,16 @@ Item {
             mouseClick(reader, 450, 550)
             tryVerify(() => reader.activeFocus)
             compare(reader.state.controlsVisible, !shown)
+        }
+
+        function test_aRightClickOffAnyAyahSaysHowToSelect() {
+            const shown = reader.state.controlsVisible
+            mouseClick(reader, 450, 550, Qt.RightButton)
+            tryVerify(() => AppToast.current !== null)
+            verify(["اضغط مطوّلًا على آية لتفتح درجها.", "سيتم تفعيل تحديد الآيات بعد اعتماد خريطة المصحف."]
+                   .indexOf(AppToast.current.message) >= 0)
+            verify(!reader.state.selection.pageTrayOpen)
+            compare(reader.state.controlsVisible, shown) // a right click is no tap
         }
 
         function test_wheelDownTurnsForward() {
