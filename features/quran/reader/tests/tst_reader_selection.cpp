@@ -8,6 +8,8 @@
 
 using namespace sq;
 
+using Reports = QList<QPair<int, bool>>; // (page, active)
+
 class TestReaderSelection : public QObject
 {
     Q_OBJECT
@@ -15,12 +17,12 @@ class TestReaderSelection : public QObject
 private slots:
     void traysOpenAndCloseAcrossLeaves_data()
     {
-        QTest::addColumn<QList<QPair<int, bool>>>("reports"); // (page, active)
+        QTest::addColumn<Reports>("reports");
         QTest::addColumn<int>("openings");
         QTest::addColumn<int>("trayPage");
         QTest::addColumn<bool>("open");
         QTest::addColumn<int>("pauses");
-        using R = QList<QPair<int, bool>>;
+        using R = Reports;
         QTest::newRow("one tray") << R{{3, true}} << 1 << 3 << true << 1;
         QTest::newRow("right then left page") << R{{3, true}, {2, true}} << 1 << 2 << true << 1;
         QTest::newRow("the other page's closing keeps the page")
@@ -30,7 +32,7 @@ private slots:
     }
     void traysOpenAndCloseAcrossLeaves()
     {
-        QFETCH(QList<QPair<int, bool>>, reports);
+        QFETCH(Reports, reports);
         QFETCH(int, openings);
         QFETCH(int, trayPage);
         QFETCH(bool, open);
@@ -74,9 +76,9 @@ private slots:
         AyahMark mark;
         mark.surah = 2;
         mark.ayah = 255;
-        loads[1]->addResult({{mark.id(), mark}});
+        loads[1]->addResult(QHash<QString, AyahMark>{{mark.id(), mark}});
         loads[1]->finish();
-        loads[0]->addResult({});
+        loads[0]->addResult(QHash<QString, AyahMark>());
         loads[0]->finish();
         QVERIFY(QTest::qWaitFor([&] { return older.isFinished() && newer.isFinished(); }));
         QCOMPARE(selection.ayahMarks().size(), 1);

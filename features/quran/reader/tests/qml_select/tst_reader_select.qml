@@ -51,7 +51,7 @@ Item {
             wait(400) // the fades
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_select_light.png")
             SettingsController.setThemeMode("dark")
-            wait(800)
+            wait(3000) // the page is drawn again in the dark colours
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_select_dark.png")
             SettingsController.setThemeMode("light")
             // Closing the tray drops the selection and its scrim.
