@@ -35,6 +35,50 @@ Item {
             return null
         }
 
+        function findAll(item, name, out) {
+            if (!item)
+                return out
+            if (item.objectName === name)
+                out.push(item)
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i)
+                findAll(kids[i], name, out)
+            return out
+        }
+
+        // Through the pointer: a right click selects with the tray open at once, a held press
+        // selects and opens the tray on release, a click off the ayah's words closes it.
+        function test_rightClickAndHoldThroughThePointer() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            tryVerify(() => findByName(gallery.contentItem, "ayahTray") !== null, 20000)
+            const sel = findByName(gallery.contentItem, "ayahTray").selection
+            tryVerify(() => sel.selectedWords.length === 3, 20000)
+            const surface = findAll(gallery.contentItem, "gestureSurface", []).filter(s => s.leaf.selection === sel)[0]
+            verify(surface !== undefined)
+            const a = sel.anchorRect
+            const x = a.x + a.width / 2
+            const y = a.y + a.height / 2
+            sel.dismiss()
+            tryVerify(() => !sel.active)
+            mouseClick(surface, x, y, Qt.RightButton)
+            tryVerify(() => sel.active && sel.trayOpen, 10000)
+            compare(sel.surah, 2)
+            compare(sel.ayah, 255)
+            sel.dismiss()
+            mousePress(surface, x, y)
+            surface.longPressDue()
+            tryVerify(() => sel.active, 10000)
+            verify(!sel.trayOpen)
+            verify(sel.holding)
+            mouseRelease(surface, x, y)
+            tryVerify(() => sel.trayOpen)
+            compare(sel.ayah, 255)
+            mouseClick(surface, 3, 3)
+            tryVerify(() => !sel.active)
+        }
+
         function test_selectedAyahWithItsTrayAndWords() {
             if (!sampleAssets)
                 skip("sample assets not built")
