@@ -1,43 +1,16 @@
 #include "core/prefs/preference_store.h"
 #include "data/bookmarks/ayah_bookmark_store.h"
+#include "data/bookmarks/tests/late_preference_store.h"
 
 #include <QtCore/QPromise>
 #include <QtTest/QTest>
 
 using namespace sq;
+using sq::testing::LateStore;
 
 namespace {
 
 const QString kKey = QString::fromLatin1(AyahBookmarkStore::kKey);
-
-// A preference store that opens only when the test says so, or never (it fails).
-struct LateStore
-{
-    MemoryPreferenceStore prefs;
-    QList<std::shared_ptr<QPromise<PreferenceStore*>>> waiting;
-    bool failing = false;
-
-    AyahBookmarkStore::StoreLookup lookup()
-    {
-        return [this] {
-            if (failing)
-                return QtFuture::makeExceptionalFuture<PreferenceStore*>(
-                    std::make_exception_ptr(AyahBookmarkError(QStringLiteral("preferences unreadable"))));
-            auto promise = std::make_shared<QPromise<PreferenceStore*>>();
-            promise->start();
-            waiting << promise;
-            return promise->future();
-        };
-    }
-    void open()
-    {
-        for (auto& p : waiting) {
-            p->addResult(&prefs);
-            p->finish();
-        }
-        waiting.clear();
-    }
-};
 
 template <class F>
 void settle(const F& future)
@@ -114,7 +87,7 @@ private slots:
     void failingStoreChangesNothing()
     {
         LateStore late;
-        late.failing = true;
+        late.failure = [] { return std::make_exception_ptr(AyahBookmarkError(QStringLiteral("preferences unreadable"))); };
         AyahBookmarkStore store(late.lookup());
         store.applyToggle(u"2:3"_qs, true);
         QFuture<bool> toggled = store.toggle(u"2:4"_qs);
@@ -132,7 +105,7 @@ private slots:
         QFuture<void> load = store.ensureLoaded();
         settle(load);
         QVERIFY(!store.loaded());
-        late.failing = false;
+        late.failure = {};
         QFuture<void> retry = store.ensureLoaded();
         late.open();
         settle(retry);

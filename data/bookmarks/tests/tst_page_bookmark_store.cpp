@@ -1,11 +1,13 @@
 #include "core/prefs/preference_store.h"
 #include "data/bookmarks/page_bookmark_store.h"
+#include "data/bookmarks/tests/late_preference_store.h"
 
 #include <QtCore/QPromise>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 using namespace sq;
+using sq::testing::LateStore;
 
 namespace {
 
@@ -15,32 +17,6 @@ PageBookmarkStore::StoreLookup readyStore(PreferenceStore* store)
 {
     return [store] { return QtFuture::makeReadyFuture(store); };
 }
-
-// A preference store that opens only when the test says so; every caller gets a future of
-// its own, as the real one gives.
-struct LateStore
-{
-    MemoryPreferenceStore prefs;
-    QList<std::shared_ptr<QPromise<PreferenceStore*>>> waiting;
-
-    PageBookmarkStore::StoreLookup lookup()
-    {
-        return [this] {
-            auto promise = std::make_shared<QPromise<PreferenceStore*>>();
-            promise->start();
-            waiting << promise;
-            return promise->future();
-        };
-    }
-    void open()
-    {
-        for (auto& p : waiting) {
-            p->addResult(&prefs);
-            p->finish();
-        }
-        waiting.clear();
-    }
-};
 
 template <class T>
 T await(QFuture<T> future)

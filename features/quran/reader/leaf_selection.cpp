@@ -467,6 +467,13 @@ void LeafSelection::dismiss(bool clearHighlight)
         m_ports.clearHover();
     if (clearHighlight && m_ports.clearHighlight)
         m_ports.clearHighlight();
+    clearSelection();
+    emit changed();
+    publish(false);
+}
+
+void LeafSelection::clearSelection()
+{
     ++m_generation;
     m_ayah.reset();
     m_verse.reset();
@@ -479,30 +486,17 @@ void LeafSelection::dismiss(bool clearHighlight)
     m_words.clear();
     m_trayPagerPage.reset();
     setDrift(0);
-    emit changed();
-    publish(false);
 }
 
 void LeafSelection::resetForPage()
 {
     const bool was = m_ayah.has_value();
-    ++m_generation;
-    m_ayah.reset();
-    m_verse.reset();
-    m_anchor.reset();
-    m_point.reset();
-    m_global.reset();
-    m_lines.clear();
-    m_low = false;
-    m_trayOpen = false;
-    m_words.clear();
+    clearSelection();
     m_index.reset();
     m_holding = false;
     m_holdAyah.reset();
     m_holdWord.reset();
     m_rangeDrag = false;
-    m_trayPagerPage.reset();
-    setDrift(0);
     emit changed();
     if (was)
         publish(false);

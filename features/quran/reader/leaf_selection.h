@@ -204,6 +204,8 @@ private:
     void applyGeometry(const LibyanAyahRegion& region, QPointF scene);
     QList<QRectF> ayahInkLines(const LibyanAyahRegion& region) const;
     void publish(bool active);
+    // Drops the selected ayah and everything about it; answers asked before are stale.
+    void clearSelection();
     void setDrift(double drift);
     AyahRangeSelection* range() const { return m_ports.range ? m_ports.range() : nullptr; }
     void toast(const QString& message);
