@@ -1,6 +1,7 @@
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 
 #include "core/platform/debug_log.h"
+#include "core/platform/test_mode.h"
 #include "core/prefs/preferences.h"
 #include "features/muslim_tools/methods/prayer_methods.h"
 
@@ -71,12 +72,49 @@ QVariantMap PrayerTimesController::prayerTimesMap() const
     return map;
 }
 
+QString prayerDisplayTime(const std::optional<PrayerDayTimes>& times, SalatName prayer)
+{
+    if (!times || !times->contains(prayer))
+        return prayerClockText(std::nullopt);
+    const QTime time = times->value(prayer).time();
+    return prayerClockText(time.hour() * 60 + time.minute());
+}
+
+PrayerDayTimes fixedPrayerDayForTesting(QDate day)
+{
+    const auto at = [day](int h, int m) { return QDateTime(day, QTime(h, m)); };
+    return {{SalatName::Fajr, at(5, 12)},   {SalatName::Shurouq, at(6, 38)}, {SalatName::Dhuhr, at(12, 31)},
+            {SalatName::Asr, at(15, 44)},   {SalatName::Maghrib, at(18, 9)}, {SalatName::Isha, at(19, 33)}};
+}
+
+std::optional<std::pair<SalatName, QDateTime>> nextPrayerAfter(const PrayerDayTimes& times, const QDateTime& now)
+{
+    std::optional<std::pair<SalatName, QDateTime>> first;
+    for (auto it = times.cbegin(); it != times.cend(); ++it) {
+        if (it.key() == SalatName::Shurouq)
+            continue;
+        if (!first)
+            first = {it.key(), it.value().addDays(1)};
+        if (it.value() > now)
+            return std::pair{it.key(), it.value()};
+    }
+    return first;
+}
+
 QString PrayerTimesController::displayTime(SalatName prayer) const
 {
-    if (!m_times || !m_times->contains(prayer))
-        return prayerClockText(std::nullopt);
-    const QTime time = m_times->value(prayer).time();
-    return prayerClockText(time.hour() * 60 + time.minute());
+    return prayerDisplayTime(m_times, prayer);
+}
+
+void PrayerTimesController::showFixedDayForTesting()
+{
+    if (!isTestMode())
+        return;
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs());
+    const PrayerDayTimes day = fixedPrayerDayForTesting(now.date());
+    const auto next = nextPrayerAfter(day, now);
+    showTimes(day, next ? std::optional(next->first) : std::nullopt,
+              next ? std::optional(next->second) : std::nullopt);
 }
 
 QString PrayerTimesController::displayTime(const QString& prayer) const

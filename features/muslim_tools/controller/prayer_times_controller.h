@@ -30,6 +30,17 @@ class PreferenceStore;
 // Today's times, each a local date and time.
 using PrayerDayTimes = QMap<SalatName, QDateTime>;
 
+// That prayer's time of the day as prayerClockText gives it; "--:--" without times or without
+// that prayer among them.
+QString prayerDisplayTime(const std::optional<PrayerDayTimes>& times, SalatName prayer);
+
+// A fixed day of times for tests and test screens: fajr 05:12, shurouq 06:38, dhuhr 12:31,
+// asr 15:44, maghrib 18:09 and isha 19:33 on that date.
+PrayerDayTimes fixedPrayerDayForTesting(QDate day);
+// The next prayer at `now` among a day's times, shurouq passed over; after the day's last one
+// the first prayer of the following day, at the same time of day one day later.
+std::optional<std::pair<SalatName, QDateTime>> nextPrayerAfter(const PrayerDayTimes& times, const QDateTime& now);
+
 class PrayerTimesController : public QObject
 {
     Q_OBJECT
@@ -43,6 +54,8 @@ class PrayerTimesController : public QObject
     Q_PROPERTY(QString nextPrayer READ nextPrayerKey NOTIFY timesChanged)
     Q_PROPERTY(QVariantMap prayerTimes READ prayerTimesMap NOTIFY timesChanged)
     Q_PROPERTY(QString countdown READ countdown NOTIFY countdownChanged)
+    // The next prayer's time; null when there is none.
+    Q_PROPERTY(QDateTime nextPrayerTime READ nextPrayerTimeValue NOTIFY timesChanged)
 
 public:
     static constexpr auto kLatKey = "prayer_lat";
@@ -72,6 +85,8 @@ public:
     // Keyed by salatKey; empty while there are no times.
     QVariantMap prayerTimesMap() const;
     QString countdown() const { return m_countdown; }
+    const std::optional<QDateTime>& nextPrayerTime() const { return m_nextPrayerTime; }
+    QDateTime nextPrayerTimeValue() const { return m_nextPrayerTime.value_or(QDateTime()); }
     // Today's time of that prayer ("fajr", ...) as two-digit hour and minute; "--:--" without.
     Q_INVOKABLE QString displayTime(const QString& prayer) const;
     QString displayTime(SalatName prayer) const;
@@ -90,6 +105,10 @@ public:
     // the countdown then follows the next prayer's time every second.
     void showTimes(std::optional<PrayerDayTimes> times, std::optional<SalatName> next,
                    std::optional<QDateTime> nextTime, bool fromLibyaTable = false);
+    // Test hook: shows the fixed day of times of the controller's clock's local date, with the
+    // next prayer after the clock's now. Test mode only; does nothing otherwise.
+    Q_INVOKABLE void showFixedDayForTesting();
+    Clock& clock() const { return m_clock; }
 
 signals:
     void locationChanged();

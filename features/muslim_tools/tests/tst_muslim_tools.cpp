@@ -273,6 +273,39 @@ private slots:
         QCOMPARE(c.prayer.methodLabel(), QStringLiteral("جداول الهيئة العامة للأوقاف (ليبيا)"));
     }
 
+    void theFixedDayNamesTheNextPrayer_data()
+    {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<int>("daysAhead");
+        QTest::addColumn<QTime>("at");
+        QTest::newRow("before fajr") << QTime(3, 0) << u"fajr"_s << 0 << QTime(5, 12);
+        // Shurouq is passed over.
+        QTest::newRow("after fajr") << QTime(5, 30) << u"dhuhr"_s << 0 << QTime(12, 31);
+        QTest::newRow("at dhuhr") << QTime(12, 31) << u"asr"_s << 0 << QTime(15, 44);
+        QTest::newRow("after isha") << QTime(21, 0) << u"fajr"_s << 1 << QTime(5, 12);
+    }
+    void theFixedDayNamesTheNextPrayer()
+    {
+        QFETCH(QTime, now);
+        QFETCH(QString, next);
+        QFETCH(int, daysAhead);
+        QFETCH(QTime, at);
+        const QDate day(2026, 12, 16);
+        const auto found = nextPrayerAfter(fixedPrayerDayForTesting(day), QDateTime(day, now));
+        QVERIFY(found);
+        QCOMPARE(salatKey(found->first), next);
+        QCOMPARE(found->second, QDateTime(day.addDays(daysAhead), at));
+
+        MemoryPreferenceStore prefs;
+        Controller c(prefs);
+        c.clock.advance(QDateTime(day, now).toMSecsSinceEpoch() - c.clock.nowMs());
+        c.prayer.showFixedDayForTesting();
+        QCOMPARE(c.prayer.nextPrayerKey(), next);
+        QCOMPARE(c.prayer.nextPrayerTimeValue(), QDateTime(day.addDays(daysAhead), at));
+        QCOMPARE(c.prayer.displayTime(SalatName::Isha), u"19:33"_s);
+    }
+
     void theChoicesAreStoredAndReadBack()
     {
         MemoryPreferenceStore prefs;
