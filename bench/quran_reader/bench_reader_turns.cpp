@@ -6,7 +6,10 @@
 // window's update request to the swapped frame, a 12 px move before each). Beside it, with the
 // drag frame as its anchor, a trace of a scripted scrub of the page ticker in the reader's
 // bottom bar (open, 4 s of drag across the book, a fling, the landing): the median and 99th
-// percentile frame times and the ruler's paint time per frame.
+// percentile frame times and the ruler's paint time per frame. And a trace of 20 leaf turns
+// with the bars hidden, so each new leaf builds and shows its page chrome (chips, bookmark,
+// printed foot), beside the same 20 turns with the bars shown (the chrome built but not drawn)
+// as its anchor: the median and 99th percentile frame times of each.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
@@ -255,6 +258,56 @@ void BM_TickerScrubTrace(benchmark::State& state)
     QObject::disconnect(c);
 }
 
+// Frame times from one swapped frame to the next over 20 leaf turns, a turn every 250 ms with
+// frames asked for in between; the bars hidden (each leaf's chrome on screen) or shown.
+void turnsTrace(benchmark::State& state, bool barsHidden)
+{
+    Reader reader(true);
+    if (!ready(state, reader))
+        return;
+    reader.open(120);
+    if (barsHidden)
+        reader.state->hideControls();
+    else
+        reader.state->showControls();
+    spin(1200);
+    QQuickWindow* w = reader.window;
+    std::vector<double> frameMs;
+    QElapsedTimer sinceFrame;
+    const QMetaObject::Connection c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
+        if (sinceFrame.isValid())
+            frameMs.push_back(double(sinceFrame.nsecsElapsed()) / 1e6);
+        sinceFrame.restart();
+    });
+    for (auto _ : state) {
+        frameMs.clear();
+        sinceFrame.invalidate();
+        for (int turn = 0; turn < 20; ++turn) {
+            reader.key(Qt::Key_Left);
+            QElapsedTimer pace;
+            pace.start();
+            while (pace.elapsed() < 250) {
+                const qint64 target = reader.swaps + 1;
+                w->requestUpdate();
+                waitFor([&] { return reader.swaps >= target; }, 2000);
+            }
+        }
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+        const double p99 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        state.SetIterationTime(median / 1000);
+        state.counters["frames"] = double(sorted.size());
+        state.counters["median_ms"] = median;
+        state.counters["p99_ms"] = p99;
+        state.counters["pages_turned"] = reader.controller()->currentPage() - 120;
+    }
+    QObject::disconnect(c);
+}
+
+void BM_TurnsTraceBarsHidden(benchmark::State& state) { turnsTrace(state, true); }
+void BM_TurnsTraceBarsShown(benchmark::State& state) { turnsTrace(state, false); }
+
 } // namespace
 
 BENCHMARK(BM_KeyToNextPageWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -262,6 +315,9 @@ BENCHMARK(BM_KeyToNextPageCold)->UseManualTime()->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_DragFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 // The real time is the trace's median frame time.
 BENCHMARK(BM_TickerScrubTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// The real time is the trace's median frame time.
+BENCHMARK(BM_TurnsTraceBarsShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TurnsTraceBarsHidden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -272,6 +328,8 @@ int main(int argc, char** argv)
     sq::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_TickerScrubTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_TurnsTraceBarsHidden/iterations:1/manual_time",
+                        "BM_TurnsTraceBarsShown/iterations:1/manual_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "features/quran/chrome/reader_chrome_layout.h"
 
+#include "core/platform/haptics.h"
 #include "core/platform/test_mode.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_text_styles.h"
@@ -130,6 +131,11 @@ QVariantMap ReaderChromeLayout::edgeWrapContentInsets(double width, double heigh
 QString ReaderChromeLayout::testEnvironment(const QString& name)
 {
     return isTestMode() ? qEnvironmentVariable(name.toUtf8().constData()) : QString();
+}
+
+void ReaderChromeLayout::selectionClick()
+{
+    Haptics::selectionClick();
 }
 
 } // namespace sq

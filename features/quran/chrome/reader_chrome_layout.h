@@ -61,6 +61,8 @@ public:
     }
     Q_INVOKABLE static QFont font(double size, int weight) { return chromeFont(size, weight); }
     Q_INVOKABLE static QString testEnvironment(const QString& name);
+    // The selection click that taps on chips and small buttons give before their action.
+    Q_INVOKABLE static void selectionClick();
 };
 
 } // namespace sq

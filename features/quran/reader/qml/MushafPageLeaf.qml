@@ -5,6 +5,7 @@ import Qirfa.Quran.PageView
 import Qirfa.Quran.Reader
 import Qirfa.Guide
 import Qirfa.Quran.Overlays
+import Qirfa.Quran.Chrome
 
 // One leaf of the reader: a printed page on its paper, with the layers above it in their
 // fixed order. Outside a spread the page sits in its own zoom viewer under a raster view
@@ -213,16 +214,20 @@ Item {
                 strength: 0
             }
 
-            // The page chrome, shown while the bars are hidden.
+            // The page chrome, shown while the bars are hidden and deaf to input meanwhile. Its
+            // actions (bookmark toggle and sheet, index tabs) wait for the reader's operations.
             PersistentReaderChrome {
                 anchors.fill: parent
                 opacity: leaf.chromeOverlayShown ? 1 : 0
+                enabled: leaf.chromeOverlayShown
                 Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                controller: leaf.screen.controller
                 page: leaf.page
-                surahName: leafState.surahName
-                juz: leafState.juz
-                imageRect: leaf.imageRect
-                ink: leaf.palette.ink
+                headerChrome: leafState.hasChrome ? ({ surahName: leafState.surahName, juz: leafState.juz }) : null
+                pageRect: leaf.imageRect
+                spread: leaf.twoPageSpread
+                bookmarkedPages: leaf.screen.bookmarkedPages
+                windowSize: leaf.window
             }
 
             // The selection scrim: raised while an ayah is selected, cleared as the pager

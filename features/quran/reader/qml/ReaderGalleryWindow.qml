@@ -11,7 +11,8 @@ import Qirfa.QuranShell.Commands
 // and holds it half way (for screenshots); SQ_GALLERY_THEME and SQ_GALLERY_LAYOUT set the
 // theme mode and the continuous scroll; SQ_GALLERY_TOUR=<step> shows the reader's tour from
 // that step (SQ_GALLERY_TOUR_HINT holds its hint still); SQ_GALLERY_AYAH, SQ_GALLERY_RANGE and
-// SQ_GALLERY_RECITE show the washes (ReaderGallery.applyTestOverlays); SQ_GALLERY_ZOOM zooms
+// SQ_GALLERY_RECITE show the washes (ReaderGallery.applyTestOverlays); SQ_GALLERY_BARS=hidden
+// hides the bars, so each page shows its own chrome; SQ_GALLERY_ZOOM zooms
 // the page in view by that factor about its centre once it has settled; SQ_GALLERY_SELECT
 // selects an ayah ("2:255") or some of its words ("2:255@3-5") with the tray open.
 ApplicationWindow {
@@ -66,6 +67,8 @@ ApplicationWindow {
                 reader.state.controller.navigateToPage(page)
             ReaderGallery.applyTestOverlays(reader.state.controller)
             ReaderGallery.applyTestSelection(reader.state)
+            if (ReaderGallery.testEnvironment("SQ_GALLERY_BARS") === "hidden")
+                reader.state.hideControls()
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TURN") === "1")
                 halfTurn.start()
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TOUR") !== "")

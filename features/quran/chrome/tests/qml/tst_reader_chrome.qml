@@ -20,7 +20,8 @@ TestCase {
     function makeGallery(paletteId) {
         const gallery = createTemporaryObject(galleryComponent, testCase, { paletteId: paletteId })
         verify(gallery)
-        tryCompare(MushafPrintLabels, "revision", 1, 5000, "the fixture labels load")
+        // At least once: the catchwords, which page feet load, move it too.
+        tryVerify(() => MushafPrintLabels.revision >= 1, 5000, "the fixture labels load")
         waitForRendering(gallery)
         return gallery
     }
