@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace sq;
@@ -190,6 +191,48 @@ void BM_DragFrame(benchmark::State& state)
     state.counters["frames"] = frames;
 }
 
+// The times between swapped frames of a window while it is recorded, and a frame asked for
+// and waited on.
+struct FrameTrace
+{
+    Reader& reader;
+    std::vector<double> frameMs;
+    QElapsedTimer sinceFrame;
+    QMetaObject::Connection connection;
+
+    explicit FrameTrace(Reader& r)
+        : reader(r)
+    {
+        connection = QObject::connect(r.window, &QQuickWindow::frameSwapped, r.window, [this] {
+            if (sinceFrame.isValid())
+                frameMs.push_back(double(sinceFrame.nsecsElapsed()) / 1e6);
+            sinceFrame.restart();
+        });
+    }
+    ~FrameTrace() { QObject::disconnect(connection); }
+
+    void reset()
+    {
+        frameMs.clear();
+        sinceFrame.invalidate();
+    }
+    void frame()
+    {
+        const qint64 target = reader.swaps + 1;
+        reader.window->requestUpdate();
+        waitFor([&] { return reader.swaps >= target; }, 2000);
+    }
+    // The median and the 99th percentile frame time, in ms.
+    std::pair<double, double> medianAndP99() const
+    {
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted.empty())
+            return {0, 0};
+        return {sorted[sorted.size() / 2], sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]};
+    }
+};
+
 // Frame times of the window from one swapped frame to the next while the scrub runs; each
 // frame is asked for after the ticker's step, so a still window cannot stall the trace.
 void BM_TickerScrubTrace(benchmark::State& state)
@@ -204,22 +247,10 @@ void BM_TickerScrubTrace(benchmark::State& state)
         state.SkipWithError("no page ticker in the reader");
         return;
     }
-    QQuickWindow* w = reader.window;
-    std::vector<double> frameMs;
-    QElapsedTimer sinceFrame;
-    const QMetaObject::Connection c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
-        if (sinceFrame.isValid())
-            frameMs.push_back(double(sinceFrame.nsecsElapsed()) / 1e6);
-        sinceFrame.restart();
-    });
-    const auto frame = [&] {
-        const qint64 target = reader.swaps + 1;
-        w->requestUpdate();
-        waitFor([&] { return reader.swaps >= target; }, 2000);
-    };
+    FrameTrace trace(reader);
+    const auto frame = [&] { trace.frame(); };
     for (auto _ : state) {
-        frameMs.clear();
-        sinceFrame.invalidate();
+        trace.reset();
         TickerRuler::resetPaintStats();
         ticker->pointerDown();
         ticker->dragStart();
@@ -242,20 +273,16 @@ void BM_TickerScrubTrace(benchmark::State& state)
             frame();
         for (int i = 0; i < 10; ++i)
             frame();
-        std::vector<double> sorted = frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
-        const double p99 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        const auto [median, p99] = trace.medianAndP99();
+        const double frames = double(trace.frameMs.size());
         const TickerRuler::PaintStats paints = TickerRuler::paintStats();
         state.SetIterationTime(median / 1000);
-        state.counters["frames"] = double(sorted.size());
+        state.counters["frames"] = frames;
         state.counters["median_ms"] = median;
         state.counters["p99_ms"] = p99;
         state.counters["ruler_paints"] = double(paints.paints);
-        state.counters["ruler_paint_us_per_frame"] =
-            sorted.empty() ? 0 : double(paints.nanos) / 1e3 / double(sorted.size());
+        state.counters["ruler_paint_us_per_frame"] = frames == 0 ? 0 : double(paints.nanos) / 1e3 / frames;
     }
-    QObject::disconnect(c);
 }
 
 // Frame times from one swapped frame to the next over 20 leaf turns, a turn every 250 ms with
@@ -271,38 +298,23 @@ void turnsTrace(benchmark::State& state, bool barsHidden)
     else
         reader.state->showControls();
     spin(1200);
-    QQuickWindow* w = reader.window;
-    std::vector<double> frameMs;
-    QElapsedTimer sinceFrame;
-    const QMetaObject::Connection c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
-        if (sinceFrame.isValid())
-            frameMs.push_back(double(sinceFrame.nsecsElapsed()) / 1e6);
-        sinceFrame.restart();
-    });
+    FrameTrace trace(reader);
     for (auto _ : state) {
-        frameMs.clear();
-        sinceFrame.invalidate();
+        trace.reset();
         for (int turn = 0; turn < 20; ++turn) {
             reader.key(Qt::Key_Left);
             QElapsedTimer pace;
             pace.start();
-            while (pace.elapsed() < 250) {
-                const qint64 target = reader.swaps + 1;
-                w->requestUpdate();
-                waitFor([&] { return reader.swaps >= target; }, 2000);
-            }
+            while (pace.elapsed() < 250)
+                trace.frame();
         }
-        std::vector<double> sorted = frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
-        const double p99 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        const auto [median, p99] = trace.medianAndP99();
         state.SetIterationTime(median / 1000);
-        state.counters["frames"] = double(sorted.size());
+        state.counters["frames"] = double(trace.frameMs.size());
         state.counters["median_ms"] = median;
         state.counters["p99_ms"] = p99;
         state.counters["pages_turned"] = reader.controller()->currentPage() - 120;
     }
-    QObject::disconnect(c);
 }
 
 void BM_TurnsTraceBarsHidden(benchmark::State& state) { turnsTrace(state, true); }
