@@ -217,6 +217,7 @@ Item {
             // The page chrome, shown while the bars are hidden and deaf to input meanwhile. Its
             // actions (bookmark toggle and sheet, index tabs) wait for the reader's operations.
             PersistentReaderChrome {
+                objectName: "pageChrome"
                 anchors.fill: parent
                 opacity: leaf.chromeOverlayShown ? 1 : 0
                 enabled: leaf.chromeOverlayShown

@@ -105,6 +105,39 @@ Item {
             image.save(testOutputDir + "/reader_spread.png")
         }
 
+        // With the bars hidden each page of the spread carries its chrome: the odd right-hand
+        // page the surah chip and the bookmark, the even left-hand one the juz; no prayer pill.
+        function test_hiddenBarsShowEachPagesChrome() {
+            root.width = 1600
+            root.height = 1000
+            tryVerify(() => reader.state.spreadMode && reader.pager !== null && reader.pager.spread)
+            DesktopReaderCommands.nextLeaf()
+            tryCompare(reader.state.spreadController, "position", 5)
+            reader.state.hideControls()
+            tryVerify(() => reader.state.pageChromeVisible)
+            const chromes = {}
+            tryVerify(() => {
+                const found = findChromes(reader)
+                for (const c of found) chromes[c.page] = c
+                return chromes[11] !== undefined && chromes[12] !== undefined
+            })
+            verify(chromes[11].state.bookmarkInStart)
+            verify(!chromes[11].state.bookmarkInEnd && !chromes[11].state.juzChip)
+            verify(!chromes[12].state.surahChip && !chromes[12].state.bookmarkInStart && !chromes[12].state.bookmarkInEnd)
+            verify(!chromes[11].state.prayerPill && !chromes[12].state.prayerPill)
+            verify(chromes[11].foot.visible && chromes[12].foot.visible)
+            tryCompare(chromes[11], "opacity", 1)
+            wait(800)
+            grabImage(root).save(testOutputDir + "/reader_spread_chrome.png")
+        }
+
+        function findChromes(item) {
+            let out = item.objectName === "pageChrome" ? [item] : []
+            for (let i = 0; i < item.children.length; ++i)
+                out = out.concat(findChromes(item.children[i]))
+            return out
+        }
+
         function test_continuousScrollKeepsThePage() {
             SettingsController.setReaderSinglePage(true)
             tryVerify(() => reader.state.continuousMode)
