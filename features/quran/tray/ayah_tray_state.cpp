@@ -1,0 +1,431 @@
+#include "features/quran/tray/ayah_tray_state.h"
+
+#include "core/layout/layout_utils.h"
+#include "core/platform/haptics.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/study_text_scale.h"
+#include "data/quran_notes/quran_notes_repository.h"
+#include "features/quran/controller/quran_controller.h"
+#include "features/quran/tray/ayah_tray_cards.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace sq {
+
+namespace {
+
+// Runs `fn(state, result)` on the UI thread once the future settles: the result, or none
+// when the load failed or was cancelled; nothing when the state is gone by then. The
+// continuation's context is the application, which outlives every load.
+template <class T, class Fn>
+void whenSettled(QFuture<T> future, AyahTrayState* owner, Fn fn)
+{
+    QPointer<AyahTrayState> self(owner);
+    future
+        .then(QCoreApplication::instance(),
+              [self, fn](QFuture<T> f) {
+                  if (!self)
+                      return;
+                  std::optional<T> result;
+                  try {
+                      result = f.result();
+                  } catch (...) {
+                  }
+                  fn(*self, std::move(result));
+              })
+        .onCanceled(QCoreApplication::instance(), [self, fn] {
+            if (self)
+                fn(*self, std::nullopt);
+        });
+}
+
+} // namespace
+
+AyahTrayState::AyahTrayState(AyahTrayHost& host, TrayStudyContent* content, QObject* parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_content(content ? content : &TrayStudyContent::shared())
+{
+}
+
+AyahTrayState::~AyahTrayState()
+{
+    dispose();
+}
+
+void AyahTrayState::setInputs(const AyahTrayInputs& inputs)
+{
+    if (!m_mounted)
+        return;
+    const AyahTrayInputs old = m_inputs;
+    m_inputs = inputs;
+    if (!m_started) {
+        m_started = true;
+        start();
+    } else {
+        update(old);
+    }
+}
+
+int AyahTrayState::startCard() const
+{
+    return std::clamp(AyahTrayCards::keepCard().value_or(0), 0, std::max(0, m_cardToolCount));
+}
+
+double AyahTrayState::resolveViewportFraction(const AyahTrayInputs& inputs)
+{
+    const QSizeF size = inputs.areaSize;
+    if (!inputs.panelWidth && isWideBookSpreadLayout(size, inputs.inSpread))
+        return 1.0;
+    const bool tablet = std::min(size.width(), size.height()) >= 600;
+    return ayahTrayCarouselViewportFraction(ayahTrayIsPhoneLandscape(size, inputs.inSpread), tablet,
+                                            std::max(1.0, size.width()));
+}
+
+void AyahTrayState::start()
+{
+    m_scaleConnection = connect(StudyTextScale::instance(), &StudyTextScale::currentChanged, this,
+                                &AyahTrayState::onStudyTextScale);
+    if (!AyahTrayCards::keepCard())
+        AyahTrayCards::setExtraTool(std::nullopt);
+
+    m_viewportFraction = resolveViewportFraction(m_inputs);
+    m_cardIndex = startCard();
+    m_carouselStartPage = m_cardIndex;
+    AyahTrayCards::setShownCard(m_cardIndex);
+    AyahTrayCards::publishHandles(this, [this] { return stepBack(); }, [this] { return closeMenuIfOpen(); });
+    emit cardIndexChanged();
+    emit springInRequested();
+    runLoaders(true);
+}
+
+void AyahTrayState::update(const AyahTrayInputs& old)
+{
+    const bool ayahChanged = old.surah != m_inputs.surah || old.ayah != m_inputs.ayah;
+    if (ayahChanged || old.areaSize != m_inputs.areaSize)
+        closeMenu();
+
+    const double fraction = resolveViewportFraction(m_inputs);
+    if (std::abs(fraction - m_viewportFraction) > 0.001) {
+        m_viewportFraction = fraction;
+        m_carouselStartPage = ayahChanged ? startCard() : m_cardIndex;
+        ++m_carouselGeneration;
+        emit carouselGenerationChanged();
+    }
+    if (!ayahChanged) {
+        rebuild();
+        return;
+    }
+
+    ++m_generation;
+    emit ayahGenerationChanged();
+    const bool dockToDock = old.room && old.room->isDock() && m_inputs.room && m_inputs.room->isDock();
+    if (!dockToDock)
+        emit springInRequested();
+
+    runLoaders(false);
+
+    const int card = startCard();
+    if (m_carouselAttached)
+        emit jumpToCardRequested(card);
+    setCardIndex(card);
+    emit tafsirScrollResetRequested();
+    rebuild();
+}
+
+void AyahTrayState::dispose()
+{
+    if (!m_mounted)
+        return;
+    m_mounted = false;
+    AyahTrayCards::clearHandles(this);
+    disconnect(m_scaleConnection);
+    m_shownMenu.reset();
+}
+
+void AyahTrayState::setCardIndex(int index)
+{
+    AyahTrayCards::setShownCard(index);
+    if (index == m_cardIndex)
+        return;
+    m_cardIndex = index;
+    emit cardIndexChanged();
+}
+
+void AyahTrayState::rebuild()
+{
+    ++m_trayRevision;
+    emit trayRevisionChanged();
+}
+
+void AyahTrayState::changed(TraySection section, const std::function<void()>& update)
+{
+    if (update)
+        update();
+    if (!m_mounted)
+        return;
+    ++m_revisions[size_t(section)];
+    ++m_firstCardRevision;
+    emitRevision(section);
+    emit firstCardRevisionChanged();
+    emit sectionChanged(section);
+}
+
+void AyahTrayState::emitRevision(TraySection section)
+{
+    switch (section) {
+    case TraySection::Tafsir:
+        emit tafsirRevisionChanged();
+        break;
+    case TraySection::Translation:
+        emit translationRevisionChanged();
+        break;
+    case TraySection::Asbab:
+        emit asbabRevisionChanged();
+        break;
+    case TraySection::Mutashabihat:
+        emit mutashabihatRevisionChanged();
+        break;
+    case TraySection::Irab:
+        emit irabRevisionChanged();
+        break;
+    case TraySection::Meanings:
+        emit meaningsRevisionChanged();
+        break;
+    case TraySection::Sarf:
+        emit sarfRevisionChanged();
+        break;
+    case TraySection::Balagha:
+        emit balaghaRevisionChanged();
+        break;
+    case TraySection::Topics:
+        emit topicsRevisionChanged();
+        break;
+    case TraySection::Mawsuah:
+        emit mawsuahRevisionChanged();
+        break;
+    case TraySection::Waqafat:
+        emit waqafatRevisionChanged();
+        break;
+    case TraySection::Qiraat:
+        emit qiraatRevisionChanged();
+        break;
+    case TraySection::Mukhtasar:
+        emit mukhtasarRevisionChanged();
+        break;
+    case TraySection::Extras:
+        emit extrasRevisionChanged();
+        break;
+    case TraySection::Sayings:
+        emit sayingsRevisionChanged();
+        break;
+    case TraySection::Nuzha:
+        emit nuzhaRevisionChanged();
+        break;
+    case TraySection::Rasm:
+        emit rasmRevisionChanged();
+        break;
+    }
+}
+
+bool AyahTrayState::stillFor(const LoadTicket& t) const
+{
+    return m_mounted && t.generation == m_generation && t.surah == m_inputs.surah && t.ayah == m_inputs.ayah;
+}
+
+TrayStudyRequest AyahTrayState::request() const
+{
+    return {m_inputs.surah, m_inputs.ayah, m_inputs.tafsirAyahNumbers};
+}
+
+void AyahTrayState::runLoaders(bool withTafsirBooks)
+{
+    if (withTafsirBooks)
+        loadTafsirBooks();
+    else if (m_chosenBook)
+        loadTafsirText(*m_chosenBook);
+    loadSection(TraySection::Translation);
+    loadSection(TraySection::Asbab);
+    loadNote();
+    for (TraySection s : {TraySection::Mutashabihat, TraySection::Irab, TraySection::Meanings, TraySection::Sarf,
+                          TraySection::Balagha, TraySection::Topics, TraySection::Mawsuah, TraySection::Waqafat,
+                          TraySection::Qiraat, TraySection::Mukhtasar, TraySection::Extras, TraySection::Sayings,
+                          TraySection::Nuzha, TraySection::Rasm})
+        loadSection(s);
+}
+
+void AyahTrayState::loadSection(TraySection section)
+{
+    const LoadTicket t = ticket();
+    SectionData& data = m_sections[size_t(section)];
+    changed(section, [&data] {
+        data.value = QVariant();
+        data.loading = true;
+    });
+    whenSettled(m_content->load(section, request()), this,
+                [section, t](AyahTrayState& tray, std::optional<QVariant> result) {
+                    // A result for another ayah (or an earlier visit of this one) never
+                    // reaches the cards.
+                    if (!tray.stillFor(t))
+                        return;
+                    SectionData& d = tray.m_sections[size_t(section)];
+                    tray.changed(section, [&] {
+                        if (result)
+                            d.value = *result;
+                        d.loading = false;
+                    });
+                });
+}
+
+void AyahTrayState::loadTafsirBooks()
+{
+    changed(TraySection::Tafsir, [this] { m_sections[size_t(TraySection::Tafsir)].loading = true; });
+    whenSettled(m_content->tafsirBooks(), this, [](AyahTrayState& tray, std::optional<QList<TrayTafsirBook>> books) {
+        // The books are the library's, not the ayah's: only a gone tray drops them.
+        if (!tray.m_mounted)
+            return;
+        if (books) {
+            tray.m_tafsirBooks = *books;
+            if (!tray.m_chosenBook && !books->isEmpty())
+                tray.m_chosenBook = books->first().id;
+        }
+        if (tray.m_chosenBook) {
+            tray.loadTafsirText(*tray.m_chosenBook);
+        } else {
+            tray.changed(TraySection::Tafsir,
+                         [&tray] { tray.m_sections[size_t(TraySection::Tafsir)].loading = false; });
+        }
+    });
+}
+
+void AyahTrayState::loadTafsirText(const QString& book)
+{
+    const LoadTicket t = ticket();
+    SectionData& data = m_sections[size_t(TraySection::Tafsir)];
+    changed(TraySection::Tafsir, [&data] {
+        data.value = QVariant();
+        data.loading = true;
+    });
+    whenSettled(m_content->tafsirText(book, request()), this,
+                [t, book](AyahTrayState& tray, std::optional<QString> passage) {
+                    if (!tray.stillFor(t) || tray.m_chosenBook != book)
+                        return;
+                    SectionData& d = tray.m_sections[size_t(TraySection::Tafsir)];
+                    tray.changed(TraySection::Tafsir, [&] {
+                        if (passage)
+                            d.value = QVariantMap{{u"book"_s, book}, {u"passage"_s, *passage}};
+                        d.loading = false;
+                    });
+                });
+}
+
+void AyahTrayState::chooseTafsir(const QString& book)
+{
+    if (!m_mounted)
+        return;
+    m_chosenBook = book;
+    loadTafsirText(book);
+}
+
+void AyahTrayState::loadNote()
+{
+    const LoadTicket t = ticket();
+    whenSettled(QuranNotesRepository::shared().getMark(m_inputs.surah, m_inputs.ayah), this,
+                [t](AyahTrayState& tray, std::optional<std::optional<AyahMark>> read) {
+                    if (!tray.stillFor(t))
+                        return;
+                    const std::optional<AyahMark> mark = read ? *read : std::nullopt;
+                    tray.m_noteText = mark ? mark->note : QString();
+                    tray.m_markColour = mark ? std::optional<int>(mark->colour) : std::nullopt;
+                    tray.rebuild();
+                });
+}
+
+void AyahTrayState::openMenu(TrayRailMenu menu)
+{
+    if (!m_mounted || m_shownMenu == menu)
+        return;
+    m_shownMenu = menu;
+    emit shownMenuChanged();
+}
+
+void AyahTrayState::closeMenu()
+{
+    if (!m_shownMenu)
+        return;
+    m_shownMenu.reset();
+    emit shownMenuChanged();
+}
+
+bool AyahTrayState::closeMenuIfOpen()
+{
+    if (!m_mounted || !m_shownMenu)
+        return false;
+    closeMenu();
+    return true;
+}
+
+bool AyahTrayState::stepBack()
+{
+    if (!m_mounted)
+        return false;
+    if (closeMenuIfOpen())
+        return true;
+    if (m_cardIndex != 0 && m_carouselAttached) {
+        emit jumpToCardRequested(0);
+        setCardIndex(0);
+        return true;
+    }
+    return false;
+}
+
+void AyahTrayState::openAyah(int surah, int ayah)
+{
+    QuranController* controller = ServiceRegistry::global().tryFind<QuranController>();
+    if (!controller)
+        return;
+    m_host.close();
+    controller->navigateToAyah(surah, ayah);
+}
+
+TrayBodyLine AyahTrayState::bodyLine()
+{
+    return {16, TextScaler::current().scale(16.5 * StudyTextScale::instance()->current()) * 1.85};
+}
+
+double AyahTrayState::trayText(double size)
+{
+    return size * StudyTextScale::instance()->current();
+}
+
+QString AyahTrayState::sanitizeBody(const QString& text)
+{
+    QString out = text;
+    out.replace(u"\\r\\n"_s, u"\n"_s);
+    out.replace(u"\\n"_s, u"\n"_s);
+    return out.trimmed();
+}
+
+void AyahTrayState::changeTrayFontLevel(int step)
+{
+    StudyTextScale* scale = StudyTextScale::instance();
+    const double next = StudyTextScale::stepped(step, scale->current());
+    if (next == scale->current())
+        return;
+    Haptics::selectionClick();
+    scale->set(next);
+}
+
+void AyahTrayState::onStudyTextScale()
+{
+    if (m_mounted)
+        rebuild();
+}
+
+} // namespace sq

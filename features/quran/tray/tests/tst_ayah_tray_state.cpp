@@ -1,0 +1,420 @@
+#include "features/quran/tray/ayah_tray_cards.h"
+#include "features/quran/tray/ayah_tray_state.h"
+
+#include "core/platform/haptics.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/settings/study_text_scale.h"
+#include "data/quran_notes/quran_notes_repository.h"
+
+#include <QtCore/QPromise>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+using namespace sq;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Study content whose answers are held until the test gives them.
+class HeldStudyContent : public TrayStudyContent
+{
+public:
+    using Key = std::tuple<int, int, int, int>; // section, surah, ayah, visit
+
+    QFuture<QVariant> load(TraySection section, const TrayStudyRequest& request) override
+    {
+        const Key key{int(section), request.surah, request.ayah, visits[{int(section), request.surah, request.ayah}]++};
+        auto promise = std::make_shared<QPromise<QVariant>>();
+        promise->start();
+        held[key] = promise;
+        return promise->future();
+    }
+    QFuture<QList<TrayTafsirBook>> tafsirBooks() override
+    {
+        return QtFuture::makeReadyFuture(QList<TrayTafsirBook>{{u"muyassar"_s, u"الميسر"_s, {}, 1}});
+    }
+    QFuture<QString> tafsirText(const QString& book, const TrayStudyRequest& request) override
+    {
+        return QtFuture::makeReadyFuture(u"%1 %2:%3"_s.arg(book).arg(request.surah).arg(request.ayah));
+    }
+
+    void answer(TraySection section, int surah, int ayah, int visit, const QVariant& value)
+    {
+        auto& promise = held.at({int(section), surah, ayah, visit});
+        promise->addResult(value);
+        promise->finish();
+    }
+    void fail(TraySection section, int surah, int ayah, int visit)
+    {
+        auto& promise = held.at({int(section), surah, ayah, visit});
+        promise->setException(std::make_exception_ptr(std::runtime_error("offline")));
+        promise->finish();
+    }
+
+    std::map<Key, std::shared_ptr<QPromise<QVariant>>> held;
+    std::map<std::tuple<int, int, int>, int> visits;
+};
+
+class CountingHost : public AyahTrayHost
+{
+public:
+    void close() override { ++closes; }
+    int closes = 0;
+};
+
+AyahTrayInputs inputsFor(int surah, int ayah, QSizeF area = QSizeF(500, 900))
+{
+    AyahTrayInputs in;
+    in.surah = surah;
+    in.ayah = ayah;
+    in.areaSize = area;
+    return in;
+}
+
+} // namespace
+
+class TestAyahTrayState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void loadForAnEarlierAyahNeverFillsTheCards();
+    void failedLoadClearsItsFlagAndKeepsTheCardEmpty();
+    void disposedTrayTakesNoResults();
+    void sectionNoticeBumpsOnlyItsRevisionAndTheFirstCards();
+    void cardMemory_data();
+    void cardMemory();
+    void olderTraysDisposeKeepsTheNewerHandles();
+    void backAndEscapeStepOutInOrder();
+    void resizeClosesTheMenuOfTheSameAyah();
+    void viewportFractionReplacesTheCarouselAbove0001_data();
+    void viewportFractionReplacesTheCarouselAbove0001();
+    void tafsirPassageFollowsTheAyah();
+    void noteAndMarkColourOfTheAyah();
+    void sanitizeBody_data();
+    void sanitizeBody();
+    void fontLevelStepsTheStudyScale();
+    void cleanupTestCase();
+};
+
+void TestAyahTrayState::initTestCase()
+{
+    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    QuranNotesRepository::installSharedForTesting(std::make_unique<QuranNotesRepository>(u":memory:"_s));
+}
+
+void TestAyahTrayState::cleanupTestCase()
+{
+    QuranNotesRepository::installSharedForTesting(nullptr);
+}
+
+void TestAyahTrayState::init()
+{
+    AyahTrayCards::resetForTesting();
+}
+
+void TestAyahTrayState::loadForAnEarlierAyahNeverFillsTheCards()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(2, 1));
+    tray.setInputs(inputsFor(2, 2));
+    tray.setInputs(inputsFor(2, 1)); // back on the first ayah: a new visit
+    QCOMPARE(tray.ayahGeneration(), 2);
+
+    content.answer(TraySection::Translation, 2, 1, 0, u"first visit"_s);
+    content.answer(TraySection::Translation, 2, 2, 0, u"second ayah"_s);
+    QCoreApplication::processEvents();
+    QVERIFY(!tray.sectionValue(TraySection::Translation).isValid());
+    QVERIFY(tray.sectionLoading(TraySection::Translation));
+
+    content.answer(TraySection::Translation, 2, 1, 1, u"this visit"_s);
+    QTRY_COMPARE(tray.sectionValue(TraySection::Translation).toString(), u"this visit"_s);
+    QVERIFY(!tray.sectionLoading(TraySection::Translation));
+}
+
+void TestAyahTrayState::failedLoadClearsItsFlagAndKeepsTheCardEmpty()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(3, 7));
+    QVERIFY(tray.sectionLoading(TraySection::Irab));
+    const int before = tray.irabRevision();
+    content.fail(TraySection::Irab, 3, 7, 0);
+    QTRY_VERIFY(!tray.sectionLoading(TraySection::Irab));
+    QVERIFY(!tray.sectionValue(TraySection::Irab).isValid());
+    QCOMPARE(tray.irabRevision(), before + 1);
+}
+
+void TestAyahTrayState::disposedTrayTakesNoResults()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(3, 7));
+    tray.dispose();
+    QSignalSpy first(&tray, &AyahTrayState::firstCardRevisionChanged);
+    content.answer(TraySection::Rasm, 3, 7, 0, u"late"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(first.count(), 0);
+    QVERIFY(!tray.sectionValue(TraySection::Rasm).isValid());
+    // New inputs after the end change nothing either.
+    tray.setInputs(inputsFor(3, 8));
+    QCOMPARE(tray.inputs().ayah, 7);
+}
+
+void TestAyahTrayState::sectionNoticeBumpsOnlyItsRevisionAndTheFirstCards()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(1, 1));
+    std::array<int, kTraySectionCount> before{};
+    for (TraySection s : kTraySections)
+        before[size_t(s)] = tray.revisionOf(s);
+    const int firstBefore = tray.firstCardRevision();
+    const int trayBefore = tray.trayRevision();
+    QSignalSpy asbab(&tray, &AyahTrayState::asbabRevisionChanged);
+    QSignalSpy tafsir(&tray, &AyahTrayState::tafsirRevisionChanged);
+    QSignalSpy extras(&tray, &AyahTrayState::extrasRevisionChanged);
+
+    content.answer(TraySection::Asbab, 1, 1, 0, QVariantList{u"a"_s});
+    QTRY_COMPARE(asbab.count(), 1);
+    for (TraySection s : kTraySections)
+        QCOMPARE(tray.revisionOf(s), before[size_t(s)] + (s == TraySection::Asbab ? 1 : 0));
+    QCOMPARE(tray.firstCardRevision(), firstBefore + 1);
+    QCOMPARE(tray.trayRevision(), trayBefore);
+    QCOMPARE(tafsir.count(), 0);
+    QCOMPARE(extras.count(), 0);
+    QCOMPARE(tray.property("asbabRevision").toInt(), before[size_t(TraySection::Asbab)] + 1);
+    QCOMPARE(traySectionName(TraySection::Mutashabihat), u"mutashabihat"_s);
+}
+
+void TestAyahTrayState::cardMemory_data()
+{
+    QTest::addColumn<int>("shownBefore");
+    QTest::addColumn<bool>("walk");
+    QTest::addColumn<int>("toolCount");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("walking keeps the fifth card") << 5 << true << 8 << 5;
+    QTest::newRow("a fresh selection starts on the first card") << 5 << false << 8 << 0;
+    QTest::newRow("a kept card past the tools is clamped") << 6 << true << 4 << 4;
+}
+
+void TestAyahTrayState::cardMemory()
+{
+    QFETCH(int, shownBefore);
+    QFETCH(bool, walk);
+    QFETCH(int, toolCount);
+    QFETCH(int, expected);
+    HeldStudyContent content;
+    CountingHost host;
+
+    // The same tray stepping to the next ayah.
+    {
+        AyahTrayState tray(host, &content);
+        tray.setCardToolCount(toolCount);
+        tray.setInputs(inputsFor(2, 1));
+        tray.setCardIndex(shownBefore);
+        QCOMPARE(AyahTrayCards::shownCard(), shownBefore);
+        walk ? AyahTrayCards::keepShownCard() : AyahTrayCards::forgetKeptCard();
+        tray.setInputs(inputsFor(2, 2));
+        QCOMPARE(tray.cardIndex(), expected);
+        QCOMPARE(AyahTrayCards::shownCard(), expected);
+    }
+    // A new tray opening after the old one.
+    AyahTrayCards::setShownCard(shownBefore);
+    walk ? AyahTrayCards::keepShownCard() : AyahTrayCards::forgetKeptCard();
+    AyahTrayState next(host, &content);
+    next.setCardToolCount(toolCount);
+    next.setInputs(inputsFor(2, 3));
+    QCOMPARE(next.cardIndex(), expected);
+}
+
+void TestAyahTrayState::olderTraysDisposeKeepsTheNewerHandles()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    QVERIFY(!AyahTrayCards::back());
+    auto older = std::make_unique<AyahTrayState>(host, &content);
+    older->setInputs(inputsFor(1, 1));
+    auto newer = std::make_unique<AyahTrayState>(host, &content);
+    newer->setInputs(inputsFor(1, 2));
+    newer->openMenu(TrayRailMenu::Share);
+
+    older->dispose();
+    older.reset();
+    QVERIFY(AyahTrayCards::hasLiveTray());
+    QVERIFY(AyahTrayCards::closeMenu()); // the newer tray's menu
+    QVERIFY(!newer->menuOpen());
+
+    newer->openMenu(TrayRailMenu::More);
+    newer.reset(); // gone without a word: the weak handles answer false
+    QVERIFY(!AyahTrayCards::hasLiveTray());
+    QVERIFY(!AyahTrayCards::back());
+    QVERIFY(!AyahTrayCards::closeMenu());
+}
+
+void TestAyahTrayState::backAndEscapeStepOutInOrder()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setCardToolCount(6);
+    tray.setInputs(inputsFor(1, 1));
+    QSignalSpy jumps(&tray, &AyahTrayState::jumpToCardRequested);
+    tray.setCardIndex(3);
+    tray.openMenu(TrayRailMenu::Mark);
+
+    // Escape closes the menu only.
+    QVERIFY(AyahTrayCards::closeMenu());
+    QVERIFY(!AyahTrayCards::closeMenu());
+    QCOMPARE(tray.cardIndex(), 3);
+
+    // Back: nothing to do while the carousel is not laid out.
+    QVERIFY(!AyahTrayCards::back());
+    tray.setCarouselAttached(true);
+    tray.openMenu(TrayRailMenu::Play);
+    QVERIFY(AyahTrayCards::back()); // the menu first
+    QCOMPARE(tray.cardIndex(), 3);
+    QVERIFY(AyahTrayCards::back()); // then the first card
+    QCOMPARE(tray.cardIndex(), 0);
+    QCOMPARE(jumps.count(), 1);
+    QCOMPARE(jumps.first().first().toInt(), 0);
+    QCOMPARE(AyahTrayCards::shownCard(), 0);
+    QVERIFY(!AyahTrayCards::back());
+    tray.dispose();
+    QVERIFY(!tray.stepBack());
+}
+
+void TestAyahTrayState::resizeClosesTheMenuOfTheSameAyah()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(1, 1));
+    tray.openMenu(TrayRailMenu::Note);
+    AyahTrayInputs same = inputsFor(1, 1);
+    same.isBookmarked = true;
+    tray.setInputs(same);
+    QVERIFY(tray.menuOpen());
+    tray.setInputs(inputsFor(1, 1, QSizeF(520, 900)));
+    QVERIFY(!tray.menuOpen());
+    QCOMPARE(tray.ayahGeneration(), 0);
+}
+
+void TestAyahTrayState::viewportFractionReplacesTheCarouselAbove0001_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("stepAyah");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<int>("startPage");
+    // 600 / 1200 = 0.5; 600 / 1202.4 = 0.499002; 600 / 1203 = 0.498753.
+    QTest::newRow("change of 0.000998 keeps it") << 1202.4 << false << false << 0;
+    QTest::newRow("change of 0.00125 replaces it on the current page") << 1203.0 << false << true << 2;
+    QTest::newRow("with a new ayah it starts on the kept card") << 1203.0 << true << true << 1;
+}
+
+void TestAyahTrayState::viewportFractionReplacesTheCarouselAbove0001()
+{
+    QFETCH(double, width);
+    QFETCH(bool, stepAyah);
+    QFETCH(bool, replaced);
+    QFETCH(int, startPage);
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setCardToolCount(6);
+    tray.setInputs(inputsFor(1, 1, QSizeF(1200, 1400)));
+    QCOMPARE(tray.viewportFraction(), 0.5);
+    tray.setCardIndex(2);
+    AyahTrayCards::setKeepCard(1);
+    tray.setInputs(inputsFor(1, stepAyah ? 2 : 1, QSizeF(width, 1400)));
+    QCOMPARE(tray.carouselGeneration(), replaced ? 1 : 0);
+    if (replaced) {
+        QCOMPARE(tray.carouselStartPage(), startPage);
+        QCOMPARE(tray.viewportFraction(), 600 / width);
+    } else {
+        QCOMPARE(tray.viewportFraction(), 0.5);
+    }
+}
+
+void TestAyahTrayState::tafsirPassageFollowsTheAyah()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(2, 255));
+    QTRY_COMPARE(tray.sectionValue(TraySection::Tafsir).toMap().value(u"passage"_s).toString(), u"muyassar 2:255"_s);
+    QCOMPARE(tray.tafsirBooks().size(), 1);
+    tray.setInputs(inputsFor(2, 256));
+    QTRY_COMPARE(tray.sectionValue(TraySection::Tafsir).toMap().value(u"passage"_s).toString(), u"muyassar 2:256"_s);
+    QVERIFY(!tray.sectionLoading(TraySection::Tafsir));
+}
+
+void TestAyahTrayState::noteAndMarkColourOfTheAyah()
+{
+    QuranNotesRepository::shared().saveMark(4, 5, 3, u"تدبر"_s).waitForFinished();
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(4, 5));
+    QTRY_COMPARE(tray.noteText(), u"تدبر"_s);
+    QCOMPARE(tray.markColour(), std::optional<int>(3));
+    tray.setInputs(inputsFor(4, 6));
+    QTRY_COMPARE(tray.noteText(), QString());
+    QTRY_COMPARE(tray.markColourOrMinusOne(), -1);
+}
+
+void TestAyahTrayState::sanitizeBody_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("escaped CR LF is one break") << u"a\\r\\nb"_s << u"a\nb"_s;
+    QTest::newRow("escaped LF") << u"a\\nb\\n\\nc"_s << u"a\nb\n\nc"_s;
+    QTest::newRow("trimmed") << u"  \\n نص \\n "_s << u"نص"_s;
+    QTest::newRow("a lone backslash stays") << u"a\\b"_s << u"a\\b"_s;
+    QTest::newRow("real breaks stay") << u"a\r\nb"_s << u"a\r\nb"_s;
+}
+
+void TestAyahTrayState::sanitizeBody()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(AyahTrayState::sanitizeBody(text), expected);
+}
+
+void TestAyahTrayState::fontLevelStepsTheStudyScale()
+{
+    int clicks = 0;
+    Haptics::setSink([&clicks](HapticKind) { ++clicks; });
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(1, 1));
+    StudyTextScale::instance()->set(1.0);
+    const int revision = tray.trayRevision();
+    tray.changeTrayFontLevel(+1);
+    QCOMPARE(StudyTextScale::instance()->current(), 1.08);
+    QCOMPARE(clicks, 1);
+    QVERIFY(tray.trayRevision() > revision); // the whole tray follows the scale
+    QCOMPARE(AyahTrayState::trayText(10), 10.8);
+    QVERIFY(qAbs(AyahTrayState::bodyLine().lineHeight - 16.5 * 1.08 * 1.85) < 1e-9);
+    StudyTextScale::instance()->set(StudyTextScale::kMax);
+    tray.changeTrayFontLevel(+1); // already at the top: no click
+    QCOMPARE(clicks, 1);
+    StudyTextScale::instance()->set(1.0);
+    Haptics::setSink({});
+}
+
+QTEST_GUILESS_MAIN(TestAyahTrayState)
+#include "tst_ayah_tray_state.moc"
