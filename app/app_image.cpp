@@ -34,6 +34,8 @@ QUrl rootViewUrl()
             sq::ReaderGallery::applyTestSettings();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Ticker/qml/TickerGalleryWindow.qml"));
         }
+        if (gallery == QLatin1String("tray"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Tray/qml/TrayGalleryWindow.qml"));
         if (gallery == QLatin1String("shell"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranShell/qml/ShellGalleryWindow.qml"));
         if (gallery == QLatin1String("chrome"))

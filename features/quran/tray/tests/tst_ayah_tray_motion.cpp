@@ -1,4 +1,5 @@
 #include "features/quran/tray/ayah_tray_motion.h"
+#include "features/quran/tray/ayah_tray_sheet_switch.h"
 
 #include <QtTest/QTest>
 
@@ -27,6 +28,7 @@ private slots:
     void switchFadesAFloatingTrayAndSlidesADockedOne();
     void grabberLabelsAndRise();
     void clipsOpenOnTheFreeEdge();
+    void switchReadsTheExitOncePerRemoval();
 };
 
 void TestAyahTrayMotion::springCurveEndsExactlyAtOne_data()
@@ -232,6 +234,39 @@ void TestAyahTrayMotion::clipsOpenOnTheFreeEdge()
     QCOMPARE(ayahTrayOpenEdgeClip(QSizeF(100, 50), true), QRectF(-60, -60, 220, 110));
     QCOMPARE(ayahTrayOpenEdgeClip(QSizeF(100, 50), false), QRectF(-60, 0, 220, 110));
     QCOMPARE(ayahTraySideClip(QSizeF(100, 50)), QRectF(0, -60, 100, 170));
+}
+
+void TestAyahTrayMotion::switchReadsTheExitOncePerRemoval()
+{
+    AyahTraySheetSwitch sheetSwitch;
+    sheetSwitch.setScreenHeight(900);
+    sheetSwitch.setValue(1);
+    AyahTraySheetSwitch::setExitDocked(true);
+    AyahTraySheetSwitch::setExitVelocity(1800);
+
+    sheetSwitch.setReversing(true);
+    QVERIFY(sheetSwitch.going());
+    QVERIFY(sheetSwitch.dockedAtExit());
+    QCOMPARE(sheetSwitch.exitVelocity(), 1800.0);
+    QCOMPARE(AyahTrayExit::velocity(), 0.0);
+    sheetSwitch.setValue(0.5);
+    QCOMPARE(sheetSwitch.heldValue(), 1.0); // the reader's transition stays at fully shown
+    QCOMPARE(sheetSwitch.opacity(), 1.0);   // docked: slides, never fades
+    QVERIFY(sheetSwitch.translation() > 0);
+    QVERIFY(!sheetSwitch.acceptsPointers());
+
+    // Shown again, then removed floating: no velocity unless another fling set one.
+    sheetSwitch.setReversing(false);
+    QVERIFY(!sheetSwitch.going());
+    QCOMPARE(sheetSwitch.heldValue(), 0.5);
+    QVERIFY(sheetSwitch.acceptsPointers());
+    AyahTraySheetSwitch::setExitDocked(false);
+    sheetSwitch.setValue(1);
+    sheetSwitch.setReversing(true);
+    QCOMPARE(sheetSwitch.exitVelocity(), 0.0);
+    sheetSwitch.setValue(1 - 7.0 / 18);
+    QVERIFY(qAbs(sheetSwitch.opacity()) < 1e-9);
+    QCOMPARE(sheetSwitch.translation(), 0.0);
 }
 
 QTEST_APPLESS_MAIN(TestAyahTrayMotion)
