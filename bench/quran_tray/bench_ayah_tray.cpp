@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -62,11 +62,10 @@ void BM_AyahHitTestAnchor(benchmark::State& state)
             page.append(LibyanAyahRegion{2, line * 3 + part + 1, 100, {region}});
         }
     }
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> coordinate(0.0, 1.0);
-    std::vector<QPointF> points(4096);
-    for (QPointF& p : points)
-        p = {coordinate(random), coordinate(random)};
+    // Points spread over the page by two irrational steps.
+    std::vector<QPointF> points;
+    for (int k = 0; k < 4096; ++k)
+        points.emplace_back(std::fmod(k * 0.6180339887, 1.0), std::fmod(k * 0.4142135624, 1.0));
     std::size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(hitTestLibyanAyahs(page, points[i++ & 4095], 100));
