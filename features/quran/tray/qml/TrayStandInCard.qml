@@ -14,6 +14,9 @@ Item {
     readonly property color ink: dark ? "#ece6d8" : "#26241f"
 
     transform: Translate { y: (1 - card.entrance) * 40 }
+    // Right to left wherever it is shown.
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
 
     Rectangle {
         x: card.rail.x; y: card.rail.y; width: card.rail.width; height: card.rail.height
@@ -39,10 +42,10 @@ Item {
             anchors.fill: parent
             anchors.margins: 22
             spacing: 8
-            Text { text: "بطاقة الآية"; font.pixelSize: 18; font.bold: true; color: card.ink; width: parent.width; horizontalAlignment: Text.AlignRight }
-            Text { text: card.docked ? "مرسى أسفل الشاشة" : "بجانب الآية"; font.pixelSize: 13; color: card.ink; opacity: 0.6; width: parent.width; horizontalAlignment: Text.AlignRight }
+            Text { text: "بطاقة الآية"; font.pixelSize: 18; font.bold: true; color: card.ink; width: parent.width; horizontalAlignment: Text.AlignLeft }
+            Text { text: card.docked ? "مرسى أسفل الشاشة" : "بجانب الآية"; font.pixelSize: 13; color: card.ink; opacity: 0.6; width: parent.width; horizontalAlignment: Text.AlignLeft }
             Grid {
-                anchors.right: parent.right
+                anchors.left: parent.left
                 columns: 4
                 spacing: 18
                 Repeater {
