@@ -73,6 +73,55 @@ int indexOfAyah(const QList<AyahTiming>& timings, int ayah)
     return -1;
 }
 
+AyahTiming startingAt(const AyahTiming& timing, std::optional<AudioDuration> start)
+{
+    if (!start)
+        return timing;
+    return AyahTiming{timing.ayah, *start, *start < timing.end ? timing.end : *start};
+}
+
+AyahTiming endingAt(const AyahTiming& timing, std::optional<AudioDuration> end)
+{
+    if (!end)
+        return timing;
+    return AyahTiming{timing.ayah, std::min(timing.start, *end), *end};
+}
+
+AudioDuration unitEndOf(const AyahTiming& unit, bool wordClip, const QList<AyahTiming>* timings,
+                        const QList<AudioDuration>* entries, std::optional<AudioDuration> duration)
+{
+    if (wordClip)
+        return unit.end + kWordClipTail;
+    const AudioDuration e = unit.end;
+    if (!timings || !entries || entries->size() != timings->size())
+        return e;
+    const int i = indexOfAyah(*timings, unit.ayah);
+    if (i < 0)
+        return e;
+    const AudioDuration cap = e + kUnitEndCap;
+    AudioDuration limit = e;
+    if (i + 1 < timings->size())
+        limit = std::min(entries->at(i + 1), timings->at(i + 1).start - kNextStartMargin);
+    else if (duration)
+        limit = *duration - kDurationMargin;
+    return std::max(e, std::min(limit, cap));
+}
+
+AudioDuration placeOf(AudioDuration position, std::optional<int> ayah, const QList<AyahTiming>* timings,
+                      const QList<AudioDuration>* entries, std::optional<AudioDuration> duration)
+{
+    if (ayah && timings && entries && entries->size() == timings->size()) {
+        for (int i = 0; i < timings->size(); ++i) {
+            const AyahTiming& t = timings->at(i);
+            if (t.ayah == *ayah && t.start < t.end)
+                return entries->at(i);
+        }
+    }
+    if (!duration || position < *duration)
+        return position;
+    return AudioDuration{0};
+}
+
 AudioDuration fadeLengthAt(AudioDuration position, const QList<AyahTiming>* timings)
 {
     if (!timings)

@@ -18,6 +18,33 @@ namespace sq {
 AudioDuration entryPointOf(const QList<AyahTiming>& timings, int index, std::optional<int> surah = std::nullopt);
 QList<AudioDuration> entryPointsOf(const QList<AyahTiming>& timings, std::optional<int> surah);
 
+// --- units: the stretch of audio one repeat, walk step or passage plays
+
+inline constexpr AudioDuration kWordClipLead = std::chrono::milliseconds(40);
+inline constexpr AudioDuration kWordClipTail = std::chrono::milliseconds(90);
+inline constexpr AudioDuration kUnitEndCap = std::chrono::milliseconds(1200);
+inline constexpr AudioDuration kNextStartMargin = std::chrono::milliseconds(150);
+inline constexpr AudioDuration kDurationMargin = std::chrono::milliseconds(250);
+
+// A first unit cut at `start` (which ends where the ayah ends, or at `start` when that is
+// later); the timing itself without `start`.
+AyahTiming startingAt(const AyahTiming& timing, std::optional<AudioDuration> start);
+// A last unit cut at `end` (which starts no later than `end`); the timing itself without.
+AyahTiming endingAt(const AyahTiming& timing, std::optional<AudioDuration> end);
+
+// Where a unit counts as heard. A word clip: 90 ms after its end. Otherwise, when the
+// surah's timings are given and hold the unit's ayah: up to 1.2 s after its end, but not past
+// the next ayah's entry nor 150 ms before the next start (for the last ayah, 250 ms before
+// the duration when known), and never before its own end. Else its end.
+AudioDuration unitEndOf(const AyahTiming& unit, bool wordClip, const QList<AyahTiming>* timings,
+                        const QList<AudioDuration>* entries, std::optional<AudioDuration> duration);
+
+// Where a saved point starts: the entry of its ayah's first non-empty timing when the
+// surah's timings are given; else its position, or zero when that lies at or past the
+// duration.
+AudioDuration placeOf(AudioDuration position, std::optional<int> ayah, const QList<AyahTiming>* timings,
+                      const QList<AudioDuration>* entries, std::optional<AudioDuration> duration);
+
 // Finds the ayah under the play head, starting where it found the last one.
 class AyahTimingLookup
 {

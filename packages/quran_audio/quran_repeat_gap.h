@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace sq {
 
 // A pause between repeats: whole seconds (0..60) or as long as the ayah itself. Stored as a
@@ -25,6 +27,11 @@ public:
     constexpr bool isAyahLength() const { return m_ayahLength; }
     constexpr int secondsValue() const { return m_seconds; }
     constexpr int code() const { return m_ayahLength ? kAyahLengthCode : m_seconds; }
+    // The wait after a unit of that length: the length itself for the ayah-length pause.
+    constexpr std::chrono::microseconds after(std::chrono::microseconds length) const
+    {
+        return m_ayahLength ? length : std::chrono::microseconds(std::chrono::seconds(m_seconds));
+    }
 
     friend constexpr bool operator==(const QuranRepeatGap&, const QuranRepeatGap&) = default;
 
