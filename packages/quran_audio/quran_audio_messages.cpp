@@ -36,6 +36,11 @@ QString localIncomplete(qint64 bytes)
         + QStringLiteral(" بايت). احذف السورة وأعد تنزيلها.");
 }
 
+QString noAyahTiming(int surah, int ayah)
+{
+    return QStringLiteral("لا تتوفر توقيتات هذه الآية بعد: ") + QString::number(surah) + u':' + QString::number(ayah);
+}
+
 QString playerErrorMessage(const std::exception_ptr& error)
 {
     try {

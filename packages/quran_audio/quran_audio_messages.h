@@ -19,6 +19,18 @@ inline const QString kOutdatedNoTimings = QStringLiteral(
 inline const QString kStreamEndedShort = QStringLiteral("انتهى بث السورة قبل آخرها.");
 inline const QString kAudioFailed = QStringLiteral("Audio failed");
 
+// Ayah-level recitation: refusals of a command's arguments, and the timing failures.
+inline const QString kEachAyahTooLow = QStringLiteral("eachAyah must be at least 2");
+inline const QString kRepeatCountTooLow = QStringLiteral("repeatCount must be at least 1");
+inline const QString kTimesTooLow = QStringLiteral("times must be at least 1");
+inline const QString kNoPassage = QStringLiteral("لا يوجد مقطع للتشغيل.");
+inline const QString kPassageEndsBeforeStart = QStringLiteral("نهاية المقطع يجب أن تكون بعد بدايته.");
+inline const QString kNoWordTiming = QStringLiteral("لا يتوفر توقيت هذه الكلمة.");
+inline const QString kSurahOnlyVoice = QStringLiteral("هذا القارئ يدعم تشغيل السورة فقط ولا تتوفر له توقيتات الآيات.");
+inline const QString kAyahTimingsUnavailable = QStringLiteral("تعذر تحميل توقيتات الآيات. تحقق من الاتصال بالإنترنت.");
+// "لا تتوفر توقيتات هذه الآية بعد: <surah>:<ayah>".
+QString noAyahTiming(int surah, int ayah);
+
 QString localIncomplete(qint64 bytes);
 
 // The player-error text of a failure: player and platform errors by the network pattern,

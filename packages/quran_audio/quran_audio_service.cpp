@@ -129,6 +129,7 @@ QuranStateFacts QuranAudioService::facts(QuranPlaybackStatus) const
     f.repeatMode = m_queue.repeatMode();
     f.shuffle = m_queue.shuffle();
     f.playingOutdatedCopy = m_outdatedCopyLoaded && m_loadedSurah.has_value();
+    f.talqeenActive = m_cycle.talqeen.isOn();
     return f;
 }
 
@@ -194,6 +195,7 @@ qint64 QuranAudioService::takeIntent()
 
 void QuranAudioService::resetCycle()
 {
+    m_cycle.waitTimer.cancel();
     m_cycle = CycleState{};
 }
 
@@ -327,6 +329,7 @@ CoFuture<std::optional<QString>> QuranAudioService::loadOutdatedCopy(int surah, 
         m_sourceBroken = false;
         m_loadingStream = false;
         // The old recording does not match the current timings.
+        ++m_timingsGeneration;
         m_timings.reset();
         m_timingsSurah.reset();
         m_entryPoints.clear();
@@ -350,6 +353,7 @@ QuranAudioMetadataRepository& QuranAudioService::metadataFor(const QString& voic
 CoFuture<void> QuranAudioService::loadSurahTimingsIfAvailable(int surah)
 {
     auto drop = [this] {
+        ++m_timingsGeneration;
         m_timings.reset();
         m_timingsSurah.reset();
         m_entryPoints.clear();
@@ -378,6 +382,7 @@ CoFuture<void> QuranAudioService::loadSurahTimingsIfAvailable(int surah)
         co_return;
     }
     m_timings = answer;
+    ++m_timingsGeneration;
     m_timingsSurah = surah;
     m_entryPoints = answer ? entryPointsOf(answer->ayahs, surah) : QList<AudioDuration>{};
     m_lookup.reset();
@@ -584,7 +589,8 @@ QFuture<void> QuranAudioService::pause()
 CoFuture<void> QuranAudioService::pauseBody()
 {
     takeIntent();
-    cancelWait();
+    // The rest of a pending wait stays, so that resuming ends it.
+    m_cycle.waitTimer.cancel();
     if (m_state.status == QuranPlaybackStatus::idle)
         co_return;
     noteResumePoint();
@@ -601,6 +607,11 @@ QFuture<void> QuranAudioService::resume()
 CoFuture<void> QuranAudioService::resumeBody()
 {
     try {
+        if (m_cycle.passageWaiting) {
+            m_cycle.passageWaiting = false;
+            co_await awaitWhile(m_life, playQueuedRange(0).future());
+            co_return;
+        }
         const bool broken = m_state.status == QuranPlaybackStatus::error || m_sourceBroken;
         if (broken || !m_loadedSurah) {
             if (m_resumePoint && m_resumePoint->voiceId == m_voiceId) {
@@ -611,7 +622,9 @@ CoFuture<void> QuranAudioService::resumeBody()
             }
             co_return;
         }
-        if (m_player->processingState() == AudioProcessingState::completed) {
+        if (m_cycle.waitEntry || m_cycle.afterWait) {
+            co_await awaitWhile(m_life, endWait(takeIntent()).future());
+        } else if (m_player->processingState() == AudioProcessingState::completed) {
             const qint64 intent = takeIntent();
             co_await awaitWhile(m_life, seek(AudioTime{0}).future());
             m_advanceGate.forgetKey();
@@ -668,14 +681,23 @@ CoFuture<void> QuranAudioService::seekBody(AudioDuration target)
     AudioDuration lower{0};
     std::optional<AudioDuration> upper = m_player->duration();
     if (m_cycle.unit) {
-        lower = m_cycle.unit->start;
-        upper = m_cycle.unit->end;
+        lower = entryOf(*m_cycle.unit);
+        upper = unitEnd(*m_cycle.unit);
     }
     target = std::max(target, lower);
     if (upper)
         target = std::min(target, *upper);
-    cancelWait();
+    const bool waiting = m_cycle.waitTimer.isActive();
+    if (m_cycle.waitPending())
+        cancelRepeatWait();
     co_await awaitWhile(m_life, seek(target).future());
+    if (waiting) {
+        try {
+            co_await awaitWhile(m_life, playOrFail(takeIntent()).future());
+        } catch (const QuranAudioException&) {
+            // Published already.
+        }
+    }
     const std::optional<AyahTiming> t = m_cycle.unit ? m_cycle.unit : timingForPosition(target);
     emitChange({.ayahNumber = readerAyah(t), .position = target, .clearAyah = !t, .clearError = true});
 }
@@ -714,17 +736,23 @@ std::optional<int> QuranAudioService::readerAyah(const std::optional<AyahTiming>
 
 void QuranAudioService::onPosition(AudioDuration position)
 {
-    const std::optional<AyahTiming> t = m_cycle.unit ? m_cycle.unit : timingForPosition(position);
+    std::optional<AyahTiming> t = m_cycle.unit;
+    // A passage's end may lie on the next ayah's entry: what was heard there is its last ayah.
+    if (!t && m_cycle.inPassage() && position >= unitEnd(*m_cycle.passageEnd))
+        t = m_cycle.passageEnd;
+    if (!t)
+        t = timingForPosition(position);
     emitChange({.ayahNumber = readerAyah(t), .position = position, .clearAyah = !t});
-    // Units and passages end here once ayah-level recitation plays them; a whole surah plays
-    // on until the player completes it.
+    // A whole surah plays on until the player completes it; units and passages end here.
+    if (!m_cycle.waitPending())
+        driveCycle(position);
 }
 
 bool QuranAudioService::endedShort() const
 {
     if (m_loadedKind != QuranAudioSourceKind::streamUrl || !timedSurahLoaded())
         return false;
-    if (m_cycle.pendingRanges > 0 || m_cycle.passageStart || m_cycle.stopAtUnitEnd)
+    if (!m_cycle.ranges.isEmpty() || m_cycle.passageStart || m_cycle.stopAtUnitEnd)
         return false;
     const AudioDuration reached = std::max(m_state.position, m_player->position());
     return streamEndedShort(reached, m_timings->ayahs);
@@ -732,7 +760,10 @@ bool QuranAudioService::endedShort() const
 
 void QuranAudioService::onPlayerState(bool playing, AudioProcessingState state)
 {
-    if (m_loading || m_state.status == QuranPlaybackStatus::error || m_sourceBroken)
+    if (m_loading || m_state.status == QuranPlaybackStatus::error || m_sourceBroken || m_cycle.waitTimer.isActive())
+        return;
+    // A unit or passage that completed paused the player there: that pause is not news.
+    if (m_state.status == QuranPlaybackStatus::completed && state == AudioProcessingState::ready && !playing)
         return;
     QuranPlaybackStatus status = QuranPlaybackStatus::idle;
     switch (state) {
@@ -760,7 +791,7 @@ void QuranAudioService::onPlayerState(bool playing, AudioProcessingState state)
 
 void QuranAudioService::onSurahCompleted()
 {
-    if (m_cycle.pendingRanges > 0 || m_cycle.passageStart || m_cycle.stopAtUnitEnd)
+    if (!m_cycle.ranges.isEmpty() || m_cycle.passageStart || m_cycle.stopAtUnitEnd)
         return;
     if (!m_advanceGate.shouldAdvance(m_loading, m_loadedSurah))
         return;

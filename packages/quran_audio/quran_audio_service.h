@@ -14,6 +14,8 @@
 #include "packages/quran_audio/quran_audio_playback_state.h"
 #include "packages/quran_audio/quran_audio_queue.h"
 #include "packages/quran_audio/quran_audio_units.h"
+#include "packages/quran_audio/quran_audio_values.h"
+#include "packages/quran_audio/quran_repeat_gap.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
@@ -27,6 +29,19 @@ namespace sq {
 class QuranAudioMetadataRepository;
 class QuranAudioSourceProvider;
 class SessionSafeAudioPlayer;
+
+// How a passage (or a list of passages) is heard.
+struct QuranPassageOptions
+{
+    // Each ayah heard this often before the walk moves on: 0 off, -1 without end.
+    int eachAyah = 0;
+    QuranRepeatGap eachAyahGap;
+    // The whole passage (or list) heard this often: 0 and 1 once, -1 without end.
+    int repeatCount = 0;
+    QuranRepeatGap gap;
+    // The listener's turn after each ayah; on by itself it walks each ayah once.
+    QuranTalqeen talqeen;
+};
 
 class QuranAudioService : public QObject
 {
@@ -59,6 +74,14 @@ public:
 
     // The first built-in recitation.
     static QString defaultVoiceId();
+    // Where playback enters a timing (see quran_audio_units.h).
+    static AudioDuration entryPointOf(const QList<AyahTiming>& timings, int index,
+                                      std::optional<int> surah = std::nullopt)
+    {
+        return sq::entryPointOf(timings, index, surah);
+    }
+
+    using PassageOptions = QuranPassageOptions;
 
     // --- published values
     const QuranAudioPlaybackState& currentState() const { return m_state; }
@@ -88,6 +111,29 @@ public:
     // Clamped to 0.75..2.0.
     QFuture<void> setPlaybackSpeed(double speed);
 
+    // --- ayah-level recitation (ayah-timed voices only; refusals and failures are
+    // QuranAudioExceptions)
+    // One ayah, then completed.
+    QFuture<void> playAyah(int surah, int ayah);
+    // One word clip of the surah's audio, heard `times` times (-1 without end), then completed.
+    QFuture<void> playWord(int surah, int ayah, AudioDuration start, AudioDuration end, QuranRepeatGap gap = {},
+                           int times = 1);
+    // One ayah heard `repeatCount` times (-1 without end), then the surah plays on.
+    QFuture<void> repeatAyah(int surah, int ayah, int repeatCount, QuranRepeatGap gap = {});
+    // The surah from an ayah on; with `eachAyah` every ayah is heard that often to the surah's end.
+    QFuture<void> playFromAyah(int surah, int ayah, int eachAyah = 0, QuranRepeatGap eachAyahGap = {},
+                               std::optional<AudioDuration> startAt = std::nullopt);
+    QFuture<void> playAyahRange(const QuranAudioRange& range, const PassageOptions& options = {});
+    // Two or more passages start at once, off the chain; one is played as playAyahRange.
+    QFuture<void> playAyahRanges(const QList<QuranAudioRange>& ranges, const PassageOptions& options = {});
+    // Ends the repeats now: in a wait between an ayah's repeats play goes on past it, in a
+    // passage's wait the passage completes; else the unit plays to its end.
+    QFuture<void> endRepeat();
+
+    // The now-playing item's title and ayah.
+    QString mediaTitle() const { return m_mediaTitle; }
+    std::optional<int> mediaAyah() const { return m_mediaAyah; }
+
     bool holds(const QString& voiceId, int surah) const;
     bool isTafsirVoice(const QString& id) const;
     bool holdsTafsir() const { return isTafsirVoice(m_voiceId); }
@@ -106,19 +152,44 @@ signals:
     void resumePointChanged();
     // Every speed request, for the callers' tests.
     void playbackSpeedRequested(double speed);
+    void mediaItemChanged();
 
 private:
+    // Everything ayah-level recitation holds between position reports, in one value so that
+    // it can be saved and restored whole.
     struct CycleState
     {
         std::optional<AyahTiming> unit;
         std::optional<AyahTiming> passageStart;
         std::optional<AyahTiming> passageEnd;
-        int pendingRanges = 0;
+        QList<QuranAudioRange> ranges;
+        int rangeIndex = 0;
         qint64 repeatRemaining = 0;
         qint64 repeatCount = 0;
-        bool eachAyah = false;
+        QuranRepeatGap unitGap;
         bool stopAtUnitEnd = false;
+        int eachAyah = 0;
+        std::optional<int> walkEnd;
+        qint64 passageRemaining = 0;
+        QuranRepeatGap passageGap;
+        QuranTalqeen talqeen;
+        TimerHandle waitTimer;
+        std::optional<AudioDuration> waitEntry;
+        std::optional<AyahTiming> waitThen;
+        std::function<QFuture<void>()> afterWait;
+        bool passageWaiting = false;
+        AudioDuration heardLength{0};
+        std::optional<AyahTiming> startAtTiming;
+        std::optional<AyahTiming> wordClip;
+
+        bool waitPending() const { return waitTimer.isActive() || waitEntry || passageWaiting || afterWait; }
+        bool inPassage() const { return passageStart && passageEnd; }
+        void clearEachAyah();
+        // The counts of one ayah of the walk.
+        void countsFromEachAyah();
     };
+    enum class AyahCommand { ayah, word, repeat, fromAyah, passage };
+    struct AyahRequest;
 
     void construct(Ports ports);
     void emitChange(const QuranStateChange& change);
@@ -159,7 +230,34 @@ private:
     std::optional<int> readerAyah(const std::optional<AyahTiming>& timing) const;
     void fail(const QString& message);
     void noteResumePoint() {}
-    void cancelWait() {}
+    void cancelWait() { cancelRepeatWait(); }
+
+    // ayah-level recitation (quran_audio_service_ayahs.cpp)
+    QFuture<void> enqueueAyahCommand(AyahRequest request);
+    CoFuture<void> ayahCommandBody(std::shared_ptr<AyahRequest> request);
+    void ensureTimedRecitation() const;
+    CoFuture<AyahTiming> requiredTiming(int surah, int ayah);
+    void setCommandValues(const AyahRequest& request, const AyahTiming& first, const AyahTiming& last);
+    CoFuture<void> parkOvertaken(int surah, AyahTiming unit, int ayah);
+    CoFuture<void> playQueuedRange(int index);
+    CoFuture<void> seekToEntry(const AyahTiming& unit);
+    void publishMediaItem(const QString& title, int ayah);
+    AudioDuration entryOf(const AyahTiming& unit) const;
+    AudioDuration unitEnd(const AyahTiming& unit);
+    void becomeActive(const AyahTiming& timing);
+    // The end-of-unit and end-of-passage rules at one position (no wait pending).
+    void driveCycle(AudioDuration position);
+    void completeAt(AudioDuration end);
+    void repeatAfterGap(AudioDuration entry, AudioDuration wait, std::function<QFuture<void>()> after = {},
+                        std::optional<AyahTiming> then = std::nullopt);
+    CoFuture<void> endWait(qint64 intent);
+    AudioDuration waitAfter(QuranRepeatGap gap, AudioDuration length) const;
+    void cancelRepeatWait();
+    bool walkOn(const AyahTiming& unit, AudioDuration end);
+    QFuture<void> finishWalk(AudioDuration end);
+    QFuture<void> advanceRangeQueue(AudioDuration end);
+    CoFuture<void> endRepeatBody();
+    CoFuture<void> startWhereItStands();
 
     QFuture<void> setSessionActive(bool active);
     CoFuture<void> sessionSwitchBody(bool active);
@@ -199,6 +297,20 @@ private:
 
     std::shared_ptr<SharedResult<bool>> m_sessionSwitch;
     qint64 m_sessionRequests = 0;
+
+    struct UnitEndMemo
+    {
+        AyahTiming unit;
+        bool wordClip = false;
+        const SurahAyahTimings* timings = nullptr;
+        qint64 timingsGeneration = -1;
+        std::optional<AudioTime> duration;
+        AudioDuration end{0};
+    };
+    std::optional<UnitEndMemo> m_unitEndMemo;
+    qint64 m_timingsGeneration = 0;
+    QString m_mediaTitle;
+    std::optional<int> m_mediaAyah;
 
     QuranAudioPlaybackState m_state;
     QuranQueueSnapshot m_snapshot;
