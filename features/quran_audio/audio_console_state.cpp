@@ -84,6 +84,7 @@ void AudioConsoleState::start()
         }
         refreshRows();
         setStatus(note);
+        m_recitation.findService();
         // In test mode SQ_GALLERY_VOICE and SQ_GALLERY_SURAH pick what the screen shows first.
         const QString asked = isTestMode() ? qEnvironmentVariable("SQ_GALLERY_VOICE") : QString();
         if (isTestMode() && qEnvironmentVariableIntValue("SQ_GALLERY_SURAH") > 0)
@@ -91,6 +92,10 @@ void AudioConsoleState::start()
         // SQ_GALLERY_PLAY=1 starts playing the surah shown.
         if (isTestMode() && qEnvironmentVariableIntValue("SQ_GALLERY_PLAY") > 0)
             m_playback.play(m_surah);
+        // SQ_GALLERY_RECITE ("repeat", "passage", "turns", "list", "from") starts that
+        // recitation at SQ_GALLERY_AYAH (else ayah 1).
+        if (isTestMode())
+            startGalleryRecitation(qEnvironmentVariable("SQ_GALLERY_RECITE"));
         if (!asked.isEmpty() && m_provider && m_provider->recitationOrNull(asked))
             setSelectedId(asked);
         else if (m_selectedId.isEmpty() && !m_rows.isEmpty())
@@ -98,6 +103,24 @@ void AudioConsoleState::start()
         else
             resolve();
     });
+}
+
+void AudioConsoleState::startGalleryRecitation(const QString& what)
+{
+    if (what.isEmpty())
+        return;
+    if (qEnvironmentVariableIntValue("SQ_GALLERY_AYAH") > 0)
+        m_recitation.setAyah(qEnvironmentVariableIntValue("SQ_GALLERY_AYAH"));
+    if (what == QLatin1String("repeat"))
+        m_recitation.repeatAyah(m_surah);
+    else if (what == QLatin1String("passage"))
+        m_recitation.playPassage(m_surah);
+    else if (what == QLatin1String("turns"))
+        m_recitation.playTurns(m_surah);
+    else if (what == QLatin1String("list"))
+        m_recitation.playPassageList(m_surah);
+    else if (what == QLatin1String("from"))
+        m_recitation.playFromAyah(m_surah);
 }
 
 void AudioConsoleState::resolve()

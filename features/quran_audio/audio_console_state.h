@@ -5,6 +5,7 @@
 // audio work adds its own panels to it.
 
 #include "features/quran_audio/audio_playback_panel.h"
+#include "features/quran_audio/audio_recitation_panel.h"
 #include "features/quran_audio/audio_timing_panel.h"
 
 #include <QtCore/QObject>
@@ -27,6 +28,7 @@ class AudioConsoleState : public QObject
     Q_PROPERTY(QVariantMap source READ source NOTIFY sourceChanged)
     Q_PROPERTY(sq::AudioTimingPanel* timings READ timings CONSTANT)
     Q_PROPERTY(sq::AudioPlaybackPanel* playback READ playback CONSTANT)
+    Q_PROPERTY(sq::AudioRecitationPanel* recitation READ recitation CONSTANT)
 
 public:
     // Over the registered provider (found at start()).
@@ -46,6 +48,8 @@ public:
     AudioTimingPanel* timings() { return &m_timings; }
     // Playback of the current voice through the playback service.
     AudioPlaybackPanel* playback() { return &m_playback; }
+    // Ayah-level recitation of the current voice.
+    AudioRecitationPanel* recitation() { return &m_recitation; }
 
     // Loads the packaged catalogues, lists the voices and resolves the first one's surah.
     Q_INVOKABLE void start();
@@ -63,6 +67,7 @@ private:
     void setStatus(const QString& status);
     void setSource(const QVariantMap& source);
     void refreshRows();
+    void startGalleryRecitation(const QString& what);
 
     QPointer<QuranAudioSourceProvider> m_provider;
     QVariantList m_rows;
@@ -72,6 +77,7 @@ private:
     QVariantMap m_source;
     AudioTimingPanel m_timings;
     AudioPlaybackPanel m_playback;
+    AudioRecitationPanel m_recitation;
     quint64 m_generation = 0;
 };
 

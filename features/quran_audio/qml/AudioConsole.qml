@@ -138,6 +138,13 @@ Rectangle {
             surah: root.state.surah
         }
 
+        AudioConsoleRecitation {
+            width: parent.width
+            panel: root.state.recitation
+            surah: root.state.surah
+            firstWord: root.state.timings.words.length > 0 ? root.state.timings.words[0] : null
+        }
+
         AudioConsoleTimings {
             width: parent.width
             panel: root.state.timings

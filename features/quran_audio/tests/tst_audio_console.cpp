@@ -1,5 +1,6 @@
 #include "features/quran_audio/audio_console_state.h"
 #include "features/quran_audio/recitation_rows.h"
+#include "packages/quran_audio/quran_audio_messages.h"
 #include "core/net/testing/fake_http_client.h"
 #include "packages/quran_audio/quran_audio_catalog.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
@@ -27,6 +28,8 @@ private slots:
     void resolvesTheFirstVoiceOnStart();
 
     void showsTheAnsweringSourceAndTheWords();
+
+    void recitationShowsTheRepeatsTheWaitAndTheTurn();
 };
 
 // Out of the class body: the moc reads no raw JSON literals.
@@ -118,6 +121,35 @@ void TstAudioConsole::showsTheAnsweringSourceAndTheWords()
     QVERIFY(state.timings()->words().isEmpty());
 }
 
+void TstAudioConsole::recitationShowsTheRepeatsTheWaitAndTheTurn()
+{
+    QuranAudioService service; // no timings: surahs only
+    AudioRecitationPanel panel;
+    panel.setService(&service);
+    QSignalSpy changed(&panel, &AudioRecitationPanel::changed);
+    QuranAudioPlaybackState s;
+    s.repeatCount = 3;
+    s.repeatRemaining = 1;
+    s.repeatWaiting = true;
+    s.repeatWaitEndsAt = QDateTime(QDate(2026, 1, 2), QTime(10, 20, 30, 450));
+    s.talqeenActive = true;
+    service.setStateForTesting(s);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(panel.repeatCount(), 3);
+    QCOMPARE(panel.repeatRemaining(), 1);
+    QVERIFY(panel.repeatWaiting());
+    QCOMPARE(panel.waitEndsAt(), u"10:20:30.450"_s);
+    QVERIFY(panel.talqeenActive());
+    // A list's wait has no end time.
+    s.repeatWaitEndsAt.reset();
+    service.setStateForTesting(s);
+    QCOMPARE(panel.waitEndsAt(), QString());
+    // A refusal is shown as it is.
+    panel.playAyah(1);
+    QTRY_COMPARE(panel.lastFailure(), audio_messages::kSurahOnlyVoice);
+    panel.playWord(1, 0, 0, 0);
+    QCOMPARE(panel.lastFailure(), u"لا توجد كلمات لهذه السورة"_s);
+}
 #endif
 
 QTEST_MAIN(TstAudioConsole)
