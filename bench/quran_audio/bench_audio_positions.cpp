@@ -1,6 +1,8 @@
 // The playback service's position handler per player report over a 285-ayah surah (the
 // ayah lookup, the merge into a new state and its publication), beside copying the state
-// alone, in nanoseconds per report; the ratio is printed at the end.
+// alone, in nanoseconds per report; and the same handler in an each-ayah passage with the
+// listener's turn (the unit's end checked on every report), beside the plain surah. The
+// ratios are printed at the end.
 
 #include "bench/support/ratio_reporter.h"
 #include "packages/quran_audio/tests/audio_service_rig.h"
@@ -38,6 +40,32 @@ AudioServiceRig& rig()
     return *made;
 }
 
+void settle(const QFuture<void>& command)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!command.isFinished() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents();
+}
+
+// The whole surah as one each-ayah passage, each ayah twice with the listener's turn.
+AudioServiceRig& passageRig()
+{
+    static AudioServiceRig* made = [] {
+        auto* r = new AudioServiceRig;
+        r->timings.surahs.insert(2, sq::testing::evenTimings(2, kAyahs, 500, kAyahMs - 200, 200));
+        r->player->defaultDuration = std::chrono::milliseconds(kAyahs * kAyahMs + 1000);
+        sq::QuranPassageOptions options;
+        options.eachAyah = 2;
+        options.talqeen = sq::QuranTalqeen::fromPercent(100);
+        settle(r->service->playAyahRange({2, 1, kAyahs}, options));
+        if (!r->service->timedSurahLoaded() || !r->service->currentState().talqeenActive)
+            std::fprintf(stderr, "the passage did not start with its timings\n");
+        return r;
+    }();
+    return *made;
+}
+
 void BM_PositionReport(benchmark::State& state)
 {
     AudioServiceRig& r = rig();
@@ -70,6 +98,27 @@ void BM_PositionReportScattered(benchmark::State& state)
 }
 BENCHMARK(BM_PositionReportScattered)->Unit(benchmark::kNanosecond)->UseRealTime();
 
+// Reports inside the first ayah's unit, every 50 ms from its start to just before its end:
+// each one asks for the unit's end; none reaches it.
+void BM_PositionReportEachAyahTurn(benchmark::State& state)
+{
+    AudioServiceRig& r = passageRig();
+    r.published.clear();
+    QObject::disconnect(r.service.get(), &sq::QuranAudioService::stateChanged, nullptr, nullptr);
+    const qint64 first = 500;
+    const qint64 last = kAyahMs - 200 - 50;
+    qint64 at = first;
+    for (auto _ : state) {
+        at = at + 50 < last ? at + 50 : first;
+        r.player->tick(std::chrono::milliseconds(at));
+        benchmark::DoNotOptimize(r.service->currentState().repeatRemaining);
+    }
+    if (r.service->currentState().repeatWaiting)
+        state.SkipWithError("a report reached the unit's end");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PositionReportEachAyahTurn)->Unit(benchmark::kNanosecond)->UseRealTime();
+
 void BM_CopyState(benchmark::State& state)
 {
     const sq::QuranAudioPlaybackState s = rig().service->currentState();
@@ -88,10 +137,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     rig();
+    passageRig();
     sq::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_PositionReport/real_time", "BM_CopyState/real_time");
     reporter.printRatio("BM_PositionReportScattered/real_time", "BM_CopyState/real_time");
+    reporter.printRatio("BM_PositionReportEachAyahTurn/real_time", "BM_PositionReport/real_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -84,7 +84,11 @@ void AudioConsoleState::start()
         }
         refreshRows();
         setStatus(note);
-        m_recitation.findService();
+        // Both panels follow the service from the start, whichever is used first.
+        if (auto* service = ServiceRegistry::global().tryFind<QuranAudioService>()) {
+            m_playback.setService(service);
+            m_recitation.setService(service);
+        }
         // In test mode SQ_GALLERY_VOICE and SQ_GALLERY_SURAH pick what the screen shows first.
         const QString asked = isTestMode() ? qEnvironmentVariable("SQ_GALLERY_VOICE") : QString();
         if (isTestMode() && qEnvironmentVariableIntValue("SQ_GALLERY_SURAH") > 0)

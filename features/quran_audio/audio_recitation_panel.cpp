@@ -23,7 +23,7 @@ void AudioRecitationPanel::setService(QuranAudioService* service)
     emit changed();
 }
 
-bool AudioRecitationPanel::findService()
+bool AudioRecitationPanel::ensureService()
 {
     if (!m_service) {
         if (auto* found = ServiceRegistry::global().tryFind<QuranAudioService>())

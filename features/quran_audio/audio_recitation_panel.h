@@ -40,8 +40,6 @@ public:
     explicit AudioRecitationPanel(QObject* parent = nullptr);
     // Without a service the panel finds the registered one at its first use.
     void setService(QuranAudioService* service);
-    // Follows the registered service when there is one.
-    bool findService();
 
     int ayah() const { return m_ayah; }
     void setAyah(int ayah);
@@ -71,7 +69,7 @@ signals:
     void ayahChanged();
 
 private:
-    bool ensureService() { return findService(); }
+    bool ensureService();
     void follow(QFuture<void> command);
     void noteFailure(const QString& text);
 

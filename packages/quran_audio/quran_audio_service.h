@@ -185,6 +185,8 @@ private:
         bool waitPending() const { return waitTimer.isActive() || waitEntry || passageWaiting || afterWait; }
         bool inPassage() const { return passageStart && passageEnd; }
         void clearEachAyah();
+        // No passage bounds, counts or heard length.
+        void endPassage();
         // The counts of one ayah of the walk.
         void countsFromEachAyah();
     };

@@ -70,6 +70,15 @@ void QuranAudioService::CycleState::clearEachAyah()
     talqeen = QuranTalqeen::off();
 }
 
+void QuranAudioService::CycleState::endPassage()
+{
+    passageStart.reset();
+    passageEnd.reset();
+    repeatCount = 0;
+    repeatRemaining = 0;
+    heardLength = AudioDuration{0};
+}
+
 void QuranAudioService::CycleState::countsFromEachAyah()
 {
     repeatCount = eachAyah == 1 ? 0 : eachAyah;
@@ -510,11 +519,7 @@ void QuranAudioService::driveCycle(AudioDuration position)
         repeatAfterGap(entryOf(*c.passageStart), c.unitGap.after(heard));
         return;
     }
-    c.passageStart.reset();
-    c.passageEnd.reset();
-    c.repeatCount = 0;
-    c.repeatRemaining = 0;
-    c.heardLength = AudioDuration{0};
+    c.endPassage();
     completeAt(end);
 }
 
@@ -669,14 +674,9 @@ bool QuranAudioService::walkOn(const AyahTiming& unit, AudioDuration end)
 
 QFuture<void> QuranAudioService::finishWalk(AudioDuration end)
 {
-    CycleState& c = m_cycle;
-    c.clearEachAyah();
-    c.unit.reset();
-    c.passageStart.reset();
-    c.passageEnd.reset();
-    c.repeatCount = 0;
-    c.repeatRemaining = 0;
-    c.heardLength = AudioDuration{0};
+    m_cycle.clearEachAyah();
+    m_cycle.unit.reset();
+    m_cycle.endPassage();
     completeAt(end);
     return doneFuture();
 }
@@ -711,13 +711,9 @@ QFuture<void> QuranAudioService::advanceRangeQueue(AudioDuration end)
         m_player->pause();
         return doneFuture();
     }
-    c.heardLength = AudioDuration{0};
-    c.passageStart.reset();
-    c.passageEnd.reset();
+    c.endPassage();
     c.ranges.clear();
     c.rangeIndex = 0;
-    c.repeatCount = 0;
-    c.repeatRemaining = 0;
     c.clearEachAyah();
     completeAt(end);
     return doneFuture();

@@ -6,6 +6,8 @@
 #include "core/async/clock.h"
 #include "core/audio/audio_session.h"
 #include "core/audio/testing/fake_audio_player.h"
+#include "core/platform/error.h"
+#include "packages/quran_audio/quran_audio_error.h"
 #include "packages/quran_audio/quran_audio_metadata_repository.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
@@ -114,6 +116,20 @@ struct AudioServiceRig
         return out;
     }
 };
+
+// An engine exception's message, else "other: " and the error's text; empty for none.
+inline QString errorTextOf(const std::exception_ptr& e)
+{
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const QuranAudioException& q) {
+        return q.message();
+    } catch (...) {
+        return QStringLiteral("other: ") + exceptionText(e);
+    }
+    return {};
+}
 
 template <class T>
 std::exception_ptr failureOf(const QFuture<T>& future)

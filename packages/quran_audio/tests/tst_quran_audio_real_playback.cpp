@@ -1,5 +1,6 @@
 // The playback service over the real back end (libmpv, null output): a generated surah of
-// three short ayahs plays from a local file to its end.
+// three short ayahs plays from a local file to its end, and its middle ayah is heard twice
+// before play goes on into the last.
 
 #include "core/audio/mpv_audio_player.h"
 #include "core/audio/tests/wav_writer.h"
@@ -12,47 +13,85 @@
 using namespace sq;
 using namespace sq::testing;
 
+namespace {
+
+// Surah 112 as a 3 s tone of three 1 s ayahs, downloaded; the ayahs and repeat counts
+// published, each once in a row.
+struct RealRig
+{
+    QTemporaryDir dir;
+    FakeCacheStore store;
+    std::unique_ptr<QuranAudioSourceProvider> provider = QuranAudioSourceProvider::qaloonDefaults(store, kRigEndpoints);
+    FakeTimings timings;
+    std::unique_ptr<QuranAudioService> service;
+    QList<QuranPlaybackStatus> statuses;
+    QList<int> ayahs;
+    QList<qint64> remaining;
+
+    bool make()
+    {
+        const QString path = dir.filePath(QStringLiteral("112.wav"));
+        if (!writeFile(path, sineWav(3.0)))
+            return false;
+        timings.surahs.insert(112, evenTimings(112, 3, 0, 1000));
+        QuranAudioService::Ports ports;
+        ports.player = std::make_unique<MpvAudioPlayer>(QStringList{dir.path()});
+        service = std::make_unique<QuranAudioService>(timings, *provider, std::move(ports));
+        store.surahPaths.insert(FakeCacheStore::key(service->voiceId(), 112), path);
+        QObject::connect(service.get(), &QuranAudioService::stateChanged, service.get(), [this] {
+            const QuranAudioPlaybackState& s = service->currentState();
+            if (statuses.isEmpty() || statuses.last() != s.status)
+                statuses << s.status;
+            if (s.ayahNumber && (ayahs.isEmpty() || ayahs.last() != *s.ayahNumber))
+                ayahs << *s.ayahNumber;
+            if (s.repeatCount && (remaining.isEmpty() || remaining.last() != s.repeatRemaining))
+                remaining << s.repeatRemaining;
+        });
+        return true;
+    }
+};
+
+} // namespace
+
 class TestQuranAudioRealPlayback : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void aShortSurahPlaysItsAyahsToTheEnd()
+    void init()
     {
         QString why;
         if (!MpvAudioPlayer::loadBackEnd(&why))
             QSKIP(qPrintable(why));
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("112.wav"));
-        QVERIFY(writeFile(path, sineWav(3.0)));
+    }
 
-        FakeCacheStore store;
-        auto provider = QuranAudioSourceProvider::qaloonDefaults(store, kRigEndpoints);
-        FakeTimings timings;
-        timings.surahs.insert(112, evenTimings(112, 3, 0, 1000));
-        QuranAudioService::Ports ports;
-        ports.player = std::make_unique<MpvAudioPlayer>(QStringList{dir.path()});
-        QuranAudioService service(timings, *provider, std::move(ports));
-        store.surahPaths.insert(FakeCacheStore::key(service.voiceId(), 112), path);
-
-        QList<QuranPlaybackStatus> statuses;
-        QList<int> ayahs;
-        connect(&service, &QuranAudioService::stateChanged, this, [&] {
-            const QuranAudioPlaybackState& s = service.currentState();
-            if (statuses.isEmpty() || statuses.last() != s.status)
-                statuses << s.status;
-            if (s.ayahNumber && (ayahs.isEmpty() || ayahs.last() != *s.ayahNumber))
-                ayahs << *s.ayahNumber;
-        });
-        QFuture<void> played = service.playSurah(112);
+    void aShortSurahPlaysItsAyahsToTheEnd()
+    {
+        RealRig rig;
+        QVERIFY(rig.make());
+        QFuture<void> played = rig.service->playSurah(112);
         QVERIFY(QTest::qWaitFor([&] { return played.isFinished(); }, 15000));
         QVERIFY(!failureOf(played));
-        QTRY_COMPARE_WITH_TIMEOUT(service.currentState().status, QuranPlaybackStatus::completed, 15000);
-        QCOMPARE(statuses.first(), QuranPlaybackStatus::loading);
-        QVERIFY(statuses.contains(QuranPlaybackStatus::playing));
-        QCOMPARE(ayahs, (QList<int>{1, 2, 3}));
-        QCOMPARE(service.currentState().sourceKind, std::optional<QuranAudioSourceKind>(QuranAudioSourceKind::localFile));
-        QVERIFY(service.currentState().duration);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.service->currentState().status, QuranPlaybackStatus::completed, 15000);
+        QCOMPARE(rig.statuses.first(), QuranPlaybackStatus::loading);
+        QVERIFY(rig.statuses.contains(QuranPlaybackStatus::playing));
+        QCOMPARE(rig.ayahs, (QList<int>{1, 2, 3}));
+        QCOMPARE(rig.service->currentState().sourceKind,
+                 std::optional<QuranAudioSourceKind>(QuranAudioSourceKind::localFile));
+        QVERIFY(rig.service->currentState().duration);
+    }
+
+    void aRepeatedAyahIsHeardTwiceThenPlaysOn()
+    {
+        RealRig rig;
+        QVERIFY(rig.make());
+        QFuture<void> played = rig.service->repeatAyah(112, 2, 2);
+        QVERIFY(QTest::qWaitFor([&] { return played.isFinished(); }, 15000));
+        QVERIFY2(!failureOf(played), qPrintable(errorTextOf(failureOf(played))));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.service->currentState().status, QuranPlaybackStatus::completed, 15000);
+        QCOMPARE(rig.remaining, (QList<qint64>{1, 0}));
+        QCOMPARE(rig.ayahs, (QList<int>{2, 3}));
+        QCOMPARE(rig.service->currentState().repeatCount, 0);
     }
 };
 

@@ -19,19 +19,6 @@ AudioDuration ms(qint64 v)
     return std::chrono::milliseconds(v);
 }
 
-QString errorText(const std::exception_ptr& e)
-{
-    try {
-        if (e)
-            std::rethrow_exception(e);
-    } catch (const QuranAudioException& q) {
-        return q.message();
-    } catch (...) {
-        return QStringLiteral("other: ") + exceptionText(e);
-    }
-    return {};
-}
-
 bool finishes(const QFuture<void>& f)
 {
     return QTest::qWaitFor([&f] { return f.isFinished(); }, 3000);
@@ -51,7 +38,7 @@ private slots:
         QSignalSpy snapshots(rig.service.get(), &QuranAudioService::queueSnapshotChanged);
         QFuture<void> played = rig.service->playSurah(1);
         QVERIFY(finishes(played));
-        QVERIFY2(!failureOf(played), qPrintable(errorText(failureOf(played))));
+        QVERIFY2(!failureOf(played), qPrintable(errorTextOf(failureOf(played))));
         QCOMPARE(rig.player->log, (QStringList{QStringLiteral("open https://recitations.example/qalun/khalij/001.mp3"),
                                                QStringLiteral("play")}));
         QCOMPARE(rig.statuses().mid(0, 2), (QList<QuranPlaybackStatus>{QuranPlaybackStatus::loading,
@@ -208,7 +195,7 @@ private slots:
             return;
         }
         const QString expected = bytes < 0 ? msg::kLocalMissing : msg::localIncomplete(8191);
-        QCOMPARE(errorText(failureOf(played)), expected);
+        QCOMPARE(errorTextOf(failureOf(played)), expected);
         QCOMPARE(rig.state().status, QuranPlaybackStatus::error);
         QCOMPARE(rig.state().errorMessage, std::optional<QString>(expected));
         QVERIFY(rig.player->log.isEmpty());
@@ -232,7 +219,7 @@ private slots:
         rig.player->scriptOpen(FakeAudioPlayer::fails(std::make_exception_ptr(AudioPlayerException(-5, QStringLiteral("net down")))));
         QFuture<void> played = rig.service->playSurah(1);
         QVERIFY(finishes(played));
-        QVERIFY2(!failureOf(played), qPrintable(errorText(failureOf(played))));
+        QVERIFY2(!failureOf(played), qPrintable(errorTextOf(failureOf(played))));
         QCOMPARE(rig.player->log.size(), 3);
         QCOMPARE(rig.player->log.at(1), QStringLiteral("open ") + path);
         QVERIFY(rig.state().playingOutdatedCopy);
@@ -249,7 +236,7 @@ private slots:
         QFuture<void> played = rig.service->playSurah(1);
         QVERIFY(finishes(played));
         const QString expected = QStringLiteral("تعذر فتح مصدر التلاوة: bad data");
-        QCOMPARE(errorText(failureOf(played)), expected);
+        QCOMPARE(errorTextOf(failureOf(played)), expected);
         QCOMPARE(rig.state().status, QuranPlaybackStatus::error);
         QCOMPARE(rig.state().errorMessage, std::optional<QString>(expected));
     }

@@ -27,19 +27,6 @@ SurahAyahTimings sampleTimings(int surah)
     return evenTimings(surah, 7, 1000, 2000, 1000);
 }
 
-QString errorText(const std::exception_ptr& e)
-{
-    try {
-        if (e)
-            std::rethrow_exception(e);
-    } catch (const QuranAudioException& q) {
-        return q.message();
-    } catch (...) {
-        return QStringLiteral("other: ") + exceptionText(e);
-    }
-    return {};
-}
-
 // "<status> <surah>:<ayah> <remaining>/<count> T wait+<ms>", the parts present.
 QString summary(const QuranAudioPlaybackState& s, qint64 nowMs)
 {
@@ -274,6 +261,20 @@ private slots:
             << QStringList{"hangOpen"} << "playFromAyah 1 3 2" << QStringList{"pause", "finishOpen"}
             << QStringList{"loading 1", "paused 1", "paused 1:3"} << QList<qint64>{6650};
 
+        QTest::newRow("pause keeps a pending wait; resume ends it at once")
+            << QStringList{} << "repeatAyah 1 3 3 2" << QStringList{"tick 9650", "pause", "wait 5000", "resume",
+                                                                  "wait 5000"}
+            << QStringList{"loading 1", "playing 1:3 2/3", "playing 1:3 1/3", "playing 1:3 1/3 wait+2000",
+                           "paused 1:3 1/3", "playing 1:3 1/3"}
+            << QList<qint64>{6650, 6650};
+        QTest::newRow("pause in a list's wait; resume plays the first passage")
+            << QStringList{} << "ranges 1:1-1 1:3-3 count=2 gap=5"
+            << QStringList{"tick 3650", "tick 9650", "pause", "wait 5000", "resume"}
+            << QStringList{"loading 1", "playing 1:1 1/2", "loading 1:1 1/2", "playing 1:3 1/2",
+                           "playing 1:3 0/2", "playing 1:3 0/2 wait", "paused 1:3 0/2", "loading 1:3 0/2",
+                           "playing 1:1 0/2"}
+            << QList<qint64>{0, 6650, 0};
+
         QTest::newRow("a seek during a gap ends the gap and plays from there")
             << QStringList{} << "repeatAyah 1 3 3 2" << QStringList{"tick 9650", "seek 8000", "wait 5000"}
             << QStringList{"loading 1", "playing 1:3 2/3", "playing 1:3 1/3", "playing 1:3 1/3 wait+2000",
@@ -296,7 +297,7 @@ private slots:
         for (const QString& line : script)
             sc.step(line);
         QVERIFY(done.isFinished());
-        QVERIFY2(!failureOf(done), qPrintable(errorText(failureOf(done))));
+        QVERIFY2(!failureOf(done), qPrintable(errorTextOf(failureOf(done))));
         QList<qint64> seeksMs;
         for (AudioDuration at : sc.rig.player->seeks)
             seeksMs << at.count() / 1000;
@@ -327,7 +328,7 @@ private slots:
         Scenario sc;
         QFuture<void> done = sc.run(command);
         QTRY_VERIFY(done.isFinished());
-        QCOMPARE(errorText(failureOf(done)), text);
+        QCOMPARE(errorTextOf(failureOf(done)), text);
         const bool validation = text != msg::noAyahTiming(3, 1);
         // A refused argument publishes nothing; a missing timing is published as the error.
         QCOMPARE(sc.trace.isEmpty(), validation);
@@ -346,7 +347,7 @@ private slots:
         QuranAudioService bare;
         QFuture<void> refused = bare.playAyah(1, 1);
         QTRY_VERIFY(refused.isFinished());
-        QCOMPARE(errorText(failureOf(refused)), msg::kSurahOnlyVoice);
+        QCOMPARE(errorTextOf(failureOf(refused)), msg::kSurahOnlyVoice);
     }
 
     void titlesNameTheCommand_data()
