@@ -265,13 +265,14 @@ private slots:
             << QStringList{} << "repeatAyah 1 3 3 2" << QStringList{"tick 9650", "pause", "wait 5000", "resume",
                                                                   "wait 5000"}
             << QStringList{"loading 1", "playing 1:3 2/3", "playing 1:3 1/3", "playing 1:3 1/3 wait+2000",
-                           "paused 1:3 1/3", "playing 1:3 1/3"}
+                           "paused 1:3 1/3 wait+2000", "paused 1:3 1/3", "playing 1:3 1/3"}
             << QList<qint64>{6650, 6650};
         QTest::newRow("pause in a list's wait; resume plays the first passage")
             << QStringList{} << "ranges 1:1-1 1:3-3 count=2 gap=5"
             << QStringList{"tick 3650", "tick 9650", "pause", "wait 5000", "resume"}
             << QStringList{"loading 1", "playing 1:1 1/2", "loading 1:1 1/2", "playing 1:3 1/2",
-                           "playing 1:3 0/2", "playing 1:3 0/2 wait", "paused 1:3 0/2", "loading 1:3 0/2",
+                           "playing 1:3 0/2", "playing 1:3 0/2 wait", "paused 1:3 0/2 wait", "paused 1:3 0/2",
+                           "loading 1:3 0/2",
                            "playing 1:1 0/2"}
             << QList<qint64>{0, 6650, 0};
 
