@@ -98,6 +98,8 @@ def main():
                            capture_output=True, check=True).stdout
     put("fuzz_word_asset", "words.bin", words)
     put("fuzz_ink_payload", "empty", b"")
+    # The printed baselines table: the edition's table as shipped (gzip).
+    put("fuzz_printed_baselines", "baselines.bin.gz", (data / "mushaf_libya_baselines.bin.gz").read_bytes())
 
 
 if __name__ == "__main__":
