@@ -342,11 +342,15 @@ PrintedWordSlots slotsFromWords(const PrintedAyahWords& entries)
 CoFuture<void> runWarmUp()
 {
     PrintedServices& services = PrintedServices::current();
-    MushafWordRepository* words = services.words();
-    if (!services.hasGeometry() || !services.hasInk() || !words)
+    if (!services.hasGeometry() || !services.hasInk() || !services.words())
         co_return;
     try {
         co_await onUi(services.ayahsOnPage(1));
+        // The registry may have let the repository go while the regions loaded (a test's
+        // clean-up, the end of the run): ask for it again instead of keeping it from before.
+        MushafWordRepository* words = PrintedServices::current().words();
+        if (!words)
+            co_return;
         co_await onUi(words->load());
         co_await PrintedBaselines::warmUp();
         co_await onUi(services.warmInk());
