@@ -21,7 +21,11 @@ set(SQ_UNITY_ROOMS
     sq_database_assets sq_mushaf_data sq_mushaf_geometry sq_mushaf_ink sq_quran_data
     sq_quran_notes
     sq_glass_tab_bar sq_mushaf_share sq_qirfa_l10n sq_vector_stream
-    sq_quran_controller sq_quran_page_view sq_quran_shared sq_desktop_commands)
+    sq_quran_controller sq_quran_page_view sq_quran_shared sq_desktop_commands
+    sq_platform sq_audio sq_audio_fake sq_net_fake sq_stand_ins sq_testsupport
+    sq_mushaf_words sq_mushaf_word_format sq_print_label_fixture sq_sample_assets_lib
+    sq_muslim_tools sq_onboarding sq_quran_overlays sq_quran_ticker sq_quran_audio_feature
+    sq_quran_shell sq_settings_screens)
 
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
@@ -77,11 +81,22 @@ endfunction()
 # QTEST_APPLESS_MAIN (a test with a main() of its own keeps its own program). One program
 # links once and parses the Qt Test headers once a batch instead of once a test.
 set(SQ_GROUPED_TEST_FOLDERS
-    core/async/tests core/guide/tests core/json/tests core/kit/tests core/settings/tests
-    core/theme/tests
-    data/mushaf_geometry/tests data/mushaf_ink/tests data/quran/tests
-    packages/mushaf_share/tests
-    features/quran/controller/tests features/quran/page_view/tests features/quran/shared/tests)
+    tests/support/tests tools/sample_assets/tests
+    core/app_services/tests core/arabic_text/tests core/assets/tests core/async/tests
+    core/audio/tests core/ayah_numbering/tests core/badges/tests core/compression/tests
+    core/database/tests core/folders/tests core/guide/tests core/json/tests core/kit/tests
+    core/layout/tests core/licenses/tests core/net/tests core/numerals/tests
+    core/platform/tests core/prefs/tests core/print_labels/tests core/registry/tests
+    core/rtl_keys/tests core/schedule/tests core/settings/tests core/study_marks/tests
+    core/theme/tests core/time_zone/tests
+    data/database_assets/tests data/mushaf/tests data/mushaf_geometry/tests
+    data/mushaf_ink/tests data/mushaf_words/tests data/quran/tests data/quran_notes/tests
+    packages/glass_tab_bar/tests packages/mushaf_share/tests packages/qirfa_l10n/tests
+    features/muslim_tools/tests features/onboarding/tests features/quran/chrome/ticker/tests
+    features/quran/controller/tests features/quran/overlays/tests
+    features/quran/page_view/tests features/quran/shared/tests features/quran_audio/tests
+    features/quran_shell/desktop_commands/tests features/quran_shell/tests
+    features/settings/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".
@@ -112,6 +127,7 @@ function(sq_grouped_test out name)
         qt_add_executable(${_program} ${_main})
         set_source_files_properties(${_main} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         sq_target_defaults(${_program})
+        sq_test_defaults(${_program})
         target_include_directories(${_program} PRIVATE ${CMAKE_SOURCE_DIR})
         target_link_libraries(${_program} PRIVATE Qt6::Test)
         target_compile_options(${_program} PRIVATE
@@ -119,6 +135,17 @@ function(sq_grouped_test out name)
         cmake_language(EVAL CODE "cmake_language(DEFER CALL _sq_unity_apply [[${_program}]] ALL)")
     endif()
     set(${out} ${_program} PARENT_SCOPE)
+endfunction()
+
+# Test programs (their own sources, not the rooms they link) are compiled with
+# SQ_TEST_COMPILE_OPTIONS after the build type's flags. In the sanitized test build -O0 makes a
+# test source about a third cheaper to compile than -O1; the code under test keeps the build
+# type's optimisation, so the tests run about as fast.
+set(SQ_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of test programs' own sources")
+function(sq_test_defaults target)
+    if(SQ_TEST_COMPILE_OPTIONS)
+        target_compile_options(${target} PRIVATE ${SQ_TEST_COMPILE_OPTIONS})
+    endif()
 endfunction()
 
 # A faster linker than the default one when the machine has it: mold, else lld. Linking is
