@@ -25,7 +25,7 @@ set(SQ_UNITY_ROOMS
     sq_platform sq_audio sq_audio_fake sq_net_fake sq_stand_ins sq_testsupport
     sq_mushaf_words sq_mushaf_word_format sq_print_label_fixture sq_sample_assets_lib
     sq_muslim_tools sq_onboarding sq_quran_overlays sq_quran_ticker sq_quran_audio_feature
-    sq_quran_shell sq_settings_screens)
+    sq_quran_shell sq_settings_screens sq_quran)
 
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
@@ -123,9 +123,14 @@ function(sq_grouped_test out name)
     string(REGEX REPLACE "/tests$" "" _program "${_folder}")
     string(REPLACE "/" "_" _program "tst_group_${_program}")
     if(NOT TARGET ${_program})
-        set(_main ${CMAKE_SOURCE_DIR}/tests/support/grouped_test_main.cpp)
-        qt_add_executable(${_program} ${_main})
-        set_source_files_properties(${_main} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        # One main for every grouped program, compiled once.
+        if(NOT TARGET sq_grouped_test_main)
+            add_library(sq_grouped_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/support/grouped_test_main.cpp)
+            target_include_directories(sq_grouped_test_main PRIVATE ${CMAKE_SOURCE_DIR})
+            sq_target_defaults(sq_grouped_test_main)
+        endif()
+        qt_add_executable(${_program})
+        target_link_libraries(${_program} PRIVATE sq_grouped_test_main)
         sq_target_defaults(${_program})
         sq_test_defaults(${_program})
         target_include_directories(${_program} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -137,10 +142,11 @@ function(sq_grouped_test out name)
     set(${out} ${_program} PARENT_SCOPE)
 endfunction()
 
-# Test programs (their own sources, not the rooms they link) are compiled with
-# SQ_TEST_COMPILE_OPTIONS after the build type's flags. In the sanitized test build -O0 makes a
-# test source about a third cheaper to compile than -O1; the code under test keeps the build
-# type's optimisation, so the tests run about as fast.
+# Test programs and benchmarks (their own sources, not the rooms they link) are compiled with
+# SQ_TEST_COMPILE_OPTIONS after the build type's flags. scripts/test passes -O0: in the
+# sanitized test build that makes a test source about a third cheaper to compile than -O1, the
+# code under test keeps the build type's optimisation, so the tests run about as fast, and the
+# benchmarks there are only compiled (they are run from an optimised build).
 set(SQ_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of test programs' own sources")
 function(sq_test_defaults target)
     if(SQ_TEST_COMPILE_OPTIONS)

@@ -4,13 +4,9 @@
 // defining main(); grouped_test_main.cpp runs the entry named by the first argument.
 #pragma once
 
-#include <QtTest/qtest.h>
+#include "tests/support/grouped_test_entries.h"
 
-namespace sq::grouped_test {
-using Entry = int (*)(int argc, char** argv);
-// Registers <entry> under the base name of <sourceFile> (tst_x for .../tst_x.cpp).
-bool registerEntry(const char* sourceFile, Entry entry);
-}
+#include <QtTest/qtest.h>
 
 #define SQ_GROUPED_TEST_CONCAT_(a, b) a##b
 #define SQ_GROUPED_TEST_CONCAT(a, b) SQ_GROUPED_TEST_CONCAT_(a, b)

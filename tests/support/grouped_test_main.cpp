@@ -1,7 +1,7 @@
 // The main of a grouped test program: `<program> <test name> [Qt Test arguments...]` runs one
 // of the program's test objects, as its own program would; ctest runs each on its own.
 
-#include "tests/support/grouped_test.h"
+#include "tests/support/grouped_test_entries.h"
 
 #include <cstdio>
 #include <cstring>

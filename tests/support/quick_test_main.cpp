@@ -1,14 +1,12 @@
-// The main of every Qt Quick test runner. The runner's static QML plugins are imported by a
-// generated file linked beside this one.
+// The main of every Qt Quick test runner, compiled once for all of them. Each runner links a
+// generated file beside it that names the runner (sqQuickTestName) and imports its static
+// QML plugins, and defines sqQuickTestSetup (a no-op unless the runner has its own).
 
 #include <QtQml/QQmlEngine>
 #include <QtQuickTest/quicktest.h>
 
 void sqQuickTestSetup(QQmlEngine* engine);
-
-#if defined(SQ_QUICK_TEST_NO_SETUP)
-void sqQuickTestSetup(QQmlEngine*) {}
-#endif
+extern const char sqQuickTestName[];
 
 class SqQuickTestSetup : public QObject
 {
@@ -26,7 +24,7 @@ int main(int argc, char** argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
     SqQuickTestSetup setup;
-    return quick_test_main_with_setup(argc, argv, SQ_QUICK_TEST_NAME, nullptr, &setup);
+    return quick_test_main_with_setup(argc, argv, sqQuickTestName, nullptr, &setup);
 }
 
 #include "quick_test_main.moc"
