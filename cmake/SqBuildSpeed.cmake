@@ -34,7 +34,9 @@ set(SQ_UNITY_SKIP_FILES
     # Its positiveFinite() is also mushaf_zoom_viewer.cpp's.
     mushaf_page_raster.cpp
     # Its page() helper differs from the one of tst_svg_document.cpp.
-    tst_ink_builder.cpp)
+    tst_ink_builder.cpp
+    # Its finish() and readFile() helpers differ from those of tst_http_client.cpp.
+    tst_fake_http_client.cpp)
 
 # Runs at the end of the folder that defines <target>, once all its own sources are known
 # (the sources Qt generates later, at the end of the folder, join the batches). With

@@ -1,4 +1,5 @@
 #include "features/quran/overlays/ayah_ink_lines.h"
+#include "features/quran/overlays/overlay_rects.h"
 
 #include <algorithm>
 #include <limits>
@@ -7,16 +8,8 @@ namespace sq {
 
 namespace {
 
-bool isEmptyRect(const QRectF& r)
-{
-    return r.left() >= r.right() || r.top() >= r.bottom();
-}
-
-QRectF unite(const QRectF& a, const QRectF& b)
-{
-    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
-                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
-}
+using overlay_rects::isEmptyRect;
+using overlay_rects::unite;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "features/quran/overlays/rounded_highlight_path.h"
 
 #include "features/quran/overlays/ayah_ink_lines.h"
+#include "features/quran/overlays/overlay_rects.h"
 
 #include <QtCore/QPointF>
 
@@ -17,16 +18,8 @@ constexpr double kTolerance = 0.01;
 // handles lie at this fraction of the radius from its ends.
 constexpr double kQuarterArcHandle = 0.5522847498307936;
 
-bool isEmptyRect(const QRectF& r)
-{
-    return r.left() >= r.right() || r.top() >= r.bottom();
-}
-
-QRectF unite(const QRectF& a, const QRectF& b)
-{
-    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
-                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
-}
+using overlay_rects::isEmptyRect;
+using overlay_rects::unite;
 
 bool onSameLine(const QRectF& a, const QRectF& b)
 {
