@@ -36,7 +36,9 @@ set(SQ_UNITY_SKIP_FILES
     # Its page() helper differs from the one of tst_svg_document.cpp.
     tst_ink_builder.cpp
     # Its finish() and readFile() helpers differ from those of tst_http_client.cpp.
-    tst_fake_http_client.cpp)
+    tst_fake_http_client.cpp
+    # Its readFile() is also tst_sample_assets.cpp's.
+    tst_sample_recitations.cpp)
 
 # Runs at the end of the folder that defines <target>, once all its own sources are known
 # (the sources Qt generates later, at the end of the folder, join the batches). With
