@@ -158,13 +158,16 @@ function(sq_test_defaults target)
     endif()
 endfunction()
 
-# A faster linker than the default one when the machine has it: mold, else lld. Linking is
-# a large part of a build with many test programs, each linking the rooms it tests.
-option(SQ_FAST_LINKER "Link with mold or lld when the machine has one" ON)
-if(SQ_FAST_LINKER AND NOT DEFINED CACHE{SQ_LINKER})
+# A faster linker than the default one when the machine has it: lld. Linking is a large part
+# of a build with many test programs, each linking the rooms it tests. mold (1.10 in Debian 12)
+# is not used: in a program whose only thread-local data is a byte of .tbss it may start the
+# read-only-after-relocation range on a page no segment maps, and the loader then refuses the
+# program ("cannot apply additional memory protection after relocation").
+option(SQ_FAST_LINKER "Link with lld when the machine has it" ON)
+if(SQ_FAST_LINKER AND (NOT DEFINED CACHE{SQ_LINKER} OR SQ_LINKER STREQUAL "mold"))
     include(CheckCXXSourceCompiles)
-    set(SQ_LINKER "" CACHE STRING "Linker passed to -fuse-ld= (empty: the compiler's default)")
-    foreach(_ld mold lld)
+    set(SQ_LINKER "" CACHE STRING "Linker passed to -fuse-ld= (empty: the compiler's default)" FORCE)
+    foreach(_ld lld)
         set(CMAKE_REQUIRED_LINK_OPTIONS "-fuse-ld=${_ld}")
         check_cxx_source_compiles("int main() { return 0; }" SQ_LINKER_${_ld}_WORKS)
         unset(CMAKE_REQUIRED_LINK_OPTIONS)
