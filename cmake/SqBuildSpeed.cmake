@@ -25,7 +25,8 @@ set(SQ_UNITY_ROOMS
     sq_platform sq_audio sq_audio_fake sq_net_fake sq_stand_ins sq_testsupport
     sq_mushaf_words sq_mushaf_word_format sq_print_label_fixture sq_sample_assets_lib
     sq_muslim_tools sq_onboarding sq_quran_overlays sq_quran_ticker sq_quran_audio_feature
-    sq_quran_shell sq_settings_screens sq_quran)
+    sq_quran_shell sq_settings_screens sq_quran
+    sq_quran_reader sq_quran_chrome sq_quran_printed sq_quran_tray sq_bookmarks sq_quran_share)
 
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
@@ -38,7 +39,13 @@ set(SQ_UNITY_SKIP_FILES
     # Its finish() and readFile() helpers differ from those of tst_http_client.cpp.
     tst_fake_http_client.cpp
     # Its readFile() is also tst_sample_assets.cpp's.
-    tst_sample_recitations.cpp)
+    tst_sample_recitations.cpp
+    # Their kInfoIcon is also leaf_ayah_actions.cpp's.
+    leaf_selection.cpp reader_selection.cpp
+    # Its State and state() are also printed_baselines.cpp's.
+    printed_ayah_source.cpp
+    # Its Leaf fixture differs from the one of tst_leaf_selection.cpp.
+    tst_page_leaf_overlays.cpp)
 
 # Runs at the end of the folder that defines <target>, once all its own sources are known
 # (the sources Qt generates later, at the end of the folder, join the batches). With
@@ -100,7 +107,10 @@ set(SQ_GROUPED_TEST_FOLDERS
     features/quran/controller/tests features/quran/overlays/tests
     features/quran/page_view/tests features/quran/shared/tests features/quran_audio/tests
     features/quran_shell/desktop_commands/tests features/quran_shell/tests
-    features/settings/tests)
+    features/settings/tests
+    app/tests features/quran/tests features/quran/reader/tests features/quran/chrome/tests
+    features/quran/printed/tests features/quran/tray/tests features/quran/share/tests
+    data/bookmarks/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".

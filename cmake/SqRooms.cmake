@@ -24,13 +24,24 @@ function(sq_room target)
     endif()
 endfunction()
 
+# The QML of the rooms is compiled ahead of time into the image (qmlcachegen, then C++). The
+# sanitized test build turns that off (-DSQ_QML_CACHEGEN=OFF): each QML file would cost a C++
+# compile there, about as much as a room's source, while the tests load the QML from the
+# resources and compile it when they first create it, which costs them far less.
+option(SQ_QML_CACHEGEN "Compile the rooms' QML ahead of time" ON)
+
 # sq_qml_module(<target> URI <uri> [QML_FILES ...] [SOURCES ...] [RESOURCES ...]
 #               [DEPENDENCIES ...] [IMPORTS ...])
 # A static room that is also a QML module, its QML compiled in, all modules under one
 # resource prefix. Call qt_add_library(<target> STATIC) first.
 function(sq_qml_module target)
     cmake_parse_arguments(ARG "" "URI" "QML_FILES;SOURCES;RESOURCES;DEPENDENCIES;IMPORTS" ${ARGN})
+    set(_cachegen "")
+    if(NOT SQ_QML_CACHEGEN)
+        set(_cachegen NO_CACHEGEN)
+    endif()
     qt_add_qml_module(${target}
+        ${_cachegen}
         URI ${ARG_URI}
         VERSION 1.0
         RESOURCE_PREFIX /qt/qml
@@ -68,12 +79,17 @@ set(SQ_TEST_ENV
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1")
 
-# sq_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s] [LABELS ...])
+# sq_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s] [LABELS ...] [OWN_PROGRAM])
 # A Qt Test executable, run by ctest offscreen and in test mode.
-# In a folder of SQ_GROUPED_TEST_FOLDERS the tests share one program (see sq_grouped_test).
+# In a folder of SQ_GROUPED_TEST_FOLDERS the tests share one program (see sq_grouped_test),
+# unless OWN_PROGRAM is given (a test that links or imports what its neighbours must not).
+# Sets SQ_TEST_PROGRAM in the caller to the program that runs the test, for target settings.
 function(sq_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
-    sq_grouped_test(_program ${name} ${ARG_SOURCES})
+    cmake_parse_arguments(ARG "OWN_PROGRAM" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+    set(_program "")
+    if(NOT ARG_OWN_PROGRAM)
+        sq_grouped_test(_program ${name} ${ARG_SOURCES})
+    endif()
     if(_program)
         target_sources(${_program} PRIVATE ${ARG_SOURCES})
         target_link_libraries(${_program} PRIVATE ${ARG_LIBS})
@@ -84,7 +100,9 @@ function(sq_add_test name)
         sq_test_defaults(${name})
         target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
         add_test(NAME ${name} COMMAND ${name})
+        set(_program ${name})
     endif()
+    set(SQ_TEST_PROGRAM ${_program} PARENT_SCOPE)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()

@@ -9,18 +9,18 @@ namespace sq {
 
 namespace {
 
-std::unique_ptr<AyahBookmarkStore>& sharedSlot()
+std::unique_ptr<AyahBookmarkStore>& ayahStoreSlot()
 {
     static std::unique_ptr<AyahBookmarkStore> slot;
     return slot;
 }
 
-QString key()
+QString ayahMarksKey()
 {
     return QString::fromLatin1(AyahBookmarkStore::kKey);
 }
 
-PreferenceStore& requireStore(PreferenceStore* store)
+PreferenceStore& requireAyahStore(PreferenceStore* store)
 {
     if (!store)
         throw AyahBookmarkError(QStringLiteral("saved ayahs: no preference store"));
@@ -44,7 +44,7 @@ AyahBookmarkStore::~AyahBookmarkStore() = default;
 
 AyahBookmarkStore& AyahBookmarkStore::shared()
 {
-    auto& slot = sharedSlot();
+    auto& slot = ayahStoreSlot();
     if (!slot)
         slot = std::make_unique<AyahBookmarkStore>();
     return *slot;
@@ -52,7 +52,7 @@ AyahBookmarkStore& AyahBookmarkStore::shared()
 
 void AyahBookmarkStore::installSharedForTesting(std::unique_ptr<AyahBookmarkStore> store)
 {
-    sharedSlot() = std::move(store);
+    ayahStoreSlot() = std::move(store);
 }
 
 QString AyahBookmarkStore::idOf(int surah, int ayah)
@@ -75,10 +75,10 @@ QFuture<void> AyahBookmarkStore::ensureLoaded()
     if (!m_load || m_load->hasFailed()) {
         const quint64 generation = ++m_loadGeneration;
         m_load = SharedResult<bool>::follow(m_store().then(this, [this, generation](PreferenceStore* found) {
-            PreferenceStore& store = requireStore(found);
+            PreferenceStore& store = requireAyahStore(found);
             // A reload asked meanwhile owns the answer.
             if (generation == m_loadGeneration) {
-                const QStringList stored = store.getStringList(key()).value_or(QStringList());
+                const QStringList stored = store.getStringList(ayahMarksKey()).value_or(QStringList());
                 m_ids = QSet<QString>(stored.cbegin(), stored.cend());
                 m_loaded = true;
             }
@@ -109,15 +109,15 @@ QFuture<bool> AyahBookmarkStore::toggle(const QString& id)
     // The read, the change and the write run in one continuation on this thread, so no
     // other toggle comes between them.
     return m_store().then(this, [this, id](PreferenceStore* found) {
-        PreferenceStore& store = requireStore(found);
-        const QStringList stored = store.getStringList(key()).value_or(QStringList());
+        PreferenceStore& store = requireAyahStore(found);
+        const QStringList stored = store.getStringList(ayahMarksKey()).value_or(QStringList());
         QSet<QString> ids(stored.cbegin(), stored.cend());
         const bool added = !ids.contains(id);
         if (added)
             ids.insert(id);
         else
             ids.remove(id);
-        store.setStringList(key(), sortedIds(ids));
+        store.setStringList(ayahMarksKey(), sortedIds(ids));
         ++m_revision;
         emit revisionChanged();
         return added;

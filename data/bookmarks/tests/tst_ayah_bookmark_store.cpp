@@ -10,7 +10,7 @@ using sq::testing::LateStore;
 
 namespace {
 
-const QString kKey = QString::fromLatin1(AyahBookmarkStore::kKey);
+const QString kAyahKey = QString::fromLatin1(AyahBookmarkStore::kKey);
 
 template <class F>
 void settle(const F& future)
@@ -48,7 +48,7 @@ private slots:
         late.open();
         for (const auto& answer : answers)
             settle(answer);
-        QCOMPARE(late.prefs.getStringList(kKey).value_or(QStringList()), stored);
+        QCOMPARE(late.prefs.getStringList(kAyahKey).value_or(QStringList()), stored);
         QCOMPARE(answers.first().result(), true);
     }
 
@@ -60,14 +60,14 @@ private slots:
         QFuture<bool> b = store.toggle(u"2:4"_qs);
         settle(a);
         settle(b);
-        QCOMPARE(prefs.getStringList(kKey).value_or(QStringList()), QStringList({u"2:3"_qs, u"2:4"_qs}));
+        QCOMPARE(prefs.getStringList(kAyahKey).value_or(QStringList()), QStringList({u"2:3"_qs, u"2:4"_qs}));
         QCOMPARE(store.revision(), 2);
     }
 
     void loadsOnceAndReloadsAfresh()
     {
         LateStore late;
-        late.prefs.setStringList(kKey, {u"2:255"_qs, u"1:1"_qs});
+        late.prefs.setStringList(kAyahKey, {u"2:255"_qs, u"1:1"_qs});
         AyahBookmarkStore store(late.lookup());
         QFuture<void> first = store.ensureLoaded();
         QFuture<void> second = store.ensureLoaded();
@@ -77,7 +77,7 @@ private slots:
         settle(second);
         QVERIFY(store.loaded());
         QCOMPARE(store.ids(), (QSet<QString>{u"2:255"_qs, u"1:1"_qs}));
-        late.prefs.setStringList(kKey, {u"9:9"_qs});
+        late.prefs.setStringList(kAyahKey, {u"9:9"_qs});
         QFuture<void> again = store.reload();
         late.open();
         settle(again);
