@@ -4,6 +4,7 @@
 #include "tools/sample_assets/ayah_segments.h"
 #include "tools/sample_assets/output_folder.h"
 #include "tools/sample_assets/page_document.h"
+#include "tools/sample_assets/word_spreading.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -16,16 +17,27 @@
 namespace sq::sample_assets {
 namespace {
 
-constexpr int kMostRounds = 10;
+constexpr int kMostRounds = 24;
+// A page stops once this many rounds in a row have not brought any contour onto its line.
+constexpr int kRoundsWithoutGain = 5;
 // How far an offending mark moves in its first round; each further round it moves a step more.
 constexpr double kStep = 0.03 * kLinePitch;
 constexpr double kClearance = 2;             // page units kept between a moved mark and the ink below it
+constexpr int kSideStep = 8;                 // page units a word moves sideways in a round
+// How the ink builder weighs the nearness of another line's ink: reach across and up or down
+// in line pitches, and the weight of a gap across against one up or down.
+constexpr double kReachAcross = 0.3;
+constexpr double kReachUpDown = 0.6;
+constexpr double kAcrossWeight = 1.5;
 
 struct OffContour
 {
     int item = -1;
     int glyph = -1;
     int contour = -1;
+    double centreX = 0; // page units
+    int nearest = -1;   // the item of the nearest ink on the line the builder gave it, if any
+    double nearestX = 0;
 };
 
 // The ink builder's reading of a page and the word contours it puts elsewhere.
@@ -42,7 +54,7 @@ QList<OffContour> offContours(const MushafLayout& layout, const PageLayout& page
             request.regions << position << (s.marker ? 1.0 : 0.0) << f.left << f.top << f.right << f.bottom;
         }
     }
-    request.bytes = gzip(pageSvg(layout, page), 1);
+    request.bytes = gzip(pageSvg(layout, page), 0);
     const std::optional<MushafInkPayload> payload = buildInkPayload(request);
     if (!payload)
         throw std::runtime_error("page " + std::to_string(page.number) + " gives no ink map");
@@ -60,6 +72,31 @@ QList<OffContour> offContours(const MushafLayout& layout, const PageLayout& page
     };
     const qsizetype contours = payload->contourInts.size() / 6;
     const PageDocumentOrder order = documentOrder(layout, page);
+    QList<int> itemOfContour(contours, -1);
+    for (int i : order.items) {
+        const ItemPlacement& placement = order.placements[i];
+        for (int c = std::max(0, placement.firstContour); c < placement.endContour && c < contours; ++c)
+            itemOfContour[c] = i;
+    }
+    const double* bounds = payload->bounds.constData();
+    // The ink of another line nearest to a contour, as the builder weighs nearness.
+    auto nearestOn = [&](OffContour& o, int line) {
+        const double* b = bounds + 4 * o.contour;
+        double best = std::numeric_limits<double>::infinity();
+        for (qsizetype c = 0; c < contours; ++c) {
+            const qint32* ints = payload->contourInts.constData() + 6 * c;
+            if (ints[1] != line || ints[0] != int(MushafInkKind::ayah) || itemOfContour[c] == o.item)
+                continue;
+            const double* a = bounds + 4 * c;
+            const double h = std::max({b[0] - a[2], a[0] - b[2], 0.0}) * page.width;
+            const double v = std::max({b[1] - a[3], a[1] - b[3], 0.0}) * page.height;
+            if (h > kReachAcross * kLinePitch || v > kReachUpDown * kLinePitch || v + kAcrossWeight * h >= best)
+                continue;
+            best = v + kAcrossWeight * h;
+            o.nearest = itemOfContour[c];
+            o.nearestX = (a[0] + a[2]) / 2 * page.width;
+        }
+    };
     QList<OffContour> off;
     for (int i : order.items) {
         const PrintedItem& item = page.items[i];
@@ -80,7 +117,10 @@ QList<OffContour> offContours(const MushafLayout& layout, const PageLayout& page
                 if (ints[0] == int(MushafInkKind::ayah) && ints[1] == line && ayah >= 0
                     && ayah < payload->ayahKeys.size() && payload->ayahKeys[ayah] == key)
                     continue;
-                off.append({i, g, c});
+                OffContour o{i, g, c, (bounds[4 * c] + bounds[4 * c + 2]) / 2 * page.width};
+                if (ints[1] >= 0 && ints[1] != line)
+                    nearestOn(o, ints[1]);
+                off.append(o);
             }
         }
     }
@@ -152,6 +192,8 @@ struct PageSettling
     int moved = 0;
     int rounds = 0;
     double largestMove = 0;
+    int shiftedWords = 0;
+    double largestShift = 0;
     QStringList remaining;
 };
 
@@ -165,27 +207,56 @@ PageSettling settlePage(const MushafLayout& layout, PageLayout& page, const QSet
     const QList<PrintedItem> original = page.items;
     QList<OffContour> off = offContours(layout, page);
     result.offBefore = int(off.size());
+    WordSpreading spreading(page);
+    QList<PrintedItem> best = page.items; // the placement with the fewest contours off so far
+    QList<OffContour> bestOff = off;
     std::map<std::pair<int, int>, int> pushes; // (item, glyph): rounds it moved in
-    while (!off.isEmpty() && result.rounds < kMostRounds) {
+    int sinceBest = 0;
+    while (!off.isEmpty() && result.rounds < kMostRounds && sinceBest < kRoundsWithoutGain) {
         ++result.rounds;
         bool any = false;
         std::map<std::pair<int, int>, bool> seen; // (item, glyph), in order
+        std::map<int, int> votes;                 // word group: the directions asked of it, summed
         for (const OffContour& o : off) {
             PrintedItem& item = page.items[o.item];
-            if (!marks.contains(item.glyphs[o.glyph].glyph) || seen.count({o.item, o.glyph}))
+            if (seen.count({o.item, o.glyph}))
                 continue;
             seen[{o.item, o.glyph}] = true;
-            const InkBox box = glyphBox(layout, item, o.glyph);
-            const bool down = (box.top + box.bottom) / 2 < page.lines[item.line].centre;
-            int& count = pushes[{o.item, o.glyph}];
-            if (push(layout, item, o.glyph, int(kStep * ++count), down, marks) > 0)
-                any = true;
+            if (marks.contains(item.glyphs[o.glyph].glyph)) {
+                const InkBox box = glyphBox(layout, item, o.glyph);
+                const bool down = (box.top + box.bottom) / 2 < page.lines[item.line].centre;
+                int& count = pushes[{o.item, o.glyph}];
+                if (push(layout, item, o.glyph, int(kStep * ++count), down, marks) > 0) {
+                    any = true;
+                    continue;
+                }
+            }
+            // A glyph that cannot come nearer its letters: its word and the other line's ink
+            // nearest to it move apart sideways.
+            if (o.nearest < 0)
+                continue;
+            const int away = o.centreX >= o.nearestX ? 1 : -1;
+            votes[spreading.groupOf(o.item)] += away;
+            votes[spreading.groupOf(o.nearest)] -= away;
         }
-        if (!any)
-            break;
         for (const auto& [key, unused] : seen)
             refreshInk(layout, page.items[key.first]);
+        for (const auto& [group, vote] : votes)
+            if (group >= 0 && vote != 0 && spreading.shift(page, group, vote > 0 ? kSideStep : -kSideStep) != 0)
+                any = true;
+        if (!any)
+            break;
         off = offContours(layout, page);
+        ++sinceBest;
+        if (off.size() < bestOff.size()) {
+            best = page.items;
+            bestOff = off;
+            sinceBest = 0;
+        }
+    }
+    if (off.size() > bestOff.size()) {
+        page.items = best;
+        off = bestOff;
     }
     result.offAfter = int(off.size());
     for (const OffContour& o : off.mid(0, 3))
@@ -198,8 +269,17 @@ PageSettling settlePage(const MushafLayout& layout, PageLayout& page, const QSet
                 result.largestMove = std::max(result.largestMove, double(d));
             }
         }
+    for (int i = 0; i < page.items.size(); ++i) {
+        const PrintedItem& item = page.items[i];
+        const int d = item.glyphs.isEmpty() ? 0 : std::abs(item.glyphs[0].origin.x - original[i].glyphs[0].origin.x);
+        if (d > 0 && item.kind == ItemKind::Word) {
+            ++result.shiftedWords;
+            result.largestShift = std::max(result.largestShift, double(d));
+        }
+    }
     return result;
 }
+
 
 } // namespace
 
@@ -233,6 +313,8 @@ MarkSettling settleMarks(MushafLayout& layout, const QSet<quint32>& marks)
         total.movedGlyphs += p.moved;
         total.rounds = std::max(total.rounds, p.rounds);
         total.largestMove = std::max(total.largestMove, p.largestMove);
+        total.shiftedWords += p.shiftedWords;
+        total.largestShift = std::max(total.largestShift, p.largestShift);
         if (total.remaining.size() < 12)
             total.remaining += p.remaining;
     }

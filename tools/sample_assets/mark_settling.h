@@ -16,6 +16,8 @@ struct MarkSettling
     int movedGlyphs = 0;  // marks moved
     int rounds = 0;       // most rounds any page took
     double largestMove = 0; // page units
+    int shiftedWords = 0;   // words moved sideways
+    double largestShift = 0;
     double seconds = 0;
     QStringList remaining; // the first contours still off, "page P contour C (word W of S:A)"
 };
@@ -25,10 +27,13 @@ struct MarkSettling
 // nearer to the descenders of the line above than to its own letters, and the builder then
 // gives it the line above (a low mark, the line below). Each such mark (a glyph in `marks`)
 // is moved towards its own letters, a step a round, pushing the marks between it and them
-// along so that the stack tightens but never overlaps; the letters never move. Each page is
-// built again after each round until every word contour lands, or no mark can move further,
-// or the rounds run out. Pages are settled in parallel; the result depends on the layout
-// alone.
+// along so that the stack tightens but never overlaps; the letters never move up or down. A
+// glyph that cannot come nearer (a letter, or a mark on a tall letter) moves its word
+// sideways away from the other line's ink nearest to it, and that ink's word the other way,
+// within their lines' spare width (`WordSpreading`). Each page is built again after each
+// round until every word contour lands, or nothing can move further, or rounds stop bringing
+// contours home; the page keeps its best round. Pages are settled in parallel; the result
+// depends on the layout alone.
 MarkSettling settleMarks(MushafLayout& layout, const QSet<quint32>& marks);
 
 } // namespace sq::sample_assets

@@ -1,12 +1,14 @@
 // The ink maps of all 602 sample pages against what the sample builder says it typeset (its
 // layout record): the contour count and ink fingerprint the word layer matches on, and every
 // word's contour that the map puts on the word's line as ayah ink owned by the word's ayah.
-// The sample builder settles the marks of its dense text until the ink builder places them on
-// their own line (it reads each page back through the ink builder); what it cannot settle
-// stays off: marks set on tall letters whose nearest letter bodies in the line's core lie
-// farther below them than the descenders of the line above, the tall letters themselves, and
-// a few contours out of any ink's reach. Those are counted (about 0.5 % of the word ink, each
-// named by page and contour) and must stay under one in 150.
+// The sample builder settles its dense text until the ink builder places its ink on its own
+// line (it reads each page back through the ink builder): marks move towards their letters,
+// and words that still reach the ink of the next line move apart sideways from it within their
+// line. What it cannot settle stays off: marks set on tall letters, and tall letters, whose
+// nearest letter bodies lie farther from them than the descenders of the line above lie
+// beside them, even after the words have moved as far as their line's spare width allows,
+// and a few contours out of any ink's reach. Those are counted (each named by page and
+// contour) and must stay under one in kOffLineShare.
 
 #include "core/compression/compression.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
@@ -30,6 +32,8 @@ using namespace sq;
 namespace {
 
 constexpr int kPages = 602;
+// Word contours that may stay off their line: fewer than one in this many.
+constexpr int kOffLineShare = 300;
 
 QByteArray readFile(const QString& path)
 {
@@ -104,10 +108,11 @@ private slots:
                                     .arg(elsewhere.size())
                                     .arg(wordContours)
                                     .arg(elsewhere.mid(0, 3).join(u"; "_qs));
-        QVERIFY2(elsewhere.size() * 150 < wordContours,
-                 qPrintable(QStringLiteral("%1 of %2 word contours off their word's line, more than one in 150; first: %3")
+        QVERIFY2(elsewhere.size() * kOffLineShare < wordContours,
+                 qPrintable(QStringLiteral("%1 of %2 word contours off their word's line, more than one in %3; first: %4")
                                 .arg(elsewhere.size())
                                 .arg(wordContours)
+                                .arg(kOffLineShare)
                                 .arg(elsewhere.mid(0, 12).join(u"; "_qs))));
         QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("%1 disagreements, first: %2")
                                                .arg(all.size())

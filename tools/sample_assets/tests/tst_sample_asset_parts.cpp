@@ -6,6 +6,7 @@
 #include "tools/sample_assets/page_document.h"
 #include "tools/sample_assets/path_data.h"
 #include "tools/sample_assets/qalun_text.h"
+#include "tools/sample_assets/word_spreading.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QSet>
@@ -16,6 +17,40 @@ using namespace sq::sample_assets;
 
 Q_DECLARE_METATYPE(sq::sample_assets::LineBreaks)
 Q_DECLARE_METATYPE(QList<sq::sample_assets::SurahLines>)
+
+
+namespace {
+
+// One text line from 100 to 1000 under a header line, right to left: a word flush with the
+// line's right edge; a hizb sign and its word; a word with its sajda sign and roundel; a last
+// word short of the left edge. Each item is one glyph whose ink is its box.
+PageLayout spreadingPage()
+{
+    PageLayout page;
+    page.lines.append({LineKind::Header, 0, 1, 100, 100, 100, 1000});
+    page.lines.append({LineKind::Text, 1, 1, 400, 420, 100, 1000});
+    auto add = [&](ItemKind kind, int line, double left, double right) {
+        PrintedItem item;
+        item.kind = kind;
+        item.line = line;
+        item.glyphs.append(GlyphPlacement{0, IntPoint{int(left), 420}});
+        item.ink.add(left, 360);
+        item.ink.add(right, 440);
+        page.items.append(item);
+    };
+    add(ItemKind::SurahName, 0, 400, 700);    // 0: no group
+    add(ItemKind::Word, 1, 900, 990);         // 1: group 0, flush
+    add(ItemKind::HizbSign, 1, 800, 830);     // 2: group 1, 70 from the word on its right
+    add(ItemKind::Word, 1, 700, 790);         // 3
+    add(ItemKind::Word, 1, 600, 690);         // 4: group 2, 10 from the word on its right
+    add(ItemKind::SajdaSign, 1, 560, 590);    // 5
+    add(ItemKind::AyahFrame, 1, 480, 550);    // 6
+    add(ItemKind::AyahNumber, 1, 500, 530);   // 7
+    add(ItemKind::Word, 1, 300, 400);         // 8: group 3, 200 from the line's left edge
+    return page;
+}
+
+} // namespace
 
 class SampleAssetPartsTest : public QObject
 {
@@ -262,6 +297,55 @@ private slots:
         const QSet<int> used(pages.begin(), pages.end());
         const QSet<int> starts(editionSurahStartPages().begin(), editionSurahStartPages().end());
         QCOMPARE(used, starts);
+    }
+
+    // A word moves with its hizb sign, sajda sign and roundel; headers are not words.
+    void wordGroupsKeepTheirSignsAndRoundel()
+    {
+        PageLayout page = spreadingPage();
+        const WordSpreading spreading(page);
+        QCOMPARE(spreading.groupCount(), 4);
+        const QList<int> groups{-1, 0, 1, 1, 2, 2, 2, 2, 3};
+        for (int i = 0; i < groups.size(); ++i)
+            QCOMPARE(spreading.groupOf(i), groups[i]);
+        QCOMPARE(spreading.groupOf(9), -1);
+        WordSpreading moving(page);
+        QCOMPARE(moving.shift(page, 2, -8), -8);
+        for (int i = 4; i <= 7; ++i) {
+            QCOMPARE(page.items[i].glyphs[0].origin.x, int(spreadingPage().items[i].ink.left) - 8);
+            QCOMPARE(page.items[i].ink.left, spreadingPage().items[i].ink.left - 8);
+        }
+        QCOMPARE(page.items[3].ink.left, 700.0);
+    }
+
+    // Each move (one after the other on the same page) and how far it goes: a flush end never
+    // moves, a word keeps the least gap to its neighbour (or the smaller gap it had) and stays
+    // within its farthest move and inside the line.
+    void wordsMoveSidewaysWithinTheirRoom_data()
+    {
+        const int gap = WordSpreading::kLeastInkGap;
+        const int farthest = WordSpreading::kFarthestShift;
+        QTest::addColumn<QList<int>>("groups");
+        QTest::addColumn<QList<int>>("wanted");
+        QTest::addColumn<QList<int>>("moved");
+        QTest::newRow("flush end") << QList<int>{0, 0} << QList<int>{8, -8} << QList<int>{0, 0};
+        QTest::newRow("up to the least gap") << QList<int>{1, 1} << QList<int>{30, 30}
+                                             << QList<int>{std::min(30, 70 - gap), std::max(0, 70 - gap - 30)};
+        QTest::newRow("a closer gap kept") << QList<int>{1, 2} << QList<int>{-50, 50} << QList<int>{0, 0};
+        QTest::newRow("farthest move") << QList<int>{3, 3, 3} << QList<int>{-farthest, -1, farthest + 1}
+                                       << QList<int>{-farthest, 0, farthest + 1};
+        QTest::newRow("followed by its neighbour") << QList<int>{2, 1} << QList<int>{-40, -40} << QList<int>{-40, -40};
+    }
+
+    void wordsMoveSidewaysWithinTheirRoom()
+    {
+        QFETCH(QList<int>, groups);
+        QFETCH(QList<int>, wanted);
+        QFETCH(QList<int>, moved);
+        PageLayout page = spreadingPage();
+        WordSpreading spreading(page);
+        for (int i = 0; i < groups.size(); ++i)
+            QCOMPARE(spreading.shift(page, groups[i], wanted[i]), moved[i]);
     }
 
     // Each layer is written in the fill form that the page reader takes for its role.
