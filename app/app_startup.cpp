@@ -9,6 +9,8 @@
 #include "core/folders/app_files_gate.h"
 #include "core/folders/windows_app_paths.h"
 #include "core/licenses/license_registry.h"
+#include "core/net/qt_http_client.h"
+#include "core/platform/debug_log.h"
 #include "core/platform/platform_flags.h"
 #include "core/platform/smoke_error_log.h"
 #include "core/platform/test_mode.h"
@@ -17,11 +19,12 @@
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
 #include "core/stand_ins/app_support.h"
-#include "core/stand_ins/mushaf_services.h"
 #include "core/stand_ins/page_patch_boot.h"
 #include "core/stand_ins/reader_warm_ups.h"
 #include "core/stand_ins/reminders.h"
 #include "core/time_zone/local_time_zone.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
+#include "data/mushaf_words/mushaf_word_updates.h"
 #include "features/quran/printed/printed_ayah_source.h"
 #include "packages/qirfa_l10n/app_language.h"
 #include "packages/qirfa_l10n/language_effects.h"
@@ -174,16 +177,32 @@ void AppStartup::runAfterFirstFrame()
     });
     work->add(u"note images"_s, [] { NoteImages::shared().prefetchAll(); }, kNoteImagesMs);
     work->add(u"word updates"_s, [clock] {
-        MushafWordRepository* words = ServiceRegistry::global().isRegistered<MushafWordRepository>()
-            ? &ServiceRegistry::global().find<MushafWordRepository>()
-            : nullptr;
-        if (!words) {
+        ServiceRegistry& registry = ServiceRegistry::global();
+        if (!registry.isRegistered<MushafWordRepository>()) {
             StartupTrace::record(u"word updates: no word repository"_s);
             return;
         }
-        auto updates = std::make_shared<MushafWordUpdates>(
-            *words, words->store(), endpoints::at(endpoints::contentServer(), u"/mushaf/words/"_s), *clock);
-        updates->check().then(QCoreApplication::instance(), [updates](QFuture<void>) {});
+        MushafWordRepository& words = registry.find<MushafWordRepository>();
+        // The program's client when the audio wiring made it; the check cancels only its own
+        // calls, so sharing it is safe. Without it the check brings a client of its own.
+        struct WordCheck
+        {
+            std::unique_ptr<QtHttpClient> ownClient;
+            std::unique_ptr<MushafWordUpdates> updates;
+        };
+        auto check = std::make_shared<WordCheck>();
+        HttpClient* http = nullptr;
+        if (registry.isRegistered<QuranAudioHttp>()) {
+            http = &registry.find<QuranAudioHttp>().client();
+        } else {
+            check->ownClient = std::make_unique<QtHttpClient>();
+            http = check->ownClient.get();
+        }
+        check->updates = std::make_unique<MushafWordUpdates>(
+            words, words.store(), endpoints::at(endpoints::contentServer(), u"/mushaf/words/"_s), *http, *clock);
+        check->updates->check().then(QCoreApplication::instance(), [check](MushafWordUpdateResult result) {
+            debugLog(u"start-up: ", u"word updates: "_s + mushafWordUpdateResultName(result));
+        });
     }, kWordUpdatesMs);
     work->add(u"word reports"_s, [] { WordReports::shared().flush(); }, kWordReportsMs);
     work->start();

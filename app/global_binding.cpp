@@ -14,6 +14,7 @@
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran_shell/shell_navigation.h"

@@ -13,6 +13,7 @@
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "features/quran/controller/quran_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"

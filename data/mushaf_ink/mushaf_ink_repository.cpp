@@ -2,7 +2,7 @@
 
 #include "core/async/shared_result.h"
 #include "core/async/when_finished.h"
-#include "core/stand_ins/mushaf_services.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf/mushaf_asset_source.h"
 
 #include <algorithm>

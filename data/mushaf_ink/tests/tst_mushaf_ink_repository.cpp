@@ -1,7 +1,7 @@
 #include "ink_test_gate.h"
 
 #include "core/async/clock.h"
-#include "core/stand_ins/mushaf_services.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf/mushaf_asset_source.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/async/when_finished.h"
 #include "core/registry/service_registry.h"
-#include "core/stand_ins/mushaf_services.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 

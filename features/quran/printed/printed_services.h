@@ -4,7 +4,7 @@
 // and their worker pool, and the word repository. The default port asks the service registry
 // (a service counts only while it is registered); tests install their own.
 
-#include "core/stand_ins/mushaf_services.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 #include "data/mushaf_words/mushaf_word_index.h"
 #include "packages/mushaf_share/ink_map.h"

@@ -3,7 +3,7 @@
 #include "core/platform/debug_log.h"
 #include "core/platform/error.h"
 #include "core/registry/service_registry.h"
-#include "core/stand_ins/mushaf_services.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 
 #include <QtCore/QCoreApplication>

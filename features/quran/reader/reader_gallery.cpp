@@ -14,7 +14,7 @@
 #include "core/async/shared_result.h"
 #include <QtCore/QPointer>
 #include "core/compression/compression.h"
-#include "core/stand_ins/mushaf_services.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 

@@ -4,7 +4,7 @@
 // ink maps made from them, a word repository and a service port whose answers the test holds
 // back and releases, and a baselines table written from the same boxes.
 
-#include "core/stand_ins/mushaf_services.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_words/format/mushaf_word_format.h"
 #include "data/mushaf_words/mushaf_word_asset.h"
 #include "data/mushaf_words/mushaf_word_index.h"
