@@ -1,5 +1,6 @@
-// The printed words of the sample: the asset's parse (beside its Brotli inflate), every page
-// record (beside the parse), an index build per page (beside the ink payload's conversion to
+// The printed words of the sample: the asset's parse (beside its Brotli inflate), its load
+// as the repository reads it (file, inflate, parse) and the repository's choice among two
+// installed copies (both beside the same inflate), every page record (beside the parse), an index build per page (beside the ink payload's conversion to
 // a map), wordAt per call with its heap allocations (beside the ayah hit test over the same
 // page's regions and points) and the outline of a page's longest ayah (beside the ink map's
 // own outline of that ayah's contours), each pair measured in this run.
@@ -14,11 +15,14 @@
 #include "data/mushaf_geometry/libyan_ayah_hit_test.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
+#include "data/mushaf_words/mushaf_word_choice.h"
 #include "data/mushaf_words/mushaf_word_index.h"
 #include "packages/mushaf_share/ink_builder.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -118,6 +122,62 @@ void BM_ParseWordAsset(benchmark::State& state)
     for (auto _ : state) {
         auto asset = MushafWordAsset::parse(sample().decoded);
         benchmark::DoNotOptimize(asset);
+    }
+}
+
+// The packaged asset as the repository loads it: read from its file, inflated, parsed.
+void BM_LoadWordAsset(benchmark::State& state)
+{
+    if (!haveSample(state))
+        return;
+    const QString path = bench::sampleAssetRoot(SQ_DEFAULT_ASSET_DIR) + QStringLiteral("/assets/data/mushaf_libya_words.bin.br");
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the sample word asset cannot be read");
+            return;
+        }
+        auto asset = MushafWordAsset::parse(unbrotli(file.readAll(), kMushafWordInflateCap));
+        benchmark::DoNotOptimize(asset);
+    }
+}
+
+// Two installed copies newer than the packaged asset: the newest is read, hashed, inflated and
+// parsed, then refused for the version in its header; the other is read the same way and
+// chosen. So the choice decodes three assets.
+void BM_ChooseAmongTwoCopies(benchmark::State& state)
+{
+    if (!haveSample(state))
+        return;
+    QTemporaryDir dir;
+    const auto withVersion = [](QByteArray raw, quint32 version) {
+        for (int i = 0; i < 4; ++i)
+            raw[6 + i] = char((version >> (8 * i)) & 0xFF);
+        return brotliCompress(raw, 9);
+    };
+    const quint32 v = quint32(sample().asset->version());
+    QList<MushafWordCopy> copies;
+    const QList<std::pair<quint32, quint32>> made{{v + 2, v + 3}, {v + 1, v + 1}}; // record, header
+    for (const auto& [record, header] : made) {
+        const QByteArray stored = withVersion(sample().decoded, header);
+        MushafWordCopy copy;
+        copy.build = {record, 2, sample().asset->artwork(), QStringLiteral("w%1.bin.br").arg(record),
+                      mushafWordSha256(stored), stored.size()};
+        copy.path = QDir(dir.path()).filePath(copy.build.file);
+        QFile file(copy.path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(stored) != stored.size()) {
+            state.SkipWithError("cannot write the copies");
+            return;
+        }
+        copies.append(copy);
+    }
+    for (auto _ : state) {
+        MushafWordChoice choice = chooseMushafWords(sample().compressed, copies);
+        if (choice.file != copies[1].build.file) {
+            state.SkipWithError("the older copy was not chosen");
+            return;
+        }
+        benchmark::DoNotOptimize(choice);
     }
 }
 
@@ -238,6 +298,8 @@ void BM_PathForLongestAyah(benchmark::State& state)
 // Each pair in one unit: the ratios compare the reported times as they stand.
 BENCHMARK(BM_InflateWordAsset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseWordAsset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWordAsset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooseAmongTwoCopies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InkPayloadToMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildWordIndex)->Unit(benchmark::kMicrosecond);
@@ -253,6 +315,8 @@ int main(int argc, char** argv)
     sq::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_ParseWordAsset", "BM_InflateWordAsset");
+    reporter.printRatio("BM_LoadWordAsset", "BM_InflateWordAsset");
+    reporter.printRatio("BM_ChooseAmongTwoCopies", "BM_InflateWordAsset");
     reporter.printRatio("BM_ReadEveryPage", "BM_InflateWordAsset");
     reporter.printRatio("BM_BuildWordIndex", "BM_InkPayloadToMap");
     reporter.printRatio("BM_WordAt", "BM_HitTestLibyanAyahs");

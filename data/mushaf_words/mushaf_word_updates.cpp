@@ -10,6 +10,8 @@
 
 namespace sq {
 
+SQ_DECLARE_ERROR(MushafWordUpdateError);
+
 namespace {
 
 using Result = MushafWordUpdateResult;
@@ -98,7 +100,7 @@ std::optional<QString> MushafWordUpdates::problemWith(const QByteArray& bytes, c
 
 MushafWordUpdates::MushafWordUpdates(MushafWordRepository& repository, MushafWordStore store, QUrl base,
                                      HttpClient& http, Clock& clock)
-    : m_repository(repository)
+    : m_repository(&repository)
     , m_store(std::move(store))
     , m_base(std::move(base))
     , m_http(http)
@@ -143,6 +145,13 @@ HttpCall MushafWordUpdates::send(const QUrl& url, int timeLimitMs, qint64 cap)
     return call;
 }
 
+MushafWordRepository& MushafWordUpdates::repository() const
+{
+    if (!m_repository)
+        throw MushafWordUpdateError(QStringLiteral("the word repository is gone"));
+    return *m_repository;
+}
+
 QUrl MushafWordUpdates::under(const QString& name) const
 {
     QUrl url = m_base;
@@ -163,10 +172,10 @@ CoFuture<MushafWordUpdateResult> MushafWordUpdates::steps()
             co_return Result::NotDue;
     }
 
-    const std::shared_ptr<const MushafWordAsset> asset = co_await awaitWhile(m_life, onUiThread(m_repository.load()));
-    if (!asset || !m_repository.bundledArtwork())
+    const std::shared_ptr<const MushafWordAsset> asset = co_await awaitWhile(m_life, onUiThread(repository().load()));
+    if (!asset || !repository().bundledArtwork())
         co_return Result::Unavailable;
-    const quint32 artwork = *m_repository.bundledArtwork();
+    const quint32 artwork = *repository().bundledArtwork();
 
     QUrl manifestUrl = under(QStringLiteral("manifest.json"));
     manifestUrl.setQuery(QStringLiteral("d=%1").arg(utcDayNumber(now.toMSecsSinceEpoch())));
@@ -224,7 +233,7 @@ CoFuture<MushafWordUpdateResult> MushafWordUpdates::steps()
         co_return Result::Rejected;
     }
     co_await awaitWhile(m_life, onUiThread(m_store.install(file.body, *build)));
-    co_await awaitWhile(m_life, onUiThread(m_repository.reload()));
+    co_await awaitWhile(m_life, onUiThread(repository().reload()));
     logUpdate(QStringLiteral("installed %1 (%2)").arg(build->version).arg(build->file));
     co_return Result::Installed;
 }

@@ -16,6 +16,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QFuture>
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
@@ -62,8 +63,10 @@ private:
     CoFuture<MushafWordUpdateResult> steps();
     HttpCall send(const QUrl& url, int timeLimitMs, qint64 cap);
     QUrl under(const QString& name) const;
+    MushafWordRepository& repository() const;
 
-    MushafWordRepository& m_repository;
+    // The repository may go first (at shutdown): a check then ends as unavailable.
+    QPointer<MushafWordRepository> m_repository;
     MushafWordStore m_store;
     QUrl m_base;
     HttpClient& m_http;

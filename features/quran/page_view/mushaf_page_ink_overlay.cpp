@@ -51,12 +51,13 @@ void MushafPageInkOverlay::setMode(const QString& mode)
         return;
     m_mode = mode;
     emit modeChanged();
-    update();
+    load();
 }
 
 void MushafPageInkOverlay::load()
 {
     const int generation = ++m_generation;
+    m_words = nullptr;
     if (m_map) {
         m_map = nullptr;
         emit mapChanged();
@@ -86,7 +87,30 @@ void MushafPageInkOverlay::load()
                                       }
                                       emit self.mapChanged();
                                       self.update();
+                                      if (self.m_mode == u"words")
+                                          self.loadWords(generation);
                                   });
+                 });
+}
+
+void MushafPageInkOverlay::loadWords(int generation)
+{
+    auto* words = ServiceRegistry::global().tryFind<MushafWordRepository>();
+    if (!words || !m_map)
+        return;
+    whenFinished(this, words->indexFor(m_page, m_map),
+                 [generation](MushafPageInkOverlay& self, const QFuture<MushafWordIndexPtr>& joined) {
+                     if (generation != self.m_generation)
+                         return;
+                     try {
+                         QFuture<MushafWordIndexPtr> done = joined;
+                         done.waitForFinished();
+                         self.m_words = done.resultCount() > 0 ? done.result() : nullptr;
+                     } catch (...) {
+                         self.m_words = nullptr;
+                     }
+                     emit self.mapChanged();
+                     self.update();
                  });
 }
 
@@ -97,6 +121,14 @@ void MushafPageInkOverlay::paint(QPainter* painter)
     const QRectF rect = boundingRect();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
+    if (m_mode == u"words") {
+        // Every word of the page from the word index, neighbours in alternating tints.
+        if (!m_words)
+            return;
+        for (int i = 0; i < m_words->size(); ++i)
+            painter->fillPath(m_words->pathForWords({i}, rect, {}, true), kAlternate[i % 2]);
+        return;
+    }
     auto fill = [&](const QColor& colour, const std::function<bool(const MushafInkContour&)>& test) {
         painter->fillPath(m_map->pathWhere(rect, test), colour);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/mushaf_words/mushaf_word_index.h"
 #include "packages/mushaf_share/ink_map.h"
 
 #include <QtCore/QString>
@@ -10,8 +11,10 @@ namespace sq {
 
 // The page test screen's look at a page's ink map: every contour drawn over the page in
 // alternating colours per ayah ("ayahs"), per line ("lines") or in one colour per kind
-// ("kinds"), and each ayah-end roundel's gold and ornament pieces and digits. It asks the
-// registered ink and geometry repositories, registering them first where they are missing.
+// ("kinds"), and each ayah-end roundel's gold and ornament pieces and digits; or ("words")
+// every word of the page from the word repository's index over that map, neighbouring words
+// in alternating tints. It asks the registered ink, geometry and word repositories,
+// registering them first where they are missing.
 class MushafPageInkOverlay : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -19,6 +22,7 @@ class MushafPageInkOverlay : public QQuickPaintedItem
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(bool hasMap READ hasMap NOTIFY mapChanged)
+    Q_PROPERTY(bool hasWords READ hasWords NOTIFY mapChanged)
 
 public:
     explicit MushafPageInkOverlay(QQuickItem* parent = nullptr);
@@ -28,6 +32,7 @@ public:
     const QString& mode() const { return m_mode; }
     void setMode(const QString& mode);
     bool hasMap() const { return m_map != nullptr; }
+    bool hasWords() const { return m_words != nullptr; }
 
     void paint(QPainter* painter) override;
 
@@ -41,10 +46,12 @@ signals:
 
 private:
     void load();
+    void loadWords(int generation);
 
     int m_page = 0;
     QString m_mode;
     MushafInkMapPtr m_map;
+    MushafWordIndexPtr m_words;
     int m_generation = 0;
 };
 

@@ -10,10 +10,7 @@
 #include "features/quran/controller/ayah_range.h"
 #include "features/quran/controller/quran_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
-#include "core/assets/asset_bundle.h"
-#include "core/async/shared_result.h"
 #include <QtCore/QPointer>
-#include "core/compression/compression.h"
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
@@ -22,38 +19,11 @@
 
 namespace sq {
 
-namespace {
-
-// The sample word asset, read through the asset bundle for the test screen.
-class GalleryWordRepository final : public MushafWordRepository
-{
-public:
-    GalleryWordRepository()
-        : MushafWordRepository(MushafWordStore::appSupport())
-    {
-    }
-    QFuture<std::shared_ptr<const MushafWordAsset>> load() override
-    {
-        // Each caller gets a future of its own; a failed read is tried again.
-        if (!m_asset || m_asset->hasFailed()) {
-            m_asset = SharedResult<std::shared_ptr<const MushafWordAsset>>::follow(
-                AssetBundle::load(QStringLiteral("assets/data/mushaf_libya_words.bin.br"))
-                    .then([](const QByteArray& bytes) { return MushafWordAsset::parse(unbrotli(bytes, 64ll << 20)); }));
-        }
-        return m_asset->future();
-    }
-
-private:
-    std::shared_ptr<SharedResult<std::shared_ptr<const MushafWordAsset>>> m_asset;
-};
-
-} // namespace
-
 void ReaderGallery::ensureServices()
 {
     ServiceRegistry& r = ServiceRegistry::global();
     if (isTestMode() && !qEnvironmentVariable("SQ_GALLERY_SELECT").isEmpty() && !r.isRegistered<MushafWordRepository>()) {
-        r.put<MushafWordRepository>(std::make_unique<GalleryWordRepository>());
+        r.put<MushafWordRepository>(std::make_unique<MushafWordRepository>(MushafWordStore::appSupport()));
         r.lazyPut<MushafInkRepository>([&r] { return std::make_unique<MushafInkRepository>(r.find<MushafWordRepository>()); });
     }
     SettingsController::ensureRegistered();
