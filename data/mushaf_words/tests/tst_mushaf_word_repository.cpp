@@ -44,16 +44,6 @@ MushafWordCopy writeRepositoryCopy(const QString& folder, const RepositoryCopySp
     return MushafWordCopy{build, path};
 }
 
-QStringList g_wordsLog;
-QtMessageHandler g_previousWordsHandler = nullptr;
-
-void captureWordsLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(u"mushaf words: "))
-        g_wordsLog.append(message);
-    if (g_previousWordsHandler)
-        g_previousWordsHandler(type, context, message);
-}
 
 } // namespace
 
@@ -63,15 +53,13 @@ class TestMushafWordRepository : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<WordsLogCapture> m_log;
+
 private slots:
-    void init()
-    {
-        g_wordsLog.clear();
-        g_previousWordsHandler = qInstallMessageHandler(captureWordsLog);
-    }
+    void init() { m_log = std::make_unique<WordsLogCapture>(); }
     void cleanup()
     {
-        qInstallMessageHandler(g_previousWordsHandler);
+        m_log.reset();
         MushafAssetSource::setBundle(nullptr);
     }
 
@@ -173,7 +161,7 @@ private slots:
         QVERIFY(!waitFor(repository.load()));
         QVERIFY(!waitFor(repository.load()));
         QCOMPARE(packaged->loads, 1);
-        QVERIFY(!g_wordsLog.isEmpty());
+        QVERIFY(!WordsLogCapture::lines().isEmpty());
 
         packaged->stored = storedAsset(10);
         QVERIFY(!waitFor(repository.load())); // still the failed load
@@ -256,7 +244,7 @@ private slots:
         QVERIFY(!waitFor(repository.indexFor(3, moved)));
         QVERIFY(!waitFor(repository.indexFor(3, moved)));
         QVERIFY(!waitFor(repository.indexFor(3, pageMap(3, 9))));
-        const QStringList lines = g_wordsLog.filter(u"does not match"_qs);
+        const QStringList lines = WordsLogCapture::lines().filter(u"does not match"_qs);
         QCOMPARE(lines, QStringList{u"mushaf words: page 3 ink does not match the word asset; no word layer"_qs});
         // The right map still joins: the failed entry is never reused.
         QVERIFY(waitFor(repository.indexFor(3, pageMap(3))));

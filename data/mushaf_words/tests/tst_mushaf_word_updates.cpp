@@ -28,17 +28,6 @@ namespace {
 constexpr qint64 kUpdatesNow = 1797400800000;
 constexpr qint64 kUpdatesHour = 60 * 60 * 1000;
 
-QStringList g_updatesLog;
-QtMessageHandler g_previousUpdatesHandler = nullptr;
-
-void captureUpdatesLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(u"mushaf words: "))
-        g_updatesLog.append(message);
-    if (g_previousUpdatesHandler)
-        g_previousUpdatesHandler(type, context, message);
-}
-
 QByteArray manifestOf(const QList<JsonObject>& builds)
 {
     JsonArray list;
@@ -123,13 +112,11 @@ class TestMushafWordUpdates : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<WordsLogCapture> m_log;
+
 private slots:
-    void init()
-    {
-        g_updatesLog.clear();
-        g_previousUpdatesHandler = qInstallMessageHandler(captureUpdatesLog);
-    }
-    void cleanup() { qInstallMessageHandler(g_previousUpdatesHandler); }
+    void init() { m_log = std::make_unique<WordsLogCapture>(); }
+    void cleanup() { m_log.reset(); }
 
     void pickChoosesTheNewestForTheArtwork()
     {
@@ -270,7 +257,7 @@ private slots:
         QCOMPARE(requests.size(), qsizetype(1)); // no file asked for, nothing sent elsewhere
         QCOMPARE(requests[0].query, w.manifestQuery().toLatin1());
         if (!logged.isEmpty())
-            QVERIFY2(!g_updatesLog.filter(logged).isEmpty(), qPrintable(g_updatesLog.join(u'\n')));
+            QVERIFY2(!WordsLogCapture::lines().filter(logged).isEmpty(), qPrintable(WordsLogCapture::lines().join(u'\n')));
         QVERIFY(w.installedFiles().isEmpty());
         QVERIFY(!w.updates.busy());
     }
@@ -317,7 +304,7 @@ private slots:
         QCOMPARE(w.server.requestCount("/mushaf/words/w30.bin.br"), 1);
         QCOMPARE(w.marked(), result != MushafWordUpdateResult::Offline);
         if (!logged.isEmpty())
-            QVERIFY2(!g_updatesLog.filter(logged).isEmpty(), qPrintable(g_updatesLog.join(u'\n')));
+            QVERIFY2(!WordsLogCapture::lines().filter(logged).isEmpty(), qPrintable(WordsLogCapture::lines().join(u'\n')));
         if (result == MushafWordUpdateResult::Installed) {
             QCOMPARE(w.installedFiles(), QStringList{u"w30.bin.br"_qs});
             QCOMPARE(w.repository.current()->version(), qint64(30));
@@ -351,8 +338,8 @@ private slots:
         away.headers = {{"Location", endless.url(QStringLiteral("/w30.bin.br")).toEncoded()}};
         w.server.setReply("/mushaf/words/w30.bin.br", away);
         QCOMPARE(w.check(), MushafWordUpdateResult::Rejected);
-        QVERIFY2(!g_updatesLog.filter(u"mushaf words: 30 rejected: size more than 16777216"_qs).isEmpty(),
-                 qPrintable(g_updatesLog.join(u'\n')));
+        QVERIFY2(!WordsLogCapture::lines().filter(u"mushaf words: 30 rejected: size more than 16777216"_qs).isEmpty(),
+                 qPrintable(WordsLogCapture::lines().join(u'\n')));
         QVERIFY2(endless.sent < 128ll * 1024 * 1024, qPrintable(QString::number(endless.sent)));
         QVERIFY(w.installedFiles().isEmpty());
     }

@@ -118,6 +118,40 @@ public:
     int loads = 0;
 };
 
+// The "mushaf words: " lines logged while it lives, passed on to the handler before it.
+class WordsLogCapture
+{
+public:
+    WordsLogCapture()
+    {
+        lines().clear();
+        previous() = qInstallMessageHandler(&WordsLogCapture::capture);
+    }
+    ~WordsLogCapture() { qInstallMessageHandler(previous()); }
+    WordsLogCapture(const WordsLogCapture&) = delete;
+    WordsLogCapture& operator=(const WordsLogCapture&) = delete;
+
+    static QStringList& lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static QtMessageHandler& previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void capture(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message.startsWith(u"mushaf words: "))
+            lines().append(message);
+        if (previous())
+            previous()(type, context, message);
+    }
+};
+
 // The future's value, the event loop turning meanwhile; fails the test after `ms`.
 template <class T>
 T waitFor(QFuture<T> future, int ms = 30000)

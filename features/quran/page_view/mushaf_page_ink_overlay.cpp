@@ -18,6 +18,18 @@ const QColor kRoundelGold(0xE0, 0xA0, 0x10, 200);
 const QColor kRoundelOrnament(0x7A, 0x3D, 0xB8, 200);
 const QColor kRoundelDigits(0xC0, 0x20, 0x90, 230);
 
+// The value a finished future holds, or null when it failed or holds none.
+template <class Ptr>
+Ptr inkOverlayValueOf(QFuture<Ptr> done)
+{
+    try {
+        done.waitForFinished();
+        return done.resultCount() > 0 ? done.result() : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 MushafPageInkOverlay::MushafPageInkOverlay(QQuickItem* parent)
@@ -78,13 +90,7 @@ void MushafPageInkOverlay::load()
                                   [generation](MushafPageInkOverlay& self, const QFuture<MushafInkMapPtr>& built) {
                                       if (generation != self.m_generation)
                                           return;
-                                      try {
-                                          QFuture<MushafInkMapPtr> done = built;
-                                          done.waitForFinished();
-                                          self.m_map = done.resultCount() > 0 ? done.result() : nullptr;
-                                      } catch (...) {
-                                          self.m_map = nullptr;
-                                      }
+                                      self.m_map = inkOverlayValueOf(built);
                                       emit self.mapChanged();
                                       self.update();
                                       if (self.m_mode == u"words")
@@ -102,13 +108,7 @@ void MushafPageInkOverlay::loadWords(int generation)
                  [generation](MushafPageInkOverlay& self, const QFuture<MushafWordIndexPtr>& joined) {
                      if (generation != self.m_generation)
                          return;
-                     try {
-                         QFuture<MushafWordIndexPtr> done = joined;
-                         done.waitForFinished();
-                         self.m_words = done.resultCount() > 0 ? done.result() : nullptr;
-                     } catch (...) {
-                         self.m_words = nullptr;
-                     }
+                     self.m_words = inkOverlayValueOf(joined);
                      emit self.mapChanged();
                      self.update();
                  });
