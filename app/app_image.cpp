@@ -5,6 +5,7 @@
 #include "core/assets/asset_bundle.h"
 #include "core/platform/test_mode.h"
 #include "core/theme/app_text_styles.h"
+#include "features/quran/printed/views/printed_gallery.h"
 #include "features/quran/reader/reader_gallery.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
 
@@ -40,6 +41,10 @@ QUrl rootViewUrl()
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranShell/qml/ShellGalleryWindow.qml"));
         if (gallery == QLatin1String("chrome"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Chrome/qml/ChromeGalleryWindow.qml"));
+        if (gallery == QLatin1String("printed")) {
+            sq::PrintedGallery::ensureServices();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Printed/qml/PrintedGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("audio"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranAudio/qml/AudioGalleryWindow.qml"));
         if (gallery == QLatin1String("settings"))

@@ -1,0 +1,89 @@
+#include "features/quran/printed/views/printed_gallery.h"
+
+#include "core/assets/asset_bundle.h"
+#include "core/async/shared_result.h"
+#include "core/compression/compression.h"
+#include "core/platform/test_mode.h"
+#include "core/registry/service_registry.h"
+#include "core/stand_ins/mushaf_services.h"
+#include "core/theme/gallery_palette.h"
+#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/mushaf_ink/mushaf_ink_repository.h"
+#include "features/quran/printed/printed_ayah_source.h"
+#include "features/quran/printed/views/printed_ayah_layout.h"
+#include "features/quran/printed/views/printed_word_item.h"
+
+namespace sq {
+
+namespace {
+
+// The sample word asset, read through the asset bundle for the test screen.
+class PrintedGalleryWords final : public MushafWordRepository
+{
+public:
+    PrintedGalleryWords()
+        : MushafWordRepository(MushafWordStore::appSupport())
+    {
+    }
+    QFuture<std::shared_ptr<const MushafWordAsset>> load() override
+    {
+        if (!m_asset || m_asset->hasFailed()) {
+            m_asset = SharedResult<std::shared_ptr<const MushafWordAsset>>::follow(
+                AssetBundle::load(QStringLiteral("assets/data/mushaf_libya_words.bin.br"))
+                    .then([](const QByteArray& bytes) { return MushafWordAsset::parse(unbrotli(bytes, 64ll << 20)); }));
+        }
+        return m_asset->future();
+    }
+
+private:
+    std::shared_ptr<SharedResult<std::shared_ptr<const MushafWordAsset>>> m_asset;
+};
+
+} // namespace
+
+void PrintedGallery::ensureServices()
+{
+    ServiceRegistry& r = ServiceRegistry::global();
+    if (!r.isRegistered<LibyanMushafGeometryRepository>())
+        r.lazyPut<LibyanMushafGeometryRepository>([] { return std::make_unique<LibyanMushafGeometryRepository>(); });
+    if (isTestMode() && !r.isRegistered<MushafWordRepository>())
+        r.put<MushafWordRepository>(std::make_unique<PrintedGalleryWords>());
+    if (!r.isRegistered<MushafInkRepository>())
+        r.lazyPut<MushafInkRepository>([&r] { return std::make_unique<MushafInkRepository>(r.find<MushafWordRepository>()); });
+    if (isTestMode()) {
+        // The screen's typed fallback: an ayah made unprintable on purpose.
+        PrintedAyahLayout::setUnprintableForTesting(1, 1);
+        PrintedAyahLayout::setInkWithheldForTesting(qEnvironmentVariable("SQ_GALLERY_STAGE") == u"boxes");
+        PrintedAyahSource::warmUp();
+    }
+}
+
+void PrintedGallery::useDark(bool dark)
+{
+    publishGalleryPalette(dark);
+}
+
+QString PrintedGallery::testEnvironment(const QString& name)
+{
+    return isTestMode() ? qEnvironmentVariable(name.toUtf8().constData()) : QString();
+}
+
+QVariantMap PrintedGallery::stripOf(int surah, int ayah)
+{
+    const PrintedAyahWordsPtr words = PrintedAyahSource::peek(surah, ayah);
+    if (!words || words->isEmpty())
+        return {};
+    const MushafWordIndexPtr index = words->first().index;
+    QList<int> positions;
+    for (const PrintedAyahWord& entry : *words) {
+        if (entry.index == index)
+            positions.append(entry.word);
+    }
+    QVariantMap strip;
+    strip.insert(QStringLiteral("wordIndex"), QVariant::fromValue(index));
+    strip.insert(QStringLiteral("words"), QVariant::fromValue(positions));
+    strip.insert(QStringLiteral("wordCount"), int(words->size()));
+    return strip;
+}
+
+} // namespace sq

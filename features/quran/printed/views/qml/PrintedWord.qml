@@ -1,0 +1,75 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Quran.Printed
+
+// One word of an ayah as its image cut from the printed page, one row high, optionally without
+// its detached leading waw; the typed fallback while it cannot be shown.
+Item {
+    id: root
+    required property int surah
+    required property int ayah
+    required property int word
+    property color color: AppColors.textPrimary
+    property string fallbackText: ""
+    property real size: 30
+    property string semanticsLabel: ""
+    property bool dropWaw: false
+
+    readonly property alias wordState: state
+    readonly property bool fallbackShown: state.mode === PrintedWordState.Fallback
+
+    implicitWidth: fallbackShown ? fallbackText_.implicitWidth : state.width
+    implicitHeight: fallbackShown ? fallbackText_.implicitHeight : size
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: semanticsLabel !== "" ? semanticsLabel : fallbackText
+    Accessible.ignored: fallbackShown
+
+    PrintedWordState {
+        id: state
+        surah: root.surah
+        ayah: root.ayah
+        word: root.word
+        size: root.size
+        dropWaw: root.dropWaw
+        onFadeChanged: if (fade) fadeIn.restart()
+    }
+
+    Text {
+        id: fallbackText_
+        visible: root.fallbackShown
+        text: root.fallbackText
+        color: root.color
+        font: AppTextStyles.quranText(root.size * 0.6).font
+        textFormat: Text.PlainText
+    }
+
+    PrintedWordItem {
+        id: ink
+        visible: state.mode === PrintedWordState.Printed
+        bleed: root.size
+        x: -bleed
+        y: -bleed
+        width: state.width + 2 * bleed
+        height: root.size + 2 * bleed
+        wordIndex: state.wordIndex
+        word: state.position
+        skip: state.skip
+        anchor: state.anchor
+        base: state.base
+        baselineAt: state.baselineAt
+        inkScale: state.inkScale
+        color: root.color
+        Accessible.ignored: true
+
+        NumberAnimation {
+            id: fadeIn
+            target: ink
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: 140
+            easing.type: Easing.OutCubic
+        }
+    }
+}

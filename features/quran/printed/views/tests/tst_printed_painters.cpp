@@ -1,0 +1,187 @@
+// The printed painters drawn into images: a word whose marks rise above its line is drawn
+// above its box (not cut), the left-out contours stay out, the roundel's pieces and digits take
+// their three colours, and each painter asks to repaint only on the inputs it draws from.
+
+#include "data/mushaf_words/format/mushaf_word_format.h"
+#include "features/quran/printed/views/printed_row_geometry.h"
+#include "features/quran/printed/views/printed_word_item.h"
+#include "packages/mushaf_share/path_data.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtTest/QTest>
+
+using namespace sq;
+
+namespace {
+
+constexpr double kPainterSide = 1000;
+
+struct PainterInk
+{
+    QRect box; // page units
+    int line = 0;
+    int ayah = 0;
+};
+
+std::shared_ptr<MushafPageInkMap> painterInkMap(const QList<PainterInk>& ink)
+{
+    auto map = std::make_shared<MushafPageInkMap>();
+    map->page = 10;
+    map->canvas = QSizeF(kPainterSide, kPainterSide);
+    map->linePitch = 0.2;
+    map->lineCentres = {0.45, 0.8};
+    map->ayahKeys = {QStringLiteral("2:5")};
+    for (const PainterInk& i : ink)
+        map->pathData += QStringLiteral("M%1 %2H%3V%4H%1Z")
+                             .arg(i.box.left())
+                             .arg(i.box.top())
+                             .arg(i.box.left() + i.box.width())
+                             .arg(i.box.top() + i.box.height());
+    const QList<MushafSubpath> parts = splitContours(map->pathData);
+    for (int n = 0; n < parts.size(); ++n) {
+        const MushafSubpath& s = parts[n];
+        map->contours.append({{s.left / kPainterSide, s.top / kPainterSide, s.right / kPainterSide,
+                               s.bottom / kPainterSide},
+                              MushafInkKind::ayah, ink[n].line, ink[n].ayah, int(s.start), int(s.end), s.startX,
+                              s.startY, s.relative});
+    }
+    return map;
+}
+
+// Word 1 of 2:5: letters 400..500 down to the baseline 500, a mark rising to 200.
+MushafWordIndexPtr markedWord()
+{
+    const auto map = painterInkMap({{QRect(400, 400, 100, 100)}, {QRect(420, 200, 30, 50)}});
+    MushafWordAssetContent content;
+    content.pages = {{map->page, mushafInkFingerprint(*map), {{2, 5, 1, 5, 1}}, {1, 1}, {}}};
+    const MushafPageWordsPtr words = MushafWordAsset::parse(encodeMushafWordAsset(content))->page(map->page);
+    return MushafWordIndex::join(words, map);
+}
+
+int inkedPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128)
+                ++count;
+    return count;
+}
+
+} // namespace
+
+class TestPrintedPainters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void markAboveTheLineIsDrawnAboveTheBox()
+    {
+        const MushafWordIndexPtr index = markedWord();
+        QVERIFY(index);
+        const double size = 60;
+        PrintedWordItem::Inputs in;
+        in.index = index;
+        in.word = 0;
+        in.base = 0.5;
+        in.baselineAt = printed::baselineAtFor(kPainterSide);
+        in.scale = printed::rowScale(size);
+        in.colour = Qt::black;
+        const double bleed = size;
+        const double boxWidth = index->boundsOf(0).width() * kPainterSide * in.scale;
+        QImage image(int(boxWidth + 2 * bleed), int(3 * size), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        PrintedWordItem::paintWord(painter, in, QPointF(bleed, bleed));
+        painter.end();
+        // The mark sits (500 − 200) × s above the baseline, which is 0.64 × size down the box.
+        const int boxTop = int(bleed);
+        QVERIFY(inkedPixels(image, QRect(0, 0, image.width(), boxTop - 1)) > 0);
+        // The letters end on the baseline.
+        const int baseline = int(bleed + 0.64 * size);
+        QVERIFY(inkedPixels(image, QRect(0, baseline - 3, image.width(), 2)) > 0);
+        QCOMPARE(inkedPixels(image, QRect(0, baseline + 2, image.width(), image.height() - baseline - 2)), 0);
+    }
+
+    void leftOutContoursAreNotDrawn()
+    {
+        const MushafWordIndexPtr index = markedWord();
+        PrintedWordItem::Inputs in;
+        in.index = index;
+        in.word = 0;
+        in.base = 0.5;
+        in.baselineAt = printed::baselineAtFor(kPainterSide);
+        in.scale = printed::rowScale(60);
+        const QRectF all = PrintedWordItem::wordPath(in).boundingRect();
+        in.skip = {1};
+        const QRectF letters = PrintedWordItem::wordPath(in).boundingRect();
+        QVERIFY(all.top() < 0);
+        QVERIFY(letters.top() > all.top());
+        QVERIFY(qAbs(letters.bottom() - 0.64 * 60) < 1e-6);
+    }
+
+    void wordRepaintsOnlyOnItsInputs()
+    {
+        PrintedWordItem::Inputs a;
+        a.index = markedWord();
+        a.word = 0;
+        a.scale = 0.1;
+        a.colour = Qt::black;
+        PrintedWordItem::Inputs b = a;
+        QVERIFY(!PrintedWordItem::shouldRepaint(a, b));
+        b.skip = {7};
+        QVERIFY(PrintedWordItem::shouldRepaint(a, b));
+        b = a;
+        b.index = markedWord(); // an equal index, another object
+        QVERIFY(PrintedWordItem::shouldRepaint(a, b));
+        b = a;
+        b.base = 0.3;
+        QVERIFY(PrintedWordItem::shouldRepaint(a, b));
+    }
+
+    void roundelTakesItsThreeColours()
+    {
+        auto map = painterInkMap({{QRect(120, 420, 40, 40)}});
+        map->roundelPathData = QStringLiteral("M100 400H200V500H100Z");
+        const QList<MushafSubpath> parts = splitContours(map->roundelPathData);
+        MushafRoundelPiece gold;
+        gold.contour = {{0.1, 0.4, 0.2, 0.5}, MushafInkKind::other, -1, 0, int(parts[0].start), int(parts[0].end),
+                        parts[0].startX, parts[0].startY, parts[0].relative};
+        gold.gold = true;
+        map->roundelPieces = {gold};
+        PrintedRoundelItem::Inputs in;
+        in.map = map;
+        in.ayah = 0;
+        in.left = 0.1;
+        in.base = 0.5;
+        in.baselineAt = printed::baselineAtFor(kPainterSide);
+        in.scale = 0.4;
+        in.gold = Qt::red;
+        in.pieces = Qt::green;
+        in.digits = Qt::blue;
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        PrintedRoundelItem::paintRoundel(painter, in, QPointF(0, 0));
+        painter.end();
+        // The page is mapped 0.1 of its width to the left and (0.5 − 0.22592) of its height up.
+        const double pageTop = (in.baselineAt - in.base) * kPainterSide * in.scale;
+        const QPoint goldPoint(2, int(pageTop + 450 * 0.4));
+        const QPoint digitPoint(int((140 - 100) * 0.4), int(pageTop + 440 * 0.4));
+        QCOMPARE(QColor(image.pixel(goldPoint)), QColor(Qt::red));
+        QCOMPARE(QColor(image.pixel(digitPoint)), QColor(Qt::blue));
+        // Without digit contours: only the pieces.
+        auto bare = std::make_shared<MushafPageInkMap>(*map);
+        bare->contours.clear();
+        in.map = bare;
+        image.fill(Qt::transparent);
+        QPainter again(&image);
+        PrintedRoundelItem::paintRoundel(again, in, QPointF(0, 0));
+        again.end();
+        QCOMPARE(QColor(image.pixel(digitPoint)), QColor(Qt::red));
+    }
+};
+
+QTEST_MAIN(TestPrintedPainters)
+#include "tst_printed_painters.moc"
