@@ -10,6 +10,7 @@
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "features/quran/printed/printed_ayah_source.h"
+#include "features/quran/printed/printed_baselines.h"
 #include "features/quran/printed/views/printed_ayah_layout.h"
 #include "features/quran/printed/views/printed_word_item.h"
 
@@ -84,6 +85,15 @@ QVariantMap PrintedGallery::stripOf(int surah, int ayah)
     strip.insert(QStringLiteral("words"), QVariant::fromValue(positions));
     strip.insert(QStringLiteral("wordCount"), int(words->size()));
     return strip;
+}
+
+int PrintedGallery::firstSplitAyah(int surah)
+{
+    for (int ayah = 1; ayah <= 286; ++ayah) {
+        if (PrintedBaselines::pagesOfAyahNow(surah, ayah).size() > 1)
+            return ayah;
+    }
+    return 0;
 }
 
 } // namespace sq

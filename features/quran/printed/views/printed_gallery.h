@@ -25,6 +25,8 @@ public:
     Q_INVOKABLE static QString testEnvironment(const QString& name);
     // {wordIndex, words, wordCount} of the ayah's first page, or an empty map while unknown.
     Q_INVOKABLE static QVariantMap stripOf(int surah, int ayah);
+    // The first ayah of the surah printed over two pages, once the baselines table is loaded; 0 before.
+    Q_INVOKABLE static int firstSplitAyah(int surah);
 };
 
 } // namespace sq

@@ -146,8 +146,8 @@ void PrintedWordState::build()
                 break;
             }
         }
-    } else if (const std::optional<PrintedWordSlots> slots = PrintedAyahSource::slotsNow(m_surah, m_ayah)) {
-        for (const PrintedWordSlot& slot : *slots) {
+    } else if (const std::optional<PrintedWordSlots> slotList = PrintedAyahSource::slotsNow(m_surah, m_ayah)) {
+        for (const PrintedWordSlot& slot : *slotList) {
             if (slot.word == m_word) {
                 m_width = slot.width * slot.canvas.width() * s;
                 m_mode = Empty;

@@ -5,8 +5,8 @@ import Qirfa.Quran.Printed
 
 // The word strip: the selected ayah's words on this page cut from the page art, in one
 // scrolling 46-pixel line on their printed baselines, the selected words in the accent. A tap
-// on a word hands its page position to `onWord`; the heading row carries the title, the
-// speaker (when `onListen` is set) and the study pill (when `onStudy` is set).
+// on a word hands its page position to `word` (onWord); the heading row carries the title, the
+// speaker (when listening is offered) and the study pill (when word study is offered).
 Item {
     id: root
     property var wordIndex: null
@@ -19,9 +19,12 @@ Item {
     property color accent: AppColors.accent
     property bool dark: false
     property real stretch: 1
-    property var onWord: null
-    property var onListen: null
-    property var onStudy: null
+    // The speaker and the study pill show only when their actions are offered.
+    property bool listenOffered: false
+    property bool studyOffered: false
+    signal word(int position)
+    signal listen()
+    signal study()
 
     readonly property alias model: line
     readonly property alias flick: flick
@@ -81,14 +84,14 @@ Item {
         }
         QuietSpeaker {
             id: speakerButton
-            visible: root.onListen !== null
+            visible: root.listenOffered
             anchors.verticalCenter: parent.verticalCenter
             color: line.textColor
-            onTapped: if (root.onListen) root.onListen()
+            onTapped: root.listen()
         }
         Rectangle {
             id: studyPill
-            visible: root.onStudy !== null
+            visible: root.studyOffered
             height: 30
             width: pillRow.implicitWidth + 24
             radius: 15
@@ -113,8 +116,7 @@ Item {
                 anchors.fill: parent
                 onClicked: {
                     PrintedViews.selectionClick()
-                    if (root.onStudy)
-                        root.onStudy()
+                    root.study()
                 }
             }
         }
@@ -197,8 +199,7 @@ Item {
                                 anchors.fill: parent
                                 onClicked: {
                                     PrintedViews.selectionClick()
-                                    if (root.onWord)
-                                        root.onWord(cell.modelData.position)
+                                    root.word(cell.modelData.position)
                                 }
                             }
                         }

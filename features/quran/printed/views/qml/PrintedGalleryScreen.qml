@@ -12,6 +12,7 @@ Item {
     readonly property color ink: AppColors.textPrimary
     readonly property bool dark: AppColors.isDark
     property var strip: ({})
+    property int splitAyah: 0
 
 
     // The strip needs the ayah's page words, kept once its printed ayah has loaded.
@@ -20,6 +21,13 @@ Item {
         repeat: true
         running: screen.strip.wordIndex === undefined
         onTriggered: screen.strip = PrintedGallery.stripOf(2, 255)
+    }
+
+    Timer {
+        interval: 100
+        repeat: true
+        running: screen.splitAyah === 0
+        onTriggered: screen.splitAyah = PrintedGallery.firstSplitAyah(2)
     }
 
     component Caption: Text {
@@ -81,10 +89,11 @@ Item {
                 boxFrameColor: screen.boxesOnly ? AppColors.border : "transparent"
             }
 
-            Caption { text: "آية على صفحتين 2:5 (صفحتا 2 و3 إن انقسمت)" }
+            Caption { text: "آية على صفحتين 2:" + screen.splitAyah }
             PrintedAyah {
-                width: column.width; surah: 2; ayah: 5; size: 36; color: screen.ink; dark: screen.dark
-                roundel: true; fallbackText: "أولئك على هدى من ربهم"
+                visible: screen.splitAyah > 0
+                width: column.width; surah: 2; ayah: Math.max(1, screen.splitAyah); size: 36; color: screen.ink; dark: screen.dark
+                roundel: true; fallbackText: "آية على صفحتين"
                 boxFrameColor: screen.boxesOnly ? AppColors.border : "transparent"
             }
 
@@ -116,9 +125,8 @@ Item {
                 semanticsLabel: "كلمات الآية"
                 accent: AppColors.accent
                 dark: screen.dark
-                onWord: function(position) {}
-                onListen: function() {}
-                onStudy: function() {}
+                listenOffered: true
+                studyOffered: true
             }
         }
     }

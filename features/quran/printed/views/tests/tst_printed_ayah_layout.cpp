@@ -244,14 +244,17 @@ private slots:
 
     void changingTheAyahIgnoresTheEarlierLoad()
     {
+        QVERIFY(m_world.resolve(12, 2));
         const auto layout = layoutOf(11, 1);
+        QCOMPARE(m_world.services->heldPages(), QList<int>({11}));
+        layout->setSurah(12);
         layout->setAyah(2);
-        QVERIFY(m_world.resolve(11, 2));
-        QTRY_COMPARE(layout->mode(), int(Layout::Printed));
+        QCOMPARE(layout->mode(), int(Layout::Printed));
         QCOMPARE(wordNumbers(*layout), QList<int>({1, 2}));
         m_world.services->releaseInk(11);
         QTest::qWait(0);
         QCOMPARE(wordNumbers(*layout), QList<int>({1, 2}));
+        QVERIFY(!layout->fade());
     }
 
     void stackShowsOnlyWhenEveryAyahCanBePrinted()

@@ -181,8 +181,8 @@ private slots:
         QCOMPARE(strip->placed()[0].base, 0.125);
         table->addResult(PrintedBaselineTable::decode(tableOf(m_world.services->world())));
         table->finish();
-        // The table's baselines are the boxes' bottoms.
-        QTRY_COMPARE(strip->placed()[0].base, 0.15);
+        // The table's baselines are the boxes' bottoms, to the table's step.
+        QTRY_VERIFY(qAbs(strip->placed()[0].base - 0.15) < 1e-3);
     }
 };
 

@@ -1,0 +1,50 @@
+// The QML tests' world: the printed test world's services, its ink given at once, and a count
+// of the haptic feedback the views give.
+
+#include "core/platform/haptics.h"
+#include "features/quran/printed/views/tests/printed_views_world.h"
+
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+
+namespace {
+
+class HapticCount : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int selectionClicks MEMBER selectionClicks NOTIFY changed)
+    Q_PROPERTY(int lightImpacts MEMBER lightImpacts NOTIFY changed)
+
+public:
+    int selectionClicks = 0;
+    int lightImpacts = 0;
+    void note(sq::HapticKind kind)
+    {
+        if (kind == sq::HapticKind::SelectionClick)
+            ++selectionClicks;
+        else if (kind == sq::HapticKind::LightImpact)
+            ++lightImpacts;
+        emit changed();
+    }
+
+signals:
+    void changed();
+};
+
+} // namespace
+
+void sqQuickTestSetup(QQmlEngine* engine)
+{
+    static sq::testing::ViewsPrintedServices services;
+    services.holdInk = false;
+    sq::PrintedServices::installForTesting(&services);
+    sq::PrintedBaselines::resetForTesting(
+        [] { return QtFuture::makeReadyFuture(sq::PrintedBaselineTablePtr()); });
+    sq::PrintedAyahSource::resetForTesting();
+    auto* haptics = new HapticCount;
+    haptics->setParent(engine);
+    sq::Haptics::setSink([haptics](sq::HapticKind kind) { haptics->note(kind); });
+    engine->rootContext()->setContextProperty(QStringLiteral("hapticCount"), haptics);
+}
+
+#include "printed_views_qml_setup.moc"

@@ -1,0 +1,94 @@
+import QtQuick
+import QtTest
+import Qirfa.Theme
+import Qirfa.Quran.Printed
+
+// The printed views over the test world, offscreen: the whole block printed or the whole block
+// typed, word boxes right to left, a single word, and the strip's taps.
+Item {
+    id: top
+    width: 600
+    height: 800
+
+    Component {
+        id: ayahView
+        PrintedAyah { width: 600; surah: 5; ayah: 1; size: 40; color: "black"; fallbackText: "نص مكتوب" }
+    }
+    Component {
+        id: wordView
+        PrintedWord { surah: 5; ayah: 1; word: 2; size: 40; color: "black"; fallbackText: "كلمة" }
+    }
+    Component {
+        id: stripView
+        MushafAyahLine { width: 400 }
+    }
+
+    TestCase {
+        name: "PrintedViews"
+        when: windowShown
+
+        function findAll(item, test, found) {
+            found = found || []
+            if (test(item))
+                found.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                findAll(item.children[i], test, found)
+            return found
+        }
+        function wordItems(root) {
+            return findAll(root, function(item) { return item.toString().indexOf("PrintedWordItem") === 0 && item.visible })
+        }
+
+        function test_printedAyahShowsItsWordsRightToLeft() {
+            const view = createTemporaryObject(ayahView, top)
+            tryCompare(view, "printed", true)
+            tryVerify(function() { return wordItems(view).length === 3 })
+            const items = wordItems(view)
+            verify(items[0].mapToItem(view, 0, 0).x > items[1].mapToItem(view, 0, 0).x)
+            compare(view.Accessible.name, "نص مكتوب")
+            compare(view.implicitHeight, 40)
+            const image = grabImage(view)
+            verify(image.width > 0)
+        }
+
+        function test_fallbackReplacesTheWholeBlock() {
+            const view = createTemporaryObject(ayahView, top, { wordCount: 4 })
+            tryCompare(view.layout, "mode", PrintedAyahLayout.Fallback)
+            compare(wordItems(view).length, 0)
+            const texts = findAll(view, function(item) { return item.text === "نص مكتوب" && item.visible })
+            compare(texts.length, 1)
+            compare(texts[0].textFormat, Text.PlainText)
+        }
+
+        function test_singleWordDrawsInItsBox() {
+            const view = createTemporaryObject(wordView, top)
+            tryCompare(view.wordState, "mode", PrintedWordState.Printed)
+            compare(view.implicitHeight, 40)
+            verify(view.implicitWidth > 1)
+            const missing = createTemporaryObject(wordView, top, { word: 9 })
+            tryCompare(missing, "fallbackShown", true)
+        }
+
+        function test_stripTapHandsTheWordOverWithAClick() {
+            const ayah = createTemporaryObject(ayahView, top)
+            tryCompare(ayah, "printed", true)
+            const strip = PrintedGallery.stripOf(5, 1)
+            verify(strip.wordIndex !== undefined)
+            let tapped = -1
+            const view = createTemporaryObject(stripView, top, {
+                wordIndex: strip.wordIndex, words: strip.words, wordCount: strip.wordCount,
+                selected: [strip.words[1]]
+            })
+            view.word.connect(function(p) { tapped = p })
+            tryVerify(function() { return wordItems(view).length === 3 })
+            const before = hapticCount.selectionClicks
+            const items = wordItems(view)
+            const second = items[1].parent
+            mouseClick(second, second.width / 2, second.height / 2)
+            compare(tapped, strip.words[1])
+            compare(hapticCount.selectionClicks, before + 1)
+            compare(view.model.continuesBefore, false)
+            compare(view.model.continuesAfter, false)
+        }
+    }
+}
