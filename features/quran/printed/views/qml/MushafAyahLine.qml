@@ -78,7 +78,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             horizontalAlignment: Text.AlignRight
-            font.pixelSize: 12.5
+            font.pixelSize: 13 // the nearest whole pixel size to 12.5
             font.bold: true
             color: line.textColor
         }
@@ -153,23 +153,28 @@ Item {
                 easing.type: Easing.OutCubic
             }
 
-            Row {
+            // Right to left: the leading ellipsis at the right, then the words, then the trailing one.
+            Item {
                 id: lineRow
+                readonly property real pad: 12
+                readonly property real gap: 4
+                readonly property real beforeWidth: line.continuesBefore ? beforeMark.implicitWidth + gap : 0
+                readonly property real afterWidth: line.continuesAfter ? afterMark.implicitWidth + gap : 0
+                width: pad + beforeWidth + line.lineWidth + afterWidth + pad
                 x: Math.max(0, flick.width - width)
                 height: flick.height
-                layoutDirection: Qt.RightToLeft
-                leftPadding: 12
-                rightPadding: 12
-                spacing: 4
                 Text {
+                    id: beforeMark
                     visible: line.continuesBefore
                     text: "…"
+                    x: lineRow.width - lineRow.pad - implicitWidth
                     anchors.verticalCenter: parent.verticalCenter
                     font.pixelSize: 14
                     color: Qt.rgba(line.textColor.r, line.textColor.g, line.textColor.b, 0.55)
                 }
                 Item {
                     id: wordLine
+                    x: lineRow.width - lineRow.pad - lineRow.beforeWidth - width
                     width: line.lineWidth
                     height: 46
                     anchors.verticalCenter: parent.verticalCenter
@@ -206,8 +211,10 @@ Item {
                     }
                 }
                 Text {
+                    id: afterMark
                     visible: line.continuesAfter
                     text: "…"
+                    x: wordLine.x - lineRow.gap - implicitWidth
                     anchors.verticalCenter: parent.verticalCenter
                     font.pixelSize: 14
                     color: Qt.rgba(line.textColor.r, line.textColor.g, line.textColor.b, 0.55)

@@ -36,7 +36,7 @@ Item {
             return found
         }
         function wordItems(root) {
-            return findAll(root, function(item) { return item.toString().indexOf("PrintedWordItem") === 0 && item.visible })
+            return findAll(root, function(item) { return item.toString().indexOf("PrintedWordItem") >= 0 && item.visible })
         }
 
         function test_printedAyahShowsItsWordsRightToLeft() {
