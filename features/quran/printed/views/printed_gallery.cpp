@@ -84,6 +84,8 @@ QVariantMap PrintedGallery::stripOf(int surah, int ayah)
     strip.insert(QStringLiteral("wordIndex"), QVariant::fromValue(index));
     strip.insert(QStringLiteral("words"), QVariant::fromValue(positions));
     strip.insert(QStringLiteral("wordCount"), int(words->size()));
+    // Its third and fourth words, as a selection of two.
+    strip.insert(QStringLiteral("selected"), QVariant::fromValue(positions.mid(2, 2)));
     return strip;
 }
 

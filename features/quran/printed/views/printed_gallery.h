@@ -23,7 +23,7 @@ public:
     Q_INVOKABLE static void useDark(bool dark);
     // The variable's value in test mode, else empty.
     Q_INVOKABLE static QString testEnvironment(const QString& name);
-    // {wordIndex, words, wordCount} of the ayah's first page, or an empty map while unknown.
+    // {wordIndex, words, wordCount, selected} of the ayah's first page, or an empty map while unknown.
     Q_INVOKABLE static QVariantMap stripOf(int surah, int ayah);
     // The first ayah of the surah printed over two pages, once the baselines table is loaded; 0 before.
     Q_INVOKABLE static int firstSplitAyah(int surah);

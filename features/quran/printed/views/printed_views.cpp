@@ -20,6 +20,12 @@ QList<int> PrintedViews::phrasePositions(const QString& text, const QString& phr
     return printed::phrasePositions(text, phrase, [](const QString& w) { return normalizeForMatch(w); });
 }
 
+QList<int> PrintedViews::mushafWordForHafs(int surah, int hafsAyah, int word)
+{
+    const auto found = printed::mushafWordForHafs(surah, hafsAyah, word);
+    return found ? QList<int>{found->first, found->second} : QList<int>();
+}
+
 QColor PrintedViews::chromeSurface()
 {
     return AppColors::current().surface();

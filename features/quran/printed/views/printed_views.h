@@ -25,6 +25,9 @@ public:
     // Positions of the phrase's first occurrence in the ayah text, words compared through the
     // light study-word folding.
     Q_INVOKABLE static QList<int> phrasePositions(const QString& text, const QString& phrase);
+    // [ayah, word] in the edition's numbering for a word the corpus addresses in the Hafs
+    // numbering; empty when the two numberings do not map the ayah one to one.
+    Q_INVOKABLE static QList<int> mushafWordForHafs(int surah, int hafsAyah, int word);
     // The chrome's surface, accent and content-on-accent colours, read now without listening.
     Q_INVOKABLE static QColor chromeSurface();
     Q_INVOKABLE static QColor chromeAccent();

@@ -3,7 +3,6 @@
 #include "core/async/when_finished.h"
 #include "features/quran/printed/printed_ayah_source.h"
 #include "features/quran/printed/printed_baselines.h"
-#include "features/quran/printed/views/printed_phrase.h"
 #include "features/quran/printed/views/printed_row_geometry.h"
 #include "features/quran/printed/views/printed_word_item.h"
 
@@ -75,12 +74,6 @@ void PrintedWordState::setDropWaw(bool drop)
 QVariant PrintedWordState::wordIndexValue() const
 {
     return m_index ? QVariant::fromValue(m_index) : QVariant();
-}
-
-QList<int> PrintedWordState::mushafWordForHafs(int surah, int hafsAyah, int word)
-{
-    const auto found = printed::mushafWordForHafs(surah, hafsAyah, word);
-    return found ? QList<int>{found->first, found->second} : QList<int>();
 }
 
 void PrintedWordState::start()

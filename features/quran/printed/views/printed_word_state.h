@@ -69,9 +69,6 @@ public:
     double inkScale() const { return m_size / 353; }
     bool fade() const { return m_fade; }
 
-    // (ayah, word) in the edition's numbering, or an empty list when unsafe.
-    Q_INVOKABLE static QList<int> mushafWordForHafs(int surah, int hafsAyah, int word);
-
 signals:
     void surahChanged();
     void ayahChanged();

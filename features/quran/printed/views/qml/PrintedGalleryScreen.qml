@@ -61,14 +61,14 @@ Item {
                 boxFrameColor: screen.boxesOnly ? AppColors.border : "transparent"
             }
 
-            Caption { text: "آية طويلة 2:255 بحجم 30، ثم 2:282 في صفين على الأكثر" }
+            Caption { text: "آية طويلة 2:255 بحجم 30، ثم 2:281 في صفين على الأكثر" }
             PrintedAyah {
                 width: column.width; surah: 2; ayah: 255; size: 30; color: screen.ink; dark: screen.dark
                 roundel: true; fallbackText: "آية الكرسي"
                 boxFrameColor: screen.boxesOnly ? AppColors.border : "transparent"
             }
             PrintedAyah {
-                width: column.width; surah: 2; ayah: 282; size: 30; color: screen.ink; dark: screen.dark
+                width: column.width; surah: 2; ayah: 281; size: 30; color: screen.ink; dark: screen.dark
                 maxRows: 2; fallbackText: "آية الدين"
                 boxFrameColor: screen.boxesOnly ? AppColors.border : "transparent"
             }
@@ -79,13 +79,13 @@ Item {
                 boxFrameColor: screen.boxesOnly ? AppColors.border : "transparent"
             }
 
-            Caption { text: "كلمات مخفية وملونة ومحاطة 1:2" }
+            Caption { text: "كلمات مخفية (2) وملونة (4) ومحاطة (5) 2:2" }
             PrintedAyah {
-                width: column.width; surah: 1; ayah: 2; size: 48; color: screen.ink; dark: screen.dark
-                roundel: true; fallbackText: "الحمد لله رب العالمين"
+                width: column.width; surah: 2; ayah: 2; size: 48; color: screen.ink; dark: screen.dark
+                roundel: true; fallbackText: "ذلك الكتاب لا ريب فيه"
                 hidden: function(n) { return n === 2 }
-                wordColor: function(n) { return n === 3 ? "#c8a040" : null }
-                outlineColor: function(n) { return n === 1 ? AppColors.accent : null }
+                wordColor: function(n) { return n === 4 ? "#d8b850" : null }
+                outlineColor: function(n) { return n === 5 ? AppColors.accent : null }
                 boxFrameColor: screen.boxesOnly ? AppColors.border : "transparent"
             }
 
@@ -97,14 +97,14 @@ Item {
                 boxFrameColor: screen.boxesOnly ? AppColors.border : "transparent"
             }
 
-            Caption { text: "كلمات مفردة: 2:5 الكلمة 5 بواو وبلا واو، 1:2 الكلمة 1" }
+            Caption { text: "كلمات مفردة: 2:4 الكلمة 1 بواوها وبلا واو، و1:2 الكلمة 1 بلا واو تُحذف" }
             Row {
                 layoutDirection: Qt.RightToLeft
                 width: column.width
                 spacing: 24
-                PrintedWord { surah: 2; ayah: 5; word: 5; size: 60; color: screen.ink; fallbackText: "وأولئك" }
-                PrintedWord { surah: 2; ayah: 5; word: 5; size: 60; color: screen.ink; dropWaw: true; fallbackText: "أولئك" }
-                PrintedWord { surah: 1; ayah: 2; word: 1; size: 60; color: screen.ink; dropWaw: true; fallbackText: "الحمد" }
+                PrintedWord { surah: 2; ayah: 4; word: 1; size: 60; color: screen.ink; fallbackText: "والذين" }
+                PrintedWord { surah: 2; ayah: 4; word: 1; size: 60; color: screen.ink; dropWaw: true; fallbackText: "الذين" }
+                PrintedWord { surah: 1; ayah: 2; word: 1; size: 60; color: screen.ink; dropWaw: true; fallbackText: "الرحمن" }
             }
 
             Caption { text: "بديل مكتوب لآية جعلها الاختبار غير قابلة للطباعة 1:1" }
@@ -119,7 +119,7 @@ Item {
                 anchors.right: parent.right
                 wordIndex: screen.strip.wordIndex !== undefined ? screen.strip.wordIndex : null
                 words: screen.strip.words || []
-                selected: screen.strip.words ? screen.strip.words.slice(2, 4) : []
+                selected: screen.strip.selected || []
                 wordCount: screen.strip.wordCount || 0
                 title: "البقرة ٢٥٥"
                 semanticsLabel: "كلمات الآية"
