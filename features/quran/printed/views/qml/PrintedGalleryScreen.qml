@@ -97,14 +97,14 @@ Item {
                 boxFrameColor: screen.boxesOnly ? AppColors.border : "transparent"
             }
 
-            Caption { text: "كلمات مفردة: 2:4 الكلمة 1 بواوها وبلا واو، و1:2 الكلمة 1 بلا واو تُحذف" }
+            Caption { text: "كلمات مفردة: 2:2 الكلمة 4 بواوها وبلا واو، و2:2 الكلمة 1" }
             Row {
                 layoutDirection: Qt.RightToLeft
                 width: column.width
                 spacing: 24
-                PrintedWord { surah: 2; ayah: 4; word: 1; size: 60; color: screen.ink; fallbackText: "والذين" }
-                PrintedWord { surah: 2; ayah: 4; word: 1; size: 60; color: screen.ink; dropWaw: true; fallbackText: "الذين" }
-                PrintedWord { surah: 1; ayah: 2; word: 1; size: 60; color: screen.ink; dropWaw: true; fallbackText: "الرحمن" }
+                PrintedWord { surah: 2; ayah: 2; word: 4; size: 60; color: screen.ink; fallbackText: "ويقيمون" }
+                PrintedWord { surah: 2; ayah: 2; word: 4; size: 60; color: screen.ink; dropWaw: true; fallbackText: "يقيمون" }
+                PrintedWord { surah: 2; ayah: 2; word: 1; size: 60; color: screen.ink; fallbackText: "الذين" }
             }
 
             Caption { text: "بديل مكتوب لآية جعلها الاختبار غير قابلة للطباعة 1:1" }
