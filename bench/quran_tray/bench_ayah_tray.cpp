@@ -2,13 +2,16 @@
 // - resolveAyahTrayRoom for a 12-line ayah on a 1280 × 860 window (the reader runs it on every
 //   plan of the tray) beside one ayah hit test on a page of 15 lines (hover runs it on every
 //   pointer move), with the heap allocations each makes (the plan should make none);
-// - a glyph's first draw (compiling its SVG into a picture) beside a draw from the cache.
+// - a glyph's first draw (compiling its SVG into a picture) beside a draw from the cache;
+// - one frame layout of a docked tray on a 500 × 900 window (every build runs it) beside the
+//   room plan above.
 //   build/bench/quran_tray/bench_ayah_tray
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/ratio_reporter.h"
 #include "data/mushaf_geometry/libyan_ayah_hit_test.h"
 #include "features/quran/shared/tray_glyph_icon.h"
+#include "features/quran/tray/ayah_tray_frame_layout.h"
 #include "features/quran/tray/ayah_tray_layout.h"
 #include "packages/vector_stream/vector_picture.h"
 
@@ -102,6 +105,43 @@ void BM_GlyphCachedDraw(benchmark::State& state)
 }
 BENCHMARK(BM_GlyphCachedDraw)->UseRealTime();
 
+void BM_TrayFrameLayoutDocked(benchmark::State& state)
+{
+    std::vector<QRectF> lines;
+    for (int i = 0; i < 3; ++i)
+        lines.emplace_back(24, 560 + i * 48, 452, 40);
+    AyahTrayRoomInputs plan;
+    plan.size = QSizeF(500, 900);
+    plan.insets = QMarginsF(0, 48, 0, 56);
+    plan.lines = lines;
+    plan.ayahBox = QRectF(24, 560, 452, 136).adjusted(-4, -4, 4, 4);
+    plan.focus = lines[1].united(lines[2]).adjusted(-4, -4, 4, 4);
+    plan.anchor = QRectF(230, lines[1].top(), 48, 40);
+    AyahTrayInputs tray;
+    tray.areaSize = plan.size;
+    tray.topInset = 48;
+    tray.bottomInset = 56;
+    tray.anchorRect = plan.anchor;
+    tray.anchorPoint = plan.anchor.center();
+    tray.room = resolveAyahTrayRoom(plan);
+    tray.surah = 2;
+    tray.ayah = 255;
+    tray.ayahText = QString(120, u'ب');
+    AyahTrayFrameInputs in;
+    in.tray = &tray;
+    in.hasDetent = true;
+    double offset = 0;
+    const long long before = bench::allocationCount();
+    for (auto _ : state) {
+        in.fit.dragOffset = offset;
+        const AyahTrayFrame frame = layOutAyahTrayFrame(in);
+        offset = frame.grow * 1e-9;
+        benchmark::DoNotOptimize(frame);
+    }
+    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(state.iterations());
+}
+BENCHMARK(BM_TrayFrameLayoutDocked)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,5 +151,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_ResolveTrayRoom12Lines/real_time", "BM_AyahHitTestAnchor/real_time");
     reporter.printRatio("BM_GlyphFirstDraw/real_time", "BM_GlyphCachedDraw/real_time");
+    reporter.printRatio("BM_TrayFrameLayoutDocked/real_time", "BM_ResolveTrayRoom12Lines/real_time");
     benchmark::Shutdown();
 }

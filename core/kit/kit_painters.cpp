@@ -198,13 +198,18 @@ void SoftShadow::paint(QPainter* painter)
         const QColor color = layer.value(QStringLiteral("color")).value<QColor>();
         const double sigma = blurSigma(layer.value(QStringLiteral("blur")).toDouble());
         const QPointF offset(layer.value(QStringLiteral("dx")).toDouble(), layer.value(QStringLiteral("dy")).toDouble());
+        const double spread = layer.value(QStringLiteral("spread")).toDouble();
         if (color.alpha() == 0)
             continue;
+        const QRectF grown = shape.adjusted(-spread, -spread, spread, spread).translated(offset);
+        const double radius = std::max(0.0, m_radius + spread);
+        if (grown.width() <= 0 || grown.height() <= 0)
+            continue;
         if (sigma <= 0) {
-            painter->fillPath(face.translated(offset), color);
+            painter->fillPath(roundedPath(grown, radius), color);
             continue;
         }
-        paintSoftShadow(painter, shape.translated(offset), m_radius, sigma, color);
+        paintSoftShadow(painter, grown, radius, sigma, color);
     }
     if (m_rimColor.alpha() > 0 && m_rimWidth > 0) {
         painter->setClipping(false);

@@ -19,8 +19,8 @@ void paintSoftShadow(QPainter* painter, const QRectF& target, double radius, dou
 
 // Soft shadows of a rounded rectangle, and an optional rim around it. The shape R is this
 // item's rectangle shrunk by `shapeMargin` on every side (the margin leaves room for the
-// blur); each layer ({color, blur, dx, dy}) fills R moved by (dx, dy) through a Gaussian blur
-// of the blur radius. With `outsideOnly` nothing is drawn on R itself, so a translucent face
+// blur); each layer ({color, blur, dx, dy, spread}) fills R grown by `spread` (0 when absent)
+// and moved by (dx, dy) through a Gaussian blur of the blur radius. With `outsideOnly` nothing is drawn on R itself, so a translucent face
 // over it keeps its own colour.
 class SoftShadow : public QQuickPaintedItem
 {

@@ -1,5 +1,6 @@
 import QtQuick
 import Qirfa.Quran.Shared
+import Qirfa.Quran.Tray
 
 // The stand-in card of the tray's test screen: a rail of glyph buttons and a detail card.
 Item {
@@ -18,6 +19,19 @@ Item {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
 
+    // The surface's two shadows under the rail and the card.
+    AyahTrayShadow {
+        x: card.rail.x - room; y: card.rail.y - room
+        width: card.rail.width + 2 * room; height: card.rail.height + 2 * room
+        radius: card.docked ? 24 : card.rail.height / 2
+        dark: card.dark
+    }
+    AyahTrayShadow {
+        x: card.detail.x - room; y: card.detail.y - room
+        width: card.detail.width + 2 * room; height: card.detail.height + 2 * room
+        radius: 38
+        dark: card.dark
+    }
     Rectangle {
         x: card.rail.x; y: card.rail.y; width: card.rail.width; height: card.rail.height
         radius: card.docked ? 24 : height / 2
@@ -38,6 +52,14 @@ Item {
         radius: 38
         color: card.surface
         border.color: Qt.rgba(0, 0, 0, 0.08)
+        // The grabber on the edge that faces the ayah: the top one for a card below it (the
+        // rail, next to the ayah, lies above the card), else the bottom one.
+        AyahTrayCardGrabber {
+            objectName: "standInGrabber"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: card.detail.y >= card.rail.y ? 0 : parent.height - height
+            detent: 0
+        }
         Column {
             anchors.fill: parent
             anchors.margins: 22
