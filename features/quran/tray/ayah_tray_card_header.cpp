@@ -1,0 +1,60 @@
+#include "features/quran/tray/ayah_tray_card_header.h"
+
+namespace sq {
+
+AyahTrayHeaderLayout ayahTrayHeaderLayout(const AyahTrayHeaderAsk& ask)
+{
+    AyahTrayHeaderLayout l;
+    // A subtitle only beside neither a stepper nor an expand button.
+    const bool subtitle = ask.hasSubtitle && !ask.showFontStepper && !ask.hasExpand;
+    if (ask.partMode) {
+        l.iconAndTitle = false;
+        l.shown = subtitle || ask.showFontStepper || ask.hasExpand || ask.hasTrailing;
+        if (!l.shown)
+            return l;
+        l.padding = QMarginsF(16, 0, 6, 0);
+        l.trailing = ask.hasTrailing;
+        l.flexibleSpace = true;
+        l.subtitle = subtitle;
+        l.stepper = ask.showFontStepper;
+        l.expandHeadButton = ask.hasExpand;
+        return l;
+    }
+    const bool narrow = ask.compact && (ask.showFontStepper || ask.hasExpand);
+    l.padding = narrow ? QMarginsF(16, 2, 6, 2) : QMarginsF(16, 10, 12, 10);
+    l.subtitle = subtitle;
+    l.stepper = ask.showFontStepper;
+    l.stepperGap = ask.showFontStepper && !ask.compact ? 8 : 0;
+    l.expandHeadButton = ask.hasExpand && ask.compact;
+    l.expandIconButton = ask.hasExpand && !ask.compact;
+    l.expandGap = l.expandIconButton ? 6 : 0;
+    l.trailing = ask.hasTrailing;
+    return l;
+}
+
+bool trayFontStepperCanIncrease(double scale)
+{
+    return scale < 1.5 - 0.001;
+}
+
+bool trayFontStepperCanDecrease(double scale)
+{
+    return scale > 0.861;
+}
+
+AyahTrayControlAlphas ayahTrayControlAlphas(bool enabled)
+{
+    return enabled ? AyahTrayControlAlphas{0.1, 1} : AyahTrayControlAlphas{0.05, 0.35};
+}
+
+bool ayahTrayCopyShown(const QString& text)
+{
+    return !text.trimmed().isEmpty();
+}
+
+bool ayahTraySubtitleRowShown(const QString& hafsLine, bool hasHiddenLines)
+{
+    return !hafsLine.isEmpty() || hasHiddenLines;
+}
+
+} // namespace sq
