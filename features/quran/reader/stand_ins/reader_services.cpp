@@ -36,32 +36,6 @@ void ReaderChromeValues::bumpPageBookmarksRevision()
     emit pageBookmarksRevisionChanged();
 }
 
-QFuture<void> TrayTools::load()
-{
-    QPromise<void> promise;
-    promise.start();
-    promise.finish();
-    return promise.future();
-}
-
-namespace {
-TrayMode& trayMode()
-{
-    static TrayMode mode = TrayMode::Compact;
-    return mode;
-}
-} // namespace
-
-TrayMode TrayTools::mode()
-{
-    return trayMode();
-}
-
-void TrayTools::setMode(TrayMode mode)
-{
-    trayMode() = mode;
-}
-
 ReadingStatsRepository& ReadingStatsRepository::instance()
 {
     static ReadingStatsRepository repository;

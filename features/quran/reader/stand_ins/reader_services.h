@@ -4,7 +4,7 @@
 // only what the screen calls. Their rooms replace them one by one:
 // - ReaderFold (the chrome fold; never active in this system) and ReaderChromeValues (the
 //   page-bookmarks revision): the reader chrome.
-// - TrayTools: the ayah tray's tool catalogue and mode.
+// - TrayTools (tray_tools.h, included here): the ayah tray's tool preferences.
 // - ReadingStatsRepository: the daily reading log (kept in memory).
 // - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
 // - SdqFullPageController and SdqFullPageArt: the full-page frame (no frame data, amount 0).
@@ -16,6 +16,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
+
+#include "features/quran/reader/stand_ins/tray_tools.h"
 
 #include <functional>
 
@@ -77,18 +79,6 @@ signals:
 
 private:
     int m_bookmarksRevision = 0;
-};
-
-enum class TrayMode { Full, Compact };
-
-class TrayTools
-{
-public:
-    using Mode = TrayMode;
-    static QFuture<void> load();
-    // The tray's mode, kept for the run (compact, the tray's default, until chosen).
-    static TrayMode mode();
-    static void setMode(TrayMode mode);
 };
 
 class ReadingStatsRepository
