@@ -136,6 +136,26 @@ private slots:
         QCOMPARE(store.revision(), 3);
     }
 
+    // The reader's toggle and the sheet's removal asked together, with a reload between
+    // them: the reload sees the toggle and not yet the removal, and in the end both are
+    // stored, as a new reader of the same preferences finds.
+    void aToggleAndARemovalAskedTogetherBothLand()
+    {
+        LateStore late;
+        late.prefs.setStringList(kKey, {"12", "3"});
+        PageBookmarkStore store(late.lookup());
+        QFuture<bool> toggled = store.toggle(7);
+        QFuture<QList<int>> between = store.pages();
+        QFuture<void> removed = store.remove(12);
+        late.open();
+        QCOMPARE(await(toggled), true);
+        QCOMPARE(await(between), (QList<int>{3, 7, 12}));
+        await(removed);
+        QCOMPARE(late.prefs.getStringList(kKey), (QStringList{"3", "7"}));
+        PageBookmarkStore reopened(readyStore(&late.prefs));
+        QCOMPARE(await(reopened.pages()), (QList<int>{3, 7}));
+    }
+
     void failsWhenNoStoreCanBeHad()
     {
         PageBookmarkStore store(readyStore(nullptr));
