@@ -39,6 +39,10 @@ QUrl rootViewUrl()
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Tray/qml/TrayGalleryWindow.qml"));
         if (gallery == QLatin1String("shell"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranShell/qml/ShellGalleryWindow.qml"));
+        if (gallery == QLatin1String("marks")) {
+            sq::ReaderGallery::ensureServices();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Chrome/Marks/qml/MarksGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("chrome"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Chrome/qml/ChromeGalleryWindow.qml"));
         if (gallery == QLatin1String("printed")) {
