@@ -2,6 +2,8 @@
 // every ayah on sample page 50, the highlight of its longest ayah and one hover-glow frame,
 // each recomputing its geometry as the painters do on every paint. The anchor is the page's
 // own picture painted at the same size in the same run (the page paint of the page view).
+// The colour marks: 15 marked ayahs of one page, anchored on the highlight of one ayah of the
+// same page.
 //   build/bench/quran_overlays/bench_quran_overlays
 // Assets come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 
@@ -15,6 +17,7 @@
 #include "features/quran/overlays/ayah_highlight_item.h"
 #include "features/quran/overlays/ayah_hover_glow_item.h"
 #include "features/quran/overlays/ayah_ink_lines.h"
+#include "features/quran/overlays/ayah_mark_painter.h"
 #include "features/quran/overlays/ayah_range_highlight_item.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 #include "packages/mushaf_share/inks.h"
@@ -64,6 +67,31 @@ std::optional<LibyanAyahRegion> longestAyah()
         }
     }
     return longest;
+}
+
+// The first page from 580 on with at least 15 ayahs (the short surahs), with its regions.
+struct MarkedPage
+{
+    int page = 0;
+    QList<LibyanAyahRegion> regions;
+};
+
+const MarkedPage& markedPage()
+{
+    static const MarkedPage found = [] {
+        LibyanMushafGeometryRepository repository;
+        MarkedPage best;
+        for (int page = 580; page <= 602; ++page) {
+            const QList<LibyanAyahRegion> regions
+                = await(repository.listAyahsOnPage(page)).value_or(QList<LibyanAyahRegion>());
+            if (regions.size() > best.regions.size())
+                best = MarkedPage{page, regions};
+            if (best.regions.size() >= 15)
+                break;
+        }
+        return best;
+    }();
+    return found;
 }
 
 bool haveRegions(benchmark::State& state)
@@ -124,12 +152,49 @@ void BM_HoverGlowFrame(benchmark::State& state)
     timePaints(state, [&](QPainter& p) { AyahHoverGlowItem::paintGlow(p, inputs); });
 }
 
+void BM_MarkWashesFifteenAyahs(benchmark::State& state)
+{
+    const MarkedPage& marked = markedPage();
+    if (!bench::requireSamplePages(state, marked.regions.size() >= 15))
+        return;
+    AyahMarkPainter::Inputs inputs;
+    inputs.regions = marked.regions;
+    inputs.page = marked.page;
+    inputs.pageRect = kPageRect;
+    for (int i = 0; i < 15; ++i) {
+        AyahMark mark;
+        mark.surah = marked.regions[i].surah;
+        mark.ayah = marked.regions[i].ayah;
+        mark.colour = i % 6;
+        inputs.marks.insert(mark.id(), mark);
+    }
+    timePaints(state, [&](QPainter& p) { AyahMarkPainter::paintMarks(p, inputs); });
+    state.counters["page"] = marked.page;
+    state.counters["marks"] = double(inputs.marks.size());
+}
+
+void BM_HighlightOneAyahOfTheMarkedPage(benchmark::State& state)
+{
+    const MarkedPage& marked = markedPage();
+    if (!bench::requireSamplePages(state, marked.regions.size() >= 15))
+        return;
+    AyahHighlightItem::Inputs inputs;
+    inputs.region = marked.regions.first();
+    inputs.page = marked.page;
+    inputs.pageRect = kPageRect;
+    inputs.progress = 1;
+    inputs.colour = QColor(0x1f, 0x6f, 0x5c);
+    timePaints(state, [&](QPainter& p) { AyahHighlightItem::paintWash(p, inputs); });
+}
+
 } // namespace
 
 BENCHMARK(BM_PagePaint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RangeWashWholePage)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_HighlightLongestAyah)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_HoverGlowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HighlightOneAyahOfTheMarkedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MarkWashesFifteenAyahs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
@@ -141,6 +206,8 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_RangeWashWholePage/min_time:1.000/manual_time", "BM_PagePaint/min_time:1.000/manual_time");
     reporter.printRatio("BM_HighlightLongestAyah/min_time:1.000/manual_time", "BM_PagePaint/min_time:1.000/manual_time");
     reporter.printRatio("BM_HoverGlowFrame/min_time:1.000/manual_time", "BM_PagePaint/min_time:1.000/manual_time");
+    reporter.printRatio("BM_MarkWashesFifteenAyahs/min_time:1.000/manual_time",
+                        "BM_HighlightOneAyahOfTheMarkedPage/min_time:1.000/manual_time");
     benchmark::Shutdown();
     return 0;
 }

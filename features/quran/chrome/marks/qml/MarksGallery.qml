@@ -45,7 +45,7 @@ Rectangle {
             for (const page of twelvePages)
                 controller.resolveChromeForLibyanPage(page)
         }
-        draggedCard.state.panBy(-30, 12)
+        draggedCard.state.panBy(30, 12)
         hoverTop.show()
         hoverLow.show()
     }
@@ -124,24 +124,27 @@ Rectangle {
                 pickAction: (index) => { gallery.picks++; gallery.lastPick = index }
             }
             Caption { text: "شريط المقطع: خامل، ثم أثناء المشاركة" }
-            AyahRangeBar {
-                id: idleBar
-                width: 520
-                range: ({ surah: 2, fromAyah: 5, toAyah: 7 })
-                surahName: "البقرة"
-                copyAction: () => {}
-                shareAction: () => {}
-                clearAction: () => gallery.clears++
-            }
-            AyahRangeBar {
-                id: sharingBar
-                width: 520
-                range: ({ surah: 2, fromAyah: 255, toAyah: 255 })
-                surahName: "البقرة"
-                sharing: true
-                copyAction: () => {}
-                shareAction: () => {}
-                clearAction: () => gallery.clears++
+            Row {
+                spacing: 16
+                AyahRangeBar {
+                    id: idleBar
+                    width: 520
+                    range: ({ surah: 2, fromAyah: 5, toAyah: 7 })
+                    surahName: "البقرة"
+                    copyAction: () => {}
+                    shareAction: () => {}
+                    clearAction: () => gallery.clears++
+                }
+                AyahRangeBar {
+                    id: sharingBar
+                    width: 520
+                    range: ({ surah: 2, fromAyah: 255, toAyah: 255 })
+                    surahName: "البقرة"
+                    sharing: true
+                    copyAction: () => {}
+                    shareAction: () => {}
+                    clearAction: () => gallery.clears++
+                }
             }
         }
 
@@ -158,8 +161,8 @@ Rectangle {
             }
         }
         Row {
-            x: 720
-            y: sheets.y + 700
+            x: 640
+            y: sheets.y + 610
             spacing: 40
             Caption { text: "الشريط فوق زره"; anchors.verticalCenter: parent.verticalCenter }
             AyahMarkSwatchHover {

@@ -35,7 +35,8 @@ TestCase {
     }
     function test_galleryIsSavedInLightAndDark(data) {
         const gallery = makeGallery(data.palette)
-        wait(300)
+        // Time for the return cards' page art.
+        wait(1200)
         save(gallery, "marks_gallery_" + data.tag)
         save(gallery.threeSheet.parent, "marks_sheet_3_" + data.tag)
         save(gallery.twelveSheet.parent, "marks_sheet_12_filtered_" + data.tag)
