@@ -4,6 +4,7 @@
 #include "features/quran/overlays/rounded_highlight_path.h"
 
 #include <QtGui/QPainter>
+#include <QtQml/QJSValue>
 
 namespace sq {
 
@@ -73,12 +74,7 @@ QVariant AyahMarkPainter::regionsValue() const
 
 void AyahMarkPainter::setRegionsValue(const QVariant& regions)
 {
-    if (regions.metaType() == QMetaType::fromType<AyahRegionList>())
-        setRegions(regions.value<AyahRegionList>().regions);
-    else if (regions.metaType() == QMetaType::fromType<QList<LibyanAyahRegion>>())
-        setRegions(regions.value<QList<LibyanAyahRegion>>());
-    else
-        setRegions({});
+    setRegions(ayahRegionsFromValue(regions));
 }
 
 void AyahMarkPainter::setRegions(const QList<LibyanAyahRegion>& regions)
@@ -97,8 +93,11 @@ void AyahMarkPainter::setMarksValue(const QVariant& marks)
         setMarks(marks.value<AyahMarkMap>().marks);
         return;
     }
+    // A list bound from QML may arrive as a script value.
+    const QVariant plain
+        = marks.metaType() == QMetaType::fromType<QJSValue>() ? marks.value<QJSValue>().toVariant() : marks;
     QHash<QString, AyahMark> map;
-    for (const QVariant& entry : marks.toList()) {
+    for (const QVariant& entry : plain.toList()) {
         const QVariantMap fields = entry.toMap();
         AyahMark mark;
         mark.surah = fields.value(QStringLiteral("surah")).toInt();

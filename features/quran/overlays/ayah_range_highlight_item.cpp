@@ -65,14 +65,18 @@ void AyahRangeHighlightItem::change(Inputs next)
     }
 }
 
+QList<LibyanAyahRegion> ayahRegionsFromValue(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<AyahRegionList>())
+        return value.value<AyahRegionList>().regions;
+    if (value.metaType() == QMetaType::fromType<QList<LibyanAyahRegion>>())
+        return value.value<QList<LibyanAyahRegion>>();
+    return {};
+}
+
 void AyahRangeHighlightItem::setRegionsValue(const QVariant& regions)
 {
-    if (regions.metaType() == QMetaType::fromType<AyahRegionList>())
-        setRegions(regions.value<AyahRegionList>().regions);
-    else if (regions.metaType() == QMetaType::fromType<QList<LibyanAyahRegion>>())
-        setRegions(regions.value<QList<LibyanAyahRegion>>());
-    else
-        setRegions({});
+    setRegions(ayahRegionsFromValue(regions));
 }
 
 void AyahRangeHighlightItem::setRegions(const QList<LibyanAyahRegion>& regions)

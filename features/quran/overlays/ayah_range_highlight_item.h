@@ -20,6 +20,9 @@ struct AyahRegionList
     QList<LibyanAyahRegion> regions;
 };
 
+// The regions of an AyahRegionList or a QList<LibyanAyahRegion>; anything else is none.
+QList<LibyanAyahRegion> ayahRegionsFromValue(const QVariant& value);
+
 // Washes every ayah of a picked range that lies on this page as ONE rounded outline, so that
 // consecutive ayahs on a line fuse and the range reads as one shape. The list of regions is
 // compared by identity: a list rebuilt with equal content still repaints.

@@ -7,10 +7,12 @@
 #include "core/kit/app_toast.h"
 #include "core/prefs/preferences.h"
 #include "data/bookmarks/ayah_bookmark_store.h"
+#include "data/bookmarks/page_bookmark_store.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 #include <QtQuick/QQuickWindow>
 #include "features/quran/controller/ayah_range.h"
+#include "features/quran/overlays/ayah_range_highlight_item.h"
 #include "features/quran/reader/leaf_word_source.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/page_view/mushaf_transformation_controller.h"
@@ -84,7 +86,7 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
     };
     m_actions = new LeafAyahActions(m_selection, std::move(actions), this);
     // The saved ayahs follow the page bookmarks.
-    connect(&ReaderChromeValues::instance(), &ReaderChromeValues::pageBookmarksRevisionChanged, m_actions,
+    connect(&PageBookmarkStore::shared(), &PageBookmarkStore::revisionChanged, m_actions,
             &LeafAyahActions::reloadSaved);
     connect(m_selection, &LeafSelection::changed, m_actions, &LeafAyahActions::savedAyahsChanged);
     // A handed tray's words, once its ayah is selected with the page's words.
@@ -477,6 +479,11 @@ void MushafPageLeafState::pickPageMarks()
         return;
     m_pageMarks = marks;
     emit ayahMarksChanged();
+}
+
+QVariant MushafPageLeafState::regionListValue() const
+{
+    return QVariant::fromValue(AyahRegionList{m_regions});
 }
 
 QVariantList MushafPageLeafState::ayahMarksValue() const

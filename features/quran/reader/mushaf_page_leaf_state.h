@@ -58,6 +58,9 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     // The page data.
     Q_PROPERTY(bool dataLoaded READ dataLoaded NOTIFY dataChanged)
     Q_PROPERTY(int regionCount READ regionCount NOTIFY dataChanged)
+    // The page's regions as one value (an AyahRegionList) that keeps its identity until they
+    // load again: the mark washes repaint on a new list only.
+    Q_PROPERTY(QVariant regionList READ regionListValue NOTIFY dataChanged)
     Q_PROPERTY(QString surahName READ surahName NOTIFY dataChanged)
     Q_PROPERTY(int juz READ juz NOTIFY dataChanged)
     Q_PROPERTY(bool hasChrome READ hasChrome NOTIFY dataChanged)
@@ -127,6 +130,7 @@ public:
     bool hasChrome() const { return m_chrome.has_value(); }
     const QList<AyahMark>& pageMarks() const { return m_pageMarks; }
     QVariantList ayahMarksValue() const;
+    QVariant regionListValue() const;
 
     LeafSelection* selection() const { return m_selection; }
     LeafAyahActions* actions() const { return m_actions; }

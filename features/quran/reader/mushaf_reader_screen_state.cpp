@@ -215,8 +215,6 @@ void MushafReaderScreenState::start()
         registerDesktopCommands();
     // 20. The page bookmarks.
     loadPageBookmarks();
-    m_subscriptions << connect(&ReaderChromeValues::instance(), &ReaderChromeValues::pageBookmarksRevisionChanged,
-                               this, [this] { loadPageBookmarks(); });
     m_subscriptions << connect(&PageBookmarkStore::shared(), &PageBookmarkStore::revisionChanged, this,
                                [this] { loadPageBookmarks(); });
     // 21. The bars' auto-hide.
@@ -366,6 +364,26 @@ void MushafReaderScreenState::applyKeepAwake()
     if (awake != DisplayKeepAwake::isAwake() && !DisplayKeepAwake::set(awake))
         debugLog(QStringLiteral("[MushafReader] "), QStringLiteral("wakelock %1 failed: SetThreadExecutionState")
                                                         .arg(awake ? QStringLiteral("enable") : QStringLiteral("disable")));
+}
+
+void MushafReaderScreenState::togglePageBookmark(int page)
+{
+    if (page < 1)
+        return;
+    // The icon follows at once; the store's revision brings the stored list back after the
+    // write (and after a failure, the list as it stands).
+    if (!m_bookmarkedPages.remove(page))
+        m_bookmarkedPages.insert(page);
+    emit bookmarkedPagesChanged();
+    whenFinished(this, PageBookmarkStore::shared().toggle(page), [page](MushafReaderScreenState& self, QFuture<bool> done) {
+        try {
+            done.waitForFinished();
+        } catch (...) {
+            debugLog(QStringLiteral("[MushafReader] "), QStringLiteral("page %1 not saved: ").arg(page)
+                                                            + exceptionText(std::current_exception()));
+            self.loadPageBookmarks();
+        }
+    });
 }
 
 void MushafReaderScreenState::loadPageBookmarks()

@@ -171,6 +171,8 @@ public:
     Q_INVOKABLE bool panZoomUpdate(double panDx, double panDy, double scale);
     QFuture<void> jumpTo(int page);
     Q_INVOKABLE void jumpToPage(int page) { jumpTo(page); }
+    // The page chrome's bookmark: saves or unsaves the page through the page-bookmark store.
+    Q_INVOKABLE void togglePageBookmark(int page);
     void precachePagesAround(int page, int radius = kPrecacheRadius);
     void syncPageControllerToPage(int page, bool force = false);
 

@@ -214,8 +214,20 @@ Item {
                 strength: 0
             }
 
+            // The user's colour marks, washed over the page under its chrome.
+            AyahMarkPainter {
+                objectName: "markWashes"
+                anchors.fill: parent
+                visible: markCount > 0
+                regions: leafState.regionList
+                marks: leafState.ayahMarks
+                page: leaf.page
+                pageRect: leaf.imageRect
+            }
+
             // The page chrome, shown while the bars are hidden and deaf to input meanwhile. Its
-            // actions (bookmark toggle and sheet, index tabs) wait for the reader's operations.
+            // bookmark saves and unsaves the page; the other actions (the saved-pages sheet,
+            // index tabs) wait for the reader's operations.
             PersistentReaderChrome {
                 objectName: "pageChrome"
                 anchors.fill: parent
@@ -228,6 +240,7 @@ Item {
                 pageRect: leaf.imageRect
                 spread: leaf.twoPageSpread
                 bookmarkedPages: leaf.screen.bookmarkedPages
+                toggleBookmarkAction: () => leaf.screen.togglePageBookmark(leaf.page)
                 windowSize: leaf.window
             }
 

@@ -24,18 +24,6 @@ ReaderFold& ReaderFold::instance()
     return *fold;
 }
 
-ReaderChromeValues& ReaderChromeValues::instance()
-{
-    static ReaderChromeValues* values = new ReaderChromeValues;
-    return *values;
-}
-
-void ReaderChromeValues::bumpPageBookmarksRevision()
-{
-    ++m_bookmarksRevision;
-    emit pageBookmarksRevisionChanged();
-}
-
 ReadingStatsRepository& ReadingStatsRepository::instance()
 {
     static ReadingStatsRepository repository;

@@ -2,8 +2,7 @@
 
 // Stand-ins for the small services the reader screen subscribes to at its start, each with
 // only what the screen calls. Their rooms replace them one by one:
-// - ReaderFold (the chrome fold; never active in this system) and ReaderChromeValues (the
-//   page-bookmarks revision): the reader chrome.
+// - ReaderFold (the chrome fold; never active in this system): the reader chrome.
 // - TrayTools (tray_tools.h, included here): the ayah tray's tool preferences.
 // - ReadingStatsRepository: the daily reading log (kept in memory).
 // - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
@@ -60,25 +59,6 @@ signals:
 
 private:
     Callbacks m_callbacks;
-};
-
-// Process-wide values of the reader chrome that the screen listens to or sets.
-class ReaderChromeValues : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(int pageBookmarksRevision READ pageBookmarksRevision NOTIFY pageBookmarksRevisionChanged)
-
-public:
-    static ReaderChromeValues& instance();
-
-    int pageBookmarksRevision() const { return m_bookmarksRevision; }
-    void bumpPageBookmarksRevision();
-
-signals:
-    void pageBookmarksRevisionChanged();
-
-private:
-    int m_bookmarksRevision = 0;
 };
 
 class ReadingStatsRepository

@@ -4,6 +4,7 @@
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/schedule/frame_scheduler.h"
+#include "data/bookmarks/page_bookmark_store.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/controller/tests/future_wait.h"
@@ -164,6 +165,7 @@ private slots:
     void aReattachedPagerStartsWhereTheLastOneStood();
     void autoScrollLevelChangesAreStored();
     void aPageChangeThatClosesTheTrayFreesTheSwipe();
+    void theBookmarkSavesAndUnsavesThePageAtOnce();
 };
 
 void TestMushafReaderScreen::init()
@@ -843,6 +845,24 @@ void TestMushafReaderScreen::aPageChangeThatClosesTheTrayFreesTheSwipe()
     QVERIFY(!r.screen->pageTrayOpen());
     QVERIFY(r.screen->swipeEnabled());
     QCOMPARE(swipe.count(), 1);
+}
+
+// The page chrome's bookmark: the screen's saved pages follow at once, the store after its
+// write, and a second tap restores the list.
+void TestMushafReaderScreen::theBookmarkSavesAndUnsavesThePageAtOnce()
+{
+    const QString key = QString::fromLatin1(PageBookmarkStore::kKey);
+    Preferences::instance().setStringList(key, {"3"});
+    Reader r(40);
+    r.screen->start();
+    QTRY_VERIFY(r.screen->bookmarkedPages().contains(3));
+    r.screen->togglePageBookmark(40);
+    QVERIFY(r.screen->bookmarkedPages().contains(40));
+    QTRY_COMPARE(Preferences::instance().getStringList(key).value_or(QStringList()), (QStringList{"3", "40"}));
+    r.screen->togglePageBookmark(40);
+    QVERIFY(!r.screen->bookmarkedPages().contains(40));
+    QTRY_COMPARE(Preferences::instance().getStringList(key).value_or(QStringList()), QStringList{"3"});
+    QCOMPARE(r.screen->bookmarkedPages(), QSet<int>{3});
 }
 
 QTEST_MAIN(TestMushafReaderScreen)

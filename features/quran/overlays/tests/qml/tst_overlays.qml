@@ -25,9 +25,23 @@ Item {
         anchors.fill: parent
     }
 
+    AyahMarkPainter {
+        id: markWashes
+        anchors.fill: parent
+        property var leafMarks: [{ surah: 2, ayah: 7, colour: 9, note: "" }, { surah: 2, ayah: 8, colour: 0 }]
+        marks: leafMarks
+    }
+
     TestCase {
         name: "Overlays"
         when: windowShown
+
+        // The leaf's marks, a list of maps bound from QML, reach the painter as marks.
+        function test_markPainterTakesTheLeafsList() {
+            compare(markWashes.markCount, 2)
+            markWashes.leafMarks = []
+            compare(markWashes.markCount, 0)
+        }
 
         function test_heldViewerFollowsTheWindowWithoutBeingMadeAgain() {
             compare(viewer.width, 400)
