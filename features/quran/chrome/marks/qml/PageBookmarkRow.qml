@@ -53,7 +53,6 @@ Rectangle {
             text: card.row.number || ""
             textFormat: Text.PlainText
             font: ReaderChromeLayout.font(13, 800)
-            font.letterSpacing: 0.2
             lineHeight: 1.4
             color: card.accent
         }
