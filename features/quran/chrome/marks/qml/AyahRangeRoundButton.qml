@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Shapes
 import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Quran.Chrome
@@ -18,7 +18,8 @@ Item {
 
     implicitWidth: 40
     implicitHeight: 40
-    opacity: active ? 1 : 0.5
+    // Dimmed while it can do nothing, unless it is busy (its spinner says why).
+    opacity: active || busy ? 1 : 0.5
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.onPressAction: button.press()
@@ -51,13 +52,33 @@ Item {
         size: 15
         color: button.primary ? AppColors.onAccent : AppColors.textPrimary
     }
-    BusyIndicator {
+    // The spinner: a quarter arc of stroke 2 turning, inset by 11.
+    Shape {
         objectName: "spinner"
         anchors.fill: parent
         anchors.margins: 11
         visible: button.busy
-        running: button.busy
-        padding: 0
+        RotationAnimator on rotation {
+            running: button.busy
+            from: 0
+            to: 360
+            duration: 900
+            loops: Animation.Infinite
+        }
+        ShapePath {
+            strokeWidth: 2
+            strokeColor: button.primary ? AppColors.onAccent : AppColors.textPrimary
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            PathAngleArc {
+                centerX: 9
+                centerY: 9
+                radiusX: 8
+                radiusY: 8
+                startAngle: -90
+                sweepAngle: 270
+            }
+        }
     }
     MouseArea {
         id: area

@@ -38,9 +38,6 @@ TestCase {
         // Time for the return cards' page art.
         wait(1200)
         save(gallery, "marks_gallery_" + data.tag)
-        save(gallery.threeSheet.parent, "marks_sheet_3_" + data.tag)
-        save(gallery.twelveSheet.parent, "marks_sheet_12_filtered_" + data.tag)
-        save(gallery.emptySheet.parent, "marks_sheet_empty_" + data.tag)
     }
 
     function test_sheetSearchOnlyAboveEightPages() {
@@ -86,7 +83,6 @@ TestCase {
         fuzzyCompare(gallery.restingCard.state.thumbnailHeight, 93.6, 0.01)
         fuzzyCompare(gallery.draggedCard.state.thumbnailHeight, 90.23, 0.01)
         fuzzyCompare(gallery.draggedCard.opacity, 1 - Math.sqrt(30 * 30 + 12 * 12) / 120, 0.001)
-        save(gallery.restingCard.parent, "marks_return_cards")
         let dismissed = 0
         gallery.restingCard.dismissAction = () => dismissed++
         // A slow drag of 20 springs back; one of 60 dismisses.
@@ -106,8 +102,6 @@ TestCase {
         mouseClick(row.swatches.itemAt(4))
         compare(gallery.picks, before + 1)
         compare(gallery.lastPick, 4)
-        waitForRendering(row)
-        save(row, "marks_swatches_selected")
     }
 
     function test_stripOpensBelowNearTheTopElseAbove() {
@@ -138,8 +132,5 @@ TestCase {
         const before = gallery.clears
         mouseClick(gallery.sharingBar.clearButton)
         compare(gallery.clears, before + 1)
-        waitForRendering(gallery.idleBar)
-        save(gallery.idleBar, "marks_range_bar_idle")
-        save(gallery.sharingBar, "marks_range_bar_sharing")
     }
 }
