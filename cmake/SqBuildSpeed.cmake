@@ -26,7 +26,8 @@ set(SQ_UNITY_ROOMS
     sq_mushaf_words sq_mushaf_word_format sq_print_label_fixture sq_sample_assets_lib
     sq_muslim_tools sq_onboarding sq_quran_overlays sq_quran_ticker sq_quran_audio_feature
     sq_quran_shell sq_settings_screens sq_quran
-    sq_quran_reader sq_quran_chrome sq_quran_printed sq_quran_tray sq_bookmarks sq_quran_share)
+    sq_quran_reader sq_quran_chrome sq_quran_printed sq_quran_tray sq_bookmarks sq_quran_share
+    sq_quran_audio)
 
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
@@ -44,6 +45,8 @@ set(SQ_UNITY_SKIP_FILES
     leaf_selection.cpp reader_selection.cpp
     # Its State and state() are also printed_baselines.cpp's.
     printed_ayah_source.cpp
+    # Its logSkipped() is also recitation.cpp's, its optionalArray() reciter_ranking.cpp's.
+    quran_audio_catalog.cpp
     # Its Leaf fixture differs from the one of tst_leaf_selection.cpp.
     tst_page_leaf_overlays.cpp)
 
