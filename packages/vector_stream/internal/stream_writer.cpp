@@ -1,16 +1,33 @@
 #include "packages/vector_stream/internal/stream_writer.h"
 
+#include "packages/vector_stream/vector_stream_error.h"
+
 #include <QtCore/QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sq::vector_stream {
 
+namespace {
+
+// A number the stream stores as a float: one beyond float's range (or a NaN) would make a
+// stream that no reader accepts, so the document is refused while it is being written.
+float streamFloat(double v)
+{
+    const float f = float(v);
+    if (!std::isfinite(f))
+        throw VectorStreamError(QStringLiteral("svg: a number beyond the drawing's range"));
+    return f;
+}
+
+} // namespace
+
 void PathData::add(QPointF p)
 {
-    coordinates.push_back(float(p.x()));
-    coordinates.push_back(float(p.y()));
+    coordinates.push_back(streamFloat(p.x()));
+    coordinates.push_back(streamFloat(p.y()));
 }
 
 void PathData::moveTo(QPointF p)
@@ -63,6 +80,7 @@ void StreamWriter::u32(quint32 v)
 
 void StreamWriter::f32(float v)
 {
+    v = streamFloat(v);
     quint32 bits;
     std::memcpy(&bits, &v, sizeof bits);
     u32(bits);

@@ -259,6 +259,12 @@ void TestVectorStream::rejectsDocumentsItCannotCompile_data()
     QTest::newRow("no size") << QByteArray("<svg><path d=\"M0 0L1 1\"/></svg>");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("truncated") << QByteArray("<svg viewBox=\"0 0 1 1\"><path d=\"M0 0L1 1\"/>");
+    // Numbers a double holds but a float does not: the stream would not decode.
+    QTest::newRow("point beyond float") << QByteArray("<svg viewBox=\"0 0 1 1\"><path d=\"M0 0L1e39 1\"/></svg>");
+    QTest::newRow("scaled beyond float")
+        << QByteArray("<svg viewBox=\"0 0 1 1\"><g transform=\"scale(1e30)\"><path d=\"M0 0L1e10 1\"/></g></svg>");
+    QTest::newRow("stroke beyond float")
+        << QByteArray("<svg viewBox=\"0 0 1 1\"><path d=\"M0 0L1 1\" stroke=\"#000\" stroke-width=\"1e39\"/></svg>");
 }
 
 void TestVectorStream::rejectsDocumentsItCannotCompile()
