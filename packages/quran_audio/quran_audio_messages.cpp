@@ -3,6 +3,7 @@
 #include "core/audio/audio_player.h"
 #include "core/platform/error.h"
 #include "packages/quran_audio/quran_audio_error.h"
+#include "packages/quran_audio/quran_audio_units.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -72,6 +73,12 @@ bool isTransient(const std::exception_ptr& error)
     } catch (...) {
     }
     return true;
+}
+
+QString voiceLacksSurah(const QString& voiceName, int surah)
+{
+    const QString name = voiceName.isEmpty() ? QStringLiteral("هذا القارئ") : voiceName;
+    return name + QStringLiteral(" لم يسجّل سورة ") + quranAudioSurahName(surah) + u'.';
 }
 
 } // namespace sq::audio_messages

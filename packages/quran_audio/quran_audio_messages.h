@@ -28,6 +28,11 @@ inline const QString kPassageEndsBeforeStart = QStringLiteral("نهاية الم
 inline const QString kNoWordTiming = QStringLiteral("لا يتوفر توقيت هذه الكلمة.");
 inline const QString kSurahOnlyVoice = QStringLiteral("هذا القارئ يدعم تشغيل السورة فقط ولا تتوفر له توقيتات الآيات.");
 inline const QString kAyahTimingsUnavailable = QStringLiteral("تعذر تحميل توقيتات الآيات. تحقق من الاتصال بالإنترنت.");
+// The play queue and voice switching.
+inline const QString kVoiceGone = QStringLiteral("هذا القارئ لم يعد في القائمة.");
+// "<voice> لم يسجّل سورة <surah's name>.", the voice named "هذا القارئ" when it has no name.
+QString voiceLacksSurah(const QString& voiceName, int surah);
+
 // "لا تتوفر توقيتات هذه الآية بعد: <surah>:<ayah>".
 QString noAyahTiming(int surah, int ayah);
 

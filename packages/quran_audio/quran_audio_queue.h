@@ -1,7 +1,8 @@
 #pragma once
 
 // The play queue of whole surahs, each in a voice, and the gate that lets one surah's
-// completion advance it once. The list is fixed once made and replaced whole.
+// completion advance it once. The list is fixed once made and replaced whole; the play order
+// is the list order, or with shuffle a seeded order with the current item first.
 
 #include "packages/quran_audio/quran_audio_playback_state.h"
 
@@ -20,6 +21,10 @@ public:
     QuranRepeatMode repeatMode() const { return m_repeatMode; }
     void setRepeatMode(QuranRepeatMode mode) { m_repeatMode = mode; }
     bool shuffle() const { return m_shuffle; }
+    // Raised by every change of the shuffle flag, so that shuffling again draws a new order.
+    quint32 shuffleSalt() const { return m_shuffleSalt; }
+    // The current item stays current: first in a shuffled order, at its own place without.
+    void setShuffle(bool on);
 
     // An empty list clears the queue; otherwise the start index is clamped into the list.
     void replace(QList<QuranQueueItem> items, int startIndex);
@@ -30,13 +35,22 @@ public:
     // After a completed surah: stays under `one`, moves on, wraps under `all`; false when it
     // did not move (an empty queue, or the end under `off`).
     bool advance();
+    // One place along the play order (the transport buttons, or an ayah step across a surah
+    // edge); wraps only under `all`, and ignores `one`. False when it did not move.
+    bool step(int delta);
+
+    // The order of `count` items with item `current` first, shuffled by `salt`.
+    static QList<int> shuffledOrder(int count, int current, quint32 salt);
 
 private:
+    void layOut(int current);
+
     QuranQueueItems m_items = emptyQueueItems();
     QList<int> m_order;
     int m_position = -1;
     QuranRepeatMode m_repeatMode = QuranRepeatMode::off;
     bool m_shuffle = false;
+    quint32 m_shuffleSalt = 0;
 };
 
 class QueueAdvanceGate

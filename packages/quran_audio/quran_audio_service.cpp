@@ -26,7 +26,6 @@ constexpr std::chrono::milliseconds kFileOpenLimit = 12s;
 constexpr qint64 kSeekLimitMs = 8000;
 constexpr qint64 kSessionSwitchLimitMs = 2000;
 constexpr qint64 kShortestLocalFile = 8192;
-const QString kVoiceGone = QStringLiteral("هذا القارئ لم يعد في القائمة.");
 
 template <class E>
 bool holdsError(const std::exception_ptr& error)
@@ -120,7 +119,7 @@ void QuranAudioService::setContinueToNextSurah(bool on)
 
 // --- publication -------------------------------------------------------------------------
 
-QuranStateFacts QuranAudioService::facts(QuranPlaybackStatus) const
+QuranStateFacts QuranAudioService::facts(QuranPlaybackStatus status, std::optional<AudioDuration> position)
 {
     QuranStateFacts f;
     f.voiceId = m_voiceId;
@@ -130,6 +129,8 @@ QuranStateFacts QuranAudioService::facts(QuranPlaybackStatus) const
     f.shuffle = m_queue.shuffle();
     f.playingOutdatedCopy = m_outdatedCopyLoaded && m_loadedSurah.has_value();
     f.talqeenActive = m_cycle.talqeen.isOn();
+    f.canStepBack = canStepAyah(-1, status, position);
+    f.canStepForward = canStepAyah(+1, status, position);
     return f;
 }
 
@@ -143,7 +144,7 @@ void QuranAudioService::emitChange(const QuranStateChange& change)
 {
     if (!m_life.alive())
         return;
-    m_state = mergePlaybackState(m_state, change, facts(change.status.value_or(m_state.status)));
+    m_state = mergePlaybackState(m_state, change, facts(change.status.value_or(m_state.status), change.position));
     emit stateChanged();
     publishQueueSnapshot();
 }
@@ -205,6 +206,14 @@ void QuranAudioService::forgetOpenSource()
     m_loadedKind.reset();
     m_loadedSource.reset();
     m_outdatedCopyLoaded = false;
+}
+
+void QuranAudioService::forgetTimings()
+{
+    ++m_timingsGeneration;
+    m_timings.reset();
+    m_timingsSurah.reset();
+    m_entryPoints.clear();
 }
 
 void QuranAudioService::throwPublished()
@@ -352,12 +361,7 @@ QuranAudioMetadataRepository& QuranAudioService::metadataFor(const QString& voic
 
 CoFuture<void> QuranAudioService::loadSurahTimingsIfAvailable(int surah)
 {
-    auto drop = [this] {
-        ++m_timingsGeneration;
-        m_timings.reset();
-        m_timingsSurah.reset();
-        m_entryPoints.clear();
-    };
+    auto drop = [this] { forgetTimings(); };
     if (m_outdatedCopyLoaded && m_loadedSurah == surah) {
         drop();
         co_return;
@@ -511,6 +515,9 @@ void QuranAudioService::fadeStep(int step, int steps)
 
 void QuranAudioService::lineUpQueue(int surah)
 {
+    if (const std::optional<QuranQueueItem> item = m_queue.current();
+        item && item->surah == surah && item->reciterId == m_voiceId)
+        return;
     if (m_continueToNextSurah) {
         QList<QuranQueueItem> all;
         all.reserve(114);
@@ -562,20 +569,11 @@ CoFuture<void> QuranAudioService::playSurahBody(int surah, bool keepQueue, std::
 
 CoFuture<void> QuranAudioService::advanceQuietly()
 {
-    const std::optional<QuranQueueItem> item = m_queue.current();
-    if (!item)
-        co_return;
-    if (item->reciterId != m_voiceId) {
-        if (!m_sources || !m_sources->recitationOrNull(item->reciterId)) {
-            fail(kVoiceGone);
-            co_return;
-        }
-        m_voiceId = item->reciterId;
-    }
     try {
-        co_await awaitWhile(m_life, playSurahBody(item->surah, true, std::nullopt).future());
+        co_await awaitWhile(m_life, playCurrentBody().future());
     } catch (const QuranAudioException&) {
-        // Published already; the queue stays on the failed item.
+        // Published already; the queue stays on the failed item. (A broken stream of the
+        // current voice is for stream recovery to take up.)
     }
 }
 

@@ -15,6 +15,7 @@
 #include "packages/quran_audio/quran_audio_queue.h"
 #include "packages/quran_audio/quran_audio_units.h"
 #include "packages/quran_audio/quran_audio_values.h"
+#include "packages/quran_audio/quran_reciter_switch.h"
 #include "packages/quran_audio/quran_repeat_gap.h"
 
 #include <QtCore/QFuture>
@@ -41,6 +42,14 @@ struct QuranPassageOptions
     QuranRepeatGap gap;
     // The listener's turn after each ayah; on by itself it walks each ayah once.
     QuranTalqeen talqeen;
+};
+
+// Where an ayah step landed.
+struct QuranStepPlace
+{
+    int ayah = 0;
+    int surah = 0;
+    bool operator==(const QuranStepPlace& other) const = default;
 };
 
 class QuranAudioService : public QObject
@@ -130,6 +139,30 @@ public:
     // passage's wait the passage completes; else the unit plays to its end.
     QFuture<void> endRepeat();
 
+    // --- the play queue (see quran_audio_queue.h)
+    // An empty list stops playback; otherwise the queue is replaced and its current item
+    // plays. Fails when the item's voice is gone.
+    QFuture<void> playQueue(const QList<QuranQueueItem>& items, int startIndex = 0);
+    QFuture<void> next();
+    // Past 3 s into the item it restarts it; otherwise the item before.
+    QFuture<void> previous();
+    void setRepeatMode(QuranRepeatMode mode);
+    void setShuffle(bool on);
+    const QuranAudioQueue& queue() const { return m_queue; }
+    const QueueAdvanceGate& advanceGate() const { return m_advanceGate; }
+
+    // --- ayah steps (ayah-timed voices): one ayah back or forward by the sign of delta,
+    // inside a passage that plays, else across the surah's edge through the queue. None
+    // when nothing moved (a failure stays published).
+    QFuture<std::optional<QuranStepPlace>> stepAyah(int delta);
+
+    // --- voices
+    // Stops whatever plays and leaves the service idle in the new voice, at once; fails
+    // with the provider's exception for an unknown id, changing nothing.
+    QFuture<void> setReciter(const QString& id);
+    // The same place in the new voice, playing or paused as before; never fails.
+    QFuture<QuranReciterSwitch> switchReciter(const QString& id);
+
     // The now-playing item's title and ayah.
     QString mediaTitle() const { return m_mediaTitle; }
     std::optional<int> mediaAyah() const { return m_mediaAyah; }
@@ -190,13 +223,44 @@ private:
         // The counts of one ayah of the walk.
         void countsFromEachAyah();
     };
+    // The playing place a failed voice switch returns to.
+    struct VoiceSnapshot
+    {
+        QString voiceId;
+        int surah = 0;
+        AudioDuration position{0};
+        bool wasPlaying = false;
+        std::optional<int> ayah;
+        std::optional<AyahTiming> unit;
+        std::optional<AyahTiming> passageStart;
+        std::optional<AyahTiming> passageEnd;
+        QList<QuranAudioRange> ranges;
+        int rangeIndex = 0;
+        qint64 repeatRemaining = 0;
+        qint64 repeatCount = 0;
+        int eachAyah = 0;
+        std::optional<int> walkEnd;
+        qint64 passageRemaining = 0;
+        QuranRepeatGap passageGap;
+        QuranTalqeen talqeen;
+        bool stopAtUnitEnd = false;
+        QuranQueueItems queueItems = emptyQueueItems();
+        int queueIndex = -1;
+    };
+    // The indexes of the passage's bounds in the loaded timings, when both are there.
+    struct PassageBounds
+    {
+        int first = -1;
+        int last = -1;
+        bool found() const { return first >= 0 && last >= 0; }
+    };
     enum class AyahCommand { ayah, word, repeat, fromAyah, passage };
     struct AyahRequest;
 
     void construct(Ports ports);
     void emitChange(const QuranStateChange& change);
     void publishQueueSnapshot();
-    QuranStateFacts facts(QuranPlaybackStatus status) const;
+    QuranStateFacts facts(QuranPlaybackStatus status, std::optional<AudioDuration> position);
 
     QFuture<void> enqueuePlayback(std::function<QFuture<void>()> body);
     qint64 takeIntent();
@@ -216,10 +280,44 @@ private:
     CoFuture<void> seek(AudioDuration position);
     CoFuture<void> speedBody(double speed);
     CoFuture<void> advanceQuietly();
+
+    // the play queue (quran_audio_service_queue.cpp)
+    CoFuture<void> playQueueBody(QList<QuranQueueItem> items, int startIndex);
+    CoFuture<void> playCurrentBody();
+    CoFuture<void> playCurrentQuietly();
+    CoFuture<void> previousBody();
+
+    // ayah steps (quran_audio_service_steps.cpp)
+    CoFuture<std::optional<QuranStepPlace>> stepAyahBody(int direction);
+    bool canStepAyah(int direction, QuranPlaybackStatus status, std::optional<AudioDuration> position);
+    // `_unit`, else the passage's start while a wait return is pending, else the timing at
+    // the position (the player's without one): its index in the loaded timings, -1 for none.
+    int heardIndex(std::optional<AudioDuration> position = std::nullopt);
+    std::optional<AyahTiming> heardTiming();
+    PassageBounds passageBounds() const;
+    bool voiceOffers(int surah) const;
+    bool voiceIsAyahTimed() const;
+
+    // voices (quran_audio_service_voices.cpp)
+    CoFuture<void> setReciterBody(QString id);
+    CoFuture<QuranReciterSwitch> switchReciterBody(QString id);
+    CoFuture<QuranReciterSwitch> switchAfterLookups(Recitation next);
+    CoFuture<QuranReciterSwitch> switchWithNothingUnderWay(QString id);
+    bool somethingUnderWay() const;
+    // Makes the id the voice and forgets what was opened for the old one; an unknown id
+    // throws, changing nothing.
+    void adoptReciter(const QString& id);
+    VoiceSnapshot snapshotOf(int surah, bool wasPlaying, AudioDuration position) const;
+    void revoiceQueue(const QString& oldVoice, const QString& newVoice, int surah);
+    CoFuture<QuranReciterSwitch> restoreVoice(VoiceSnapshot snapshot, QString message);
+    CoFuture<std::optional<AyahTiming>> timingIn(QString voice, int surah, int ayah);
+    void forgetTimings();
     static CoFuture<void> runAfter(QuranAudioService* self, QFuture<void> previous, std::function<QFuture<void>()> body);
     void fadeStep(int step, int steps);
     void resetCycle();
     void forgetOpenSource();
+    // Nothing when the current item is this surah in the current voice; else the queue is
+    // the 114 surahs from this one (continuing to the next surah) or this one alone.
     void lineUpQueue(int surah);
     [[noreturn]] void throwPublished();
 

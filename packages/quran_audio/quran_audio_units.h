@@ -8,6 +8,7 @@
 
 #include <QtCore/QList>
 
+#include <algorithm>
 #include <optional>
 
 namespace sq {
@@ -54,6 +55,8 @@ public:
     int indexAt(const QList<AyahTiming>& timings, const QList<AudioDuration>& entries, AudioDuration position);
     qint64 lastIndex() const { return m_last; }
     void reset() { m_last = 0; }
+    // Where the next search starts: a step lands on a known index.
+    void hint(qint64 index) { m_last = std::max<qint64>(index, 0); }
 
 private:
     qint64 m_last = 0;
