@@ -197,8 +197,10 @@ CoFuture<QuranReciterSwitch> QuranAudioService::switchAfterLookups(Recitation ne
         m_cycle.stopAtUnitEnd = false;
         m_cycle.startAtTiming.reset();
         m_cycle.wordClip.reset();
-        revoiceQueue(oldVoice, id, surah);
     }
+    // Also when the place was carried: a queue left in the old voice would take the old
+    // voice back at the next surah.
+    revoiceQueue(oldVoice, id, surah);
 
     std::optional<QString> failure;
     try {

@@ -26,14 +26,17 @@ class FakeTimings final : public QuranAudioMetadataRepository
 {
 public:
     QHash<int, SurahAyahTimings> surahs;
+    // A voice's own timings, keyed "<voice>:<surah>", in place of the shared ones.
+    QHash<QString, SurahAyahTimings> ofVoice;
     int asked = 0;
     QString sourceName() const override { return QStringLiteral("fake"); }
     QFuture<std::optional<SurahAyahTimings>> getSurahTimings(const QString& id, int surah) override
     {
         ++asked;
-        if (!surahs.contains(surah))
+        const QString key = id + u':' + QString::number(surah);
+        if (!ofVoice.contains(key) && !surahs.contains(surah))
             return QtFuture::makeReadyFuture(std::optional<SurahAyahTimings>());
-        SurahAyahTimings t = surahs.value(surah);
+        SurahAyahTimings t = ofVoice.contains(key) ? ofVoice.value(key) : surahs.value(surah);
         t.reciterId = id;
         return QtFuture::makeReadyFuture(std::optional<SurahAyahTimings>(t));
     }
