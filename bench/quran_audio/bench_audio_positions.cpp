@@ -1,8 +1,9 @@
 // The playback service's position handler per player report over a 285-ayah surah (the
 // ayah lookup, the merge into a new state and its publication), beside copying the state
 // alone, in nanoseconds per report; and the same handler in an each-ayah passage with the
-// listener's turn (the unit's end checked on every report), beside the plain surah. The
-// ratios are printed at the end.
+// listener's turn (the unit's end checked on every report), beside the plain surah; and in a
+// passage of ayahs 5-9, where both ayah-step checks (back and forward, bounded by the passage)
+// run on every report, beside the plain surah. The ratios are printed at the end.
 
 #include "bench/support/ratio_reporter.h"
 #include "packages/quran_audio/tests/audio_service_rig.h"
@@ -66,6 +67,21 @@ AudioServiceRig& passageRig()
     return *made;
 }
 
+// Ayahs 5-9 of the surah as one passage, heard once.
+AudioServiceRig& shortPassageRig()
+{
+    static AudioServiceRig* made = [] {
+        auto* r = new AudioServiceRig;
+        r->timings.surahs.insert(2, sq::testing::evenTimings(2, kAyahs, 500, kAyahMs - 200, 200));
+        r->player->defaultDuration = std::chrono::milliseconds(kAyahs * kAyahMs + 1000);
+        settle(r->service->playAyahRange({2, 5, 9}));
+        if (!r->service->timedSurahLoaded() || !r->service->currentState().canStepForward)
+            std::fprintf(stderr, "the passage did not start with its timings\n");
+        return r;
+    }();
+    return *made;
+}
+
 void BM_PositionReport(benchmark::State& state)
 {
     AudioServiceRig& r = rig();
@@ -119,6 +135,27 @@ void BM_PositionReportEachAyahTurn(benchmark::State& state)
 }
 BENCHMARK(BM_PositionReportEachAyahTurn)->Unit(benchmark::kNanosecond)->UseRealTime();
 
+// Reports every 50 ms from ayah 5's start to short of ayah 9's end: each publication asks
+// whether a step back and a step forward stay inside the passage.
+void BM_PositionReportInPassage(benchmark::State& state)
+{
+    AudioServiceRig& r = shortPassageRig();
+    r.published.clear();
+    QObject::disconnect(r.service.get(), &sq::QuranAudioService::stateChanged, nullptr, nullptr);
+    const qint64 first = 500 + 4 * kAyahMs;
+    const qint64 last = 500 + 8 * kAyahMs + kAyahMs - 200 - 400;
+    qint64 at = first;
+    for (auto _ : state) {
+        at = at + 50 < last ? at + 50 : first;
+        r.player->tick(std::chrono::milliseconds(at));
+        benchmark::DoNotOptimize(r.service->currentState().canStepForward);
+    }
+    if (r.service->currentState().status != sq::QuranPlaybackStatus::playing)
+        state.SkipWithError("a report ended the passage");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PositionReportInPassage)->Unit(benchmark::kNanosecond)->UseRealTime();
+
 void BM_CopyState(benchmark::State& state)
 {
     const sq::QuranAudioPlaybackState s = rig().service->currentState();
@@ -138,11 +175,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     rig();
     passageRig();
+    shortPassageRig();
     sq::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_PositionReport/real_time", "BM_CopyState/real_time");
     reporter.printRatio("BM_PositionReportScattered/real_time", "BM_CopyState/real_time");
     reporter.printRatio("BM_PositionReportEachAyahTurn/real_time", "BM_PositionReport/real_time");
+    reporter.printRatio("BM_PositionReportInPassage/real_time", "BM_PositionReport/real_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "packages/quran_audio/quran_audio_source_provider.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QTimer>
 
 namespace sq {
 
@@ -88,6 +89,17 @@ void AudioConsoleState::start()
         if (auto* service = ServiceRegistry::global().tryFind<QuranAudioService>()) {
             m_playback.setService(service);
             m_recitation.setService(service);
+            m_queue.setService(service);
+        }
+        // SQ_GALLERY_CONTINUE=1 continues to the next surah, SQ_GALLERY_SHUFFLE=1 shuffles the
+        // queue, SQ_GALLERY_REPEAT ("one", "all") sets the repeat mode.
+        if (isTestMode()) {
+            if (qEnvironmentVariableIntValue("SQ_GALLERY_CONTINUE") > 0)
+                m_queue.setContinueToNextSurah(true);
+            if (qEnvironmentVariableIntValue("SQ_GALLERY_SHUFFLE") > 0)
+                m_queue.setShuffle(true);
+            if (qEnvironmentVariableIsSet("SQ_GALLERY_REPEAT"))
+                m_queue.setRepeatMode(qEnvironmentVariable("SQ_GALLERY_REPEAT"));
         }
         // In test mode SQ_GALLERY_VOICE and SQ_GALLERY_SURAH pick what the screen shows first.
         const QString asked = isTestMode() ? qEnvironmentVariable("SQ_GALLERY_VOICE") : QString();
@@ -96,6 +108,14 @@ void AudioConsoleState::start()
         // SQ_GALLERY_PLAY=1 starts playing the surah shown.
         if (isTestMode() && qEnvironmentVariableIntValue("SQ_GALLERY_PLAY") > 0)
             m_playback.play(m_surah);
+        // SQ_GALLERY_SWITCH (an id) switches to that voice while playing, after
+        // SQ_GALLERY_SWITCH_AFTER_MS (else 3000).
+        if (isTestMode() && qEnvironmentVariableIsSet("SQ_GALLERY_SWITCH")) {
+            bool given = false;
+            const int after = qEnvironmentVariableIntValue("SQ_GALLERY_SWITCH_AFTER_MS", &given);
+            QTimer::singleShot(given ? after : 3000, this,
+                               [this] { m_queue.switchWhilePlaying(qEnvironmentVariable("SQ_GALLERY_SWITCH")); });
+        }
         // SQ_GALLERY_RECITE ("repeat", "passage", "turns", "list", "from") starts that
         // recitation at SQ_GALLERY_AYAH (else ayah 1).
         if (isTestMode())

@@ -5,6 +5,7 @@
 // audio work adds its own panels to it.
 
 #include "features/quran_audio/audio_playback_panel.h"
+#include "features/quran_audio/audio_queue_panel.h"
 #include "features/quran_audio/audio_recitation_panel.h"
 #include "features/quran_audio/audio_timing_panel.h"
 
@@ -29,6 +30,7 @@ class AudioConsoleState : public QObject
     Q_PROPERTY(sq::AudioTimingPanel* timings READ timings CONSTANT)
     Q_PROPERTY(sq::AudioPlaybackPanel* playback READ playback CONSTANT)
     Q_PROPERTY(sq::AudioRecitationPanel* recitation READ recitation CONSTANT)
+    Q_PROPERTY(sq::AudioQueuePanel* queue READ queue CONSTANT)
 
 public:
     // Over the registered provider (found at start()).
@@ -50,6 +52,8 @@ public:
     AudioPlaybackPanel* playback() { return &m_playback; }
     // Ayah-level recitation of the current voice.
     AudioRecitationPanel* recitation() { return &m_recitation; }
+    // The play queue, ayah steps and voice switching.
+    AudioQueuePanel* queue() { return &m_queue; }
 
     // Loads the packaged catalogues, lists the voices and resolves the first one's surah.
     Q_INVOKABLE void start();
@@ -78,6 +82,7 @@ private:
     AudioTimingPanel m_timings;
     AudioPlaybackPanel m_playback;
     AudioRecitationPanel m_recitation;
+    AudioQueuePanel m_queue;
     quint64 m_generation = 0;
 };
 

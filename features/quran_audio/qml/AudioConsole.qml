@@ -4,7 +4,7 @@ import Qirfa.Theme
 import Qirfa.QuranAudio
 
 // The audio console: the voices in display order on one side, the chosen voice's surah, the
-// source it resolves to and its timings on the other.
+// source it resolves to and its timings in the middle, the play queue on the other side.
 Rectangle {
     id: root
 
@@ -49,7 +49,7 @@ Rectangle {
         anchors.topMargin: 68
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16
-        width: Math.min(520, root.width * 0.48)
+        width: Math.min(440, root.width * 0.32)
         clip: true
         spacing: 2
         model: root.state.rows
@@ -62,10 +62,20 @@ Rectangle {
         }
     }
 
+    AudioConsoleQueue {
+        id: queuePanel
+        anchors.right: parent.right
+        anchors.rightMargin: 24
+        anchors.top: list.top
+        width: Math.min(400, root.width * 0.3)
+        panel: root.state.queue
+        voiceId: root.state.selectedId
+    }
+
     Column {
         anchors.left: list.right
         anchors.leftMargin: 24
-        anchors.right: parent.right
+        anchors.right: queuePanel.left
         anchors.rightMargin: 24
         anchors.top: list.top
         spacing: 12
