@@ -94,8 +94,10 @@ void AudioConsoleState::start()
         // SQ_GALLERY_CONTINUE=1 continues to the next surah, SQ_GALLERY_SHUFFLE=1 shuffles the
         // queue, SQ_GALLERY_REPEAT ("one", "all") sets the repeat mode.
         if (isTestMode()) {
-            if (qEnvironmentVariableIntValue("SQ_GALLERY_CONTINUE") > 0)
-                m_queue.setContinueToNextSurah(true);
+            // For this run only: the stored setting stays as it was.
+            auto* service = ServiceRegistry::global().tryFind<QuranAudioService>();
+            if (service && qEnvironmentVariableIntValue("SQ_GALLERY_CONTINUE") > 0)
+                service->setContinueToNextSurah(true);
             if (qEnvironmentVariableIntValue("SQ_GALLERY_SHUFFLE") > 0)
                 m_queue.setShuffle(true);
             if (qEnvironmentVariableIsSet("SQ_GALLERY_REPEAT"))
