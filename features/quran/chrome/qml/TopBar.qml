@@ -38,7 +38,7 @@ Item {
         id: rowComponent
         Item {
             width: wrap.width - wrap.contentX - wrap.insets.right - wrap.outerRight
-            implicitHeight: Math.max(menuSlot.height, pill.implicitHeight, index.height)
+            implicitHeight: Math.max(menuSlot.height, pillInRow.implicitHeight, index.height)
             height: implicitHeight
             LayoutMirroring.enabled: false
             LayoutMirroring.childrenInherit: true

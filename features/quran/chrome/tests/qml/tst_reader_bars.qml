@@ -83,7 +83,6 @@ TestCase {
     }
 
     function init() {
-        publishGalleryPalette(false)
         tryVerify(() => MushafPrintLabels.revision >= 1, 5000, "the fixture labels load")
     }
 
@@ -91,7 +90,7 @@ TestCase {
         const controller = createTemporaryObject(controllerComponent, testCase)
         const bar = createTemporaryObject(topBarComponent, testCase, { controller: controller, width: 600 })
         verify(bar.visible)
-        verify(bar.implicitHeight > 42)
+        tryVerify(() => bar.implicitHeight > 42, 2000)
         controller.currentPage = 0
         verify(!bar.visible)
         compare(bar.implicitHeight, 0)
@@ -152,9 +151,8 @@ TestCase {
         const width = stepper.implicitWidth
         mouseClick(previous)
         mouseClick(next)
-        const expected = []
-        if (data.back) expected.push(-1)
-        if (data.forward) expected.push(1)
+        // Back from the last hit enables the next arrow, which then steps forward again.
+        const expected = data.back ? [-1, 1] : data.forward ? [1] : []
         compare(controller.steps, expected)
         // The capsule keeps its width while stepping.
         compare(stepper.implicitWidth, width)
@@ -192,7 +190,7 @@ TestCase {
         const percent = findNamed(control, "percent")
         compare(findNamed(control, "percentText").text, data.text)
         compare(percent.zoomed, data.zoomed)
-        verify(Qt.colorEqual(findNamed(control, "percentText").color, data.zoomed ? AppColors.accent : AppColors.textSecondary))
+        compare(String(findNamed(control, "percentText").color), String(data.zoomed ? AppColors.accent : AppColors.textSecondary))
         compare(control.state.resetTooltip.indexOf("Ctrl") >= 0, data.zoomed)
         mouseClick(percent)
         compare(resets, data.zoomed ? 1 : 0)
