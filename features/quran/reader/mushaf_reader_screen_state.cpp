@@ -17,6 +17,7 @@
 #include "features/quran/controller/page_settle_debouncer.h"
 #include "features/quran/controller/page_turn_helpers.h"
 #include "features/quran/controller/quran_controller.h"
+#include "features/quran/chrome/reader_fold.h"
 #include "features/quran/chrome/reader_overview.h"
 #include "features/quran/page_view/mushaf_zoom_viewer.h"
 #include "features/quran/reader/reader_page_art.h"

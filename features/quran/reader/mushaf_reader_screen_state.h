@@ -199,6 +199,8 @@ public:
     // The spread's zoom in a spread, else the zoom of the current page's leaf; null when
     // that leaf registered none.
     MushafTransformationController* activeZoom() const;
+    // The same for the bars' zoom control (an object with `zoom`), asked again on each page.
+    Q_INVOKABLE QObject* activeZoomObject() const;
 
     Q_INVOKABLE QString pageAsset(int page) const;
     Q_INVOKABLE bool pageOnScreen(int page) const;

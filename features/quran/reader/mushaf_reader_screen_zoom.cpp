@@ -6,6 +6,7 @@
 #include "features/quran/page_view/mushaf_zoom_viewer.h"
 
 #include <QtCore/QPointer>
+#include <QtQml/QQmlEngine>
 
 namespace sq {
 
@@ -13,6 +14,15 @@ MushafTransformationController* MushafReaderScreenState::activeZoom() const
 {
     const int page = currentPage();
     return m_spreadMode ? m_spreadZooms.value(ReaderLeaves::leafOfPage(page)).data() : m_leafZooms.value(page).data();
+}
+
+QObject* MushafReaderScreenState::activeZoomObject() const
+{
+    MushafTransformationController* zoom = activeZoom();
+    // The leaf owns its zoom; QML must never collect it.
+    if (zoom)
+        QQmlEngine::setObjectOwnership(zoom, QQmlEngine::CppOwnership);
+    return zoom;
 }
 
 MushafZoomGlide* MushafReaderScreenState::zoomGlide()

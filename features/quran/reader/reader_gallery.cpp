@@ -10,6 +10,7 @@
 #include "features/quran/controller/ayah_range.h"
 #include "features/quran/controller/quran_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
+#include <algorithm>
 #include <QtCore/QPointer>
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
@@ -102,6 +103,13 @@ void ReaderGallery::applyTestOverlays(QuranController* controller)
                                               c.navigateToPage(anchor->startPage());
                                       });
                      });
+    }
+    // A search cursor of that many hits (ayahs 2:1 onwards), at its first.
+    if (const int searchHits = qEnvironmentVariableIntValue("SQ_GALLERY_SEARCH"); searchHits > 0) {
+        QList<SearchCursorHit> hits;
+        for (int ayah = 1; ayah <= std::min(searchHits, 286); ++ayah)
+            hits.append({2, ayah});
+        controller->openSearchResult(hits, 0, QStringLiteral("gallery"));
     }
     if (const auto recite = ayahsFromText(qEnvironmentVariable("SQ_GALLERY_RECITE"))) {
         QuranAudioPlaybackState playing;

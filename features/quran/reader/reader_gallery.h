@@ -30,7 +30,8 @@ public:
     // In test mode, the washes over the page: SQ_GALLERY_AYAH="2:255" navigates to the ayah
     // (highlighted, cleared after 8 s), SQ_GALLERY_RANGE="2:1-5" picks that range and
     // SQ_GALLERY_RECITE="2:2" publishes a playing recitation of the ayah. Each opens the page of
-    // its ayah unless SQ_GALLERY_PAGE names one.
+    // its ayah unless SQ_GALLERY_PAGE names one. SQ_GALLERY_SEARCH=120 opens a search cursor of
+    // that many hits (2:1 onwards) at its first, which hides the bars and shows the stepper.
     Q_INVOKABLE static void applyTestOverlays(sq::QuranController* controller);
     // In test mode, SQ_GALLERY_SELECT="2:255" selects that ayah with its tray open, and
     // "2:255@3-5" its words 3 to 5 as well, on the ayah's page. The gallery reads the sample

@@ -8,6 +8,7 @@
 #include "features/quran/chrome/tab_bar_aligned.h"
 
 #include <QtGui/QFontDatabase>
+#include <QtGui/QRawFont>
 #include <QtGui/QFontMetricsF>
 #include <QtTest/QtTest>
 
@@ -58,6 +59,8 @@ private slots:
     void theLanePassAlignsWithTheFrame_data();
     void theLanePassAlignsWithTheFrame();
     void aBoxTooNarrowForItsInsetsDropsBackToTheGuess();
+
+    void theIconFontHasEveryGlyphTheBarsDraw();
 };
 
 // --- search stepper ---------------------------------------------------------------------
@@ -497,6 +500,23 @@ void TestReaderBarRules::aBoxTooNarrowForItsInsetsDropsBackToTheGuess()
     // Not measured yet: nothing to drop.
     QCOMPARE(tabBarAlignPass(narrow, kPhone, TabBarInsets{20, 0, 20, 0}, false, 16, kPhoneFrame).outcome,
              TabBarAlignPass::Outcome::Nothing);
+}
+
+// --- the pinned icon font ---------------------------------------------------------------
+
+void TestReaderBarRules::theIconFontHasEveryGlyphTheBarsDraw()
+{
+    const QString assets = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR");
+    const QString path = assets + u"/assets/fonts/fa-solid-900.ttf"_s;
+    if (assets.isEmpty() || !QFile::exists(path))
+        QSKIP("no sample asset folder with the icon font");
+    const QRawFont font(path, 12);
+    QVERIFY(font.isValid());
+    // Search pill, stepper, zoom control, auto-scroll row, landscape actions, menu button.
+    const QList<char32_t> used{0xF002, 0xF054, 0xF053, 0xF00D, 0xF068, 0x2B, 0xF04B, 0xF04C,
+                               0xE4B8, 0xF013, 0xF025, 0xF141};
+    for (const char32_t codePoint : used)
+        QVERIFY2(font.supportsCharacter(codePoint), qPrintable(QString::number(codePoint, 16)));
 }
 
 QTEST_MAIN(TestReaderBarRules)

@@ -3,6 +3,9 @@ import Qirfa.Theme
 import Qirfa.Quran.Reader
 import Qirfa.Quran.PageView
 import Qirfa.Quran.Overlays
+import Qirfa.Quran.Chrome
+import Qirfa.Quran.Shared
+import Qirfa.Kit
 
 // The reader tab: the pager of printed pages in its layout (single pages, two-page spreads
 // or the continuous scroll), the bars over it, the wheel and trackpad turns. The shell sets
@@ -18,6 +21,8 @@ Item {
     // The desktop shell's content lane, when it narrows the window (else the width).
     property double contentLaneWidth: -1
     signal controlsVisibility(bool visible)
+    // A named route the reader's chrome asks for (the search pill: "/quran/search").
+    signal routeRequested(string route, var arguments)
 
     readonly property alias state: readerState
     readonly property Item pager: layoutLoader.item
@@ -95,13 +100,79 @@ Item {
             screen: readerState
         }
 
-        ReaderBars {
+        // The bars, shown and faded with the controls: the top bar, and above the shell's
+        // bottom inset the bottom bar with the ticker (on the desktop beside a 140-wide
+        // spacer and the zoom control).
+        Item {
+            id: bars
             anchors.fill: parent
             anchors.bottomMargin: screen.bottomInset
-            controller: readerState.controller
-            shown: readerState.controlsVisible
-            pagerPosition: readerState.pagerPosition
-            onJumpRequested: page => readerState.jumpToPage(page)
+            readonly property bool shown: readerState.controlsVisible
+            opacity: shown ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 160; easing.type: bars.shown ? Easing.OutCubic : Easing.InCubic } }
+
+            TopBar {
+                id: topBar
+                objectName: "readerTopBar"
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                height: implicitHeight
+                controller: readerState.controller
+                menuButton: Component {
+                    ReaderTopIconButton { icon: Fa.ellipsis; label: "القائمة" }
+                }
+                onSearchRequested: (route, args) => screen.routeRequested(route, args)
+            }
+            BottomBar {
+                id: bottomBar
+                objectName: "readerBottomBar"
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: implicitHeight
+                controller: readerState.controller
+                jumpToPage: page => readerState.jumpToPage(page)
+                pagerPosition: readerState.pagerPosition
+                // Hidden bars take the ticker's panel and cue with them.
+                routeCurrent: bars.shown
+                leadingAside: screen.isDesktop ? desktopSpacer : null
+                trailingAside: screen.isDesktop ? desktopZoom : null
+            }
+            Component {
+                id: desktopSpacer
+                Item { width: 140; height: 34 }
+            }
+            Component {
+                id: desktopZoom
+                ReaderZoomControl {
+                    controller: readerState.controller
+                    activeZoom: () => readerState.activeZoomObject()
+                    zoomIn: () => readerState.zoomStep(1.25)
+                    zoomOut: () => readerState.zoomStep(0.8)
+                    reset: () => readerState.zoomReset()
+                }
+            }
+        }
+
+        // The search hits' stepper, centred at the bottom while the bars are hidden.
+        Item {
+            id: stepperHolder
+            readonly property bool shown: !readerState.controlsVisible && stepper.state.visible
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: screen.bottomInset + ReaderChromeLayout.edgePadding(screen.width, screen.height)
+            width: stepper.implicitWidth
+            height: stepper.implicitHeight
+            opacity: shown ? 1 : 0
+            visible: opacity > 0
+            enabled: shown
+            Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+            ReaderSearchStepper {
+                id: stepper
+                objectName: "readerSearchStepper"
+                anchors.fill: parent
+                controller: readerState.controller
+                pageIsDark: ReaderShared.pageOverlayIsDark(readerState.mushafPalette)
+                s: ReaderChromeLayout.tabletScale(screen.width, screen.height)
+            }
         }
     }
 }

@@ -18,12 +18,6 @@ bool g_awake = false;
 
 } // namespace
 
-ReaderFold& ReaderFold::instance()
-{
-    static ReaderFold* fold = new ReaderFold;
-    return *fold;
-}
-
 ReadingStatsRepository& ReadingStatsRepository::instance()
 {
     static ReadingStatsRepository repository;

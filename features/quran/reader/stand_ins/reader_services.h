@@ -2,7 +2,6 @@
 
 // Stand-ins for the small services the reader screen subscribes to at its start, each with
 // only what the screen calls. Their rooms replace them one by one:
-// - ReaderFold (the chrome fold; never active in this system): the reader chrome.
 // - TrayTools (tray_tools.h, included here): the ayah tray's tool preferences.
 // - ReadingStatsRepository: the daily reading log (kept in memory).
 // - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
@@ -21,45 +20,6 @@
 #include <functional>
 
 namespace sq {
-
-class ReaderFold : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(bool active READ active NOTIFY activeChanged)
-    Q_PROPERTY(bool raised READ raised NOTIFY raisedChanged)
-
-public:
-    static ReaderFold& instance();
-
-    bool active() const { return false; }
-    bool raised() const { return false; }
-
-    // The callbacks of the reader screen that is bound; cleared only by their owner.
-    struct Callbacks
-    {
-        const void* owner = nullptr;
-        std::function<void()> openSettings, arm, openBand, activity;
-    };
-    void bind(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
-    void unbind(const void* owner)
-    {
-        if (m_callbacks.owner == owner)
-            m_callbacks = {};
-    }
-    const void* boundOwner() const { return m_callbacks.owner; }
-    void activity() const
-    {
-        if (m_callbacks.activity)
-            m_callbacks.activity();
-    }
-
-signals:
-    void activeChanged();
-    void raisedChanged();
-
-private:
-    Callbacks m_callbacks;
-};
 
 class ReadingStatsRepository
 {

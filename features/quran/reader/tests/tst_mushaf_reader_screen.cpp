@@ -17,6 +17,7 @@
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 #include "core/guide/guide_actions.h"
 #include "core/guide/guide_service.h"
+#include "features/quran/chrome/reader_fold.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 
 #include <QtGui/QColor>

@@ -65,6 +65,32 @@ Item {
             compare(reader.state.controlsVisible, !shown)
         }
 
+        function test_theBarsStandOverThePageAndFadeWithATap() {
+            const top = findChild(reader, "readerTopBar")
+            const bottom = findChild(reader, "readerBottomBar")
+            verify(top && bottom)
+            if (!reader.state.controlsVisible)
+                reader.state.showControls()
+            tryCompare(top.parent, "opacity", 1)
+            verify(top.visible && bottom.visible)
+            tryVerify(() => top.pill !== null)
+            compare(top.pill.positionLine.page, 10)
+            compare(top.y, 0)
+            compare(bottom.y + bottom.height, reader.height - reader.bottomInset)
+            // On the desktop the ticker sits between the spacer and the zoom control at rest.
+            tryCompare(findChild(reader, "percentText"), "text", "100٪")
+            mouseClick(reader, 450, 550)
+            compare(reader.state.controlsVisible, false)
+            tryCompare(top.parent, "opacity", 0)
+            verify(!top.parent.visible)
+            mouseClick(reader, 450, 550)
+            compare(reader.state.controlsVisible, true)
+            tryCompare(top.parent, "opacity", 1)
+            // The ticker's landing is the reader's jump.
+            bottom.jumpToPage(20)
+            tryCompare(reader.state.controller, "currentPage", 20)
+        }
+
         function test_aRightClickOffAnyAyahSaysHowToSelect() {
             const shown = reader.state.controlsVisible
             mouseClick(reader, 450, 550, Qt.RightButton)
