@@ -38,6 +38,15 @@ void IslamiconView::setIcon(Islamicon icon)
     setIconName(islamiconName(icon));
 }
 
+void IslamiconView::setSource(const QString& source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    reload();
+    emit iconChanged();
+}
+
 void IslamiconView::setSize(double size)
 {
     if (qFuzzyCompare(size, m_size))
@@ -69,7 +78,12 @@ bool IslamiconView::isValid() const
 
 QByteArray IslamiconView::coloredSvg(Islamicon icon, const QColor& color)
 {
-    QFile file(QStringLiteral(":/") + islamiconAssetPath(icon));
+    return coloredSvgAt(QStringLiteral(":/") + islamiconAssetPath(icon), color);
+}
+
+QByteArray IslamiconView::coloredSvgAt(const QString& resourcePath, const QColor& color)
+{
+    QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray svg = file.readAll();
@@ -81,12 +95,13 @@ void IslamiconView::reload()
 {
     m_renderer.reset();
     m_image = QImage();
-    if (m_icon) {
-        auto renderer = std::make_unique<QSvgRenderer>(coloredSvg(*m_icon, m_color));
+    const QString path = m_icon ? QStringLiteral(":/") + islamiconAssetPath(*m_icon) : m_source;
+    if (!path.isEmpty()) {
+        auto renderer = std::make_unique<QSvgRenderer>(coloredSvgAt(path, m_color));
         if (renderer->isValid())
             m_renderer = std::move(renderer);
         else
-            qWarning().noquote() << "islamicons: cannot draw" << islamiconAssetPath(*m_icon);
+            qWarning().noquote() << "islamicons: cannot draw" << path;
     }
     update();
 }

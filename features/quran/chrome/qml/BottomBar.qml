@@ -144,7 +144,7 @@ Item {
             Item {
                 width: column.width
                 height: 8
-                visible: bar.layout !== "phoneLandscape" && bar.autoScrollRow !== null && bar.tickerShown
+                visible: bar.layout !== "phoneLandscape" && bar.autoScrollRow !== null
             }
             TabBarAligned {
                 width: column.width

@@ -22,11 +22,11 @@ Item {
         color: ReaderSolidChromePalette.topIndexFill
         KitRipple { radius: parent.radius; pressed: area.pressed }
     }
-    RehalPictureView {
+    IslamiconView {
         objectName: "rehal"
         anchors.centerIn: parent
-        width: 28
-        height: 28
+        source: ":/assets/images/quran/rehal.svg"
+        size: 28
         color: ReaderSolidChromePalette.topIcon
     }
     MouseArea {

@@ -282,6 +282,22 @@ void TestReaderBarRules::followingTurnsOnlyWhenTheReaderStayedWithTheRecitation(
 
 // --- the fold and its idle timer --------------------------------------------------------
 
+namespace {
+
+// An enabled fold, raised, on a clock that moves by hand.
+struct RaisedFold
+{
+    ManualClock clock;
+    ReaderFold fold;
+    RaisedFold()
+    {
+        fold.setEnabled(true);
+        fold.setRaised(true);
+    }
+};
+
+} // namespace
+
 void TestReaderBarRules::theFoldStartsLoweredAndDisabled()
 {
     ReaderFold fold;
@@ -304,10 +320,8 @@ void TestReaderBarRules::theFoldStartsLoweredAndDisabled()
 
 void TestReaderBarRules::theIdleTimerLowersTheFoldAfterFourSeconds()
 {
-    ManualClock clock;
-    ReaderFold fold;
-    fold.setEnabled(true);
-    fold.setRaised(true);
+    RaisedFold raised;
+    auto& [clock, fold] = raised;
     ReaderFoldIdle idle(fold, clock, {});
     idle.restart();
     clock.advance(3999);
@@ -323,10 +337,8 @@ void TestReaderBarRules::theIdleTimerLowersTheFoldAfterFourSeconds()
 
 void TestReaderBarRules::aHeldFlagKeepsTheFoldRaised()
 {
-    ManualClock clock;
-    ReaderFold fold;
-    fold.setEnabled(true);
-    fold.setRaised(true);
+    RaisedFold raised;
+    auto& [clock, fold] = raised;
     bool tickerOpen = true;
     ReaderFoldIdle idle(fold, clock, {[&] { return tickerOpen; }, {}, [] { return false; }});
     QVERIFY(idle.held());
@@ -344,10 +356,8 @@ void TestReaderBarRules::aHeldFlagKeepsTheFoldRaised()
 
 void TestReaderBarRules::aPageTurnLowersTheFoldAtOnceUnlessHeld()
 {
-    ManualClock clock;
-    ReaderFold fold;
-    fold.setEnabled(true);
-    fold.setRaised(true);
+    RaisedFold raised;
+    auto& [clock, fold] = raised;
     ReaderFoldIdle idle(fold, clock, {});
     idle.restart();
     QSignalSpy lowered(&fold, &ReaderFold::raisedChanged);
@@ -359,10 +369,8 @@ void TestReaderBarRules::aPageTurnLowersTheFoldAtOnceUnlessHeld()
 
 void TestReaderBarRules::aLateTimerOnlyLowersTheFoldAgain()
 {
-    ManualClock clock;
-    ReaderFold fold;
-    fold.setEnabled(true);
-    fold.setRaised(true);
+    RaisedFold raised;
+    auto& [clock, fold] = raised;
     ReaderFoldIdle idle(fold, clock, {});
     idle.restart();
     // Lowered by other means before the timer fires.
