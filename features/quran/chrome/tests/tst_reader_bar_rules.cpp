@@ -403,9 +403,9 @@ void TestReaderBarRules::theIdleTimerDoesNothingWhileTheFoldIsDisabled()
 
 namespace {
 
-const QSizeF kPhone(390, 844);
+const QSizeF kBarsPhone(390, 844);
 // A floating tab bar 20 in from either side near the bottom of the phone window.
-const TabBarFrame kPhoneFrame{QRectF(20, 770, 350, 60), kPhone};
+const TabBarFrame kBarsPhoneFrame{QRectF(20, 770, 350, 60), kBarsPhone};
 
 } // namespace
 
@@ -422,16 +422,16 @@ void TestReaderBarRules::theLaneGuessUsesAPlausibleFrameOnPortraitPhones_data()
     QTest::addColumn<std::optional<TabBarFrame>>("frame");
     QTest::addColumn<TabBarInsets>("guess");
     const TabBarInsets side = TabBarInsets::symmetric(16);
-    QTest::newRow("no frame") << kPhone << std::optional<TabBarFrame>() << side;
-    QTest::newRow("portrait phone") << kPhone << std::optional(kPhoneFrame) << TabBarInsets{20, 0, 20, 0};
+    QTest::newRow("no frame") << kBarsPhone << std::optional<TabBarFrame>() << side;
+    QTest::newRow("portrait phone") << kBarsPhone << std::optional(kBarsPhoneFrame) << TabBarInsets{20, 0, 20, 0};
     QTest::newRow("a frame of another window size")
-        << kPhone << std::optional(TabBarFrame{kPhoneFrame.rect, QSizeF(391, 844)}) << side;
+        << kBarsPhone << std::optional(TabBarFrame{kBarsPhoneFrame.rect, QSizeF(391, 844)}) << side;
     QTest::newRow("half a pixel off still counts")
-        << kPhone << std::optional(TabBarFrame{kPhoneFrame.rect, QSizeF(390.5, 844)}) << TabBarInsets{20, 0, 20, 0};
+        << kBarsPhone << std::optional(TabBarFrame{kBarsPhoneFrame.rect, QSizeF(390.5, 844)}) << TabBarInsets{20, 0, 20, 0};
     QTest::newRow("an implausible frame (off centre)")
-        << kPhone << std::optional(TabBarFrame{QRectF(60, 770, 320, 60), kPhone}) << side;
+        << kBarsPhone << std::optional(TabBarFrame{QRectF(60, 770, 320, 60), kBarsPhone}) << side;
     QTest::newRow("a full-width frame")
-        << kPhone << std::optional(TabBarFrame{QRectF(0, 780, 389.5, 64), kPhone}) << side;
+        << kBarsPhone << std::optional(TabBarFrame{QRectF(0, 780, 389.5, 64), kBarsPhone}) << side;
     QTest::newRow("landscape")
         << QSizeF(844, 390) << std::optional(TabBarFrame{QRectF(40, 330, 764, 50), QSizeF(844, 390)}) << side;
     QTest::newRow("tablet")
@@ -459,23 +459,23 @@ void TestReaderBarRules::theLanePassAlignsWithTheFrame_data()
     using O = TabBarAlignPass::Outcome;
     const TabBarInsets side = TabBarInsets::symmetric(16);
     const QRectF box(0, 700, 390, 50);
-    QTest::newRow("the frame's edges") << kPhone << box << side << std::optional(kPhoneFrame) << O::Rebuild
+    QTest::newRow("the frame's edges") << kBarsPhone << box << side << std::optional(kBarsPhoneFrame) << O::Rebuild
                                        << TabBarInsets{20, 0, 20, 0};
-    QTest::newRow("a box inset in the window") << kPhone << QRectF(10, 700, 370, 50) << side << std::optional(kPhoneFrame)
+    QTest::newRow("a box inset in the window") << kBarsPhone << QRectF(10, 700, 370, 50) << side << std::optional(kBarsPhoneFrame)
                                                << O::Rebuild << TabBarInsets{10, 0, 10, 0};
-    QTest::newRow("no frame keeps the side") << kPhone << box << side << std::optional<TabBarFrame>() << O::Keep << side;
-    QTest::newRow("a frame of another size") << kPhone << box << side
-                                             << std::optional(TabBarFrame{kPhoneFrame.rect, QSizeF(400, 844)}) << O::Keep
+    QTest::newRow("no frame keeps the side") << kBarsPhone << box << side << std::optional<TabBarFrame>() << O::Keep << side;
+    QTest::newRow("a frame of another size") << kBarsPhone << box << side
+                                             << std::optional(TabBarFrame{kBarsPhoneFrame.rect, QSizeF(400, 844)}) << O::Keep
                                              << side;
-    QTest::newRow("a full-width frame") << kPhone << box << side
-                                        << std::optional(TabBarFrame{QRectF(0, 780, 390, 64), kPhone}) << O::Keep << side;
-    QTest::newRow("an implausible frame") << kPhone << box << side
-                                          << std::optional(TabBarFrame{QRectF(20, 300, 350, 60), kPhone}) << O::Keep
+    QTest::newRow("a full-width frame") << kBarsPhone << box << side
+                                        << std::optional(TabBarFrame{QRectF(0, 780, 390, 64), kBarsPhone}) << O::Keep << side;
+    QTest::newRow("an implausible frame") << kBarsPhone << box << side
+                                          << std::optional(TabBarFrame{QRectF(20, 300, 350, 60), kBarsPhone}) << O::Keep
                                           << side;
     QTest::newRow("a frame whose top is above the box")
-        << kPhone << QRectF(0, 790, 390, 50) << side << std::optional(kPhoneFrame) << O::Keep << side;
+        << kBarsPhone << QRectF(0, 790, 390, 50) << side << std::optional(kBarsPhoneFrame) << O::Keep << side;
     QTest::newRow("under half a pixel: no rebuild")
-        << kPhone << box << TabBarInsets{19.6, 0, 20.4, 0} << std::optional(kPhoneFrame) << O::Keep
+        << kBarsPhone << box << TabBarInsets{19.6, 0, 20.4, 0} << std::optional(kBarsPhoneFrame) << O::Keep
         << TabBarInsets{20, 0, 20, 0};
     QTest::newRow("landscape keeps the side")
         << QSizeF(844, 390) << QRectF(0, 300, 844, 50) << TabBarInsets{20, 0, 20, 0}
@@ -502,11 +502,11 @@ void TestReaderBarRules::theLanePassAlignsWithTheFrame()
 void TestReaderBarRules::aBoxTooNarrowForItsInsetsDropsBackToTheGuess()
 {
     const QRectF narrow(0, 700, 40, 50);
-    const TabBarAlignPass pass = tabBarAlignPass(narrow, kPhone, TabBarInsets{20, 0, 20, 0}, true, 16, kPhoneFrame);
+    const TabBarAlignPass pass = tabBarAlignPass(narrow, kBarsPhone, TabBarInsets{20, 0, 20, 0}, true, 16, kBarsPhoneFrame);
     QCOMPARE(pass.outcome, TabBarAlignPass::Outcome::DropMeasured);
     QVERIFY(!pass.measured);
     // Not measured yet: nothing to drop.
-    QCOMPARE(tabBarAlignPass(narrow, kPhone, TabBarInsets{20, 0, 20, 0}, false, 16, kPhoneFrame).outcome,
+    QCOMPARE(tabBarAlignPass(narrow, kBarsPhone, TabBarInsets{20, 0, 20, 0}, false, 16, kBarsPhoneFrame).outcome,
              TabBarAlignPass::Outcome::Nothing);
 }
 

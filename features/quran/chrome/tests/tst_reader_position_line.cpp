@@ -8,22 +8,22 @@
 
 using namespace sq;
 using namespace Qt::Literals::StringLiterals;
-using Kind = PositionLineItem::Kind;
+using LineKind = PositionLineItem::Kind;
 
 namespace {
 
 const PositionLineValues kBaqarah{u"البقرة"_s, 5, 1, 2};
 
-void loadLabels()
+void loadPositionLineLabels()
 {
     MushafPrintLabels::setByteSourceForTesting(&testing::printLabelAssetBytes);
     const QFuture<void> load = MushafPrintLabels::ensureLoaded();
     QTRY_VERIFY_WITH_TIMEOUT(load.isFinished(), 10000);
 }
 
-QList<Kind> kindsOf(const QList<PositionLineItem>& items)
+QList<LineKind> positionLineKinds(const QList<PositionLineItem>& items)
 {
-    QList<Kind> kinds;
+    QList<LineKind> kinds;
     for (const PositionLineItem& item : items)
         kinds << item.kind;
     return kinds;
@@ -75,7 +75,7 @@ void TestReaderPositionLine::itemsDropFromTheEndUntilTheLineFits()
     QFETCH(double, less);
     QFETCH(int, shown);
     if (labels)
-        loadLabels();
+        loadPositionLineLabels();
     const QList<PositionLineItem> items = positionLineItems(kBaqarah);
     QCOMPARE(items.size(), 4);
     const PositionLineStyle style = PositionLineStyle::forTextScale(1.0);
@@ -109,22 +109,22 @@ void TestReaderPositionLine::theGlyphSizeStaysElevenOnceScaled()
     QCOMPARE(style.glyphSize, glyphSize);
     QCOMPARE(style.textScale, pillScale);
     // Text runs scale with the pill's capped scale.
-    const QList<PositionLineItem> page{{Kind::Page, 5, u"صفحة 5"_s, 0}};
+    const QList<PositionLineItem> page{{LineKind::Page, 5, u"صفحة 5"_s, 0}};
     QCOMPARE(positionLineWidth(page, 1, style), style.metrics.horizontalAdvance(u"صفحة 5"_s) * pillScale);
 }
 
 void TestReaderPositionLine::plainTextsStandInUntilTheLabelsLoad()
 {
     const QList<PositionLineItem> before = positionLineItems(kBaqarah);
-    QCOMPARE(kindsOf(before), (QList<Kind>{Kind::SurahText, Kind::Page, Kind::Juz, Kind::HizbText}));
+    QCOMPARE(positionLineKinds(before), (QList<LineKind>{LineKind::SurahText, LineKind::Page, LineKind::Juz, LineKind::HizbText}));
     QVERIFY(before[0].text.startsWith(u"سورة "_s));
     QVERIFY(before[3].text.startsWith(u"الحزب "_s));
     QCOMPARE(positionLineGlyphCount(before, 4), 0);
     QCOMPARE(positionLineText(before, 2), u"سورة البقرة · صفحة 5"_s);
 
-    loadLabels();
+    loadPositionLineLabels();
     const QList<PositionLineItem> after = positionLineItems(kBaqarah);
-    QCOMPARE(kindsOf(after), (QList<Kind>{Kind::SurahName, Kind::Page, Kind::Juz, Kind::HizbName}));
+    QCOMPARE(positionLineKinds(after), (QList<LineKind>{LineKind::SurahName, LineKind::Page, LineKind::Juz, LineKind::HizbName}));
     QCOMPARE(after[0].number, 2);
     QCOMPARE(after[0].glyphWidth, MushafPrintLabels::surah(2)->bounds().width());
     QCOMPARE(after[3].glyphWidth, 1.25 * MushafPrintLabels::hizb(2)->bounds().width());
@@ -149,10 +149,10 @@ void TestReaderPositionLine::missingValuesLeaveTheirItemsOut()
 {
     setNumeralsUseEastern(true);
     const QList<PositionLineItem> items = positionLineItems({QString(), 12, 0, 0});
-    QCOMPARE(kindsOf(items), QList<Kind>{Kind::Page});
+    QCOMPARE(positionLineKinds(items), QList<LineKind>{LineKind::Page});
     QCOMPARE(items[0].text, u"صفحة ١٢"_s);
     // An unknown name stays as its text.
-    QCOMPARE(kindsOf(positionLineItems({u"ليست سورة"_s, 12, 0, 0})), (QList<Kind>{Kind::SurahText, Kind::Page}));
+    QCOMPARE(positionLineKinds(positionLineItems({u"ليست سورة"_s, 12, 0, 0})), (QList<LineKind>{LineKind::SurahText, LineKind::Page}));
 }
 
 void TestReaderPositionLine::theModelFitsAgainWhenTheLabelsLoad()
@@ -169,7 +169,7 @@ void TestReaderPositionLine::theModelFitsAgainWhenTheLabelsLoad()
     QVERIFY(line.text().startsWith(u"سورة البقرة · صفحة 5 · "_s));
 
     QSignalSpy refits(&line, &ReaderPositionLine::lineChanged);
-    loadLabels();
+    loadPositionLineLabels();
     QVERIFY(refits.count() >= 1);
     QVERIFY(line.hasNames());
     QVERIFY(line.namesLine());
