@@ -547,7 +547,13 @@ std::optional<QString> bakeAffine(QStringView pathData, const MushafAffine& t)
     const bool mirroring = (t.scaleX < 0) != (t.scaleY < 0);
     QString out;
     out.reserve(pathData.size() + pathData.size() / 4);
-    auto number = [&](double v) { out += formatBakedNumber(v); };
+    // A number that is not finite (read past double's range, or scaled past it) has no
+    // written form that reads back, so such data is not baked.
+    bool finite = true;
+    auto number = [&](double v) {
+        finite = finite && std::isfinite(v);
+        out += formatBakedNumber(v);
+    };
     auto point = [&](const Point& p) {
         number(t.mapX(p.x));
         out += u' ';
@@ -611,7 +617,7 @@ std::optional<QString> bakeAffine(QStringView pathData, const MushafAffine& t)
             return false;
         }
     });
-    if (!complete)
+    if (!complete || !finite)
         return std::nullopt;
     return out;
 }

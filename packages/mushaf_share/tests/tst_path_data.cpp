@@ -347,6 +347,9 @@ void TestPathData::bakeRefusesWhatItCannotRewrite_data()
     QTest::newRow("no leading command") << "1 1 L2 2";
     QTest::newRow("numbers after close") << "M0 0L1 1Z 2 2";
     QTest::newRow("unknown command") << "M0 0X1 1";
+    // A number past double's range reads as infinite; written back it would not read.
+    QTest::newRow("number beyond range") << "M0 0c0 -66 54-1E08020 1 1";
+    QTest::newRow("scaled beyond range") << "M0 0L1e308 1";
 }
 
 void TestPathData::bakeRefusesWhatItCannotRewrite()
