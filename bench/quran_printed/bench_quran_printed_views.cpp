@@ -11,6 +11,7 @@
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/mushaf_words/mushaf_word_index.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "features/quran/printed/printed_ayah_source.h"
 #include "features/quran/printed/printed_baselines.h"
 #include "features/quran/printed/printed_services.h"

@@ -1,14 +1,11 @@
 #include "features/quran/printed/views/printed_gallery.h"
 
-#include "core/assets/asset_bundle.h"
-#include "core/async/shared_result.h"
-#include "core/compression/compression.h"
 #include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
-#include "core/stand_ins/mushaf_services.h"
 #include "core/theme/gallery_palette.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "features/quran/printed/printed_ayah_source.h"
 #include "features/quran/printed/printed_baselines.h"
 #include "features/quran/printed/views/printed_ayah_layout.h"
@@ -16,39 +13,13 @@
 
 namespace sq {
 
-namespace {
-
-// The sample word asset, read through the asset bundle for the test screen.
-class PrintedGalleryWords final : public MushafWordRepository
-{
-public:
-    PrintedGalleryWords()
-        : MushafWordRepository(MushafWordStore::appSupport())
-    {
-    }
-    QFuture<std::shared_ptr<const MushafWordAsset>> load() override
-    {
-        if (!m_asset || m_asset->hasFailed()) {
-            m_asset = SharedResult<std::shared_ptr<const MushafWordAsset>>::follow(
-                AssetBundle::load(QStringLiteral("assets/data/mushaf_libya_words.bin.br"))
-                    .then([](const QByteArray& bytes) { return MushafWordAsset::parse(unbrotli(bytes, 64ll << 20)); }));
-        }
-        return m_asset->future();
-    }
-
-private:
-    std::shared_ptr<SharedResult<std::shared_ptr<const MushafWordAsset>>> m_asset;
-};
-
-} // namespace
-
 void PrintedGallery::ensureServices()
 {
     ServiceRegistry& r = ServiceRegistry::global();
     if (!r.isRegistered<LibyanMushafGeometryRepository>())
         r.lazyPut<LibyanMushafGeometryRepository>([] { return std::make_unique<LibyanMushafGeometryRepository>(); });
     if (isTestMode() && !r.isRegistered<MushafWordRepository>())
-        r.put<MushafWordRepository>(std::make_unique<PrintedGalleryWords>());
+        r.put<MushafWordRepository>(std::make_unique<MushafWordRepository>(MushafWordStore::appSupport()));
     if (!r.isRegistered<MushafInkRepository>())
         r.lazyPut<MushafInkRepository>([&r] { return std::make_unique<MushafInkRepository>(r.find<MushafWordRepository>()); });
     if (isTestMode()) {
