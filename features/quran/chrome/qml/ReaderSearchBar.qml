@@ -58,7 +58,10 @@ PressScaleButton {
                 text: "ابحث في القرآن"
                 textFormat: Text.PlainText
                 font: ReaderChromeLayout.font(13.5, 800)
-                lineHeight: 1.3
+                // Line heights are multiples of the font size (not of the font's own line
+                // spacing, which the Arabic faces make tall): 13.5 × 1.3.
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 13.5 * 1.3
                 color: ReaderSolidChromePalette.topIcon
                 horizontalAlignment: Text.AlignRight
                 elide: Text.ElideRight
@@ -86,7 +89,8 @@ PressScaleButton {
                     text: line.text
                     textFormat: Text.PlainText
                     font: line.font
-                    lineHeight: 1.35
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 11.5 * 1.35
                     color: ReaderSolidChromePalette.searchSubtle
                     wrapMode: Text.NoWrap
                     horizontalAlignment: Text.AlignRight
