@@ -61,7 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     SQ_FUZZ_CHECK(rewriter.writer);
-    SQ_FUZZ_CHECK(rewriter.writer->take() == input);
+    // The header's flags (bytes 6 and 7) have no meaning yet: the decoder reads past them and
+    // a writer writes 0, so they are left out of the comparison.
+    QByteArray expected = input.toByteArray();
+    if (expected.size() >= 8)
+        expected[6] = expected[7] = 0;
+    SQ_FUZZ_CHECK(rewriter.writer->take() == expected);
     SQ_FUZZ_CHECK(decodeVectorPicture(input) != nullptr);
     (void)vectorStreamSize(input);
     return 0;
