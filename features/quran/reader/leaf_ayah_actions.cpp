@@ -209,6 +209,15 @@ void LeafAyahActions::copySelectedAyah()
     toast(copiedToast(), kCopyIcon);
 }
 
+void LeafAyahActions::copyCardText(const QString& text, const QString& toastText)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    ClipboardPort::setText(text);
+    if (m_selection && m_selection->trayOpen())
+        toast(toastText, kCopyIcon);
+}
+
 std::optional<QRectF> LeafAyahActions::shareOrigin(std::optional<QRectF> anchor, QPointF hostOffset,
                                                    std::optional<QRectF> window)
 {

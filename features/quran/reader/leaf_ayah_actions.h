@@ -80,6 +80,8 @@ public:
     Q_INVOKABLE QFuture<void> quickMarkSelectedAyah(int colour);
     Q_INVOKABLE QFuture<void> markSelectedAyah();
     Q_INVOKABLE void copySelectedAyah();
+    // A tray card's text, exactly as the card composed it, with the card's toast.
+    Q_INVOKABLE void copyCardText(const QString& text, const QString& toastText);
     QFuture<void> shareSelectedAyah(std::optional<ShareChoice> choice = std::nullopt);
     Q_INVOKABLE void shareSelectedAyahText() { shareSelectedAyah(ShareChoice::Text); }
     Q_INVOKABLE void shareSelectedAyahChoosing() { shareSelectedAyah(); }

@@ -49,6 +49,8 @@ class LeafSelection : public QObject
     Q_PROPERTY(QString ayahText READ ayahText NOTIFY changed)
     Q_PROPERTY(QVariantList selectedWords READ selectedWordsValue NOTIFY changed)
     Q_PROPERTY(QRectF anchorRect READ anchorRectValue NOTIFY changed)
+    // The selected ayah's ink lines, in the leaf's coordinates.
+    Q_PROPERTY(QVariantList lineRects READ lineRectsValue NOTIFY changed)
     Q_PROPERTY(bool anchorLow READ anchorLow NOTIFY changed)
     Q_PROPERTY(QVariant selectionPoint READ selectionPointValue NOTIFY changed)
     Q_PROPERTY(QString selectedWordText READ selectedWordText NOTIFY changed)
@@ -124,6 +126,13 @@ public:
     QVariantList selectedWordsValue() const;
     const MushafWordIndexPtr& wordIndex() const { return m_index; }
     const QList<QRectF>& selectionLines() const { return m_lines; }
+    QVariantList lineRectsValue() const
+    {
+        QVariantList out;
+        for (const QRectF& line : m_lines)
+            out.append(line);
+        return out;
+    }
     const std::optional<QRectF>& anchorRect() const { return m_anchor; }
     QRectF anchorRectValue() const { return m_anchor.value_or(QRectF()); }
     bool anchorLow() const { return m_low; }
@@ -158,7 +167,7 @@ public:
     void moveHold(QPointF local);
     void endHold();
     // While the tray is open: another word of the selected ayah becomes the selection.
-    bool switchWordAt(QPointF local);
+    Q_INVOKABLE bool switchWordAt(QPointF local);
     // Switches the word, else dismisses.
     void tapWordWhileOpen(QPointF local);
     // The second tap of an ayah range: true when it was taken.

@@ -6,6 +6,8 @@ import Qirfa.Quran.Reader
 import Qirfa.Guide
 import Qirfa.Quran.Overlays
 import Qirfa.Quran.Chrome
+import Qirfa.Quran.Shared
+import Qirfa.Quran.Tray
 
 // One leaf of the reader: a printed page on its paper, with the layers above it in their
 // fixed order. Outside a spread the page sits in its own zoom viewer under a raster view
@@ -106,22 +108,25 @@ Item {
         transform: Translate { y: 46 * leaf.selection.swipeFade }
         sourceComponent: AyahActionCarouselOverlay {
             objectName: "ayahTray"
-            selection: leaf.selection
-            actions: leafState.actions
+            readonly property var selection: leaf.selection
+            anchorRect: leaf.selection.anchorRect
+            ayahLineRects: leaf.selection.lineRects
+            surah: leaf.selection.surah
+            ayah: leaf.selection.ayah
+            ayahText: leaf.selection.ayahText
             surahName: leafState.surahName
-            opacity: 0
-            Component.onCompleted: opacity = 1
-            Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
-            trayActions: [
-                { label: "نسخ", run: () => leafState.actions.copySelectedAyah() },
-                { label: leafState.actions.selectedSaved ? "إزالة العلامة" : "حفظ", run: () => leafState.actions.bookmarkSelectedAyah() },
-                { label: "مشاركة", run: () => leafState.actions.shareSelectedAyahChoosing() },
-                { label: "تشغيل", run: () => leafState.actions.playFromSelectedAyah() },
-                { label: "إيقاف / استئناف", run: () => leafState.actions.toggleAudioPauseResume() },
-                { label: "تسميع", run: () => leafState.actions.reciteSelectedAyah() },
-                { label: "مقطع", run: () => leafState.actions.beginRangeFromSelection() },
-                { label: "تلوين", run: () => leafState.actions.quickMarkSelectedAyah(0) },
-                { label: "إغلاق", run: () => leaf.selection.dismiss() }
+            switchWordAt: (local) => leaf.selection.selectedWords.length > 0 && leaf.selection.switchWordAt(local)
+            dismiss: () => leaf.selection.dismiss()
+            copyText: (text, toast) => leafState.actions.copyCardText(text, toast)
+            railActions: [
+                { glyph: TrayGlyphs.Play, label: "تشغيل", run: () => leafState.actions.playFromSelectedAyah() },
+                { glyph: leafState.actions.selectedSaved ? TrayGlyphs.BookmarkSaved : TrayGlyphs.Bookmark,
+                  label: leafState.actions.selectedSaved ? "إزالة العلامة" : "حفظ", run: () => leafState.actions.bookmarkSelectedAyah() },
+                { glyph: TrayGlyphs.Copy, label: "نسخ", run: () => leafState.actions.copySelectedAyah() },
+                { glyph: TrayGlyphs.Share, label: "مشاركة", run: () => leafState.actions.shareSelectedAyahChoosing() },
+                { glyph: TrayGlyphs.Highlighter, label: "تلوين", run: () => leafState.actions.quickMarkSelectedAyah(0) },
+                { glyph: TrayGlyphs.Mic, label: "تسميع", run: () => leafState.actions.reciteSelectedAyah() },
+                { glyph: TrayGlyphs.ListStart, label: "مقطع", run: () => leafState.actions.beginRangeFromSelection() }
             ]
         }
     }

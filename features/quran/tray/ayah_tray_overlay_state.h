@@ -1,0 +1,266 @@
+#pragma once
+
+// The tray on screen: the view's one object. It takes the selection's geometry from the
+// view, plans the room (a dock at the bottom or a place beside the ayah) for the detent it
+// holds, lays the frame out on every change (layOutAyahTrayFrame), and publishes the values
+// the QML places its layers at. It is its own host for the detent and the held height, owns
+// the tray's state and fitting, and hands the grabber's and the carousel's events to them.
+
+#include "features/quran/tray/ayah_tray_fitting.h"
+#include "features/quran/tray/ayah_tray_frame_layout.h"
+#include "features/quran/tray/ayah_tray_host.h"
+#include "features/quran/tray/ayah_tray_state.h"
+
+#include <QtCore/QEasingCurve>
+#include <QtCore/QObject>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+#include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace sq {
+
+class Clock;
+class FrameScheduler;
+
+// The first card's tools until the catalogue exists: each opens its card.
+struct AyahTrayStandInTool
+{
+    QString name;
+    QString label;
+    QString description;
+    int glyph = 0; // TrayGlyph
+};
+const QList<AyahTrayStandInTool>& ayahTrayStandInTools();
+
+// A spring curve as an easing the view's animations can run: cubic segments through the
+// curve's values with its slopes, so a release keeps the finger's speed.
+QEasingCurve ayahTrayEasingOf(const AyahTraySpringCurve& curve, int segments = 6);
+
+class AyahTrayOverlayState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    // What the view hands in: the selection's geometry in the tray's own coordinates.
+    Q_PROPERTY(QSizeF areaSize READ areaSize WRITE setAreaSize NOTIFY inputsChanged)
+    Q_PROPERTY(QSizeF windowSize READ windowSize WRITE setWindowSize NOTIFY inputsChanged)
+    Q_PROPERTY(QRectF anchorRect READ anchorRect WRITE setAnchorRect NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantList ayahLineRects READ ayahLineRectsValue WRITE setAyahLineRects NOTIFY inputsChanged)
+    Q_PROPERTY(int surah READ surah WRITE setSurah NOTIFY inputsChanged)
+    Q_PROPERTY(int ayah READ ayah WRITE setAyah NOTIFY inputsChanged)
+    Q_PROPERTY(QString ayahText READ ayahText WRITE setAyahText NOTIFY inputsChanged)
+    Q_PROPERTY(QString surahName READ surahName WRITE setSurahName NOTIFY inputsChanged)
+    Q_PROPERTY(bool inSpread READ inSpread WRITE setInSpread NOTIFY inputsChanged)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY inputsChanged)
+    // A side panel of this width; 0: none.
+    Q_PROPERTY(double panelWidth READ panelWidth WRITE setPanelWidth NOTIFY inputsChanged)
+    Q_PROPERTY(double topInset READ topInset WRITE setTopInset NOTIFY inputsChanged)
+    Q_PROPERTY(double bottomInset READ bottomInset WRITE setBottomInset NOTIFY inputsChanged)
+
+    // The frame: "wide", "side", "column" or "landscape".
+    Q_PROPERTY(QString form READ form NOTIFY frameChanged)
+    Q_PROPERTY(bool docked READ docked NOTIFY frameChanged)
+    Q_PROPERTY(bool grabAllowed READ grabAllowed NOTIFY frameChanged)
+    Q_PROPERTY(bool cardAbove READ cardAbove NOTIFY frameChanged)
+    Q_PROPERTY(bool detailShown READ detailShown NOTIFY frameChanged)
+    Q_PROPERTY(bool railInsideFirstCard READ railInsideFirstCard NOTIFY frameChanged)
+    Q_PROPERTY(bool railJoinedOnTop READ railJoinedOnTop NOTIFY frameChanged)
+    Q_PROPERTY(double railTop READ railTop NOTIFY frameChanged)
+    Q_PROPERTY(double railHeight READ railHeight NOTIFY frameChanged)
+    Q_PROPERTY(double railSideInset READ railSideInset NOTIFY frameChanged)
+    Q_PROPERTY(double detailLayerTop READ detailLayerTop NOTIFY frameChanged)
+    Q_PROPERTY(double detailBoxHeight READ detailBoxHeight NOTIFY frameChanged)
+    Q_PROPERTY(double cardHeight READ cardHeightNow NOTIFY frameChanged)
+    Q_PROPERTY(double firstTop READ firstTop NOTIFY frameChanged)
+    Q_PROPERTY(double joinGap READ joinGap NOTIFY frameChanged)
+    Q_PROPERTY(double footGap READ footGap NOTIFY frameChanged)
+    Q_PROPERTY(double sideMargin READ sideMargin NOTIFY frameChanged)
+    Q_PROPERTY(double trayWidth READ trayWidth NOTIFY frameChanged)
+    Q_PROPERTY(bool edgeToEdge READ edgeToEdge NOTIFY frameChanged)
+    Q_PROPERTY(bool spaceAfterBox READ spaceAfterBox NOTIFY frameChanged)
+    Q_PROPERTY(double rise READ rise NOTIFY frameChanged)
+    Q_PROPERTY(double sheetRadius READ sheetRadius NOTIFY frameChanged)
+    Q_PROPERTY(QRectF carouselRect READ carouselRect NOTIFY frameChanged)
+    Q_PROPERTY(QRectF railRect READ railRect NOTIFY frameChanged)
+    Q_PROPERTY(QRectF panelRect READ panelRect NOTIFY frameChanged)
+    Q_PROPERTY(QRectF panelRailRect READ panelRailRect NOTIFY frameChanged)
+    Q_PROPERTY(double slideFrom READ slideFrom NOTIFY frameChanged)
+    Q_PROPERTY(QString title READ title NOTIFY frameChanged)
+    Q_PROPERTY(QString shortAyahText READ shortAyahText NOTIFY frameChanged)
+    Q_PROPERTY(QString layerKey READ layerKey NOTIFY frameChanged)
+    Q_PROPERTY(int detent READ detent NOTIFY frameChanged)
+    Q_PROPERTY(bool dragging READ dragging NOTIFY frameChanged)
+    Q_PROPERTY(QEasingCurve motionEasing READ motionEasing NOTIFY frameChanged)
+    Q_PROPERTY(double viewportFraction READ viewportFraction NOTIFY frameChanged)
+
+    // The cards.
+    Q_PROPERTY(int cardCount READ cardCount CONSTANT)
+    Q_PROPERTY(int cardIndex READ cardIndex NOTIFY cardIndexChanged)
+    Q_PROPERTY(QVariantList tools READ toolsValue CONSTANT)
+    Q_PROPERTY(sq::AyahTrayState* tray READ tray CONSTANT)
+    Q_PROPERTY(bool reducedMotion READ reducedMotion CONSTANT)
+    Q_PROPERTY(double textScale READ textScale NOTIFY textScaleChanged)
+
+public:
+    explicit AyahTrayOverlayState(QObject* parent = nullptr);
+    // Tests hand in the clock and the frame scheduler.
+    AyahTrayOverlayState(Clock& clock, FrameScheduler& scheduler, QObject* parent = nullptr);
+    ~AyahTrayOverlayState() override;
+
+    QSizeF areaSize() const { return m_areaSize; }
+    void setAreaSize(QSizeF size);
+    QSizeF windowSize() const { return m_windowSize; }
+    void setWindowSize(QSizeF size);
+    QRectF anchorRect() const { return m_anchorRect; }
+    void setAnchorRect(QRectF rect);
+    QVariantList ayahLineRectsValue() const;
+    void setAyahLineRects(const QVariantList& rects);
+    int surah() const { return m_surah; }
+    void setSurah(int surah);
+    int ayah() const { return m_ayah; }
+    void setAyah(int ayah);
+    QString ayahText() const { return m_ayahText; }
+    void setAyahText(const QString& text);
+    QString surahName() const { return m_surahName; }
+    void setSurahName(const QString& name);
+    bool inSpread() const { return m_inSpread; }
+    void setInSpread(bool inSpread);
+    bool compact() const { return m_compact; }
+    void setCompact(bool compact);
+    double panelWidth() const { return m_panelWidth; }
+    void setPanelWidth(double width);
+    double topInset() const { return m_topInset; }
+    void setTopInset(double inset);
+    double bottomInset() const { return m_bottomInset; }
+    void setBottomInset(double inset);
+
+    const AyahTrayFrame& frame() const { return m_frame; }
+    QString form() const;
+    bool docked() const { return m_frame.docked(); }
+    bool grabAllowed() const { return m_frame.grabAllowed; }
+    bool cardAbove() const { return m_frame.cardAbove; }
+    bool detailShown() const { return m_frame.detailShown; }
+    bool railInsideFirstCard() const { return m_frame.railInsideFirstCard; }
+    bool railJoinedOnTop() const { return m_frame.railJoinedOnTop; }
+    double railTop() const { return m_frame.railTop; }
+    double railHeight() const { return m_frame.railHeight; }
+    double railSideInset() const { return m_frame.railSideInset; }
+    double detailLayerTop() const { return m_frame.detailLayerTop; }
+    double detailBoxHeight() const { return m_frame.detailBoxHeight; }
+    double cardHeightNow() const { return m_frame.cardHeightNow; }
+    double firstTop() const { return m_frame.firstTop; }
+    double joinGap() const { return m_frame.joinGap; }
+    double footGap() const { return m_frame.footGap; }
+    double sideMargin() const { return m_frame.sideMargin; }
+    double trayWidth() const { return m_frame.trayWidth; }
+    bool edgeToEdge() const { return m_frame.edgeToEdge; }
+    bool spaceAfterBox() const { return m_frame.spaceAfterBox; }
+    double rise() const { return m_frame.rise; }
+    double sheetRadius() const { return m_frame.sheet.top; }
+    QRectF carouselRect() const { return m_frame.carouselRect; }
+    QRectF railRect() const { return m_frame.railRect; }
+    QRectF panelRect() const { return m_frame.panelRect; }
+    QRectF panelRailRect() const { return m_frame.panelRailRect; }
+    double slideFrom() const { return m_frame.slideFrom; }
+    QString title() const;
+    QString shortAyahText() const { return m_frame.shortAyahText; }
+    QString layerKey() const { return m_frame.layerKey; }
+    int detent() const { return m_detent; }
+    bool dragging() const { return m_fitting->dragging(); }
+    QEasingCurve motionEasing() const { return m_motionEasing; }
+    double viewportFraction() const { return m_tray->viewportFraction(); }
+
+    int cardCount() const;
+    int cardIndex() const { return m_tray->cardIndex(); }
+    QVariantList toolsValue() const;
+    AyahTrayState* tray() const { return m_tray.get(); }
+    AyahTrayFitting& fitting() { return *m_fitting; }
+    bool reducedMotion() const;
+    double textScale() const;
+
+    // The grabber.
+    Q_INVOKABLE void grabberDrag(double dy) { m_fitting->onGrabberDrag(dy); }
+    Q_INVOKABLE void grabberEnd(double velocity) { m_fitting->onGrabberEnd(velocity); }
+    Q_INVOKABLE void grabberTap() { m_fitting->onGrabberTap(); }
+    // The card body's hand-off of its overscroll.
+    Q_INVOKABLE void bodyPointerDown(double y);
+    Q_INVOKABLE void bodyPointerMove(double y);
+    Q_INVOKABLE void bodyPulled(double amount) { m_fitting->bodyPulled(amount); }
+    Q_INVOKABLE void bodyReleased() { m_fitting->endBodyHandoff(); }
+
+    // The carousel: the page it settled on, whether it scrolls, a page's scroll metrics.
+    Q_INVOKABLE void carouselPage(double page);
+    Q_INVOKABLE void setCarouselScrolling(bool scrolling);
+    Q_INVOKABLE void setCarouselAttached(bool attached) { m_tray->setCarouselAttached(attached); }
+    Q_INVOKABLE void recordScrollMetrics(int page, int depth, double viewport);
+    Q_INVOKABLE void setMeasuredBoxHeight(double height);
+    Q_INVOKABLE void scheduleFit() { m_fitting->scheduleFit(); }
+    // Opens the card of a tool (the carousel animates there), or returns to the first card.
+    Q_INVOKABLE void openCard(int card);
+
+    // The card kit's rules.
+    Q_INVOKABLE QVariantMap headerLayout(bool partMode, bool hasSubtitle, bool showFontStepper, bool hasExpand,
+                                         bool hasTrailing) const;
+    Q_INVOKABLE bool canIncreaseText() const;
+    Q_INVOKABLE bool canDecreaseText() const;
+    Q_INVOKABLE void changeTextSize(int step);
+    Q_INVOKABLE static bool copyShown(const QString& text);
+    Q_INVOKABLE static double controlFill(bool enabled);
+    Q_INVOKABLE static double controlContent(bool enabled);
+
+    // Ends the tray (the view is going away).
+    Q_INVOKABLE void dispose();
+
+signals:
+    void inputsChanged();
+    void frameChanged();
+    void cardIndexChanged();
+    void textScaleChanged();
+    // The carousel animates to a card over 320 ms.
+    void jumpToCardRequested(int card);
+    // The tray springs in from nothing.
+    void springInRequested();
+    // The tray is dismissed: a docked one slides out with `velocity` (pixels per second).
+    void closeRequested(bool slideOut, double velocity);
+
+private:
+    class Host;
+    void inputsMoved();
+    void relayout();
+    void closeWith();
+
+    Clock& m_clock;
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<AyahTrayState> m_tray;
+    std::unique_ptr<AyahTrayFitting> m_fitting;
+
+    QSizeF m_areaSize;
+    QSizeF m_windowSize;
+    QRectF m_anchorRect;
+    QList<QRectF> m_lines;
+    int m_surah = 0;
+    int m_ayah = 0;
+    QString m_ayahText;
+    QString m_surahName;
+    bool m_inSpread = false;
+    bool m_compact = true;
+    double m_panelWidth = 0;
+    double m_topInset = 0;
+    double m_bottomInset = 0;
+
+    int m_detent = 0;
+    std::optional<double> m_heldHeight;
+    bool m_closing = false;
+    AyahTrayInputs m_inputs;
+    AyahTrayFrame m_frame;
+    double m_previousCardHeight = 0;
+    QEasingCurve m_motionEasing;
+};
+
+} // namespace sq

@@ -1,0 +1,256 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Quran.Shared
+import Qirfa.Quran.Tray
+
+// The ayah tray on screen. It covers the host's area: a background that dismisses (a tap is
+// first offered to `switchWordAt`), the rail layer and the detail layer with the cards in
+// their carousel, placed where the build puts them in its form (wide spread, side panel,
+// column or dock, phone landscape). The grabber steps, drags and flicks a dock away.
+Item {
+    id: tray
+    // The selection's geometry, in this item's coordinates.
+    property rect anchorRect
+    property var ayahLineRects: []
+    property int surah: 0
+    property int ayah: 0
+    property string ayahText: ""
+    property string surahName: ""
+    property bool inSpread: false
+    property bool compact: true
+    property real panelWidth: 0
+    property real topInset: 0
+    property real bottomInset: 0
+    // The rail's actions: {glyph, label, run}.
+    property var railActions: []
+    property Component wordStrip: null
+    // The host: a word switch at a global point (true when taken), the dismissal, the copy.
+    property var switchWordAt: null
+    property var dismiss: null
+    property var copyText: null
+
+    readonly property alias overlay: state
+    readonly property alias kit: cardKit
+    // The presence: 0 out of sight .. 1 in place (the spring-in).
+    property real presence: 0
+
+    AyahTrayOverlayState {
+        id: state
+        areaSize: Qt.size(tray.width, tray.height)
+        windowSize: tray.Window.window ? Qt.size(tray.Window.window.width, tray.Window.window.height) : Qt.size(0, 0)
+        anchorRect: tray.anchorRect
+        ayahLineRects: tray.ayahLineRects
+        surah: tray.surah
+        ayah: tray.ayah
+        ayahText: tray.ayahText
+        surahName: tray.surahName
+        inSpread: tray.inSpread
+        compact: tray.compact
+        panelWidth: tray.panelWidth
+        topInset: tray.topInset
+        bottomInset: tray.bottomInset
+        onSpringInRequested: tray.springIn()
+        onCloseRequested: (slideOut, velocity) => tray.leave()
+    }
+    TrayCardKit {
+        id: cardKit
+        overlay: state
+        copyText: tray.copyText
+    }
+
+    function springIn() {
+        if (state.reducedMotion) {
+            presence = 1
+            return
+        }
+        presence = 0
+        entrance.restart()
+    }
+    function leave() {
+        sheet.sheetSwitch.setExitDocked(state.docked && !state.cardAbove)
+        sheet.shown = false
+    }
+    NumberAnimation {
+        id: entrance
+        target: tray
+        property: "presence"
+        to: 1
+        duration: 450
+        easing: state.motionEasing
+    }
+    Component.onCompleted: springIn()
+    Component.onDestruction: state.dispose()
+
+    // Background: a tap goes to the word switch first, else dismisses.
+    MouseArea {
+        objectName: "trayBackground"
+        anchors.fill: parent
+        onClicked: (mouse) => {
+            const global = tray.mapToGlobal(mouse.x, mouse.y)
+            if (typeof tray.switchWordAt === "function" && tray.switchWordAt(Qt.point(mouse.x, mouse.y), global))
+                return
+            tray.leave()
+        }
+    }
+
+    AyahTraySheetSwitchView {
+        id: sheet
+        anchors.fill: parent
+        shown: true
+        trayHeight: tray.height - Math.min(state.railTop, state.detailLayerTop)
+        onValueChanged: if (value <= 0 && !shown && typeof tray.dismiss === "function") tray.dismiss()
+
+        // The wide spread: the carousel on the opposite page, the rail over its top.
+        Item {
+            id: wide
+            visible: state.form === "wide"
+            x: state.carouselRect.x
+            y: state.carouselRect.y + state.slideFrom * state.carouselRect.height * (1 - tray.presence)
+            width: state.carouselRect.width
+            height: state.carouselRect.height
+            opacity: tray.presence
+            Behavior on x { NumberAnimation { duration: 240; easing.type: Easing.OutCubic } }
+            Loader {
+                anchors.fill: parent
+                active: wide.visible
+                sourceComponent: carouselComponent
+                onLoaded: item.firstTop = Qt.binding(() => state.firstTop)
+            }
+        }
+        // The side panel: slides in from the left.
+        Item {
+            id: side
+            visible: state.form === "side"
+            x: state.panelRect.x - 0.18 * state.panelRect.width * (1 - tray.presence)
+            y: state.panelRect.y
+            width: state.panelRect.width
+            height: state.panelRect.height
+            opacity: tray.presence
+            Loader {
+                anchors.fill: parent
+                active: side.visible
+                sourceComponent: carouselComponent
+                onLoaded: item.firstTop = Qt.binding(() => state.firstTop)
+            }
+        }
+        // The column or dock: the detail layer (the carousel in its box) and the rail.
+        TrayAnimatedLayer {
+            id: detailLayer
+            objectName: "tray-layer-detail"
+            visible: state.form === "column" || state.form === "landscape"
+            overlay: state
+            presence: tray.presence
+            layerTop: state.detailLayerTop
+            layerHeight: box.height + (state.spaceAfterBox ? 16 : 0)
+            sideInset: 0
+            edgeToEdge: state.edgeToEdge
+            anchorY: tray.anchorRect.y + tray.anchorRect.height / 2
+            rise: state.rise
+            Item {
+                id: box
+                objectName: "trayCardBox"
+                width: parent.width
+                height: state.detailBoxHeight
+                Behavior on height {
+                    enabled: !state.dragging
+                    NumberAnimation { duration: 450; easing: state.motionEasing }
+                }
+                onHeightChanged: state.setMeasuredBoxHeight(height)
+                Loader {
+                    id: columnCarousel
+                    anchors.fill: parent
+                    active: detailLayer.visible
+                    sourceComponent: carouselComponent
+                    onLoaded: item.firstTop = Qt.binding(() => state.firstTop)
+                }
+                // The body's pointer, followed for the hand-off's velocity.
+                PointHandler {
+                    enabled: state.grabAllowed && !state.cardAbove
+                    onActiveChanged: active ? state.bodyPointerDown(point.scenePosition.y) : state.bodyReleased()
+                    onPointChanged: if (active) state.bodyPointerMove(point.scenePosition.y)
+                }
+                AyahTrayCardGrabber {
+                    objectName: "trayGrabber"
+                    visible: state.grabAllowed && !state.railJoinedOnTop
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: state.cardAbove ? parent.height - height : 0
+                    detent: state.detent
+                    onTapped: state.grabberTap()
+                    onDragUpdated: (dy) => state.grabberDrag(dy)
+                    onDragEnded: (velocity) => state.grabberEnd(velocity)
+                }
+            }
+        }
+        TrayAnimatedLayer {
+            id: railLayer
+            objectName: "tray-layer-rail"
+            visible: !state.railInsideFirstCard && state.form !== "wide" && state.form !== "side"
+            overlay: state
+            presence: tray.presence
+            layerTop: state.railTop
+            layerHeight: state.railHeight + (grabBand.visible ? 44 : 0)
+            sideInset: state.railSideInset
+            edgeToEdge: state.edgeToEdge
+            anchorY: tray.anchorRect.y + tray.anchorRect.height / 2
+            rise: state.rise
+            TrayRailStandIn {
+                width: parent.width
+                height: state.railHeight
+                kit: cardKit
+                actions: tray.railActions
+                joined: state.railJoinedOnTop
+            }
+            AyahTrayGrabBand {
+                id: grabBand
+                visible: state.railJoinedOnTop && state.grabAllowed
+                y: state.railHeight
+                width: parent.width
+                detent: state.detent
+                onTapped: state.grabberTap()
+                onDragUpdated: (dy) => state.grabberDrag(dy)
+                onDragEnded: (velocity) => state.grabberEnd(velocity)
+            }
+        }
+        // The rail of the wide form and the side panel.
+        TrayRailStandIn {
+            objectName: "trayWideRail"
+            visible: (state.form === "wide" || state.form === "side") && !state.railInsideFirstCard
+            readonly property rect place: state.form === "side" ? state.panelRailRect : state.railRect
+            x: place.x + (state.form === "wide" && state.railJoinedOnTop ? 6 : 0)
+            y: place.y + (state.form === "wide" ? state.slideFrom * state.carouselRect.height * (1 - tray.presence) : 0)
+            width: place.width - (state.form === "wide" && state.railJoinedOnTop ? 12 : 0)
+            height: place.height
+            opacity: tray.presence
+            kit: cardKit
+            actions: tray.railActions
+            joined: state.railJoinedOnTop
+        }
+        // The rail menus' slot: empty until the rail has menus.
+        Item { objectName: "trayMenuLayer"; anchors.fill: parent; enabled: false }
+    }
+
+    Component {
+        id: carouselComponent
+        TrayCarousel {
+            objectName: "trayCarousel"
+            kit: cardKit
+            cardComponent: trayCardComponent
+        }
+    }
+    Component {
+        id: trayCardComponent
+        Loader {
+            property int page: 0
+            sourceComponent: page === 0 ? firstCard : studyCard
+            onLoaded: item.page = Qt.binding(() => page)
+            Component {
+                id: firstCard
+                TrayStandInFirstCard { kit: cardKit; wordStrip: tray.wordStrip }
+            }
+            Component {
+                id: studyCard
+                TrayStudyStandInCard { kit: cardKit }
+            }
+        }
+    }
+}

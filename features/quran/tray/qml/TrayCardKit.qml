@@ -1,0 +1,22 @@
+import QtQuick
+import Qirfa.Quran.Tray
+import Qirfa.Theme
+
+// What every card is handed: the tray's build (its overlay state), the part mode of a merged
+// card's member, the chrome's colours and the host's copy port. One per tray.
+QtObject {
+    id: kit
+    property AyahTrayOverlayState overlay: null
+    property bool partMode: false
+    // The host's clipboard: puts plain text on it and shows the toast.
+    property var copyText: null
+    readonly property bool compact: overlay ? overlay.compact : true
+    readonly property bool dark: AppColors.isDark
+    readonly property color card: AppColors.card
+    readonly property color text: AppColors.textPrimary
+    readonly property color secondaryText: AppColors.textSecondary
+    readonly property color border: AppColors.border
+    readonly property color accent: AppColors.accent
+
+    function tinted(alpha) { return Qt.rgba(accent.r, accent.g, accent.b, alpha) }
+}

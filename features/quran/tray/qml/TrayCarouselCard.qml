@@ -1,0 +1,61 @@
+import QtQuick
+import Qirfa.Kit
+import Qirfa.Quran.Tray
+
+// A card's chrome: a glass superellipse in the card colour with the tray's shadow, inset 6 on
+// both sides, its radius by the rail's join, a bottom inset and the page dots laid over its
+// foot. In part mode the child is shown bare.
+Item {
+    id: card
+    required property TrayCardKit kit
+    property int page: 0
+    default property alias content: body.data
+    readonly property AyahTrayOverlayState overlay: kit.overlay
+    readonly property bool joinedOnTop: overlay.railJoinedOnTop
+    readonly property real fullRadius: overlay.sheetRadius
+    // A joined rail takes the first card's top corners.
+    readonly property real topRadius: joinedOnTop && page === 0 ? 0 : fullRadius
+    readonly property real footGap: overlay.footGap
+    readonly property real bottomInset: kit.partMode ? 0 : footGap + (kit.compact ? 14 : 0)
+    readonly property real pushDown: !kit.partMode && joinedOnTop && page > 0 ? overlay.joinGap : 0
+
+    AyahTrayShadow {
+        visible: !card.kit.partMode
+        anchors.fill: face
+        radius: card.fullRadius
+        glow: card.kit.accent
+        dark: card.kit.dark
+    }
+    Item {
+        id: face
+        visible: !card.kit.partMode
+        anchors { fill: parent; leftMargin: 6; rightMargin: 6; topMargin: card.pushDown }
+        clip: true
+        GlassSurface {
+            // The top corners of a joined card are square: its rail sits on them.
+            anchors { fill: parent; topMargin: card.topRadius === 0 ? -card.fullRadius : 0 }
+            radius: card.fullRadius
+            superellipse: true
+            tint: card.kit.card
+        }
+    }
+    Item {
+        id: body
+        anchors {
+            fill: parent
+            leftMargin: card.kit.partMode ? 0 : 6; rightMargin: card.kit.partMode ? 0 : 6
+            topMargin: card.pushDown; bottomMargin: card.bottomInset
+        }
+        clip: true
+    }
+    TrayPageDots {
+        objectName: "trayPageDots"
+        visible: !card.kit.partMode
+        kit: card.kit
+        count: card.overlay.cardCount
+        current: card.overlay.cardIndex
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: card.footGap > 0 ? (card.footGap + 14) / 2 - 2 : 5
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import Qirfa.Quran.Tray
+import Qirfa.Quran.Shared
+
+// The font-size stepper: in compact mode one head button with the size mark that opens the
+// text-size menu (while the rail's menus are not built, the two step buttons follow it); in
+// full mode the decrease and the increase buttons, 5 apart.
+Row {
+    id: stepper
+    required property TrayCardKit kit
+    readonly property AyahTrayOverlayState overlay: kit.overlay
+    readonly property real scale: overlay ? overlay.textScale : 1
+    spacing: 5
+    layoutDirection: Qt.RightToLeft
+
+    TrayHeadButton {
+        objectName: "traySizeButton"
+        visible: stepper.kit.compact
+        kit: stepper.kit
+        label: "حجم الخط"
+        mark: Component { ArabicSizeMark {} }
+        onTap: null
+        anchors.verticalCenter: parent.verticalCenter
+    }
+    TrayHeaderIconButton {
+        objectName: "trayFontDecrease"
+        kit: stepper.kit
+        icon: 0xf068
+        iconSize: 11
+        semanticLabel: "تصغير خط النص"
+        onTap: stepper.scale > 0 && stepper.overlay.canDecreaseText() ? () => stepper.overlay.changeTextSize(-1) : null
+        anchors.verticalCenter: parent.verticalCenter
+    }
+    TrayHeaderIconButton {
+        objectName: "trayFontIncrease"
+        kit: stepper.kit
+        icon: 0x2b
+        iconSize: 11
+        semanticLabel: "تكبير خط النص"
+        onTap: stepper.scale > 0 && stepper.overlay.canIncreaseText() ? () => stepper.overlay.changeTextSize(1) : null
+        anchors.verticalCenter: parent.verticalCenter
+    }
+}

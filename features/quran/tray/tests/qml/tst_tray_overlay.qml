@@ -1,0 +1,228 @@
+import QtQuick
+import QtTest
+import Qirfa.Quran.Shared
+import Qirfa.Quran.Tray
+
+// The tray on a page of lines in its forms: wide beside the ayah, floating beside a middle
+// ayah, docked under a low one (at detents 0 and 2), the side panel, and the carousel caught
+// between two cards; each saved in light and dark beside the test binary.
+TestCase {
+    id: testCase
+    name: "TrayOverlay"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 900
+
+    property bool dismissed: false
+    property var copied: []
+
+    Component {
+        id: pageComponent
+        Rectangle {
+            id: page
+            property real ayahY: 300
+            property alias tray: trayItem
+            color: trayTestTheme && trayItem.kit.dark ? "#16181b" : "#f6efe0"
+            Repeater {
+                model: 15
+                Rectangle {
+                    required property int index
+                    x: 28; width: page.width - 56
+                    y: 40 + index * (page.height - 80) / 15
+                    height: (page.height - 80) / 15 * 0.7
+                    radius: 6
+                    readonly property bool selected: Math.abs(y + height / 2 - page.ayahY) < height
+                    color: selected ? (trayItem.kit.dark ? "#3c5a46" : "#cfe3c9") : (trayItem.kit.dark ? "#2b2e33" : "#e6dcc6")
+                }
+            }
+            AyahActionCarouselOverlay {
+                id: trayItem
+                anchors.fill: parent
+                readonly property real lineHeight: (page.height - 80) / 15 * 0.7
+                anchorRect: Qt.rect(page.width / 2 - 26, page.ayahY - 26, 52, 52)
+                ayahLineRects: [Qt.rect(28, page.ayahY - lineHeight / 2, page.width - 56, lineHeight)]
+                surah: 2
+                ayah: 255
+                surahName: "البقرة"
+                ayahText: "ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَ ٱلۡحَيُّ ٱلۡقَيُّومُۚ لَا تَأۡخُذُهُۥ سِنَةٞ وَلَا نَوۡمٞۚ لَّهُۥ مَا فِي ٱلسَّمَٰوَٰتِ وَمَا فِي ٱلۡأَرۡضِۗ مَن ذَا ٱلَّذِي يَشۡفَعُ عِندَهُۥٓ إِلَّا بِإِذۡنِهِۦۚ"
+                dismiss: () => { testCase.dismissed = true }
+                copyText: (text, toast) => { testCase.copied.push([text, toast]) }
+                railActions: [
+                    { glyph: TrayGlyphs.Play, label: "تشغيل", run: () => {} },
+                    { glyph: TrayGlyphs.Bookmark, label: "حفظ", run: () => {} },
+                    { glyph: TrayGlyphs.Copy, label: "نسخ", run: () => {} },
+                    { glyph: TrayGlyphs.Share, label: "مشاركة", run: () => {} },
+                    { glyph: TrayGlyphs.Highlighter, label: "تلوين", run: () => {} }
+                ]
+            }
+        }
+    }
+
+    function init() {
+        dismissed = false
+        copied = []
+        trayTestTheme.setDark(false)
+    }
+
+    function find(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    function findVisible(item, name) {
+        if (!item || !item.visible)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findVisible(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function open(w, h, ayahY, extra) {
+        const props = { width: w, height: h, ayahY: ayahY }
+        const page = createTemporaryObject(pageComponent, testCase, props)
+        if (extra)
+            extra(page.tray)
+        tryCompare(page.tray, "presence", 1, 3000)
+        return page
+    }
+    function save(page, tag) {
+        wait(50)
+        grabImage(page).save(testOutputDir + "/tray_overlay_" + tag + "_light.png")
+        trayTestTheme.setDark(true)
+        wait(80)
+        grabImage(page).save(testOutputDir + "/tray_overlay_" + tag + "_dark.png")
+        trayTestTheme.setDark(false)
+    }
+
+    function test_formsOfTheWindow_data() {
+        return [
+            { tag: "wide", w: 1280, h: 860, y: 420, form: "wide", docked: false, panel: 0 },
+            { tag: "floating", w: 700, h: 900, y: 300, form: "column", docked: false, panel: 0 },
+            { tag: "docked", w: 700, h: 900, y: 780, form: "column", docked: true, panel: 0 },
+            { tag: "side", w: 1000, h: 560, y: 300, form: "side", docked: false, panel: 360 }
+        ]
+    }
+    function test_formsOfTheWindow(data) {
+        const page = open(data.w, data.h, data.y, (t) => { t.panelWidth = data.panel })
+        const state = page.tray.overlay
+        compare(state.form, data.form)
+        compare(state.docked, data.docked)
+        tryVerify(() => findVisible(page, "trayCarousel") !== null)
+        const dots = findVisible(page, "trayPageDots")
+        verify(dots !== null)
+        compare(dots.count, state.cardCount)
+        // The first card shows the ayah's text with the tools under it.
+        const head = findVisible(page, "trayTodayHead")
+        verify(head !== null)
+        verify(find(head, "trayCardTitle").text.endsWith("…"))
+        save(page, data.tag)
+    }
+
+    function test_dockedAtItsDetents() {
+        const page = open(700, 900, 780)
+        const state = page.tray.overlay
+        verify(state.docked)
+        const grab = findVisible(page, "ayah-tray-grab-band") || findVisible(page, "trayGrabber")
+        verify(grab !== null)
+        const box = find(page, "trayCardBox")
+        const low = box.height
+        save(page, "docked_detent0")
+        // A tap steps the detent; two taps reach the tallest.
+        mouseClick(grab, grab.width / 2, grab.height - 6)
+        compare(state.detent, 1)
+        mouseClick(grab, grab.width / 2, grab.height - 6)
+        compare(state.detent, 2)
+        tryVerify(() => Math.abs(box.height - state.detailBoxHeight) < 0.5, 2000)
+        verify(box.height > low + 60)
+        save(page, "docked_detent2")
+    }
+
+    function test_dragFollowsAndAFlickDismisses() {
+        const page = open(700, 900, 780)
+        const state = page.tray.overlay
+        const grab = findVisible(page, "ayah-tray-grab-band") || findVisible(page, "trayGrabber")
+        const box = find(page, "trayCardBox")
+        tryVerify(() => Math.abs(box.height - state.detailBoxHeight) < 0.5, 2000)
+        const start = box.height
+        mousePress(grab, grab.width / 2, grab.height - 6)
+        for (let i = 1; i <= 6; ++i)
+            mouseMove(grab, grab.width / 2, grab.height - 6 - 10 * i, 5)
+        // While dragging the box follows at once.
+        verify(state.dragging)
+        verify(box.height > start + 30, "height " + box.height + " from " + start)
+        mouseRelease(grab, grab.width / 2, grab.height - 66)
+        verify(!state.dragging)
+        compare(state.detent, 1)
+        // Back to 0 by a tap cycle, then a fast flick down dismisses sliding out.
+        state.grabberTap()
+        state.grabberTap()
+        compare(state.detent, 0)
+        state.grabberDrag(30)
+        state.grabberEnd(1600)
+        tryVerify(() => testCase.dismissed, 3000)
+    }
+
+    function test_carouselBetweenTwoCards() {
+        const page = open(700, 900, 300)
+        const carousel = findVisible(page, "trayCarousel")
+        const state = page.tray.overlay
+        compare(state.cardIndex, 0)
+        // A tool's row opens its card; back to the first by a jump.
+        const row = findVisible(page, "trayToolRow")
+        mouseClick(row, row.width / 2, row.height / 2)
+        tryCompare(state, "cardIndex", 1, 3000)
+        tryVerify(() => findVisible(page, "trayStudyEmpty") !== null)
+        state.openCard(0)
+        tryCompare(state, "cardIndex", 0, 3000)
+        // A drag sideways (right to left: towards the left is the next card) moves on.
+        mousePress(carousel, carousel.width / 2, 200)
+        for (let i = 1; i <= 10; ++i)
+            mouseMove(carousel, carousel.width / 2 + 25 * i, 200, 10)
+        mouseRelease(carousel, carousel.width / 2 + 250, 200)
+        tryCompare(state, "cardIndex", 1, 3000)
+        // Caught half-way for the look.
+        carousel.contentX = carousel.xOf(0) - carousel.pageWidth * 0.5
+        save(page, "carousel_between")
+    }
+
+    function test_headerControls() {
+        const page = open(700, 900, 300)
+        const state = page.tray.overlay
+        state.openCard(1)
+        tryCompare(state, "cardIndex", 1, 3000)
+        const head = findVisible(page, "trayStudyHead")
+        verify(head !== null)
+        // The step buttons end at 0.86 and 1.5.
+        const up = find(head, "trayFontIncrease")
+        const down = find(head, "trayFontDecrease")
+        for (let i = 0; i < 10; ++i)
+            mouseClick(up)
+        compare(state.textScale, 1.5)
+        verify(!up.enabled_)
+        verify(down.enabled_)
+        for (let i = 0; i < 10; ++i)
+            mouseClick(down)
+        compare(state.textScale, 0.86)
+        verify(!down.enabled_)
+        verify(up.enabled_)
+    }
+
+    function test_backgroundClickDismisses() {
+        const page = open(700, 900, 300)
+        mouseClick(page, 4, 4)
+        tryVerify(() => testCase.dismissed, 3000)
+    }
+}

@@ -1,0 +1,40 @@
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/theme/gallery_palette.h"
+#include "data/quran_notes/quran_notes_repository.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QObject>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+
+#include <memory>
+
+namespace {
+
+// The screens' light or dark chrome, switched from the tests.
+class TrayViewTestTheme : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void setDark(bool dark) { sq::publishGalleryPalette(dark); }
+};
+
+} // namespace
+
+// The screens the tests grab go beside the binary; the tray's state reads the preferences
+// and the notes, both in memory.
+void sqQuickTestSetup(QQmlEngine* engine)
+{
+    const QString dir = qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath());
+    QDir().mkpath(dir);
+    engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"), dir);
+    sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
+    sq::QuranNotesRepository::installSharedForTesting(std::make_unique<sq::QuranNotesRepository>(QStringLiteral(":memory:")));
+    sq::publishGalleryPalette(false);
+    engine->rootContext()->setContextProperty(QStringLiteral("trayTestTheme"), new TrayViewTestTheme(engine));
+}
+
+#include "tray_view_qml_setup.moc"
