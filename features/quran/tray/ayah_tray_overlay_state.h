@@ -85,6 +85,8 @@ class AyahTrayOverlayState : public QObject
     Q_PROPERTY(bool edgeToEdge READ edgeToEdge NOTIFY frameChanged)
     Q_PROPERTY(bool spaceAfterBox READ spaceAfterBox NOTIFY frameChanged)
     Q_PROPERTY(double rise READ rise NOTIFY frameChanged)
+    // How far the page moves up under a dock, so the ayah stays in view above it.
+    Q_PROPERTY(double pageShift READ pageShift NOTIFY frameChanged)
     Q_PROPERTY(double sheetRadius READ sheetRadius NOTIFY frameChanged)
     Q_PROPERTY(QRectF carouselRect READ carouselRect NOTIFY frameChanged)
     Q_PROPERTY(QRectF railRect READ railRect NOTIFY frameChanged)
@@ -162,6 +164,7 @@ public:
     bool edgeToEdge() const { return m_frame.edgeToEdge; }
     bool spaceAfterBox() const { return m_frame.spaceAfterBox; }
     double rise() const { return m_frame.rise; }
+    double pageShift() const { return m_frame.dock ? m_frame.dock->shift : 0.0; }
     double sheetRadius() const { return m_frame.sheet.top; }
     QRectF carouselRect() const { return m_frame.carouselRect; }
     QRectF railRect() const { return m_frame.railRect; }

@@ -82,6 +82,11 @@ Item {
     LeafGestureSurface {
         id: gestures
         objectName: "gestureSurface"
+        // A docked tray moves the page up so that the ayah stays in view above it.
+        transform: Translate {
+            y: -leaf.trayShift
+            Behavior on y { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
+        }
         anchors.fill: parent
         leaf: leafState
         pinching: leaf.screen.multiTouch
@@ -101,7 +106,9 @@ Item {
 
     // The tray layer: the leaf's own tray while its selection is open (a spread or the
     // continuous scroll shows the screen's). It fades and slides down as the pager leaves.
+    readonly property real trayShift: trayLayer.item ? trayLayer.item.pageShift : 0
     Loader {
+        id: trayLayer
         anchors.fill: parent
         active: leaf.selection.trayOpen && !leaf.twoPageSpread && !leaf.continuous
         opacity: 1 - leaf.selection.swipeFade
@@ -115,7 +122,8 @@ Item {
             ayah: leaf.selection.ayah
             ayahText: leaf.selection.ayahText
             surahName: leafState.surahName
-            switchWordAt: (local) => leaf.selection.selectedWords.length > 0 && leaf.selection.switchWordAt(local)
+            switchWordAt: (local) => leaf.selection.selectedWords.length > 0
+                && leaf.selection.switchWordAt(Qt.point(local.x, local.y + leaf.trayShift))
             dismiss: () => leaf.selection.dismiss()
             copyText: (text, toast) => leafState.actions.copyCardText(text, toast)
             railActions: [

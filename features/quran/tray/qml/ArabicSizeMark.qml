@@ -7,6 +7,7 @@ Row {
     id: mark
     property color color: "black"
     layoutDirection: Qt.RightToLeft
+    LayoutMirroring.enabled: false
     spacing: 3
     Accessible.ignored: true
 

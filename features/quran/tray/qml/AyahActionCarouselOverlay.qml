@@ -21,6 +21,9 @@ Item {
     property real panelWidth: 0
     property real topInset: 0
     property real bottomInset: 0
+    // The window's size (its shape decides where the rail goes); the window's own by default.
+    property size windowSize: tray.Window.window ? Qt.size(tray.Window.window.width, tray.Window.window.height)
+                                                 : Qt.size(0, 0)
     // The rail's actions: {glyph, label, run}.
     property var railActions: []
     property Component wordStrip: null
@@ -30,14 +33,23 @@ Item {
     property var copyText: null
 
     readonly property alias overlay: state
+    // How far the host moves its page up so a docked tray leaves the ayah in view.
+    readonly property real pageShift: state.docked ? state.pageShift : 0
     readonly property alias kit: cardKit
     // The presence: 0 out of sight .. 1 in place (the spring-in).
     property real presence: 0
+    // The carousel's fractional page and its page width: a rail joined on top of the first
+    // card moves with that card (right to left: towards the right as later cards come in).
+    property real carouselPageValue: 0
+    property real carouselPageWidth: 0
+    readonly property real withFirstCard: state.railJoinedOnTop
+        ? Math.max(0, Math.min(1.5, carouselPageValue)) * carouselPageWidth : 0
+    readonly property real withFirstCardOpacity: state.railJoinedOnTop ? Math.max(0, 1 - carouselPageValue) : 1
 
     AyahTrayOverlayState {
         id: state
         areaSize: Qt.size(tray.width, tray.height)
-        windowSize: tray.Window.window ? Qt.size(tray.Window.window.width, tray.Window.window.height) : Qt.size(0, 0)
+        windowSize: tray.windowSize
         anchorRect: tray.anchorRect
         ayahLineRects: tray.ayahLineRects
         surah: tray.surah
@@ -194,6 +206,9 @@ Item {
             anchorY: tray.anchorRect.y + tray.anchorRect.height / 2
             rise: state.rise
             TrayRailStandIn {
+                x: tray.withFirstCard
+                opacity: tray.withFirstCardOpacity
+                visible: opacity > 0
                 width: parent.width
                 height: state.railHeight
                 kit: cardKit
@@ -202,7 +217,9 @@ Item {
             }
             AyahTrayGrabBand {
                 id: grabBand
-                visible: state.railJoinedOnTop && state.grabAllowed
+                x: tray.withFirstCard
+                opacity: tray.withFirstCardOpacity
+                visible: state.railJoinedOnTop && state.grabAllowed && opacity > 0
                 y: state.railHeight
                 width: parent.width
                 detent: state.detent
@@ -216,11 +233,12 @@ Item {
             objectName: "trayWideRail"
             visible: (state.form === "wide" || state.form === "side") && !state.railInsideFirstCard
             readonly property rect place: state.form === "side" ? state.panelRailRect : state.railRect
-            x: place.x + (state.form === "wide" && state.railJoinedOnTop ? 6 : 0)
+            x: place.x + tray.withFirstCard
+            enabled: opacity > 0
             y: place.y + (state.form === "wide" ? state.slideFrom * state.carouselRect.height * (1 - tray.presence) : 0)
-            width: place.width - (state.form === "wide" && state.railJoinedOnTop ? 12 : 0)
+            width: place.width
             height: place.height
-            opacity: tray.presence
+            opacity: tray.presence * tray.withFirstCardOpacity
             kit: cardKit
             actions: tray.railActions
             joined: state.railJoinedOnTop
@@ -235,6 +253,12 @@ Item {
             objectName: "trayCarousel"
             kit: cardKit
             cardComponent: trayCardComponent
+            onPageValueChanged: tray.carouselPageValue = pageValue
+            onPageWidthChanged: tray.carouselPageWidth = pageWidth
+            Component.onCompleted: {
+                tray.carouselPageValue = pageValue
+                tray.carouselPageWidth = pageWidth
+            }
         }
     }
     Component {

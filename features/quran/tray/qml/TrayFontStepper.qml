@@ -12,6 +12,7 @@ Row {
     readonly property real scale: overlay ? overlay.textScale : 1
     spacing: 5
     layoutDirection: Qt.RightToLeft
+    LayoutMirroring.enabled: false
 
     TrayHeadButton {
         objectName: "traySizeButton"

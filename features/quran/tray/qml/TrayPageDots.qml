@@ -9,6 +9,7 @@ Row {
     property int count: 0
     property int current: 0
     layoutDirection: Qt.RightToLeft
+    LayoutMirroring.enabled: false
     enabled: false
 
     Repeater {

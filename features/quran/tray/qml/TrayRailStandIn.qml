@@ -32,6 +32,7 @@ Item {
     Row {
         anchors.centerIn: parent
         layoutDirection: Qt.RightToLeft
+        LayoutMirroring.enabled: false
         spacing: Math.max(2, Math.min(18, (rail.width - 24 - rail.actions.length * 40) / Math.max(1, rail.actions.length - 1)))
         Repeater {
             model: rail.actions

@@ -39,14 +39,14 @@ TrayCarouselCard {
                         anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12 }
                         title: modelData.label
                         subtitle: modelData.description
-                        chevron: true
                         ink: card.kit.text
                         muted: card.kit.secondaryText
                         line: card.kit.border
                         onTap: () => card.overlay.openCard(index + 1)
                     }
                     TrayGlyphIcon {
-                        x: row.x + 4
+                        anchors.left: row.left
+                        anchors.leftMargin: 5
                         anchors.verticalCenter: parent.verticalCenter
                         glyph: modelData.glyph
                         color: card.kit.accent

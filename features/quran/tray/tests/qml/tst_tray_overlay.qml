@@ -23,25 +23,33 @@ TestCase {
             id: page
             property real ayahY: 300
             property alias tray: trayItem
+            // A wide window holds two pages: the ayah lies on the right one.
+            readonly property real lineLeft: width > 1000 ? width / 2 + 20 : 28
             color: trayTestTheme && trayItem.kit.dark ? "#16181b" : "#f6efe0"
-            Repeater {
-                model: 15
-                Rectangle {
-                    required property int index
-                    x: 28; width: page.width - 56
-                    y: 40 + index * (page.height - 80) / 15
-                    height: (page.height - 80) / 15 * 0.7
-                    radius: 6
-                    readonly property bool selected: Math.abs(y + height / 2 - page.ayahY) < height
-                    color: selected ? (trayItem.kit.dark ? "#3c5a46" : "#cfe3c9") : (trayItem.kit.dark ? "#2b2e33" : "#e6dcc6")
+            // The page moves up under a dock so the ayah stays above it.
+            Item {
+                anchors.fill: parent
+                transform: Translate { y: -trayItem.pageShift }
+                Repeater {
+                    model: 15
+                    Rectangle {
+                        required property int index
+                        x: page.lineLeft; width: page.width - 28 - page.lineLeft
+                        y: 40 + index * (page.height - 80) / 15
+                        height: (page.height - 80) / 15 * 0.7
+                        radius: 6
+                        readonly property bool selected: Math.abs(y + height / 2 - page.ayahY) < height
+                        color: selected ? (trayItem.kit.dark ? "#3c5a46" : "#cfe3c9") : (trayItem.kit.dark ? "#2b2e33" : "#e6dcc6")
+                    }
                 }
             }
             AyahActionCarouselOverlay {
                 id: trayItem
                 anchors.fill: parent
                 readonly property real lineHeight: (page.height - 80) / 15 * 0.7
-                anchorRect: Qt.rect(page.width / 2 - 26, page.ayahY - 26, 52, 52)
-                ayahLineRects: [Qt.rect(28, page.ayahY - lineHeight / 2, page.width - 56, lineHeight)]
+                windowSize: Qt.size(page.width, page.height)
+                anchorRect: Qt.rect((page.lineLeft + page.width - 28) / 2 - 26, page.ayahY - 26, 52, 52)
+                ayahLineRects: [Qt.rect(page.lineLeft, page.ayahY - lineHeight / 2, page.width - 28 - page.lineLeft, lineHeight)]
                 surah: 2
                 ayah: 255
                 surahName: "البقرة"

@@ -1,0 +1,194 @@
+// Frame times of the tray on screen (a dock on a 700 × 900 window, the software renderer),
+// each beside an idle frame of the same window measured in the same run (the anchor):
+// - the spring-in: every frame while the tray comes in (450 ms);
+// - a card swipe: every frame while the carousel moves to the next card and back (320 ms).
+// A frame is timed from the end of its animation step to its swapped buffer.
+//   build/bench/quran_tray/bench_tray_view
+// Offscreen with Qt Quick's software renderer unless the environment says otherwise.
+
+#include "bench/support/quick_bench_main.h"
+#include "bench/support/ratio_reporter.h"
+#include "bench/support/wait_for.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "data/quran_notes/quran_notes_repository.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace sq;
+
+namespace {
+
+const char* const kTrayWindow = R"(import QtQuick
+import Qirfa.Quran.Shared
+import Qirfa.Quran.Tray
+Window {
+    width: 700; height: 900; visible: true
+    property alias tray: tray
+    Rectangle { anchors.fill: parent; color: "#f6efe0" }
+    AyahActionCarouselOverlay {
+        id: tray
+        objectName: "tray"
+        anchors.fill: parent
+        windowSize: Qt.size(700, 900)
+        anchorRect: Qt.rect(324, 754, 52, 52)
+        ayahLineRects: [Qt.rect(28, 765, 644, 30)]
+        surah: 2; ayah: 255; surahName: "البقرة"
+        ayahText: "ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَ ٱلۡحَيُّ ٱلۡقَيُّومُۚ لَا تَأۡخُذُهُۥ سِنَةٞ وَلَا نَوۡمٞۚ"
+        railActions: [{ glyph: TrayGlyphs.Play, label: "تشغيل", run: () => {} },
+                      { glyph: TrayGlyphs.Copy, label: "نسخ", run: () => {} }]
+    }
+})";
+
+struct TrayWindow
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+    QQuickItem* tray = nullptr;
+
+    bool load()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(QByteArray(kTrayWindow), QUrl(QStringLiteral("bench.qml")));
+        root.reset(component.create());
+        window = qobject_cast<QQuickWindow*>(root.get());
+        if (!window) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return false;
+        }
+        tray = window->findChild<QQuickItem*>(QStringLiteral("tray"));
+        bench::waitFor([&] { return tray && tray->property("presence").toDouble() >= 1; }, 5000);
+        bench::spin(300);
+        return tray != nullptr;
+    }
+};
+
+// The mean time of the frames drawn while `busy` holds, from each animation step to its swap.
+template <class Busy>
+double meanFrameSeconds(QQuickWindow* window, Busy busy, int& frames)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 stepAt = -1;
+    qint64 total = 0;
+    frames = 0;
+    const auto a = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] { stepAt = clock.nsecsElapsed(); });
+    const auto s = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (stepAt >= 0) {
+            total += clock.nsecsElapsed() - stepAt;
+            ++frames;
+            stepAt = -1;
+        }
+    });
+    bench::waitFor([&] { return !busy(); }, 5000);
+    QObject::disconnect(a);
+    QObject::disconnect(s);
+    return frames > 0 ? double(total) / 1e9 / frames : 0;
+}
+
+TrayWindow& trayWindow()
+{
+    static TrayWindow w;
+    static const bool loaded = w.load();
+    (void)loaded;
+    return w;
+}
+
+void BM_TrayIdleFrame(benchmark::State& state)
+{
+    TrayWindow& w = trayWindow();
+    if (!w.tray) {
+        state.SkipWithError("the tray did not load");
+        return;
+    }
+    bool nudged = false;
+    for (auto _ : state) {
+        bool swapped = false;
+        nudged = !nudged;
+        w.tray->setOpacity(nudged ? 0.999 : 1.0);
+        int frames = 0;
+        const auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] { swapped = true; });
+        w.window->requestUpdate();
+        const double seconds = meanFrameSeconds(w.window, [&] { return !swapped; }, frames);
+        QObject::disconnect(c);
+        state.SetIterationTime(seconds);
+    }
+    w.tray->setOpacity(1.0);
+}
+
+void BM_TraySpringInFrame(benchmark::State& state)
+{
+    TrayWindow& w = trayWindow();
+    if (!w.tray) {
+        state.SkipWithError("the tray did not load");
+        return;
+    }
+    int all = 0;
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(w.tray, "springIn");
+        int frames = 0;
+        state.SetIterationTime(
+            meanFrameSeconds(w.window, [&] { return w.tray->property("presence").toDouble() < 1; }, frames));
+        all += frames;
+    }
+    state.counters["frames_per_run"] = double(all) / double(state.iterations());
+}
+
+void BM_TrayCardSwipeFrame(benchmark::State& state)
+{
+    TrayWindow& w = trayWindow();
+    if (!w.tray) {
+        state.SkipWithError("the tray did not load");
+        return;
+    }
+    QObject* overlay = w.tray->property("overlay").value<QObject*>();
+    int card = 0;
+    int all = 0;
+    for (auto _ : state) {
+        card = card == 0 ? 1 : 0;
+        QMetaObject::invokeMethod(overlay, "openCard", Q_ARG(int, card));
+        int frames = 0;
+        state.SetIterationTime(
+            meanFrameSeconds(w.window, [&] { return overlay->property("cardIndex").toInt() != card; }, frames));
+        all += frames;
+    }
+    state.counters["frames_per_run"] = double(all) / double(state.iterations());
+}
+
+BENCHMARK(BM_TrayIdleFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraySpringInFrame)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrayCardSwipeFrame)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
+    qputenv("SQ_TEST_MODE", "1");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    QuranNotesRepository::installSharedForTesting(std::make_unique<QuranNotesRepository>(QStringLiteral(":memory:")));
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_TraySpringInFrame/iterations:12/manual_time", "BM_TrayIdleFrame/iterations:60/manual_time");
+    reporter.printRatio("BM_TrayCardSwipeFrame/iterations:12/manual_time", "BM_TrayIdleFrame/iterations:60/manual_time");
+    benchmark::Shutdown();
+    QuranNotesRepository::installSharedForTesting(nullptr);
+    return 0;
+}
