@@ -98,12 +98,16 @@ double meanFrameSeconds(QQuickWindow* window, Busy busy, int& frames)
     return frames > 0 ? double(total) / 1e9 / frames : 0;
 }
 
+// One window for every run; main closes it before the application goes.
+std::unique_ptr<TrayWindow> g_trayWindow;
+
 TrayWindow& trayWindow()
 {
-    static TrayWindow w;
-    static const bool loaded = w.load();
-    (void)loaded;
-    return w;
+    if (!g_trayWindow) {
+        g_trayWindow = std::make_unique<TrayWindow>();
+        g_trayWindow->load();
+    }
+    return *g_trayWindow;
 }
 
 void BM_TrayIdleFrame(benchmark::State& state)
@@ -189,6 +193,7 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_TraySpringInFrame/iterations:12/manual_time", "BM_TrayIdleFrame/iterations:60/manual_time");
     reporter.printRatio("BM_TrayCardSwipeFrame/iterations:12/manual_time", "BM_TrayIdleFrame/iterations:60/manual_time");
     benchmark::Shutdown();
+    g_trayWindow.reset();
     QuranNotesRepository::installSharedForTesting(nullptr);
     return 0;
 }
