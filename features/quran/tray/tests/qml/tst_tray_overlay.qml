@@ -213,6 +213,7 @@ TestCase {
         tryCompare(state, "cardIndex", 1, 3000)
         const head = findVisible(page, "trayStudyHead")
         verify(head !== null)
+        save(page, "study_card")
         // The step buttons end at 0.86 and 1.5.
         const up = find(head, "trayFontIncrease")
         const down = find(head, "trayFontDecrease")
