@@ -128,6 +128,7 @@ Item {
             copyText: (text, toast) => leafState.actions.copyCardText(text, toast)
             railActions: [
                 { glyph: TrayGlyphs.Play, label: "تشغيل", run: () => leafState.actions.playFromSelectedAyah() },
+                { glyph: TrayGlyphs.Pause, label: "إيقاف / استئناف", run: () => leafState.actions.toggleAudioPauseResume() },
                 { glyph: leafState.actions.selectedSaved ? TrayGlyphs.BookmarkSaved : TrayGlyphs.Bookmark,
                   label: leafState.actions.selectedSaved ? "إزالة العلامة" : "حفظ", run: () => leafState.actions.bookmarkSelectedAyah() },
                 { glyph: TrayGlyphs.Copy, label: "نسخ", run: () => leafState.actions.copySelectedAyah() },

@@ -183,6 +183,26 @@ TestCase {
         tryVerify(() => testCase.dismissed, 3000)
     }
 
+    // Pulling the first card's list down past its top drags the dock down a detent.
+    function test_bodyPullHandsOverToTheDrag() {
+        const page = open(700, 900, 780)
+        const state = page.tray.overlay
+        state.grabberTap()
+        compare(state.detent, 1)
+        const box = find(page, "trayCardBox")
+        tryVerify(() => Math.abs(box.height - state.detailBoxHeight) < 0.5, 2000)
+        const list = findVisible(page, "trayFirstCardList")
+        verify(list !== null)
+        compare(list.contentY, list.originY)
+        mousePress(list, list.width / 2, 40)
+        for (let i = 1; i <= 12; ++i)
+            mouseMove(list, list.width / 2, 40 + 12 * i, 8)
+        verify(state.dragging)
+        mouseRelease(list, list.width / 2, 40 + 144)
+        tryVerify(() => !state.dragging)
+        compare(state.detent, 0)
+    }
+
     function test_carouselBetweenTwoCards() {
         const page = open(700, 900, 300)
         const carousel = findVisible(page, "trayCarousel")
