@@ -79,6 +79,24 @@ Item {
             tryVerify(() => !sel.active)
         }
 
+        // The leaf's tray in portrait windows (a landscape one shows the spread, whose tray is
+        // the screen's): a column or dock; saved for a look.
+        function test_trayFormsAtWindowSizes_data() {
+            return [{ tag: "700x900", w: 700, h: 900, forms: ["column"] },
+                    { tag: "480x860", w: 480, h: 860, forms: ["column"] }]
+        }
+        function test_trayFormsAtWindowSizes(data) {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root, { width: data.w, height: data.h })
+            tryVerify(() => findByName(gallery.contentItem, "ayahTray") !== null, 20000)
+            const tray = findByName(gallery.contentItem, "ayahTray")
+            tryCompare(tray, "presence", 1, 5000)
+            verify(data.forms.indexOf(tray.overlay.form) >= 0, tray.overlay.form)
+            wait(400)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_select_" + data.tag + ".png")
+        }
+
         function test_selectedAyahWithItsTrayAndWords() {
             if (!sampleAssets)
                 skip("sample assets not built")
