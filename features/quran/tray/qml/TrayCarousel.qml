@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Guide
 import Qirfa.Quran.Tray
 
 // The cards side by side, right to left, one page a card at the build's viewport fraction.
@@ -80,6 +81,8 @@ Flickable {
             height: carousel.height
             // Lazy: only the pages within a page of the view are built.
             readonly property bool near: Math.abs(index - carousel.pageValue) < 1.5
+            // The tour's "tray.cards": the page most in view wins.
+            GuideTarget.key: "tray.cards"
             Loader {
                 anchors {
                     fill: parent
