@@ -18,24 +18,6 @@ bool g_awake = false;
 
 } // namespace
 
-ReadingStatsRepository& ReadingStatsRepository::instance()
-{
-    static ReadingStatsRepository repository;
-    return repository;
-}
-
-void ReadingStatsRepository::logPageRead(int page)
-{
-    ++m_calls;
-    m_pages[QDate::currentDate()].insert(page);
-}
-
-void ReadingStatsRepository::resetForTesting()
-{
-    m_pages.clear();
-    m_calls = 0;
-}
-
 ReflowPrefs& ReflowPrefs::instance()
 {
     static ReflowPrefs* prefs = new ReflowPrefs;

@@ -3,7 +3,6 @@
 // Stand-ins for the small services the reader screen subscribes to at its start, each with
 // only what the screen calls. Their rooms replace them one by one:
 // - TrayTools (tray_tools.h, included here): the ayah tray's tool preferences.
-// - ReadingStatsRepository: the daily reading log (kept in memory).
 // - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
 // - SdqFullPageController and SdqFullPageArt: the full-page frame (no frame data, amount 0).
 
@@ -15,26 +14,12 @@
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 
+#include "data/reading_stats/reading_stats_repository.h"
 #include "features/quran/reader/stand_ins/tray_tools.h"
 
 #include <functional>
 
 namespace sq {
-
-class ReadingStatsRepository
-{
-public:
-    static ReadingStatsRepository& instance();
-    // Counts the page once per day.
-    void logPageRead(int page);
-    QSet<int> pagesReadOn(QDate day) const { return m_pages.value(day); }
-    int logCalls() const { return m_calls; }
-    void resetForTesting();
-
-private:
-    QHash<QDate, QSet<int>> m_pages;
-    int m_calls = 0;
-};
 
 class ReflowPrefs : public QObject
 {

@@ -173,7 +173,7 @@ void TestMushafReaderScreen::init()
 {
     Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
     QuranNotesRepository::installSharedForTesting(std::make_unique<QuranNotesRepository>(QStringLiteral(":memory:")));
-    ReadingStatsRepository::instance().resetForTesting();
+    ReadingStatsRepository::installForTesting(std::make_unique<ReadingStatsRepository>(QStringLiteral(":memory:")));
     AppOrientation::resetForTesting();
 }
 
