@@ -7,6 +7,7 @@
 #include "core/theme/app_text_styles.h"
 #include "features/quran/printed/views/printed_gallery.h"
 #include "features/quran/reader/reader_gallery.h"
+#include "features/quran/reading_stats/reading_stats_gallery.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
 
 #include <QtGui/QGuiApplication>
@@ -53,6 +54,10 @@ QUrl rootViewUrl()
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranAudio/qml/AudioGalleryWindow.qml"));
         if (gallery == QLatin1String("settings"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/SettingsScreens/qml/SettingsGalleryWindow.qml"));
+        if (gallery == QLatin1String("stats")) {
+            sq::ReadingStatsGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/ReadingStats/qml/ReadingStatsGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));
     }
