@@ -2,27 +2,35 @@
 
 #include "core/numerals/numerals.h"
 
+#include <QtCore/QRegularExpression>
+
 namespace sq {
 
-std::optional<int> CardActionRow::badge() const
+namespace {
+
+const QRegularExpression& cardActionCountPattern()
 {
-    if (count)
-        return count;
-    const qsizetype space = subtitle.indexOf(u' ');
-    if (space <= 0)
-        return std::nullopt;
-    bool ok = false;
-    const int n = toWesternNumerals(subtitle.left(space)).toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    static const QRegularExpression pattern(QString::fromUtf16(u"^([0-9\u0660-\u0669]+)\\s"));
+    return pattern;
 }
 
-int CardActionRows::badge(int count, const QString& subtitle)
+} // namespace
+
+QString CardActionRow::badgeText() const
+{
+    if (count)
+        return *count < 1 ? QString() : formatNumerals(QString::number(*count));
+    const QRegularExpressionMatch match = cardActionCountPattern().match(subtitle);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString CardActionRows::badge(int count, const QString& subtitle)
 {
     CardActionRow row;
     if (count >= 0)
         row.count = count;
     row.subtitle = subtitle;
-    return row.badge().value_or(-1);
+    return row.badgeText();
 }
 
 } // namespace sq

@@ -27,8 +27,9 @@ struct CardActionRow
     std::optional<QColor> iconColor;
     bool chevron = false;
 
-    // The badge: the count, else a number that opens the subtitle followed by a space.
-    std::optional<int> badge() const;
+    // The grid cell's badge: the count through the numerals formatter (none below 1), else
+    // the digits that open the subtitle before white space, as written; empty: none.
+    QString badgeText() const;
     // The accessibility label of a tile: the title, "، " and the subtitle.
     QString accessibleLabel() const { return title + QString::fromUtf16(u"، ") + subtitle; }
     QColor shownIconColor() const { return iconColor.value_or(ink); }
@@ -47,8 +48,8 @@ class CardActionRows : public QObject
 public:
     Q_INVOKABLE static double rowOpacity(bool dimmed) { return dimmed ? kCardActionRowDimmedOpacity : 1.0; }
     Q_INVOKABLE static double cellOpacity(bool dimmed) { return dimmed ? kCardActionCellDimmedOpacity : 1.0; }
-    // -1: no badge.
-    Q_INVOKABLE static int badge(int count, const QString& subtitle);
+    // count -1: the row has none; empty text: no badge.
+    Q_INVOKABLE static QString badge(int count, const QString& subtitle);
 };
 
 } // namespace sq

@@ -1,3 +1,5 @@
+#include "core/numerals/numerals.h"
+#include "features/quran/shared/action_grid.h"
 #include "features/quran/shared/card_action_row.h"
 #include "features/quran/shared/tray_glyph.h"
 #include "features/quran/shared/tray_glyph_icon.h"
@@ -13,6 +15,8 @@
 using namespace sq;
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(QList<sq::ActionGridPart>)
+
 class TestTrayGlyph : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,11 @@ private slots:
     void picturesAreCompiledOncePerGlyphAndColour();
     void badgeComesFromTheCountOrTheSubtitle_data();
     void badgeComesFromTheCountOrTheSubtitle();
+    void runsOfRowsBecomeGrids_data();
+    void runsOfRowsBecomeGrids();
+    void gridLinesKeepTheirWidths();
+    void iconGlyphsMapToTrayGlyphs_data();
+    void iconGlyphsMapToTrayGlyphs();
     void dimmedRowsAndTiles();
 };
 
@@ -136,21 +145,95 @@ void TestTrayGlyph::badgeComesFromTheCountOrTheSubtitle_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("subtitle");
-    QTest::addColumn<int>("badge");
-    QTest::newRow("count wins") << 3 << u"12 قولًا"_s << 3;
-    QTest::newRow("western number and a space") << -1 << u"12 قولًا"_s << 12;
-    QTest::newRow("eastern digits") << -1 << u"٧ آيات"_s << 7;
-    QTest::newRow("no space after it") << -1 << u"12"_s << -1;
-    QTest::newRow("words first") << -1 << u"لا يوجد لهذه الآية"_s << -1;
-    QTest::newRow("zero count") << 0 << QString() << 0;
+    QTest::addColumn<bool>("eastern");
+    QTest::addColumn<QString>("badge");
+    QTest::newRow("count wins") << 3 << u"12 قولًا"_s << false << u"3"_s;
+    QTest::newRow("count 5 through the numerals") << 5 << QString() << false << u"5"_s;
+    QTest::newRow("count 5 in eastern digits") << 5 << QString() << true << u"٥"_s;
+    QTest::newRow("western number and a space") << -1 << u"12 قولًا"_s << false << u"12"_s;
+    QTest::newRow("eastern digits as written") << -1 << u"١٢ آية"_s << false << u"١٢"_s;
+    QTest::newRow("western digits stay western") << -1 << u"12 قولًا"_s << true << u"12"_s;
+    QTest::newRow("no space after it") << -1 << u"12آية"_s << false << QString();
+    QTest::newRow("only the number") << -1 << u"12"_s << false << QString();
+    QTest::newRow("words first") << -1 << u"لا يوجد لهذه الآية"_s << false << QString();
+    QTest::newRow("zero count, numbered subtitle") << 0 << u"12 قولًا"_s << false << QString();
 }
 
 void TestTrayGlyph::badgeComesFromTheCountOrTheSubtitle()
 {
     QFETCH(int, count);
     QFETCH(QString, subtitle);
-    QFETCH(int, badge);
-    QCOMPARE(CardActionRows::badge(count, subtitle), badge);
+    QFETCH(bool, eastern);
+    QFETCH(QString, badge);
+    setNumeralsUseEastern(eastern);
+    const QString shown = CardActionRows::badge(count, subtitle);
+    setNumeralsUseEastern(false);
+    QCOMPARE(shown, badge);
+}
+
+void TestTrayGlyph::runsOfRowsBecomeGrids_data()
+{
+    QTest::addColumn<QList<bool>>("isRow");
+    QTest::addColumn<QList<ActionGridPart>>("parts");
+    QTest::newRow("header, three rows, a view, two rows")
+        << QList<bool>{false, true, true, true, false, true, true}
+        << QList<ActionGridPart>{{{}, 0}, {{1, 2, 3}, -1}, {{}, 4}, {{5, 6}, -1}};
+    QTest::newRow("rows only") << QList<bool>{true, true} << QList<ActionGridPart>{{{0, 1}, -1}};
+    QTest::newRow("views only") << QList<bool>{false, false} << QList<ActionGridPart>{{{}, 0}, {{}, 1}};
+    QTest::newRow("nothing") << QList<bool>{} << QList<ActionGridPart>{};
+}
+
+void TestTrayGlyph::runsOfRowsBecomeGrids()
+{
+    QFETCH(QList<bool>, isRow);
+    QFETCH(QList<ActionGridPart>, parts);
+    QCOMPARE(arrangeActionGrid(isRow), parts);
+}
+
+void TestTrayGlyph::gridLinesKeepTheirWidths()
+{
+    const QList<QList<int>> lines = actionGridLines(7, 3);
+    QCOMPARE(lines, (QList<QList<int>>{{0, 1, 2}, {3, 4, 5}, {6, -1, -1}}));
+    QCOMPARE(actionGridLines(3, 3).size(), 1);
+    QCOMPARE(cardActionCellMinHeight(1, true), 78.0);
+    QCOMPARE(cardActionCellMinHeight(2, true), 66.0);
+    QCOMPARE(cardActionCellMinHeight(2, false), 78.0);
+    QVERIFY(cardActionCellFixedHeight(1));
+    QVERIFY(!cardActionCellFixedHeight(2));
+
+    const ActionPanelDecoration light = actionPanelDecoration(QColor(20, 30, 40), false);
+    QCOMPARE(light.fill, QColor::fromRgbF(1, 1, 1, 0.7f));
+    QCOMPARE(light.border.alpha(), qRound(0.09 * 255));
+    QCOMPARE(light.radius, 16.0);
+    QCOMPARE(light.borderWidth, 0.5);
+    const ActionPanelDecoration dark = actionPanelDecoration(QColor(220, 210, 200), true);
+    QCOMPARE(dark.fill, QColor::fromRgbF(1, 1, 1, 0.05f));
+    QCOMPARE(dark.border.alpha(), qRound(0.12 * 255));
+    QCOMPARE(actionGridHairline(QColor(220, 210, 200), true).alpha(), qRound(0.12 * 255));
+    QCOMPARE(actionGridHairline(QColor(20, 30, 40), false).alpha(), qRound(0.09 * 255));
+}
+
+void TestTrayGlyph::iconGlyphsMapToTrayGlyphs_data()
+{
+    QTest::addColumn<int>("codePoint");
+    QTest::addColumn<bool>("regular");
+    QTest::addColumn<TrayGlyph>("glyph");
+    QTest::newRow("open book") << 0xF518 << false << TrayGlyph::BookOpen;
+    QTest::newRow("headphones, regular") << 0xF025 << true << TrayGlyph::Headphones;
+    QTest::newRow("headphones, solid") << 0xF025 << false << TrayGlyph::BookText;
+    QTest::newRow("bookmark, regular") << 0xF02E << true << TrayGlyph::Bookmark;
+    QTest::newRow("bookmark, solid") << 0xF02E << false << TrayGlyph::BookText;
+    QTest::newRow("saved bookmark") << 0xE0BB << false << TrayGlyph::BookmarkSaved;
+    QTest::newRow("pen tool") << 0xF5AD << false << TrayGlyph::PenTool;
+    QTest::newRow("not in the table") << 0xF000 << false << TrayGlyph::BookText;
+}
+
+void TestTrayGlyph::iconGlyphsMapToTrayGlyphs()
+{
+    QFETCH(int, codePoint);
+    QFETCH(bool, regular);
+    QFETCH(TrayGlyph, glyph);
+    QCOMPARE(trayGlyphFor(codePoint, regular), glyph);
 }
 
 void TestTrayGlyph::dimmedRowsAndTiles()
