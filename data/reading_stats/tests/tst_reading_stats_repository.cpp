@@ -54,6 +54,7 @@ private slots:
     void theLastReadDateIsTheLatestReadingDay();
     void weeksFollowTheCalendarAcrossDaylightSaving();
     void aReadDatabaseFailureGivesNothingOrReachesTheCaller();
+    void firstCallersTogetherShareOneOpen();
 
 private:
     QString file() const { return m_dir->filePath(QStringLiteral("reading_stats.db")); }
@@ -243,6 +244,23 @@ void TestReadingStatsRepository::aReadDatabaseFailureGivesNothingOrReachesTheCal
     QVERIFY(!logged.isCanceled());
     QVERIFY_THROWS_EXCEPTION(QException, repository.getWeeksWithData().result());
     QVERIFY_THROWS_EXCEPTION(QException, repository.getWeekData(QDate(2025, 6, 7)).result());
+}
+
+void TestReadingStatsRepository::firstCallersTogetherShareOneOpen()
+{
+    // On the worker, every call below is asked for before the new file is created: opened
+    // twice, the second open's create step would meet the first one's table.
+    ManualClock clock(readingStatsLocalMs(QDate(2025, 6, 10)));
+    ReadingStatsRepository repository(file(), clock, DatabaseExecution::Worker);
+    QFuture<void> first = repository.logPageRead(1);
+    QFuture<QList<QDate>> weeks = repository.getWeeksWithData();
+    QFuture<void> second = repository.logPageRead(2);
+    QFuture<int> total = repository.getAllTimeTotalPages();
+    first.waitForFinished();
+    second.waitForFinished();
+    QCOMPARE(weeks.result().size() <= 1, true);
+    QCOMPARE(total.result(), 2);
+    QCOMPARE(repository.getAllTimeTotalPages().result(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestReadingStatsRepository)
