@@ -88,15 +88,18 @@ ReadingWeekChart::ReadingWeekChart(QQuickItem* parent)
 {
     setAntialiasing(true);
     m_days.resize(7);
-    m_animation.setDuration(kReadingChartAnimationMs);
-    m_animation.setStartValue(0.0);
-    m_animation.setEndValue(1.0);
-    m_animation.setEasingCurve(QEasingCurve::Linear);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& t) {
-        m_t = t.toDouble();
-        update();
-    });
-    connect(&m_animation, &QVariantAnimation::stateChanged, this, &ReadingWeekChart::animatingChanged);
+    m_ticker.setInterval(16);
+    connect(&m_ticker, &QTimer::timeout, this, &ReadingWeekChart::tick);
+}
+
+void ReadingWeekChart::tick()
+{
+    m_t = std::min(1.0, double(m_since.elapsed()) / kReadingChartAnimationMs);
+    if (m_t >= 1.0) {
+        m_ticker.stop();
+        emit animatingChanged();
+    }
+    update();
 }
 
 QVariantList ReadingWeekChart::days() const
@@ -114,14 +117,17 @@ void ReadingWeekChart::restart()
         day.from = day.at(m_t);
     m_average.from = m_average.at(m_t);
     m_top.from = m_top.at(m_t);
-    m_t = 0;
-    m_animation.stop();
+    update();
     if (ReducedMotion::enabled()) {
         m_t = 1;
-        update();
         return;
     }
-    m_animation.start();
+    m_t = 0;
+    m_since.start();
+    if (!m_ticker.isActive()) {
+        m_ticker.start();
+        emit animatingChanged();
+    }
 }
 
 void ReadingWeekChart::setDays(const QVariantList& days)

@@ -7,7 +7,8 @@
 
 #include <QtCore/QList>
 #include <QtCore/QRectF>
-#include <QtCore/QVariantAnimation>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickPaintedItem>
@@ -61,7 +62,7 @@ public:
     void setBarColor(const QColor& c);
     void setTextColor(const QColor& c);
     void setSecondaryColor(const QColor& c);
-    bool animating() const { return m_animation.state() == QAbstractAnimation::Running; }
+    bool animating() const { return m_ticker.isActive(); }
 
     void paint(QPainter* painter) override;
 
@@ -79,13 +80,17 @@ private:
         double at(double t) const { return from + (to - from) * t; }
     };
     void restart();
+    void tick();
     double shownTop() const { return std::max(1e-6, m_top.at(m_t)); }
 
     QList<Moving> m_days;
     Moving m_average;
     Moving m_top{1, 1};
     double m_t = 1;
-    QVariantAnimation m_animation;
+    // A timer of its own rather than the window's animation driver, which an offscreen or
+    // idle window may not advance; the progress is the time since the change.
+    QTimer m_ticker;
+    QElapsedTimer m_since;
     QColor m_barColor, m_textColor, m_secondaryColor;
 };
 
