@@ -75,6 +75,17 @@ bool isTransient(const std::exception_ptr& error)
     return true;
 }
 
+QString recoveryGivenUp(const QString& reason, std::optional<int> ayah, int surah)
+{
+    const QString place = ayah ? QStringLiteral("عند الآية ") + QString::number(*ayah) + QStringLiteral(" من سورة ")
+                                     + quranAudioSurahName(surah)
+                               : QStringLiteral("في سورة ") + quranAudioSurahName(surah);
+    if (reason.contains(QStringLiteral("الاتصال")))
+        return QStringLiteral("انقطع الاتصال بمصدر التلاوة، فتوقفت ") + place
+            + QStringLiteral(". اضغط ▶ للمتابعة من حيث توقفت، أو نزّل السورة للاستماع دون اتصال.");
+    return QStringLiteral("تعذر متابعة التلاوة، فتوقفت ") + place + QStringLiteral(". اضغط ▶ للمتابعة من حيث توقفت.");
+}
+
 QString voiceLacksSurah(const QString& voiceName, int surah)
 {
     const QString name = voiceName.isEmpty() ? QStringLiteral("هذا القارئ") : voiceName;

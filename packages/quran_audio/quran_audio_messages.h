@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 
 #include <exception>
+#include <optional>
 
 namespace sq::audio_messages {
 
@@ -37,6 +38,11 @@ QString voiceLacksSurah(const QString& voiceName, int surah);
 QString noAyahTiming(int surah, int ayah);
 
 QString localIncomplete(qint64 bytes);
+
+// A recovery given up: the connection message when its reason speaks of the connection,
+// else the general one, both naming the place ("عند الآية A من سورة NAME" or "في سورة NAME",
+// Western digits).
+QString recoveryGivenUp(const QString& reason, std::optional<int> ayah, int surah);
 
 // The player-error text of a failure: player and platform errors by the network pattern,
 // then their message or code; an engine exception's own message; then any other error's

@@ -7,6 +7,7 @@
 
 #include "packages/quran_audio/ayah_timing.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
+#include "packages/quran_audio/quran_resume_point.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
@@ -165,16 +166,6 @@ struct QuranStateFacts
 
 QuranAudioPlaybackState mergePlaybackState(const QuranAudioPlaybackState& current, const QuranStateChange& change,
                                            const QuranStateFacts& facts);
-
-// The resume point of a voice's surah (kept and restored with "Resume point").
-struct QuranResumePoint
-{
-    QString voiceId;
-    int surah = 0;
-    AudioDuration position{0};
-    std::optional<int> ayah;
-    bool operator==(const QuranResumePoint& other) const = default;
-};
 
 } // namespace sq
 

@@ -69,6 +69,8 @@ QuranAudioService::~QuranAudioService()
     m_life.end();
     ++m_intent;
     m_fadeTimer.cancel();
+    m_recoveryTimer.cancel();
+    m_stallTimer.cancel();
     if (m_player)
         m_player->disconnect(this);
     m_player.reset();
@@ -102,6 +104,12 @@ void QuranAudioService::construct(Ports ports)
     connect(m_player.get(), &AudioPlayer::playerStateChanged, this, &QuranAudioService::onPlayerState);
     connect(m_player.get(), &AudioPlayer::playbackError, this, &QuranAudioService::onPlaybackError);
     m_session->configureForMusic();
+    m_art = std::make_unique<QuranAudioArt>(ports.http, this);
+    connect(m_art.get(), &QuranAudioArt::fetched, this, [this](const QString& voice, bool downloaded) {
+        // Fetched art: the item of the voice's loaded surah is prepared again with it.
+        if (downloaded && m_loadedSurah && voice == m_voiceId)
+            prepareMediaItem(*m_loadedSurah, QStringLiteral("سورة ") + surahNameOf(*m_loadedSurah), m_state.ayahNumber);
+    });
 }
 
 AudioPlayer& QuranAudioService::player() const
@@ -191,6 +199,7 @@ QFuture<void> QuranAudioService::enqueuePlayback(std::function<QFuture<void>()> 
 
 qint64 QuranAudioService::takeIntent()
 {
+    dropRecovery();
     return ++m_intent;
 }
 
@@ -552,13 +561,15 @@ CoFuture<void> QuranAudioService::playSurahBody(int surah, bool keepQueue, std::
         co_await awaitWhile(m_life, seek(AudioTime{0}).future());
     co_await awaitWhile(m_life, loadSurahTimingsIfAvailable(surah).future());
     if (from) {
-        const std::optional<AudioTime> duration = m_player->duration();
-        const AudioDuration place = !duration || from->position < *duration ? from->position : AudioDuration{0};
+        const bool timed = timedSurahLoaded();
+        const AudioDuration place = placeOf(from->position, from->ayah, timed ? &m_timings->ayahs : nullptr,
+                                            timed ? &m_entryPoints : nullptr, m_player->duration());
         co_await awaitWhile(m_life, seek(place).future());
         m_fadeInNext = true;
         if (!current(intent))
             co_return;
     }
+    publishMediaItem(QStringLiteral("سورة ") + surahNameOf(surah), std::nullopt, surah);
     if (!current(intent))
         co_return;
     const std::optional<AyahTiming> t = timingForPosition(m_player->position());
@@ -569,11 +580,15 @@ CoFuture<void> QuranAudioService::playSurahBody(int surah, bool keepQueue, std::
 
 CoFuture<void> QuranAudioService::advanceQuietly()
 {
+    const std::optional<QuranQueueItem> item = m_queue.current();
     try {
         co_await awaitWhile(m_life, playCurrentBody().future());
     } catch (const QuranAudioException&) {
-        // Published already; the queue stays on the failed item. (A broken stream of the
-        // current voice is for stream recovery to take up.)
+        // Published already; the queue stays on the failed item, unless it is a broken
+        // stream of the current voice, which recovery takes up from its start.
+        if (item && item->reciterId == m_voiceId && lastLoadWasStream() && !m_recovery
+            && m_state.status == QuranPlaybackStatus::error)
+            beginRecovery(snapshotOf(item->surah, true, AudioDuration{0}), m_state.errorMessage.value_or(QString()));
     }
 }
 
@@ -612,7 +627,7 @@ CoFuture<void> QuranAudioService::resumeBody()
         }
         const bool broken = m_state.status == QuranPlaybackStatus::error || m_sourceBroken;
         if (broken || !m_loadedSurah) {
-            if (m_resumePoint && m_resumePoint->voiceId == m_voiceId) {
+            if (m_resumePoint && m_resumePoint->reciterId == m_voiceId) {
                 const QuranResumePoint point = *m_resumePoint;
                 if (broken)
                     m_loadedSurah.reset();
@@ -734,12 +749,15 @@ std::optional<int> QuranAudioService::readerAyah(const std::optional<AyahTiming>
 
 void QuranAudioService::onPosition(AudioDuration position)
 {
+    settleRecovery(position);
     std::optional<AyahTiming> t = m_cycle.unit;
     // A passage's end may lie on the next ayah's entry: what was heard there is its last ayah.
     if (!t && m_cycle.inPassage() && position >= unitEnd(*m_cycle.passageEnd))
         t = m_cycle.passageEnd;
     if (!t)
         t = timingForPosition(position);
+    if (m_state.status == QuranPlaybackStatus::playing)
+        followResumePoint(position, timedSurahLoaded() ? t : std::nullopt);
     emitChange({.ayahNumber = readerAyah(t), .position = position, .clearAyah = !t});
     // A whole surah plays on until the player completes it; units and passages end here.
     if (!m_cycle.waitPending())
@@ -758,7 +776,9 @@ bool QuranAudioService::endedShort() const
 
 void QuranAudioService::onPlayerState(bool playing, AudioProcessingState state)
 {
-    if (m_loading || m_state.status == QuranPlaybackStatus::error || m_sourceBroken || m_cycle.waitTimer.isActive())
+    watchForStall(playing, state);
+    if (m_loading || m_state.status == QuranPlaybackStatus::error || m_recovery || m_sourceBroken
+        || m_cycle.waitTimer.isActive())
         return;
     // A unit or passage that completed paused the player there: that pause is not news.
     if (m_state.status == QuranPlaybackStatus::completed && state == AudioProcessingState::ready && !playing)
@@ -779,10 +799,8 @@ void QuranAudioService::onPlayerState(bool playing, AudioProcessingState state)
     }
     emitChange({.status = status});
     if (state == AudioProcessingState::completed) {
-        if (m_resumePoint && m_resumePoint->voiceId == m_voiceId && m_resumePoint->surah == m_loadedSurah) {
-            m_resumePoint.reset();
-            emit resumePointChanged();
-        }
+        if (m_resumePoint && m_resumePoint->reciterId == m_voiceId && m_resumePoint->surah == m_loadedSurah)
+            setResumePoint(std::nullopt);
         onSurahCompleted();
     }
 }
@@ -802,30 +820,6 @@ void QuranAudioService::onSurahCompleted()
         if (self)
             self->m_advanceGate.finishAdvance();
     });
-}
-
-void QuranAudioService::onPlaybackError(std::exception_ptr error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const AudioPlatformException& e) {
-        if (e.code() == QLatin1String("abort"))
-            return;
-    } catch (...) {
-    }
-    if (!m_loading && m_loadedSurah)
-        m_sourceBroken = true;
-    // A broken stream is published as a failure; resume reopens it.
-    fail(msg::playerErrorMessage(error));
-}
-
-void QuranAudioService::fail(const QString& message)
-{
-    noteResumePoint();
-    cancelWait();
-    resetCycle();
-    emitChange({.status = QuranPlaybackStatus::error, .errorMessage = message, .repeatRemaining = 0, .repeatCount = 0});
 }
 
 // --- the audio session -------------------------------------------------------------------

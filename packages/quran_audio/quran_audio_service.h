@@ -11,12 +11,14 @@
 #include "core/async/shared_result.h"
 #include "core/audio/audio_player.h"
 #include "core/audio/audio_session.h"
+#include "packages/quran_audio/quran_audio_art.h"
 #include "packages/quran_audio/quran_audio_playback_state.h"
 #include "packages/quran_audio/quran_audio_queue.h"
 #include "packages/quran_audio/quran_audio_units.h"
 #include "packages/quran_audio/quran_audio_values.h"
 #include "packages/quran_audio/quran_reciter_switch.h"
 #include "packages/quran_audio/quran_repeat_gap.h"
+#include "packages/quran_audio/quran_resume_point.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
@@ -27,6 +29,7 @@
 
 namespace sq {
 
+class HttpClient;
 class QuranAudioMetadataRepository;
 class QuranAudioSourceProvider;
 class SessionSafeAudioPlayer;
@@ -71,6 +74,8 @@ public:
         std::unique_ptr<AudioPlayer> player;
         std::unique_ptr<AudioSession> session;
         Clock* clock = nullptr;
+        // Fetches the reciters' art; none: the service makes its own when it first needs one.
+        HttpClient* http = nullptr;
     };
 
     // Without timings or sources: only the speed and the flags work (the settings' tests).
@@ -97,6 +102,14 @@ public:
     const QuranQueueSnapshot& queueSnapshot() const { return m_snapshot; }
     const std::optional<QuranResumePoint>& resumePoint() const { return m_resumePoint; }
     bool hasResumePoint() const { return m_resumePoint.has_value(); }
+    // Adopts a point read from storage, only while the service has none and no surah is loaded.
+    void restoreResumePoint(const QuranResumePoint& point);
+    // Goes on from the resume point of this surah in the current voice (an ayah-timed point
+    // with an each-ayah count through playFromAyah); false when there is nothing to resume.
+    QFuture<bool> resumeSurah(int surah, int eachAyah = 0, QuranRepeatGap gap = {});
+    // What to offer while idle: a point of the current voice in a surah it offers, with its
+    // ayah when the voice is ayah-timed, else from 3 s on.
+    std::optional<QuranResumeOffer> resumeOffer() const;
     // Publishes a state as if playback had reached it, notifying as every publication does:
     // for tests and the test screens of the views that follow playback.
     void setStateForTesting(const QuranAudioPlaybackState& state);
@@ -166,6 +179,17 @@ public:
     // The now-playing item's title and ayah.
     QString mediaTitle() const { return m_mediaTitle; }
     std::optional<int> mediaAyah() const { return m_mediaAyah; }
+    // The last item prepared, with its art (no system media control takes it on the desktop).
+    const QuranNowPlayingItem& nowPlayingItem() const { return m_nowPlaying; }
+    QuranAudioArt& art() { return *m_art; }
+
+    // --- stream recovery
+    bool recovering() const { return static_cast<bool>(m_recovery); }
+    // Attempts scheduled since the recovery began (0..6), and when the next one is due (the
+    // clock's milliseconds), while it waits.
+    qint64 recoveryAttempt() const { return m_recoveryAttempt; }
+    std::optional<qint64> recoveryDueAt() const;
+    bool stallWatchRunning() const { return m_stallTimer.isActive(); }
 
     bool holds(const QString& voiceId, int surah) const;
     bool isTafsirVoice(const QString& id) const;
@@ -186,6 +210,7 @@ signals:
     // Every speed request, for the callers' tests.
     void playbackSpeedRequested(double speed);
     void mediaItemChanged();
+    void recoveryChanged();
 
 private:
     // Everything ayah-level recitation holds between position reports, in one value so that
@@ -308,6 +333,11 @@ private:
     // throws, changing nothing.
     void adoptReciter(const QString& id);
     VoiceSnapshot snapshotOf(int surah, bool wasPlaying, AudioDuration position) const;
+    // The last load was a stream (one that failed inside the player counts) or a stream is open.
+    bool lastLoadWasStream() const
+    {
+        return m_loadingStream || m_loadedKind == QuranAudioSourceKind::streamUrl;
+    }
     void revoiceQueue(const QString& oldVoice, const QString& newVoice, int surah);
     CoFuture<QuranReciterSwitch> restoreVoice(VoiceSnapshot snapshot, QString message);
     CoFuture<std::optional<AyahTiming>> timingIn(QString voice, int surah, int ayah);
@@ -329,7 +359,28 @@ private:
     std::optional<AyahTiming> timingForPosition(AudioDuration position);
     std::optional<int> readerAyah(const std::optional<AyahTiming>& timing) const;
     void fail(const QString& message);
-    void noteResumePoint() {}
+
+    // stream recovery (quran_audio_service_recovery.cpp)
+    AudioDuration lostAt() const;
+    void beginRecovery(VoiceSnapshot snapshot, const QString& reason);
+    CoFuture<void> scheduleRecoveryAttempt();
+    CoFuture<void> attemptRecovery(std::shared_ptr<const VoiceSnapshot> snapshot);
+    void giveUpRecovery();
+    void dropRecovery();
+    void settleRecovery(AudioDuration position);
+    void watchForStall(bool playing, AudioProcessingState state);
+    void cancelStallWatch();
+    void restoreCycleFrom(const VoiceSnapshot& snapshot);
+
+    // the resume point (quran_audio_service_resume.cpp)
+    void noteResumePoint();
+    void followResumePoint(AudioDuration position, const std::optional<AyahTiming>& timing);
+    void setResumePoint(std::optional<QuranResumePoint> point);
+    CoFuture<bool> resumeSurahBody(int surah, int eachAyah, QuranRepeatGap gap);
+
+    // the now-playing item (quran_audio_service_media.cpp)
+    void republishMediaItem();
+    CoFuture<void> prepareMediaItem(int surah, QString title, std::optional<int> ayah);
     void cancelWait() { cancelRepeatWait(); }
 
     // ayah-level recitation (quran_audio_service_ayahs.cpp)
@@ -341,7 +392,7 @@ private:
     CoFuture<void> parkOvertaken(int surah, AyahTiming unit, int ayah);
     CoFuture<void> playQueuedRange(int index);
     CoFuture<void> seekToEntry(const AyahTiming& unit);
-    void publishMediaItem(const QString& title, int ayah);
+    void publishMediaItem(const QString& title, std::optional<int> ayah, std::optional<int> surah = std::nullopt);
     AudioDuration entryOf(const AyahTiming& unit) const;
     AudioDuration unitEnd(const AyahTiming& unit);
     void becomeActive(const AyahTiming& timing);
@@ -411,6 +462,18 @@ private:
     qint64 m_timingsGeneration = 0;
     QString m_mediaTitle;
     std::optional<int> m_mediaAyah;
+    std::optional<int> m_mediaSurah;
+    QuranNowPlayingItem m_nowPlaying;
+    qint64 m_mediaGeneration = 0;
+    std::unique_ptr<QuranAudioArt> m_art;
+
+    std::shared_ptr<const VoiceSnapshot> m_recovery;
+    QString m_recoveryReason;
+    qint64 m_recoveryAttempt = 0;
+    TimerHandle m_recoveryTimer;
+    std::optional<qint64> m_recoveryDueAt;
+    std::optional<AudioDuration> m_recoveredAt;
+    TimerHandle m_stallTimer;
 
     QuranAudioPlaybackState m_state;
     QuranQueueSnapshot m_snapshot;

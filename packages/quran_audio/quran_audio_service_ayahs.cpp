@@ -371,13 +371,6 @@ CoFuture<void> QuranAudioService::seekToEntry(const AyahTiming& unit)
     m_fadeInNext = true;
 }
 
-void QuranAudioService::publishMediaItem(const QString& title, int ayah)
-{
-    m_mediaTitle = title;
-    m_mediaAyah = ayah;
-    emit mediaItemChanged();
-}
-
 CoFuture<void> QuranAudioService::playQueuedRange(int index)
 {
     ensureTimedRecitation();
@@ -404,13 +397,17 @@ CoFuture<void> QuranAudioService::playQueuedRange(int index)
     }
     m_cycle.stopAtUnitEnd = false;
     m_cycle.rangeIndex = index;
+    // Where a broken stream is recovered to.
+    VoiceSnapshot snapshot = snapshotOf(range.surah, true, first.start);
 
     try {
         co_await awaitWhile(m_life, loadSurah(range.surah, intent, false).future());
     } catch (const QuranAudioException&) {
-        // A broken stream is published as the failure; the command ends there.
-        if (current(intent) && m_state.status == QuranPlaybackStatus::error)
+        // A broken stream is taken up by recovery; other failures end the command.
+        if (current(intent) && lastLoadWasStream() && m_state.status == QuranPlaybackStatus::error && !m_recovery) {
+            beginRecovery(std::move(snapshot), m_state.errorMessage.value_or(QString()));
             co_return;
+        }
         throw;
     }
     if (!current(intent))

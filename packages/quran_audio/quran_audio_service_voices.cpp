@@ -302,20 +302,8 @@ CoFuture<QuranReciterSwitch> QuranAudioService::restoreVoice(VoiceSnapshot snaps
     const qint64 intent = takeIntent();
     try {
         adoptReciter(snapshot.voiceId);
-        CycleState& c = m_cycle;
-        c.unit = snapshot.unit;
-        c.passageStart = snapshot.passageStart;
-        c.passageEnd = snapshot.passageEnd;
-        c.ranges = snapshot.ranges;
-        c.rangeIndex = snapshot.rangeIndex;
-        c.repeatRemaining = snapshot.repeatRemaining;
-        c.repeatCount = snapshot.repeatCount;
-        c.eachAyah = snapshot.eachAyah;
-        c.walkEnd = snapshot.walkEnd;
-        c.passageRemaining = snapshot.passageRemaining;
-        c.passageGap = snapshot.passageGap;
-        c.talqeen = snapshot.talqeen;
-        c.stopAtUnitEnd = snapshot.stopAtUnitEnd;
+        restoreCycleFrom(snapshot);
+        const CycleState& c = m_cycle;
         if (m_queue.items().get() != snapshot.queueItems.get())
             m_queue.replace(*snapshot.queueItems, std::max(snapshot.queueIndex, 0));
         const bool plain = !snapshot.unit && !snapshot.passageStart;

@@ -3,8 +3,6 @@
 #include "core/net/qt_http_client.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
-#include <QtCore/QStringList>
-#include <QtCore/QVariant>
 
 namespace sq {
 
@@ -14,15 +12,5 @@ QuranAudioHttp::QuranAudioHttp()
 }
 
 QuranAudioHttp::~QuranAudioHttp() = default;
-
-void keepResumePointOnDevice(QuranAudioService& service)
-{
-    service.setProperty("keepsResumePointOnDevice", true);
-}
-
-bool resumePointKeptOnDevice(const QuranAudioService& service)
-{
-    return service.property("keepsResumePointOnDevice").toBool();
-}
 
 } // namespace sq

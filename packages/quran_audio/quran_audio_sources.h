@@ -2,7 +2,7 @@
 
 // What start-up wires around the recitation engine: the local audio cache (a stand-in until
 // its own work lands), the HTTP client of the timing sources, and
-// the resume point's keeping. The timing sources themselves are the engine's own.
+// the resume point's keeping (quran_resume_point_keeper.cpp). The timing sources themselves are the engine's own.
 
 #include "packages/quran_audio/quran_audio_cache_store.h"
 #include "packages/quran_audio/ayah_timing_sources.h"
@@ -41,8 +41,12 @@ private:
     std::unique_ptr<HttpClient> m_client;
 };
 
-// Loads "quran_audio_resume_point.json" into the service once and saves its later changes.
+// Loads "quran_audio_resume_point.json" (application support) into the service once and
+// saves its later changes, one after another; a second call for the service does nothing.
 void keepResumePointOnDevice(QuranAudioService& service);
 bool resumePointKeptOnDevice(const QuranAudioService& service);
+// Writes (and removals) of the service's file so far, for tests.
+qint64 resumePointWritesOf(const QuranAudioService& service);
+QString resumePointFilePath();
 
 } // namespace sq
