@@ -19,6 +19,12 @@ AudioDuration ms(qint64 v)
     return std::chrono::milliseconds(v);
 }
 
+// A network failure that names the audio session, which no recovery retries.
+std::exception_ptr unretriedNetworkError()
+{
+    return std::make_exception_ptr(AudioPlatformException(QStringLiteral("-1009"), QStringLiteral("session lost")));
+}
+
 bool finishes(const QFuture<void>& f)
 {
     return QTest::qWaitFor([&f] { return f.isFinished(); }, 3000);
@@ -247,7 +253,8 @@ private slots:
         QFuture<void> played = rig.service->playSurah(1);
         QVERIFY(finishes(played));
         QVERIFY(!failureOf(played));
-        rig.player->failPlay(std::make_exception_ptr(AudioPlayerException(-1009, QString())));
+        // A stream would be recovered; an error of the audio session is not retried.
+        rig.player->failPlay(unretriedNetworkError());
         QCOMPARE(rig.state().status, QuranPlaybackStatus::error);
         QCOMPARE(rig.state().errorMessage, std::optional<QString>(msg::kNetwork));
         // The broken source is opened anew by the next play.
@@ -272,9 +279,9 @@ private slots:
         QVERIFY(finishes(rig.service->playSurah(1)));
         rig.player->tick(ms(endMs));
         rig.player->complete(ms(endMs));
-        QCOMPARE(rig.state().status, failed ? QuranPlaybackStatus::error : QuranPlaybackStatus::completed);
-        if (failed)
-            QCOMPARE(rig.state().errorMessage, std::optional<QString>(msg::kStreamEndedShort));
+        // A stream that ended short is lost: recovery takes it up.
+        QCOMPARE(rig.state().status, failed ? QuranPlaybackStatus::buffering : QuranPlaybackStatus::completed);
+        QCOMPARE(rig.state().reconnecting, failed);
     }
 
     void seeksStayWithinTheAudio_data()
@@ -337,7 +344,7 @@ private slots:
         else if (before == QLatin1String("paused"))
             QVERIFY(finishes(rig.service->pause()));
         else if (before == QLatin1String("error"))
-            rig.player->reportError(std::make_exception_ptr(AudioPlayerException(3, QStringLiteral("x"))));
+            rig.player->reportError(unretriedNetworkError());
         QCOMPARE(statusName(rig.state().status), before);
         rig.player->log.clear();
         QVERIFY(finishes(rig.service->resume()));
@@ -360,7 +367,7 @@ private slots:
         rig.timings.surahs.insert(1, evenTimings(1, 7, 1000, 2000));
         QVERIFY(finishes(rig.service->playSurah(1)));
         rig.player->tick(ms(3500));
-        rig.player->reportError(std::make_exception_ptr(AudioPlayerException(3, QStringLiteral("x"))));
+        rig.player->reportError(unretriedNetworkError());
         QVERIFY(rig.state().errorMessage);
         QVERIFY(finishes(rig.service->stop()));
         QCOMPARE(rig.state().status, QuranPlaybackStatus::idle);
