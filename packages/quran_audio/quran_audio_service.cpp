@@ -543,7 +543,7 @@ QFuture<void> QuranAudioService::playSurah(int surah)
     return enqueuePlayback([this, surah] { return playSurahBody(surah, false, std::nullopt).future(); });
 }
 
-CoFuture<void> QuranAudioService::playSurahBody(int surah, bool keepQueue, std::optional<QuranResumePoint> from)
+CoFuture<void> QuranAudioService::playSurahBody(int surah, bool keepQueue, std::optional<ResumePlace> from)
 {
     QuranAudioSourceProvider::checkSurah(surah);
     const std::optional<QuranQueueItem> queued = m_queue.current();
@@ -631,7 +631,7 @@ CoFuture<void> QuranAudioService::resumeBody()
                 const QuranResumePoint point = *m_resumePoint;
                 if (broken)
                     m_loadedSurah.reset();
-                co_await awaitWhile(m_life, playSurahBody(point.surah, false, point).future());
+                co_await awaitWhile(m_life, playSurahBody(point.surah, false, placeOfPoint(point)).future());
             }
             co_return;
         }

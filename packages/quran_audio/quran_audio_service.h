@@ -297,7 +297,15 @@ private:
     QuranAudioMetadataRepository& metadataFor(const QString& voiceId) const;
     CoFuture<void> playOrFail(qint64 intent);
     CoFuture<void> fadeIn(AudioDuration position);
-    CoFuture<void> playSurahBody(int surah, bool keepQueue, std::optional<QuranResumePoint> from);
+    // Where a resumed surah starts: a point's position and ayah (plain values: the coroutine
+    // frame copies them as they are).
+    struct ResumePlace
+    {
+        AudioDuration position{0};
+        std::optional<int> ayah;
+    };
+    static ResumePlace placeOfPoint(const QuranResumePoint& point) { return {point.position, point.ayah}; }
+    CoFuture<void> playSurahBody(int surah, bool keepQueue, std::optional<ResumePlace> from);
     CoFuture<void> resumeBody();
     CoFuture<void> pauseBody();
     CoFuture<void> stopBody();

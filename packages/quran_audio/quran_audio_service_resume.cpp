@@ -111,8 +111,9 @@ CoFuture<bool> QuranAudioService::resumeSurahBody(int surah, int eachAyah, Quran
     if (timed && eachAyah != 0) {
         co_await awaitWhile(m_life, playFromAyah(surah, *point.ayah, eachAyah, gap));
     } else {
-        co_await awaitWhile(m_life, enqueuePlayback([this, surah, point] {
-                                return playSurahBody(surah, false, point).future();
+        const ResumePlace place = placeOfPoint(point);
+        co_await awaitWhile(m_life, enqueuePlayback([this, surah, place] {
+                                return playSurahBody(surah, false, place).future();
                             }));
     }
     co_return true;

@@ -1,9 +1,11 @@
 #include "core/audio/audio_player.h"
+#include "packages/quran_audio/quran_audio_art.h"
 #include "packages/quran_audio/quran_audio_error.h"
 #include "packages/quran_audio/quran_audio_messages.h"
 #include "packages/quran_audio/quran_audio_playback_state.h"
 #include "packages/quran_audio/quran_audio_queue.h"
 #include "packages/quran_audio/quran_audio_units.h"
+#include "packages/quran_audio/quran_resume_point.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtTest/QtTest>
@@ -39,6 +41,81 @@ class TestQuranAudioPlaybackValues : public QObject
     Q_OBJECT
 
 private slots:
+    void resumePointsReadByTheirRules_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("whole") << "{\"reciter_id\":\"v\",\"surah\":2,\"ayah\":5,\"position_ms\":61000}" << "v 2 5 61000";
+        QTest::newRow("empty id") << "{\"reciter_id\":\"\",\"surah\":2,\"position_ms\":1}" << "none";
+        QTest::newRow("id not a text") << "{\"reciter_id\":7,\"surah\":2}" << "none";
+        QTest::newRow("surah 0") << "{\"reciter_id\":\"v\",\"surah\":0}" << "none";
+        QTest::newRow("surah 115") << "{\"reciter_id\":\"v\",\"surah\":115}" << "none";
+        QTest::newRow("surah as text") << "{\"reciter_id\":\"v\",\"surah\":\"2\"}" << "none";
+        QTest::newRow("surah 2.9 is 2") << "{\"reciter_id\":\"v\",\"surah\":2.9,\"position_ms\":5}" << "v 2 - 5";
+        QTest::newRow("no position is 0") << "{\"reciter_id\":\"v\",\"surah\":2,\"ayah\":3}" << "v 2 3 0";
+        QTest::newRow("ayah not a number") << "{\"reciter_id\":\"v\",\"surah\":2,\"ayah\":\"3\",\"position_ms\":9.7}"
+                                           << "v 2 - 9";
+        QTest::newRow("not an object") << "[1,2]" << "none";
+        QTest::newRow("malformed") << "{\"reciter_id\":" << "none";
+    }
+    void resumePointsReadByTheirRules()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, read);
+        const std::optional<QuranResumePoint> p = QuranResumePoint::fromJsonText(json.toUtf8());
+        const QString got = !p ? QStringLiteral("none")
+                               : QStringLiteral("%1 %2 %3 %4")
+                                     .arg(p->reciterId)
+                                     .arg(p->surah)
+                                     .arg(p->ayah ? QString::number(*p->ayah) : QStringLiteral("-"))
+                                     .arg(p->position.count() / 1000);
+        QCOMPARE(got, read);
+    }
+
+    void resumePointsWriteTheirKeysInOrder_data()
+    {
+        QTest::addColumn<int>("ayah");
+        QTest::addColumn<qint64>("positionUs");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("with an ayah") << 5 << 61'000'000LL
+                                      << QByteArray("{\"reciter_id\":\"v\\\"1\",\"surah\":2,\"ayah\":5,\"position_ms\":61000}");
+        QTest::newRow("no ayah key; 1234.9 ms is 1234")
+            << 0 << 1'234'900LL << QByteArray("{\"reciter_id\":\"v\\\"1\",\"surah\":2,\"position_ms\":1234}");
+    }
+    void resumePointsWriteTheirKeysInOrder()
+    {
+        QFETCH(int, ayah);
+        QFETCH(qint64, positionUs);
+        QFETCH(QByteArray, text);
+        const QuranResumePoint p{QStringLiteral("v\"1"), 2, AudioDuration(positionUs),
+                                 ayah ? std::optional<int>(ayah) : std::nullopt};
+        QCOMPARE(p.toJsonText(), text);
+        // What is written reads back, but for the part of a millisecond.
+        QuranResumePoint back = *QuranResumePoint::fromJsonText(text);
+        QCOMPARE(back.reciterId, p.reciterId);
+        QCOMPARE(back.position.count() / 1000, positionUs / 1000);
+        QCOMPARE(back == p, positionUs % 1000 == 0);
+        QCOMPARE(qHash(back) == qHash(*QuranResumePoint::fromJsonText(text)), true);
+    }
+
+    void artExtensionsComeFromThePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("png") << "/a/b.png" << "png";
+        QTest::newRow("upper-case WEBP") << "/a/b.WEBP" << "webp";
+        QTest::newRow("jpeg") << "/a/b.c.jpeg" << "jpeg";
+        QTest::newRow("gif") << "/a/b.gif" << "jpg";
+        QTest::newRow("no dot") << "/a/portrait" << "jpg";
+        QTest::newRow("dot last") << "/a/b." << "jpg";
+    }
+    void artExtensionsComeFromThePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, extension);
+        QCOMPARE(quranAudioArtExtension(path), extension);
+    }
+
     void mergesByTheRules()
     {
         const QuranAudioPlaybackState base = withAyah();
@@ -118,12 +195,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("read");
-        QTest::newRow("good") << QByteArray(R"({"reciterId":"v","surah":2})") << true;
-        QTest::newRow("surah 0") << QByteArray(R"({"reciterId":"v","surah":0})") << false;
-        QTest::newRow("surah 115") << QByteArray(R"({"reciterId":"v","surah":115})") << false;
-        QTest::newRow("fraction") << QByteArray(R"({"reciterId":"v","surah":2.5})") << false;
-        QTest::newRow("id not text") << QByteArray(R"({"reciterId":3,"surah":2})") << false;
-        QTest::newRow("array") << QByteArray(R"([1])") << false;
+        QTest::newRow("good") << QByteArray("{\"reciterId\":\"v\",\"surah\":2}") << true;
+        QTest::newRow("surah 0") << QByteArray("{\"reciterId\":\"v\",\"surah\":0}") << false;
+        QTest::newRow("surah 115") << QByteArray("{\"reciterId\":\"v\",\"surah\":115}") << false;
+        QTest::newRow("fraction") << QByteArray("{\"reciterId\":\"v\",\"surah\":2.5}") << false;
+        QTest::newRow("id not text") << QByteArray("{\"reciterId\":3,\"surah\":2}") << false;
+        QTest::newRow("array") << QByteArray("[1]") << false;
     }
     void queueItemsReadOnlyWellFormedJson()
     {

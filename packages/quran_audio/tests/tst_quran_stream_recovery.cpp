@@ -317,6 +317,250 @@ private slots:
         QCOMPARE(rig.player->seeks.last(), expected);
         Q_UNUSED(reason);
     }
+    void offersAndResumesByTheirRules_data()
+    {
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<QString>("pointVoice");
+        QTest::addColumn<int>("ayah");
+        QTest::addColumn<qint64>("positionMs");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("untimed at 2.9 s") << kUntimed << kUntimed << 0 << 2900LL << false;
+        QTest::newRow("untimed at 3.0 s") << kUntimed << kUntimed << 0 << 3000LL << true;
+        QTest::newRow("untimed: its ayah is not offered") << kUntimed << kUntimed << 4 << 3000LL << true;
+        QTest::newRow("timed at 0 with an ayah") << "khalij_qaloon" << "khalij_qaloon" << 1 << 0LL << true;
+        QTest::newRow("another voice's point") << "khalij_qaloon" << kUntimed << 0 << 60'000LL << false;
+    }
+    void offersAndResumesByTheirRules()
+    {
+        QFETCH(QString, voice);
+        QFETCH(QString, pointVoice);
+        QFETCH(int, ayah);
+        QFETCH(qint64, positionMs);
+        QFETCH(bool, offered);
+        AudioServiceRig rig;
+        rig.timings.surahs.insert(2, evenTimings(2, 30, 0, 10'000));
+        QVERIFY(recFinishes(rig.service->setReciter(voice)));
+        const QuranResumePoint point{pointVoice, 2, recMs(positionMs), ayah ? std::optional<int>(ayah) : std::nullopt};
+        rig.service->restoreResumePoint(point);
+        QCOMPARE(rig.service->resumePoint(), std::optional<QuranResumePoint>(point));
+        const std::optional<QuranResumeOffer> offer = rig.service->resumeOffer();
+        QCOMPARE(offer.has_value(), offered);
+        if (offer) {
+            QCOMPARE(offer->surah, 2);
+            QCOMPARE(offer->ayah, voice == kUntimed ? std::nullopt : point.ayah);
+            QCOMPARE(offer->position, point.position);
+        }
+        QFuture<bool> resumed = rig.service->resumeSurah(2);
+        QVERIFY(recFinishes(resumed));
+        QCOMPARE(resumed.result(), offered);
+        QCOMPARE(recOpens(rig), offered ? 1 : 0);
+        if (offered) {
+            // An ayah-timed point enters its ayah; an untimed one its position.
+            QCOMPARE(rig.player->seeks.last(), voice == kUntimed ? point.position : recMs(0));
+            QCOMPARE(rig.state().status, QuranPlaybackStatus::playing);
+        }
+    }
+
+    void resumeAfterAnErrorGoesBackToThePointOfItsVoice_data()
+    {
+        QTest::addColumn<bool>("ownVoice");
+        QTest::newRow("the current voice's point") << true;
+        QTest::newRow("another voice's point is ignored") << false;
+    }
+    void resumeAfterAnErrorGoesBackToThePointOfItsVoice()
+    {
+        QFETCH(bool, ownVoice);
+        AudioServiceRig rig;
+        recPlaySurahTwo(rig, recMs(25'000));
+        QVERIFY(recFinishes(rig.service->pause()));
+        const QuranResumePoint kept = *rig.service->resumePoint();
+        QCOMPARE(kept.ayah, std::optional<int>(3));
+        // A failure that is not retried, then play is pressed.
+        rig.player->reportError(std::make_exception_ptr(
+            AudioPlatformException(QStringLiteral("E2"), QStringLiteral("session ended"))));
+        QCOMPARE(rig.state().status, QuranPlaybackStatus::error);
+        if (!ownVoice) {
+            QVERIFY(recFinishes(rig.service->setReciter(kUntimed)));
+            rig.player->reportError(std::make_exception_ptr(
+                AudioPlatformException(QStringLiteral("E2"), QStringLiteral("session ended"))));
+        }
+        const int opened = recOpens(rig);
+        QVERIFY(recFinishes(rig.service->resume()));
+        QCOMPARE(recOpens(rig), ownVoice ? opened + 1 : opened);
+        if (ownVoice) {
+            QCOMPARE(rig.state().status, QuranPlaybackStatus::playing);
+            // The entry of ayah 3 (right after ayah 2's end).
+            QCOMPARE(rig.player->seeks.last(), recMs(20'000));
+        }
+    }
+
+    void thePointFollowsThePlayHead_data()
+    {
+        QTest::addColumn<bool>("timed");
+        QTest::addColumn<QList<qint64>>("ticks");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("timed: once per ayah") << true << QList<qint64>{1000, 4000, 9000, 11'000, 12'000, 21'000} << 3;
+        QTest::newRow("untimed: every 5 s of audio") << false << QList<qint64>{1000, 4000, 6500, 9000, 11'400, 30'000}
+                                                     << 3;
+    }
+    void thePointFollowsThePlayHead()
+    {
+        QFETCH(bool, timed);
+        QFETCH(QList<qint64>, ticks);
+        QFETCH(int, changes);
+        AudioServiceRig rig;
+        if (!timed)
+            QVERIFY(recFinishes(rig.service->setReciter(kUntimed)));
+        rig.timings.surahs.insert(2, evenTimings(2, 30, 0, 10'000));
+        rig.player->defaultDuration = std::chrono::seconds(300);
+        QVERIFY(recFinishes(rig.service->playSurah(2)));
+        int seen = 0;
+        QObject::connect(rig.service.get(), &QuranAudioService::resumePointChanged, rig.service.get(), [&] { ++seen; });
+        for (qint64 t : ticks)
+            rig.player->tick(recMs(t));
+        QCOMPARE(seen, changes);
+        QCOMPARE(rig.service->resumePoint()->ayah, timed ? std::optional<int>(3) : std::nullopt);
+        // The end of the audio clears it.
+        rig.player->complete();
+        QVERIFY(!rig.service->resumePoint());
+    }
+
+    void thePointIsKeptInItsFile()
+    {
+        TempAppFolders folders;
+        const QString path = resumePointFilePath();
+        QVERIFY(path.startsWith(folders.appSupport()));
+        QVERIFY(QDir().mkpath(folders.appSupport()));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\"reciter_id\":\"khalij_qaloon\",\"surah\":2,\"ayah\":5,\"position_ms\":40000}");
+        }
+        AudioServiceRig rig;
+        keepResumePointOnDevice(*rig.service);
+        keepResumePointOnDevice(*rig.service);
+        QVERIFY(QTest::qWaitFor([&] { return rig.service->hasResumePoint(); }, 3000));
+        QCOMPARE(rig.service->resumeOffer(), std::optional<QuranResumeOffer>(QuranResumeOffer{2, 5, recMs(40'000)}));
+
+        rig.timings.surahs.insert(2, evenTimings(2, 30, 0, 10'000));
+        rig.player->defaultDuration = std::chrono::seconds(300);
+        QVERIFY(recFinishes(rig.service->resumeSurah(2)));
+        QCOMPARE(rig.player->seeks.last(), recMs(40'000));
+        // Two pauses at one place write once.
+        // Within the point's ayah the play head does not move it.
+        rig.player->tick(recMs(45'000));
+        const qint64 before = resumePointWritesOf(*rig.service);
+        QVERIFY(recFinishes(rig.service->pause()));
+        QVERIFY(recFinishes(rig.service->resume()));
+        QVERIFY(recFinishes(rig.service->pause()));
+        QVERIFY(QTest::qWaitFor([&] { return resumePointWritesOf(*rig.service) == before + 1; }, 3000));
+        QTest::qWait(20);
+        QCOMPARE(resumePointWritesOf(*rig.service), before + 1);
+
+        // Quick changes are written in order; the last one stays.
+        QVERIFY(recFinishes(rig.service->resume()));
+        for (qint64 t : {52'000, 63'000, 74'000})
+            rig.player->tick(recMs(t));
+        QVERIFY(QTest::qWaitFor([&] { return resumePointWritesOf(*rig.service) == before + 4; }, 3000));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("{\"reciter_id\":\"khalij_qaloon\",\"surah\":2,\"ayah\":8,\"position_ms\":74000}"));
+        f.close();
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".part")));
+        // No point: no file.
+        rig.player->complete();
+        QVERIFY(QTest::qWaitFor([&] { return !QFileInfo::exists(path); }, 3000));
+    }
+
+    void aMalformedFileGivesNoPoint()
+    {
+        TempAppFolders folders;
+        QVERIFY(QDir().mkpath(folders.appSupport()));
+        {
+            QFile f(resumePointFilePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\"reciter_id\":\"khalij_qaloon\",\"surah\":115}");
+        }
+        AudioServiceRig rig;
+        keepResumePointOnDevice(*rig.service);
+        QTest::qWait(20);
+        QVERIFY(!rig.service->hasResumePoint());
+        QVERIFY(resumePointKeptOnDevice(*rig.service));
+    }
+
+    void aShortImageIsRejectedAndTheFallbackKeptForTheRun()
+    {
+        TempAppFolders folders;
+        QTemporaryDir overlay;
+        const QString icon = overlay.filePath(QStringLiteral("assets/images/app_icon.png"));
+        QVERIFY(QDir().mkpath(QFileInfo(icon).path()));
+        {
+            QFile f(icon);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(2000, 'i'));
+        }
+        AssetBundle::setOverlayRoot(overlay.path());
+        FakeHttpClient http;
+        const QUrl image(QStringLiteral("https://img.example/p/v.PNG"));
+        http.setReply(image, FakeHttpReply::ok(QByteArray(900, 'p')));
+        QuranAudioArt art(&http);
+        QFuture<std::optional<QUrl>> first = art.resolve(QStringLiteral("v1"), image.toString());
+        QVERIFY(recFinishes(first));
+        const QUrl fallback = QUrl::fromLocalFile(QuranAudioArt::folder() + QStringLiteral("/quran_audio_art_fallback.png"));
+        QCOMPARE(first.result(), std::optional<QUrl>(fallback));
+        QVERIFY(QuranAudioArt::folder().startsWith(folders.cache()));
+        QVERIFY(QTest::qWaitFor([&] { return !art.fetching(QStringLiteral("v1")); }, 3000));
+        QCOMPARE(art.memo(QStringLiteral("v1")), std::optional<QUrl>(fallback));
+        // Not fetched again for the rest of the run.
+        QFuture<std::optional<QUrl>> again = art.resolve(QStringLiteral("v1"), image.toString());
+        QVERIFY(recFinishes(again));
+        QCOMPARE(again.result(), std::optional<QUrl>(fallback));
+        QCOMPARE(http.requestCount(image), 1);
+
+        // A full image is kept under the voice's name with the address's extension.
+        http.setReply(image, FakeHttpReply::ok(QByteArray(1500, 'p')));
+        QFuture<std::optional<QUrl>> fetched = art.fromNetwork(QStringLiteral("v2"), image.toString());
+        QVERIFY(recFinishes(fetched));
+        QCOMPARE(fetched.result()->toLocalFile(), QuranAudioArt::folder() + QStringLiteral("/quran_audio_art_net_v2.png"));
+        // Addresses that may not be fetched, and ids that may not name a file.
+        QFuture<std::optional<QUrl>> plain = art.fromNetwork(QStringLiteral("v3"), QStringLiteral("http://img.example/a.png"));
+        QFuture<std::optional<QUrl>> unsafe = art.fromNetwork(QStringLiteral("../v4"), image.toString());
+        QVERIFY(recFinishes(plain) && recFinishes(unsafe));
+        QVERIFY(!plain.result() && !unsafe.result());
+        AssetBundle::setOverlayRoot(QString());
+    }
+
+    void anAssetCopyIsRewrittenOnlyWhenItsLengthDiffers()
+    {
+        TempAppFolders folders;
+        QTemporaryDir overlay;
+        const QString asset = overlay.filePath(QStringLiteral("assets/images/reciters/v.jpg"));
+        QVERIFY(QDir().mkpath(QFileInfo(asset).path()));
+        auto writeAsset = [&asset](const QByteArray& bytes) {
+            QFile f(asset);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(writeAsset(QByteArray(3000, 'a')));
+        AssetBundle::setOverlayRoot(overlay.path());
+        QuranAudioArt art;
+        auto copy = [&art] {
+            QFuture<std::optional<QUrl>> f = art.fromAsset(QStringLiteral("art_v"), QStringLiteral("assets/images/reciters/v.jpg"));
+            return recFinishes(f) && f.result() ? f.result()->toLocalFile() : QString();
+        };
+        const QString target = copy();
+        QCOMPARE(target, QuranAudioArt::folder() + QStringLiteral("/quran_audio_art_v.jpg"));
+        auto content = [&target] {
+            QFile f(target);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QVERIFY(writeAsset(QByteArray(3000, 'b')));
+        QCOMPARE(copy(), target);
+        QCOMPARE(content(), QByteArray(3000, 'a'));
+        QVERIFY(writeAsset(QByteArray(3001, 'c')));
+        QCOMPARE(copy(), target);
+        QCOMPARE(content(), QByteArray(3001, 'c'));
+        AssetBundle::setOverlayRoot(QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQuranStreamRecovery)
