@@ -90,6 +90,7 @@ void AudioConsoleState::start()
             m_playback.setService(service);
             m_recitation.setService(service);
             m_queue.setService(service);
+            m_recovery.setService(service);
         }
         // SQ_GALLERY_CONTINUE=1 continues to the next surah, SQ_GALLERY_SHUFFLE=1 shuffles the
         // queue, SQ_GALLERY_REPEAT ("one", "all") sets the repeat mode.

@@ -7,6 +7,7 @@
 #include "features/quran_audio/audio_playback_panel.h"
 #include "features/quran_audio/audio_queue_panel.h"
 #include "features/quran_audio/audio_recitation_panel.h"
+#include "features/quran_audio/audio_recovery_panel.h"
 #include "features/quran_audio/audio_timing_panel.h"
 
 #include <QtCore/QObject>
@@ -31,6 +32,7 @@ class AudioConsoleState : public QObject
     Q_PROPERTY(sq::AudioPlaybackPanel* playback READ playback CONSTANT)
     Q_PROPERTY(sq::AudioRecitationPanel* recitation READ recitation CONSTANT)
     Q_PROPERTY(sq::AudioQueuePanel* queue READ queue CONSTANT)
+    Q_PROPERTY(sq::AudioRecoveryPanel* recovery READ recovery CONSTANT)
 
 public:
     // Over the registered provider (found at start()).
@@ -54,6 +56,8 @@ public:
     AudioRecitationPanel* recitation() { return &m_recitation; }
     // The play queue, ayah steps and voice switching.
     AudioQueuePanel* queue() { return &m_queue; }
+    // Reconnection, the resume offer and the now-playing item.
+    AudioRecoveryPanel* recovery() { return &m_recovery; }
 
     // Loads the packaged catalogues, lists the voices and resolves the first one's surah.
     Q_INVOKABLE void start();
@@ -83,6 +87,7 @@ private:
     AudioPlaybackPanel m_playback;
     AudioRecitationPanel m_recitation;
     AudioQueuePanel m_queue;
+    AudioRecoveryPanel m_recovery;
     quint64 m_generation = 0;
 };
 

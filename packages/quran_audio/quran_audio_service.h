@@ -189,6 +189,12 @@ public:
     // clock's milliseconds), while it waits.
     qint64 recoveryAttempt() const { return m_recoveryAttempt; }
     std::optional<qint64> recoveryDueAt() const;
+    // What is left of that wait, in milliseconds.
+    std::optional<qint64> recoveryWaitMs() const
+    {
+        const std::optional<qint64> due = recoveryDueAt();
+        return due ? std::optional<qint64>(std::max<qint64>(*due - m_clock->nowMs(), 0)) : std::nullopt;
+    }
     bool stallWatchRunning() const { return m_stallTimer.isActive(); }
 
     bool holds(const QString& voiceId, int surah) const;

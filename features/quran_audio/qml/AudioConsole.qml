@@ -148,6 +148,11 @@ Rectangle {
             surah: root.state.surah
         }
 
+        AudioConsoleRecovery {
+            width: parent.width
+            panel: root.state.recovery
+        }
+
         AudioConsoleRecitation {
             width: parent.width
             panel: root.state.recitation
