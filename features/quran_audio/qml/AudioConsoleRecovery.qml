@@ -36,7 +36,7 @@ Column {
         objectName: "reconnectingLine"
         width: parent.width
         visible: root.panel.reconnecting
-        text: "reconnecting · المحاولة " + root.panel.attempt + " من ٦"
+        text: "reconnecting · المحاولة " + root.panel.attempt + " من 6"
               + (root.panel.waitSeconds >= 0 ? " · بعد " + root.panel.waitSeconds + " ث" : " · جارية")
         textFormat: Text.PlainText
         color: AppTheme.current.error

@@ -1,11 +1,13 @@
 // The playback service over the real back end (libmpv, null output): a generated surah of
 // three short ayahs plays from a local file to its end, and its middle ayah is heard twice
-// before play goes on into the last.
+// before play goes on into the last; a stream whose connection drops is recovered at the
+// place it broke and plays to its end.
 
 #include "core/audio/mpv_audio_player.h"
 #include "core/audio/tests/wav_writer.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/tests/audio_service_rig.h"
+#include "tests/support/loopback_http_server.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
@@ -92,6 +94,56 @@ private slots:
         QCOMPARE(rig.remaining, (QList<qint64>{1, 0}));
         QCOMPARE(rig.ayahs, (QList<int>{2, 3}));
         QCOMPARE(rig.service->currentState().repeatCount, 0);
+    }
+
+    void aDroppedStreamIsRecoveredWhereItBroke()
+    {
+        // Surah 112 streamed as an 8 s tone in four ayahs of 2 s; the first answer stops
+        // after about 3 s of sound and closes the connection.
+        const QByteArray wav = sineWav(8.0);
+        LoopbackHttpServer server;
+        QVERIFY(server.isListening());
+        int answered = 0;
+        server.setFallback([&wav, &answered](const sq::testing::HttpRequest&) {
+            HttpReply reply = HttpReply::ok(wav, "audio/wav");
+            if (answered++ == 0)
+                reply.dropAfterBytes = 50'000;
+            return reply;
+        });
+        FakeCacheStore store;
+        const QuranAudioEndpoints endpoints{kRigEndpoints.audioServer, kRigEndpoints.wordTimingServer, server.url()};
+        std::unique_ptr<QuranAudioSourceProvider> provider = QuranAudioSourceProvider::qaloonDefaults(store, endpoints);
+        FakeTimings timings;
+        timings.surahs.insert(112, evenTimings(112, 4, 0, 2000));
+        QuranAudioService::Ports ports;
+        ports.player = std::make_unique<MpvAudioPlayer>(QStringList{});
+        QuranAudioService service(timings, *provider, std::move(ports));
+        std::optional<AudioDuration> brokeAt;
+        std::optional<AudioDuration> resumedAt;
+        bool wasReconnecting = false;
+        QObject::connect(&service, &QuranAudioService::stateChanged, &service, [&] {
+            const QuranAudioPlaybackState& s = service.currentState();
+            if (s.reconnecting && !brokeAt)
+                brokeAt = std::max(s.position, service.player().position());
+            if (wasReconnecting && !s.reconnecting && s.status == QuranPlaybackStatus::playing && !resumedAt)
+                resumedAt = service.player().position();
+            wasReconnecting = s.reconnecting;
+        });
+        QFuture<void> played = service.playSurah(112);
+        QVERIFY(QTest::qWaitFor([&] { return played.isFinished(); }, 15000));
+        QVERIFY2(!failureOf(played), qPrintable(errorTextOf(failureOf(played))));
+        QTRY_VERIFY_WITH_TIMEOUT(brokeAt.has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(resumedAt.has_value(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(service.currentState().status, QuranPlaybackStatus::completed, 30000);
+        QVERIFY(answered >= 2);
+        // 1.5 s before the break (the player reports every 50 ms or so).
+        const AudioDuration lost = std::max(*brokeAt - std::chrono::milliseconds(1500), AudioDuration{0});
+        QVERIFY2(*resumedAt >= lost - std::chrono::milliseconds(300) && *resumedAt <= lost + std::chrono::milliseconds(600),
+                 qPrintable(QStringLiteral("broke at %1 ms, resumed at %2 ms")
+                                .arg(brokeAt->count() / 1000)
+                                .arg(resumedAt->count() / 1000)));
+        QVERIFY(*brokeAt > std::chrono::seconds(2));
+        QCOMPARE(service.currentState().ayahNumber, std::optional<int>(4));
     }
 };
 
