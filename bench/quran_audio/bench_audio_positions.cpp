@@ -3,7 +3,9 @@
 // alone, in nanoseconds per report; and the same handler in an each-ayah passage with the
 // listener's turn (the unit's end checked on every report), beside the plain surah; and in a
 // passage of ayahs 5-9, where both ayah-step checks (back and forward, bounded by the passage)
-// run on every report, beside the plain surah. The ratios are printed at the end.
+// run on every report, beside the plain surah. The plain surah's reports move the resume
+// point along (once per ayah); beside them, the same reports with the point left alone (the
+// status not playing). The ratios are printed at the end.
 
 #include "bench/support/ratio_reporter.h"
 #include "packages/quran_audio/tests/audio_service_rig.h"
@@ -82,6 +84,22 @@ AudioServiceRig& shortPassageRig()
     return *made;
 }
 
+// The plain surah published as buffering: the resume point does not follow the reports.
+AudioServiceRig& unfollowedRig()
+{
+    static AudioServiceRig* made = [] {
+        auto* r = new AudioServiceRig;
+        r->timings.surahs.insert(2, sq::testing::evenTimings(2, kAyahs, 500, kAyahMs - 200, 200));
+        r->player->defaultDuration = std::chrono::milliseconds(kAyahs * kAyahMs + 1000);
+        settle(r->service->playSurah(2));
+        sq::QuranAudioPlaybackState buffering = r->service->currentState();
+        buffering.status = sq::QuranPlaybackStatus::buffering;
+        r->service->setStateForTesting(buffering);
+        return r;
+    }();
+    return *made;
+}
+
 void BM_PositionReport(benchmark::State& state)
 {
     AudioServiceRig& r = rig();
@@ -98,6 +116,24 @@ void BM_PositionReport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PositionReport)->Unit(benchmark::kNanosecond)->UseRealTime();
+
+void BM_PositionReportWithoutFollowing(benchmark::State& state)
+{
+    AudioServiceRig& r = unfollowedRig();
+    r.published.clear();
+    QObject::disconnect(r.service.get(), &sq::QuranAudioService::stateChanged, nullptr, nullptr);
+    qint64 at = 0;
+    const qint64 end = kAyahs * kAyahMs;
+    for (auto _ : state) {
+        at = at + 50 < end ? at + 50 : 0;
+        r.player->tick(std::chrono::milliseconds(at));
+        benchmark::DoNotOptimize(r.service->currentState().ayahNumber);
+    }
+    if (r.service->hasResumePoint())
+        state.SkipWithError("the resume point followed");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PositionReportWithoutFollowing)->Unit(benchmark::kNanosecond)->UseRealTime();
 
 // Scattered reports (seeks): the lookup starts from its last ayah in vain.
 void BM_PositionReportScattered(benchmark::State& state)
@@ -176,9 +212,11 @@ int main(int argc, char** argv)
     rig();
     passageRig();
     shortPassageRig();
+    unfollowedRig();
     sq::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_PositionReport/real_time", "BM_CopyState/real_time");
+    reporter.printRatio("BM_PositionReport/real_time", "BM_PositionReportWithoutFollowing/real_time");
     reporter.printRatio("BM_PositionReportScattered/real_time", "BM_CopyState/real_time");
     reporter.printRatio("BM_PositionReportEachAyahTurn/real_time", "BM_PositionReport/real_time");
     reporter.printRatio("BM_PositionReportInPassage/real_time", "BM_PositionReport/real_time");

@@ -98,15 +98,19 @@ private slots:
 
     void aDroppedStreamIsRecoveredWhereItBroke()
     {
-        // Surah 112 streamed as an 8 s tone in four ayahs of 2 s; the first answer stops
-        // after about 3 s of sound and closes the connection.
-        const QByteArray wav = sineWav(8.0);
+        // Surah 112 streamed as a 12 s tone in six ayahs of 2 s; the first answer stops
+        // after about 3 s of sound and closes the connection, and the server refuses the
+        // back end's own reconnections until the service has noticed the break.
+        const QByteArray wav = sineWav(12.0);
         LoopbackHttpServer server;
         QVERIFY(server.isListening());
         int answered = 0;
-        server.setFallback([&wav, &answered](const sq::testing::HttpRequest&) {
+        std::optional<AudioDuration> brokeAt;
+        server.setFallback([&wav, &answered, &brokeAt](const sq::testing::HttpRequest&) {
+            if (answered++ > 0 && !brokeAt)
+                return HttpReply::withStatus(503);
             HttpReply reply = HttpReply::ok(wav, "audio/wav");
-            if (answered++ == 0)
+            if (answered == 1)
                 reply.dropAfterBytes = 50'000;
             return reply;
         });
@@ -114,15 +118,19 @@ private slots:
         const QuranAudioEndpoints endpoints{kRigEndpoints.audioServer, kRigEndpoints.wordTimingServer, server.url()};
         std::unique_ptr<QuranAudioSourceProvider> provider = QuranAudioSourceProvider::qaloonDefaults(store, endpoints);
         FakeTimings timings;
-        timings.surahs.insert(112, evenTimings(112, 4, 0, 2000));
+        timings.surahs.insert(112, evenTimings(112, 6, 0, 2000));
         QuranAudioService::Ports ports;
         ports.player = std::make_unique<MpvAudioPlayer>(QStringList{});
         QuranAudioService service(timings, *provider, std::move(ports));
-        std::optional<AudioDuration> brokeAt;
         std::optional<AudioDuration> resumedAt;
         bool wasReconnecting = false;
+        QStringList seen;
         QObject::connect(&service, &QuranAudioService::stateChanged, &service, [&] {
             const QuranAudioPlaybackState& s = service.currentState();
+            const QString line = statusName(s.status) + (s.reconnecting ? QStringLiteral("+") : QString())
+                + (s.errorMessage ? QStringLiteral(" ") + *s.errorMessage : QString());
+            if (seen.isEmpty() || seen.last() != line)
+                seen << line;
             if (s.reconnecting && !brokeAt)
                 brokeAt = std::max(s.position, service.player().position());
             if (wasReconnecting && !s.reconnecting && s.status == QuranPlaybackStatus::playing && !resumedAt)
@@ -132,7 +140,13 @@ private slots:
         QFuture<void> played = service.playSurah(112);
         QVERIFY(QTest::qWaitFor([&] { return played.isFinished(); }, 15000));
         QVERIFY2(!failureOf(played), qPrintable(errorTextOf(failureOf(played))));
-        QTRY_VERIFY_WITH_TIMEOUT(brokeAt.has_value(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(brokeAt.has_value() || service.currentState().status == QuranPlaybackStatus::completed,
+                                  qPrintable(seen.join(u'|')), 20000);
+        QVERIFY2(brokeAt.has_value(),
+                 qPrintable(QStringLiteral("%1 answers, ended at %2 ms: %3")
+                                .arg(answered)
+                                .arg(service.currentState().position.count() / 1000)
+                                .arg(seen.join(u'|'))));
         QTRY_VERIFY_WITH_TIMEOUT(resumedAt.has_value(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(service.currentState().status, QuranPlaybackStatus::completed, 30000);
         QVERIFY(answered >= 2);
@@ -143,7 +157,7 @@ private slots:
                                 .arg(brokeAt->count() / 1000)
                                 .arg(resumedAt->count() / 1000)));
         QVERIFY(*brokeAt > std::chrono::seconds(2));
-        QCOMPARE(service.currentState().ayahNumber, std::optional<int>(4));
+        QCOMPARE(service.currentState().ayahNumber, std::optional<int>(6));
     }
 };
 
