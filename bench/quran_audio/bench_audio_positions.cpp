@@ -100,38 +100,33 @@ AudioServiceRig& unfollowedRig()
     return *made;
 }
 
-void BM_PositionReport(benchmark::State& state)
+// Reports along the whole surah, 50 ms apart, as the player coalesces them.
+void reportAlongTheSurah(benchmark::State& state, AudioServiceRig& r)
 {
-    AudioServiceRig& r = rig();
     r.published.clear();
     QObject::disconnect(r.service.get(), &sq::QuranAudioService::stateChanged, nullptr, nullptr);
     qint64 at = 0;
     const qint64 end = kAyahs * kAyahMs;
     for (auto _ : state) {
-        // 50 ms a report, as the player coalesces them.
         at = at + 50 < end ? at + 50 : 0;
         r.player->tick(std::chrono::milliseconds(at));
         benchmark::DoNotOptimize(r.service->currentState().ayahNumber);
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_PositionReport(benchmark::State& state)
+{
+    reportAlongTheSurah(state, rig());
+}
 BENCHMARK(BM_PositionReport)->Unit(benchmark::kNanosecond)->UseRealTime();
 
 void BM_PositionReportWithoutFollowing(benchmark::State& state)
 {
     AudioServiceRig& r = unfollowedRig();
-    r.published.clear();
-    QObject::disconnect(r.service.get(), &sq::QuranAudioService::stateChanged, nullptr, nullptr);
-    qint64 at = 0;
-    const qint64 end = kAyahs * kAyahMs;
-    for (auto _ : state) {
-        at = at + 50 < end ? at + 50 : 0;
-        r.player->tick(std::chrono::milliseconds(at));
-        benchmark::DoNotOptimize(r.service->currentState().ayahNumber);
-    }
+    reportAlongTheSurah(state, r);
     if (r.service->hasResumePoint())
         state.SkipWithError("the resume point followed");
-    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PositionReportWithoutFollowing)->Unit(benchmark::kNanosecond)->UseRealTime();
 
