@@ -139,7 +139,7 @@ ResumePointKeeper* keeperOf(const QuranAudioService& service)
 
 void keepResumePointOnDevice(QuranAudioService& service)
 {
-    if (keeperOf(service))
+    if (resumePointKeptOnDevice(service))
         return;
     const QString folder = AppFolders::appSupport();
     if (folder.isEmpty()) {
