@@ -2,6 +2,7 @@
 
 #include "core/assets/asset_bundle.h"
 #include "core/async/co_future.h"
+#include "core/async/on_ui_thread.h"
 #include "core/folders/app_folders.h"
 #include "core/folders/atomic_file.h"
 #include "core/net/http_client.h"
@@ -32,7 +33,8 @@ CoFuture<std::optional<QUrl>> copyArtAsset(QString namePart, QString assetKey)
 {
     std::optional<QUrl> uri;
     try {
-        const QByteArray bytes = co_await AssetBundle::load(assetKey);
+        // Read in a worker; the copy is written back on the interface thread.
+        const QByteArray bytes = co_await onUiThread(AssetBundle::load(assetKey));
         const QString extension = QFileInfo(assetKey).fileName().section(u'.', -1).toLower();
         const QString path = QuranAudioArt::folder() + QStringLiteral("/quran_audio_") + namePart + u'.' + extension;
         const QFileInfo existing(path);
