@@ -58,6 +58,10 @@ QUrl rootViewUrl()
             sq::ReadingStatsGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/ReadingStats/qml/ReadingStatsGalleryWindow.qml"));
         }
+        if (gallery == QLatin1String("index")) {
+            sq::ReaderGallery::ensureServices();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Index/qml/IndexGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));
     }

@@ -21,6 +21,7 @@
 #include "core/stand_ins/app_support.h"
 #include "core/stand_ins/page_patch_boot.h"
 #include "core/stand_ins/reader_warm_ups.h"
+#include "features/quran/index/fahras_openings.h"
 #include "core/stand_ins/reminders.h"
 #include "core/time_zone/local_time_zone.h"
 #include "data/mushaf_words/mushaf_word_repository.h"

@@ -2,11 +2,6 @@
 
 namespace sq {
 
-QFuture<void> warmFahrasOpenings()
-{
-    return QtFuture::makeReadyFuture();
-}
-
 NoteImages& NoteImages::shared()
 {
     static NoteImages images;

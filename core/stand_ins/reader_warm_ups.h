@@ -1,14 +1,11 @@
 #pragma once
 
-// Stand-ins for the warm-ups that start-up runs after the first frame: the index openings
-// and the note images. The index and notes work replaces this file.
+// Stand-in for a warm-up that start-up runs after the first frame: the note images. The notes
+// work replaces this file.
 
 #include <QtCore/QFuture>
 
 namespace sq {
-
-// Resolves and caches each thumun's opening for the index screen.
-QFuture<void> warmFahrasOpenings();
 
 class NoteImages
 {

@@ -3,10 +3,10 @@
 // The layout helpers of screens shown in a shell tab: their readable width by device class,
 // the safe-area insets they clear, width-capped lanes, centring paddings and lane counts,
 // and the desktop content lane's width. All sizes in logical pixels; pure functions of the
-// window size and the platform flag. QML: the singleton ShellTabLayout and the ContentLane
-// item with its attached `ContentLane.width`.
+// window size and the platform flag. QML: the singleton ShellTabLayout. The content lane
+// (`ContentLane`, `lanesAcross`) lives in core/layout, where screens outside the shell read it.
 
-#include "core/theme/ancestor_scope.h"
+#include "core/layout/content_lane.h"
 
 #include <QtCore/QMarginsF>
 #include <QtCore/QPointer>
@@ -52,49 +52,6 @@ public:
     Q_INVOKABLE double centredLaneWidth(double laneWidth, double maxWidth = ShellTabLayoutRules::kDefaultLaneMax) const;
     Q_INVOKABLE double centredContentHPad(double available, double base) const;
     Q_INVOKABLE int lanesAcross(double width) const;
-};
-
-class ContentLane;
-
-// `ContentLane.width` on any item: the width of the nearest ContentLane above it, or the
-// window's width when there is none.
-class ContentLaneAttached : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(double width READ width NOTIFY widthChanged)
-
-public:
-    explicit ContentLaneAttached(QObject* attachee);
-    double width() const { return m_width; }
-
-signals:
-    void widthChanged();
-
-private:
-    void followWindow();
-    void refresh();
-
-    QPointer<QQuickItem> m_item;
-    double m_width = 0;
-    // Without a lane the width is the window's.
-    QPointer<QWindow> m_window;
-    QMetaObject::Connection m_windowWidth;
-    AncestorScope<ContentLane> m_lane;
-};
-
-// The desktop content lane: the area beside the sidebar whose width the tab views read.
-class ContentLane : public QQuickItem
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_ATTACHED(ContentLaneAttached)
-
-public:
-    using QQuickItem::QQuickItem;
-    // The nearest lane above the item (the item itself counts), or null.
-    static ContentLane* of(const QQuickItem* item);
-    static double widthOf(const QQuickItem* item);
-    static ContentLaneAttached* qmlAttachedProperties(QObject* object);
 };
 
 } // namespace sq

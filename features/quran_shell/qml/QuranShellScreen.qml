@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Qirfa.Theme
+import Qirfa.Layout
 import Qirfa.L10n
 import Qirfa.QuranShell
 import Qirfa.QuranShell.Commands

@@ -58,6 +58,9 @@ public:
     QHash<int, int> displaySurahs; // page to surah
     QHash<int, QString> verseTexts; // surah * 1000 + ayah to text
     QMap<int, int> surahStartJuz;
+    QList<JuzStartRow> juzStarts;
+    // Fails that many juz-start loads, then answers.
+    int failingJuzStartLoads = 0;
 
     bool failThumunInit = false;
     bool failAllVerses = false;
@@ -121,7 +124,14 @@ public:
             verses.append(VerseModel{key / 1000, key % 1000, verseTexts.value(key), std::nullopt});
         return QtFuture::makeReadyFuture(verses);
     }
-    QFuture<QList<JuzStartRow>> getAllJuzStarts() override { return QtFuture::makeReadyFuture(QList<JuzStartRow>()); }
+    QFuture<QList<JuzStartRow>> getAllJuzStarts() override
+    {
+        if (failingJuzStartLoads > 0) {
+            --failingJuzStartLoads;
+            return failedFuture<QList<JuzStartRow>>("juz table unreadable");
+        }
+        return QtFuture::makeReadyFuture(juzStarts);
+    }
     QFuture<QMap<int, int>> getSurahStartJuzMapFromTable() override
     {
         ++surahStartJuzCalls;

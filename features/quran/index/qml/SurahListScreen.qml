@@ -1,0 +1,193 @@
+import QtQuick
+import QtQuick.Controls
+import Qirfa.Theme
+import Qirfa.Kit
+import Qirfa.Quran.Index
+
+// The mushaf index: the header over the selected tab's rows, opened with the reader's surah,
+// naqza, juz, hizb or thumun as the first row under the header (rows above it are reached by
+// scrolling up), the surahs as a grid on large windows. A tap moves the reader there; on
+// success `openCallback` runs (the reader's sheet closes).
+Rectangle {
+    id: screen
+    property int initialFahrasTab: 0
+    property var openCallback: null
+    // The window size the layout rules read (the sheet passes the window's).
+    property real windowWidth: Window.window ? Window.window.width : width
+    property real windowHeight: Window.window ? Window.window.height : height
+    property real bottomInset: 0
+    readonly property alias screenState: state
+    readonly property bool compact: FahrasLayout.isCompactLandscapeSheet(windowWidth, windowHeight)
+    readonly property bool grid: state.selectedTab === 0 && FahrasLayout.usesSurahGrid(windowWidth, windowHeight)
+    readonly property Item view: grid ? gridLoader.item : listLoader.item
+    readonly property real bottomRoom: bottomInset + 32
+
+    color: AppColors.background
+
+    SurahListScreenState {
+        id: state
+        initialTab: screen.initialFahrasTab
+        onOpened: if (typeof screen.openCallback === "function") screen.openCallback()
+        onJumpFailed: text => AppToast.show(screen, text, { icon: Fa.circleInfo })
+        onScrollToAnchor: screen.showAnchor()
+        onRowsChanged: Qt.callLater(screen.showAnchorIfReset)
+    }
+
+    // Where the anchor row stands once shown: above it the user has scrolled into the rows
+    // before it.
+    property real anchorY: 0
+    property bool positionPending: true
+    function showAnchor() {
+        const v = view
+        if (!v || state.rowCount === 0)
+            return
+        v.forceLayout()
+        const index = grid ? FahrasLayout.gridAnchorStart(state.anchorIndex, v.columns, state.rowCount) : state.anchorIndex
+        v.positionViewAtIndex(index, grid ? GridView.Beginning : ListView.Beginning)
+        anchorY = v.contentY
+        positionPending = false
+    }
+    function showAnchorIfReset() {
+        // A new model starts at its first row; put the anchor back at the top.
+        const v = view
+        if (v && (positionPending || v.contentY <= v.originY + 0.5))
+            showAnchor()
+    }
+    onGridChanged: Qt.callLater(showAnchor)
+
+    FahrasHeader {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        screenState: state
+        compact: screen.compact
+        search.changeAction: text => {
+            const v = screen.view
+            const above = v ? v.contentY < screen.anchorY - 0.5 : false
+            if (state.changeSearch(text, above))
+                Qt.callLater(screen.showAnchor)
+        }
+        search.clearAction: () => { header.search.clear(); state.clearSearch() }
+    }
+
+    TopEdgeFade {
+        id: area
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        fadeColor: AppColors.background
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: state.listLoading || (state.tabLoading && !state.listLoading)
+            running: visible
+            palette.dark: AppColors.accent
+        }
+        EmptyFahrasState {
+            anchors.fill: parent
+            visible: !state.listLoading && !state.tabLoading && state.rowCount === 0
+            text: state.emptyText
+        }
+        Loader {
+            id: listLoader
+            anchors.fill: parent
+            active: !screen.grid && !state.listLoading
+            visible: !state.tabLoading && state.rowCount > 0
+            sourceComponent: ListView {
+                id: list
+                objectName: "fahrasList"
+                readonly property int columns: 1
+                clip: true
+                model: state.rows
+                spacing: 8
+                topMargin: 4
+                bottomMargin: screen.bottomRoom
+                leftMargin: 0
+                boundsBehavior: Flickable.StopAtBounds
+                cacheBuffer: 600
+                onMovementStarted: forceActiveFocus()
+                delegate: Item {
+                    id: slot
+                    required property var modelData
+                    required property int index
+                    width: ListView.view.width
+                    height: loader.item ? loader.item.implicitHeight : 80
+                    Loader {
+                        id: loader
+                        x: 16
+                        width: parent.width - 32
+                        sourceComponent: slot.modelData.kind === "surah" ? surahTile : indexTile
+                        property var rowData: slot.modelData
+                        property int rowIndex: slot.index
+                    }
+                }
+                ScrollBar.vertical: FahrasScrollBar { bottomPadding: screen.bottomRoom }
+            }
+        }
+        Loader {
+            id: gridLoader
+            anchors.fill: parent
+            active: screen.grid && !state.listLoading
+            visible: state.rowCount > 0
+            sourceComponent: GridView {
+                id: gridView
+                objectName: "fahrasGrid"
+                readonly property int columns: FahrasLayout.gridColumns(FahrasLayout.laneWidthOf(screen))
+                clip: true
+                model: state.rows
+                layoutDirection: Qt.RightToLeft
+                leftMargin: 12
+                rightMargin: 12
+                topMargin: 4
+                bottomMargin: screen.bottomRoom
+                cellWidth: (width - 24) / columns
+                cellHeight: FahrasLayout.surahTileExtent() + 8
+                boundsBehavior: Flickable.StopAtBounds
+                cacheBuffer: 600
+                delegate: Item {
+                    id: cell
+                    required property var modelData
+                    required property int index
+                    width: GridView.view.cellWidth
+                    height: GridView.view.cellHeight
+                    Loader {
+                        x: 4
+                        width: parent.width - 8
+                        height: parent.height - 8
+                        sourceComponent: surahTile
+                        property var rowData: cell.modelData
+                        property int rowIndex: cell.index
+                    }
+                }
+                ScrollBar.vertical: FahrasScrollBar { bottomPadding: screen.bottomRoom }
+            }
+        }
+    }
+
+    Component {
+        id: surahTile
+        SurahTile {
+            readonly property var r: parent ? parent.rowData : ({})
+            objectName: "surahTile" + (parent ? parent.rowIndex : -1)
+            number: r.number || 0
+            name: r.surahName || ""
+            ayahCount: r.ayahCount || 0
+            makki: !!r.makki
+            marked: r.markKey === state.currentMarkKey
+            onTapped: state.open(parent.rowIndex)
+        }
+    }
+    Component {
+        id: indexTile
+        IndexTile {
+            objectName: "indexTile" + rowIndex
+            screenState: state
+            rowIndex: parent ? parent.rowIndex : -1
+            row: parent ? parent.rowData : ({})
+            marked: row.markKey === state.currentMarkKey
+            onTapped: state.open(rowIndex)
+        }
+    }
+}
