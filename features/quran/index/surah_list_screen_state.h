@@ -8,6 +8,8 @@
 #include "features/quran/index/fahras_openings.h"
 #include "features/quran/index/fahras_rows.h"
 
+#include "features/quran/controller/quran_controller.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

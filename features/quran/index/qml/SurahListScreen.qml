@@ -16,16 +16,16 @@ Rectangle {
     property real windowWidth: Window.window ? Window.window.width : width
     property real windowHeight: Window.window ? Window.window.height : height
     property real bottomInset: 0
-    readonly property alias screenState: state
+    readonly property alias screenState: fahras
     readonly property bool compact: FahrasLayout.isCompactLandscapeSheet(windowWidth, windowHeight)
-    readonly property bool grid: state.selectedTab === 0 && FahrasLayout.usesSurahGrid(windowWidth, windowHeight)
+    readonly property bool grid: fahras.selectedTab === 0 && FahrasLayout.usesSurahGrid(windowWidth, windowHeight)
     readonly property Item view: grid ? gridLoader.item : listLoader.item
     readonly property real bottomRoom: bottomInset + 32
 
     color: AppColors.background
 
     SurahListScreenState {
-        id: state
+        id: fahras
         initialTab: screen.initialFahrasTab
         onOpened: if (typeof screen.openCallback === "function") screen.openCallback()
         onJumpFailed: text => AppToast.show(screen, text, { icon: Fa.circleInfo })
@@ -39,10 +39,10 @@ Rectangle {
     property bool positionPending: true
     function showAnchor() {
         const v = view
-        if (!v || state.rowCount === 0)
+        if (!v || fahras.rowCount === 0)
             return
         v.forceLayout()
-        const index = grid ? FahrasLayout.gridAnchorStart(state.anchorIndex, v.columns, state.rowCount) : state.anchorIndex
+        const index = grid ? FahrasLayout.gridAnchorStart(fahras.anchorIndex, v.columns, fahras.rowCount) : fahras.anchorIndex
         v.positionViewAtIndex(index, grid ? GridView.Beginning : ListView.Beginning)
         anchorY = v.contentY
         positionPending = false
@@ -60,15 +60,15 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        screenState: state
+        screenState: fahras
         compact: screen.compact
         search.changeAction: text => {
             const v = screen.view
             const above = v ? v.contentY < screen.anchorY - 0.5 : false
-            if (state.changeSearch(text, above))
+            if (fahras.changeSearch(text, above))
                 Qt.callLater(screen.showAnchor)
         }
-        search.clearAction: () => { header.search.clear(); state.clearSearch() }
+        search.clearAction: () => { header.search.clear(); fahras.clearSearch() }
     }
 
     TopEdgeFade {
@@ -81,26 +81,26 @@ Rectangle {
 
         BusyIndicator {
             anchors.centerIn: parent
-            visible: state.listLoading || (state.tabLoading && !state.listLoading)
+            visible: fahras.listLoading || (fahras.tabLoading && !fahras.listLoading)
             running: visible
             palette.dark: AppColors.accent
         }
         EmptyFahrasState {
             anchors.fill: parent
-            visible: !state.listLoading && !state.tabLoading && state.rowCount === 0
-            text: state.emptyText
+            visible: !fahras.listLoading && !fahras.tabLoading && fahras.rowCount === 0
+            text: fahras.emptyText
         }
         Loader {
             id: listLoader
             anchors.fill: parent
-            active: !screen.grid && !state.listLoading
-            visible: !state.tabLoading && state.rowCount > 0
+            active: !screen.grid && !fahras.listLoading
+            visible: !fahras.tabLoading && fahras.rowCount > 0
             sourceComponent: ListView {
                 id: list
                 objectName: "fahrasList"
                 readonly property int columns: 1
                 clip: true
-                model: state.rows
+                model: fahras.rows
                 spacing: 8
                 topMargin: 4
                 bottomMargin: screen.bottomRoom
@@ -129,14 +129,14 @@ Rectangle {
         Loader {
             id: gridLoader
             anchors.fill: parent
-            active: screen.grid && !state.listLoading
-            visible: state.rowCount > 0
+            active: screen.grid && !fahras.listLoading
+            visible: fahras.rowCount > 0
             sourceComponent: GridView {
                 id: gridView
                 objectName: "fahrasGrid"
                 readonly property int columns: FahrasLayout.gridColumns(FahrasLayout.laneWidthOf(screen))
                 clip: true
-                model: state.rows
+                model: fahras.rows
                 layoutDirection: Qt.RightToLeft
                 leftMargin: 12
                 rightMargin: 12
@@ -175,19 +175,19 @@ Rectangle {
             name: r.surahName || ""
             ayahCount: r.ayahCount || 0
             makki: !!r.makki
-            marked: r.markKey === state.currentMarkKey
-            onTapped: state.open(parent.rowIndex)
+            marked: r.markKey === fahras.currentMarkKey
+            onTapped: fahras.open(parent.rowIndex)
         }
     }
     Component {
         id: indexTile
         IndexTile {
             objectName: "indexTile" + rowIndex
-            screenState: state
+            screenState: fahras
             rowIndex: parent ? parent.rowIndex : -1
             row: parent ? parent.rowData : ({})
-            marked: row.markKey === state.currentMarkKey
-            onTapped: state.open(rowIndex)
+            marked: row.markKey === fahras.currentMarkKey
+            onTapped: fahras.open(rowIndex)
         }
     }
 }

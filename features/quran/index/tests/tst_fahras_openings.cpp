@@ -7,6 +7,7 @@
 #include "core/async/clock.h"
 #include "core/schedule/frame_scheduler.h"
 
+#include <QtCore/QPromise>
 #include <QtCore/QSet>
 #include <QtTest/QTest>
 
@@ -35,6 +36,9 @@ class FakeOpeningSource final : public FahrasOpeningSource
 {
 public:
     bool present = true;
+    // Lookups wait until released.
+    bool hold = false;
+    QList<std::pair<int, std::shared_ptr<QPromise<OptionalVerse>>>> held;
     QHash<int, int> failures;
     QList<int> asked;
     QList<QList<ThumunModel>> primed;
@@ -45,6 +49,12 @@ public:
     QFuture<OptionalVerse> resolveOpeningVerse(const ThumunModel& thumn) override
     {
         asked.append(thumn.id);
+        if (hold) {
+            auto promise = std::make_shared<QPromise<OptionalVerse>>();
+            promise->start();
+            held.append({thumn.id, promise});
+            return promise->future();
+        }
         if (failures.value(thumn.id) > 0) {
             --failures[thumn.id];
             return testing::failedFuture<OptionalVerse>("verse lookup failed");
@@ -62,6 +72,14 @@ public:
         return QtFuture::makeReadyFuture();
     }
     void prefetchPrinted(const QList<std::pair<int, int>>& ayahs) override { prefetches.append(ayahs); }
+
+    void releaseAll()
+    {
+        for (const auto& [id, promise] : std::exchange(held, {})) {
+            promise->addResult(OptionalVerse(VerseModel{2, id, QStringLiteral("نص"), std::nullopt}));
+            promise->finish();
+        }
+    }
 };
 
 QList<int> openingsIds(const QList<ThumunModel>& rows)
@@ -290,10 +308,13 @@ private slots:
         OpeningsAhead ahead(nullptr, scheduler);
         const QList<std::optional<ThumunModel>> rows{openingsThumn(1), openingsThumn(2), openingsThumn(3)};
         const auto provider = [&rows] { return rows; };
+        m_source->hold = true;
         ahead.built(provider, 0);
         scheduler.frameDone();
-        // The read asked for the verses; they settle on the next turn of the loop.
+        // The read asked for the verses, which have not settled yet.
+        QCOMPARE(m_source->held.size(), 2);
         QCOMPARE(m_source->prefetches.first(), (QList<std::pair<int, int>>{}));
+        m_source->releaseAll();
         testing::drain();
         ahead.built(provider, 0);
         scheduler.frameDone();

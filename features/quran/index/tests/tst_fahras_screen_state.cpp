@@ -201,8 +201,8 @@ private slots:
     {
         const auto state = openAt(4, 2);
         QCOMPARE(state->rowFacts(2, 0).value(QStringLiteral("printed")).toString(), QStringLiteral("pending"));
-        state->rowBuilt(0);
         state->rowBuilt(2);
+        state->rowBuilt(4);
         testing::drain();
         // "ومن الناس" opens 2:13 with its first two words.
         const QVariantMap found = state->rowFacts(2, state->factsRevision());
@@ -212,8 +212,8 @@ private slots:
         QCOMPARE(found.value(QStringLiteral("fromWord")).toInt(), 1);
         QCOMPARE(found.value(QStringLiteral("toWord")).toInt(), 2);
         QCOMPARE(found.value(QStringLiteral("page")).toInt(), 4);
-        // "الحمد" is not among the words of 1:1.
-        QCOMPARE(state->rowFacts(0, 0).value(QStringLiteral("printed")).toString(), QStringLiteral("typed"));
+        // Thumun 10 has no opening verse.
+        QCOMPARE(state->rowFacts(4, 0).value(QStringLiteral("printed")).toString(), QStringLiteral("typed"));
         QVERIFY(state->subtitleText(2, 0).endsWith(QStringLiteral(" · الصفحة 4")));
     }
 

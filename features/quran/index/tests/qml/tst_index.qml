@@ -10,7 +10,8 @@ TestCase {
     id: testCase
     name: "QuranIndex"
     when: windowShown
-    width: 700
+    visible: true
+    width: 1200
     height: 900
 
     Component {
