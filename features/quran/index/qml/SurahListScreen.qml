@@ -23,6 +23,10 @@ Rectangle {
     readonly property real bottomRoom: bottomInset + 32
 
     color: AppColors.background
+    // Laid out right to left here, whatever the mirroring around it: every row, the tabs and
+    // the grid say so themselves.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     SurahListScreenState {
         id: fahras
@@ -103,7 +107,9 @@ Rectangle {
                 model: fahras.rows
                 spacing: 8
                 topMargin: 4
-                bottomMargin: screen.bottomRoom
+                // Room enough below a late anchor for it to stand first under the header.
+                bottomMargin: Math.max(screen.bottomRoom,
+                                       fahras.anchorIndex > 0 ? height - (fahras.rowCount - fahras.anchorIndex) * 70 : 0)
                 leftMargin: 0
                 boundsBehavior: Flickable.StopAtBounds
                 cacheBuffer: 600
@@ -141,7 +147,8 @@ Rectangle {
                 leftMargin: 12
                 rightMargin: 12
                 topMargin: 4
-                bottomMargin: screen.bottomRoom
+                bottomMargin: Math.max(screen.bottomRoom, fahras.anchorIndex > 0
+                    ? height - Math.ceil((fahras.rowCount - fahras.anchorIndex) / columns) * cellHeight : 0)
                 cellWidth: (width - 24) / columns
                 cellHeight: FahrasLayout.surahTileExtent() + 8
                 boundsBehavior: Flickable.StopAtBounds

@@ -16,11 +16,26 @@ TestCase {
 
     Component {
         id: screenComponent
-        SurahListScreen {
-            width: testCase.width
-            height: testCase.height
+        // Inside a mirrored root, as in the application.
+        Item {
+            property alias screen: inner
+            property int tab: 0
+            property real w: 700
+            property real h: 900
+            property var opened: null
             LayoutMirroring.enabled: true
             LayoutMirroring.childrenInherit: true
+            width: w
+            height: h
+            SurahListScreen {
+                id: inner
+                initialFahrasTab: parent.tab
+                width: parent.w
+                height: parent.h
+                windowWidth: parent.w
+                windowHeight: parent.h
+                openCallback: parent.opened
+            }
         }
     }
 
@@ -33,10 +48,11 @@ TestCase {
         indexController.navigateToPage(page)
         tryCompare(indexController, "currentPage", page)
         tryVerify(() => indexController.surahs.length === 114)
-        const screen = createTemporaryObject(screenComponent, testCase, {
-            initialFahrasTab: tab, windowWidth: w, windowHeight: h, width: w, height: h,
-            openCallback: opened || null })
-        verify(screen)
+        const holder = createTemporaryObject(screenComponent, testCase,
+                                             { tab: tab, w: w, h: h, opened: opened || null })
+        verify(holder)
+        const screen = holder.screen
+        compare(screen.screenState.selectedTab, tab)
         tryVerify(() => screen.view !== null && screen.screenState.rowCount > 0)
         waitForRendering(screen)
         return screen
@@ -44,7 +60,7 @@ TestCase {
 
     function topIndex(screen) {
         const v = screen.view
-        return v.indexAt(v.width / 2, v.contentY + 6)
+        return v.indexAt(v.width * 0.75, v.contentY + 6)
     }
 
     function findByName(item, name) {
