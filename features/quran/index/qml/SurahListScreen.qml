@@ -42,6 +42,11 @@ Rectangle {
     property real anchorY: 0
     property bool positionPending: true
     function showAnchor() {
+        placeAnchor()
+        // Rows made while placing can change the estimate the first placing used.
+        Qt.callLater(placeAnchor)
+    }
+    function placeAnchor() {
         const v = view
         if (!v || fahras.rowCount === 0)
             return

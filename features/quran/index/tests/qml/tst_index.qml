@@ -79,6 +79,7 @@ TestCase {
     function test_listOpensAtTheAnchor_data() {
         return [
             { tag: "surah list", tab: 0, anchor: 49 },
+            { tag: "juz, loaded after the start", tab: 2, anchor: 6 },
             { tag: "hizb", tab: 3, anchor: 12 },
             { tag: "thumn", tab: 4, anchor: 98 }
         ]
