@@ -5,6 +5,7 @@
 #include "core/assets/asset_bundle.h"
 #include "core/platform/test_mode.h"
 #include "core/theme/app_text_styles.h"
+#include "features/quran/index/index_gallery.h"
 #include "features/quran/printed/views/printed_gallery.h"
 #include "features/quran/reader/reader_gallery.h"
 #include "features/quran/reading_stats/reading_stats_gallery.h"
@@ -60,6 +61,7 @@ QUrl rootViewUrl()
         }
         if (gallery == QLatin1String("index")) {
             sq::ReaderGallery::ensureServices();
+            sq::IndexGallery::ensureServices();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Index/qml/IndexGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("onboarding"))

@@ -118,6 +118,6 @@ Item {
         wrapMode: Text.Wrap
         maximumLineCount: root.maxLines
         elide: Text.ElideRight
-        Accessible.name: root.semanticsLabel !== "" ? root.semanticsLabel : text
+        Accessible.name: root.semanticsLabel !== "" ? root.semanticsLabel : text.text
     }
 }

@@ -9,6 +9,7 @@
 #include "core/schedule/frame_scheduler.h"
 #include "data/quran/quran_repository.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 
@@ -55,7 +56,8 @@ CoFuture<void> warmEveryOpening(QPointer<QuranController> controller)
         co_return;
     const QList<ThumunModel> all = controller->allThumuns();
     for (const ThumunModel& thumn : all) {
-        if (!controller)
+        // Gone, or the application is closing: the rest stays cold.
+        if (!controller || !QCoreApplication::instance())
             co_return;
         try {
             co_await onUiThread(openings.request(thumn));
@@ -75,6 +77,8 @@ CoFuture<void> warmRowsInTurn(QList<ThumunModel> rows)
 {
     FahrasOpenings& openings = FahrasOpenings::instance();
     for (const ThumunModel& row : rows) {
+        if (!QCoreApplication::instance())
+            co_return;
         try {
             const OptionalVerse verse = co_await onUiThread(openings.request(row));
             if (verse)

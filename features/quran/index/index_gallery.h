@@ -19,6 +19,9 @@ public:
     explicit IndexGallery(QObject* parent = nullptr);
 
     bool ready() const { return m_ready; }
+    // The reader gallery's services and, in test mode, the word and ink repositories the
+    // printed titles read, each only where it is missing.
+    static void ensureServices();
     // The variable's value in test mode, else empty.
     Q_INVOKABLE static QString environment(const QString& name);
     // SQ_GALLERY_DARK=1: the dark chrome.

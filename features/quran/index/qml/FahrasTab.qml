@@ -11,7 +11,10 @@ Rectangle {
 
     radius: 14
     color: selected ? Qt.rgba(AppColors.accent.r, AppColors.accent.g, AppColors.accent.b, 0.12) : "transparent"
-    Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutCubic } }
+    // Only a change the user makes is animated, not the tab the screen opens at.
+    property bool shown: false
+    Component.onCompleted: Qt.callLater(() => shown = true)
+    Behavior on color { enabled: tab.shown; ColorAnimation { duration: 180; easing.type: Easing.OutCubic } }
     implicitHeight: text.implicitHeight + (compact ? 12 : 16)
     Accessible.role: Accessible.Button
     Accessible.name: label
