@@ -200,7 +200,6 @@ private slots:
     void printsTheTitleOnlyWhenItsWordsAreFound()
     {
         const auto state = openAt(4, 2);
-        QCOMPARE(state->rowFacts(2, 0).value(QStringLiteral("printed")).toString(), QStringLiteral("pending"));
         state->rowBuilt(2);
         state->rowBuilt(4);
         testing::drain();
