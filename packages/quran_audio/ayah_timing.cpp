@@ -10,13 +10,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A number truncated toward zero; none for anything else.
+// Milliseconds a timing may hold: a time is kept in microseconds, and 9e15 ms is about 285,000
+// years, well inside what a 64-bit count of microseconds holds.
+constexpr qint64 kTimingMsLimit = 9'000'000'000'000'000;
+
+// A number truncated toward zero; none for anything else, or for a number past kTimingMsLimit.
 std::optional<qint64> truncated(const JsonValue& value)
 {
-    if (const std::optional<qint64> whole = value.toInt64())
+    if (const std::optional<qint64> whole = value.toInt64()) {
+        if (*whole < -kTimingMsLimit || *whole > kTimingMsLimit)
+            return std::nullopt;
         return whole;
+    }
     const std::optional<double> number = value.toDouble();
-    if (!number || !std::isfinite(*number) || std::fabs(*number) > 9.0e15)
+    if (!number || !std::isfinite(*number) || std::fabs(*number) > double(kTimingMsLimit))
         return std::nullopt;
     return qint64(std::trunc(*number));
 }

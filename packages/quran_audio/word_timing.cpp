@@ -122,6 +122,19 @@ JsonValue WordTiming::toJson() const
                       {u"end_ms"_s, endMs()}};
 }
 
+namespace {
+
+// Seconds as a time of the recitation; none when they are not finite or past what a count of
+// microseconds holds (9e9 s is about 285 years).
+std::optional<AudioDuration> wordTimeAt(double seconds)
+{
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e9)
+        return std::nullopt;
+    return AudioDuration(std::llround(seconds * 1'000'000.0));
+}
+
+} // namespace
+
 DoreSurahAlignment parseDoreAlignment(const JsonValue& document)
 {
     requireNumberOrNull(document.contains(u"surah") ? document[u"surah"] : document[u"detected_surah"], "\"surah\"");
@@ -157,9 +170,11 @@ DoreSurahAlignment parseDoreAlignment(const JsonValue& document)
                 const std::optional<double> end = item.doubleAt(u"end");
                 if (ayah < 1 || position < 1 || !start || !end)
                     continue;
-                words.append({text.toString().value_or(QString()), ayah, position,
-                              AudioDuration(std::llround((timeFrom + *start) * 1'000'000.0)),
-                              AudioDuration(std::llround((timeFrom + *end) * 1'000'000.0))});
+                const std::optional<AudioDuration> startTime = wordTimeAt(timeFrom + *start);
+                const std::optional<AudioDuration> endTime = wordTimeAt(timeFrom + *end);
+                if (!startTime || !endTime)
+                    continue;
+                words.append({text.toString().value_or(QString()), ayah, position, *startTime, *endTime});
             }
         }
     }

@@ -145,6 +145,17 @@ void TstAyahTimings::compactRowOfOtherThanNumbersIsInvalid()
 
 void TstAyahTimings::publicAnswerDropsAyahZero()
 {
+    // A time past what a count of microseconds holds is not a number of the answer.
+    for (const QByteArray start : {QByteArray("3222222222222222200"), QByteArray("-9223372036854775807")}) {
+        const JsonValue huge = JsonValue::parseOrThrow(R"([{"ayah":1,"start_time":)" + start + R"(,"end_time":9}])");
+        QVERIFY_THROWS_EXCEPTION(JsonFormatError, readPublicTimingAnswer(huge, kTimed, 1));
+        const JsonValue compact = JsonValue::parseOrThrow(R"({"surahs":{"1":[[1,)" + start + R"(,500]]}})");
+        QVERIFY_THROWS_EXCEPTION(JsonFormatError, readCompactAyahTimings(compact, kTimed));
+    }
+    QCOMPARE(readPublicTimingAnswer(JsonValue::parseOrThrow(R"([{"ayah":1,"start_time":9000000000000000,"end_time":9000000000000000}])"),
+                                    kTimed, 1).ayahs.first().startMs(),
+             9'000'000'000'000'000);
+
     const JsonValue answer = JsonValue::parseOrThrow(
         R"([{"ayah":0,"start_time":0,"end_time":300},{"start_time":5,"end_time":9},)"
         R"({"ayah":1,"start_time":300.8,"end_time":900},{"ayah":2,"start_time":900,"end_time":1400}])");

@@ -103,6 +103,8 @@ void TstWordTimings::skippedSegmentsAndTimesInMicroseconds()
                                    {"location":"2:x:1","start":0.3,"end":0.4},
                                    {"location":7,"start":0.3,"end":0.4},
                                    {"location":"2:5:4","start":"0.3","end":0.4},
+                                   {"location":"2:5:5","start":1e300,"end":1e301},
+                                   {"location":"2:5:6","start":0.3,"end":-9.5e9},
                                    {"location":"2:6:1","start":1.0,"end":1.5,"word":null}]}]})");
     const DoreSurahAlignment alignment = parseDoreAlignment(document);
     QCOMPARE(alignment.words.size(), 2);
