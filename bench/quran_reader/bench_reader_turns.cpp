@@ -9,7 +9,8 @@
 // percentile frame times and the ruler's paint time per frame. And a trace of 20 leaf turns
 // with the bars hidden, so each new leaf builds and shows its page chrome (chips, bookmark,
 // printed foot), beside the same 20 turns with the bars shown (the chrome built but not drawn)
-// as its anchor: the median and 99th percentile frame times of each.
+// as its anchor: the median and 99th percentile frame times of each. And a trace of 10 fades
+// of the bars out and back in over a page, beside the drag frame as its anchor.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
@@ -320,6 +321,35 @@ void turnsTrace(benchmark::State& state, bool barsHidden)
 void BM_TurnsTraceBarsHidden(benchmark::State& state) { turnsTrace(state, true); }
 void BM_TurnsTraceBarsShown(benchmark::State& state) { turnsTrace(state, false); }
 
+// Frame times over 10 fades of the bars out and back in over a page (each 160 ms, with the
+// bars sliding and the page chrome shown at rest hidden), frames asked for for 400 ms after
+// each toggle.
+void BM_BarsFadeTrace(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!ready(state, reader))
+        return;
+    reader.open(120);
+    reader.state->showControls();
+    spin(1200);
+    FrameTrace trace(reader);
+    for (auto _ : state) {
+        trace.reset();
+        for (int fade = 0; fade < 20; ++fade) {
+            reader.state->toggleControls();
+            QElapsedTimer pace;
+            pace.start();
+            while (pace.elapsed() < 400)
+                trace.frame();
+        }
+        const auto [median, p99] = trace.medianAndP99();
+        state.SetIterationTime(median / 1000);
+        state.counters["frames"] = double(trace.frameMs.size());
+        state.counters["median_ms"] = median;
+        state.counters["p99_ms"] = p99;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_KeyToNextPageWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -330,6 +360,8 @@ BENCHMARK(BM_TickerScrubTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->
 // The real time is the trace's median frame time.
 BENCHMARK(BM_TurnsTraceBarsShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TurnsTraceBarsHidden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// The real time is the trace's median frame time.
+BENCHMARK(BM_BarsFadeTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -342,6 +374,7 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_TickerScrubTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_TurnsTraceBarsHidden/iterations:1/manual_time",
                         "BM_TurnsTraceBarsShown/iterations:1/manual_time");
+    reporter.printRatio("BM_BarsFadeTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     benchmark::Shutdown();
     return 0;
 }

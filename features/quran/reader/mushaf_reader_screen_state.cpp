@@ -69,7 +69,9 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     : QObject(parent)
     , m_ports(std::move(ports))
     , m_clock(m_ports.clock ? *m_ports.clock : Clock::system())
+    , m_back(backPorts())
 {
+    m_bars = makeBars();
     if (!m_ports.controller)
         m_ports.controller = registeredController;
     if (!m_ports.art)
@@ -137,8 +139,8 @@ void MushafReaderScreenState::start()
     // 4. The guide's running and requested values.
     m_subscriptions << connect(&GuideService::instance(), &GuideService::runningChanged, this, [this] {
         if (!GuideService::instance().running().isEmpty())
-            m_autoHideTimer.cancel();
-        else if (m_controlsVisible)
+            m_bars->cancelAutoHide();
+        else if (controlsVisible())
             startAutoHideTimer();
     });
     m_subscriptions << connect(&GuideService::instance(), &GuideService::requestedChanged, this, [this] {
@@ -153,14 +155,14 @@ void MushafReaderScreenState::start()
     // 6. Keep-awake.
     applyKeepAwake();
     // 7. The reader controller (above), the fold, the cued page.
-    ReaderFold::instance().bind({this, {}, {}, {}, [this] {
-                                     if (m_controlsVisible)
-                                         startAutoHideTimer();
-                                 }});
+    ReaderFold& fold = m_ports.fold ? *m_ports.fold : ReaderFold::instance();
+    fold.bind({this, {}, {}, {}, [this] {
+                   if (controlsVisible())
+                       startAutoHideTimer();
+               }});
     m_cuedPage = m_ctrl->currentPage();
-    // 8. Recitation following, once the audio service publishes a playing ayah.
-    if (auto* audio = ServiceRegistry::global().tryFind<QuranAudioService>())
-        m_subscriptions << connect(audio, &QuranAudioService::stateChanged, this, [] {});
+    // 8. The recitation's running state and ayah, for the bars' rules.
+    followPlayback();
     // 9. The start of the single pager, and the spread controller at once.
     m_pageCtrlStart = m_ctrl->currentPage() - 1;
     ensureSpreadController();
@@ -173,10 +175,8 @@ void MushafReaderScreenState::start()
         syncPageControllerToPage(m_ctrl->currentPage());
     });
     // 13. A search cursor at the start hides the bars; every later one too.
-    if (m_ctrl->searchCursor()) {
-        m_controlsVisible = false;
-        m_pageChromeVisible = pageChromeEnabled();
-    }
+    if (m_ctrl->searchCursor())
+        m_bars->startHidden();
     m_subscriptions << connect(m_ctrl, &QuranController::searchCursorChanged, this, [this] {
         if (m_ctrl && m_ctrl->searchCursor() && mounted())
             hideControls();
@@ -218,8 +218,8 @@ void MushafReaderScreenState::start()
     loadPageBookmarks();
     m_subscriptions << connect(&PageBookmarkStore::shared(), &PageBookmarkStore::revisionChanged, this,
                                [this] { loadPageBookmarks(); });
-    // 21. The bars' auto-hide.
-    startAutoHideTimer();
+    // 21. The bars' auto-hide, the layers' values.
+    startChrome();
     // 22. The ticker's preview (with the bars).
     // 23. The current page's picture first.
     warmVisiblePage(m_ctrl->currentPage());
@@ -230,7 +230,7 @@ void MushafReaderScreenState::start()
         syncPageControllerToPage(m_ctrl->currentPage());
         if (mounted())
             precachePagesAround(m_ctrl->currentPage());
-        emit controlsVisibilityReported(m_controlsVisible);
+        emit controlsVisibilityReported(controlsVisible());
     });
     emit startedChanged();
     emit currentPageChanged();
@@ -248,7 +248,7 @@ void MushafReaderScreenState::tearDown()
     }
 
     // 1. The fold, the bookmarks revision, the life cycle, keep-awake.
-    ReaderFold::instance().unbind(this);
+    (m_ports.fold ? *m_ports.fold : ReaderFold::instance()).unbind(this);
     if (DisplayKeepAwake::isAwake() && !DisplayKeepAwake::set(false))
         debugLog(QStringLiteral("[MushafReader] "), QStringLiteral("wakelock disable failed: SetThreadExecutionState"));
     // 2. The settle debouncer (a pending page is delivered), the dwell, the overview value.
@@ -261,7 +261,7 @@ void MushafReaderScreenState::tearDown()
     if (m_ctrl)
         m_ctrl->dismissSearchCursor();
     // 4. The chrome's timers.
-    m_autoHideTimer.cancel();
+    m_bars->cancelAutoHide();
     m_continuousSyncTimer.cancel();
     m_viewportLockTimer.cancel();
     // 5. Orientations, the desktop registration and its selection flag.
@@ -467,326 +467,6 @@ void MushafReaderScreenState::setBookmarksRevision(int revision)
     emit bookmarksRevisionChanged();
     if (mounted())
         loadPageBookmarks();
-}
-
-// ---------------------------------------------------------------------------------------
-// Layout.
-
-bool MushafReaderScreenState::effectiveContinuousScroll(std::optional<bool> settingOn) const
-{
-    SettingsController* s = settings();
-    const bool pref = settingOn.value_or(s && s->readerSinglePage());
-    return ReaderLayoutRules::effectiveContinuousScroll(pref, ReflowPrefs::instance().on(), mounted());
-}
-
-bool MushafReaderScreenState::pageChromeEnabled() const
-{
-    SettingsController* s = settings();
-    return !s || s->readerPageChrome();
-}
-
-bool MushafReaderScreenState::pageFold() const
-{
-    SettingsController* s = settings();
-    return !s || s->readerPageFold();
-}
-
-bool MushafReaderScreenState::goldPageEdge() const
-{
-    SettingsController* s = settings();
-    return !s || s->readerGoldPageEdge();
-}
-
-MushafPalette MushafReaderScreenState::mushafPalette() const
-{
-    SettingsController* s = settings();
-    return s ? s->activeMushafPalette() : MushafPalettes::defaultLight();
-}
-
-ReaderLayout MushafReaderScreenState::layout() const
-{
-    if (effectiveContinuousScroll())
-        return ReaderLayout::Continuous;
-    return m_spreadMode ? ReaderLayout::Spread : ReaderLayout::SinglePage;
-}
-
-void MushafReaderScreenState::reconcileLayout(QSizeF window, double safeLeft, double safeTop, double safeRight,
-                                              double safeBottom, double contentLaneWidth)
-{
-    if (!mounted() || window.isEmpty())
-        return;
-    ReaderLayoutReconcile::Inputs in;
-    in.previousWindow = m_lastScreenSize;
-    in.window = window;
-    m_lastScreenSize = window;
-    in.continuous = effectiveContinuousScroll();
-    ReaderSpreadInputs spread;
-    spread.window = window;
-    spread.safeArea = QMarginsF(safeLeft, safeTop, safeRight, safeBottom);
-    if (contentLaneWidth > 0)
-        spread.contentLaneWidth = contentLaneWidth;
-    spread.pageChromeEnabled = pageChromeEnabled();
-    in.spreadFits = ReaderLayoutRules::spreadFits(spread);
-    in.spreadMode = m_spreadMode;
-    in.continuousMode = m_continuousMode;
-    const ReaderLayoutReconcile out = ReaderLayoutReconcile::decide(in);
-
-    m_ctrl->setReaderLeafSpan(out.leafSpan);
-    const bool spreadChanged = out.spread != m_spreadMode;
-    m_spreadMode = out.spread;
-    if (spreadChanged)
-        emit layoutChanged();
-
-    // The pager is put on the page the controller holds when the step runs: a navigation
-    // made meanwhile (a key, a jump) is kept, not undone by the relayout.
-    const quint64 generation = m_generation;
-    switch (out.pager) {
-    case ReaderLayoutReconcile::Pager::Switch:
-        applyLayoutSwitch(out.continuous);
-        return;
-    case ReaderLayoutReconcile::Pager::ContinuousSync:
-        setSlotHeight(0);
-        if (out.lockWhileSyncing)
-            setViewportLocked(true);
-        afterFrame([this, generation, lock = out.lockWhileSyncing] {
-            if (generation == m_generation && mounted())
-                syncPageControllerToPage(currentPage(), lock);
-            if (lock)
-                setViewportLocked(false);
-        });
-        emit layoutChanged();
-        return;
-    case ReaderLayoutReconcile::Pager::LockViewport:
-        lockViewportTransition();
-        emit layoutChanged();
-        return;
-    case ReaderLayoutReconcile::Pager::SyncAfterFrame:
-        afterFrame([this, generation] {
-            if (generation == m_generation && mounted())
-                syncPageControllerToPage(currentPage());
-        });
-        emit layoutChanged();
-        return;
-    case ReaderLayoutReconcile::Pager::None:
-        return;
-    }
-}
-
-void MushafReaderScreenState::lockViewportTransition()
-{
-    setViewportLocked(true);
-    m_viewportLockTimer.cancel();
-    afterFrame([this, generation = m_generation] {
-        if (generation != m_generation || !mounted()) {
-            setViewportLocked(false);
-            return;
-        }
-        syncPageControllerToPage(currentPage(), true);
-        m_viewportLockTimer.cancel();
-        m_viewportLockTimer = m_clock.singleShot(kViewportLockMs, this, [this] {
-            if (mounted())
-                syncPageControllerToPage(currentPage(), true);
-            setViewportLocked(false);
-        });
-    });
-}
-
-void MushafReaderScreenState::applySinglePagePref(bool value)
-{
-    const bool continuous = effectiveContinuousScroll(value);
-    if (continuous != m_continuousMode)
-        applyLayoutSwitch(continuous);
-}
-
-void MushafReaderScreenState::applyLayoutSwitch(bool continuous)
-{
-    if (!mounted())
-        return;
-    const int page = m_ctrl->currentPage();
-    scheduleContinuousSyncResume();
-    m_continuousMode = continuous;
-    for (QPointer<ReaderPageController>* field : {&m_pageCtrl, &m_spreadCtrl, &m_scrollCtrl}) {
-        if (*field)
-            m_retired.append(*field);
-        *field = nullptr;
-    }
-    if (continuous) {
-        const double slot = continuousSlotHeight();
-        if (slot > 0) {
-            m_slotHeight = slot;
-            m_scrollStartOffset = (page - 1) * slot;
-        }
-    } else {
-        m_pageCtrlStart = page - 1;
-        m_spreadCtrlStart = std::max(0, (page - 1) / 2);
-        m_slotHeight = 0;
-    }
-    emit slotHeightChanged();
-    emit layoutChanged();
-    emit controllersChanged();
-    afterFrame([this, generation = m_generation] {
-        if (generation != m_generation || !mounted())
-            return;
-        disposeRetiredControllers();
-        syncPageControllerToPage(currentPage(), true);
-    });
-}
-
-void MushafReaderScreenState::disposeRetiredControllers()
-{
-    for (const QPointer<ReaderPageController>& c : std::as_const(m_retired)) {
-        if (c) {
-            c->dispose();
-            c->deleteLater();
-        }
-    }
-    m_retired.clear();
-}
-
-void MushafReaderScreenState::scheduleContinuousSyncResume()
-{
-    m_continuousSyncPaused = true;
-    m_continuousSyncTimer.cancel();
-    m_continuousSyncTimer = m_clock.singleShot(kContinuousSyncHoldMs, this, [this] {
-        if (!mounted())
-            return;
-        m_continuousSyncPaused = false;
-        if (m_continuousSyncPending) {
-            m_continuousSyncPending = false;
-            syncPageControllerToPage(m_ctrl->currentPage());
-        }
-    });
-}
-
-double MushafReaderScreenState::continuousSlotHeight() const
-{
-    if (m_slotHeight > 0)
-        return m_slotHeight;
-    if (!mounted() || !m_lastScreenSize)
-        return 0;
-    return m_lastScreenSize->height();
-}
-
-void MushafReaderScreenState::setSlotHeight(double height)
-{
-    if (height == m_slotHeight)
-        return;
-    m_slotHeight = height;
-    emit slotHeightChanged();
-}
-
-ReaderPageController* MushafReaderScreenState::ensurePageController()
-{
-    if (!m_pageCtrl) {
-        const int start = m_pageCtrlStart.value_or(currentPage() - 1);
-        m_pageCtrlStart.reset();
-        m_pageCtrl = new ReaderPageController(std::clamp(start, 0, kTotalPages - 1), this);
-        connectPager(m_pageCtrl, false);
-    }
-    return m_pageCtrl;
-}
-
-ReaderPageController* MushafReaderScreenState::ensureSpreadController()
-{
-    if (!m_spreadCtrl) {
-        const int start = m_spreadCtrlStart.value_or(std::max(0, (currentPage() - 1) / 2));
-        m_spreadCtrlStart.reset();
-        m_spreadCtrl = new ReaderPageController(std::clamp(start, 0, ReaderLeaves::kLastLeaf), this);
-        connectPager(m_spreadCtrl, true);
-    }
-    return m_spreadCtrl;
-}
-
-ReaderPageController* MushafReaderScreenState::ensureScrollController()
-{
-    if (!m_scrollCtrl) {
-        m_scrollCtrl = new ReaderPageController(m_scrollStartOffset, this);
-        m_scrollStartOffset = 0;
-    }
-    return m_scrollCtrl;
-}
-
-void MushafReaderScreenState::connectPager(ReaderPageController* controller, bool spread)
-{
-    connect(controller, &ReaderPageController::positionChanged, this,
-            [this, controller, spread] { publishPager(controller, spread); });
-}
-
-void MushafReaderScreenState::publishPager(ReaderPageController* controller, bool spread)
-{
-    if (!controller || !controller->attached() || spread != m_spreadMode || !controller->hasExtents())
-        return;
-    setPagerPosition(ReaderLeaves::pagerPosition(controller->position(), spread));
-    // A pager that comes to rest on another leaf (a key, a jump, the end of a swipe) has a
-    // new leaf in view; the positions a drag passes through do not count.
-    const double position = controller->position();
-    const long index = std::lround(position);
-    if (std::abs(position - double(index)) > 1e-3)
-        return;
-    const int page = spread ? 2 * int(index) + 1 : int(index) + 1;
-    if (m_restingPage == page)
-        return;
-    m_restingPage = page;
-    settleZoomForNewLeaf(page);
-}
-
-ReaderPageController* MushafReaderScreenState::activePagerController() const
-{
-    return m_spreadMode ? m_spreadCtrl.data() : m_pageCtrl.data();
-}
-
-void MushafReaderScreenState::syncPageControllerToPage(int page, bool force)
-{
-    if (!mounted() || m_programmaticMove)
-        return;
-    if (!force && m_continuousSyncPaused) {
-        m_continuousSyncPending = true;
-        return;
-    }
-    m_ports.art->focusOn(page);
-    precachePagesAround(page);
-    const int b = ReaderLeaves::clampPage(page);
-    const auto jump = [this](ReaderPageController* c, double to) {
-        setProgrammaticMove(true);
-        c->jumpTo(to);
-        setProgrammaticMove(false);
-    };
-    if (effectiveContinuousScroll()) {
-        ReaderPageController* c = m_scrollCtrl;
-        const double s = continuousSlotHeight();
-        if (!c || !c->attached() || !(s > 0))
-            return;
-        const double target = std::clamp((b - 1) * s, 0.0, std::max(0.0, c->maxExtent()));
-        if (std::abs(c->position() - target) >= s / 2)
-            jump(c, target);
-    } else if (m_spreadMode) {
-        ReaderPageController* c = m_spreadCtrl;
-        if (!c || !c->attached())
-            return;
-        const int leaf = ReaderLeaves::leafOfPage(page);
-        const int shown = std::clamp(int(std::lround(c->position())), 0, ReaderLeaves::kLastLeaf);
-        if (leaf != shown)
-            jump(c, leaf);
-    } else {
-        ReaderPageController* c = m_pageCtrl;
-        if (!c || !c->attached())
-            return;
-        const int shown = std::clamp(int(std::lround(c->position())), 0, kTotalPages - 1) + 1;
-        if (b != shown)
-            jump(c, b - 1);
-    }
-}
-
-bool MushafReaderScreenState::pageOnScreen(int page) const
-{
-    return ReaderLeaves::pageOnScreen(page, currentPage(), m_spreadMode, effectiveContinuousScroll(),
-                                      ReflowPrefs::instance().on());
-}
-
-bool MushafReaderScreenState::leafInReader(int index) const
-{
-    ReaderPageController* c = activePagerController();
-    return c && ReaderLeaves::leafInReader(c->position(), index);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1050,7 +730,7 @@ void MushafReaderScreenState::finishJump(int target, bool navigate, const std::s
             ReadingStatsRepository::instance().logPageRead(target);
             self.m_arrivedByJump = true;
             self.pageSettle().notePage(target);
-            if (self.m_controlsVisible)
+            if (self.controlsVisible())
                 self.startAutoHideTimer();
         }
         done->finish();
@@ -1135,27 +815,9 @@ void MushafReaderScreenState::onPageTrayOpen(bool open)
     emit swipeEnabledChanged();
     if (open)
         hideControls();
-    else if (!m_controlsVisible && pageChromeEnabled())
-        setPageChromeVisible(true);
-}
-
-bool MushafReaderScreenState::dismissTopmost()
-{
-    if (!mounted())
-        return false;
-    if (!m_selection->pageTrayOpen()) {
-        if (m_ctrl->rangeSelection()->isActive()) {
-            m_ctrl->rangeSelection()->clear();
-            return true;
-        }
-        if (m_ctrl->searchCursor()) {
-            m_ctrl->dismissSearchCursor();
-            return true;
-        }
-        return false;
-    }
-    closeTrays();
-    return true;
+    else
+        m_bars->pageTrayClosed();
+    refreshScaffold();
 }
 
 bool MushafReaderScreenState::swipeEnabled() const
@@ -1169,53 +831,6 @@ void MushafReaderScreenState::setMultiTouch(bool on)
         return;
     m_multiTouch = on;
     emit swipeEnabledChanged();
-}
-
-// ---------------------------------------------------------------------------------------
-// Bars.
-
-void MushafReaderScreenState::startAutoHideTimer()
-{
-    m_autoHideTimer.cancel();
-    SettingsController* s = settings();
-    if (!GuideService::instance().running().isEmpty() || (s && !s->readerAutoHideControls()))
-        return;
-    m_autoHideTimer = m_clock.singleShot(kAutoHideMs, this, [this] {
-        if (mounted())
-            hideControls();
-    });
-}
-
-void MushafReaderScreenState::showControls()
-{
-    setControlsVisible(true);
-    setPageChromeVisible(false);
-    emit controlsVisibilityReported(true);
-    startAutoHideTimer();
-}
-
-void MushafReaderScreenState::hideControls()
-{
-    m_autoHideTimer.cancel();
-    setControlsVisible(false);
-    setPageChromeVisible(pageChromeEnabled());
-    emit controlsVisibilityReported(false);
-}
-
-void MushafReaderScreenState::toggleControls()
-{
-    if (m_controlsVisible)
-        hideControls();
-    else
-        showControls();
-}
-
-void MushafReaderScreenState::pageTapped()
-{
-    if (!mounted())
-        return;
-    toggleControls();
-    emit keyFocusRequested();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1264,22 +879,6 @@ void MushafReaderScreenState::setZoomed(bool on)
     m_zoomed = on;
     emit zoomedChanged();
     emit swipeEnabledChanged();
-}
-
-void MushafReaderScreenState::setControlsVisible(bool visible)
-{
-    if (visible == m_controlsVisible)
-        return;
-    m_controlsVisible = visible;
-    emit controlsVisibleChanged();
-}
-
-void MushafReaderScreenState::setPageChromeVisible(bool visible)
-{
-    if (visible == m_pageChromeVisible)
-        return;
-    m_pageChromeVisible = visible;
-    emit pageChromeVisibleChanged();
 }
 
 void MushafReaderScreenState::setPagerScrolling(bool on)

@@ -7,12 +7,17 @@
 #include "features/quran/page_view/mushaf_transformation_controller.h"
 #include "features/quran/page_view/mushaf_zoom_glide.h"
 #include "features/quran/reader/page_turn_gestures.h"
+#include "features/quran/reader/reader_back_handling.h"
+#include "features/quran/reader/reader_bars_control.h"
+#include "features/quran/reader/reader_return_card_placement.h"
+#include "features/quran/reader/reader_scaffold.h"
 #include "features/quran/reader/reader_jump_plan.h"
 #include "features/quran/reader/reader_layout_rules.h"
 #include "features/quran/reader/reader_page_controller.h"
 #include "features/quran/reader/reader_selection.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 #include "core/guide/guide_targets.h"
+#include "packages/quran_audio/quran_audio_playback_state.h"
 #include "features/quran/reader/reader_guide_tour.h"
 
 #include <QtCore/QFuture>
@@ -34,6 +39,7 @@
 namespace sq {
 
 class FrameScheduler;
+class ReaderFold;
 class PageSettleDebouncer;
 class ReaderPageArt;
 class SdqFullPageController;
@@ -78,6 +84,19 @@ class MushafReaderScreenState : public QObject
     Q_PROPERTY(bool multiTouch READ multiTouch WRITE setMultiTouch NOTIFY swipeEnabledChanged)
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
     Q_PROPERTY(bool pageChromeVisible READ pageChromeVisible NOTIFY pageChromeVisibleChanged)
+    // The bars' rules (ReaderBarsControl): the player flags, the measured bottom bar.
+    Q_PROPERTY(sq::ReaderBarsControl* bars READ bars CONSTANT)
+    // The layers' values (ReaderScaffold) and the return card's (ReaderReturnCardPlacement).
+    Q_PROPERTY(bool barsTakePointers READ barsTakePointers NOTIFY scaffoldChanged)
+    Q_PROPERTY(bool searchStepperShown READ searchStepperShown NOTIFY scaffoldChanged)
+    Q_PROPERTY(double topReserve READ topReserve NOTIFY scaffoldChanged)
+    Q_PROPERTY(double bottomReserve READ bottomReserve NOTIFY scaffoldChanged)
+    Q_PROPERTY(bool returnCardShown READ returnCardShown NOTIFY scaffoldChanged)
+    Q_PROPERTY(int returnCardPage READ returnCardPage NOTIFY scaffoldChanged)
+    Q_PROPERTY(bool returnCardAtLeft READ returnCardAtLeft NOTIFY scaffoldChanged)
+    Q_PROPERTY(double returnCardBottom READ returnCardBottom NOTIFY scaffoldChanged)
+    // The bottom bar's ticker sheet is open (the view reports it).
+    Q_PROPERTY(bool tickerOpen READ tickerOpen WRITE setTickerOpen NOTIFY scaffoldChanged)
     Q_PROPERTY(bool pageChromeEnabled READ pageChromeEnabled NOTIFY settingsChanged)
     Q_PROPERTY(sq::MushafPalette mushafPalette READ mushafPalette NOTIFY settingsChanged)
     Q_PROPERTY(bool pageFold READ pageFold NOTIFY settingsChanged)
@@ -98,7 +117,7 @@ public:
     static constexpr qint64 kJumpWarmCapMs = 220;
     static constexpr qint64 kViewportLockMs = 250;
     static constexpr qint64 kContinuousSyncHoldMs = 240;
-    static constexpr qint64 kAutoHideMs = 30000;
+    static constexpr qint64 kAutoHideMs = ReaderBarsControl::kAutoHideMs;
     static constexpr qint64 kGuideCheckMs = 1400;
     static constexpr qint64 kResumeOfferMs = 2600;
     static constexpr qint64 kFullPageWarmMs = 1500;
@@ -114,6 +133,13 @@ public:
         FrameScheduler* frames = nullptr;
         // The glide of the zoom commands; null: one of the screen's own.
         MushafZoomGlide* zoomGlide = nullptr;
+        // The playback status; empty: the registered QuranAudioService's, none without one.
+        std::function<std::optional<QuranPlaybackStatus>()> playbackStatus;
+        // The recited ayah's lowest ink line on screen; empty: from the recited ayah's region
+        // and the current page's image rectangle noted by its leaf.
+        std::function<std::optional<double>()> recitedAyahBottom;
+        // Null: the process-wide fold.
+        ReaderFold* fold = nullptr;
     };
 
     explicit MushafReaderScreenState(QObject* parent = nullptr);
@@ -212,8 +238,35 @@ public:
     Q_INVOKABLE void toggleControls();
     // A tap on the page: the bars toggle and the reader asks for the keyboard focus.
     Q_INVOKABLE void pageTapped();
-    // The dismiss command: true when something was closed.
-    Q_INVOKABLE bool dismissTopmost();
+    // A press on the bottom bar's band: the bars stay 30 s more.
+    Q_INVOKABLE void bottomBandPressed();
+    // The view's reports: the bottom bar's height, the bars' fade at rest hidden.
+    Q_INVOKABLE void noteBottomBarHeight(double height) { m_bars->noteBottomBarHeight(height); }
+    Q_INVOKABLE void chromeFadeReachedStart() { m_bars->fadeReachedStart(); }
+    // The bracket around every sheet the reader opens (the sheet's code records the two).
+    Q_INVOKABLE void hideControlsForSheet() { m_bars->hideControlsForSheet(); }
+    Q_INVOKABLE void restoreReaderChromeAfterSheet(bool wasVisible, bool wasPageChrome)
+    {
+        m_bars->restoreReaderChromeAfterSheet(wasVisible, wasPageChrome);
+    }
+    // The return card's tap and dismissal.
+    Q_INVOKABLE void returnToReading();
+    Q_INVOKABLE void dismissReturnCard();
+    // The dismiss command (Escape): true when something was closed.
+    Q_INVOKABLE bool dismissTopmost() { return m_back.dismissTopmost(); }
+    ReaderBarsControl* bars() const { return m_bars; }
+    const ReaderScaffold& scaffold() const { return m_scaffold; }
+    const ReaderReturnCardPlacement& returnCard() const { return m_returnCard; }
+    bool barsTakePointers() const { return m_scaffold.barsTakePointers; }
+    bool searchStepperShown() const { return m_scaffold.searchStepperShown; }
+    double topReserve() const { return m_scaffold.topReserve; }
+    double bottomReserve() const { return m_scaffold.bottomReserve; }
+    bool returnCardShown() const { return m_returnCard.shown; }
+    int returnCardPage() const { return m_returnCard.page; }
+    bool returnCardAtLeft() const { return m_returnCard.atLeft; }
+    double returnCardBottom() const { return m_returnCard.bottomOffset; }
+    bool tickerOpen() const { return m_tickerOpen; }
+    void setTickerOpen(bool open);
 
     // Values.
     QuranController* controller() const { return m_ctrl; }
@@ -235,8 +288,8 @@ public:
     bool zoomed() const { return m_zoomed; }
     bool multiTouch() const { return m_multiTouch; }
     void setMultiTouch(bool on);
-    bool controlsVisible() const { return m_controlsVisible; }
-    bool pageChromeVisible() const { return m_pageChromeVisible; }
+    bool controlsVisible() const { return m_bars->controlsVisible(); }
+    bool pageChromeVisible() const { return m_bars->pageChromeVisible(); }
     bool pageChromeEnabled() const;
     MushafPalette mushafPalette() const;
     // "reader_page_fold" and "reader_gold_page_edge"; both on without the settings.
@@ -287,6 +340,7 @@ signals:
     void ayahMarksChanged();
     void trayCloseRequestsChanged();
     void warmNeighboursChanged();
+    void scaffoldChanged();
     // The shell's onControlsVisibility.
     void controlsVisibilityReported(bool visible);
     // The reader's view should take the keyboard focus (the page was tapped).
@@ -305,8 +359,6 @@ private:
     void setZoomed(bool on);
     void followZoomInView();
     MushafZoomGlide* zoomGlide();
-    void setControlsVisible(bool visible);
-    void setPageChromeVisible(bool visible);
     void setPagerScrolling(bool on);
     void setPagerPosition(std::optional<double> position);
 
@@ -326,14 +378,22 @@ private:
     PageSettleDebouncer& pageSettle();
     void recordSettledPage(int page);
 
-    void startAutoHideTimer();
+    void startAutoHideTimer() { m_bars->startAutoHideTimer(); }
+    // The bars, the Escape command and the layers' values (mushaf_reader_screen_chrome.cpp).
+    ReaderBarsControl* makeBars();
+    ReaderBackHandling::Ports backPorts();
+    void startChrome();
+    void refreshScaffold();
+    void followPlayback();
+    std::optional<double> recitedAyahBottom() const;
+    bool recitationRuleApplies() const;
     void applyInView();
     void applyKeepAwake();
     void loadPageBookmarks();
     void loadAyahMarks() { m_selection->loadAyahMarks(); }
     void onPageTrayOpen(bool open);
     void initFullPage();
-    void closeTrays() { m_selection->closeTrays(); }
+    void closeTrays() { m_back.closeTrays(); }
     void registerGuide();
     void registerDesktopCommands();
 
@@ -399,9 +459,15 @@ private:
     QSet<int> m_bookmarkedPages;
 
     // Chrome.
-    bool m_controlsVisible = true;
-    bool m_pageChromeVisible = false;
-    TimerHandle m_autoHideTimer;
+    ReaderBarsControl* m_bars = nullptr;
+    ReaderBackHandling m_back;
+    ReaderScaffold m_scaffold;
+    ReaderReturnCardPlacement m_returnCard;
+    bool m_tickerOpen = false;
+    bool m_recitationRunning = false;
+    // The recited ayah and its region once the controller answered.
+    std::optional<std::pair<int, int>> m_recitedAyah;
+    std::optional<LibyanAyahRegion> m_recitedRegion;
     int m_cuedPage = 0;
 
     // Start-up registrations and timers.

@@ -4,6 +4,7 @@ import Qirfa.Quran.Reader
 import Qirfa.Quran.PageView
 import Qirfa.Quran.Overlays
 import Qirfa.Quran.Chrome
+import Qirfa.Quran.Chrome.Marks
 import Qirfa.Quran.Shared
 import Qirfa.Kit
 
@@ -25,6 +26,13 @@ Item {
     signal routeRequested(string route, var arguments)
 
     readonly property alias state: readerState
+    // The bars' fade: 1 shown, 0 hidden; 160 ms, ease-out-cubic in and ease-in-cubic out.
+    // At rest hidden, the page chrome follows its setting.
+    property real chromeFade: readerState.controlsVisible ? 1 : 0
+    Behavior on chromeFade {
+        NumberAnimation { duration: 160; easing.type: readerState.controlsVisible ? Easing.OutCubic : Easing.InCubic }
+    }
+    onChromeFadeChanged: if (chromeFade === 0) readerState.chromeFadeReachedStart()
     readonly property Item pager: layoutLoader.item
     // The pointers down on the reader, for the pinch guard of taps and swipes.
     readonly property MushafTouches touches: screenTouches
@@ -100,29 +108,48 @@ Item {
             screen: readerState
         }
 
-        // The bars, shown and faded with the controls: the top bar, and above the shell's
-        // bottom inset the bottom bar with the ticker (on the desktop beside a 140-wide
-        // spacer and the zoom control).
-        Item {
-            id: bars
-            anchors.fill: parent
-            anchors.bottomMargin: screen.bottomInset
-            readonly property bool shown: readerState.controlsVisible
-            opacity: shown ? 1 : 0
-            visible: opacity > 0
-            Behavior on opacity { NumberAnimation { duration: 160; easing.type: bars.shown ? Easing.OutCubic : Easing.InCubic } }
+        // The layers over the body, bottom to top (ReaderScaffold). Slots that other work
+        // fills stand empty and take no pointers.
+        // 2, 3: the auto-scroll edge pulse and tap glyph.
+        Item { objectName: "layerAutoScrollPulse"; anchors.fill: parent; enabled: false }
+        Item { objectName: "layerAutoScrollGlyph"; anchors.fill: parent; enabled: false }
+        // 4: the overview strips.
+        Item { objectName: "layerOverviewStrips"; anchors.fill: parent; enabled: false; opacity: screen.chromeFade }
+        // 5: the ayah range bar.
+        Item { objectName: "layerRangeBar"; anchors.fill: parent; anchors.bottomMargin: screen.bottomInset }
 
+        // 6: the top bar, sliding in from 8 % of its height above.
+        Item {
+            id: topBarHolder
+            anchors.fill: parent
+            opacity: screen.chromeFade
+            visible: opacity > 0
+            enabled: readerState.barsTakePointers
             TopBar {
                 id: topBar
                 objectName: "readerTopBar"
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 height: implicitHeight
                 controller: readerState.controller
+                transform: Translate { y: -(1 - screen.chromeFade) * 0.08 * topBar.height }
                 menuButton: Component {
                     ReaderTopIconButton { icon: Fa.ellipsis; label: "القائمة" }
                 }
                 onSearchRequested: (route, args) => screen.routeRequested(route, args)
             }
+        }
+
+        // 7: the bottom bar in its band (the fold is never active: the plain bar), above the
+        // shell's bottom inset, sliding in from 8 % of its height below. A press anywhere on
+        // the band keeps the bars 30 s more. On the desktop the ticker sits between a
+        // 140-wide spacer and the zoom control.
+        Item {
+            id: bottomBarHolder
+            anchors.fill: parent
+            anchors.bottomMargin: screen.bottomInset
+            opacity: screen.chromeFade
+            visible: opacity > 0
+            enabled: readerState.barsTakePointers
             BottomBar {
                 id: bottomBar
                 objectName: "readerBottomBar"
@@ -132,9 +159,21 @@ Item {
                 jumpToPage: page => readerState.jumpToPage(page)
                 pagerPosition: readerState.pagerPosition
                 // Hidden bars take the ticker's panel and cue with them.
-                routeCurrent: bars.shown
+                routeCurrent: readerState.controlsVisible
                 leadingAside: screen.isDesktop ? desktopSpacer : null
                 trailingAside: screen.isDesktop ? desktopZoom : null
+                transform: Translate { y: (1 - screen.chromeFade) * 0.08 * bottomBar.height }
+                onHeightChanged: readerState.noteBottomBarHeight(height)
+                Component.onCompleted: readerState.noteBottomBarHeight(height)
+                PointHandler {
+                    id: bandPress
+                    onActiveChanged: if (active) readerState.bottomBandPressed()
+                }
+            }
+            Binding {
+                target: readerState
+                property: "tickerOpen"
+                value: bottomBar.tickerOpen
             }
             Component {
                 id: desktopSpacer
@@ -152,10 +191,13 @@ Item {
             }
         }
 
-        // The search hits' stepper, centred at the bottom while the bars are hidden.
+        // 8: the fold's ticker host (only while the fold owns the corners: never here).
+
+        // 9: the search hits' stepper, centred at the bottom while the bars are hidden, no
+        // tray is open and no range is picked.
         Item {
             id: stepperHolder
-            readonly property bool shown: !readerState.controlsVisible && stepper.state.visible
+            readonly property bool shown: readerState.searchStepperShown && stepper.state.visible
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: screen.bottomInset + ReaderChromeLayout.edgePadding(screen.width, screen.height)
@@ -174,5 +216,67 @@ Item {
                 s: ReaderChromeLayout.tabletScale(screen.width, screen.height)
             }
         }
+
+        // 10: the offer to go back to the page being read (ReaderReturnCardPlacement): toward
+        // that page, 12 from the edge, above the bottom bar while it shows.
+        Item {
+            id: returnCardHolder
+            objectName: readerState.returnCardShown ? "returnCard" : "no-return"
+            readonly property bool shown: readerState.returnCardShown
+            property int page: 0
+            width: card.implicitWidth
+            height: card.implicitHeight
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: readerState.returnCardBottom
+            x: readerState.returnCardAtLeft ? 12 : parent.width - width - 12
+            Behavior on x { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+            visible: opacity > 0
+            enabled: shown
+            opacity: 0
+            scale: 0.86
+            transformOrigin: Item.Bottom
+            function follow() {
+                if (shown && readerState.returnCardPage > 0 && page !== readerState.returnCardPage) {
+                    page = readerState.returnCardPage
+                    cardFade.stop()
+                    opacity = 0
+                    scale = 0.86
+                }
+                cardFade.shown = shown
+                cardFade.restart()
+            }
+            onShownChanged: follow()
+            Connections {
+                target: readerState
+                function onReturnCardPageChanged() { returnCardHolder.follow() }
+            }
+            ParallelAnimation {
+                id: cardFade
+                property bool shown: false
+                NumberAnimation {
+                    target: returnCardHolder; property: "opacity"; to: cardFade.shown ? 1 : 0; duration: 220
+                    easing.type: cardFade.shown ? Easing.OutCubic : Easing.InCubic
+                }
+                NumberAnimation {
+                    target: returnCardHolder; property: "scale"; to: cardFade.shown ? 1 : 0.86; duration: 220
+                    easing.type: cardFade.shown ? Easing.OutCubic : Easing.InCubic
+                }
+            }
+            ReaderReturnCard {
+                id: card
+                objectName: "readerReturnCard"
+                page: returnCardHolder.page
+                thumbnailWidth: 64
+                tapAction: () => readerState.returnToReading()
+                dismissAction: () => readerState.dismissReturnCard()
+            }
+        }
+
+        // 11: the screen tray's overlay; 12: the continuous scroll's hoisted page chrome;
+        // 13: the reflow tray page; 14: the pull-down area that opens the search.
+        Item { objectName: "layerScreenTray"; anchors.fill: parent; enabled: false }
+        Item { objectName: "layerHoistedChrome"; anchors.fill: parent; enabled: false }
+        Item { objectName: "layerReflowTray"; anchors.fill: parent; enabled: false }
+        Item { objectName: "layerSearchPull"; anchors.fill: parent; enabled: false }
     }
 }

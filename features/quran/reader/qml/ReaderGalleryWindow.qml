@@ -12,7 +12,8 @@ import Qirfa.QuranShell.Commands
 // theme mode and the continuous scroll; SQ_GALLERY_TOUR=<step> shows the reader's tour from
 // that step (SQ_GALLERY_TOUR_HINT holds its hint still); SQ_GALLERY_AYAH, SQ_GALLERY_RANGE and
 // SQ_GALLERY_RECITE show the washes (ReaderGallery.applyTestOverlays); SQ_GALLERY_BARS=hidden
-// hides the bars, so each page shows its own chrome; SQ_GALLERY_ZOOM zooms
+// hides the bars, so each page shows its own chrome; SQ_GALLERY_RETURN_CARD=1 offers the
+// return card (as "reader_return_card" does) after a jump away; SQ_GALLERY_ZOOM zooms
 // the page in view by that factor about its centre once it has settled; SQ_GALLERY_SELECT
 // selects an ayah ("2:255") or some of its words ("2:255@3-5") with the tray open.
 ApplicationWindow {

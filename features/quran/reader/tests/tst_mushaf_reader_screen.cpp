@@ -167,6 +167,8 @@ private slots:
     void autoScrollLevelChangesAreStored();
     void aPageChangeThatClosesTheTrayFreesTheSwipe();
     void theBookmarkSavesAndUnsavesThePageAtOnce();
+    void aBandPressKeepsTheBarsThirtySecondsMore();
+    void theReturnCardOffersTheReadPageTowardIt();
 };
 
 void TestMushafReaderScreen::init()
@@ -864,6 +866,64 @@ void TestMushafReaderScreen::theBookmarkSavesAndUnsavesThePageAtOnce()
     QVERIFY(!r.screen->bookmarkedPages().contains(40));
     QTRY_COMPARE(Preferences::instance().getStringList(key).value_or(QStringList()), QStringList{"3"});
     QCOMPARE(r.screen->bookmarkedPages(), QSet<int>{3});
+}
+
+void TestMushafReaderScreen::aBandPressKeepsTheBarsThirtySecondsMore()
+{
+    Reader r(10);
+    r.screen->start();
+    // The first frame reports the bars as they start (shown).
+    r.frame();
+    QSignalSpy reported(r.screen.get(), &MushafReaderScreenState::controlsVisibilityReported);
+    r.clock.advance(20'000);
+    r.screen->bottomBandPressed();
+    r.clock.advance(20'000);
+    QVERIFY(r.screen->controlsVisible());
+    r.clock.advance(10'000);
+    QVERIFY(!r.screen->controlsVisible());
+    // Without settings the page chrome is on: each page shows its own.
+    QVERIFY(r.screen->pageChromeVisible());
+    QCOMPARE(reported.count(), 1);
+    QCOMPARE(reported.first().first().toBool(), false);
+    // A press on a hidden band does not bring the bars back.
+    r.screen->bottomBandPressed();
+    QVERIFY(!r.screen->controlsVisible());
+    r.screen->pageTapped();
+    QVERIFY(r.screen->controlsVisible() && !r.screen->pageChromeVisible());
+}
+
+void TestMushafReaderScreen::theReturnCardOffersTheReadPageTowardIt()
+{
+    qputenv("SQ_GALLERY_RETURN_CARD", "1");
+    Reader r(10);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    // The fixture's own jump to page 10 is settled as the reading place.
+    r.controller->settleReading();
+    QVERIFY(!r.screen->returnCardShown());
+    // From page 10 straight to page 13 (a jump, not a page read on from 10).
+    finish(r.controller->navigateToPage(13));
+    r.settle();
+    QCOMPARE(r.controller->returnPage(), std::optional<int>(10));
+    QVERIFY(r.screen->returnCardShown());
+    QCOMPARE(r.screen->returnCardPage(), 10);
+    // Toward the earlier page: the right.
+    QVERIFY(!r.screen->returnCardAtLeft());
+    const double low = r.screen->returnCardBottom();
+    QVERIFY(low > 44);
+    r.screen->noteBottomBarHeight(80);
+    QCOMPARE(r.screen->returnCardBottom(), 90.0);
+    r.screen->hideControls();
+    QCOMPARE(r.screen->returnCardBottom(), low);
+    // The ticker's sheet takes the card away while it is open.
+    r.screen->setTickerOpen(true);
+    QVERIFY(!r.screen->returnCardShown());
+    r.screen->setTickerOpen(false);
+    r.screen->returnToReading();
+    r.settle();
+    QCOMPARE(r.controller->currentPage(), 10);
+    QVERIFY(!r.screen->returnCardShown());
+    qunsetenv("SQ_GALLERY_RETURN_CARD");
 }
 
 QTEST_MAIN(TestMushafReaderScreen)

@@ -41,6 +41,8 @@ Item {
 
         function cleanup() {
             SettingsController.setReaderSinglePage(false)
+            SettingsController.setReaderReturnCard(false)
+            SettingsController.setThemeMode("light")
         }
 
         function test_keysTurnRightToLeft() {
@@ -82,7 +84,8 @@ Item {
             mouseClick(reader, 450, 550)
             compare(reader.state.controlsVisible, false)
             tryCompare(top.parent, "opacity", 0)
-            verify(!top.parent.visible)
+            verify(!top.parent.visible && !bottom.parent.visible)
+            verify(!top.parent.enabled && !bottom.parent.enabled)
             mouseClick(reader, 450, 550)
             compare(reader.state.controlsVisible, true)
             tryCompare(top.parent, "opacity", 1)
@@ -155,6 +158,88 @@ Item {
             tryCompare(chromes[11], "opacity", 1)
             wait(800)
             grabImage(root).save(testOutputDir + "/reader_spread_chrome.png")
+        }
+
+        // The bars shown and hidden (each page with its own chrome) on a single page and a
+        // spread, light and dark.
+        function test_barsShownAndHiddenScreens_data() {
+            return [
+                { tag: "single light", width: 900, height: 1100, theme: "light" },
+                { tag: "single dark", width: 900, height: 1100, theme: "dark" },
+                { tag: "spread light", width: 1600, height: 1000, theme: "light" },
+                { tag: "spread dark", width: 1600, height: 1000, theme: "dark" },
+            ]
+        }
+        function test_barsShownAndHiddenScreens(data) {
+            SettingsController.setThemeMode(data.theme)
+            root.width = data.width
+            root.height = data.height
+            tryVerify(() => reader.state.spreadMode === (data.width > 1200) && reader.pager !== null)
+            const name = data.tag.replace(" ", "_")
+            reader.state.showControls()
+            tryCompare(reader, "chromeFade", 1)
+            const bottom = findChild(reader, "readerBottomBar")
+            tryVerify(() => reader.state.bars.bottomBarHeight > 0)
+            compare(reader.state.bars.bottomBarHeight, bottom.height)
+            verify(!reader.state.searchStepperShown)
+            wait(200)
+            grabImage(root).save(testOutputDir + "/reader_bars_shown_" + name + ".png")
+            reader.state.hideControls()
+            tryCompare(reader, "chromeFade", 0)
+            verify(reader.state.pageChromeVisible)
+            verify(reader.state.searchStepperShown)
+            tryVerify(() => findChromes(reader).length > 0)
+            wait(200)
+            grabImage(root).save(testOutputDir + "/reader_bars_hidden_" + name + ".png")
+        }
+
+        // Half way through the fade both bars are half faded and slid toward their edge by
+        // half of 8 % of their height (the fade held there: this reader is the test's own).
+        function test_theBarsSlideFromTheirEdges() {
+            const top = findChild(reader, "readerTopBar")
+            const bottom = findChild(reader, "readerBottomBar")
+            reader.state.showControls()
+            tryCompare(reader, "chromeFade", 1)
+            reader.chromeFade = 0.5
+            tryCompare(reader, "chromeFade", 0.5)
+            compare(top.parent.opacity, 0.5)
+            compare(bottom.parent.opacity, 0.5)
+            fuzzyCompare(top.mapToItem(reader, 0, 0).y, -0.04 * top.height, 0.01)
+            fuzzyCompare(bottom.mapToItem(reader, 0, 0).y - (reader.height - reader.bottomInset - bottom.height),
+                         0.04 * bottom.height, 0.01)
+        }
+
+        // With the card on, a jump away offers the page left behind, toward it: at the right
+        // after going forward, at the left after going back. A tap goes back.
+        function test_theReturnCardStandsTowardTheEarlierPage() {
+            SettingsController.setReaderReturnCard(true)
+            const holder = () => findChild(reader, "returnCard")
+            // The pages the earlier tests left behind are not the reading place.
+            reader.state.controller.settleReading()
+            tryVerify(() => !reader.state.returnCardShown)
+            reader.state.controller.navigateToPage(13)
+            tryVerify(() => reader.state.returnCardShown)
+            compare(reader.state.returnCardPage, 10)
+            verify(!reader.state.returnCardAtLeft)
+            tryVerify(() => holder() !== null && holder().opacity === 1)
+            verify(holder().x > root.width / 2)
+            // Above the bottom bar while the bars show.
+            const bottom = findChild(reader, "readerBottomBar")
+            compare(reader.state.returnCardBottom, reader.bottomInset + bottom.height + 10)
+            wait(400)
+            grabImage(root).save(testOutputDir + "/reader_return_card_right.png")
+
+            reader.state.controller.settleReading()
+            tryVerify(() => !reader.state.returnCardShown)
+            reader.state.controller.navigateToPage(8)
+            tryVerify(() => reader.state.returnCardShown && reader.state.returnCardAtLeft)
+            compare(reader.state.returnCardPage, 13)
+            tryVerify(() => holder() !== null && holder().opacity === 1 && holder().x === 12)
+            wait(400)
+            grabImage(root).save(testOutputDir + "/reader_return_card_left.png")
+            findChild(reader, "readerReturnCard").tap()
+            tryCompare(reader.state.controller, "currentPage", 13, 3000)
+            tryVerify(() => !reader.state.returnCardShown)
         }
 
         function findChromes(item) {

@@ -1,0 +1,278 @@
+// The reader screen's chrome: its bars (ReaderBarsControl), the Escape command
+// (ReaderBackHandling), the layers' values (ReaderScaffold) and the return card
+// (ReaderReturnCardPlacement), wired to the screen's own state.
+
+#include "features/quran/reader/mushaf_reader_screen_state.h"
+
+#include "core/async/when_finished.h"
+#include "core/guide/guide_service.h"
+#include "core/platform/test_mode.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
+#include "features/quran/chrome/reader_chrome_metrics.h"
+#include "features/quran/chrome/reader_fold.h"
+#include "features/quran/overlays/ayah_ink_lines.h"
+#include "packages/quran_audio/quran_audio_service.h"
+
+#include <algorithm>
+
+namespace sq {
+
+namespace {
+
+std::optional<QuranPlaybackStatus> registeredPlaybackStatus()
+{
+    if (auto* audio = ServiceRegistry::global().tryFind<QuranAudioService>())
+        return audio->currentState().status;
+    return std::nullopt;
+}
+
+bool playbackEnded(QuranPlaybackStatus status)
+{
+    return status == QuranPlaybackStatus::idle || status == QuranPlaybackStatus::completed
+        || status == QuranPlaybackStatus::error;
+}
+
+} // namespace
+
+ReaderBarsControl* MushafReaderScreenState::makeBars()
+{
+    if (!m_ports.playbackStatus)
+        m_ports.playbackStatus = registeredPlaybackStatus;
+    ReaderBarsControl::Ports p;
+    p.clock = &m_clock;
+    p.mounted = [this] { return mounted(); };
+    p.pageChromeSetting = [this] { return pageChromeEnabled(); };
+    p.autoHideSetting = [this] {
+        SettingsController* s = settings();
+        return !s || s->readerAutoHideControls();
+    };
+    p.tourRunning = [] { return !GuideService::instance().running().isEmpty(); };
+    p.recitationRunning = [this] { return m_recitationRunning; };
+    p.overviewOpen = [this] { return overviewOpen(); };
+    p.continuousInEffect = [this] { return effectiveContinuousScroll(); };
+    p.pauseContinuousSync = [this] { scheduleContinuousSyncResume(); };
+    p.recitationRuleApplies = [this] { return recitationRuleApplies(); };
+    p.recitedAyahBottom = [this] { return m_ports.recitedAyahBottom ? m_ports.recitedAyahBottom() : recitedAyahBottom(); };
+    p.screenHeight = [this] { return m_lastScreenSize ? m_lastScreenSize->height() : 0.0; };
+    p.shellBottomInset = [this] { return m_bottomInset; };
+    p.afterFrame = [this](std::function<void()> fn) { afterFrame(std::move(fn)); };
+    p.fold = m_ports.fold;
+    p.isDesktop = [this] { return m_isDesktop; };
+    auto* bars = new ReaderBarsControl(std::move(p), this);
+    connect(bars, &ReaderBarsControl::controlsVisibleChanged, this, [this] {
+        emit controlsVisibleChanged();
+        refreshScaffold();
+    });
+    connect(bars, &ReaderBarsControl::pageChromeVisibleChanged, this, &MushafReaderScreenState::pageChromeVisibleChanged);
+    connect(bars, &ReaderBarsControl::bottomBarHeightChanged, this, &MushafReaderScreenState::refreshScaffold);
+    connect(bars, &ReaderBarsControl::visibilityReported, this, &MushafReaderScreenState::controlsVisibilityReported);
+    return bars;
+}
+
+ReaderBackHandling::Ports MushafReaderScreenState::backPorts()
+{
+    ReaderBackHandling::Ports p;
+    p.mounted = [this] { return mounted(); };
+    p.overviewOpen = [this] { return overviewOpen(); };
+    p.trayOpen = [this] { return m_selection->pageTrayOpen(); };
+    p.countTraysClosed = [this] { m_selection->closeTrays(); };
+    p.rangeSelected = [this] { return m_ctrl->rangeSelection()->isActive(); };
+    p.clearRange = [this] { m_ctrl->rangeSelection()->clear(); };
+    p.searchCursor = [this] { return bool(m_ctrl->searchCursor()); };
+    p.dismissSearchCursor = [this] { m_ctrl->dismissSearchCursor(); };
+    return p;
+}
+
+void MushafReaderScreenState::startChrome()
+{
+    m_subscriptions << connect(m_ctrl, &QuranController::returnPageChanged, this, &MushafReaderScreenState::refreshScaffold);
+    m_subscriptions << connect(m_ctrl, &QuranController::currentPageChanged, this, &MushafReaderScreenState::refreshScaffold);
+    m_subscriptions << connect(m_ctrl->rangeSelection(), &AyahRangeSelection::changed, this,
+                               &MushafReaderScreenState::refreshScaffold);
+    m_subscriptions << connect(this, &MushafReaderScreenState::bottomInsetChanged, this,
+                               &MushafReaderScreenState::refreshScaffold);
+    m_subscriptions << connect(this, &MushafReaderScreenState::layoutChanged, this,
+                               &MushafReaderScreenState::refreshScaffold);
+    if (SettingsController* s = settings())
+        m_subscriptions << connect(s, &SettingsController::readerReturnCardChanged, this,
+                                   &MushafReaderScreenState::refreshScaffold);
+    // Every settled page: bars the recitation hid come back, and its rule runs again.
+    m_subscriptions << connect(this, &MushafReaderScreenState::pageSettled, this, [this] {
+        if (mounted())
+            m_bars->autoHideOnPageTurn();
+    });
+    startAutoHideTimer();
+    refreshScaffold();
+}
+
+void MushafReaderScreenState::refreshScaffold()
+{
+    if (!mounted())
+        return;
+    const QSizeF size = m_lastScreenSize.value_or(QSizeF());
+    ReaderChromeWindow window;
+    window.size = size;
+
+    ReaderScaffoldInputs in;
+    in.screen = size;
+    in.controlsVisible = controlsVisible();
+    in.pageTrayOpen = m_selection->pageTrayOpen();
+    in.rangeSelected = m_ctrl->rangeSelection()->isActive();
+    in.contentPage = m_ctrl->isContentPage();
+    in.continuous = effectiveContinuousScroll();
+    const ReaderFold& fold = m_ports.fold ? *m_ports.fold : ReaderFold::instance();
+    in.folded = fold.active() && !fold.raised();
+    in.shellBottomInset = m_bottomInset;
+    if (!size.isEmpty())
+        in.bottomOverlayReserve = readerBottomOverlayReserve(window, in.autoScrollRow, size, m_bottomInset);
+    const ReaderScaffold scaffold = ReaderScaffold::of(in);
+
+    ReaderReturnCardInputs card;
+    SettingsController* s = settings();
+    card.enabled = (s && s->readerReturnCard())
+                || (isTestMode() && qEnvironmentVariable("SQ_GALLERY_RETURN_CARD") == u"1");
+    card.tickerOpen = m_tickerOpen;
+    card.returnPage = m_ctrl->returnPage();
+    card.currentPage = m_ctrl->currentPage();
+    card.trayOpen = in.pageTrayOpen;
+    card.rangeSelected = in.rangeSelected;
+    card.controlsVisible = in.controlsVisible;
+    card.bottomBarHeight = m_bars->bottomBarHeight();
+    card.shellBottomInset = m_bottomInset;
+    card.edgePadding = size.isEmpty() ? 0 : readerChromeEdgePadding(window);
+    const ReaderReturnCardPlacement placed = ReaderReturnCardPlacement::of(card);
+
+    const bool changed = scaffold.barsOverContent != m_scaffold.barsOverContent
+                      || scaffold.topReserve != m_scaffold.topReserve || scaffold.bottomReserve != m_scaffold.bottomReserve
+                      || scaffold.searchStepperShown != m_scaffold.searchStepperShown
+                      || scaffold.barsTakePointers != m_scaffold.barsTakePointers || placed.shown != m_returnCard.shown
+                      || placed.page != m_returnCard.page || placed.atLeft != m_returnCard.atLeft
+                      || placed.bottomOffset != m_returnCard.bottomOffset;
+    m_scaffold = scaffold;
+    m_returnCard = placed;
+    if (changed)
+        emit scaffoldChanged();
+}
+
+void MushafReaderScreenState::setTickerOpen(bool open)
+{
+    if (open == m_tickerOpen)
+        return;
+    m_tickerOpen = open;
+    refreshScaffold();
+    emit scaffoldChanged();
+}
+
+void MushafReaderScreenState::followPlayback()
+{
+    auto* audio = ServiceRegistry::global().tryFind<QuranAudioService>();
+    if (!audio)
+        return;
+    const auto follow = [this, audio] {
+        if (!mounted())
+            return;
+        const QuranAudioPlaybackState& state = audio->currentState();
+        const bool running = state.status == QuranPlaybackStatus::playing || state.status == QuranPlaybackStatus::buffering;
+        if (running != m_recitationRunning) {
+            m_recitationRunning = running;
+            if (running)
+                m_bars->cancelAutoHide();
+            else if (controlsVisible())
+                startAutoHideTimer();
+        }
+        if (playbackEnded(state.status)) {
+            m_recitedAyah.reset();
+            m_recitedRegion.reset();
+            m_bars->recitationEnded();
+            return;
+        }
+        if (state.status != QuranPlaybackStatus::playing || !state.surahNumber || !state.ayahNumber)
+            return;
+        const std::pair<int, int> ayah{*state.surahNumber, *state.ayahNumber};
+        if (m_recitedAyah == ayah) {
+            m_bars->evaluateRecitationAutoHide();
+            return;
+        }
+        m_recitedAyah = ayah;
+        m_recitedRegion.reset();
+        whenFinished(this, m_ctrl->ayahRegion(ayah.first, ayah.second),
+                     [ayah](MushafReaderScreenState& self, QFuture<std::optional<LibyanAyahRegion>> done) {
+                         if (!self.mounted() || self.m_recitedAyah != ayah)
+                             return;
+                         try {
+                             self.m_recitedRegion = done.resultCount() ? done.result() : std::nullopt;
+                         } catch (...) {
+                             self.m_recitedRegion.reset();
+                         }
+                         self.m_bars->evaluateRecitationAutoHide();
+                     });
+    };
+    m_subscriptions << connect(audio, &QuranAudioService::stateChanged, this, follow);
+    follow();
+}
+
+bool MushafReaderScreenState::recitationRuleApplies() const
+{
+    const std::optional<QuranPlaybackStatus> status = m_ports.playbackStatus ? m_ports.playbackStatus() : std::nullopt;
+    const int page = currentPage();
+    return status == QuranPlaybackStatus::playing && !effectiveContinuousScroll() && !m_spreadMode && !m_zoomed
+        && !m_selection->pageTrayOpen() && page >= 1 && page <= kTotalPages;
+}
+
+std::optional<double> MushafReaderScreenState::recitedAyahBottom() const
+{
+    const int page = currentPage();
+    if (!m_recitedRegion || !m_imageRects.contains(page))
+        return std::nullopt;
+    const QList<QRectF> lines = mergedInkLineRectsForLibyanAyah(*m_recitedRegion, m_imageRects.value(page), page);
+    if (lines.isEmpty())
+        return std::nullopt;
+    double bottom = lines.first().bottom();
+    for (const QRectF& line : lines)
+        bottom = std::max(bottom, line.bottom());
+    return bottom;
+}
+
+void MushafReaderScreenState::showControls()
+{
+    m_bars->showControls();
+}
+
+void MushafReaderScreenState::hideControls()
+{
+    m_bars->hideControls();
+}
+
+void MushafReaderScreenState::toggleControls()
+{
+    m_bars->toggleControls();
+}
+
+void MushafReaderScreenState::pageTapped()
+{
+    if (!mounted())
+        return;
+    toggleControls();
+    emit keyFocusRequested();
+}
+
+void MushafReaderScreenState::bottomBandPressed()
+{
+    if (mounted() && controlsVisible())
+        startAutoHideTimer();
+}
+
+void MushafReaderScreenState::returnToReading()
+{
+    if (mounted() && m_ctrl->returnPage())
+        jumpTo(*m_ctrl->returnPage());
+}
+
+void MushafReaderScreenState::dismissReturnCard()
+{
+    if (mounted())
+        m_ctrl->settleReading();
+}
+
+} // namespace sq
