@@ -223,6 +223,23 @@ struct FrameTrace
         reader.window->requestUpdate();
         waitFor([&] { return reader.swaps >= target; }, 2000);
     }
+    // Frames asked for for ms milliseconds.
+    void framesFor(qint64 ms)
+    {
+        QElapsedTimer pace;
+        pace.start();
+        while (pace.elapsed() < ms)
+            frame();
+    }
+    // The iteration's time is the median frame; the counters carry the frames, median and p99.
+    void report(benchmark::State& state) const
+    {
+        const auto [median, p99] = medianAndP99();
+        state.SetIterationTime(median / 1000);
+        state.counters["frames"] = double(frameMs.size());
+        state.counters["median_ms"] = median;
+        state.counters["p99_ms"] = p99;
+    }
     // The median and the 99th percentile frame time, in ms.
     std::pair<double, double> medianAndP99() const
     {
@@ -304,16 +321,9 @@ void turnsTrace(benchmark::State& state, bool barsHidden)
         trace.reset();
         for (int turn = 0; turn < 20; ++turn) {
             reader.key(Qt::Key_Left);
-            QElapsedTimer pace;
-            pace.start();
-            while (pace.elapsed() < 250)
-                trace.frame();
+            trace.framesFor(250);
         }
-        const auto [median, p99] = trace.medianAndP99();
-        state.SetIterationTime(median / 1000);
-        state.counters["frames"] = double(trace.frameMs.size());
-        state.counters["median_ms"] = median;
-        state.counters["p99_ms"] = p99;
+        trace.report(state);
         state.counters["pages_turned"] = reader.controller()->currentPage() - 120;
     }
 }
@@ -337,16 +347,9 @@ void BM_BarsFadeTrace(benchmark::State& state)
         trace.reset();
         for (int fade = 0; fade < 20; ++fade) {
             reader.state->toggleControls();
-            QElapsedTimer pace;
-            pace.start();
-            while (pace.elapsed() < 400)
-                trace.frame();
+            trace.framesFor(400);
         }
-        const auto [median, p99] = trace.medianAndP99();
-        state.SetIterationTime(median / 1000);
-        state.counters["frames"] = double(trace.frameMs.size());
-        state.counters["median_ms"] = median;
-        state.counters["p99_ms"] = p99;
+        trace.report(state);
     }
 }
 

@@ -49,7 +49,11 @@ class SettingsController;
 // or the continuous scroll), the pager controllers, page turns by key, wheel, trackpad and
 // drag, animated jumps with their warm-up, the neighbourhood precache, the bars' visibility,
 // and the screen's start-up and tear-down. The views (MushafReaderScreen.qml) bind to it and
-// report the pagers' movements; every rule is here.
+// report the pagers' movements; every rule is here. The state coordinates classes of one
+// concern each (ReaderSelection, ReaderBarsControl, ReaderBackHandling, ReaderScaffold,
+// ReaderReturnCardPlacement); its own code is split by concern: mushaf_reader_screen_state.cpp
+// (start-up, tear-down, configuration, leaves), _layout.cpp, _turns.cpp (turns and jumps),
+// _chrome.cpp (bars, Escape, layers, return card), _zoom.cpp and _guide.cpp.
 //
 // The shell sets the configuration (inView, isDesktop, bottomInset, chromeRevealToken,
 // bookmarksRevision) and listens to controlsVisibilityReported. UI thread only.

@@ -235,8 +235,12 @@ Item {
             opacity: 0
             scale: 0.86
             transformOrigin: Item.Bottom
+            // A new page's card comes in from 0.86; only a change of page or of shown fades.
             function follow() {
-                if (shown && readerState.returnCardPage > 0 && page !== readerState.returnCardPage) {
+                const newPage = shown && readerState.returnCardPage > 0 && page !== readerState.returnCardPage
+                if (!newPage && shown === cardFade.shown)
+                    return
+                if (newPage) {
                     page = readerState.returnCardPage
                     cardFade.stop()
                     opacity = 0

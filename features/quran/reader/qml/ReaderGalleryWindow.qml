@@ -36,6 +36,7 @@ ApplicationWindow {
 
         MushafReaderScreen {
             id: reader
+            objectName: "readerScreen"
             anchors.fill: parent
             focus: true
             Keys.onPressed: event => {
