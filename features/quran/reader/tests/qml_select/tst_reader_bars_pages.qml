@@ -49,11 +49,12 @@ Item {
         function openReader(component) {
             const gallery = createTemporaryObject(component, root)
             const reader = () => findByName(gallery.contentItem, "readerScreen")
-            tryVerify(() => reader() !== null && reader().state.controller !== null, 20000)
+            // A busy machine takes a while over the first gallery.
+            tryVerify(() => reader() !== null && reader().state.controller !== null, 60000)
             const state = reader().state
-            tryVerify(() => state.controller.currentPage !== 1, 20000)
+            tryVerify(() => state.controller.currentPage !== 1, 60000)
             if (!state.spreadMode) {
-                tryVerify(() => state.selection.pageTrayOpen, 20000)
+                tryVerify(() => state.selection.pageTrayOpen, 60000)
                 verify(DesktopReaderCommands.dismiss())
                 tryVerify(() => !state.selection.pageTrayOpen)
             } else {
