@@ -16,9 +16,15 @@ void sqQuickTestSetup(QQmlEngine* engine)
     if (qEnvironmentVariable("SQ_ASSET_DIR").isEmpty())
         qputenv("SQ_ASSET_DIR", assets.toUtf8());
     qputenv("SQ_GALLERY_SELECT", "2:255@3-5");
-    sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
-    sq::QuranNotesRepository::installSharedForTesting(
-        std::make_unique<sq::QuranNotesRepository>(QStringLiteral(":memory:")));
+    // Once for the whole run (this runs for each test file): the registered settings keep the
+    // store they loaded from.
+    static bool storesInstalled = false;
+    if (!storesInstalled) {
+        storesInstalled = true;
+        sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
+        sq::QuranNotesRepository::installSharedForTesting(
+            std::make_unique<sq::QuranNotesRepository>(QStringLiteral(":memory:")));
+    }
     engine->rootContext()->setContextProperty(QStringLiteral("sampleAssets"),
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
