@@ -64,6 +64,10 @@ QUrl rootViewUrl()
             sq::IndexGallery::ensureServices();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Index/qml/IndexGalleryWindow.qml"));
         }
+        if (gallery == QLatin1String("menu"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Menu/qml/ReaderMenuGalleryWindow.qml"));
+        if (gallery == QLatin1String("reader-settings"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/ReaderSettings/qml/ReaderSettingsGalleryWindow.qml"));
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));
     }

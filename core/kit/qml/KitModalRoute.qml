@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Qirfa.Kit
 
-// A modal route over the whole window: a barrier (black at 0.54, fading in with the route)
+// A modal route over the whole window: a barrier (`barrierColor`, black at 0.54 unless given,
+// fading in with the route; `barrierLabel` names it to assistive technology)
 // and the route's content. A tap on the barrier or Escape dismisses it (its result is then
 // undefined); `finish(value)` closes it with a value. `resolveFn` receives the result once
 // the route has closed, and the route then destroys itself. Only the topmost route takes
@@ -23,6 +24,8 @@ Popup {
 
     property real progress: 0
     property bool barrierDismissible: true
+    property color barrierColor: Qt.rgba(0, 0, 0, 0.54)
+    property string barrierLabel: ""
     property int enterDuration: 500
     property int exitDuration: 500
     property var enterCurve: [0.35, 0.91, 0.33, 0.97, 1, 1]
@@ -91,8 +94,12 @@ Popup {
 
         Rectangle {
             anchors.fill: parent
-            color: Qt.rgba(0, 0, 0, 0.54)
+            color: route.barrierColor
             opacity: route.progress
+            Accessible.role: Accessible.Button
+            Accessible.name: route.barrierLabel
+            Accessible.ignored: route.barrierLabel === ""
+            Accessible.onPressAction: if (route.barrierDismissible) route.dismiss()
             MouseArea {
                 anchors.fill: parent
                 onClicked: if (route.barrierDismissible) route.dismiss()

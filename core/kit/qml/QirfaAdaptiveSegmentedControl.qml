@@ -57,7 +57,8 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: control.dark ? "#4A4A4E" : "white"
+            // The selected colour when one is given.
+            color: control.tintColor.a > 0 ? control.tintColor : (control.dark ? "#4A4A4E" : "white")
         }
     }
 
@@ -90,7 +91,8 @@ Item {
                 font.weight: segment.selected ? 700 : 600
                 lineHeightMode: Text.ProportionalHeight
                 lineHeight: 1.1
-                color: segment.selected ? AppColors.textPrimary : AppColors.textMuted
+                color: segment.selected ? (control.selectedLabelColor.a > 0 ? control.selectedLabelColor : AppColors.textPrimary)
+                                        : AppColors.textMuted
                 Behavior on color { ColorAnimation { duration: 160 } }
             }
             MouseArea {

@@ -7,6 +7,7 @@ import Qirfa.Quran.Chrome
 import Qirfa.Quran.Chrome.Marks
 import Qirfa.Quran.Shared
 import Qirfa.Kit
+import Qirfa.Quran.Menu
 
 // The reader tab: the pager of printed pages in its layout (single pages, two-page spreads
 // or the continuous scroll), the bars over it, the wheel and trackpad turns. The shell sets
@@ -62,6 +63,22 @@ Item {
         // The page keys reach the reader through the focus chain above it.
         function onKeyFocusRequested() { screen.forceActiveFocus(Qt.MouseFocusReason) }
     }
+    // A menu command: the two-page overview and the tafsir under the ayahs are the reader's
+    // own (not built yet); every other id goes to the menu's dispatcher.
+    ReaderMenuActions {
+        id: menuActions
+        jumpToPage: page => readerState.jumpToPage(page)
+        openSearch: () => screen.routeRequested("/quran/search", { returnToReader: true })
+        reciteHere: () => AppToast.show(screen, "التسميع غير متاح على هذا الجهاز")
+        // The saved pages' store moves its revision on every change, and the reader follows it.
+        reloadBookmarks: () => {}
+    }
+    function runMenuAction(id) {
+        if (id === "overview" || id === "tafsir_under_ayahs")
+            return
+        menuActions.run(screen, id)
+    }
+
     Component.onCompleted: {
         readerState.start()
         reconcile()
@@ -133,7 +150,10 @@ Item {
                 controller: readerState.controller
                 transform: Translate { y: -(1 - screen.chromeFade) * 0.08 * topBar.height }
                 menuButton: Component {
-                    ReaderTopIconButton { icon: Fa.ellipsis; label: "القائمة" }
+                    ReaderMenuButton {
+                        overviewAvailable: ReaderMenu.overviewAvailable(readerState.continuousMode, screen.width, screen.height)
+                        onAction: id => screen.runMenuAction(id)
+                    }
                 }
                 onSearchRequested: (route, args) => screen.routeRequested(route, args)
             }

@@ -1,8 +1,12 @@
-#include "features/settings/stand_ins/mushaf_theme_picker_state.h"
+#include "features/quran/reader_settings/mushaf_theme_picker_state.h"
 
 #include "core/settings/settings_controller.h"
 #include "core/theme/mushaf_themes.h"
-#include "features/settings/settings_store_log.h"
+#include "core/platform/debug_log.h"
+#include "core/platform/error.h"
+#include "features/quran/reader_settings/reader_settings_rules.h"
+
+#include <QtCore/QCoreApplication>
 
 #include <QtGui/QColor>
 
@@ -13,8 +17,21 @@ namespace sq {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
 const QStringList kModes{u"light"_s, u"dark"_s, u"system"_s};
+
+void logThemeUnlessStored(const QString& key, QFuture<void> written)
+{
+    written.then(QCoreApplication::instance(), [key](QFuture<void> done) {
+        try {
+            done.waitForFinished();
+        } catch (...) {
+            debugLog(u"settings: ", key + u" not stored: "_s + exceptionText(std::current_exception()));
+        }
+    });
 }
+
+} // namespace
 
 MushafThemePickerState::MushafThemePickerState(QObject* parent)
     : MushafThemePickerState(&SettingsController::ensureRegistered(), parent)
@@ -40,7 +57,7 @@ QString MushafThemePickerState::faceLine() const
 
 int MushafThemePickerState::modeIndex() const
 {
-    return m_controller ? std::max(0, int(kModes.indexOf(m_controller->themeMode()))) : 0;
+    return m_controller ? themeModeSegmentIndex(m_controller->themeMode()) : 0;
 }
 
 QVariantList MushafThemePickerState::entries() const
@@ -77,13 +94,13 @@ int MushafThemePickerState::selectedIndex() const
 void MushafThemePickerState::chooseMode(int index)
 {
     if (m_controller && index >= 0 && index < kModes.size())
-        logIfNotStored(SettingsController::preferenceKey(SettingsController::Key::ThemeMode), m_controller->setThemeMode(kModes[index]));
+        logThemeUnlessStored(SettingsController::preferenceKey(SettingsController::Key::ThemeMode), m_controller->setThemeMode(kModes[index]));
 }
 
 void MushafThemePickerState::chooseFamily(const QString& id)
 {
     if (m_controller)
-        logIfNotStored(SettingsController::preferenceKey(SettingsController::Key::MushafThemeFamily), m_controller->setMushafTheme(id));
+        logThemeUnlessStored(SettingsController::preferenceKey(SettingsController::Key::MushafThemeFamily), m_controller->setMushafTheme(id));
 }
 
 } // namespace sq

@@ -1,7 +1,7 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
-import Qirfa.SettingsScreens
+import Qirfa.Quran.ReaderSettings
 
 // Stand-in for the ayah tray's mode row: "درج الآية", compact or full, and what the chosen
 // mode does.

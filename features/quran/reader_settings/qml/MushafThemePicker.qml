@@ -1,10 +1,11 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
-import Qirfa.SettingsScreens
+import Qirfa.Quran.ReaderSettings
 
-// Stand-in for the reader chrome's page-colour picker: the title, the line on which face of
-// the colours is shown, light / dark / automatic, and one chip per theme family.
+// The page-colour picker: the title, the line on which face of the colours is shown, light /
+// dark / automatic, and one chip per theme family (66 wide and 10 apart) with three beads.
+// After each build the selected chip is revealed once (ReaderSettingsRules.revealChip).
 Column {
     id: picker
 
@@ -17,7 +18,25 @@ Column {
     bottomPadding: 14
     spacing: 8
 
-    MushafThemePickerState { id: screenState }
+    MushafThemePickerState {
+        id: screenState
+        onChanged: Qt.callLater(picker.revealSelected)
+    }
+    // The chip last revealed; below -1000 for none.
+    property int lastRevealed: -10000
+    readonly property alias strip: strip
+    readonly property alias state: screenState
+    function revealSelected() {
+        if (!picker.visible)
+            return
+        const reveal = ReaderSettingsRules.revealChip(screenState.selectedIndex, lastRevealed, strip.count > 0,
+                                                      strip.maxOffset, strip.offset())
+        if (reveal.remember !== undefined)
+            lastRevealed = reveal.remember
+        if (reveal.jumpTo !== undefined)
+            strip.setOffset(reveal.jumpTo)
+    }
+    Component.onCompleted: Qt.callLater(revealSelected)
 
     Text {
         x: picker.horizontalPadding
@@ -49,6 +68,7 @@ Column {
         labels: ["فاتح", "داكن", "تلقائي"]
         selectedIndex: screenState.modeIndex
         tintColor: AppColors.accent
+        selectedLabelColor: "white"
         onActivated: index => screenState.chooseMode(index)
     }
     ListView {
@@ -57,11 +77,23 @@ Column {
         width: picker.width - 2 * picker.horizontalPadding
         height: 2 * 14.7 + 46
         orientation: ListView.Horizontal
-        layoutDirection: picker.LayoutMirroring.enabled ? Qt.RightToLeft : Qt.LeftToRight
+        // Mirrored with the layout: the first chip at the start edge.
+        layoutDirection: Qt.LeftToRight
         clip: true
+        boundsBehavior: Flickable.StopAtBounds
         model: screenState.entries
+        // Offsets measured from the strip's start edge, whichever way it runs.
+        readonly property real maxOffset: Math.max(0, contentWidth - width)
+        function offset() {
+            return effectiveLayoutDirection === Qt.RightToLeft ? originX + contentWidth - width - contentX : contentX - originX
+        }
+        function setOffset(value) {
+            contentX = effectiveLayoutDirection === Qt.RightToLeft ? originX + contentWidth - width - value : originX + value
+        }
+        onMaxOffsetChanged: Qt.callLater(picker.revealSelected)
         delegate: Item {
             id: chip
+            objectName: "theme-chip-" + index
             required property var modelData
             required property int index
             readonly property bool selected: index === screenState.selectedIndex
@@ -108,7 +140,7 @@ Column {
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: screenState.chooseFamily(chip.modelData.id)
+                onClicked: { ReaderSettingsRules.selectionClick(); screenState.chooseFamily(chip.modelData.id) }
             }
         }
     }

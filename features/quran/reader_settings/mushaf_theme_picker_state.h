@@ -1,8 +1,9 @@
 #pragma once
 
-// Stand-in for the reader chrome's page-colour picker: the least the settings page shows of
-// it (the heading's line, the light / dark / automatic choice and one chip per theme family
-// previewing the palette of the darkness in force). The reader chrome's work replaces it.
+// The page-colour picker's state: the line on which face of the colours is shown, the light /
+// dark / automatic segment (an unknown mode the first), one chip per theme family previewing
+// the palette of the darkness in force, and the selected chip (−1 for a family not in the
+// table). Choosing writes through the settings controller.
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

@@ -1,4 +1,4 @@
-#include "features/settings/stand_ins/tray_mode_setting_state.h"
+#include "features/quran/reader_settings/stand_ins/tray_mode_setting_state.h"
 
 #include "features/quran/reader/stand_ins/reader_services.h"
 

@@ -1,0 +1,117 @@
+#include "features/quran/reader_settings/study_screens.h"
+
+#include "core/platform/debug_log.h"
+#include "core/registry/service_registry.h"
+#include "core/study_marks/study_places.h"
+#include "features/quran/controller/quran_controller.h"
+#include "features/quran_shell/shell_navigation.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+
+namespace sq {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr auto kStudyStandInUrl = "qrc:/qt/qml/Qirfa/Quran/ReaderSettings/stand_ins/qml/StudyStandInScreen.qml";
+
+const QHash<QString, QString>& studyScreenTitles()
+{
+    static const QHash<QString, QString> titles{
+        {u"TafsirBooksScreen"_s, u"كتب التفسير"_s},
+        {u"FeatureBrowseScreen"_s, u"تصفح"_s},
+        {u"BookmarksScreen"_s, u"المحفوظات"_s},
+        {u"NotesScreen"_s, u"الملاحظات"_s},
+        {u"KhatmaScreen"_s, u"ختمتي"_s},
+        {u"TasmeeHistoryScreen"_s, u"سجل التسميع"_s},
+        {u"MawsuahSectionsScreen"_s, u"التفسير الموضوعي"_s},
+        {u"ReadingStatsScreen"_s, u"إحصائيات"_s},
+        {u"VocabRoundScreen"_s, u"غريب القرآن"_s},
+    };
+    return titles;
+}
+
+} // namespace
+
+StudyScreens* StudyScreens::instance()
+{
+    static StudyScreens* screens = new StudyScreens;
+    return screens;
+}
+
+StudyScreens* StudyScreens::create(QQmlEngine* engine, QJSEngine*)
+{
+    StudyScreens* screens = instance();
+    QQmlEngine::setObjectOwnership(screens, QQmlEngine::CppOwnership);
+    if (!screens->m_engine)
+        screens->m_engine = engine;
+    return screens;
+}
+
+QQmlEngine* StudyScreens::engineFor(QObject* context) const
+{
+    if (QQmlEngine* engine = context ? qmlEngine(context) : nullptr)
+        return engine;
+    return m_engine;
+}
+
+QString StudyScreens::titleOf(const QString& screen)
+{
+    return studyScreenTitles().value(screen);
+}
+
+bool StudyScreens::push(const QString& screen, const QVariantMap& properties, QObject* context)
+{
+    const QString title = titleOf(screen);
+    if (title.isEmpty()) {
+        debugLog(u"navigation: ", u"no study screen "_s + screen);
+        return false;
+    }
+    QQmlEngine* engine = engineFor(context);
+    if (!engine) {
+        debugLog(u"navigation: ", u"no engine for "_s + screen);
+        return false;
+    }
+    // One component per engine, kept with the engine.
+    static QHash<QQmlEngine*, QPointer<QQmlComponent>> components;
+    QPointer<QQmlComponent>& component = components[engine];
+    if (!component) {
+        component = new QQmlComponent(engine, QUrl(QString::fromLatin1(kStudyStandInUrl)), QQmlComponent::PreferSynchronous, engine);
+        if (component->isError()) {
+            debugLog(u"navigation: ", component->errorString());
+            return false;
+        }
+    }
+    QVariantMap shown = properties;
+    shown.insert(u"screenName"_s, screen);
+    if (!shown.contains(u"title"_s))
+        shown.insert(u"title"_s, title);
+    return ShellNavigation::instance()->pushScreen(component, shown);
+}
+
+bool StudyScreens::pushBrowse(const QString& feature, QObject* context)
+{
+    const std::optional<BrowseFeature> known = browseFeatureByName(feature);
+    if (!known) {
+        debugLog(u"navigation: ", u"no browse feature "_s + feature);
+        return false;
+    }
+    const std::optional<int> surah = currentReaderSurah();
+    return push(u"FeatureBrowseScreen"_s,
+                {{u"feature"_s, feature}, {u"title"_s, browseFeatureTitle(*known)}, {u"surah"_s, surah ? QVariant(*surah) : QVariant()}},
+                context);
+}
+
+std::optional<int> currentReaderSurah()
+{
+    QuranController* controller = ServiceRegistry::global().tryFind<QuranController>();
+    if (!controller || controller->displaySurah() <= 0)
+        return std::nullopt;
+    return controller->displaySurah();
+}
+
+} // namespace sq

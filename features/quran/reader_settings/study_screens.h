@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace sq {
+
+// The study and tool screens the reader's menu and its settings sheet open, pushed over the
+// shell through its navigation by name: "TafsirBooksScreen", "FeatureBrowseScreen" (a
+// `BrowseFeature` by name, at the reader's current surah), "BookmarksScreen", "NotesScreen",
+// "KhatmaScreen", "TasmeeHistoryScreen", "MawsuahSectionsScreen", "ReadingStatsScreen" and
+// the vocabulary round ("VocabRoundScreen"). Each is a placeholder with its title until its
+// room exists. A refused push (no navigator, an unknown name) is a log line and false.
+// In QML: the singleton StudyScreens.
+class StudyScreens : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static StudyScreens* instance();
+    static StudyScreens* create(QQmlEngine* engine, QJSEngine*);
+
+    // `context` names the engine (a QML item), else the engine that made the singleton.
+    Q_INVOKABLE bool push(const QString& screen, const QVariantMap& properties = {}, QObject* context = nullptr);
+    Q_INVOKABLE bool pushBrowse(const QString& feature, QObject* context = nullptr);
+    Q_INVOKABLE bool pushTafsirBooks(QObject* context = nullptr) { return push(QStringLiteral("TafsirBooksScreen"), {}, context); }
+
+    // The title a placeholder screen shows; empty for a name that is none of ours.
+    static QString titleOf(const QString& screen);
+
+private:
+    StudyScreens() = default;
+    QQmlEngine* engineFor(QObject* context) const;
+
+    QQmlEngine* m_engine = nullptr;
+};
+
+// The surah the reader shows now, none without a registered reader controller.
+std::optional<int> currentReaderSurah();
+
+} // namespace sq
