@@ -12,6 +12,10 @@ Item {
     readonly property alias button: menuButton
 
     Rectangle {
+        anchors.fill: parent
+        color: AppColors.surface
+    }
+    Rectangle {
         id: bar
         width: parent.width
         height: 64

@@ -28,8 +28,8 @@ Column {
         Accessible.onPressAction: level.backTapped()
         FaIcon {
             id: backChevron
-            anchors.right: parent.right
-            anchors.rightMargin: 18
+            anchors.left: parent.left
+            anchors.leftMargin: 18
             anchors.verticalCenter: parent.verticalCenter
             glyph: 0xF054
             size: 12
@@ -37,10 +37,10 @@ Column {
         }
         Text {
             objectName: "menu-back-title"
-            anchors.right: backChevron.left
-            anchors.rightMargin: 12
-            anchors.left: parent.left
-            anchors.leftMargin: 14
+            anchors.left: backChevron.right
+            anchors.leftMargin: 12
+            anchors.right: parent.right
+            anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             text: level.openEntry ? level.openEntry.title : ""
             textFormat: Text.PlainText
@@ -96,6 +96,8 @@ Column {
                 font.pixelSize: 11
                 font.weight: Font.Bold
                 font.letterSpacing: 0.6
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 16
             }
             Repeater {
                 model: section.modelData.items

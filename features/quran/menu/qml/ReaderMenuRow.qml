@@ -14,7 +14,7 @@ Item {
 
     objectName: "menu-row-" + (entry.id || "")
     width: parent ? parent.width : 0
-    implicitHeight: Math.max(32, texts.implicitHeight) + 18
+    implicitHeight: Math.max(32, texts.implicitHeight) + 16
     Accessible.role: Accessible.Button
     Accessible.name: entry.title || ""
     Accessible.description: entry.subtitle || ""
@@ -27,8 +27,8 @@ Item {
     }
     Rectangle {
         id: tile
-        anchors.right: parent.right
-        anchors.rightMargin: 14
+        anchors.left: parent.left
+        anchors.leftMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         width: 32
         height: 32
@@ -44,10 +44,10 @@ Item {
     }
     Column {
         id: texts
-        anchors.right: tile.left
-        anchors.rightMargin: 12
-        anchors.left: chevron.visible ? chevron.right : parent.left
-        anchors.leftMargin: chevron.visible ? 8 : 14
+        anchors.left: tile.right
+        anchors.leftMargin: 12
+        anchors.right: chevron.visible ? chevron.left : parent.right
+        anchors.rightMargin: chevron.visible ? 8 : 14
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
@@ -60,6 +60,8 @@ Item {
             font.family: AppTheme.current.font.family
             font.pixelSize: 14
             font.weight: Font.Bold
+            height: 21
+            verticalAlignment: Text.AlignVCenter
         }
         Text {
             width: parent.width
@@ -72,13 +74,15 @@ Item {
             color: AppColors.textSecondary
             font.family: AppTheme.current.font.family
             font.pixelSize: 12
+            height: visible ? 18 : 0
+            verticalAlignment: Text.AlignVCenter
         }
     }
     FaIcon {
         id: chevron
         visible: row.submenu
-        anchors.left: parent.left
-        anchors.leftMargin: 14
+        anchors.right: parent.right
+        anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         glyph: 0xF053
         size: 11

@@ -26,8 +26,8 @@ Rectangle {
     }
     Rectangle {
         id: disc
-        anchors.right: parent.right
-        anchors.rightMargin: 14
+        anchors.left: parent.left
+        anchors.leftMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         width: 42
         height: 42
@@ -38,18 +38,18 @@ Rectangle {
     QirfaAdaptiveSwitch {
         id: toggle
         objectName: "continuous-switch"
-        anchors.left: parent.left
-        anchors.leftMargin: 14
+        anchors.right: parent.right
+        anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         value: card.value
         onSwitched: on => card.set(on)
     }
     Column {
         id: texts
-        anchors.right: disc.left
-        anchors.rightMargin: 12
-        anchors.left: toggle.right
-        anchors.leftMargin: 10
+        anchors.left: disc.right
+        anchors.leftMargin: 12
+        anchors.right: toggle.left
+        anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
         Text {
@@ -61,6 +61,8 @@ Rectangle {
             font.family: AppTheme.current.font.family
             font.pixelSize: 16
             font.weight: Font.Black
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 22
         }
         Text {
             width: parent.width
@@ -71,6 +73,8 @@ Rectangle {
             color: AppColors.textSecondary
             font.family: AppTheme.current.font.family
             font.pixelSize: 13
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 19
         }
     }
 }

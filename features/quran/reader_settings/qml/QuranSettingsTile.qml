@@ -37,8 +37,8 @@ Item {
     }
     Rectangle {
         id: disc
-        anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.left: parent.left
+        anchors.leftMargin: 12
         anchors.top: parent.top
         anchors.topMargin: 12
         width: 38
@@ -55,17 +55,17 @@ Item {
     }
     Loader {
         id: trailingLoader
-        anchors.left: parent.left
-        anchors.leftMargin: 12
+        anchors.right: parent.right
+        anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         sourceComponent: tile.trailing
     }
     Column {
         id: texts
-        anchors.right: disc.left
-        anchors.rightMargin: 12
-        anchors.left: trailingLoader.right
-        anchors.leftMargin: 10
+        anchors.left: disc.right
+        anchors.leftMargin: 12
+        anchors.right: trailingLoader.left
+        anchors.rightMargin: 10
         anchors.top: parent.top
         anchors.topMargin: 12
         spacing: 4
@@ -84,6 +84,8 @@ Item {
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 15
                 font.weight: Font.Black
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 22
             }
             NewTag {
                 id: tag
@@ -105,6 +107,8 @@ Item {
             color: AppColors.textSecondary
             font.family: AppTheme.current.font.family
             font.pixelSize: 13
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 19
         }
     }
 }

@@ -26,8 +26,8 @@ Column {
         height: Math.max(38, texts.implicitHeight)
         Rectangle {
             id: disc
-            anchors.right: parent.right
-            anchors.rightMargin: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             width: 38
             height: 38
             radius: 19
@@ -36,10 +36,10 @@ Column {
         }
         Column {
             id: texts
-            anchors.right: disc.left
-            anchors.rightMargin: 12
-            anchors.left: parent.left
+            anchors.left: disc.right
             anchors.leftMargin: 12
+            anchors.right: parent.right
+            anchors.rightMargin: 12
             spacing: 4
             Text {
                 width: parent.width
@@ -51,6 +51,8 @@ Column {
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 15
                 font.weight: Font.Black
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 22
             }
             Text {
                 objectName: "tile-subtitle"
@@ -62,6 +64,8 @@ Column {
                 color: AppColors.textSecondary
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 13
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 19
             }
         }
     }

@@ -189,5 +189,7 @@ TestCase {
         actions.run(context, "exam")
         tryVerify(() => AppToast.current !== null)
         compare(AppToast.current.message, "التسميع غير متاح على هذا الجهاز")
+        // Gone again before the next test's screenshots.
+        tryVerify(() => AppToast.current === null, 5000)
     }
 }
