@@ -156,8 +156,9 @@ TestCase {
         const strip = sheet.picker.strip
         verify(strip.maxOffset > 0)
         fuzzyCompare(strip.offset(), Math.min(584, strip.maxOffset), 0.5)
+        reveal(sheet, sheet.picker)
         wait(100)
-        save(sheet.picker, "theme_picker_ninth")
+        save(sheet, "theme_picker_ninth")
         // The same selection again does not scroll: the user may move the strip freely.
         strip.setOffset(0)
         sheet.picker.revealSelected()
