@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Theme
 import Qirfa.Quran.Chrome
 import Qirfa.Quran.Menu
 
@@ -13,7 +14,8 @@ ReaderTopIconButton {
     property var pending: null
     property var pendingState: null
     Component.onDestruction: if (pendingState) pendingState.alive = false
-    readonly property var sections: ReaderMenu.sections(overviewAvailable)
+    // Built again when the chrome changes, so the tints follow it.
+    readonly property var sections: { AppColors.card; return ReaderMenu.sections(overviewAvailable) }
 
     objectName: "reader-menu-button"
     icon: 0xF141
