@@ -19,6 +19,7 @@
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran_shell/shell_navigation.h"
 #include "packages/quran_audio/quran_audio_service.h"
+#include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 
 namespace sq {

@@ -4,6 +4,7 @@
 #include "core/registry/service_registry.h"
 #include "core/stand_ins/audio_controllers.h"
 #include "packages/quran_audio/quran_audio_service.h"
+#include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 
 namespace sq {

@@ -17,6 +17,7 @@
 #include "features/quran/controller/quran_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
+#include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 #include "tests/support/temp_app_folders.h"
 

@@ -64,6 +64,16 @@ struct HttpUploadFile
     qint64 length = -1;
 };
 
+struct HttpResult;
+
+// A file the call could not write: what failed, and the operating system's error code (errno,
+// or GetLastError on Windows; 0 when unknown).
+struct HttpFileFault
+{
+    QString detail;
+    int osError = 0;
+};
+
 struct HttpRequest
 {
     HttpMethod method = HttpMethod::Get;
@@ -95,6 +105,15 @@ struct HttpRequest
     QString filePath;
     bool resume = true;
     bool finalize = true;
+    // File sink: the partial file, when it is not `filePath` + ".part".
+    QString partPath;
+    // File sink: sent as "If-Range" with the Range of a resumed ".part" (an ETag or a
+    // Last-Modified value), so that a changed resource comes back whole with 200.
+    QByteArray ifRange;
+    // File sink: called on the client's network thread once the final answer's headers are in
+    // and before its first body byte reaches the ".part" (status 200-299 only; `head` has the
+    // status, headers, total and resumedFrom). A fault it returns ends the call as "storage".
+    std::function<std::optional<HttpFileFault>(const HttpResult& head)> beforeBody;
 
     // Called on the client's thread. No callback runs after the call was cancelled.
     std::function<void(const QByteArray& chunk)> onChunk;
@@ -134,6 +153,9 @@ struct HttpResult
     std::optional<qint64> total; // the full length of the resource, when the answer told it
     // File sink: where the bytes are; the target when finalised, else the ".part".
     QString filePath;
+    // A "storage" failure: the operating system's error code (28 and 112 mean a full disk),
+    // 0 when unknown.
+    int osError = 0;
 
     bool ok() const { return error.isEmpty(); }
     // First value of a response header, the name compared case-insensitively.

@@ -1,8 +1,8 @@
 #pragma once
 
-// What start-up wires around the recitation engine: the local audio cache (a stand-in until
-// its own work lands), the HTTP client of the timing sources, and
-// the resume point's keeping (quran_resume_point_keeper.cpp). The timing sources themselves are the engine's own.
+// What start-up wires around the recitation engine: the HTTP client of the timing sources and
+// the resume point's keeping (quran_resume_point_keeper.cpp). The timing sources themselves
+// are the engine's own.
 
 #include "packages/quran_audio/quran_audio_cache_store.h"
 #include "packages/quran_audio/ayah_timing_sources.h"
@@ -21,13 +21,6 @@ namespace sq {
 
 class HttpClient;
 class QuranAudioService;
-
-// The local audio cache ("quran_audio"): holds nothing yet, so every question gets none.
-class LocalQuranAudioCacheStore final : public NoopQuranAudioCacheStore
-{
-public:
-    LocalQuranAudioCacheStore() = default;
-};
 
 // The HTTP client the timing sources share, registered once with them.
 class QuranAudioHttp final

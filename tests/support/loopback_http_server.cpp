@@ -293,7 +293,15 @@ void LoopbackHttpServer::respond(Connection* connection, const HttpRequest& requ
     int status = reply.status;
     QList<QPair<QByteArray, QByteArray>> headers = reply.headers;
 
-    const QByteArray rangeHeader = request.header("range");
+    if (!reply.etag.isEmpty())
+        headers.append({QByteArray("ETag"), reply.etag});
+    if (!reply.lastModified.isEmpty())
+        headers.append({QByteArray("Last-Modified"), reply.lastModified});
+    QByteArray rangeHeader = request.header("range");
+    const QByteArray ifRange = request.header("if-range");
+    if (!ifRange.isEmpty() && (reply.etag.isEmpty() || ifRange != reply.etag)
+        && (reply.lastModified.isEmpty() || ifRange != reply.lastModified))
+        rangeHeader.clear(); // the resource changed: all of it
     if (reply.acceptRanges && status == 200) {
         headers.append({QByteArray("Accept-Ranges"), QByteArray("bytes")});
         if (!rangeHeader.isEmpty()) {

@@ -52,6 +52,10 @@ struct HttpReply
     int chunkIntervalMs = 0;
     // Announce this Content-Length instead of the real one (a server that lies).
     qint64 declaredLength = -1;
+    // Sent as "ETag" and "Last-Modified" when set. A request whose "If-Range" matches
+    // neither gets the whole body with `status`, its Range ignored.
+    QByteArray etag;
+    QByteArray lastModified;
 
     static HttpReply ok(QByteArray body, QByteArray contentType = "application/octet-stream");
     static HttpReply withStatus(int status, QByteArray body = {});

@@ -10,6 +10,11 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
+#include <cerrno>
+
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#endif
 
 namespace sq::net_internal {
 
@@ -39,6 +44,15 @@ ContentRange parseContentRange(const QByteArray& value)
     if (match.captured(2) != u"*")
         range.total = match.captured(2).toLongLong();
     return range;
+}
+
+int lastOsError()
+{
+#if defined(Q_OS_WIN)
+    return int(::GetLastError());
+#else
+    return errno;
+#endif
 }
 
 bool isRedirectStatus(int status)
@@ -118,7 +132,7 @@ void HttpTransfer::start(QNetworkAccessManager* network)
             abortWith(http_error::storage, QStringLiteral("no file path"));
             return;
         }
-        m_partPath = m_request.filePath + QStringLiteral(".part");
+        m_partPath = m_request.partPath.isEmpty() ? m_request.filePath + QStringLiteral(".part") : m_request.partPath;
         if (!m_request.range && m_request.resume) {
             const QFileInfo part(m_partPath);
             if (part.exists() && part.size() > 0)
@@ -132,6 +146,8 @@ void HttpTransfer::start(QNetworkAccessManager* network)
         request.setRawHeader("Range", value);
     } else if (m_offset > 0) {
         request.setRawHeader("Range", "bytes=" + QByteArray::number(m_offset) + '-');
+        if (!m_request.ifRange.isEmpty())
+            request.setRawHeader("If-Range", m_request.ifRange);
     }
 
     // Redirects are followed here rather than by the access manager, so that each hop is
@@ -297,6 +313,15 @@ bool HttpTransfer::takeHeaders()
                   QStringLiteral("%1 bytes, the cap is %2").arg(m_base + m_declared).arg(m_cap));
         return false;
     }
+    if (m_request.sink == HttpSink::File && m_request.beforeBody) {
+        HttpResult head = m_result;
+        head.resumedFrom = m_base;
+        if (const std::optional<HttpFileFault> fault = m_request.beforeBody(head)) {
+            m_osError = fault->osError;
+            abortWith(http_error::storage, fault->detail);
+            return false;
+        }
+    }
     if (m_request.sink == HttpSink::File && !openPart(resumed))
         return false;
     if (m_events.progress)
@@ -312,9 +337,12 @@ bool HttpTransfer::openPart(bool append)
         return false;
     }
     m_part.setFileName(m_partPath);
+    // Unbuffered: each piece reaches the system at once, so a full disk fails the write that
+    // met it, with the system's own error code.
     const QIODevice::OpenMode mode =
-        QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
+        QIODevice::WriteOnly | QIODevice::Unbuffered | (append ? QIODevice::Append : QIODevice::Truncate);
     if (!m_part.open(mode)) {
+        m_osError = lastOsError();
         abortWith(http_error::storage, m_part.errorString());
         return false;
     }
@@ -352,6 +380,7 @@ void HttpTransfer::onReadyRead()
         break;
     case HttpSink::File:
         if (m_part.write(data) != data.size()) {
+            m_osError = lastOsError();
             abortWith(http_error::storage, m_part.errorString());
             return;
         }
@@ -430,6 +459,7 @@ void HttpTransfer::onFinished()
     if (m_request.sink == HttpSink::File) {
         if (m_part.isOpen()) {
             if (!m_part.flush() && result.ok()) {
+                m_osError = lastOsError();
                 result.error = http_error::storage;
                 result.detail = m_part.errorString();
             }
@@ -447,6 +477,8 @@ void HttpTransfer::onFinished()
         if (result.filePath.isEmpty() && QFileInfo::exists(m_partPath))
             result.filePath = m_partPath;
     }
+    if (result.error == http_error::storage)
+        result.osError = m_osError;
     if (m_request.sink != HttpSink::Memory && !m_sideBody)
         result.body.clear();
     finishWith(std::move(result));

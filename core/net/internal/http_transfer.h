@@ -71,6 +71,7 @@ private:
     qint64 m_declared = -1; // Content-Length of the body, -1 when not told
     bool m_sideBody = false;  // the answer's body is not the resource (a refusal, a 3xx)
     bool m_done = false;
+    int m_osError = 0; // of the last file fault
     QString m_abortCode;
     QString m_abortDetail;
 };
