@@ -278,6 +278,77 @@ private slots:
         QCOMPARE(progress.last(), 50000);
     }
 
+    // If-Range goes only with the Range of a resumed part; the hook before the body sees the
+    // answer's head first, and a fault it reports ends the call before a byte is written.
+    void fileSinkSendsIfRangeAndAsksBeforeTheBody()
+    {
+        TempAppFolders folders;
+        const QString target = folders.file(QStringLiteral("pack.bin"));
+        const QByteArray body = randomBytes(3000);
+        LoopbackHttpServer server;
+        HttpReply reply = HttpReply::ok(body);
+        reply.etag = "\"e1\"";
+        server.setReply("/pack.bin", reply);
+        QtHttpClient client;
+
+        HttpRequest request = HttpRequest::get(server.url(QStringLiteral("/pack.bin")));
+        request.toFile(target);
+        request.ifRange = "\"e1\"";
+        request.finalize = false;
+        QList<qint64> partSizes;
+        QByteArray seenTag;
+        request.beforeBody = [&](const HttpResult& head) -> std::optional<sq::HttpFileFault> {
+            partSizes.append(QFileInfo(target + QStringLiteral(".part")).size());
+            seenTag = head.header("etag");
+            return std::nullopt;
+        };
+        QCOMPARE(finish(client.send(request)).error, QString());
+        QVERIFY(server.requests().last().header("if-range").isEmpty());
+        QCOMPARE(seenTag, QByteArray("\"e1\""));
+
+        QVERIFY(writeFile(target + QStringLiteral(".part"), body.left(1000)));
+        const HttpResult resumed = finish(client.send(request));
+        QCOMPARE(server.requests().last().header("if-range"), QByteArray("\"e1\""));
+        QCOMPARE(resumed.status, 206);
+        QCOMPARE(partSizes.last(), 1000);
+        QVERIFY(readFile(target + QStringLiteral(".part")) == body);
+
+        // A changed file (another tag) comes back whole.
+        request.ifRange = "\"old\"";
+        QVERIFY(writeFile(target + QStringLiteral(".part"), body.left(1000)));
+        QCOMPARE(finish(client.send(request)).status, 200);
+        QVERIFY(readFile(target + QStringLiteral(".part")) == body);
+
+        request.beforeBody = [](const HttpResult&) -> std::optional<sq::HttpFileFault> {
+            return sq::HttpFileFault{QStringLiteral("meta not written"), 28};
+        };
+        QVERIFY(writeFile(target + QStringLiteral(".part"), "kept"));
+        request.ifRange.clear();
+        const HttpResult refused = finish(client.send(request));
+        QCOMPARE(refused.error, QString(http_error::storage));
+        QCOMPARE(refused.detail, QStringLiteral("meta not written"));
+        QCOMPARE(refused.osError, 28);
+        QCOMPARE(readFile(target + QStringLiteral(".part")), QByteArray("kept"));
+    }
+
+    void fileSinkReportsTheSystemErrorOfAFullDisk()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        TempAppFolders folders;
+        const QString target = folders.file(QStringLiteral("pack.bin"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), target + QStringLiteral(".part")));
+        LoopbackHttpServer server;
+        server.setReply("/pack.bin", HttpReply::ok(randomBytes(3000)));
+        QtHttpClient client;
+        HttpRequest request = HttpRequest::get(server.url(QStringLiteral("/pack.bin")));
+        request.toFile(target, false);
+        const HttpResult result = finish(client.send(request));
+        QCOMPARE(result.error, QString(http_error::storage));
+        QCOMPARE(result.osError, 28); // ENOSPC
+        QFile::remove(target + QStringLiteral(".part"));
+    }
+
     void refusesAnswerForAnotherRange()
     {
         TempAppFolders folders;
