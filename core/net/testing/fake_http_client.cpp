@@ -184,14 +184,15 @@ void FakeHttpClient::answer(const std::shared_ptr<Call>& call)
                        : reply.status >= 400  ? httpStatusError(reply.status)
                                               : QString();
         result.detail = reply.detail;
-        if (request.sink == HttpSink::File && QFileInfo::exists(request.filePath + QStringLiteral(".part")))
-            result.filePath = request.filePath + QStringLiteral(".part");
+        const QString refusedPart = request.partPath.isEmpty() ? request.filePath + QStringLiteral(".part") : request.partPath;
+        if (request.sink == HttpSink::File && QFileInfo::exists(refusedPart))
+            result.filePath = refusedPart;
         call->state->finish(std::move(result));
         return;
     }
 
     // The file sink continues its ".part" when the script answers 206 to a resumable request.
-    const QString partPath = request.filePath + QStringLiteral(".part");
+    const QString partPath = request.partPath.isEmpty() ? request.filePath + QStringLiteral(".part") : request.partPath;
     const bool resumed = request.sink == HttpSink::File && reply.status == 206 && request.resume
                          && !request.range && QFileInfo(partPath).size() > 0;
     result.resumedFrom = resumed ? QFileInfo(partPath).size() : 0;
@@ -205,6 +206,15 @@ void FakeHttpClient::answer(const std::shared_ptr<Call>& call)
         return;
     }
 
+    if (request.sink == HttpSink::File && request.beforeBody) {
+        if (const std::optional<HttpFileFault> fault = request.beforeBody(result)) {
+            result.error = http_error::storage;
+            result.detail = fault->detail;
+            result.osError = fault->osError;
+            call->state->finish(std::move(result));
+            return;
+        }
+    }
     QFile part(partPath);
     if (request.sink == HttpSink::File) {
         QDir().mkpath(QFileInfo(partPath).absolutePath());

@@ -102,28 +102,30 @@ QString QuranAudioCacheFiles::reciterDir(const QString& reciterId)
     return path;
 }
 
-QString QuranAudioCacheFiles::surahFile(const QString& reciterId, int surah)
+QString QuranAudioCacheFiles::surahPath(const QString& reciterId, int surah, QStringView suffix)
 {
     refuseUnnameable(reciterId, surah);
-    return reciterDir(reciterId) + QLatin1Char('/') + surahFileStem(surah) + QStringLiteral(".mp3");
+    return reciterDir(reciterId) + QLatin1Char('/') + surahFileStem(surah) + suffix.toString();
+}
+
+QString QuranAudioCacheFiles::surahFile(const QString& reciterId, int surah)
+{
+    return surahPath(reciterId, surah, u".mp3");
 }
 
 QString QuranAudioCacheFiles::surahRecordFile(const QString& reciterId, int surah)
 {
-    refuseUnnameable(reciterId, surah);
-    return reciterDir(reciterId) + QLatin1Char('/') + surahFileStem(surah) + QStringLiteral(".audio.json");
+    return surahPath(reciterId, surah, u".audio.json");
 }
 
 QString QuranAudioCacheFiles::timingFile(const QString& reciterId, int surah)
 {
-    refuseUnnameable(reciterId, surah);
-    return reciterDir(reciterId) + QLatin1Char('/') + surahFileStem(surah) + QStringLiteral(".json");
+    return surahPath(reciterId, surah, u".json");
 }
 
 QString QuranAudioCacheFiles::wordTimingFile(const QString& reciterId, int surah)
 {
-    refuseUnnameable(reciterId, surah);
-    return reciterDir(reciterId) + QLatin1Char('/') + surahFileStem(surah) + QStringLiteral(".words.json");
+    return surahPath(reciterId, surah, u".words.json");
 }
 
 QString QuranAudioCacheFiles::recitationRecordFile(const QString& reciterId)

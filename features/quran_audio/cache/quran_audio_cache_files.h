@@ -107,6 +107,7 @@ public:
 
 private:
     QString folderOf(const QString& reciterId); // not made
+    QString surahPath(const QString& reciterId, int surah, QStringView suffix);
     std::optional<QString> nonEmptyFile(const QString& path);
 
     QMutex m_mutex;
