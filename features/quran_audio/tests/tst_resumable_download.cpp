@@ -3,6 +3,7 @@
 // a hand-driven clock, failures that are not retried, cancelling at every step, the size cap
 // and a full disk.
 
+#include "core/json/json_value.h"
 #include "packages/quran_audio/resumable_download.h"
 #include "tests/support/loopback_http_server.h"
 
