@@ -134,7 +134,8 @@ private slots:
         QTRY_VERIFY(!QFileInfo::exists(firstFile));
 
         // The next run finds both maps in the index.
-        QTRY_COMPARE(portraitTestRead(folder() + QStringLiteral("/index.json")).contains("two.jpg"), true);
+        const QString secondName = QFileInfo(*portraits->cachedFileFor(QStringLiteral("shipped"))).fileName();
+        QTRY_VERIFY(portraitTestRead(folder() + QStringLiteral("/index.json")).contains(secondName.toUtf8()));
         auto again = makePortraits();
         QCOMPARE(again->resolve(QStringLiteral("shipped")).kind, Kind::file);
         QCOMPARE(again->cachedFileFor(QStringLiteral("shipped")), portraits->cachedFileFor(QStringLiteral("shipped")));
