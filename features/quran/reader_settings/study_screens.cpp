@@ -19,6 +19,15 @@ namespace {
 
 constexpr auto kStudyStandInUrl = "qrc:/qt/qml/Qirfa/Quran/ReaderSettings/stand_ins/qml/StudyStandInScreen.qml";
 
+// The study screens whose rooms exist, by name; every other name opens the placeholder.
+const QHash<QString, QString>& builtStudyScreens()
+{
+    static const QHash<QString, QString> screens{
+        {u"ReadingStatsScreen"_s, u"qrc:/qt/qml/Qirfa/Quran/ReadingStats/qml/ReadingStatsScreen.qml"_s},
+    };
+    return screens;
+}
+
 const QHash<QString, QString>& studyScreenTitles()
 {
     static const QHash<QString, QString> titles{
@@ -76,16 +85,20 @@ bool StudyScreens::push(const QString& screen, const QVariantMap& properties, QO
         debugLog(u"navigation: ", u"no engine for "_s + screen);
         return false;
     }
-    // One component per engine, kept with the engine.
-    static QHash<QQmlEngine*, QPointer<QQmlComponent>> components;
-    QPointer<QQmlComponent>& component = components[engine];
+    const QString built = builtStudyScreens().value(screen);
+    const QString url = built.isEmpty() ? QString::fromLatin1(kStudyStandInUrl) : built;
+    // One component per engine and screen file, kept with the engine.
+    static QHash<QPair<QQmlEngine*, QString>, QPointer<QQmlComponent>> components;
+    QPointer<QQmlComponent>& component = components[{engine, url}];
     if (!component) {
-        component = new QQmlComponent(engine, QUrl(QString::fromLatin1(kStudyStandInUrl)), QQmlComponent::PreferSynchronous, engine);
+        component = new QQmlComponent(engine, QUrl(url), QQmlComponent::PreferSynchronous, engine);
         if (component->isError()) {
             debugLog(u"navigation: ", component->errorString());
             return false;
         }
     }
+    if (!built.isEmpty())
+        return ShellNavigation::instance()->pushScreen(component, properties);
     QVariantMap shown = properties;
     shown.insert(u"screenName"_s, screen);
     if (!shown.contains(u"title"_s))

@@ -21,8 +21,13 @@ public:
     }
     Q_INVOKABLE QStringList pushed() const { return m_pushed; }
     Q_INVOKABLE void clear() { m_pushed.clear(); }
-    void record(const QVariantMap& properties)
+    // The placeholder's name and feature, or the file of a screen of its own.
+    void record(const QQmlComponent* screen, const QVariantMap& properties)
     {
+        if (!properties.contains(QStringLiteral("screenName"))) {
+            m_pushed.append(screen ? screen->url().fileName() : QString());
+            return;
+        }
         m_pushed.append(properties.value(QStringLiteral("screenName")).toString() + QLatin1Char('|')
                         + properties.value(QStringLiteral("feature")).toString());
     }
@@ -48,8 +53,8 @@ void sqQuickTestSetup(QQmlEngine* engine)
     hooks->setParent(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("settingsTest"), hooks);
     sq::ShellNavigation::setScreenNavigator({
-        [hooks](QQmlComponent*, const QVariantMap& properties) {
-            hooks->record(properties);
+        [hooks](QQmlComponent* screen, const QVariantMap& properties) {
+            hooks->record(screen, properties);
             return true;
         },
         [] { return true; },

@@ -174,4 +174,11 @@ TestCase {
         tryVerify(() => settingsTest.pushed().length === 1)
         compare(settingsTest.pushed()[0], "FeatureBrowseScreen|irab")
     }
+
+    function test_statisticsOpenTheirOwnScreen() {
+        settingsTest.clear()
+        verify(StudyScreens.push("ReadingStatsScreen", {}, testCase))
+        verify(StudyScreens.push("NotesScreen", {}, testCase))
+        compare(settingsTest.pushed(), ["ReadingStatsScreen.qml", "NotesScreen|"])
+    }
 }
