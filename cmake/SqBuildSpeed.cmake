@@ -161,8 +161,9 @@ endfunction()
 # Test programs and benchmarks (their own sources, not the rooms they link) are compiled with
 # SQ_TEST_COMPILE_OPTIONS after the build type's flags. scripts/test passes -O0: in the
 # sanitized test build that makes a test source about a third cheaper to compile than -O1, the
-# code under test keeps the build type's optimisation, so the tests run about as fast, and the
-# benchmarks there are only compiled (they are run from an optimised build).
+# code under test keeps the build type's optimisation, so the tests run about as fast. The
+# sanitized test build has no benchmarks: they are built and run in the optimised build of
+# scripts/run (build/).
 set(SQ_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of test programs' own sources")
 function(sq_test_defaults target)
     if(SQ_TEST_COMPILE_OPTIONS)
