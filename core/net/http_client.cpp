@@ -156,6 +156,15 @@ void HttpCall::cancel() const
 
 HttpClient::~HttpClient() = default;
 
+bool isLoopbackHttpUrl(const QUrl& url)
+{
+    const QString host = url.host().toLower();
+    if (host == u"localhost")
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
 bool isPermittedHttpUrl(const QUrl& url)
 {
     if (!url.isValid() || url.host().isEmpty())
@@ -165,11 +174,7 @@ bool isPermittedHttpUrl(const QUrl& url)
         return true;
     if (scheme != u"http")
         return false;
-    const QString host = url.host().toLower();
-    if (host == u"localhost")
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return isLoopbackHttpUrl(url);
 }
 
 } // namespace sq

@@ -196,6 +196,11 @@ public:
     HttpCall get(const QUrl& url) { return send(HttpRequest::get(url)); }
 };
 
+// An http or https address of this machine (localhost or a loopback address). Under the test
+// runner the client sends to no other address: such a call ends as "offline" at once, so no
+// test depends on the network of the machine it runs on.
+bool isLoopbackHttpUrl(const QUrl& url);
+
 // https anywhere; http only to the loopback host (127.0.0.0/8, ::1, "localhost").
 bool isPermittedHttpUrl(const QUrl& url);
 

@@ -4,6 +4,7 @@
 #include "core/net/internal/network_worker.h"
 
 #include "core/platform/debug_log.h"
+#include "core/platform/test_mode.h"
 
 #include <QtCore/QThread>
 
@@ -84,10 +85,12 @@ HttpCall QtHttpClient::send(HttpRequest request)
     auto state = std::make_shared<HttpCall::State>();
     HttpCall call(state);
 
-    if (!isPermittedHttpUrl(request.url)) {
+    const bool permitted = isPermittedHttpUrl(request.url);
+    if (!permitted || (isTestMode() && !isLoopbackHttpUrl(request.url))) {
         HttpResult result;
-        result.error = http_error::blocked;
-        result.detail = QStringLiteral("not an https address: ")
+        result.error = permitted ? http_error::offline : http_error::blocked;
+        result.detail = (permitted ? QStringLiteral("test mode: no address outside this machine: ")
+                                   : QStringLiteral("not an https address: "))
                         + request.url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
         result.url = request.url;
         // Answered later like every other call, so callers see one order of events.

@@ -2,6 +2,7 @@
 
 #include "core/folders/atomic_file.h"
 #include "core/net/internal/file_slice_device.h"
+#include "core/platform/test_mode.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -207,6 +208,12 @@ bool HttpTransfer::followRedirect()
     if (!isPermittedHttpUrl(target)) {
         m_abortCode = http_error::blocked;
         m_abortDetail = QStringLiteral("redirect to ") + target.toDisplayString(QUrl::RemoveUserInfo);
+        return false;
+    }
+    if (isTestMode() && !isLoopbackHttpUrl(target)) {
+        m_abortCode = http_error::offline;
+        m_abortDetail = QStringLiteral("test mode: no redirect outside this machine: ")
+                        + target.toDisplayString(QUrl::RemoveUserInfo);
         return false;
     }
     if (++m_redirectCount > m_request.maxRedirects) {

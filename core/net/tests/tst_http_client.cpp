@@ -1,4 +1,5 @@
 #include "core/net/qt_http_client.h"
+#include "core/platform/test_mode.h"
 
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_app_folders.h"
@@ -184,6 +185,27 @@ private slots:
         QCOMPARE(proxy.requests().size(), 1);
     }
 
+    // Under the test runner no call leaves the machine: a permitted address elsewhere ends as
+    // "offline" at once, and the proxy standing in for the network sees nothing.
+    void testModeSendsNothingElsewhere()
+    {
+        QVERIFY(isTestMode());
+        LoopbackHttpServer proxy;
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+        auto restore = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
+
+        QtHttpClient client;
+        const HttpResult result = finish(client.get(QUrl(QStringLiteral("https://example.com/x.json"))));
+        QCOMPARE(result.error, QString(http_error::offline));
+        QVERIFY2(result.detail.startsWith(u"test mode"), qPrintable(result.detail));
+        QTest::qWait(100);
+        QCOMPARE(proxy.requests().size(), 0);
+        QVERIFY(isLoopbackHttpUrl(QUrl(QStringLiteral("http://localhost:8080/a"))));
+        QVERIFY(isLoopbackHttpUrl(QUrl(QStringLiteral("https://[::1]/a"))));
+        QVERIFY(!isLoopbackHttpUrl(QUrl(QStringLiteral("https://127.0.0.1.example.com/a"))));
+    }
+
     void followsRedirectsOnlyWherePermitted_data()
     {
         QTest::addColumn<QByteArray>("location");
@@ -196,6 +218,8 @@ private slots:
         QTest::newRow("loop, capped") << QByteArray("/start") << false << "redirects" << 0 << QByteArray();
         QTest::newRow("to plain http elsewhere") << QByteArray("http://example.com/target") << false << "blocked" << 0 << QByteArray();
         QTest::newRow("to another scheme") << QByteArray("ftp://127.0.0.1/target") << false << "blocked" << 0 << QByteArray();
+        // Tests run in test mode, where nothing leaves the machine.
+        QTest::newRow("to https elsewhere, in test mode") << QByteArray("https://example.com/target") << false << "offline" << 0 << QByteArray();
         QTest::newRow("kept") << QByteArray("/target") << true << "" << 302 << QByteArray("moved");
     }
 
