@@ -158,6 +158,7 @@ void MushafPageLeafState::setView(QQuickItem* view)
         return;
     m_view = view;
     emit viewChanged();
+    reportOwnImageRect();
 }
 
 QFuture<MushafWordIndexPtr> MushafPageLeafState::wordIndexForPage()
@@ -192,6 +193,13 @@ void MushafPageLeafState::followScreen()
     m_screenSubs << connect(m_selection, &LeafSelection::changed, this, drift);
     m_screenSubs << connect(m_screen->selection(), &ReaderSelection::handedChanged, this,
                             &MushafPageLeafState::takeHandedTray);
+    // A page turned to, or a pager come to rest on this page: where its image now stands.
+    const auto landed = [this] {
+        if (restingCurrent())
+            reportOwnImageRect();
+    };
+    m_screenSubs << connect(m_screen, &MushafReaderScreenState::currentPageChanged, this, landed);
+    m_screenSubs << connect(m_screen, &MushafReaderScreenState::pagerScrollingChanged, this, landed);
 }
 
 void MushafPageLeafState::takeHandedTray()
@@ -328,6 +336,7 @@ void MushafPageLeafState::setZoom(QObject* zoom)
     if (m_shown)
         registerZoomUnder(m_page, false);
     m_zoom = zoom;
+    followZoom();
     emit zoomChanged();
     if (m_shown)
         registerZoomUnder(m_page, true);
@@ -401,6 +410,7 @@ void MushafPageLeafState::relayout()
     emit geometryChanged();
     if (m_screen && !rect.isEmpty())
         m_screen->notePaperRect(m_page, rect);
+    reportOwnImageRect();
 }
 
 QVariant MushafPageLeafState::normalizedPoint(QPointF point) const
@@ -411,13 +421,42 @@ QVariant MushafPageLeafState::normalizedPoint(QPointF point) const
 
 void MushafPageLeafState::reportImageRect(QQuickItem* item)
 {
-    if (m_continuous || !item)
+    if (m_continuous || !item || !m_screen)
         return;
     QPointer<QQuickItem> target(item);
-    FrameScheduler::instance().runAfterFrame(this, [this, target] {
-        if (!target || !target->window() || !m_screen || m_imageRect.isEmpty())
+    m_screen->frameScheduler().runAfterFrame(this, [this, target] {
+        if (!m_shown || !target || !target->window() || !m_screen || m_imageRect.isEmpty())
             return;
         m_screen->noteImageRect(m_page, target->mapRectToScene(m_imageRect));
+    });
+}
+
+void MushafPageLeafState::reportOwnImageRect()
+{
+    if (m_shown && m_view)
+        reportImageRect(m_view);
+}
+
+bool MushafPageLeafState::restingCurrent() const
+{
+    return m_screen && m_screen->currentPage() == m_page && !m_screen->pagerScrolling();
+}
+
+void MushafPageLeafState::followZoom()
+{
+    disconnect(m_zoomSub);
+    auto* zoom = qobject_cast<MushafTransformationController*>(m_zoom.data());
+    m_zoomAtRest = !zoom || zoom->zoom() <= 1.01;
+    if (!zoom)
+        return;
+    // Back at rest the page image stands where its layout put it again.
+    m_zoomSub = connect(zoom, &MushafTransformationController::valueChanged, this, [this, zoom] {
+        const bool atRest = zoom->zoom() <= 1.01;
+        if (atRest == m_zoomAtRest)
+            return;
+        m_zoomAtRest = atRest;
+        if (atRest)
+            reportOwnImageRect();
     });
 }
 

@@ -152,7 +152,9 @@ public:
     // A leaf point as page fractions, or null outside the page image.
     Q_INVOKABLE QVariant normalizedPoint(QPointF point) const;
     // After the frame, the image rectangle of `item`'s coordinates in the window, to the
-    // screen (the pagers' leaves only).
+    // screen (the pagers' leaves only). The leaf reports its view's on its own: on every new
+    // layout, when its page becomes the current one or the pager comes to rest on it, and
+    // when its zoom comes back to rest.
     Q_INVOKABLE void reportImageRect(QQuickItem* item);
 
 signals:
@@ -176,6 +178,10 @@ private:
     // Takes a tray handed to this page once its regions are loaded.
     void takeHandedTray();
     void followScreen();
+    void followZoom();
+    void reportOwnImageRect();
+    // The page is the screen's current one and its pager is at rest.
+    bool restingCurrent() const;
 
     int m_page = 1;
     QPointer<QuranController> m_controller;
@@ -198,6 +204,8 @@ private:
     std::optional<MushafPageChrome> m_chrome;
     QList<AyahMark> m_pageMarks;
     QMetaObject::Connection m_marksSub;
+    QMetaObject::Connection m_zoomSub;
+    bool m_zoomAtRest = true;
     QList<QMetaObject::Connection> m_screenSubs;
     QPointer<QQuickItem> m_view;
     LeafSelection* m_selection = nullptr;

@@ -15,6 +15,7 @@
 #include "packages/quran_audio/quran_audio_service.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sq {
 
@@ -218,6 +219,17 @@ bool MushafReaderScreenState::recitationRuleApplies() const
     const int page = currentPage();
     return status == QuranPlaybackStatus::playing && !effectiveContinuousScroll() && !m_spreadMode && !m_zoomed
         && !m_selection->pageTrayOpen() && page >= 1 && page <= kTotalPages;
+}
+
+void MushafReaderScreenState::noteImageRect(int page, QRectF rect)
+{
+    const auto known = m_imageRects.constFind(page);
+    if (known != m_imageRects.constEnd() && std::abs(known->top() - rect.top()) < 0.5
+        && std::abs(known->height() - rect.height()) < 0.5)
+        return;
+    m_imageRects.insert(page, rect);
+    if (mounted() && page == currentPage())
+        m_bars->evaluateRecitationAutoHide();
 }
 
 std::optional<double> MushafReaderScreenState::recitedAyahBottom() const

@@ -97,10 +97,14 @@ SettingsController* MushafReaderScreenState::settings() const
     return ServiceRegistry::global().tryFind<SettingsController>();
 }
 
+FrameScheduler& MushafReaderScreenState::frameScheduler() const
+{
+    return m_ports.frames ? *m_ports.frames : FrameScheduler::instance();
+}
+
 void MushafReaderScreenState::afterFrame(std::function<void()> fn)
 {
-    FrameScheduler& frames = m_ports.frames ? *m_ports.frames : FrameScheduler::instance();
-    frames.runAfterFrame(this, std::move(fn));
+    frameScheduler().runAfterFrame(this, std::move(fn));
 }
 
 // ---------------------------------------------------------------------------------------

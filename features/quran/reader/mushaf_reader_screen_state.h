@@ -207,7 +207,12 @@ public:
     void syncPageControllerToPage(int page, bool force = false);
 
     // The leaves' callbacks.
-    Q_INVOKABLE void noteImageRect(int page, QRectF rect) { m_imageRects.insert(page, rect); }
+    // The frames the screen and its leaves wait for (the window's unless a port gives one).
+    FrameScheduler& frameScheduler() const;
+    // A leaf's page image on screen (scene coordinates). A rectangle whose top and height
+    // both moved by less than half a pixel is not news; a new one for the current page runs
+    // the bars' recitation rule again.
+    Q_INVOKABLE void noteImageRect(int page, QRectF rect);
     Q_INVOKABLE void notePaperRect(int page, QRectF rect) { m_paperRects.insert(page, rect); }
     // A single-page leaf's zoom (a MushafTransformationController) under its page, and the
     // zoom of a spread leaf under its leaf index.

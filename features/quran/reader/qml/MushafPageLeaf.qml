@@ -49,7 +49,6 @@ Item {
         continuousWidth: leaf.continuousWidth
         continuousReserve: leaf.continuousReserve
         view: leaf
-        onGeometryChanged: reportImageRect(leaf)
     }
     readonly property LeafSelection selection: leafState.selection
     // The recited ayah's wash, which a tap nobody else takes may dismiss.

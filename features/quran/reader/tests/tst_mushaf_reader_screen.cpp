@@ -19,8 +19,11 @@
 #include "core/guide/guide_service.h"
 #include "features/quran/chrome/reader_fold.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
+#include "packages/quran_audio/quran_audio_service.h"
 
 #include <QtGui/QColor>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
 using namespace sq;
@@ -169,6 +172,7 @@ private slots:
     void theBookmarkSavesAndUnsavesThePageAtOnce();
     void aBandPressKeepsTheBarsThirtySecondsMore();
     void theReturnCardOffersTheReadPageTowardIt();
+    void theCurrentLeafsImageRunsTheRecitationRule();
 };
 
 void TestMushafReaderScreen::init()
@@ -924,6 +928,96 @@ void TestMushafReaderScreen::theReturnCardOffersTheReadPageTowardIt()
     QCOMPARE(r.controller->currentPage(), 10);
     QVERIFY(!r.screen->returnCardShown());
     qunsetenv("SQ_GALLERY_RETURN_CARD");
+}
+
+void TestMushafReaderScreen::theCurrentLeafsImageRunsTheRecitationRule()
+{
+    auto& audio = ServiceRegistry::global().put(std::make_unique<QuranAudioService>());
+    struct ClearRegistry
+    {
+        ~ClearRegistry() { ServiceRegistry::global().clear(); }
+    } clearRegistry;
+    Reader r(2);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(800, 1000));
+    r.screen->noteBottomBarHeight(60); // the bars' edge: 1000 - 60
+    r.frame();
+    QVERIFY(r.screen->controlsVisible());
+    // Surah 2, ayah 1 is recited: its lines lie at 0.4 to 0.5 of page 2.
+    QuranAudioPlaybackState reciting;
+    reciting.status = QuranPlaybackStatus::playing;
+    reciting.voiceId = QStringLiteral("voice");
+    reciting.surahNumber = 2;
+    reciting.ayahNumber = 1;
+    audio.setStateForTesting(reciting);
+    r.settle();
+
+    QQuickWindow window;
+    window.resize(800, 1000);
+    QQuickItem view(window.contentItem());
+    view.setSize(QSizeF(800, 1000));
+    MushafTransformationController zoom;
+    MushafPageLeafState leaf;
+    leaf.setController(r.controller.get());
+    leaf.setScreen(r.screen.get());
+    leaf.setZoom(&zoom);
+    leaf.setPage(2);
+    leaf.setSize(QSizeF(800, 1000));
+    leaf.setView(&view);
+    leaf.componentComplete();
+    for (int i = 0; i < 5 && !leaf.dataLoaded(); ++i)
+        r.settle();
+    QVERIFY(leaf.dataLoaded());
+    const auto noted = [&] { return r.screen->imageRects().value(2); };
+    const auto reported = [&] { return view.mapRectToScene(leaf.imageRect()); };
+    // Laid out, the leaf reports its page image after the frame; the ayah lies well above
+    // the bars, which stay.
+    QVERIFY(noted().isEmpty());
+    r.frame();
+    QCOMPARE(noted(), reported());
+    QVERIFY(r.screen->controlsVisible());
+
+    // The pager comes to rest with the page lower on screen: the ayah now reaches the bars,
+    // which make way.
+    r.screen->pagerScroll(true, false);
+    view.setY(500);
+    r.frame();
+    QVERIFY(noted() != reported());
+    r.screen->pagerScroll(false, false);
+    r.frame();
+    QCOMPARE(noted(), reported());
+    QVERIFY(!r.screen->controlsVisible());
+
+    // A new layout (a resize) with the page back up: the bars come back.
+    view.setY(0);
+    leaf.setSize(QSizeF(800, 990));
+    r.frame();
+    QCOMPARE(noted(), reported());
+    QVERIFY(r.screen->controlsVisible());
+
+    // Back from a zoom the page is reported again.
+    view.setY(500);
+    QMatrix4x4 twice;
+    twice.scale(2, 2);
+    zoom.setValue(twice);
+    r.frame();
+    QVERIFY(noted() != reported());
+    zoom.setValue(QMatrix4x4());
+    r.frame();
+    QCOMPARE(noted(), reported());
+    QVERIFY(!r.screen->controlsVisible());
+
+    // Less than half a pixel of change is not news.
+    const QRectF stored = noted();
+    r.screen->noteImageRect(2, stored.translated(0, 0.3).adjusted(0, 0, 0, 0.3));
+    QCOMPARE(noted(), stored);
+    // Another page's image high up is stored but does not bring the bars back.
+    r.screen->noteImageRect(3, stored.translated(0, -500));
+    QCOMPARE(r.screen->imageRects().value(3), stored.translated(0, -500));
+    QVERIFY(!r.screen->controlsVisible());
+    // The same for the current page does.
+    r.screen->noteImageRect(2, stored.translated(0, -500));
+    QVERIFY(r.screen->controlsVisible());
 }
 
 QTEST_MAIN(TestMushafReaderScreen)
