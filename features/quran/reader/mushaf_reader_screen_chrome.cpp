@@ -6,6 +6,7 @@
 
 #include "core/async/when_finished.h"
 #include "core/guide/guide_service.h"
+#include "core/platform/haptics.h"
 #include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
@@ -285,6 +286,15 @@ void MushafReaderScreenState::dismissReturnCard()
 {
     if (mounted())
         m_ctrl->settleReading();
+}
+
+void MushafReaderScreenState::openFahrasAtTab(int tab)
+{
+    if (!mounted())
+        return;
+    Haptics::lightImpact();
+    m_bars->cancelAutoHide();
+    emit fahrasSheetRequested(std::clamp(tab, 0, 4));
 }
 
 } // namespace sq

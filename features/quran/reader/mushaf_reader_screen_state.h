@@ -258,6 +258,9 @@ public:
     {
         m_bars->restoreReaderChromeAfterSheet(wasVisible, wasPageChrome);
     }
+    // The index at a tab (0 surahs, 1 naqzas, 2 juz, 3 hizbs, 4 thumuns; clamped): a light
+    // haptic, the bars' auto-hide cancelled, then the view opens the index sheet.
+    Q_INVOKABLE void openFahrasAtTab(int tab);
     // The return card's tap and dismissal.
     Q_INVOKABLE void returnToReading();
     Q_INVOKABLE void dismissReturnCard();
@@ -356,6 +359,8 @@ signals:
     void keyFocusRequested();
     // A page stayed current for the settle delay.
     void pageSettled(int page);
+    // The index sheet should open at this tab (0 … 4).
+    void fahrasSheetRequested(int tab);
 
 private:
     SettingsController* settings() const;

@@ -239,8 +239,9 @@ Item {
             }
 
             // The page chrome, shown while the bars are hidden and deaf to input meanwhile. Its
-            // bookmark saves and unsaves the page; the other actions (the saved-pages sheet,
-            // index tabs) wait for the reader's operations.
+            // bookmark saves and unsaves the page; the surah chip opens the index at the surahs,
+            // the juz chip at the juz, the page plate and the hizb label at the thumuns. The
+            // saved-pages sheet waits for the reader's operations.
             PersistentReaderChrome {
                 objectName: "pageChrome"
                 anchors.fill: parent
@@ -254,6 +255,10 @@ Item {
                 spread: leaf.twoPageSpread
                 bookmarkedPages: leaf.screen.bookmarkedPages
                 toggleBookmarkAction: () => leaf.screen.togglePageBookmark(leaf.page)
+                surahTapAction: () => leaf.screen.openFahrasAtTab(0)
+                juzTapAction: () => leaf.screen.openFahrasAtTab(2)
+                pagePlateTapAction: () => leaf.screen.openFahrasAtTab(4)
+                hizbTapAction: () => leaf.screen.openFahrasAtTab(4)
                 windowSize: leaf.window
             }
 

@@ -8,6 +8,7 @@ import Qirfa.Quran.Chrome.Marks
 import Qirfa.Quran.Shared
 import Qirfa.Kit
 import Qirfa.Quran.Menu
+import Qirfa.Quran.Index
 
 // The reader tab: the pager of printed pages in its layout (single pages, two-page spreads
 // or the continuous scroll), the bars over it, the wheel and trackpad turns. The shell sets
@@ -72,6 +73,25 @@ Item {
         reciteHere: () => AppToast.show(screen, "التسميع غير متاح على هذا الجهاز")
         // The saved pages' store moves its revision on every change, and the reader follows it.
         reloadBookmarks: () => {}
+    }
+    // The index sheet at a tab, bracketed like every sheet of the reader: the bars go down
+    // while it is open and come back as they were once it has closed. The index moves the
+    // reader itself and closes its sheet after a jump.
+    property int fahrasSheetsOpened: 0
+    function showFahrasSheet(tab) {
+        const wasVisible = readerState.controlsVisible
+        const wasPageChrome = readerState.pageChromeVisible
+        readerState.hideControlsForSheet()
+        const restore = () => readerState.restoreReaderChromeAfterSheet(wasVisible, wasPageChrome)
+        fahrasSheetsOpened++
+        return FahrasSheet.show(screen, tab, null).then(restore, error => {
+            restore()
+            throw error
+        })
+    }
+    Connections {
+        target: readerState
+        function onFahrasSheetRequested(tab) { screen.showFahrasSheet(tab) }
     }
     function runMenuAction(id) {
         if (id === "overview" || id === "tafsir_under_ayahs")
@@ -155,6 +175,7 @@ Item {
                         onAction: id => screen.runMenuAction(id)
                     }
                 }
+                openIndex: () => readerState.openFahrasAtTab(0)
                 onSearchRequested: (route, args) => screen.routeRequested(route, args)
             }
         }

@@ -242,6 +242,90 @@ Item {
             tryVerify(() => !reader.state.returnCardShown)
         }
 
+        // The index sheet over the reader: its screen, once the sheet has opened.
+        function openFahrasScreen() {
+            let route = null
+            tryVerify(() => (route = KitWindow.topRoute()) !== null)
+            tryCompare(route, "progress", 1)
+            let found = null
+            tryVerify(() => (found = findFahrasScreen(route.sheet)) !== null)
+            return { route: route, screen: found }
+        }
+        function findFahrasScreen(item) {
+            if (!item)
+                return null
+            if (item.screenState !== undefined && item.initialFahrasTab !== undefined)
+                return item
+            const children = item.children || []
+            for (let i = 0; i < children.length; ++i) {
+                const found = findFahrasScreen(children[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The top bar's index button opens the index at the surahs with the bars down for the
+        // sheet; a tap on a row moves the reader, closes the sheet and brings the bars back.
+        function test_theIndexButtonOpensTheIndex() {
+            reader.state.showControls()
+            tryCompare(reader, "chromeFade", 1)
+            const top = findChild(reader, "readerTopBar")
+            let button = null
+            tryVerify(() => (button = findChild(top, "rehal")) !== null)
+            const opened = reader.fahrasSheetsOpened
+            mouseClick(button.parent)
+            compare(reader.fahrasSheetsOpened, opened + 1)
+            const sheet = openFahrasScreen()
+            compare(sheet.screen.initialFahrasTab, 0)
+            compare(sheet.screen.screenState.selectedTab, 0)
+            verify(!reader.state.controlsVisible)
+            // The reader's surah is the anchor; the next surah's row takes the reader there.
+            tryVerify(() => sheet.screen.screenState.rowCount > 1)
+            const anchor = sheet.screen.screenState.anchorIndex
+            const target = anchor + 1 < sheet.screen.screenState.rowCount ? anchor + 1 : anchor - 1
+            const page = reader.state.controller.currentPage
+            sheet.screen.screenState.open(target)
+            tryVerify(() => KitWindow.topRoute() === null)
+            verify(reader.state.controller.currentPage !== page)
+            tryVerify(() => reader.state.controlsVisible)
+        }
+
+        // The page chrome's chips and foot open the index at their tabs (juz 2, thumuns 4);
+        // once the sheet has closed the page keeps its chrome and the bars stay down.
+        function test_thePageChromeOpensTheIndexAtItsTab_data() {
+            return [
+                { tag: "surah chip", action: "surahTapAction", tab: 0 },
+                { tag: "juz chip", action: "juzTapAction", tab: 2 },
+                { tag: "page plate", action: "pagePlateTapAction", tab: 4 },
+                { tag: "hizb label", action: "hizbTapAction", tab: 4 },
+            ]
+        }
+        function test_thePageChromeOpensTheIndexAtItsTab(data) {
+            reader.state.hideControls()
+            tryVerify(() => reader.state.pageChromeVisible)
+            let chrome = null
+            tryVerify(() => (chrome = findChromes(reader).find(c => c.page === 10)) !== undefined)
+            chrome[data.action]()
+            const sheet = openFahrasScreen()
+            compare(sheet.screen.screenState.selectedTab, data.tab)
+            sheet.route.dismiss()
+            tryVerify(() => KitWindow.topRoute() === null)
+            tryVerify(() => reader.state.pageChromeVisible)
+            verify(!reader.state.controlsVisible)
+        }
+
+        function test_anIndexTabOutOfRangeIsClamped_data() {
+            return [{ tag: "below", tab: -3, expected: 0 }, { tag: "above", tab: 9, expected: 4 }]
+        }
+        function test_anIndexTabOutOfRangeIsClamped(data) {
+            reader.state.openFahrasAtTab(data.tab)
+            const sheet = openFahrasScreen()
+            compare(sheet.screen.initialFahrasTab, data.expected)
+            sheet.route.dismiss()
+            tryVerify(() => KitWindow.topRoute() === null)
+        }
+
         function findChromes(item) {
             let out = item.objectName === "pageChrome" ? [item] : []
             for (let i = 0; i < item.children.length; ++i)
