@@ -3,6 +3,7 @@
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/printed/views/printed_phrase.h"
 
+#include "core/async/when_finished.h"
 #include "core/numerals/numerals.h"
 #include "core/platform/haptics.h"
 #include "core/registry/service_registry.h"
@@ -130,7 +131,7 @@ void SurahListScreenState::ensureJuzRows()
     if (m_juzStarts || m_juzLoading || !m_controller)
         return;
     m_juzLoading = true;
-    m_controller->getJuzStarts().then(this, [this](QFuture<QList<JuzStartRow>> done) {
+    whenFinished(this, m_controller->getJuzStarts(), [this](SurahListScreenState&, QFuture<QList<JuzStartRow>> done) {
         m_juzLoading = false;
         try {
             m_juzStarts = done.result();
@@ -146,7 +147,7 @@ void SurahListScreenState::loadTabLabels()
 {
     if (!m_controller)
         return;
-    m_controller->getFahrasTabLabels().then(this, [this](QFuture<FahrasTabLabels> done) {
+    whenFinished(this, m_controller->getFahrasTabLabels(), [this](SurahListScreenState&, QFuture<FahrasTabLabels> done) {
         try {
             const FahrasTabLabels labels = done.result().forUiTabs();
             m_labels = {labels.surah, labels.naqza, labels.juz, labels.hizb, labels.thumn};
@@ -265,7 +266,7 @@ void SurahListScreenState::open(int index)
         break;
     }
     const QString failure = fahrasTabTexts(m_tab).failure;
-    jump.then(this, [this, failure](QFuture<bool> done) {
+    whenFinished(this, jump, [this, failure](SurahListScreenState&, QFuture<bool> done) {
         bool ok = false;
         try {
             ok = done.result();
@@ -293,13 +294,13 @@ void SurahListScreenState::rowBuilt(int index)
     if (thumn) {
         const int id = thumn->id;
         if (!m_controller->peekThumnDisplayTitle(*thumn))
-            m_controller->resolveThumnDisplayTitle(*thumn).then(this, [this](QFuture<QString>) { bumpFacts(); });
+            whenFinished(this, m_controller->resolveThumnDisplayTitle(*thumn), [this](SurahListScreenState&, QFuture<QString>) { bumpFacts(); });
         if (!m_controller->peekThumnOpeningLocation(*thumn))
-            m_controller->resolveThumnOpeningLocation(*thumn).then(
-                this, [this](QFuture<std::optional<ThumnOpeningLocation>>) { bumpFacts(); });
+            whenFinished(this, m_controller->resolveThumnOpeningLocation(*thumn),
+                         [this](SurahListScreenState&, QFuture<std::optional<ThumnOpeningLocation>>) { bumpFacts(); });
         if (!FahrasOpenings::instance().settled(id) && FahrasOpenings::instance().source().available()) {
             m_openingFailed.remove(id);
-            FahrasOpenings::instance().request(*thumn).then(this, [this, id](QFuture<OptionalVerse> done) {
+            whenFinished(this, FahrasOpenings::instance().request(*thumn), [this, id](SurahListScreenState&, QFuture<OptionalVerse> done) {
                 try {
                     done.waitForFinished();
                 } catch (...) {
