@@ -189,7 +189,7 @@ private slots:
     // "offline" at once, and the proxy standing in for the network sees nothing.
     void testModeSendsNothingElsewhere()
     {
-        QVERIFY(isTestMode());
+        QVERIFY(sq::isTestMode());
         LoopbackHttpServer proxy;
         QNetworkProxy::setApplicationProxy(
             QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
@@ -201,9 +201,9 @@ private slots:
         QVERIFY2(result.detail.startsWith(u"test mode"), qPrintable(result.detail));
         QTest::qWait(100);
         QCOMPARE(proxy.requests().size(), 0);
-        QVERIFY(isLoopbackHttpUrl(QUrl(QStringLiteral("http://localhost:8080/a"))));
-        QVERIFY(isLoopbackHttpUrl(QUrl(QStringLiteral("https://[::1]/a"))));
-        QVERIFY(!isLoopbackHttpUrl(QUrl(QStringLiteral("https://127.0.0.1.example.com/a"))));
+        QVERIFY(sq::isLoopbackHttpUrl(QUrl(QStringLiteral("http://localhost:8080/a"))));
+        QVERIFY(sq::isLoopbackHttpUrl(QUrl(QStringLiteral("https://[::1]/a"))));
+        QVERIFY(!sq::isLoopbackHttpUrl(QUrl(QStringLiteral("https://127.0.0.1.example.com/a"))));
     }
 
     void followsRedirectsOnlyWherePermitted_data()
