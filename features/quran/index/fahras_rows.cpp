@@ -126,23 +126,32 @@ QList<FahrasRow> fahrasSurahRows(const QList<SurahModel>& surahs)
     return rows;
 }
 
+// The row of a division (naqza or hizb) that opens with thumn `t`: its number, the thumn's
+// title, and a subtitle of the surah's name, the juz and `tail`, spanning the surah and juz.
+static FahrasRow divisionOpeningRow(const ThumunModel& t, int number, const VocalizedName& vocalized,
+                                    const QString& tail)
+{
+    FahrasRow row;
+    row.kind = FahrasTileKind::ResolvedThumn;
+    row.number = number;
+    row.title = t.name;
+    row.thumn = t;
+    const QString name = vocalized(t.surah, t.surahNumber);
+    row.subtitle = name + QStringLiteral(" · الجزء ") + fahrasNumber(t.juz) + tail;
+    row.spans = true;
+    row.spanSurah = t.surahNumber.value_or(0);
+    row.spanName = name;
+    row.spanJuz = t.juz;
+    return row;
+}
+
 QList<FahrasRow> fahrasNaqzaRows(const QList<ThumunModel>& firstPerNaqza, const VocalizedName& vocalized)
 {
     QList<FahrasRow> rows;
     for (const ThumunModel& t : firstPerNaqza) {
-        FahrasRow row;
-        row.kind = FahrasTileKind::ResolvedThumn;
-        row.number = t.naqza;
-        row.title = t.name;
-        row.thumn = t;
-        const QString name = vocalized(t.surah, t.surahNumber);
-        row.subtitle = name + QStringLiteral(" · الجزء ") + fahrasNumber(t.juz) + QStringLiteral(" · النقزة ")
-                       + fahrasNumber(t.naqza);
-        row.spans = true;
-        row.spanSurah = t.surahNumber.value_or(0);
-        row.spanName = name;
-        row.spanJuz = t.juz;
-        row.spanTail = QStringLiteral(" · النقزة ") + fahrasNumber(t.naqza);
+        const QString tail = QStringLiteral(" · النقزة ") + fahrasNumber(t.naqza);
+        FahrasRow row = divisionOpeningRow(t, t.naqza, vocalized, tail);
+        row.spanTail = tail;
         row.markKey = fahrasMarkKey(FahrasTab::Naqza, {{}, t.juz, t.hizb});
         QStringList texts{t.name};
         addFahrasNumber(texts, t.naqza, true);
@@ -199,18 +208,7 @@ QList<FahrasRow> fahrasHizbRows(const QList<ThumunModel>& firstPerHizb, const Vo
 {
     QList<FahrasRow> rows;
     for (const ThumunModel& t : firstPerHizb) {
-        FahrasRow row;
-        row.kind = FahrasTileKind::ResolvedThumn;
-        row.number = t.hizb;
-        row.title = t.name;
-        row.thumn = t;
-        const QString name = vocalized(t.surah, t.surahNumber);
-        row.subtitle = name + QStringLiteral(" · الجزء ") + fahrasNumber(t.juz) + QStringLiteral(" · الحزب ")
-                       + fahrasNumber(t.hizb);
-        row.spans = true;
-        row.spanSurah = t.surahNumber.value_or(0);
-        row.spanName = name;
-        row.spanJuz = t.juz;
+        FahrasRow row = divisionOpeningRow(t, t.hizb, vocalized, QStringLiteral(" · الحزب ") + fahrasNumber(t.hizb));
         row.spanHizb = t.hizb;
         row.markKey = fahrasMarkKey(FahrasTab::Hizb, {{}, 0, t.hizb});
         QStringList texts{t.name};
