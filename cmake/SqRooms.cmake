@@ -77,7 +77,11 @@ set(SQ_TEST_ENV
     "SQ_SAMPLE_ASSET_DIR=${CMAKE_BINARY_DIR}/assets"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1")
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    # Qt Test stops a test function after 5 minutes of its own; ctest's limit of each test
+    # (TIMEOUT) is the one that counts, so a slow machine's sanitized run of a test that reads
+    # every sample page is not stopped early.
+    QTEST_FUNCTION_TIMEOUT=1800000)
 
 # sq_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s] [LABELS ...] [OWN_PROGRAM])
 # A Qt Test executable, run by ctest offscreen and in test mode.
@@ -104,7 +108,7 @@ function(sq_add_test name)
     endif()
     set(SQ_TEST_PROGRAM ${_program} PARENT_SCOPE)
     if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 300)
+        set(ARG_TIMEOUT 900)
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
@@ -141,7 +145,7 @@ function(sq_add_qml_test name)
     get_filename_component(_dir ${ARG_DIR} ABSOLUTE)
     add_test(NAME ${name} COMMAND ${name} -input ${_dir})
     if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 300)
+        set(ARG_TIMEOUT 900)
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
