@@ -47,18 +47,26 @@ public:
     const std::optional<GlassTabAccessory>& tabAccessory() const { return m_tabAccessory; }
     void setTabAccessory(std::optional<GlassTabAccessory> accessory);
 
-    // The callbacks of the reader screen that is bound; cleared only by their owner.
+    // The slots a reader screen fills (with the ticker key, eight); cleared only by the
+    // screen that filled them, so a newer screen's survive an older one's tear-down.
     struct Callbacks
     {
         const void* owner = nullptr;
-        std::function<void()> openSettings, arm, openBand, activity;
+        std::function<void()> openSettings, arm, openBand, activity, lower, tasmeeCapsuleTap, tasmeeCapsuleAction;
     };
-    void bind(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    void bind(Callbacks callbacks, const QString& tickerKey = {})
+    {
+        m_callbacks = std::move(callbacks);
+        m_tickerHostKey = tickerKey;
+    }
     void unbind(const void* owner)
     {
-        if (m_callbacks.owner == owner)
-            m_callbacks = {};
+        if (m_callbacks.owner != owner)
+            return;
+        m_callbacks = {};
+        m_tickerHostKey.clear();
     }
+    const Callbacks& callbacks() const { return m_callbacks; }
     const void* boundOwner() const { return m_callbacks.owner; }
     void activity() const
     {

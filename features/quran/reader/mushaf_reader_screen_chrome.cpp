@@ -1,11 +1,13 @@
-// The reader screen's chrome: its bars (ReaderBarsControl), the Escape command
-// (ReaderBackHandling), the layers' values (ReaderScaffold) and the return card
-// (ReaderReturnCardPlacement), wired to the screen's own state.
+// The reader screen's chrome: its bars (ReaderBarsControl) with the fold's slots and the taps
+// on the page, the Escape command (ReaderBackHandling), the layers' values (ReaderScaffold),
+// the return card (ReaderReturnCardPlacement), the saved pages (ReaderPageBookmarks) and the
+// ticker's preview (ReaderTickerPreview), wired to the screen's own state.
 
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
 #include "core/async/when_finished.h"
 #include "core/guide/guide_service.h"
+#include "core/kit/app_toast.h"
 #include "core/platform/haptics.h"
 #include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
@@ -61,6 +63,9 @@ ReaderBarsControl* MushafReaderScreenState::makeBars()
     p.afterFrame = [this](std::function<void()> fn) { afterFrame(std::move(fn)); };
     p.fold = m_ports.fold;
     p.isDesktop = [this] { return m_isDesktop; };
+    // The overview is not built: it is never open, so these are never called.
+    p.setOverview = [](bool) {};
+    p.overviewTurn = [](int) {};
     auto* bars = new ReaderBarsControl(std::move(p), this);
     connect(bars, &ReaderBarsControl::controlsVisibleChanged, this, [this] {
         emit controlsVisibleChanged();
@@ -70,6 +75,85 @@ ReaderBarsControl* MushafReaderScreenState::makeBars()
     connect(bars, &ReaderBarsControl::bottomBarHeightChanged, this, &MushafReaderScreenState::refreshScaffold);
     connect(bars, &ReaderBarsControl::visibilityReported, this, &MushafReaderScreenState::controlsVisibilityReported);
     return bars;
+}
+
+ReaderPageBookmarks* MushafReaderScreenState::makePageBookmarks()
+{
+    ReaderPageBookmarks::Ports p;
+    p.store = m_ports.pageBookmarkStore;
+    p.mounted = [this] { return mounted(); };
+    p.toast = [this](const ToastRequest& request) {
+        if (m_guideContext)
+            AppToast::instance()->show(m_guideContext, request);
+    };
+    p.cancelAutoHide = [this] { m_bars->cancelAutoHide(); };
+    p.lowerBarsForSheet = [this] {
+        const std::pair<bool, bool> was{controlsVisible(), pageChromeVisible()};
+        m_bars->hideControlsForSheet();
+        return was;
+    };
+    p.restoreBarsAfterSheet = [this](bool wasVisible, bool wasPageChrome) {
+        m_bars->restoreReaderChromeAfterSheet(wasVisible, wasPageChrome);
+    };
+    p.sheetHeightFactor = [this](double small, double medium, double large) {
+        ReaderChromeWindow window;
+        window.size = m_lastScreenSize.value_or(QSizeF());
+        return readerSheetHeightFactor(window, small, medium, large);
+    };
+    auto* bookmarks = new ReaderPageBookmarks(std::move(p), this);
+    connect(bookmarks, &ReaderPageBookmarks::pagesChanged, this, &MushafReaderScreenState::bookmarkedPagesChanged);
+    return bookmarks;
+}
+
+ReaderTickerPreview* MushafReaderScreenState::makeTickerPreview()
+{
+    ReaderTickerPreview::Ports p;
+    p.clock = &m_clock;
+    p.mounted = [this] { return mounted(); };
+    p.peek = [this](int page) { return m_ctrl ? m_ctrl->peekChromeForLibyanPage(page) : std::nullopt; };
+    p.resolve = [this](int page) {
+        return m_ctrl ? m_ctrl->resolveChromeForLibyanPage(page) : QFuture<MushafPageChrome>();
+    };
+    p.warm = [this](int page) { precachePagesAround(page, 0); };
+    return new ReaderTickerPreview(std::move(p), this);
+}
+
+void MushafReaderScreenState::bindReaderFold()
+{
+    // The fold is never active here: its slots are filled so that a screen's calls are the
+    // same everywhere, and a newer screen's stay when this one tears down (unbind by owner).
+    ReaderFold& fold = m_ports.fold ? *m_ports.fold : ReaderFold::instance();
+    ReaderFold::Callbacks fill;
+    fill.owner = this;
+    fill.openSettings = [this] {
+        if (mounted())
+            emit readerSettingsRequested();
+    };
+    fill.arm = [this, f = &fold] {
+        if (!f->active())
+            return;
+        m_bars->setPlayerArmed(true);
+        f->setRaised(true);
+    };
+    fill.openBand = [this, f = &fold] {
+        if (!f->active())
+            return;
+        m_bars->setPlayerRevealed(true);
+        f->setRaised(true);
+    };
+    fill.activity = [this] {
+        if (controlsVisible())
+            startAutoHideTimer();
+    };
+    fill.lower = [this, f = &fold] {
+        if (!f->active())
+            return;
+        m_bars->setPlayerRevealed(false);
+        m_bars->setPlayerArmed(false);
+    };
+    fill.tasmeeCapsuleTap = [] {};
+    fill.tasmeeCapsuleAction = [] {};
+    fold.bind(std::move(fill), QStringLiteral("reader-fold-ticker-%1").arg(quintptr(this), 0, 16));
 }
 
 ReaderBackHandling::Ports MushafReaderScreenState::backPorts()
@@ -262,11 +346,17 @@ void MushafReaderScreenState::toggleControls()
     m_bars->toggleControls();
 }
 
-void MushafReaderScreenState::pageTapped()
+void MushafReaderScreenState::pageTapped(QPointF scenePoint)
 {
-    if (!mounted())
+    if (!mounted() || m_selection->pageTrayOpen() || m_multiTouch)
         return;
-    toggleControls();
+    const double width = m_lastScreenSize && m_lastScreenSize->width() > 0 ? m_lastScreenSize->width()
+                       : m_guideContext                                     ? m_guideContext->width()
+                                                                            : 0;
+    double x = width / 2;
+    if (scenePoint.x() >= 0)
+        x = m_guideContext ? m_guideContext->mapFromScene(scenePoint).x() : scenePoint.x();
+    m_bars->tapUp(x, width);
     emit keyFocusRequested();
 }
 

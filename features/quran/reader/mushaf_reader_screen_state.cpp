@@ -64,6 +64,8 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     , m_back(backPorts())
 {
     m_bars = makeBars();
+    m_pageBookmarks = makePageBookmarks();
+    m_tickerPreview = makeTickerPreview();
     if (!m_ports.controller)
         m_ports.controller = registeredController;
     if (!m_ports.art)
@@ -76,6 +78,7 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     };
     // The marks of the shared notes store (an empty map when it cannot be read).
     selection.loadMarks = [] { return QuranNotesRepository::shared().getMarkIndex(); };
+    selection.markPageBookmarked = [this](int page) { return m_pageBookmarks->markPageBookmarked(page); };
     m_selection = new ReaderSelection(std::move(selection), this);
     connect(m_selection, &ReaderSelection::pageTrayOpenChanged, this, &MushafReaderScreenState::onPageTrayOpen);
     connect(m_selection, &ReaderSelection::trayCloseRequestsChanged, this,
@@ -151,11 +154,7 @@ void MushafReaderScreenState::start()
     // 6. Keep-awake.
     applyKeepAwake();
     // 7. The reader controller (above), the fold, the cued page.
-    ReaderFold& fold = m_ports.fold ? *m_ports.fold : ReaderFold::instance();
-    fold.bind({this, {}, {}, {}, [this] {
-                   if (controlsVisible())
-                       startAutoHideTimer();
-               }});
+    bindReaderFold();
     m_cuedPage = m_ctrl->currentPage();
     // 8. The recitation's running state and ayah, for the bars' rules.
     followPlayback();
@@ -211,12 +210,10 @@ void MushafReaderScreenState::start()
     if (m_isDesktop)
         registerDesktopCommands();
     // 20. The page bookmarks.
-    loadPageBookmarks();
-    m_subscriptions << connect(&PageBookmarkStore::shared(), &PageBookmarkStore::revisionChanged, this,
-                               [this] { loadPageBookmarks(); });
+    m_pageBookmarks->start();
     // 21. The bars' auto-hide, the layers' values.
     startChrome();
-    // 22. The ticker's preview (with the bars).
+    // 22. The ticker's preview (ReaderTickerPreview, fed by the bottom bar).
     // 23. The current page's picture first.
     warmVisiblePage(m_ctrl->currentPage());
     // 24. After the first frame: the pager on the page, its neighbours warmed.
@@ -247,6 +244,8 @@ void MushafReaderScreenState::tearDown()
     (m_ports.fold ? *m_ports.fold : ReaderFold::instance()).unbind(this);
     if (DisplayKeepAwake::isAwake() && !DisplayKeepAwake::set(false))
         debugLog(QStringLiteral("[MushafReader] "), QStringLiteral("wakelock disable failed: SetThreadExecutionState"));
+    m_pageBookmarks->stop();
+    m_tickerPreview->dispose();
     // 2. The settle debouncer (a pending page is delivered), the dwell, the overview value.
     if (m_pageSettle)
         m_pageSettle->dispose();
@@ -361,50 +360,6 @@ void MushafReaderScreenState::applyKeepAwake()
     if (awake != DisplayKeepAwake::isAwake() && !DisplayKeepAwake::set(awake))
         debugLog(QStringLiteral("[MushafReader] "), QStringLiteral("wakelock %1 failed: SetThreadExecutionState")
                                                         .arg(awake ? QStringLiteral("enable") : QStringLiteral("disable")));
-}
-
-void MushafReaderScreenState::togglePageBookmark(int page)
-{
-    if (page < 1)
-        return;
-    // The icon follows at once; the store's revision brings the stored list back after the
-    // write (and after a failure, the list as it stands).
-    if (!m_bookmarkedPages.remove(page))
-        m_bookmarkedPages.insert(page);
-    emit bookmarkedPagesChanged();
-    whenFinished(this, PageBookmarkStore::shared().toggle(page), [page](MushafReaderScreenState& self, QFuture<bool> done) {
-        try {
-            done.waitForFinished();
-        } catch (...) {
-            debugLog(QStringLiteral("[MushafReader] "), QStringLiteral("page %1 not saved: ").arg(page)
-                                                            + exceptionText(std::current_exception()));
-            self.loadPageBookmarks();
-        }
-    });
-}
-
-void MushafReaderScreenState::loadPageBookmarks()
-{
-    whenFinished(this, PageBookmarkStore::shared().pages(),
-                 [generation = m_generation](MushafReaderScreenState& self, QFuture<QList<int>> done) {
-        if (generation != self.m_generation || !self.mounted())
-            return;
-        try {
-            done.waitForFinished();
-        } catch (...) {
-            debugLog(QStringLiteral("[MushafReader] "),
-                     QStringLiteral("saved pages not read: ") + exceptionText(std::current_exception()));
-            return;
-        }
-        if (done.resultCount() == 0)
-            return;
-        const QList<int> saved = done.result();
-        const QSet<int> pages(saved.cbegin(), saved.cend());
-        if (pages != self.m_bookmarkedPages) {
-            self.m_bookmarkedPages = pages;
-            emit self.bookmarkedPagesChanged();
-        }
-    });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -563,12 +518,7 @@ QVariant MushafReaderScreenState::pagerPositionValue() const
 
 QVariantList MushafReaderScreenState::bookmarkedPagesValue() const
 {
-    QList<int> pages(m_bookmarkedPages.begin(), m_bookmarkedPages.end());
-    std::sort(pages.begin(), pages.end());
-    QVariantList out;
-    for (int p : pages)
-        out.append(p);
-    return out;
+    return m_pageBookmarks->pagesValue();
 }
 
 QString MushafReaderScreenState::pageAsset(int page) const

@@ -9,6 +9,8 @@
 #include "features/quran/reader/page_turn_gestures.h"
 #include "features/quran/reader/reader_back_handling.h"
 #include "features/quran/reader/reader_bars_control.h"
+#include "features/quran/reader/reader_page_bookmarks.h"
+#include "features/quran/reader/reader_ticker_preview.h"
 #include "features/quran/reader/reader_return_card_placement.h"
 #include "features/quran/reader/reader_scaffold.h"
 #include "features/quran/reader/reader_jump_plan.h"
@@ -44,6 +46,7 @@ class PageSettleDebouncer;
 class ReaderPageArt;
 class SdqFullPageController;
 class SettingsController;
+class PageBookmarkStore;
 
 // The state of the reader screen: which layout is in force (single pages, two-page spreads
 // or the continuous scroll), the pager controllers, page turns by key, wheel, trackpad and
@@ -51,7 +54,7 @@ class SettingsController;
 // and the screen's start-up and tear-down. The views (MushafReaderScreen.qml) bind to it and
 // report the pagers' movements; every rule is here. The state coordinates classes of one
 // concern each (ReaderSelection, ReaderBarsControl, ReaderBackHandling, ReaderScaffold,
-// ReaderReturnCardPlacement); its own code is split by concern: mushaf_reader_screen_state.cpp
+// ReaderReturnCardPlacement, ReaderPageBookmarks, ReaderTickerPreview); its own code is split by concern: mushaf_reader_screen_state.cpp
 // (start-up, tear-down, configuration, leaves), _layout.cpp, _turns.cpp (turns and jumps),
 // _chrome.cpp (bars, Escape, layers, return card), _zoom.cpp and _guide.cpp.
 //
@@ -107,6 +110,10 @@ class MushafReaderScreenState : public QObject
     Q_PROPERTY(bool goldPageEdge READ goldPageEdge NOTIFY settingsChanged)
     Q_PROPERTY(double slotHeight READ slotHeight WRITE setSlotHeight NOTIFY slotHeightChanged)
     Q_PROPERTY(QVariantList bookmarkedPages READ bookmarkedPagesValue NOTIFY bookmarkedPagesChanged)
+    // The saved pages with their toggle and sheet (ReaderPageBookmarks).
+    Q_PROPERTY(sq::ReaderPageBookmarks* pageBookmarks READ pageBookmarks CONSTANT)
+    // The ticker's preview page in, its header out (ReaderTickerPreview).
+    Q_PROPERTY(sq::ReaderTickerPreview* tickerPreview READ tickerPreview CONSTANT)
     Q_PROPERTY(bool overviewOpen READ overviewOpen CONSTANT)
     Q_PROPERTY(int trayCloseRequests READ trayCloseRequests NOTIFY trayCloseRequestsChanged)
     // The leaves' selections: the open tray, its page, the ayah marks and the actions' calls.
@@ -139,6 +146,8 @@ public:
         MushafZoomGlide* zoomGlide = nullptr;
         // The playback status; empty: the registered QuranAudioService's, none without one.
         std::function<std::optional<QuranPlaybackStatus>()> playbackStatus;
+        // The saved pages' store; empty: the process-wide one.
+        std::function<PageBookmarkStore&()> pageBookmarkStore;
         // The recited ayah's lowest ink line on screen; empty: from the recited ayah's region
         // and the current page's image rectangle noted by its leaf.
         std::function<std::optional<double>()> recitedAyahBottom;
@@ -201,8 +210,9 @@ public:
     Q_INVOKABLE bool panZoomUpdate(double panDx, double panDy, double scale);
     QFuture<void> jumpTo(int page);
     Q_INVOKABLE void jumpToPage(int page) { jumpTo(page); }
-    // The page chrome's bookmark: saves or unsaves the page through the page-bookmark store.
-    Q_INVOKABLE void togglePageBookmark(int page);
+    // The page chrome's bookmark: saves or unsaves the page (ReaderPageBookmarks::togglePage).
+    Q_INVOKABLE void togglePageBookmark(int page) { m_pageBookmarks->togglePage(page); }
+    Q_INVOKABLE void openBookmarksSheet() { m_pageBookmarks->openBookmarksSheet(); }
     void precachePagesAround(int page, int radius = kPrecacheRadius);
     void syncPageControllerToPage(int page, bool force = false);
 
@@ -245,8 +255,11 @@ public:
     Q_INVOKABLE void showControls();
     Q_INVOKABLE void hideControls();
     Q_INVOKABLE void toggleControls();
-    // A tap on the page: the bars toggle and the reader asks for the keyboard focus.
-    Q_INVOKABLE void pageTapped();
+    // A tap nobody on the page took, at a point in scene coordinates (none: the centre): the
+    // bars toggle, or the overview turns or closes (ReaderBarsControl::tapUp), and the reader
+    // asks for the keyboard focus. No tap counts while a page tray is open or two fingers are
+    // down.
+    Q_INVOKABLE void pageTapped(QPointF scenePoint = QPointF(-1, -1));
     // A press on the bottom bar's band: the bars stay 30 s more.
     Q_INVOKABLE void bottomBandPressed();
     // The view's reports: the bottom bar's height, the bars' fade at rest hidden.
@@ -310,7 +323,9 @@ public:
     double slotHeight() const { return m_slotHeight; }
     void setSlotHeight(double height);
     QVariantList bookmarkedPagesValue() const;
-    const QSet<int>& bookmarkedPages() const { return m_bookmarkedPages; }
+    const QSet<int>& bookmarkedPages() const { return m_pageBookmarks->pages(); }
+    ReaderPageBookmarks* pageBookmarks() const { return m_pageBookmarks; }
+    ReaderTickerPreview* tickerPreview() const { return m_tickerPreview; }
     // The user's ayah marks by "surah:ayah", reloaded whenever the shared notes store changes.
     const QHash<QString, AyahMark>& ayahMarks() const { return m_selection->ayahMarks(); }
     ReaderSelection* selection() const { return m_selection; }
@@ -361,6 +376,8 @@ signals:
     void pageSettled(int page);
     // The index sheet should open at this tab (0 … 4).
     void fahrasSheetRequested(int tab);
+    // The fold's settings opener: the reader settings sheet should open.
+    void readerSettingsRequested();
 
 private:
     SettingsController* settings() const;
@@ -403,7 +420,10 @@ private:
     bool recitationRuleApplies() const;
     void applyInView();
     void applyKeepAwake();
-    void loadPageBookmarks();
+    void loadPageBookmarks() { m_pageBookmarks->load(); }
+    ReaderPageBookmarks* makePageBookmarks();
+    ReaderTickerPreview* makeTickerPreview();
+    void bindReaderFold();
     void loadAyahMarks() { m_selection->loadAyahMarks(); }
     void onPageTrayOpen(bool open);
     void initFullPage();
@@ -470,7 +490,8 @@ private:
     QPointer<MushafZoomGlide> m_zoomGlide;
     QHash<int, QRectF> m_imageRects;
     QHash<int, QRectF> m_paperRects;
-    QSet<int> m_bookmarkedPages;
+    ReaderPageBookmarks* m_pageBookmarks = nullptr;
+    ReaderTickerPreview* m_tickerPreview = nullptr;
 
     // Chrome.
     ReaderBarsControl* m_bars = nullptr;

@@ -109,8 +109,41 @@ void ReaderBarsControl::hideControls()
     setPageChromeVisible(chrome);
 }
 
+ReaderTapOutcome readerTapOutcome(bool overviewOpen, double x, double width)
+{
+    if (!overviewOpen)
+        return {};
+    const double d = x - width / 2;
+    if (std::abs(d) > width * 0.74 / 2)
+        return {ReaderTapKind::TurnOverview, d < 0 ? 1 : -1};
+    return {ReaderTapKind::CloseOverview, 0};
+}
+
+void ReaderBarsControl::tapUp(double x, double width)
+{
+    const ReaderTapOutcome outcome = readerTapOutcome(flag(m_ports.overviewOpen), x, width);
+    switch (outcome.kind) {
+    case ReaderTapKind::ToggleBars:
+        toggleControls();
+        break;
+    case ReaderTapKind::TurnOverview:
+        if (m_ports.overviewTurn)
+            m_ports.overviewTurn(outcome.turn);
+        break;
+    case ReaderTapKind::CloseOverview:
+        if (m_ports.setOverview)
+            m_ports.setOverview(false);
+        break;
+    }
+}
+
 void ReaderBarsControl::toggleControls()
 {
+    if (flag(m_ports.overviewOpen)) {
+        if (m_ports.setOverview)
+            m_ports.setOverview(false);
+        return;
+    }
     if (m_controlsVisible)
         hideControls();
     else

@@ -38,6 +38,18 @@ struct RecitationChromeInputs
 // shown); show again once it is more than 32 px above that edge, only when this rule hid them.
 RecitationChromeStep recitationChromeStep(const RecitationChromeInputs& in);
 
+// What a tap on the page does: outside the overview the bars toggle; in it a tap farther than
+// 0.37 of the width from the centre (beside the centred page card) turns the overview, +1
+// left of the centre and -1 right of it, and a nearer one closes it.
+enum class ReaderTapKind { ToggleBars, TurnOverview, CloseOverview };
+struct ReaderTapOutcome
+{
+    ReaderTapKind kind = ReaderTapKind::ToggleBars;
+    int turn = 0;
+    bool operator==(const ReaderTapOutcome&) const = default;
+};
+ReaderTapOutcome readerTapOutcome(bool overviewOpen, double x, double width);
+
 class ReaderBarsControl : public QObject
 {
     Q_OBJECT
@@ -80,6 +92,9 @@ public:
         ReaderFold* fold = nullptr;
         // Empty: a desktop.
         std::function<bool()> isDesktop;
+        // The overview's close and turn (the overview's own work).
+        std::function<void(bool open)> setOverview;
+        std::function<void(int step)> overviewTurn;
     };
 
     explicit ReaderBarsControl(Ports ports, QObject* parent = nullptr);
@@ -101,7 +116,10 @@ public:
 
     void showControls();
     void hideControls();
+    // An open overview closes; else the bars hide when shown and show when hidden.
     void toggleControls();
+    // A tap on the page at x of a screen `width` wide (readerTapOutcome).
+    void tapUp(double x, double width);
     void startAutoHideTimer();
     void cancelAutoHide() { m_autoHideTimer.cancel(); }
     // The recitation rule's own show or hide: not counted as the reader's.

@@ -109,7 +109,7 @@ std::optional<ReaderSelection::HandedTray> ReaderSelection::takeHanded(int page)
 
 QFuture<void> ReaderSelection::markPageBookmarked(int page)
 {
-    return PageBookmarkStore::shared().mark(page);
+    return m_ports.markPageBookmarked ? m_ports.markPageBookmarked(page) : PageBookmarkStore::shared().mark(page);
 }
 
 void ReaderSelection::startTasmeeForAyah(int surah, int ayah)

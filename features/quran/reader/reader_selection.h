@@ -41,6 +41,8 @@ public:
         std::function<void()> pauseAutoScroll;
         // The marks of the shared notes store; an empty map when it cannot be read.
         std::function<QFuture<QHash<QString, AyahMark>>()> loadMarks;
+        // The screen's saved pages (ReaderPageBookmarks); empty: the page-bookmark store.
+        std::function<QFuture<void>(int page)> markPageBookmarked;
     };
 
     explicit ReaderSelection(Ports ports, QObject* parent = nullptr);

@@ -94,7 +94,7 @@ Item {
             if (wash && wash.visible && wash.hits(leafState.scenePoint(point)))
                 overlays.dismissRecited()
             else
-                leaf.screen.pageTapped()
+                leaf.screen.pageTapped(gestures.mapToItem(null, point))
         }
         Loader {
             id: rasterView
@@ -239,9 +239,9 @@ Item {
             }
 
             // The page chrome, shown while the bars are hidden and deaf to input meanwhile. Its
-            // bookmark saves and unsaves the page; the surah chip opens the index at the surahs,
-            // the juz chip at the juz, the page plate and the hizb label at the thumuns. The
-            // saved-pages sheet waits for the reader's operations.
+            // bookmark saves and unsaves the page and opens the saved-pages sheet; the surah chip
+            // opens the index at the surahs, the juz chip at the juz, the page plate and the hizb
+            // label at the thumuns.
             PersistentReaderChrome {
                 objectName: "pageChrome"
                 anchors.fill: parent
@@ -255,6 +255,7 @@ Item {
                 spread: leaf.twoPageSpread
                 bookmarkedPages: leaf.screen.bookmarkedPages
                 toggleBookmarkAction: () => leaf.screen.togglePageBookmark(leaf.page)
+                openBookmarksAction: () => leaf.screen.openBookmarksSheet()
                 surahTapAction: () => leaf.screen.openFahrasAtTab(0)
                 juzTapAction: () => leaf.screen.openFahrasAtTab(2)
                 pagePlateTapAction: () => leaf.screen.openFahrasAtTab(4)

@@ -71,8 +71,7 @@ Item {
         jumpToPage: page => readerState.jumpToPage(page)
         openSearch: () => screen.routeRequested("/quran/search", { returnToReader: true })
         reciteHere: () => AppToast.show(screen, "التسميع غير متاح على هذا الجهاز")
-        // The saved pages' store moves its revision on every change, and the reader follows it.
-        reloadBookmarks: () => {}
+        reloadBookmarks: () => readerState.pageBookmarks.load()
     }
     // The index sheet at a tab, bracketed like every sheet of the reader: the bars go down
     // while it is open and come back as they were once it has closed. The index moves the
@@ -92,6 +91,19 @@ Item {
     Connections {
         target: readerState
         function onFahrasSheetRequested(tab) { screen.showFahrasSheet(tab) }
+    }
+    // The saved-pages sheet (ReaderPageBookmarks lowered the bars for it): a row jumps, a
+    // removal reads the pages again; closing it, or its failure, puts the bars back.
+    Connections {
+        target: readerState.pageBookmarks
+        function onSheetRequested(pages, heightFactor, serial) {
+            const closed = () => readerState.pageBookmarks.sheetClosed(serial)
+            PageBookmarks.show(screen, pages, readerState.controller, page => readerState.jumpToPage(page),
+                               () => readerState.pageBookmarks.load(), heightFactor).then(closed, error => {
+                closed()
+                throw error
+            })
+        }
     }
     function runMenuAction(id) {
         if (id === "overview" || id === "tafsir_under_ayahs")
@@ -199,6 +211,8 @@ Item {
                 controller: readerState.controller
                 jumpToPage: page => readerState.jumpToPage(page)
                 pagerPosition: readerState.pagerPosition
+                // The header of the page the ticker points at (ReaderTickerPreview).
+                pageChrome: readerState.tickerPreview.chrome
                 // Hidden bars take the ticker's panel and cue with them.
                 routeCurrent: readerState.controlsVisible
                 leadingAside: screen.isDesktop ? desktopSpacer : null
@@ -215,6 +229,11 @@ Item {
                 target: readerState
                 property: "tickerOpen"
                 value: bottomBar.tickerOpen
+            }
+            Binding {
+                target: readerState.tickerPreview
+                property: "previewPage"
+                value: bottomBar.previewPage
             }
             Component {
                 id: desktopSpacer
