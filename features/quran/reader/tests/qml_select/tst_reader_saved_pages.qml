@@ -134,9 +134,13 @@ Item {
                       && state.tickerPreview.chrome.page === bottom.previewPage, 5000)
             compare(bottom.pageChrome.page, bottom.previewPage)
             shoot(opened, "reader_ticker_preview", 1500)
+            // Let go, the ticker lands on the page under its bar and the preview ends.
+            const previewed = bottom.previewPage
             model.cancel()
-            tryVerify(() => state.tickerPreview.previewPage === null || state.tickerPreview.previewPage === undefined)
-            compare(state.controller.currentPage, from)
+            tryCompare(state.controller, "currentPage", previewed, 10000)
+            tryVerify(() => state.tickerPreview.previewPage === null || state.tickerPreview.previewPage === undefined,
+                      10000)
+            verify(state.tickerPreview.chrome === null || state.tickerPreview.chrome === undefined)
         }
     }
 }
