@@ -21,6 +21,7 @@
 #include "packages/quran_audio/quran_audio_service.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "packages/quran_audio/quran_audio_sources.h"
+#include "packages/quran_audio/reciter_portraits.h"
 
 namespace sq {
 
@@ -83,6 +84,7 @@ void GlobalBinding::dependencies()
                                                            r.find<QuranAudioSourceProvider>());
         if (SettingsController* settings = r.tryFind<SettingsController>())
             settings->applyAudioPreferencesTo(*service);
+        service->art().setPortraits(quranAudioPortraitsOf(ReciterPortraits::instance()));
         keepResumePointOnDevice(*service);
         return service;
     });

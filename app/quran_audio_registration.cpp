@@ -6,6 +6,7 @@
 #include "packages/quran_audio/quran_audio_service.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "packages/quran_audio/quran_audio_sources.h"
+#include "packages/quran_audio/reciter_portraits.h"
 
 namespace sq {
 
@@ -56,6 +57,7 @@ QuranAudioService& registerQuranAudioServices(ServiceRegistry& registry)
         registry.put<QuranAudioMetadataRepository>(makeTimingChain(provider, wordTimings, http.client()));
 
     auto made = std::make_unique<QuranAudioService>(timings, provider);
+    made->art().setPortraits(quranAudioPortraitsOf(ReciterPortraits::instance()));
     keepResumePointOnDevice(*made);
     QuranAudioService& service = registry.put(std::move(made));
     registry.put(std::make_unique<TafsirAudioController>(service));

@@ -7,10 +7,14 @@
 #include "core/json/json_value.h"
 #include "core/net/qt_http_client.h"
 #include "core/platform/debug_log.h"
+#include "packages/quran_audio/qaloon_defaults_table.h"
+#include "packages/quran_audio/quran_audio_art.h"
+#include "packages/quran_audio/reciter_portrait_table.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 
 namespace sq {
@@ -91,9 +95,13 @@ bool isReciterPortraitFileName(const QString& name)
 std::optional<QString> reciterArtAssetPath(const QString& id)
 {
     // The portraits the application ships (drawn by tools/sample_assets for the samples).
-    static const QHash<QString, QString> table{
-        {QStringLiteral("tafsir_center"), QStringLiteral("assets/images/reciters/tafsir_center.png")},
-    };
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> rows;
+        for (const reciter_portrait_table::Row& row : reciter_portrait_table::kRows)
+            rows.insert(QString::fromUtf16(row.id),
+                        QLatin1String(reciter_portrait_table::kFolder) + QLatin1String(row.file));
+        return rows;
+    }();
     const auto it = table.constFind(id);
     if (it == table.constEnd())
         return std::nullopt;
@@ -102,7 +110,8 @@ std::optional<QString> reciterArtAssetPath(const QString& id)
 
 QPointF reciterAvatarImageAlignment(const std::optional<QString>& assetPath)
 {
-    const std::optional<QString> defaultVoice = reciterArtAssetPath(QStringLiteral("qaloon_default"));
+    // The default voice is the first built-in recitation.
+    const std::optional<QString> defaultVoice = reciterArtAssetPath(QString::fromUtf16(qaloon_defaults::kRows[0].id));
     if (assetPath && defaultVoice && *assetPath == *defaultVoice)
         return QPointF(0.0, -0.58);
     return QPointF(0.0, -1.0);
@@ -129,8 +138,12 @@ ReciterPortraits::~ReciterPortraits()
     m_bumpTimer.cancel();
     if (m_client)
         m_client->cancelAll();
-    // A write under way ends before the folder can be handed to anyone else.
+    // File work under way ends before the folder can be handed to anyone else.
     m_indexWrite.waitForFinished();
+    for (QFuture<void>& work : m_fileWork)
+        work.waitForFinished();
+    for (const auto& waiter : std::exchange(m_loadWaiters, {}))
+        waiter->finish();
     for (const auto& waiter : std::exchange(m_saveWaiters, {}))
         waiter->finish();
 }
@@ -153,27 +166,47 @@ void ReciterPortraits::bumpSoon()
     m_bumpTimer = m_clock.singleShot(kPortraitBumpMs, this, [this] { bump(); });
 }
 
+struct ReciterPortraits::LoadedIndex
+{
+    QString folder;
+    bool made = false;
+    QHash<QString, Cached> cached;
+    std::optional<ReciterPortraitMap> server;
+    QString error;
+};
+
 QFuture<void> ReciterPortraits::ensureReady()
 {
-    if (!m_loaded)
-        load();
-    return QtFuture::makeReadyFuture();
+    if (m_loaded)
+        return QtFuture::makeReadyFuture();
+    auto waiter = std::make_shared<QPromise<void>>();
+    waiter->start();
+    QFuture<void> answer = waiter->future();
+    m_loadWaiters.push_back(std::move(waiter));
+    startLoading();
+    return answer;
 }
 
-void ReciterPortraits::load()
+void ReciterPortraits::startLoading()
 {
-    m_loaded = true;
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
     const QString folder = m_folderSetting.isEmpty() ? AppFolders::appSupport() + QStringLiteral("/reciter_portraits")
                                                      : m_folderSetting;
-    if (!QDir().mkpath(folder)) {
-        logPortraits(QStringLiteral("index unreadable (cannot create %1)").arg(folder));
-        bump();
-        return;
-    }
-    m_folder = folder;
-    const QString indexPath = folder + QStringLiteral("/index.json");
-    QFile file(indexPath);
-    if (file.exists()) {
+    // The folder is made, the index read and its files looked for in a worker; the interface
+    // thread answers from memory meanwhile.
+    auto loaded = std::make_shared<LoadedIndex>();
+    QFuture<void> work = runInWorker(QStringLiteral("reciter portraits index read"), [folder, loaded] {
+        loaded->folder = folder;
+        if (!QDir().mkpath(folder)) {
+            loaded->error = QStringLiteral("cannot create %1").arg(folder);
+            return;
+        }
+        loaded->made = true;
+        QFile file(folder + QStringLiteral("/index.json"));
+        if (!file.exists())
+            return;
         std::optional<JsonValue> index;
         JsonError error;
         if (file.open(QIODevice::ReadOnly))
@@ -181,40 +214,69 @@ void ReciterPortraits::load()
         else
             error.message = file.errorString();
         if (!index) {
-            logPortraits(QStringLiteral("index unreadable (%1)").arg(error.toString()));
-        } else if (index->isObject()) {
-            if (const JsonObject* cached = index->objectAt(u"cached")) {
-                for (const auto& [id, entry] : *cached) {
-                    const std::optional<QString> url = entry.stringAt(u"url");
-                    const std::optional<QString> name = entry.stringAt(u"file");
-                    // A crafted name could point a later replacement at a file outside.
-                    if (!url || !name || !isReciterPortraitFileName(*name))
-                        continue;
-                    if (QFileInfo::exists(folder + u'/' + *name))
-                        m_cached.insert(id, Cached{*name, *url});
-                }
-            }
-            const JsonObject* server = index->objectAt(u"server");
-            if (server && (!m_server || m_fromBundle)) {
-                ReciterPortraitMap map;
-                for (const auto& [id, value] : *server) {
-                    if (value.isNull())
-                        map.append({id, std::nullopt});
-                    else if (value.isString())
-                        map.append({id, *value.toString()});
-                }
-                m_fromBundle = false;
-                m_server = permittedPortraitMap(map);
+            loaded->error = error.toString();
+            return;
+        }
+        if (!index->isObject())
+            return;
+        if (const JsonObject* cached = index->objectAt(u"cached")) {
+            for (const auto& [id, entry] : *cached) {
+                const std::optional<QString> url = entry.stringAt(u"url");
+                const std::optional<QString> name = entry.stringAt(u"file");
+                // A crafted name could point a later replacement at a file outside.
+                if (!url || !name || !isReciterPortraitFileName(*name))
+                    continue;
+                if (QFileInfo::exists(folder + u'/' + *name))
+                    loaded->cached.insert(id, Cached{*name, *url});
             }
         }
+        if (const JsonObject* server = index->objectAt(u"server")) {
+            ReciterPortraitMap map;
+            for (const auto& [id, value] : *server) {
+                if (value.isNull())
+                    map.append({id, std::nullopt});
+                else if (value.isString())
+                    map.append({id, *value.toString()});
+            }
+            loaded->server = std::move(map);
+        }
+    });
+    keepFileWork(work);
+    whenFinished(this, work, [loaded](ReciterPortraits& self, QFuture<void>) { self.adoptLoadedIndex(*loaded); });
+}
+
+void ReciterPortraits::adoptLoadedIndex(const LoadedIndex& loaded)
+{
+    if (!loaded.error.isEmpty())
+        logPortraits(QStringLiteral("index unreadable (%1)").arg(loaded.error));
+    if (loaded.made) {
+        m_folder = loaded.folder;
+        // Nothing is downloaded before loading ends, so the index's entries are all there is.
+        for (auto it = loaded.cached.cbegin(); it != loaded.cached.cend(); ++it) {
+            if (!m_cached.contains(it.key()))
+                m_cached.insert(it.key(), it.value());
+        }
+        // A server map applied while the index was read is newer than the stored one.
+        if (loaded.server && (!m_server || m_fromBundle)) {
+            m_fromBundle = false;
+            m_server = permittedPortraitMap(*loaded.server);
+        }
     }
+    m_loaded = true;
     bump();
+    for (const auto& waiter : std::exchange(m_loadWaiters, {}))
+        waiter->finish();
+}
+
+void ReciterPortraits::keepFileWork(const QFuture<void>& work)
+{
+    std::erase_if(m_fileWork, [](const QFuture<void>& f) { return f.isFinished(); });
+    m_fileWork.push_back(work);
 }
 
 ReciterPortraitSource ReciterPortraits::resolve(const QString& id, const QString& imageUrl)
 {
-    if (!m_loaded)
-        load();
+    startLoading();
     const std::optional<QString> asset = assetOf(id);
     const auto cached = m_cached.constFind(id);
     if (m_server && m_server->contains(id)) {
@@ -251,8 +313,8 @@ void ReciterPortraits::apply(const std::optional<ReciterPortraitMap>& map, bool 
     }
     m_failed.clear();
     bump();
-    ensureReady();
-    saveIndex();
+    // Saved once loading has finished, so the stored entries are kept in the new index.
+    whenFinished(this, ensureReady(), [](ReciterPortraits& self, QFuture<void>) { self.saveIndex(); });
 }
 
 std::optional<QString> ReciterPortraits::cachedFileFor(const QString& id) const
@@ -296,10 +358,18 @@ void ReciterPortraits::pump()
 
 void ReciterPortraits::startJob(Job job)
 {
-    if (!m_loaded)
-        load();
+    // A job first waits for loading: the folder and the entries it replaces are known then.
+    if (!m_loaded) {
+        whenFinished(this, ensureReady(), [job](ReciterPortraits& self, QFuture<void>) { self.fetchJob(job); });
+        return;
+    }
+    fetchJob(job);
+}
+
+void ReciterPortraits::fetchJob(const Job& job)
+{
     if (!m_folder) {
-        QMetaObject::invokeMethod(this, [this, job] { finishJob(job, HttpResult{}); }, Qt::QueuedConnection);
+        endJob(job);
         return;
     }
     if (!m_client)
@@ -317,26 +387,49 @@ void ReciterPortraits::startJob(Job job)
 void ReciterPortraits::finishJob(const Job& job, const HttpResult& result)
 {
     const QString key = portraitKey(job.id, job.url);
-    if (m_folder && result.ok() && result.status == 200 && !result.body.isEmpty()) {
-        const QString name = reciterPortraitFileName(job.id, job.url);
-        QString error;
-        if (writeFileAtomically(*m_folder + u'/' + name, result.body, &error, QStringLiteral(".part"))) {
-            const std::optional<Cached> older = m_cached.contains(job.id) ? std::optional(m_cached.value(job.id)) : std::nullopt;
-            m_cached.insert(job.id, Cached{name, job.url});
-            if (older && older->file != name)
-                QFile::remove(*m_folder + u'/' + older->file);
-            saveIndex();
-            bumpSoon();
-        } else {
-            m_failed.insert(key);
-            logPortraits(QStringLiteral("%1 not fetched (%2)").arg(job.id, error));
-        }
-    } else {
+    if (!m_folder || !result.ok() || result.status != 200 || result.body.isEmpty()) {
         m_failed.insert(key);
         if (!result.ok() && result.status == 0 && !result.error.isEmpty())
             logPortraits(QStringLiteral("%1 not fetched (%2)").arg(job.id, result.describe()));
+        endJob(job);
+        return;
     }
-    m_inFlight.remove(key);
+    const QString name = reciterPortraitFileName(job.id, job.url);
+    const QString folder = *m_folder;
+    // Written (".part", flushed, renamed) in a worker; the entry is recorded once the file is
+    // there, so no view is given a file that is still being written.
+    auto error = std::make_shared<QString>();
+    QFuture<void> write = runInWorker(QStringLiteral("reciter portrait write"),
+                                      [path = folder + u'/' + name, bytes = result.body, error] {
+                                          if (!writeFileAtomically(path, bytes, error.get(), QStringLiteral(".part"))
+                                              && error->isEmpty())
+                                              *error = QStringLiteral("cannot write %1").arg(path);
+                                      });
+    keepFileWork(write);
+    whenFinished(this, write, [job, name, folder, error](ReciterPortraits& self, QFuture<void>) {
+        if (!error->isEmpty()) {
+            self.m_failed.insert(portraitKey(job.id, job.url));
+            logPortraits(QStringLiteral("%1 not fetched (%2)").arg(job.id, *error));
+            self.endJob(job);
+            return;
+        }
+        const std::optional<Cached> older =
+            self.m_cached.contains(job.id) ? std::optional(self.m_cached.value(job.id)) : std::nullopt;
+        self.m_cached.insert(job.id, Cached{name, job.url});
+        if (older && older->file != name) {
+            // Nothing resolves to the older file any more; a failure to delete it is ignored.
+            self.keepFileWork(runInWorker(QStringLiteral("reciter portrait removal"),
+                                          [path = folder + u'/' + older->file] { QFile::remove(path); }));
+        }
+        self.saveIndex();
+        self.bumpSoon();
+        self.endJob(job);
+    });
+}
+
+void ReciterPortraits::endJob(const Job& job)
+{
+    m_inFlight.remove(portraitKey(job.id, job.url));
     --m_running;
     pump();
 }
@@ -401,6 +494,16 @@ void ReciterPortraits::writeIndexLoop()
         for (const auto& waiter : std::exchange(self.m_saveWaiters, {}))
             waiter->finish();
     });
+}
+
+QuranAudioPortraits quranAudioPortraitsOf(ReciterPortraits& portraits)
+{
+    QPointer<ReciterPortraits> cache(&portraits);
+    QuranAudioPortraits answer;
+    answer.cachedFileFor = [cache](const QString& id) { return cache ? cache->cachedFileFor(id) : std::nullopt; };
+    answer.withdrawn = [cache](const QString& id) { return cache && cache->withdrawn(id); };
+    answer.assetPathFor = [](const QString& id) { return reciterArtAssetPath(id); };
+    return answer;
 }
 
 } // namespace sq

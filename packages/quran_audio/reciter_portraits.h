@@ -5,7 +5,9 @@
 // publishes into "reciter_portraits" in the application-support folder, remembered across
 // runs in its "index.json", and a revision that views listen to. The index is input: a cached
 // "file" is used only when it has the name this cache gives, and addresses only when they
-// are ones we fetch from. Log lines begin with "reciter portraits: ".
+// are ones we fetch from. Log lines begin with "reciter portraits: ". The interface thread
+// answers from memory: reading the index, writing a portrait and deleting the one it
+// replaces run in workers.
 
 #include "core/async/clock.h"
 #include "core/net/http_client.h"
@@ -27,6 +29,8 @@
 #include <vector>
 
 namespace sq {
+
+struct QuranAudioPortraits;
 
 struct ReciterPortraitSource
 {
@@ -76,7 +80,8 @@ public:
     QFuture<void> ensureReady();
     int revision() const { return m_revision; }
 
-    // Tests: downloads running now, and index files written so far.
+    // Tests: downloads running now (a job runs until its file is written), and index files
+    // written so far.
     int runningDownloads() const { return m_running; }
     int indexWrites() const { return m_indexWrites; }
     // A save of the index; saves never overlap, and asks during one make exactly one more.
@@ -100,13 +105,18 @@ private:
         QString url;
     };
 
-    void load();
+    void startLoading();
+    struct LoadedIndex;
+    void adoptLoadedIndex(const LoadedIndex& loaded);
     void bump();
     void bumpSoon();
     void queueDownload(const QString& id, const QString& url);
     void pump();
     void startJob(Job job);
+    void fetchJob(const Job& job);
     void finishJob(const Job& job, const HttpResult& result);
+    void endJob(const Job& job);
+    void keepFileWork(const QFuture<void>& work);
     void writeIndexLoop();
     QByteArray indexBytes() const;
     std::optional<QString> assetOf(const QString& id) const;
@@ -122,7 +132,11 @@ private:
     bool m_fromBundle = false;
     QHash<QString, Cached> m_cached;
     std::optional<QString> m_folder;
+    bool m_loadStarted = false;
     bool m_loaded = false;
+    std::vector<std::shared_ptr<QPromise<void>>> m_loadWaiters;
+    // File work under way (index read, portrait writes, removals), waited for on destruction.
+    std::vector<QFuture<void>> m_fileWork;
     QSet<QString> m_inFlight;
     QSet<QString> m_failed;
     std::deque<Job> m_queue;
@@ -134,5 +148,9 @@ private:
     std::vector<std::shared_ptr<QPromise<void>>> m_saveWaiters;
     int m_indexWrites = 0;
 };
+
+// What the now-playing art asks of a portrait cache: its file of a voice, whether the voice's
+// portrait was withdrawn, and the shipped asset. Answers nothing once the cache is gone.
+QuranAudioPortraits quranAudioPortraitsOf(ReciterPortraits& portraits);
 
 } // namespace sq
