@@ -6,6 +6,7 @@
 #include "core/platform/test_mode.h"
 #include "core/theme/app_text_styles.h"
 #include "features/quran/index/index_gallery.h"
+#include "features/quran_audio/reciter_artwork.h"
 #include "features/quran/printed/views/printed_gallery.h"
 #include "features/quran/reader/reader_gallery.h"
 #include "features/quran/reading_stats/reading_stats_gallery.h"
@@ -93,6 +94,7 @@ extern "C" void sqAppMain(QQmlApplicationEngine* engine)
 
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     sq::AppLocalizationsDelegate().installOn(engine);
+    sq::installReciterArtwork(*engine);
     QObject::connect(engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     if (sq::isTestMode())

@@ -4,8 +4,10 @@
 #include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
 #include "features/quran_audio/recitation_rows.h"
+#include "features/quran_audio/reciter_artwork.h"
 #include "packages/quran_audio/quran_audio_catalog.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
+#include "packages/quran_audio/reciter_portraits.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QTimer>
@@ -43,6 +45,7 @@ void AudioConsoleState::setSelectedId(const QString& id)
         return;
     m_selectedId = id;
     emit selectionChanged();
+    m_cache.load(id);
     resolve();
 }
 
@@ -56,11 +59,25 @@ void AudioConsoleState::setSurah(int surah)
     resolve();
 }
 
+void AudioConsoleState::setPortraits(ReciterPortraits* portraits)
+{
+    m_portraits = portraits;
+}
+
 void AudioConsoleState::refreshRows()
 {
     m_rows.clear();
     if (m_provider) {
-        for (const RecitationRow& row : recitationRows(*m_provider, QDateTime::currentDateTime()))
+        ReciterPortraits* portraits = m_portraits.data();
+        const int width = reciterArtworkPixelWidth(kRowPortraitSize);
+        auto portraitOf = [portraits, width](const Recitation& r) {
+            if (!portraits)
+                return QString();
+            const std::optional<QUrl> image =
+                reciterArtworkProvider(portraits->resolve(r.id, r.imageUrl.value_or(QString())), width);
+            return image ? image->toString() : QString();
+        };
+        for (const RecitationRow& row : recitationRows(*m_provider, QDateTime::currentDateTime(), portraitOf))
             m_rows << row.toVariant();
     }
     emit rowsChanged();
@@ -74,11 +91,24 @@ void AudioConsoleState::start()
         setStatus(QStringLiteral("no recitation sources registered"));
         return;
     }
+    if (QQmlEngine* engine = qmlEngine(this))
+        installReciterArtwork(*engine);
+    if (!m_portraits)
+        m_portraits = &ReciterPortraits::instance();
+    if (!m_portraitsFollowed) {
+        // A portrait downloaded or withdrawn shows in the list.
+        m_portraitsFollowed = true;
+        connect(m_portraits.data(), &ReciterPortraits::revisionChanged, this, &AudioConsoleState::refreshRows);
+    }
     setStatus(QStringLiteral("loading the packaged catalogues"));
     loadBundledQuranAudioCatalogs().then(this, [this](QFuture<BundledQuranAudioCatalogs> done) {
         QString note;
         try {
-            const int merged = m_provider ? adoptCatalogues(*m_provider, done.result()) : 0;
+            const BundledQuranAudioCatalogs& catalogues = done.result();
+            const int merged = m_provider ? adoptCatalogues(*m_provider, catalogues) : 0;
+            // The shipped catalogue's portraits, until a server's map replaces them.
+            if (m_portraits && catalogues.selfHosted)
+                m_portraits->apply(catalogues.selfHosted->portraits, true);
             note = QStringLiteral("%1 catalogue voices merged").arg(merged);
         } catch (...) {
             note = QStringLiteral("catalogues unreadable: ") + exceptionText(std::current_exception());

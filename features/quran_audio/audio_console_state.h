@@ -4,6 +4,7 @@
 // with the packaged catalogues) and the source a chosen voice's surah resolves to. Later
 // audio work adds its own panels to it.
 
+#include "features/quran_audio/audio_cache_panel.h"
 #include "features/quran_audio/audio_playback_panel.h"
 #include "features/quran_audio/audio_queue_panel.h"
 #include "features/quran_audio/audio_recitation_panel.h"
@@ -18,6 +19,7 @@
 namespace sq {
 
 class QuranAudioSourceProvider;
+class ReciterPortraits;
 
 class AudioConsoleState : public QObject
 {
@@ -33,6 +35,7 @@ class AudioConsoleState : public QObject
     Q_PROPERTY(sq::AudioRecitationPanel* recitation READ recitation CONSTANT)
     Q_PROPERTY(sq::AudioQueuePanel* queue READ queue CONSTANT)
     Q_PROPERTY(sq::AudioRecoveryPanel* recovery READ recovery CONSTANT)
+    Q_PROPERTY(sq::AudioCachePanel* cache READ cache CONSTANT)
 
 public:
     // Over the registered provider (found at start()).
@@ -58,6 +61,13 @@ public:
     AudioQueuePanel* queue() { return &m_queue; }
     // Reconnection, the resume offer and the now-playing item.
     AudioRecoveryPanel* recovery() { return &m_recovery; }
+    // The chosen voice's surahs in the local audio cache.
+    AudioCachePanel* cache() { return &m_cache; }
+    // The portraits of the rows (the process-wide cache unless one is given, for tests).
+    void setPortraits(ReciterPortraits* portraits);
+
+    // The logical size of a row's portrait.
+    static constexpr int kRowPortraitSize = 36;
 
     // Loads the packaged catalogues, lists the voices and resolves the first one's surah.
     Q_INVOKABLE void start();
@@ -88,6 +98,9 @@ private:
     AudioRecitationPanel m_recitation;
     AudioQueuePanel m_queue;
     AudioRecoveryPanel m_recovery;
+    AudioCachePanel m_cache;
+    QPointer<ReciterPortraits> m_portraits;
+    bool m_portraitsFollowed = false;
     quint64 m_generation = 0;
 };
 

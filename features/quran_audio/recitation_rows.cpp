@@ -6,10 +6,12 @@ QVariantMap RecitationRow::toVariant() const
 {
     return {{QStringLiteral("id"), id},          {QStringLiteral("name"), name},
             {QStringLiteral("riwayah"), riwayah}, {QStringLiteral("timed"), timed},
-            {QStringLiteral("isNew"), isNew},     {QStringLiteral("incomplete"), incomplete}};
+            {QStringLiteral("isNew"), isNew},     {QStringLiteral("incomplete"), incomplete},
+            {QStringLiteral("portrait"), portrait}};
 }
 
-QList<RecitationRow> recitationRows(const QuranAudioSourceProvider& provider, const QDateTime& moment)
+QList<RecitationRow> recitationRows(const QuranAudioSourceProvider& provider, const QDateTime& moment,
+                                    const std::function<QString(const Recitation&)>& portraitOf)
 {
     QList<RecitationRow> rows;
     for (const Recitation& r : provider.recitationList()) {
@@ -20,6 +22,8 @@ QList<RecitationRow> recitationRows(const QuranAudioSourceProvider& provider, co
         row.timed = r.isAyahTimed();
         row.isNew = provider.isNewRecitation(r.id, moment);
         row.incomplete = r.isIncomplete();
+        if (portraitOf)
+            row.portrait = portraitOf(r);
         rows << row;
     }
     return rows;

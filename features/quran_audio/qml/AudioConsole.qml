@@ -72,6 +72,17 @@ Rectangle {
         voiceId: root.state.selectedId
     }
 
+    AudioConsoleCache {
+        objectName: "cachePanel"
+        anchors.right: queuePanel.right
+        anchors.top: queuePanel.bottom
+        anchors.topMargin: 16
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        width: queuePanel.width
+        panel: root.state.cache
+    }
+
     Column {
         anchors.left: list.right
         anchors.leftMargin: 24

@@ -2,7 +2,7 @@ import QtQuick
 import Qirfa.Theme
 import Qirfa.Numerals
 
-// One voice of the console's list: its name and marks, then its id and riwayah.
+// One voice of the console's list: its portrait, its name and marks, then its id and riwayah.
 Rectangle {
     id: row
 
@@ -11,16 +11,30 @@ Rectangle {
     property bool selected: false
     signal chosen()
 
-    implicitHeight: lines.implicitHeight + 16
+    implicitHeight: Math.max(lines.implicitHeight, portrait.height) + 16
     radius: 10
     color: selected ? AppColors.accentFill : (hover.hovered ? AppColors.surface : "transparent")
 
     HoverHandler { id: hover }
     TapHandler { onTapped: row.chosen() }
 
+    Image {
+        id: portrait
+        objectName: "voicePortrait"
+        anchors.left: parent.left
+        anchors.leftMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        width: 36
+        height: 36
+        visible: source != ""
+        source: row.voice.portrait || ""
+        asynchronous: true
+        fillMode: Image.PreserveAspectFit
+    }
+
     Column {
         id: lines
-        anchors.left: parent.left
+        anchors.left: portrait.visible ? portrait.right : parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.leftMargin: 14

@@ -1,4 +1,6 @@
 #include "features/quran_audio/audio_console_state.h"
+#include "features/quran_audio/cache/local_quran_audio_cache_store.h"
+#include "packages/quran_audio/reciter_portraits.h"
 #include "features/quran_audio/recitation_rows.h"
 #include "packages/quran_audio/quran_audio_messages.h"
 #include "core/net/testing/fake_http_client.h"
@@ -7,6 +9,7 @@
 #include "packages/quran_audio/tests/timing_test_support.h"
 #include "packages/quran_audio/word_timing.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -18,6 +21,7 @@ class TstAudioConsole : public QObject
     Q_OBJECT
 
 private:
+    QTemporaryDir m_dir;
     NoopQuranAudioCacheStore m_store;
     const QuranAudioEndpoints m_endpoints{QUrl(u"https://audio.example"_s), QUrl(u"https://timing.example"_s),
                                           QUrl(u"http://127.0.0.1:9"_s)};
@@ -30,6 +34,8 @@ private slots:
     void showsTheAnsweringSourceAndTheWords();
 
     void recitationShowsTheRepeatsTheWaitAndTheTurn();
+
+    void showsTheCacheAndThePortraits();
 };
 
 // Out of the class body: the moc reads no raw JSON literals.
@@ -48,7 +54,7 @@ void TstAudioConsole::rowsFollowTheDisplayOrder()
     const QList<RecitationRow> rows = recitationRows(*provider, QDateTime::currentDateTime());
     QCOMPARE(rows.size(), 12);
     const QList<Recitation> builtIn = provider->recitations();
-    QCOMPARE(rows[0], (RecitationRow{builtIn[0].id, *builtIn[0].arabicName, builtIn[0].riwayah, true, false, false}));
+    QCOMPARE(rows[0], (RecitationRow{builtIn[0].id, *builtIn[0].arabicName, builtIn[0].riwayah, true, false, false, {}}));
     QCOMPARE(rows[2].id, u"fresh"_s);
     QVERIFY(rows[2].isNew);
     QVERIFY(rows.last().incomplete);
@@ -59,6 +65,8 @@ void TstAudioConsole::resolvesTheFirstVoiceOnStart()
 {
     const auto provider = QuranAudioSourceProvider::qaloonDefaults(m_store, m_endpoints);
     AudioConsoleState state(*provider);
+    ReciterPortraits portraits(m_dir.filePath(u"start_portraits"_s));
+    state.setPortraits(&portraits);
     QSignalSpy resolved(&state, &AudioConsoleState::resolved);
     state.start();
     QTRY_COMPARE(resolved.size(), 1);
@@ -149,6 +157,70 @@ void TstAudioConsole::recitationShowsTheRepeatsTheWaitAndTheTurn()
     QTRY_COMPARE(panel.lastFailure(), audio_messages::kSurahOnlyVoice);
     panel.playWord(1, 0, 0, 0);
     QCOMPARE(panel.lastFailure(), u"لا توجد كلمات لهذه السورة"_s);
+}
+
+void TstAudioConsole::showsTheCacheAndThePortraits()
+{
+    const auto provider = QuranAudioSourceProvider::qaloonDefaults(m_store, m_endpoints);
+    const QString voice = provider->recitations().first().id;
+    const QString root = m_dir.filePath(u"quran_audio"_s);
+    auto put = [&](const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(root + u'/' + voice);
+        QFile file(root + u'/' + voice + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    // Files put in the store by hand: a whole recording, a short one, a download under way
+    // with its meta, and one that is no audio.
+    put(u"001.mp3"_s, QByteArray("ID3") + QByteArray(9000, '\x01'));
+    put(u"002.mp3"_s, QByteArray("ID3") + QByteArray(100, '\x01'));
+    put(u"003.mp3.part"_s, QByteArray("ID3") + QByteArray(500, '\x01'));
+    put(u"003.mp3.part.meta"_s, R"({"url":"https://x.example/003.mp3","total":20000})");
+    put(u"004.mp3"_s, QByteArray(9000, 'x'));
+    LocalQuranAudioCacheStore store(root);
+    ReciterPortraits portraits(m_dir.filePath(u"portraits"_s));
+
+    AudioConsoleState state(*provider);
+    state.cache()->setStore(&store);
+    state.setPortraits(&portraits);
+    QSignalSpy loaded(state.cache(), &AudioCachePanel::loaded);
+    state.start();
+    QTRY_VERIFY(loaded.size() >= 1);
+    QTRY_VERIFY(!state.cache()->loading());
+    const QVariantList surahs = state.cache()->surahs();
+    QCOMPARE(surahs.size(), 114);
+    auto row = [&surahs](int surah) { return surahs[surah - 1].toMap(); };
+    QCOMPARE(row(1).value(u"health"_s).toString(), u"valid"_s);
+    QCOMPARE(row(1).value(u"bytes"_s).toLongLong(), 9003);
+    QCOMPARE(row(1).value(u"path"_s).toString(), root + u'/' + voice + u"/001.mp3"_s);
+    QCOMPARE(row(2).value(u"health"_s).toString(), u"partial"_s);
+    QCOMPARE(row(3).value(u"health"_s).toString(), u"partial"_s);
+    QCOMPARE(row(3).value(u"expectedTotal"_s).toLongLong(), 20000);
+    QVERIFY(row(3).value(u"resumable"_s).toBool());
+    QCOMPARE(row(3).value(u"path"_s).toString(), root + u'/' + voice + u"/003.mp3.part"_s);
+    QCOMPARE(row(4).value(u"health"_s).toString(), u"corrupt"_s);
+    QCOMPARE(row(5).value(u"health"_s).toString(), u"missing"_s);
+    QCOMPARE(row(5).value(u"path"_s).toString(), QString());
+    const QVariantMap summary = state.cache()->summary();
+    QCOMPARE(summary.value(u"valid"_s).toInt(), 1);
+    QCOMPARE(summary.value(u"partial"_s).toInt(), 2);
+    QCOMPARE(summary.value(u"corrupt"_s).toInt(), 1);
+    QCOMPARE(summary.value(u"missing"_s).toInt(), 110);
+    QVERIFY(summary.value(u"recordings"_s).toBool());
+
+    // The rows carry their portraits: the default voice's shipped drawing.
+    QTRY_VERIFY(!state.rows().isEmpty());
+    const QString firstPortrait = state.rows().first().toMap().value(u"portrait"_s).toString();
+    QVERIFY2(firstPortrait.startsWith(u"image://reciter_portrait/asset/"_s), qPrintable(firstPortrait));
+
+    // Another voice: its own folder, nothing in it.
+    state.setSelectedId(provider->recitations()[1].id);
+    QTRY_COMPARE(state.cache()->summary().value(u"missing"_s).toInt(), 114);
+    // An unsafe id is refused, not looked up.
+    state.cache()->load(u"../outside"_s);
+    QTRY_VERIFY(!state.cache()->loading());
+    QVERIFY(state.cache()->summary().contains(u"error"_s));
+    QVERIFY(state.cache()->surahs().isEmpty());
 }
 #endif
 
