@@ -9,6 +9,7 @@
 #include "tools/sample_assets/sources.h"
 
 #include <QtCore/QList>
+#include <QtGui/QImage>
 
 #include <memory>
 
@@ -54,6 +55,9 @@ void writeFontsAndLicences(AssetBuild& build, const OutputFolder& out);
 void writeSampleRecitations(AssetBuild& build, const OutputFolder& out);
 void writeWordAsset(AssetBuild& build, const OutputFolder& out);
 void writePrintedBaselines(AssetBuild& build, const OutputFolder& out);
+void writeReciterPortraits(AssetBuild& build, const OutputFolder& out);
+// A shipped portrait: a disc of the colour with the letter in the shaper's font, size pixels square.
+QImage drawReciterPortrait(GlyphShaper& shaper, const QString& letter, QRgb colour, int size);
 
 // Asset keys.
 inline constexpr char kQuranDatabaseKey[] = "assets/data/quran.db";

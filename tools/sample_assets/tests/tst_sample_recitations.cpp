@@ -1,4 +1,5 @@
 #include "packages/quran_audio/qaloon_defaults_table.h"
+#include "packages/quran_audio/reciter_portrait_table.h"
 #include "tools/sample_assets/recitation_plan.h"
 #include "tools/sample_assets/sources.h"
 
@@ -8,6 +9,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtGui/QImage>
 #include <QtTest/QtTest>
 
 using namespace sq::sample_assets;
@@ -148,6 +150,34 @@ private slots:
             readFile(served + QStringLiteral("/audio/timings/") + updated + QStringLiteral("/ayahs.json"))).object();
         QCOMPARE(index.value(QStringLiteral("reciters")).toObject().value(updated).toObject().value(QStringLiteral("revision")).toString(),
                  QStringLiteral("1/") + newer.value(QStringLiteral("generated")).toString());
+    }
+
+    void builtPortraitsFollowTheTable()
+    {
+        const QString root = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR");
+        if (root.isEmpty() || !QFileInfo::exists(root + QStringLiteral("/assets/data/quran.db")))
+            QSKIP("sample assets not built (scripts/test builds them)");
+        namespace table = sq::reciter_portrait_table;
+        // Every row names a drawn file, and every drawing is a disc of its colour with a light
+        // letter on it and nothing outside it.
+        for (const table::Row& row : table::kRows) {
+            const QString path = root + u'/' + QLatin1String(table::kFolder) + QLatin1String(row.file);
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        }
+        for (const table::Drawing& drawing : table::kDrawings) {
+            const QString path = root + u'/' + QLatin1String(table::kFolder) + QLatin1String(drawing.file);
+            const QImage image(path, "PNG");
+            QVERIFY2(!image.isNull(), qPrintable(path));
+            QCOMPARE(image.size(), QSize(192, 192));
+            QCOMPARE(qAlpha(image.pixel(1, 1)), 0);
+            QCOMPARE(image.pixel(96, 12) & 0xffffffu, drawing.colour);
+            int light = 0;
+            for (int y = 48; y < 144; ++y) {
+                for (int x = 48; x < 144; ++x)
+                    light += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+            }
+            QVERIFY2(light > 200, qPrintable(QStringLiteral("%1: %2 light pixels").arg(path).arg(light)));
+        }
     }
 };
 
