@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.Numerals
+import Qirfa.QuranAudio
 
 // The console's cache panel: the chosen voice's surahs as the local audio cache holds them,
 // each with its health, bytes and file, those on disk first.

@@ -1,7 +1,12 @@
 // The audio console's Qt Quick tests: a playback service over a scripted player and the
-// built-in voices, its recovery panel, and hooks that drive the service.
+// built-in voices, its recovery panel, and hooks that drive the service; for the whole
+// console, the registered voices over a local audio cache in a folder of the run's own, with
+// surah files put in it by hand.
 
 #include "core/async/clock.h"
+#include "core/registry/service_registry.h"
+#include "features/quran_audio/cache/local_quran_audio_cache_store.h"
+#include "tests/support/temp_app_folders.h"
 #include "core/audio/testing/fake_audio_player.h"
 #include "features/quran_audio/audio_recovery_panel.h"
 #include "packages/quran_audio/quran_audio_metadata_repository.h"
@@ -9,6 +14,8 @@
 #include "packages/quran_audio/quran_audio_source_provider.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
@@ -61,10 +68,54 @@ private:
     sq::AudioRecoveryPanel m_panel;
 };
 
+void putAudioConsoleFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// The services the whole console finds, registered once for the run: the folders under a
+// temporary root, the store with the default voice's surah 2 (a sample recording when the
+// sample assets are built), a paused surah 1 and a broken surah 3, and the built-in voices.
+void registerAudioConsoleServices()
+{
+    sq::ServiceRegistry& registry = sq::ServiceRegistry::global();
+    if (registry.isRegistered<sq::QuranAudioSourceProvider>())
+        return;
+    static sq::testing::TempAppFolders* folders = new sq::testing::TempAppFolders();
+    const QString samples = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR");
+    if (!samples.isEmpty() && qEnvironmentVariableIsEmpty("SQ_ASSET_DIR"))
+        qputenv("SQ_ASSET_DIR", QFile::encodeName(samples));
+    const QString root = folders->documents() + QStringLiteral("/quran_audio");
+    auto& store = registry.put(std::make_unique<sq::LocalQuranAudioCacheStore>(root));
+    auto provider = sq::QuranAudioSourceProvider::qaloonDefaults(
+        store, sq::QuranAudioEndpoints{QUrl(QStringLiteral("https://audio.example")),
+                                       QUrl(QStringLiteral("https://timing.example")),
+                                       QUrl(QStringLiteral("https://recitations.example"))});
+    const QString voice = provider->recitations().first().id;
+    const QString folder = root + u'/' + voice + u'/';
+    // Surah 2: the sample recordings of short surahs are under the store's 8192-byte floor.
+    QFile recording(samples + QStringLiteral("/sample_audio/public/qalun/khalij/002.mp3"));
+    putAudioConsoleFile(folder + QStringLiteral("002.mp3"), recording.open(QIODevice::ReadOnly)
+                                                               ? recording.readAll()
+                                                               : QByteArray("ID3") + QByteArray(12000, '\x01'));
+    putAudioConsoleFile(folder + QStringLiteral("001.mp3.part"), QByteArray("ID3") + QByteArray(3000, '\x01'));
+    putAudioConsoleFile(folder + QStringLiteral("001.mp3.part.meta"),
+                        "{\"url\":\"https://recitations.example/qalun/khalij/001.mp3\",\"total\":12000}");
+    putAudioConsoleFile(folder + QStringLiteral("003.mp3"), QByteArray(9000, 'x'));
+    registry.put(std::move(provider));
+}
+
 } // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
 {
+    registerAudioConsoleServices();
+    engine->rootContext()->setContextProperty(
+        QStringLiteral("shippedPortraitsBuilt"),
+        QFileInfo::exists(qEnvironmentVariable("SQ_ASSET_DIR") + QStringLiteral("/assets/images/reciters/gulf_voice.png")));
     const QString dir = qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath());
     QDir().mkpath(dir);
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"), dir);
