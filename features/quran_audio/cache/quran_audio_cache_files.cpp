@@ -151,7 +151,7 @@ QString QuranAudioCacheFiles::queueFile()
 std::optional<QString> QuranAudioCacheFiles::nonEmptyFile(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || info.size() < 1)
+    if (!info.isFile() || info.size() < 1) // a folder of that name is no file
         return std::nullopt;
     return path;
 }

@@ -16,6 +16,7 @@ struct DownloadStateSeen
 {
     QuranAudioCacheInspection inspection;
     bool outdated = false;
+    std::optional<QString> timingPath;
 };
 
 std::shared_ptr<QPromise<void>> startedDownloadStatePromise()
@@ -96,11 +97,13 @@ void SurahDownloadStates::publish(const QString& reciterId, const SurahDownloadS
 void SurahDownloadStates::compute(const Recitation& recitation, int surah, ComputeStep done)
 {
     std::shared_ptr<QuranAudioCacheFiles> files = m_store.files();
+    // One worker hop a surah: the audio, the outdated test and the local timing file.
     QFuture<DownloadStateSeen> seen = runInWorker(QStringLiteral("surah download state"), [files, recitation, surah] {
         DownloadStateSeen result;
         result.inspection = files->inspectSurahAudio(recitation.id, surah);
         result.outdated = isOutdatedSurahAudio(recitation, surah, result.inspection,
                                                [&files, &recitation, surah] { return files->readSurahRecord(recitation.id, surah); });
+        result.timingPath = files->localTimingPath(recitation.id, surah);
         return result;
     });
     whenFinished(this, seen, [recitation, surah, done](SurahDownloadStates& self, QFuture<DownloadStateSeen> judged) {
@@ -111,10 +114,13 @@ void SurahDownloadStates::compute(const Recitation& recitation, int surah, Compu
             done(self, std::nullopt, exceptionText(std::current_exception()));
             return;
         }
-        QFuture<std::optional<QString>> timing = self.m_ports.timingPath
-            ? self.m_ports.timingPath(recitation, surah)
-            : self.m_store.getLocalTimingPath(recitation.id, surah);
-        whenFinished(&self, timing,
+        // Only a timed voice's missing file is worth seeding.
+        if (result.timingPath || !recitation.isAyahTimed() || !self.m_ports.timingPath) {
+            done(self, surahStateFromInspection(result.inspection, result.outdated, recitation, surah, result.timingPath),
+                 QString());
+            return;
+        }
+        whenFinished(&self, self.m_ports.timingPath(recitation, surah),
                      [recitation, surah, done, result](SurahDownloadStates& self, QFuture<std::optional<QString>> found) {
                          std::optional<QString> path;
                          try {

@@ -33,8 +33,8 @@ public:
     {
         // Where the queue stands for a voice's surah (none without it).
         std::function<SurahQueuePlace(const QString& reciterId, int surah)> queuePlace;
-        // The surah's local timing file, seeded from the packaged timings when missing (the
-        // store's file alone without it).
+        // Asked when a timed voice's surah has no local timing file: the file seeded from the
+        // packaged timings, or none (without it the surah's timings read as missing).
         std::function<QFuture<std::optional<QString>>(const Recitation& recitation, int surah)> timingPath;
     };
 

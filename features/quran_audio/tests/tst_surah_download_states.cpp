@@ -2,9 +2,12 @@
 // surahs published once, a shared pass, a switch of voice mid-pass, publications made during
 // a pass winning, the queue laid over, one surah refreshed while its transfer runs.
 
+#include "core/async/clock.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
+#include "features/quran_audio/downloads/download_timing_files.h"
 #include "features/quran_audio/downloads/surah_download_states.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
+#include "packages/quran_audio/tests/timing_test_support.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -151,6 +154,29 @@ private slots:
         QVERIFY(finishedWithin(own));
         QCOMPARE(int(states->stateFor(2).status), int(Status::paused));
         QCOMPARE(states->stateFor(2).progress, 0.25);
+    }
+
+    void seedsThePackagedTimingsDuringAPass()
+    {
+        ManualClock clock;
+        const SurahAyahTimings packaged{m_voice, 2, {AyahTiming::fromMs(1, 300, 900)}};
+        testing::ScriptedSource asset(QStringLiteral("asset"), testing::ScriptedSource::Mode::Answer, packaged);
+        DownloadTimingFiles timingFiles(*m_store, asset, clock);
+        SurahDownloadStates::Ports ports;
+        ports.timingPath = [&timingFiles](const Recitation& recitation, int surah) {
+            // The sample source has timings of surah 2 only.
+            return surah == 2 ? timingFiles.getOrSeedLocalTimingPath(recitation, surah)
+                              : QtFuture::makeReadyFuture(std::optional<QString>());
+        };
+        SurahDownloadStates states(*m_store, *m_provider, std::move(ports));
+        states.setSelectedReciter(m_voice);
+        QFuture<void> pass = states.refreshAll();
+        QVERIFY(finishedWithin(pass));
+        // Ready before any download of timings, and the folder holds the file.
+        QCOMPARE(int(states.stateFor(2).timingStatus), int(TimingDownloadStatus::ready));
+        QCOMPARE(states.stateFor(2).timingPath, m_dir.filePath(QStringLiteral("quran_audio/")) + m_voice + QStringLiteral("/002.json"));
+        QVERIFY(QFileInfo::exists(*states.stateFor(2).timingPath));
+        QCOMPARE(int(states.stateFor(3).timingStatus), int(TimingDownloadStatus::missing));
     }
 
     void failsForAnUnknownVoice()
