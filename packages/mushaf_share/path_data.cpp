@@ -669,4 +669,12 @@ void writeSubpath(QStringView pathData, qsizetype start, qsizetype end, bool rel
     path.closeSubpath();
 }
 
+void writeSvgPath(QStringView pathData, QPainterPath& path, double offsetX, double offsetY,
+                  double scaleX, double scaleY)
+{
+    for (const MushafSubpath& contour : splitContours(pathData))
+        writeSubpath(pathData, contour.start, contour.end, contour.relative, path, contour.startX,
+                     contour.startY, offsetX, offsetY, scaleX, scaleY);
+}
+
 } // namespace sq

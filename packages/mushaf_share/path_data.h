@@ -107,4 +107,10 @@ void writeSubpath(QStringView pathData, qsizetype start, qsizetype end, bool rel
                   QPainterPath& path, double startX, double startY, double offsetX, double offsetY,
                   double scaleX, double scaleY);
 
+// Appends every contour of the path data, in text order, to `path` (each closed), every point
+// (x, y) drawn at (x·scaleX + offsetX, y·scaleY + offsetY). A malformed number throws
+// MushafFormatError.
+void writeSvgPath(QStringView pathData, QPainterPath& path, double offsetX, double offsetY,
+                  double scaleX, double scaleY);
+
 } // namespace sq

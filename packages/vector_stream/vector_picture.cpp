@@ -129,17 +129,21 @@ void VectorPictureBuilder::onDrawPath(quint32 pathId, quint32 paintId)
     m_picture->m_ops.push_back(std::move(op));
 }
 
-void VectorPictureBuilder::onImage(quint32 id, QByteArrayView encoded)
+QImage decodeBoundedImage(QByteArrayView encoded)
 {
-    QImage image;
     QByteArray bytes = QByteArray::fromRawData(encoded.data(), encoded.size());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    // The header's size is checked before any pixel is allocated.
-    if (size.isValid() && size.width() <= kVectorPictureMaxImageSide && size.height() <= kVectorPictureMaxImageSide)
-        image = reader.read();
+    if (!size.isValid() || size.width() > kVectorPictureMaxImageSide || size.height() > kVectorPictureMaxImageSide)
+        return {};
+    return reader.read();
+}
+
+void VectorPictureBuilder::onImage(quint32 id, QByteArrayView encoded)
+{
+    QImage image = decodeBoundedImage(encoded);
     if (id >= m_picture->m_images.size())
         m_picture->m_images.resize(id + 1);
     m_picture->m_bytes += image.sizeInBytes();

@@ -59,6 +59,10 @@ private:
 // Largest image a picture decodes (each side, in pixels); a larger one is left out.
 inline constexpr int kVectorPictureMaxImageSide = 8192;
 
+// The first frame of encoded image bytes, or a null image when they do not decode or their
+// header's size passes kVectorPictureMaxImageSide (checked before any pixel is allocated).
+QImage decodeBoundedImage(QByteArrayView encoded);
+
 // The standard listener: builds a VectorPicture from a stream's callbacks.
 class VectorPictureBuilder : public VectorStreamListener
 {
