@@ -9,6 +9,8 @@
 #include "core/platform/debug_log.h"
 #include "packages/quran_audio/quran_audio_endpoints.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QUrl>
 
 namespace sq::endpoints {
@@ -49,6 +51,11 @@ inline QuranAudioEndpoints quranAudio()
 {
     return QuranAudioEndpoints{audioServer(), wordTimingServer(), publicRecitationApi()};
 }
+
+// The Ed25519 public keys (32 bytes each) whose detached signature makes a pack catalogue
+// trusted. Public by nature; none is listed yet, so no catalogue is fetched. A private key is
+// never kept in this tree.
+inline QList<QByteArray> packCatalogueTrustedKeys() { return {}; }
 
 // A path under a host.
 inline QUrl at(QUrl base, const QString& path)

@@ -98,6 +98,15 @@ def main():
                            capture_output=True, check=True).stdout
     put("fuzz_word_asset", "words.bin", words)
     put("fuzz_ink_payload", "empty", b"")
+    # A small mushaf pack (a manifest and one page's art) and a pack catalogue.
+    page = (pages / "pages_svgz" / "001.svgz").read_bytes()[:2000]
+    manifest = compact({"oid": "patch-1", "seq": 1}).encode()
+    index = compact({"manifest.json": [0, len(manifest), ""],
+                     "assets/images/mushaf_libya/pages_svgz/001.svgz": [len(manifest), len(page), ""]}).encode()
+    put("fuzz_mushaf_pack", "pack.bin", b"RIDUZODU1" + len(index).to_bytes(4, "little") + index + manifest + page)
+    put("fuzz_mushaf_pack", "catalogue.json", compact({"seq": 3, "packs": [
+        {"kind": "patch", "oid": "patch-1", "app": "2.0", "seq": 1, "bytes": 10, "sha256": "ab", "base": "a1", "artwork": "a2"},
+        {"id": "warsh", "oid": "warsh-1", "status": "soon", "name_ar": "ورش", "pages": 604}]}))
     # The printed baselines table: the edition's table as shipped (gzip).
     put("fuzz_printed_baselines", "baselines.bin.gz", (data / "mushaf_libya_baselines.bin.gz").read_bytes())
 

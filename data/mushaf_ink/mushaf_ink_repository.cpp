@@ -4,6 +4,7 @@
 #include "core/async/when_finished.h"
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf/mushaf_asset_source.h"
+#include "data/mushaf/mushaf_page_source.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,7 +22,7 @@ MushafInkRepository::~MushafInkRepository() = default;
 
 QString MushafInkRepository::assetFor(int page)
 {
-    return QStringLiteral("assets/images/mushaf_libya/pages_svgz/%1.svgz").arg(page, 3, 10, QLatin1Char('0'));
+    return mushafPageSvgAsset(page);
 }
 
 MushafInkRuns MushafInkRepository::inkRunsFor(int page, const QList<LibyanAyahRegion>& regions)

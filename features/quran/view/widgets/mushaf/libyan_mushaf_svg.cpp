@@ -791,11 +791,6 @@ std::optional<int> mushafPageNumberOf(QStringView path)
     return ok ? std::optional<int>(page) : std::nullopt;
 }
 
-QString mushafPageSvgAsset(int page)
-{
-    return QStringLiteral("assets/images/mushaf_libya/pages_svgz/%1.svgz").arg(page, 3, 10, QLatin1Char('0'));
-}
-
 QString mushafPageVecAsset(int page)
 {
     return QStringLiteral("assets/images/mushaf_libya/pages_vec/%1.vec.gz").arg(page, 3, 10, QLatin1Char('0'));

@@ -7,6 +7,7 @@
 // by the focused page. Everything here runs on the interface thread.
 
 #include "core/platform/error.h"
+#include "data/mushaf/mushaf_page_source.h"
 #include "packages/mushaf_share/inks.h"
 #include "packages/vector_stream/vector_picture.h"
 
@@ -182,7 +183,6 @@ private:
 int compileQueueRank(std::optional<int> page, int focus);
 // The page number of an asset path or cache key: the text after the last "/" up to its first ".".
 std::optional<int> mushafPageNumberOf(QStringView path);
-QString mushafPageSvgAsset(int page);
 QString mushafPageVecAsset(int page);
 
 // Warms the page's picture in the palette's layer colours; never fails. Only ".svgz" assets.
