@@ -5,11 +5,13 @@
 #include "core/assets/asset_bundle.h"
 #include "core/platform/test_mode.h"
 #include "core/theme/app_text_styles.h"
+#include "data/mushaf/pack_overlay_bundle.h"
 #include "features/quran/index/index_gallery.h"
 #include "features/quran_audio/reciter_artwork.h"
 #include "features/quran/printed/views/printed_gallery.h"
 #include "features/quran/reader/reader_gallery.h"
 #include "features/quran/reading_stats/reading_stats_gallery.h"
+#include "packages/mushaf_pack/mushaf_pack_file.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
 
 #include <QtGui/QGuiApplication>
@@ -75,8 +77,25 @@ QUrl rootViewUrl()
     return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/App/qml/QirfaApp.qml"));
 }
 
+// In test mode SQ_GALLERY_PACK names a mushaf pack whose members the page art reads first,
+// as an active page patch's would be.
+void installGalleryPack()
+{
+    const QString path = qEnvironmentVariable("SQ_GALLERY_PACK");
+    if (!sq::isTestMode() || path.isEmpty())
+        return;
+    try {
+        std::shared_ptr<sq::MushafPackFile> pack = sq::MushafPackFile::open(path).result();
+        sq::MushafAssetSource::setBundle(std::make_shared<sq::PackOverlayBundle>(
+            QList<std::shared_ptr<sq::MushafPackFile>>{pack}, sq::applicationMushafAssetBundle()));
+    } catch (const std::exception& e) {
+        qWarning("SQ_GALLERY_PACK: %s", e.what());
+    }
+}
+
 QQuickWindow* showRootView(QQmlApplicationEngine* engine)
 {
+    installGalleryPack();
     engine->load(rootViewUrl());
     for (QObject* root : engine->rootObjects()) {
         if (auto* window = qobject_cast<QQuickWindow*>(root))
