@@ -19,7 +19,7 @@ def main():
     parser.add_argument("--magic", default="RIDUZODU1", choices=["RIDUZODU1", "RIDUZODU2"])
     parser.add_argument("--manifest", default="{}")
     parser.add_argument("members", nargs="*")
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
     manifest = json.loads(args.manifest)
     if not isinstance(manifest, dict):
         sys.exit("write_pack: the manifest must be a JSON object")

@@ -2,31 +2,13 @@
 
 #include "core/compression/compression.h"
 #include "data/mushaf/mushaf_asset_source.h"
+#include "data/mushaf/tests/memory_asset_bundle.h"
 
 #include <QtTest/QTest>
 
 using namespace sq;
 
 namespace {
-
-// Page assets held in memory; a key it lacks fails as the application bundle does.
-class PageSourceBundle final : public MushafAssetBundle
-{
-public:
-    QHash<QString, QByteArray> files;
-    QFuture<QByteArray> load(const QString& key) override
-    {
-        QPromise<QByteArray> p;
-        p.start();
-        if (files.contains(key))
-            p.addResult(files.value(key));
-        else
-            p.setException(Error("asset not found: " + key));
-        p.finish();
-        return p.future();
-    }
-    void evict(const QString&) override {}
-};
 
 const QByteArray kPageSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1400\">"
@@ -38,12 +20,12 @@ class TestMushafPageSource : public QObject
 {
     Q_OBJECT
 
-    std::shared_ptr<PageSourceBundle> m_bundle;
+    std::shared_ptr<sq::testing::MemoryAssetBundle> m_bundle;
 
 private slots:
     void init()
     {
-        m_bundle = std::make_shared<PageSourceBundle>();
+        m_bundle = std::make_shared<sq::testing::MemoryAssetBundle>();
         MushafAssetSource::setBundle(m_bundle);
     }
     void cleanup() { MushafAssetSource::setBundle(nullptr); }

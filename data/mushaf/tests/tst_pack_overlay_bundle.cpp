@@ -1,4 +1,5 @@
 #include "data/mushaf/pack_overlay_bundle.h"
+#include "data/mushaf/tests/memory_asset_bundle.h"
 
 #include "packages/mushaf_pack/mushaf_pack_file.h"
 #include "packages/mushaf_pack/testing/mushaf_pack_writer.h"
@@ -10,26 +11,6 @@
 using namespace sq;
 
 namespace {
-
-// The application's bundle as the overlay sees it: answers every key it holds, counts evictions.
-class RecordingAppBundle final : public MushafAssetBundle
-{
-public:
-    QHash<QString, QByteArray> files;
-    QStringList evicted;
-    QFuture<QByteArray> load(const QString& key) override
-    {
-        QPromise<QByteArray> p;
-        p.start();
-        if (files.contains(key))
-            p.addResult(files.value(key));
-        else
-            p.setException(AssetError("asset not found: " + key));
-        p.finish();
-        return p.future();
-    }
-    void evict(const QString& key) override { evicted.append(key); }
-};
 
 std::shared_ptr<MushafPackFile> openOverlayPack(const QTemporaryDir& dir, const QString& name,
                                                 QList<QPair<QString, QByteArray>> members)
@@ -54,7 +35,7 @@ private slots:
     void firstPackNamingTheKeyWinsElseTheFallback()
     {
         QTemporaryDir dir;
-        auto app = std::make_shared<RecordingAppBundle>();
+        auto app = std::make_shared<sq::testing::MemoryAssetBundle>();
         app->files = {{"assets/p/003.svgz", "app page"}, {"assets/p/004.svgz", "app four"}};
         auto first = openOverlayPack(dir, "a.pack", {{"assets/p/003.svgz", "first pack"}});
         auto second = openOverlayPack(dir, "b.pack", {{"assets/p/003.svgz", "second pack"}, {"assets/p/005.svgz", "five"}});
@@ -69,7 +50,7 @@ private slots:
     void readsThePackAnewAndEvictsToTheFallback()
     {
         QTemporaryDir dir;
-        auto app = std::make_shared<RecordingAppBundle>();
+        auto app = std::make_shared<sq::testing::MemoryAssetBundle>();
         auto pack = openOverlayPack(dir, "a.pack", {{"assets/p/003.svgz", "one"}});
         PackOverlayBundle overlay({pack}, app);
         QCOMPARE(overlay.load("assets/p/003.svgz").result(), QByteArray("one"));
