@@ -1,5 +1,6 @@
 #include "packages/mushaf_share/inflate.h"
 #include "packages/mushaf_share/page_image.h"
+#include "packages/mushaf_share/path_data.h"
 
 #include "core/theme/mushaf_palettes.h"
 
