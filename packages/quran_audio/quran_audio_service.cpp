@@ -177,7 +177,7 @@ void QuranAudioService::publishQueueSnapshot()
 
 // --- the chain ---------------------------------------------------------------------------
 
-CoFuture<void> QuranAudioService::runAfter(QuranAudioService* self, QFuture<void> previous,
+CoFuture<void> QuranAudioService::runAfter(QuranAudioService* self, QFuture<void> previous, qint64 stops,
                                            std::function<QFuture<void>()> body)
 {
     try {
@@ -185,6 +185,9 @@ CoFuture<void> QuranAudioService::runAfter(QuranAudioService* self, QFuture<void
     } catch (...) {
         // A failed command never stops the chain.
     }
+    // The user stopped after this command was asked for: it ends without playing.
+    if (self->m_stopGeneration != stops)
+        co_return;
     co_await awaitWhile(self->m_life, body());
 }
 
@@ -192,7 +195,7 @@ QFuture<void> QuranAudioService::enqueuePlayback(std::function<QFuture<void>()> 
 {
     // The chain and the caller each follow a future of their own: a future keeps only one
     // continuation.
-    auto [forCaller, forChain] = forkFuture(runAfter(this, m_chain, std::move(body)).future());
+    auto [forCaller, forChain] = forkFuture(runAfter(this, m_chain, m_stopGeneration, std::move(body)).future());
     m_chain = forChain;
     return forCaller;
 }
@@ -652,6 +655,7 @@ CoFuture<void> QuranAudioService::resumeBody()
 
 QFuture<void> QuranAudioService::stop()
 {
+    ++m_stopGeneration;
     return stopBody().future();
 }
 

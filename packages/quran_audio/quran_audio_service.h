@@ -356,7 +356,8 @@ private:
     CoFuture<QuranReciterSwitch> restoreVoice(VoiceSnapshot snapshot, QString message);
     CoFuture<std::optional<AyahTiming>> timingIn(QString voice, int surah, int ayah);
     void forgetTimings();
-    static CoFuture<void> runAfter(QuranAudioService* self, QFuture<void> previous, std::function<QFuture<void>()> body);
+    static CoFuture<void> runAfter(QuranAudioService* self, QFuture<void> previous, qint64 stops,
+                                   std::function<QFuture<void>()> body);
     void fadeStep(int step, int steps);
     void resetCycle();
     void forgetOpenSource();
@@ -453,6 +454,9 @@ private:
 
     QFuture<void> m_chain;
     qint64 m_intent = 0;
+    // Raised by every public stop: a command still waiting on the chain from before it ends
+    // quietly when its turn comes.
+    qint64 m_stopGeneration = 0;
     bool m_fadeInNext = false;
     TimerHandle m_fadeTimer;
 

@@ -9,6 +9,7 @@
 #include "tests/support/temp_app_folders.h"
 #include "core/audio/testing/fake_audio_player.h"
 #include "features/quran_audio/audio_recovery_panel.h"
+#include "features/quran_audio/tests/player_qml_setup.h"
 #include "packages/quran_audio/quran_audio_metadata_repository.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
@@ -122,6 +123,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     auto* hooks = new AudioConsoleQmlHooks(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("audioHooks"), hooks);
     engine->rootContext()->setContextProperty(QStringLiteral("recoveryPanel"), hooks->panel());
+    engine->rootContext()->setContextProperty(QStringLiteral("playerHooks"), new sq::testing::PlayerQmlHooks(engine));
 }
 
 #include "audio_qml_setup.moc"

@@ -157,6 +157,30 @@ private slots:
             QVERIFY(s.status != QuranPlaybackStatus::playing && s.status != QuranPlaybackStatus::error);
     }
 
+    void aStopEndsTheCommandsStillWaiting()
+    {
+        // Three plays asked for; the first hangs in its open, two wait on the chain.
+        AudioServiceRig rig;
+        rig.player->scriptOpen(FakeAudioPlayer::hangs());
+        QFuture<void> first = rig.service->playSurah(1);
+        QFuture<void> second = rig.service->playSurah(2);
+        QFuture<void> third = rig.service->playSurah(3);
+        QTRY_VERIFY(rig.player->openPending());
+        QVERIFY(finishes(rig.service->stop()));
+        rig.player->finishOpen(ms(60'000));
+        QVERIFY(finishes(first));
+        QVERIFY(finishes(second));
+        QVERIFY(finishes(third));
+        QVERIFY(!failureOf(second));
+        QVERIFY(!failureOf(third));
+        QVERIFY(!rig.player->log.contains(QStringLiteral("play")));
+        QCOMPARE(rig.player->log.count(), 2); // the first open and the stop
+        QCOMPARE(rig.state().status, QuranPlaybackStatus::idle);
+        // A play asked for after the stop plays.
+        QVERIFY(finishes(rig.service->playSurah(2)));
+        QTRY_COMPARE(rig.state().status, QuranPlaybackStatus::playing);
+    }
+
     void aSurahAlreadyOpenIsKeptAndRewound()
     {
         AudioServiceRig rig;

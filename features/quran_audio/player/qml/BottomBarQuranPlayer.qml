@@ -1,0 +1,64 @@
+import QtQuick
+import Qirfa.QuranAudio
+
+// The reader's recitation player. With `band` (the phone reader, which gives the armed and
+// expanded flags) the draggable band inside its presence; without, the desktop mini card
+// (its not-set-up form when no engine is registered).
+Item {
+    id: host
+    property bool band: false
+    property bool armed: false
+    property bool expanded: false
+    property int readerSurah: 0
+    property string readerSurahName: ""
+    property var stepHandler: undefined
+    property Item trailing: null
+    readonly property alias state: player
+
+    signal setupRequested()
+    signal settingsRequested()
+    signal queueRequested()
+    signal toastRequested(string text, string icon)
+
+    implicitWidth: 320
+    implicitHeight: band ? presence.implicitHeight : cardLoader.implicitHeight
+
+    BottomBarPlayerState {
+        id: player
+        band: host.band
+        armed: host.armed
+        readerSurah: host.readerSurah
+        readerSurahName: host.readerSurahName
+        stepHandler: host.stepHandler
+        onArmedChanged: if (host.armed !== armed) host.armed = armed
+        onExpandedChanged: if (host.expanded !== expanded) host.expanded = expanded
+        onSetupRequested: host.setupRequested()
+        onSettingsRequested: host.settingsRequested()
+        onQueueRequested: host.queueRequested()
+        onToastRequested: (text, icon) => host.toastRequested(text, icon)
+    }
+    onExpandedChanged: player.expanded = expanded
+
+    PlayerBandPresence {
+        id: presence
+        objectName: "player-band"
+        visible: host.band && drawn
+        width: host.width
+        present: host.band && player.shown
+        ReaderPlayerBar {
+            width: presence.width
+            y: 8
+            player: player
+            trailing: host.trailing
+        }
+    }
+    Loader {
+        id: cardLoader
+        active: !host.band
+        width: host.width
+        sourceComponent: ReaderMiniPlayerCard {
+            width: cardLoader.width
+            player: player
+        }
+    }
+}

@@ -1,0 +1,329 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Kit
+import Qirfa.PrintLabels
+import Qirfa.Quran.Shared
+import Qirfa.QuranAudio
+import "PlayerIcons.js" as Icons
+
+// The reader's two-level player band: the handle, the title line and the three main buttons
+// between the two corner actions; below, revealed by a tap or an upward drag, the progress row
+// and the secondary buttons. A thin progress line shows while collapsed. Its texts, flags and
+// commands are `player`'s; the openness rules are PlayerBandReveal's.
+Item {
+    id: bar
+    property BottomBarPlayerState player
+    property Item trailing: null
+    readonly property var commands: player ? player.commands : ({})
+    readonly property bool on: player ? player.controlsEnabled : false
+    readonly property alias reveal: revealRule
+
+    // Laid out right to left by hand, whatever the mirroring around it.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+    implicitHeight: surface.height
+    implicitWidth: 360
+
+    PlayerBandReveal {
+        id: revealRule
+        expandable: bar.player ? bar.player.expandable : false
+        playing: bar.player ? bar.player.playing : false
+        busy: bar.player ? bar.player.busy : false
+        Component.onCompleted: expanded = bar.player ? bar.player.expanded : false
+        onExpandedChanged: if (bar.player) bar.player.expanded = expanded
+        onAnimateRequested: (target, ms, easing) => {
+            revealAnimation.stop()
+            revealAnimation.to = target
+            revealAnimation.duration = ms
+            revealAnimation.easing.type = easing === "outCubic" ? Easing.OutCubic : Easing.InOutCubic
+            revealAnimation.start()
+        }
+        onStopAnimationRequested: revealAnimation.stop()
+        onOpenRequested: if (bar.player) bar.player.openSetup()
+        onDismissRequested: if (bar.player) bar.player.dismiss()
+    }
+    Connections {
+        target: bar.player
+        function onExpandedChanged() { revealRule.expanded = bar.player.expanded }
+    }
+    NumberAnimation { id: revealAnimation; target: revealRule; property: "reveal" }
+
+    LivePosition {
+        id: live
+        source: bar.player ? bar.player.liveSource : null
+        shown: bar.visible && revealRule.reveal > 0
+        fallbackPositionMs: bar.player ? bar.player.positionMs : 0
+        fallbackDurationMs: bar.player ? bar.player.durationMs : -1
+        fallbackProgress: bar.player ? bar.player.progress : 0
+    }
+    LivePosition {
+        id: liveLine
+        source: bar.player ? bar.player.liveSource : null
+        shown: bar.visible && revealRule.reveal < 1
+        fallbackProgress: bar.player ? bar.player.progress : 0
+    }
+
+    Rectangle {
+        id: surface
+        width: bar.width
+        height: stack.height
+        radius: 24
+        color: AppColors.surface
+        border.color: AppColors.border
+        border.width: 1
+        clip: true
+        Behavior on color { ColorAnimation { duration: 200 } }
+
+        Column {
+            id: stack
+            width: parent.width
+
+            Item {
+                id: top
+                width: stack.width
+                height: handle.height + titleLine.height + mainRow.height + 4
+                Accessible.role: Accessible.Button
+                Accessible.name: bar.player ? bar.player.title : ""
+                Accessible.description: revealRule.expandable ? (revealRule.expanded ? "اطوِ المشغل" : "افتح المشغل") : "التنزيلات"
+
+                Item {
+                    id: handle
+                    width: parent.width
+                    height: 14
+                    Rectangle {
+                        visible: revealRule.expandable
+                        anchors.centerIn: parent
+                        width: 34
+                        height: 4
+                        radius: 2
+                        color: Qt.alpha(AppColors.textMuted, 0.3)
+                    }
+                }
+                Item {
+                    id: titleLine
+                    y: handle.height
+                    width: parent.width
+                    height: 24
+                    Row {
+                        anchors.centerIn: parent
+                        layoutDirection: Qt.RightToLeft
+                        spacing: 0
+                        PlayerCaptionArtwork {
+                            visible: bar.player && bar.player.artworkId !== ""
+                            reciterId: bar.player ? bar.player.artworkId : ""
+                            reciterName: bar.player ? bar.player.artworkName : ""
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Item { width: 7; height: 1 }
+                        Item {
+                            width: bar.player && bar.player.titleSurah > 0 ? 90 : titleText.implicitWidth
+                            height: 24
+                            SurahNameGlyph {
+                                anchors.fill: parent
+                                visible: bar.player && bar.player.titleSurah > 0
+                                number: bar.player ? bar.player.titleSurah : 0
+                                size: 12.5
+                                lineHeightFactor: 1.5
+                                alignment: Qt.AlignHCenter
+                                color: AppColors.textPrimary
+                            }
+                            Text {
+                                id: titleText
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: !bar.player || bar.player.titleSurah <= 0
+                                text: bar.player ? bar.player.title : ""
+                                textFormat: Text.PlainText
+                                color: AppColors.textPrimary
+                                font.pixelSize: 13
+                                font.weight: Font.Black
+                            }
+                        }
+                        Text {
+                            text: "  ·  "
+                            color: AppColors.textMuted
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Text {
+                            objectName: "bandStatus"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, bar.width - 180)
+                            text: bar.player ? bar.player.status : ""
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: AppColors.textSecondary
+                            font.pixelSize: 11.5
+                            font.weight: Font.DemiBold
+                        }
+                        Item { width: bar.trailing ? 8 : 0; height: 1 }
+                        Item {
+                            width: bar.trailing ? bar.trailing.width : 0
+                            height: 24
+                            data: bar.trailing ? [bar.trailing] : []
+                        }
+                    }
+                }
+                Item {
+                    id: mainRow
+                    y: titleLine.y + titleLine.height + 2
+                    width: parent.width
+                    height: 48
+                    MiniPlayerHeaderAction {
+                        x: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: Icons.glyph("gear")
+                        tooltip: "إعدادات القرآن"
+                        glyphColor: Qt.alpha(AppColors.accent, 0.92)
+                        size: 42
+                        pressAction: () => bar.player.openSettings()
+                    }
+                    MiniPlayerHeaderAction {
+                        x: parent.width - width - 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: Icons.glyph("headphones")
+                        tooltip: "قائمة التلاوة"
+                        glyphColor: Qt.alpha(AppColors.accent, 0.92)
+                        size: 42
+                        pressAction: () => bar.player.openSetup()
+                    }
+                    Row {
+                        anchors.centerIn: parent
+                        layoutDirection: Qt.RightToLeft
+                        spacing: 14
+                        MiniPlayerControlButton {
+                            objectName: "bandPrevious"
+                            readonly property bool steps: bar.player && bar.player.canStepAyahs
+                            glyph: Icons.glyph(steps ? "stepForward" : "rotateRight")
+                            label: steps ? "الآية السابقة" : "رجوع 10 ثوان"
+                            enabled_: bar.on && (steps ? bar.commands.previousAyah : bar.commands.seek)
+                            pressAction: steps ? (() => bar.player.previousAyah()) : (() => bar.player.seekBack())
+                            holdAction: steps && bar.commands.seek ? (() => bar.player.seekBack()) : null
+                            holdLabel: "رجوع ١٠ ثوانٍ"
+                        }
+                        MiniPlayerControlButton {
+                            objectName: "bandPlay"
+                            glyph: Icons.glyph(bar.player ? bar.player.playIcon : "play")
+                            label: bar.player && bar.player.playing ? "إيقاف مؤقت" : "تشغيل"
+                            enabled_: bar.on && bar.commands.play
+                            pressAction: () => bar.player.playPause()
+                            primary: true
+                            accent: true
+                            busy: bar.player ? bar.player.busy : false
+                        }
+                        MiniPlayerControlButton {
+                            objectName: "bandNext"
+                            readonly property bool steps: bar.player && bar.player.canStepAyahs
+                            glyph: Icons.glyph(steps ? "stepBackward" : "rotateLeft")
+                            label: steps ? "الآية التالية" : "تقديم 10 ثوان"
+                            enabled_: bar.on && (steps ? bar.commands.nextAyah : bar.commands.seek)
+                            pressAction: steps ? (() => bar.player.nextAyah()) : (() => bar.player.seekForward())
+                            holdAction: steps && bar.commands.seek ? (() => bar.player.seekForward()) : null
+                            holdLabel: "تقديم ١٠ ثوانٍ"
+                        }
+                    }
+                }
+                DragHandler {
+                    id: drag
+                    target: null
+                    xAxis.enabled: false
+                    property real lastY: 0
+                    onActiveChanged: {
+                        if (active) {
+                            lastY = 0
+                            revealRule.dragStart()
+                        } else {
+                            revealRule.dragEnd(centroid.velocity.y)
+                        }
+                    }
+                    onTranslationChanged: {
+                        revealRule.dragUpdate(translation.y - lastY, section.implicitHeight)
+                        lastY = translation.y
+                    }
+                }
+                TapHandler {
+                    onTapped: revealRule.toggle()
+                }
+            }
+
+            Item {
+                id: sectionClip
+                width: stack.width
+                height: section.implicitHeight * revealRule.reveal
+                clip: true
+                opacity: revealRule.reveal
+                Column {
+                    id: section
+                    objectName: "bandSection"
+                    width: parent.width
+                    spacing: 2
+                    bottomPadding: 6
+                    MiniPlayerProgressRow {
+                        x: 14
+                        width: parent.width - 28
+                        position: live.positionMs
+                        duration: live.durationMs >= 0 ? live.durationMs : undefined
+                        fallbackProgress: Math.max(0, Math.min(1, live.progress))
+                        timeColor: AppColors.textMuted
+                        seekAction: bar.commands.seekTo && live.durationMs >= 1 ? (ms => bar.player.seekTo(ms)) : null
+                    }
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        layoutDirection: Qt.RightToLeft
+                        spacing: 20
+                        readonly property bool queueNav: bar.commands.previousItem || bar.commands.nextItem
+                        MiniPlayerControlButton {
+                            compact: true
+                            glyph: Icons.glyph("list")
+                            label: "قائمة التشغيل"
+                            enabled_: bar.on && bar.commands.queue
+                            pressAction: () => bar.player.openQueue()
+                        }
+                        MiniPlayerControlButton {
+                            compact: true
+                            glyph: Icons.glyph(parent.queueNav ? "forwardFast" : "forward")
+                            label: parent.queueNav ? "المقطع السابق" : "رجوع 30 ثانية"
+                            inert: !parent.queueNav
+                            enabled_: bar.on && bar.commands.previousItem
+                            pressAction: () => bar.player.previousItem()
+                        }
+                        MiniPlayerControlButton {
+                            objectName: "bandStop"
+                            compact: true
+                            glyph: Icons.glyph("stop")
+                            label: "إنهاء الاستماع"
+                            // Enabled whenever given, whatever the downloads say.
+                            enabled_: bar.commands.endListening === true
+                            pressAction: () => bar.player.endListening()
+                        }
+                        MiniPlayerControlButton {
+                            compact: true
+                            glyph: Icons.glyph(parent.queueNav ? "backwardFast" : "backward")
+                            label: parent.queueNav ? "المقطع التالي" : "تقديم 30 ثانية"
+                            inert: !parent.queueNav
+                            enabled_: bar.on && bar.commands.nextItem
+                            pressAction: () => bar.player.nextItem()
+                        }
+                        MiniPlayerControlButton {
+                            compact: true
+                            glyph: Icons.glyph(bar.player && bar.player.repeatCount === -1 ? "infinity" : "repeat")
+                            label: bar.player ? bar.player.repeatLabel : "تكرار الآية"
+                            enabled_: bar.on && bar.commands.repeat
+                            accent: bar.commands.repeat || (bar.player && bar.player.repeatCount !== 0)
+                            pressAction: () => bar.player.repeatAyah()
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            // The collapsed progress line, from the start (right) edge.
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            height: 2.5
+            width: parent.width * Math.max(0, Math.min(1, liveLine.progress))
+            color: Qt.alpha(AppColors.accent, 0.85)
+            opacity: 1 - revealRule.reveal
+            Behavior on width { NumberAnimation { duration: 240; easing.type: Easing.OutCubic } }
+        }
+    }
+}
