@@ -5,7 +5,7 @@
 #include "core/platform/test_mode.h"
 #include "core/theme/gallery_palette.h"
 #include "features/quran/chrome/reader_chrome_metrics.h"
-#include "features/quran/reader_settings/stand_ins/repeat_times_label.h"
+#include "features/quran_audio/player/listening_labels.h"
 
 #include <QtCore/QVariantMap>
 

@@ -316,13 +316,13 @@ void BottomBarPlayerState::runToast(QFuture<void> command, const QString& done, 
                                     const QString& icon)
 {
     QPointer<BottomBarPlayerState> self(this);
+    // No context object: a future still waiting when the player goes away must not assert.
     command
-        .then(this,
-              [self, done, icon] {
-                  if (self && !done.isEmpty())
-                      emit self->toastRequested(done, icon);
-              })
-        .onFailed(this, [self, failed] {
+        .then([self, done, icon] {
+            if (self && !done.isEmpty())
+                emit self->toastRequested(done, icon);
+        })
+        .onFailed([self, failed] {
             if (self)
                 emit self->toastRequested(failed, QStringLiteral("info"));
         });

@@ -37,13 +37,16 @@ class BottomBarPlayerState : public QObject
     Q_PROPERTY(int readerSurah READ readerSurah WRITE setReaderSurah NOTIFY inputsChanged)
     Q_PROPERTY(QString readerSurahName READ readerSurahName WRITE setReaderSurahName NOTIFY inputsChanged)
     // The host's ayah step: a function of (+1 or -1) answering true when it handled the step.
-    Q_PROPERTY(QJSValue stepHandler MEMBER m_stepHandler)
+    Q_PROPERTY(QJSValue stepHandler READ stepHandler WRITE setStepHandler)
     // The host's play action; none: the player plays, pauses or resumes the shown surah itself.
-    Q_PROPERTY(QJSValue playHandler MEMBER m_playHandler)
+    Q_PROPERTY(QJSValue playHandler READ playHandler WRITE setPlayHandler)
     // Outputs.
     Q_PROPERTY(bool hasEngine READ hasEngine NOTIFY presentationChanged)
     Q_PROPERTY(bool shown READ shown NOTIFY presentationChanged)
     Q_PROPERTY(bool active READ active NOTIFY presentationChanged)
+    // The bottom bar's listen and settings actions: without an engine always; else only while
+    // unarmed, idle and not downloading the page's surah.
+    Q_PROPERTY(bool idleActionsShown READ idleActionsShown NOTIFY presentationChanged)
     Q_PROPERTY(QString title READ title NOTIFY presentationChanged)
     // The surah whose printed name glyph stands for the title; 0: the title is plain text.
     Q_PROPERTY(int titleSurah READ titleSurah NOTIFY presentationChanged)
@@ -86,6 +89,10 @@ public:
     void setReaderSurahName(const QString& name);
     // Moves the state onto other ports (the views' tests hand in their doubles).
     void usePorts(ListeningEnginePort& engine, ListeningDownloadsPort& downloads, Clock& clock);
+    QJSValue stepHandler() const { return m_stepHandler; }
+    void setStepHandler(const QJSValue& handler) { m_stepHandler = handler; }
+    QJSValue playHandler() const { return m_playHandler; }
+    void setPlayHandler(const QJSValue& handler) { m_playHandler = handler; }
     // The C++ host's ayah step (tests, C++ hosts); asked before stepHandler.
     void setStepCallback(std::function<bool(int)> step) { m_stepCallback = std::move(step); }
 
@@ -93,6 +100,7 @@ public:
     bool shown() const;
     const PlayerPresentation& presentation() const { return m_p; }
     bool active() const { return m_p.active; }
+    bool idleActionsShown() const { return !m_service || (!m_armed && !m_p.active && !m_p.downloading); }
     QString title() const { return m_p.title; }
     int titleSurah() const { return m_p.titleSurah; }
     QString repeatLabel() const;

@@ -9,6 +9,7 @@ import Qirfa.Quran.Shared
 import Qirfa.Kit
 import Qirfa.Quran.Menu
 import Qirfa.Quran.Index
+import Qirfa.QuranAudio
 
 // The reader tab: the pager of printed pages in its layout (single pages, two-page spreads
 // or the continuous scroll), the bars over it, the wheel and trackpad turns. The shell sets
@@ -23,6 +24,10 @@ Item {
     property int bookmarksRevision: 0
     // The desktop shell's content lane, when it narrows the window (else the width).
     property double contentLaneWidth: -1
+    // The phone player band's flags: armed by the listen action, expanded while its control
+    // section is open. The desktop reader shows no player (the sidebar's card is it).
+    property bool playerArmed: false
+    property bool playerExpanded: false
     signal controlsVisibility(bool visible)
     // A named route the reader's chrome asks for (the search pill: "/quran/search").
     signal routeRequested(string route, var arguments)
@@ -215,8 +220,9 @@ Item {
                 pageChrome: readerState.tickerPreview.chrome
                 // Hidden bars take the ticker's panel and cue with them.
                 routeCurrent: readerState.controlsVisible
-                leadingAside: screen.isDesktop ? desktopSpacer : null
-                trailingAside: screen.isDesktop ? desktopZoom : null
+                leadingAside: screen.isDesktop ? desktopSpacer : listenAction
+                trailingAside: screen.isDesktop ? desktopZoom : settingsAction
+                player: screen.isDesktop ? null : bandPlayer
                 transform: Translate { y: (1 - screen.chromeFade) * 0.08 * bottomBar.height }
                 onHeightChanged: readerState.noteBottomBarHeight(height)
                 Component.onCompleted: readerState.noteBottomBarHeight(height)
@@ -234,6 +240,40 @@ Item {
                 target: readerState.tickerPreview
                 property: "previewPage"
                 value: bottomBar.previewPage
+            }
+            Component {
+                id: bandPlayer
+                BottomBarQuranPlayer {
+                    objectName: "readerPlayer"
+                    band: true
+                    armed: screen.playerArmed
+                    onArmedChanged: screen.playerArmed = armed
+                    expanded: screen.playerExpanded
+                    onExpandedChanged: screen.playerExpanded = expanded
+                    readerSurah: readerState.controller ? readerState.controller.displaySurah : 0
+                    readerSurahName: readerState.controller ? readerState.controller.surahName : ""
+                    onToastRequested: (text, icon) => AppToast.show(screen, text)
+                }
+            }
+            Component {
+                id: listenAction
+                BottomBarIdleAction {
+                    objectName: "listenAction"
+                    glyphName: "headphones"
+                    label: "استمع إلى السورة"
+                    armed: screen.playerArmed
+                    tapAction: () => screen.playerArmed = true
+                }
+            }
+            Component {
+                id: settingsAction
+                BottomBarIdleAction {
+                    objectName: "readerSettingsAction"
+                    glyphName: "gear"
+                    label: "إعدادات القرآن"
+                    listenSide: false
+                    armed: screen.playerArmed
+                }
             }
             Component {
                 id: desktopSpacer

@@ -1,6 +1,6 @@
 #include "core/numerals/numerals.h"
 #include "features/quran/reader_settings/reader_settings_rules.h"
-#include "features/quran/reader_settings/stand_ins/repeat_times_label.h"
+#include "features/quran_audio/player/listening_labels.h"
 
 #include <QtTest/QtTest>
 

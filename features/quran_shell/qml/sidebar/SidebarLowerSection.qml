@@ -2,6 +2,9 @@ import QtQuick
 import Qirfa.Theme
 import Qirfa.QuranShell
 import Qirfa.QuranShell.Commands
+import Qirfa.Kit
+import Qirfa.Registry
+import Qirfa.QuranAudio
 
 // What the expanded sidebar shows under its destinations: while a reader is registered, its
 // reading controls and player; always the nearby marks and, filling the rest, the browser.
@@ -40,19 +43,26 @@ Item {
             title: "الاستماع"
         }
         BottomBarQuranPlayer {
+            id: player
+            readonly property var reader: Services.isRegistered("QuranController") ? Services.find("QuranController") : null
             visible: DesktopReaderCommands.hasReader
-            x: 12
-            width: top.width - 24
-            onStepRequested: ayahs => DesktopReaderCommands.stepAyah(ayahs)
-            onPlayRequested: DesktopReaderCommands.requestPlayCurrentSurah()
-            onDownloadsRequested: DesktopReaderCommands.requestAudioDownloads()
+            width: top.width
+            readerSurah: reader ? reader.displaySurah : 0
+            readerSurahName: reader ? reader.surahName : ""
+            onSetupRequested: DesktopReaderCommands.requestAudioDownloads()
             onSettingsRequested: DesktopReaderCommands.requestReaderSettings()
+            onQueueRequested: queueSheet.open()
+            onToastRequested: (text, icon) => AppToast.show(section, text)
         }
         SidebarNearbyMarks {
             width: top.width
             onOpened: section.shellState.applyPageIndex(0)
             onSeeAllRequested: section.shellState.applyPageIndex(3)
         }
+    }
+
+    QuranQueueSheet {
+        id: queueSheet
     }
 
     SidebarBrowser {
