@@ -13,7 +13,7 @@ Item {
     property string readerSurahName: ""
     property var stepHandler: undefined
     property Item trailing: null
-    readonly property alias state: player
+    readonly property alias state: playerState
 
     signal setupRequested()
     signal settingsRequested()
@@ -24,7 +24,7 @@ Item {
     implicitHeight: band ? presence.implicitHeight : cardLoader.implicitHeight
 
     BottomBarPlayerState {
-        id: player
+        id: playerState
         band: host.band
         armed: host.armed
         readerSurah: host.readerSurah
@@ -37,18 +37,18 @@ Item {
         onQueueRequested: host.queueRequested()
         onToastRequested: (text, icon) => host.toastRequested(text, icon)
     }
-    onExpandedChanged: player.expanded = expanded
+    onExpandedChanged: playerState.expanded = expanded
 
     PlayerBandPresence {
         id: presence
         objectName: "player-band"
         visible: host.band && drawn
         width: host.width
-        present: host.band && player.shown
+        present: host.band && playerState.shown
         ReaderPlayerBar {
             width: presence.width
             y: 8
-            player: player
+            player: playerState
             trailing: host.trailing
         }
     }
@@ -58,7 +58,7 @@ Item {
         width: host.width
         sourceComponent: ReaderMiniPlayerCard {
             width: cardLoader.width
-            player: player
+            player: playerState
         }
     }
 }

@@ -10,7 +10,9 @@ Item {
     property real amount: present ? 1 : 0
     readonly property bool drawn: amount > 0
 
-    implicitHeight: holder.childrenRect.height * amount
+    // The content's full height, its offset from the top included.
+    readonly property real contentHeight: holder.childrenRect.y + holder.childrenRect.height
+    implicitHeight: contentHeight * amount
     clip: true
     visible: drawn
 
@@ -24,7 +26,7 @@ Item {
     Item {
         id: holder
         width: presence.width
-        height: childrenRect.height
+        height: presence.contentHeight
         anchors.bottom: parent.bottom
     }
 }

@@ -15,7 +15,7 @@ Rectangle {
     readonly property var commands: player ? player.commands : ({})
     readonly property bool on: player ? player.controlsEnabled : false
     readonly property bool compactRow: controls.width < 330
-    readonly property bool queueNav: commands.previousItem || commands.nextItem
+    readonly property bool queueNav: commands.previousItem === true || commands.nextItem === true
 
     // Laid out right to left by hand, whatever the mirroring around it.
     LayoutMirroring.enabled: false
@@ -100,7 +100,7 @@ Rectangle {
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                         color: AppColors.textPrimary
-                        font.pixelSize: 15.5
+                        font.pixelSize: 16
                         font.weight: Font.Black
                     }
                 }
@@ -133,7 +133,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                     color: AppColors.textSecondary
-                    font.pixelSize: 11.5
+                    font.pixelSize: 12
                     font.weight: Font.ExtraBold
                 }
             }

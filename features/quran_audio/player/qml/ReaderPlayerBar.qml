@@ -151,7 +151,7 @@ Item {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: AppColors.textSecondary
-                            font.pixelSize: 11.5
+                            font.pixelSize: 12
                             font.weight: Font.DemiBold
                         }
                         Item { width: bar.trailing ? 8 : 0; height: 1 }
@@ -269,7 +269,7 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         layoutDirection: Qt.RightToLeft
                         spacing: 20
-                        readonly property bool queueNav: bar.commands.previousItem || bar.commands.nextItem
+                        readonly property bool queueNav: bar.commands.previousItem === true || bar.commands.nextItem === true
                         MiniPlayerControlButton {
                             compact: true
                             glyph: Icons.glyph("list")

@@ -58,7 +58,7 @@ Rectangle {
         function save(name) {
             for (const dark of [false, true]) {
                 setTheme(dark)
-                wait(20)
+                wait(300)
                 const image = grabImage(root)
                 image.save(testOutputDir + "/" + name + (dark ? "_dark" : "_light") + ".png")
             }
