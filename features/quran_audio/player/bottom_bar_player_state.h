@@ -40,6 +40,8 @@ class BottomBarPlayerState : public QObject
     Q_PROPERTY(QJSValue stepHandler READ stepHandler WRITE setStepHandler)
     // The host's play action; none: the player plays, pauses or resumes the shown surah itself.
     Q_PROPERTY(QJSValue playHandler READ playHandler WRITE setPlayHandler)
+    // This player shows the one-time listening hints (the long-ayah hint) as toasts.
+    Q_PROPERTY(bool offersHints MEMBER m_offersHints)
     // Outputs.
     Q_PROPERTY(bool hasEngine READ hasEngine NOTIFY presentationChanged)
     Q_PROPERTY(bool shown READ shown NOTIFY presentationChanged)
@@ -156,6 +158,7 @@ signals:
 private:
     void attach(QuranAudioService* service);
     void rebuild();
+    void considerHints(const QuranAudioPlaybackState& s);
     void stepAyah(int step);
     bool hostSteps(int step);
     void runToast(QFuture<void> command, const QString& done, const QString& failed, const QString& icon);
@@ -181,6 +184,8 @@ private:
 
     PlayerPresentation m_p;
     int m_rebuilds = 0;
+    bool m_offersHints = true;
+    std::optional<int> m_hintAyah;
 };
 
 } // namespace sq

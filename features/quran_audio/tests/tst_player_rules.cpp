@@ -2,7 +2,11 @@
 // sheet height factor, the player's status lines, icons and commands, the coarse comparison
 // field by field, and the band's reveal and fling rules.
 
+#include "core/async/co_future.h"
+#include "core/prefs/preference_store.h"
 #include "features/quran_audio/player/coarse_playback_state.h"
+#include "features/quran_audio/player/listening_hints.h"
+#include "packages/quran_audio/quran_audio_error.h"
 #include "features/quran_audio/player/listening_labels.h"
 #include "features/quran_audio/player/player_band_reveal.h"
 #include "features/quran_audio/player/player_presentation.h"
@@ -410,6 +414,74 @@ private slots:
         QuranAudioPlaybackState b = a;
         edit(b);
         QTEST(CoarsePlaybackState::sameButPosition(a, b), "same");
+    }
+
+    void theLongAyahHintShowsOncePerInstallation()
+    {
+        LongAyahSeekHint::resetForTesting();
+        MemoryPreferenceStore store;
+        const QuranAudioPlaybackState playing = rulesPlaying();
+        const auto us = [](qint64 v) { return std::optional<AudioDuration>(AudioDuration(v)); };
+        // Exactly 40 s is not long; no step possible, not playing: not even measured.
+        QVERIFY(!LongAyahSeekHint::consider(playing, us(40'000'000), &store));
+        QuranAudioPlaybackState paused = playing;
+        paused.status = St::paused;
+        QVERIFY(!LongAyahSeekHint::consider(paused, us(50'000'000), &store));
+        QuranAudioPlaybackState noSteps = playing;
+        noSteps.canStepBack = noSteps.canStepForward = false;
+        QVERIFY(!LongAyahSeekHint::consider(noSteps, us(50'000'000), &store));
+        QVERIFY(!LongAyahSeekHint::shownThisRun());
+        QVERIFY(LongAyahSeekHint::consider(playing, us(40'001'000), &store));
+        QCOMPARE(store.getBool(QStringLiteral("audio_long_ayah_seek_hint_shown")), std::optional<bool>(true));
+        QVERIFY(!LongAyahSeekHint::consider(playing, us(90'000'000), &store));
+        // A new run with the hint shown before: the first long ayah only sets the run's flag.
+        LongAyahSeekHint::resetForTesting();
+        QVERIFY(!LongAyahSeekHint::consider(playing, us(41'000'000), &store));
+        QVERIFY(LongAyahSeekHint::shownThisRun());
+        LongAyahSeekHint::resetForTesting();
+    }
+
+    void theLeftoverOfferClearsItsFlagOnEveryPath_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("delete") << true << false;
+        QTest::newRow("keep") << false << false;
+        QTest::newRow("delete fails") << true << true;
+        QTest::newRow("keep fails") << false << true;
+    }
+    void theLeftoverOfferClearsItsFlagOnEveryPath()
+    {
+        QFETCH(bool, confirmed);
+        QFETCH(bool, fails);
+        QStringList steps;
+        auto answer = std::make_shared<QPromise<bool>>();
+        answer->start();
+        const auto step = [&steps, fails](const QString& name) {
+            return [&steps, fails, name] {
+                steps << name;
+                return fails ? failedFuture(QuranAudioException(QStringLiteral("disk"))) : doneFuture();
+            };
+        };
+        QFuture<void> offer = LeftoverRecordingsOffer::run([answer] { return answer->future(); }, step(QStringLiteral("delete")),
+                                                           step(QStringLiteral("keep")));
+        QVERIFY(LeftoverRecordingsOffer::open());
+        // A second offer while one is open does nothing.
+        QFuture<void> second = LeftoverRecordingsOffer::run([] { return QtFuture::makeReadyFuture(true); },
+                                                            step(QStringLiteral("second")), step(QStringLiteral("second")));
+        QVERIFY(second.isFinished());
+        answer->addResult(confirmed);
+        answer->finish();
+        QTRY_VERIFY(offer.isFinished());
+        QCOMPARE(steps, QStringList{confirmed ? QStringLiteral("delete") : QStringLiteral("keep")});
+        QVERIFY(!LeftoverRecordingsOffer::open());
+        bool failed = false;
+        try {
+            offer.waitForFinished();
+        } catch (...) {
+            failed = true;
+        }
+        QCOMPARE(failed, fails);
     }
 
     void revealRules()

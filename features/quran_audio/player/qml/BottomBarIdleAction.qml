@@ -19,6 +19,7 @@ Item {
     BottomBarPlayerState {
         id: idle
         band: true
+        offersHints: false
         armed: action.armed
     }
 

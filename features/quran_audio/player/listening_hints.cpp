@@ -1,0 +1,90 @@
+#include "features/quran_audio/player/listening_hints.h"
+
+#include "core/async/co_future.h"
+#include "core/prefs/preference_store.h"
+#include "packages/quran_audio/quran_audio_service.h"
+
+namespace sq {
+
+namespace {
+
+const QString kLongAyahHintKey = QStringLiteral("audio_long_ayah_seek_hint_shown");
+bool longAyahHintFlag = false;
+bool leftoverOfferFlag = false;
+
+// Clears the offer's flag when the offer ends, however it ends.
+struct LeftoverOfferGuard
+{
+    ~LeftoverOfferGuard() { leftoverOfferFlag = false; }
+};
+
+CoFuture<void> leftoverOfferBody(std::function<QFuture<bool>()> confirm, std::function<QFuture<void>()> remove,
+                                 std::function<QFuture<void>()> keep)
+{
+    LeftoverOfferGuard guard;
+    const bool deleting = co_await confirm();
+    if (deleting)
+        co_await remove();
+    else
+        co_await keep();
+}
+
+} // namespace
+
+QString LongAyahSeekHint::text()
+{
+    return QStringLiteral("اضغط مطوّلًا على ⏮ أو ⏭ للرجوع أو التقديم ١٠ ثوانٍ");
+}
+
+std::optional<AudioDuration> LongAyahSeekHint::heardAyahLength(const QuranAudioService& service)
+{
+    const std::optional<int> ayah = service.currentState().ayahNumber;
+    const std::optional<SurahAyahTimings>& timings = service.heldTimings();
+    if (!ayah || !timings || timings->surah != service.currentState().surahNumber.value_or(0))
+        return std::nullopt;
+    const std::optional<AyahTiming> t = timings->timingForAyah(*ayah);
+    if (!t)
+        return std::nullopt;
+    return t->end - t->start;
+}
+
+bool LongAyahSeekHint::consider(const QuranAudioPlaybackState& state, std::optional<AudioDuration> heard,
+                                PreferenceStore* store)
+{
+    if (longAyahHintFlag || state.status != QuranPlaybackStatus::playing
+        || !(state.canStepBack || state.canStepForward))
+        return false;
+    if (!heard || heard->count() <= kLongAyahUs)
+        return false;
+    longAyahHintFlag = true;
+    if (!store || store->getBool(kLongAyahHintKey).value_or(false))
+        return false;
+    store->setBool(kLongAyahHintKey, true);
+    return true;
+}
+
+bool LongAyahSeekHint::shownThisRun()
+{
+    return longAyahHintFlag;
+}
+
+void LongAyahSeekHint::resetForTesting()
+{
+    longAyahHintFlag = false;
+}
+
+bool LeftoverRecordingsOffer::open()
+{
+    return leftoverOfferFlag;
+}
+
+QFuture<void> LeftoverRecordingsOffer::run(std::function<QFuture<bool>()> confirm,
+                                           std::function<QFuture<void>()> remove, std::function<QFuture<void>()> keep)
+{
+    if (leftoverOfferFlag)
+        return doneFuture();
+    leftoverOfferFlag = true;
+    return leftoverOfferBody(std::move(confirm), std::move(remove), std::move(keep)).future();
+}
+
+} // namespace sq
