@@ -11,6 +11,7 @@
 #include "features/quran/printed/views/printed_gallery.h"
 #include "features/quran/reader/reader_gallery.h"
 #include "features/quran/reading_stats/reading_stats_gallery.h"
+#include "features/quran/word_study/word_study_gallery.h"
 #include "packages/mushaf_pack/mushaf_pack_file.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
 
@@ -71,6 +72,11 @@ QUrl rootViewUrl()
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Menu/qml/ReaderMenuGalleryWindow.qml"));
         if (gallery == QLatin1String("reader-settings"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/ReaderSettings/qml/ReaderSettingsGalleryWindow.qml"));
+        if (gallery == QLatin1String("word_study")) {
+            sq::ReaderGallery::ensureServices();
+            sq::WordStudyGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/WordStudy/qml/WordStudyGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));
     }

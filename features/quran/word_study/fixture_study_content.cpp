@@ -1,0 +1,293 @@
+#include "features/quran/word_study/fixture_study_content.h"
+
+#include "core/ayah_numbering/ayah_numbering.h"
+#include "core/registry/service_registry.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+#include <stdexcept>
+
+namespace sq {
+
+namespace {
+
+QString fixtureAyahKey(int surah, int ayah)
+{
+    return QString::number(surah) + u':' + QString::number(ayah);
+}
+
+ReadingTier tierNamed(const QString& name)
+{
+    if (name == u"farsh")
+        return ReadingTier::Farsh;
+    if (name == u"usul")
+        return ReadingTier::Usul;
+    if (name == u"khilaf")
+        return ReadingTier::Khilaf;
+    return ReadingTier::None;
+}
+
+QList<ReadingRow> fixtureRows(const QJsonArray& rows)
+{
+    QList<ReadingRow> out;
+    for (const QJsonValue& row : rows) {
+        const QJsonObject o = row.toObject();
+        out.append({o.value(u"label").toString(), o.value(u"emphasised").toBool(), o.value(u"text").toString()});
+    }
+    return out;
+}
+
+TanzilPlace fixturePlace(const QJsonObject& o)
+{
+    return {o.value(u"surah").toInt(), o.value(u"ayah").toInt(), o.value(u"text").toString()};
+}
+
+WordReadingKey fixtureWordKey(const QJsonObject& o)
+{
+    return {o.value(u"surah").toInt(), o.value(u"ayah").toInt(), o.value(u"word").toInt()};
+}
+
+} // namespace
+
+FixtureStudyContent::FixtureStudyContent(const QByteArray& json, QObject* parent)
+    : WordInfoPack(parent)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (!doc.isObject())
+        throw std::runtime_error("not a study fixture: " + error.errorString().toStdString());
+    const QJsonObject root = doc.object();
+
+    for (const QJsonValue& value : root.value(u"corpus").toArray()) {
+        const QJsonObject o = value.toObject();
+        CorpusWord w;
+        w.surah = o.value(u"surah").toInt();
+        w.ayah = o.value(u"ayah").toInt();
+        w.word = o.value(u"word").toInt();
+        w.text = o.value(u"text").toString();
+        w.partOfSpeech = o.value(u"pos").toString();
+        w.root = o.value(u"root").toString();
+        w.form = o.value(u"form").toString();
+        w.features = o.value(u"features").toString();
+        for (const QJsonValue& s : o.value(u"segments").toArray())
+            w.segments.append({s.toArray().at(0).toString(), s.toArray().at(1).toString()});
+        for (const QJsonValue& r : o.value(u"relations").toArray())
+            w.relations.append({r.toArray().at(0).toString(), r.toArray().at(1).toString()});
+        w.gloss = o.value(u"gloss").toString();
+        m_corpus[fixtureAyahKey(w.surah, w.ayah)].append(w);
+    }
+
+    const QJsonObject roots = root.value(u"roots").toObject();
+    for (auto it = roots.begin(); it != roots.end(); ++it) {
+        const QJsonObject o = it.value().toObject();
+        m_roots.insert(it.key(), {it.key(), o.value(u"occurrences").toInt(), o.value(u"ayahs").toInt(),
+                                  o.value(u"surahs").toInt()});
+        for (const QJsonValue& f : o.value(u"forms").toArray())
+            m_forms[it.key()].append({f.toArray().at(0).toString(), f.toArray().at(1).toInt()});
+        for (const QJsonValue& p : o.value(u"places").toArray()) {
+            const QJsonObject po = p.toObject();
+            m_places[it.key()].append({po.value(u"surah").toInt(), po.value(u"ayah").toInt(), po.value(u"word").toInt(),
+                                       po.value(u"text").toString(), po.value(u"form").toString()});
+        }
+    }
+
+    const QJsonObject nuzha = root.value(u"nuzha").toObject();
+    for (auto it = nuzha.begin(); it != nuzha.end(); ++it) {
+        for (const QJsonValue& e : it.value().toArray()) {
+            const QJsonObject o = e.toObject();
+            m_nuzha[it.key()].append({o.value(u"level").toInt(), o.value(u"word").toString(),
+                                      o.value(u"phrase").toString(), o.value(u"explanation").toString(),
+                                      o.value(u"count").toInt()});
+        }
+    }
+
+    for (const QJsonValue& value : root.value(u"gharib").toArray()) {
+        const QJsonObject o = value.toObject();
+        m_gharib.append({fixtureAyahKey(o.value(u"surah").toInt(), o.value(u"ayah").toInt()),
+                         {o.value(u"firstWord").toInt(), o.value(u"wordCount").toInt(), o.value(u"wordText").toString(),
+                          o.value(u"meaning").toString()}});
+    }
+
+    for (const QJsonValue& value : root.value(u"readings").toArray()) {
+        const QJsonObject o = value.toObject();
+        WordReading reading;
+        reading.tier = tierNamed(o.value(u"tier").toString());
+        for (const QJsonValue& s : o.value(u"statements").toArray()) {
+            const QJsonObject so = s.toObject();
+            reading.statements.append({so.value(u"text").toString(), so.value(u"joined").toBool(), so.value(u"rule").toString()});
+        }
+        reading.rows = fixtureRows(o.value(u"rows").toArray());
+        reading.joinedRows = fixtureRows(o.value(u"joinedRows").toArray());
+        reading.note = o.value(u"note").toString();
+        m_readings.readings.insert(fixtureWordKey(o), reading);
+    }
+
+    QHash<QString, TanzilGroup> groups;
+    const QJsonObject groupsJson = root.value(u"tanzilGroups").toObject();
+    for (auto it = groupsJson.begin(); it != groupsJson.end(); ++it) {
+        const QJsonObject o = it.value().toObject();
+        TanzilGroup group{it.key(), o.value(u"size").toInt(), {}};
+        for (const QJsonValue& p : o.value(u"places").toArray())
+            group.places.append(fixturePlace(p.toObject()));
+        groups.insert(it.key(), group);
+    }
+    for (const QJsonValue& value : root.value(u"tanzilMarks").toArray()) {
+        const QJsonObject o = value.toObject();
+        const TanzilGroup group = groups.value(o.value(u"group").toString());
+        const int place = o.value(u"place").toInt();
+        m_tanzil.marks[fixtureAyahKey(o.value(u"surah").toInt(), o.value(u"ayah").toInt())].append(
+            {o.value(u"position").toInt(), group, group.places.value(place)});
+    }
+
+    for (const QJsonValue& value : root.value(u"rasm").toArray()) {
+        const QJsonObject o = value.toObject();
+        const QJsonObject r = o.value(u"rule").toObject();
+        m_rasm[fixtureWordKey(o)].append({o.value(u"title").toString(), o.value(u"text").toString(),
+                                          {r.value(u"id").toString(), r.value(u"title").toString(),
+                                           r.value(u"bookPage").toInt()}});
+    }
+
+    for (const QJsonValue& value : root.value(u"wordInfo").toArray()) {
+        const QJsonObject o = value.toObject();
+        m_info.insert(fixtureWordKey(o), {o.value(u"meaning").toString(), o.value(u"irab").toString(),
+                                          o.value(u"sarf").toString(), o.value(u"hafsText").toString()});
+    }
+}
+
+QByteArray FixtureStudyContent::bundledFixture()
+{
+    QFile file(QStringLiteral(":/word_study/word_study_fixture.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+FixtureStudyContent& FixtureStudyContent::registerBundled()
+{
+    static FixtureStudyContent* fixture = new FixtureStudyContent(bundledFixture());
+    ServiceRegistry& r = ServiceRegistry::global();
+    if (!r.isRegistered<WordInfoPack>())
+        r.putUnowned<WordInfoPack>(*fixture);
+    if (!r.isRegistered<QuranCorpusRepository>())
+        r.putUnowned<QuranCorpusRepository>(*fixture);
+    if (!r.isRegistered<NuzhaRepository>())
+        r.putUnowned<NuzhaRepository>(*fixture);
+    if (!r.isRegistered<StudyContentRepository>())
+        r.putUnowned<StudyContentRepository>(*fixture);
+    if (!r.isRegistered<RasmRepository>())
+        r.putUnowned<RasmRepository>(*fixture);
+    if (!r.isRegistered<RasmBookInk>())
+        r.putUnowned<RasmBookInk>(*fixture);
+    return *fixture;
+}
+
+void FixtureStudyContent::setState(const WordInfoPackState& state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+QFuture<bool> FixtureStudyContent::download()
+{
+    return readyStudyFuture(false);
+}
+
+QFuture<bool> FixtureStudyContent::isInstalled()
+{
+    ++installedChecks;
+    if (holdInstalledChecks) {
+        auto held = std::make_shared<QPromise<bool>>();
+        held->start();
+        m_heldChecks.append(held);
+        return held->future();
+    }
+    return readyStudyFuture(m_state.installed);
+}
+
+QFuture<std::optional<WordInfo>> FixtureStudyContent::word(int surah, int ayah, int word)
+{
+    const auto it = m_info.constFind(WordReadingKey{surah, ayah, word});
+    if (!m_state.installed || it == m_info.constEnd())
+        return readyStudyFuture(std::optional<WordInfo>{});
+    return readyStudyFuture(std::optional<WordInfo>(*it));
+}
+
+QFuture<QList<CorpusWord>> FixtureStudyContent::words(int surah, int ayah)
+{
+    ++corpusReads;
+    if (std::exchange(failNextCorpusRead, false)) {
+        QPromise<QList<CorpusWord>> promise;
+        promise.start();
+        promise.setException(std::make_exception_ptr(std::runtime_error("corpus read failed")));
+        promise.finish();
+        return promise.future();
+    }
+    QList<CorpusWord> out;
+    for (const int hafs : tafsirAyahNumbersForQalun(surah, ayah))
+        out += m_corpus.value(fixtureAyahKey(surah, hafs));
+    return readyStudyFuture(out);
+}
+
+QFuture<std::optional<CorpusRoot>> FixtureStudyContent::root(const QString& root)
+{
+    ++rootReads;
+    const auto it = m_roots.constFind(root);
+    return readyStudyFuture(it == m_roots.constEnd() ? std::optional<CorpusRoot>{} : std::optional<CorpusRoot>(*it));
+}
+
+QFuture<QList<CorpusRootForm>> FixtureStudyContent::rootForms(const QString& root)
+{
+    return readyStudyFuture(m_forms.value(root));
+}
+
+QFuture<QList<CorpusPlace>> FixtureStudyContent::rootPlaces(const QString& root)
+{
+    return readyStudyFuture(m_places.value(root));
+}
+
+QFuture<QList<NuzhaEntry>> FixtureStudyContent::forAyah(int surah, int ayah)
+{
+    ++nuzhaReads;
+    return readyStudyFuture(m_nuzha.value(fixtureAyahKey(surah, ayah)));
+}
+
+QFuture<QList<PlacedMeaning>> FixtureStudyContent::gharibFor(int surah, int ayah, int firstWord, int lastWord)
+{
+    const QString key = fixtureAyahKey(surah, ayah);
+    QList<PlacedMeaning> out;
+    for (const auto& [at, meaning] : m_gharib) {
+        if (at == key && meaning.firstWord <= firstWord && meaning.firstWord + meaning.wordCount - 1 >= lastWord)
+            out.append(meaning);
+    }
+    return readyStudyFuture(out);
+}
+
+QFuture<WordReadingsIndex> FixtureStudyContent::readings()
+{
+    return readyStudyFuture(m_readings);
+}
+
+QFuture<TanzilIndex> FixtureStudyContent::tanzilat()
+{
+    return readyStudyFuture(m_tanzil);
+}
+
+QFuture<QList<RasmEntry>> FixtureStudyContent::forWord(int surah, int ayah, int word)
+{
+    return readyStudyFuture(m_rasm.value(WordReadingKey{surah, ayah, word}));
+}
+
+QFuture<void> FixtureStudyContent::warm(const QList<RasmRule>&)
+{
+    QPromise<void> promise;
+    promise.start();
+    promise.finish();
+    return promise.future();
+}
+
+} // namespace sq

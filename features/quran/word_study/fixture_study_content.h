@@ -1,0 +1,77 @@
+#pragma once
+
+// The study ports answered from a small fixture file written by hand (the tests' and the
+// test screen's "word_study_fixture.json"), with counters of the reads and a switch that
+// fails the next corpus read once, for tests of the memo maps.
+
+#include "features/quran/word_study/study_content.h"
+
+#include <QtCore/QByteArray>
+
+namespace sq {
+
+class FixtureStudyContent final : public WordInfoPack,
+                                  public QuranCorpusRepository,
+                                  public NuzhaRepository,
+                                  public StudyContentRepository,
+                                  public RasmRepository,
+                                  public RasmBookInk
+{
+    Q_OBJECT
+
+public:
+    // Throws std::runtime_error when the bytes are not a fixture.
+    explicit FixtureStudyContent(const QByteArray& json, QObject* parent = nullptr);
+    // The fixture compiled into the room (":/word_study/word_study_fixture.json").
+    static QByteArray bundledFixture();
+    // Registers one bundled fixture as every study port where none is registered yet.
+    static FixtureStudyContent& registerBundled();
+
+    // Word-info pack.
+    WordInfoPackState state() const override { return m_state; }
+    void setState(const WordInfoPackState& state);
+    QFuture<bool> download() override;
+    QFuture<bool> isInstalled() override;
+    QFuture<std::optional<WordInfo>> word(int surah, int ayah, int word) override;
+
+    // Corpus.
+    QFuture<QList<CorpusWord>> words(int surah, int ayah) override;
+    QFuture<std::optional<CorpusRoot>> root(const QString& root) override;
+    QFuture<QList<CorpusRootForm>> rootForms(const QString& root) override;
+    QFuture<QList<CorpusPlace>> rootPlaces(const QString& root) override;
+
+    QFuture<QList<NuzhaEntry>> forAyah(int surah, int ayah) override;
+
+    QFuture<QList<PlacedMeaning>> gharibFor(int surah, int ayah, int firstWord, int lastWord) override;
+    QFuture<WordReadingsIndex> readings() override;
+    QFuture<TanzilIndex> tanzilat() override;
+
+    QFuture<QList<RasmEntry>> forWord(int surah, int ayah, int word) override;
+    QFuture<void> warm(const QList<RasmRule>& rules) override;
+
+    // Reads asked for so far.
+    int corpusReads = 0;
+    int nuzhaReads = 0;
+    int rootReads = 0;
+    int installedChecks = 0;
+    // The next corpus words read fails (once).
+    bool failNextCorpusRead = false;
+    // The pack's installed check never answers (a card that stays loading).
+    bool holdInstalledChecks = false;
+
+private:
+    QHash<QString, QList<CorpusWord>> m_corpus; // by Hafs "surah:ayah"
+    QHash<QString, CorpusRoot> m_roots;
+    QHash<QString, QList<CorpusRootForm>> m_forms;
+    QHash<QString, QList<CorpusPlace>> m_places;
+    QHash<QString, QList<NuzhaEntry>> m_nuzha; // by edition "surah:ayah"
+    QList<std::pair<QString, PlacedMeaning>> m_gharib;
+    WordReadingsIndex m_readings;
+    TanzilIndex m_tanzil;
+    QHash<WordReadingKey, QList<RasmEntry>> m_rasm;
+    QHash<WordReadingKey, WordInfo> m_info;
+    WordInfoPackState m_state;
+    QList<std::shared_ptr<QPromise<bool>>> m_heldChecks;
+};
+
+} // namespace sq

@@ -1,0 +1,149 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Kit
+import Qirfa.Quran.WordStudy
+
+// The word study card: the header, the printed word box with its neighbour steps and
+// position, the listen row (only with its actions), the facts (a spinner until they are
+// read) and the report link (only with its action). Reads right to left.
+Item {
+    id: card
+    property var wordIndex: null
+    property var words: []
+    property int wordNumber: 1
+    property int ayahWordCount: 1
+    property color inkColour: "#1f1b14"
+    property color paperColour: "#fbf7ee"
+    property bool dark: false
+    // Actions; null when absent.
+    property var back: null
+    property var close: null
+    property var onPrevious: null
+    property var onNext: null
+    property var onListenWord: null
+    property var onReciteFromHere: null
+    property var onTalqin: null
+    property var onReport: null
+    property var onOpenAyah: null
+
+    readonly property alias state: cardState
+    readonly property alias body: body
+    // The page the card pushed (a placeholder of a study screen), or null.
+    property var openedPage: null
+
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    WordStudyCardState {
+        id: cardState
+        wordIndex: card.wordIndex
+        words: card.words
+        wordNumber: card.wordNumber
+        ayahWordCount: card.ayahWordCount
+        onOpenAyahRequested: (surah, ayah) => { if (card.onOpenAyah) card.onOpenAyah(surah, ayah) }
+        onOpenRootRequested: root => card.push("CorpusRootScreen", "الجذر «" + root + "»", [])
+        onOpenChapterRequested: chapter => card.push("NahwChapterScreen", "باب " + chapter, [])
+        onBookPageRequested: page => card.push("RasmBook", "كتاب الرسم · الصفحة " + page, [])
+        onTanzilRequested: group => card.push("TanzilGroupSheet", group.title, group.places)
+    }
+
+    function push(kind, title, places) {
+        openedPage = pageComponent.createObject(card, {kind: kind, title: title, places: places})
+    }
+
+    Component {
+        id: pageComponent
+        WordStudyPlaceholderPage {
+            anchors.fill: parent
+            z: 10
+            onOpenPlace: (surah, ayah) => { if (card.onOpenAyah) card.onOpenAyah(surah, ayah) }
+            onDismissed: { card.openedPage = null; destroy() }
+        }
+    }
+
+    WordStudyHeader {
+        id: header
+        anchors.top: parent.top
+        width: parent.width
+        title: cardState.title
+        back: card.back
+        close: card.close
+        cardState: cardState
+    }
+
+    Flickable {
+        id: body
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        contentHeight: bodyColumn.implicitHeight + 24
+        boundsBehavior: Flickable.DragAndOvershootBounds
+
+        Column {
+            id: bodyColumn
+            x: 12
+            y: 10
+            width: body.width - 24
+            spacing: 0
+
+            WordStudyWordBox {
+                width: parent.width
+                cardState: cardState
+                wordIndex: card.wordIndex
+                words: card.words
+                inkColour: card.inkColour
+                paperColour: card.paperColour
+                dark: card.dark
+                onPrevious: card.onPrevious
+                onNext: card.onNext
+            }
+            Item { width: 1; height: 10; visible: card.onListenWord !== null }
+            WordStudyListenRow {
+                width: parent.width
+                visible: card.onListenWord !== null
+                cardState: cardState
+                single: cardState.single
+                onListenWord: card.onListenWord
+                onReciteFromHere: card.onReciteFromHere
+                onTalqin: card.onTalqin
+            }
+            Item { width: 1; height: 10 }
+            WordStudyFacts {
+                width: parent.width
+                cardState: cardState
+                dark: card.dark
+            }
+            Item { width: 1; height: 14; visible: card.onReport !== null }
+            Item {
+                objectName: "report-link"
+                visible: card.onReport !== null
+                width: parent.width
+                height: reportRow.implicitHeight + 24
+                Accessible.role: Accessible.Button
+                Accessible.name: "التلوين لا يطابق الكلمة؟ أخبرنا"
+                Row {
+                    id: reportRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    FaIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: 0xF024
+                        regular: true
+                        size: 11
+                        color: Qt.alpha(AppColors.textSecondary, 0.8)
+                    }
+                    Text {
+                        text: "التلوين لا يطابق الكلمة؟"
+                        font.pixelSize: 12.5
+                        font.weight: Font.Bold
+                        color: AppColors.textSecondary
+                    }
+                }
+                TapHandler {
+                    onTapped: { cardState.selectionClick(); if (card.onReport) card.onReport() }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Quran.WordStudy
+
+// The word study card alone in a window, shown in test mode with SQ_GALLERY=word_study over
+// the sample page and the study fixture: SQ_GALLERY_SELECT=word (a word with every section,
+// the default), phrase, bare (a word the fixture knows nothing of) or loading;
+// SQ_GALLERY_PACK the word-info pack's state; SQ_GALLERY_DARK=1 the dark palette.
+Window {
+    id: window
+    width: 420
+    height: 1400
+    visible: true
+    title: "دراسة الكلمة"
+    color: AppColors.background
+
+    readonly property string select: WordStudyGallery.testEnvironment("SQ_GALLERY_SELECT")
+    readonly property bool dark: WordStudyGallery.testEnvironment("SQ_GALLERY_DARK") === "1"
+    // The edition's ayah, its first selected word and how many.
+    property int ayah: select === "phrase" ? 1 : 3
+    property int first: select === "phrase" ? 3 : (select === "bare" ? 2 : 1)
+    readonly property int count: select === "phrase" ? 2 : 1
+    property var selection: ({})
+
+    function refresh() {
+        selection = WordStudyGallery.selectionOf(1, ayah, first, count)
+    }
+    Timer {
+        interval: 50
+        repeat: true
+        running: window.selection.words === undefined
+        triggeredOnStart: true
+        onTriggered: window.refresh()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 10
+        radius: 22
+        color: AppColors.card
+        border.width: 0.5
+        border.color: AppColors.border
+        clip: true
+
+        WordStudyCard {
+            anchors.fill: parent
+            visible: window.selection.words !== undefined
+            wordIndex: window.selection.wordIndex || null
+            words: window.selection.words || []
+            wordNumber: window.selection.wordNumber || 1
+            ayahWordCount: window.selection.ayahWordCount || 1
+            dark: window.dark
+            inkColour: window.dark ? "#efe9dc" : "#1f1b14"
+            paperColour: window.dark ? "#1c1a17" : "#fbf7ee"
+            back: function() {}
+            close: function() {}
+            onPrevious: window.first > 1 ? function() { window.first -= 1; window.refresh() } : null
+            onNext: window.first + window.count - 1 < (window.selection.ayahWordCount || 0)
+                ? function() { window.first += 1; window.refresh() } : null
+            onListenWord: function() {}
+            onReciteFromHere: function() {}
+            onTalqin: function() {}
+            onReport: window.count === 1 ? function() {} : null
+            onOpenAyah: function(surah, ayah) {}
+        }
+    }
+}

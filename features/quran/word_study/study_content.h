@@ -1,0 +1,267 @@
+#pragma once
+
+// The study data the word study card reads, and the ports it reads it through: the
+// morphology corpus, the nuzha gharib book, the study content (gharib, readings, tanzil),
+// the rasm entries and the rasm book's warm-up, and the word-info pack. Until the study
+// databases arrive the registered ports are stand-ins that answer empty
+// (`ensureStudyContentStandIns`); `FixtureStudyContent` answers from a small fixture file.
+
+#include <QtCore/QFuture>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPromise>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace sq {
+
+struct CorpusSegment
+{
+    QString text;
+    QString partOfSpeech; // Arabic; empty when none
+};
+
+struct CorpusRelation
+{
+    QString text;
+    QString chapterId; // empty when the relation has no grammar chapter
+};
+
+struct CorpusWord
+{
+    int surah = 0;
+    int ayah = 0; // Hafs numbering
+    int word = 0;
+    QString text; // Hafs script
+    QString partOfSpeech;
+    QString root;     // empty when none
+    QString form;     // the lemma; empty when none
+    QString features; // Arabic; empty when none
+    QList<CorpusSegment> segments;
+    QList<CorpusRelation> relations;
+    QString gloss; // English; empty when none
+};
+
+struct CorpusRoot
+{
+    QString root;
+    int occurrences = 0;
+    int ayahs = 0;
+    int surahs = 0;
+};
+
+struct CorpusRootForm
+{
+    QString form;
+    int count = 0;
+};
+
+struct CorpusPlace
+{
+    int surah = 0;
+    int ayah = 0; // Hafs numbering
+    int word = 0;
+    QString text;
+    QString form;
+    // The edition's ayah of the place: the first Qalun number of its Hafs ayah.
+    int mushafAyah() const;
+};
+
+struct NuzhaEntry
+{
+    int level = 0;
+    QString word;
+    QString phrase;
+    QString explanation;
+    int count = 0;
+};
+
+struct PlacedMeaning
+{
+    int firstWord = 0;
+    int wordCount = 0;
+    QString wordText;
+    QString meaning;
+};
+
+struct QalunReading
+{
+    QString statement;
+    bool joinedCase = false; // holds only when the word is joined to the next
+    QString rule;            // the usul rule's name; empty for a farsh statement
+    // The statement without its trailing clauses of leaving out.
+    QString says() const;
+};
+
+struct ReadingRow
+{
+    QString label;
+    bool emphasised = false;
+    QString text;
+};
+
+enum class ReadingTier { None, Farsh, Usul, Khilaf };
+
+struct WordReading
+{
+    ReadingTier tier = ReadingTier::None;
+    QList<QalunReading> statements;
+    QList<ReadingRow> rows;       // for the word
+    QList<ReadingRow> joinedRows; // for the joined case
+    QString note;
+    // The distinct rule names of the usul statements, in order.
+    QStringList rules() const;
+};
+
+struct WordReadingKey
+{
+    int surah = 0;
+    int ayah = 0;
+    int word = 0;
+    bool operator==(const WordReadingKey&) const = default;
+};
+size_t qHash(const WordReadingKey& key, size_t seed = 0) noexcept;
+
+struct WordReadingsIndex
+{
+    QHash<WordReadingKey, WordReading> readings;
+    std::optional<WordReading> reading(int surah, int ayah, int word) const;
+};
+
+struct TanzilPlace
+{
+    int surah = 0;
+    int ayah = 0;
+    QString text;
+};
+
+struct TanzilGroup
+{
+    QString id;
+    int size = 0; // the places counted for the group
+    QList<TanzilPlace> places;
+};
+
+struct TanzilMark
+{
+    int position = 0; // the word's position in the ayah
+    TanzilGroup group;
+    TanzilPlace place;
+};
+
+struct TanzilIndex
+{
+    QHash<QString, QList<TanzilMark>> marks; // by "surah:ayah"
+    QList<TanzilMark> marksOfAyah(int surah, int ayah) const;
+};
+
+struct RasmRule
+{
+    QString id;
+    QString title;
+    int bookPage = 0;
+    bool operator==(const RasmRule&) const = default;
+};
+size_t qHash(const RasmRule& rule, size_t seed = 0) noexcept;
+
+struct RasmEntry
+{
+    QString title;
+    QString text;
+    RasmRule rule;
+};
+
+struct WordInfo
+{
+    QString meaning;
+    QString irab;
+    QString sarf;
+    QString hafsText;
+};
+
+// The ayah's words without the hizb sign and without number tokens.
+QStringList rasmAyahWords(const QString& ayahText);
+
+class QuranCorpusRepository
+{
+public:
+    virtual ~QuranCorpusRepository() = default;
+    virtual QFuture<QList<CorpusWord>> words(int surah, int ayah) = 0;
+    virtual QFuture<std::optional<CorpusRoot>> root(const QString& root) = 0;
+    virtual QFuture<QList<CorpusRootForm>> rootForms(const QString& root) = 0;
+    virtual QFuture<QList<CorpusPlace>> rootPlaces(const QString& root) = 0;
+};
+
+class NuzhaRepository
+{
+public:
+    virtual ~NuzhaRepository() = default;
+    virtual QFuture<QList<NuzhaEntry>> forAyah(int surah, int ayah) = 0;
+};
+
+class StudyContentRepository
+{
+public:
+    virtual ~StudyContentRepository() = default;
+    virtual QFuture<QList<PlacedMeaning>> gharibFor(int surah, int ayah, int firstWord, int lastWord) = 0;
+    virtual QFuture<WordReadingsIndex> readings() = 0;
+    virtual QFuture<TanzilIndex> tanzilat() = 0;
+};
+
+class RasmRepository
+{
+public:
+    virtual ~RasmRepository() = default;
+    virtual QFuture<QList<RasmEntry>> forWord(int surah, int ayah, int word) = 0;
+};
+
+class RasmBookInk
+{
+public:
+    virtual ~RasmBookInk() = default;
+    virtual QFuture<void> warm(const QList<RasmRule>& rules) = 0;
+};
+
+struct WordInfoPackState
+{
+    bool installed = false;
+    std::optional<double> progress; // 0..1 while downloading
+    bool lastFailed = false;
+    bool operator==(const WordInfoPackState&) const = default;
+};
+
+// The process-wide word-info pack: its state published on every change.
+class WordInfoPack : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    virtual WordInfoPackState state() const = 0;
+    virtual QFuture<bool> download() = 0;
+    virtual QFuture<bool> isInstalled() = 0;
+    virtual QFuture<std::optional<WordInfo>> word(int surah, int ayah, int word) = 0;
+
+signals:
+    void stateChanged();
+};
+
+// Registers the stand-ins of the study ports where nothing is registered yet: every one
+// answers empty; the pack is not installed and its download answers false.
+void ensureStudyContentStandIns();
+
+// A finished future of the value.
+template <class T>
+QFuture<T> readyStudyFuture(T value)
+{
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+} // namespace sq

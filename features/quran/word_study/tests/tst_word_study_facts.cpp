@@ -1,0 +1,246 @@
+// The facts of a selection read over the study fixture: what a word, a phrase and a phrase
+// across two ayahs get, the memo maps (stepping through an ayah's words reads its corpus
+// words and nuzha entries once; a failed read is retried), the rasm book's warm-up awaited
+// at most 700 ms, and the card's state (reads on a new selection, once on the pack's
+// installed flip, never on progress alone; a failed read shows the no-facts text).
+
+#include "core/async/clock.h"
+#include "core/numerals/numerals.h"
+#include "features/quran/word_study/word_study_card_state.h"
+#include "features/quran/word_study/word_study_facts.h"
+#include "word_study_test_world.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+using namespace sq;
+using namespace sq::testing;
+
+namespace {
+
+SelectedWord factsWord(int ayah, int word, int hafsAyah, int hafsWord)
+{
+    return {{1, ayah, word}, hafsAyah, hafsWord};
+}
+
+std::optional<WordFacts> settle(QFuture<WordFacts> future)
+{
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 5000))
+        return std::nullopt;
+    try {
+        return future.result();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// A warm-up that ends only when told.
+class HeldRasmInk final : public RasmBookInk
+{
+public:
+    QFuture<void> warm(const QList<RasmRule>& rules) override
+    {
+        asked = rules;
+        promise = std::make_shared<QPromise<void>>();
+        promise->start();
+        return promise->future();
+    }
+    QList<RasmRule> asked;
+    std::shared_ptr<QPromise<void>> promise;
+};
+
+} // namespace
+
+class TestWordStudyFacts : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FixtureStudyContent> fixture;
+    std::unique_ptr<WordStudyMemos> memos;
+    ManualClock clock;
+
+    QFuture<WordFacts> read(QList<SelectedWord> words)
+    {
+        return readWordFacts(std::move(words), fixtureSources(*fixture), *memos, clock);
+    }
+
+private slots:
+    void init()
+    {
+        fixture = std::make_unique<FixtureStudyContent>(studyFixtureBytes());
+        memos = std::make_unique<WordStudyMemos>();
+    }
+
+    void wordGetsItsFacts()
+    {
+        fixture->setState({true, std::nullopt, false});
+        const std::optional<WordFacts> facts = settle(read({factsWord(3, 1, 4, 1)}));
+        QVERIFY(facts);
+        QCOMPARE(facts->corpusWords.size(), 3);
+        QVERIFY(facts->reading && facts->reading->tier == ReadingTier::Farsh);
+        QCOMPARE(facts->rasm.size(), 1);
+        QCOMPARE(facts->tanzil.size(), 1);
+        QVERIFY(facts->info && facts->info->irab.contains(u"نعت"));
+        QVERIFY(facts->root && facts->root->row && facts->root->row->root == u"ملك");
+        QVERIFY(facts->packInstalled);
+        QVERIFY(!facts->ayahText); // no Quran text registered with these sources
+    }
+
+    void phraseGetsOnlyWhatCoversIt()
+    {
+        fixture->setState({true, std::nullopt, false});
+        const std::optional<WordFacts> facts = settle(read({factsWord(1, 3, 2, 3), factsWord(1, 4, 2, 4)}));
+        QVERIFY(facts);
+        QVERIFY(!facts->info);
+        QVERIFY(facts->rasm.isEmpty());
+        QVERIFY(!facts->reading);
+        QVERIFY(!facts->root);
+        QCOMPARE(facts->gharib.size(), 1);
+        QCOMPARE(facts->gharib.first().wordText, QStringLiteral("رب العالمين"));
+        // Words 2..4 are not all covered by the meaning of 3..4.
+        const std::optional<WordFacts> wider =
+            settle(read({factsWord(1, 2, 2, 2), factsWord(1, 3, 2, 3), factsWord(1, 4, 2, 4)}));
+        QVERIFY(wider && wider->gharib.isEmpty());
+    }
+
+    void phraseAcrossAyahsGetsNoGharibNorTanzil()
+    {
+        const std::optional<WordFacts> facts = settle(read({factsWord(1, 4, 2, 4), factsWord(2, 1, 3, 1)}));
+        QVERIFY(facts);
+        QVERIFY(facts->gharib.isEmpty());
+        QVERIFY(facts->tanzil.isEmpty());
+        const std::optional<WordFacts> within = settle(read({factsWord(1, 1, 2, 1), factsWord(1, 2, 2, 2)}));
+        QVERIFY(within);
+        QCOMPARE(within->tanzil.size(), 1);
+    }
+
+    void wordWithoutHafsCounterpartHasNoRoot()
+    {
+        const std::optional<WordFacts> facts = settle(read({factsWord(3, 1, 0, 0)}));
+        QVERIFY(facts);
+        QVERIFY(!hafsCounterpart({factsWord(3, 1, 0, 0)}, facts->corpusWords));
+        QVERIFY(!facts->root);
+        QCOMPARE(fixture->rootReads, 0);
+    }
+
+    void steppingReusesTheAyahsReads()
+    {
+        QVERIFY(settle(read({factsWord(1, 1, 2, 1)})));
+        QVERIFY(settle(read({factsWord(1, 2, 2, 2)})));
+        QVERIFY(settle(read({factsWord(1, 1, 2, 1)})));
+        QCOMPARE(fixture->corpusReads, 1);
+        QCOMPARE(fixture->nuzhaReads, 1);
+        QCOMPARE(fixture->rootReads, 2); // حمد once, أله once
+        QVERIFY(settle(read({factsWord(3, 1, 4, 1)})));
+        QCOMPARE(fixture->corpusReads, 2);
+        QCOMPARE(fixture->nuzhaReads, 2);
+    }
+
+    void failedReadIsRetried()
+    {
+        fixture->failNextCorpusRead = true;
+        const QFuture<WordFacts> failed = read({factsWord(1, 1, 2, 1)});
+        QVERIFY(QTest::qWaitFor([&] { return failed.isFinished(); }, 5000));
+        QVERIFY(!settle(failed));
+        const std::optional<WordFacts> facts = settle(read({factsWord(1, 1, 2, 1)}));
+        QVERIFY(facts);
+        QCOMPARE(facts->corpusWords.size(), 4);
+        QCOMPARE(fixture->corpusReads, 2);
+    }
+
+    void rasmWarmUpIsAwaitedAtMost700Ms()
+    {
+        HeldRasmInk ink;
+        WordStudySources sources = fixtureSources(*fixture);
+        sources.rasmInk = &ink;
+        const QFuture<WordFacts> future = readWordFacts({factsWord(3, 1, 4, 1)}, sources, *memos, clock);
+        QCOMPARE(ink.asked.size(), 1);
+        QCOMPARE(ink.asked.first().bookPage, 42);
+        clock.advance(699);
+        QCoreApplication::processEvents();
+        QVERIFY(!future.isFinished());
+        clock.advance(1);
+        QVERIFY(settle(future));
+        ink.promise->finish();
+    }
+
+    void cardReadsOnSelectionAndOnThePackFlip()
+    {
+        WordStudyCardState card;
+        card.useSources(fixtureSources(*fixture), memos.get(), &clock);
+        card.setWordIndex(studyWordIndex());
+        card.setWords({6}); // 1:3 word 1
+        QTRY_VERIFY(!card.loading());
+        QCOMPARE(card.reads(), 1);
+        QVERIFY(card.factsKey().startsWith(u"facts-6-"));
+
+        // Progress only rebuilds the column: the pack row follows it.
+        fixture->setState({false, 0.25, false});
+        QCOMPARE(card.reads(), 1);
+        bool packRowShown = false;
+        for (const QVariant& s : card.sections())
+            packRowShown = packRowShown || s.toMap().value(QStringLiteral("kind")).toString() == u"pack";
+        QVERIFY(packRowShown);
+
+        fixture->setState({true, std::nullopt, false});
+        QCOMPARE(card.reads(), 2);
+        QTRY_VERIFY(!card.loading());
+        fixture->setState({true, std::nullopt, true});
+        QCOMPARE(card.reads(), 2);
+        QVERIFY(card.facts() && card.facts()->info);
+
+        // The same positions again read nothing; the next word reads once.
+        card.setWords({6});
+        QCOMPARE(card.reads(), 2);
+        card.setWords({7});
+        QCOMPARE(card.reads(), 3);
+        QTRY_VERIFY(!card.loading());
+    }
+
+    void cardShowsNoFactsWhenTheReadFails()
+    {
+        WordStudyCardState card;
+        card.useSources(fixtureSources(*fixture), memos.get(), &clock);
+        fixture->failNextCorpusRead = true;
+        card.setWordIndex(studyWordIndex());
+        card.setWords({0});
+        QTRY_VERIFY(!card.loading());
+        QCOMPARE(card.factsKey(), QStringLiteral("no-facts"));
+        QCOMPARE(card.noFactsText(), QStringLiteral("لا يوجد لهذه الكلمة تحليل بعد."));
+        // The next selection of the ayah reads its corpus words again.
+        card.setWords({1});
+        QTRY_VERIFY(!card.loading());
+        QVERIFY(card.factsKey().startsWith(u"facts-1-"));
+        QCOMPARE(fixture->corpusReads, 2);
+    }
+
+    void positionLabel_data()
+    {
+        QTest::addColumn<bool>("eastern");
+        QTest::addColumn<QList<int>>("words");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("word") << false << QList<int>{1} << QStringLiteral("الكلمة 2 من 4");
+        QTest::newRow("phrase") << false << QList<int>{1, 2} << QStringLiteral("الكلمات 2\u20253 من 4");
+        QTest::newRow("eastern") << true << QList<int>{1, 2} << QStringLiteral("الكلمات ٢\u2025٣ من ٤");
+    }
+    void positionLabel()
+    {
+        QFETCH(bool, eastern);
+        QFETCH(QList<int>, words);
+        QFETCH(QString, label);
+        setNumeralsUseEastern(eastern);
+        WordStudyCardState card;
+        card.useSources(fixtureSources(*fixture), memos.get(), &clock);
+        card.setWordIndex(studyWordIndex());
+        card.setWords(words);
+        card.setWordNumber(2);
+        card.setAyahWordCount(4);
+        QCOMPARE(card.positionLabel(), label);
+        QCOMPARE(card.title(), words.size() == 1 ? QStringLiteral("دراسة الكلمة") : QStringLiteral("دراسة العبارة"));
+        setNumeralsUseEastern(false);
+        QTRY_VERIFY(!card.loading());
+    }
+};
+
+QTEST_MAIN(TestWordStudyFacts)
+#include "tst_word_study_facts.moc"

@@ -1,0 +1,68 @@
+#include "features/quran/word_study/word_study_gallery.h"
+
+#include "core/numerals/numerals.h"
+#include "core/platform/test_mode.h"
+#include "core/theme/gallery_palette.h"
+#include "features/quran/printed/printed_ayah_source.h"
+#include "features/quran/printed/views/printed_gallery.h"
+#include "features/quran/printed/views/printed_word_item.h"
+#include "features/quran/word_study/fixture_study_content.h"
+
+namespace sq {
+
+void WordStudyGallery::prepare()
+{
+    PrintedGallery::ensureServices();
+    if (!isTestMode())
+        return;
+    FixtureStudyContent& fixture = FixtureStudyContent::registerBundled();
+    const QString pack = qEnvironmentVariable("SQ_GALLERY_PACK");
+    WordInfoPackState state;
+    bool ok = false;
+    const double progress = pack.toDouble(&ok);
+    if (pack == u"installed")
+        state.installed = true;
+    else if (pack == u"failed")
+        state.lastFailed = true;
+    else if (ok)
+        state.progress = progress;
+    fixture.setState(state);
+    fixture.holdInstalledChecks = qEnvironmentVariable("SQ_GALLERY_SELECT") == u"loading";
+    setNumeralsUseEastern(qEnvironmentVariable("SQ_GALLERY_EASTERN") != u"0");
+    publishGalleryPalette(qEnvironmentVariable("SQ_GALLERY_DARK") == u"1");
+}
+
+void WordStudyGallery::useDark(bool dark)
+{
+    publishGalleryPalette(dark);
+}
+
+QString WordStudyGallery::testEnvironment(const QString& name)
+{
+    return isTestMode() ? qEnvironmentVariable(name.toUtf8().constData()) : QString();
+}
+
+QVariantMap WordStudyGallery::selectionOf(int surah, int ayah, int first, int count)
+{
+    const PrintedAyahWordsPtr words = PrintedAyahSource::peek(surah, ayah);
+    if (!words || words->isEmpty()) {
+        PrintedAyahSource::load(surah, ayah);
+        return {};
+    }
+    const MushafWordIndexPtr index = words->first().index;
+    QList<int> positions;
+    for (int i = first - 1; i < first - 1 + count && i < words->size(); ++i) {
+        if (i >= 0 && words->at(i).index == index)
+            positions.append(words->at(i).word);
+    }
+    if (positions.isEmpty())
+        return {};
+    QVariantMap selection;
+    selection.insert(QStringLiteral("wordIndex"), QVariant::fromValue(index));
+    selection.insert(QStringLiteral("words"), QVariant::fromValue(positions));
+    selection.insert(QStringLiteral("wordNumber"), first);
+    selection.insert(QStringLiteral("ayahWordCount"), int(words->size()));
+    return selection;
+}
+
+} // namespace sq
