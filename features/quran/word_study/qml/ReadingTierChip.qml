@@ -23,7 +23,7 @@ Item {
         y: 2
         text: tier.text
         textFormat: Text.PlainText
-        font.pixelSize: 10.5
+        font.pixelSize: 11
         font.weight: tier.strong ? Font.ExtraBold : Font.DemiBold
         color: tier.colour
     }

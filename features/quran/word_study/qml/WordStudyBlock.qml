@@ -59,7 +59,7 @@ Loader {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             text: blockView.block.text
-            font.pixelSize: blockView.block.size || (body ? 14 : 11)
+            font.pixelSize: Math.round(blockView.block.size || (body ? 14 : 11))
             font.weight: blockView.block.style === "rowLabel" ? Font.Bold : (blockView.block.weight === 700 ? Font.Bold : Font.Normal)
             lineHeight: body ? 1.6 : 1.5
             color: blockView.block.role ? blockView.colourOf(blockView.block.role)
@@ -108,6 +108,7 @@ Loader {
             height: tierChip.implicitHeight
             ReadingTierChip {
                 id: tierChip
+                anchors.left: parent.left
                 text: blockView.block.text
                 colour: blockView.block.quiet ? AppColors.textSecondary : AppColors.primary
                 strong: blockView.block.strong
@@ -140,7 +141,7 @@ Loader {
                     width: parent.width - placeWord.width - placeArrow.width - 16
                     text: blockView.block.label
                     textFormat: Text.PlainText
-                    font.pixelSize: 11.5
+                    font.pixelSize: 12
                     color: AppColors.textSecondary
                     elide: Text.ElideRight
                 }
@@ -213,7 +214,7 @@ Loader {
                 LayoutMirroring.enabled: false
                 horizontalAlignment: Text.AlignLeft
                 font.italic: true
-                font.pixelSize: 13.5
+                font.pixelSize: 14
                 lineHeight: 1.6
                 wrapMode: Text.Wrap
                 color: AppColors.textPrimary
@@ -296,6 +297,7 @@ Loader {
             width: blockView.width
             spacing: 4
             Row {
+                width: parent.width
                 spacing: 8
                 Text {
                     text: blockView.block.title
@@ -320,6 +322,7 @@ Loader {
                 color: AppColors.textPrimary
             }
             WordStudyChip {
+                anchors.left: parent.left
                 text: "صفحة القاعدة في كتاب الرسم"
                 colour: blockView.colourOf("rasm")
                 action: blockView.run(blockView.block.action)
@@ -408,8 +411,8 @@ Loader {
             wrapMode: Text.Wrap
             textFormat: Text.RichText
             text: blockView.cardState ? blockView.cardState.richText(blockView.block.segments, AppColors.primary) : ""
+            bottomPadding: 6
             font.pixelSize: 14
-            lineHeight: 1.6
             color: AppColors.textPrimary
         }
     }

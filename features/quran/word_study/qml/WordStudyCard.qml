@@ -18,15 +18,15 @@ Item {
     // Actions; null when absent.
     property var back: null
     property var close: null
-    property var onPrevious: null
-    property var onNext: null
-    property var onListenWord: null
-    property var onReciteFromHere: null
-    property var onTalqin: null
-    property var onReport: null
-    property var onOpenAyah: null
+    property var previousAction: null
+    property var nextAction: null
+    property var listenWordAction: null
+    property var reciteFromHereAction: null
+    property var talqinAction: null
+    property var reportAction: null
+    property var openAyahAction: null
 
-    readonly property alias state: cardState
+    readonly property alias study: cardState
     readonly property alias body: body
     // The page the card pushed (a placeholder of a study screen), or null.
     property var openedPage: null
@@ -40,7 +40,7 @@ Item {
         words: card.words
         wordNumber: card.wordNumber
         ayahWordCount: card.ayahWordCount
-        onOpenAyahRequested: (surah, ayah) => { if (card.onOpenAyah) card.onOpenAyah(surah, ayah) }
+        onOpenAyahRequested: (surah, ayah) => { if (card.openAyahAction) card.openAyahAction(surah, ayah) }
         onOpenRootRequested: root => card.push("CorpusRootScreen", "الجذر «" + root + "»", [])
         onOpenChapterRequested: chapter => card.push("NahwChapterScreen", "باب " + chapter, [])
         onBookPageRequested: page => card.push("RasmBook", "كتاب الرسم · الصفحة " + page, [])
@@ -56,7 +56,7 @@ Item {
         WordStudyPlaceholderPage {
             anchors.fill: parent
             z: 10
-            onOpenPlace: (surah, ayah) => { if (card.onOpenAyah) card.onOpenAyah(surah, ayah) }
+            onOpenPlace: (surah, ayah) => { if (card.openAyahAction) card.openAyahAction(surah, ayah) }
             onDismissed: { card.openedPage = null; destroy() }
         }
     }
@@ -95,18 +95,18 @@ Item {
                 inkColour: card.inkColour
                 paperColour: card.paperColour
                 dark: card.dark
-                onPrevious: card.onPrevious
-                onNext: card.onNext
+                previousAction: card.previousAction
+                nextAction: card.nextAction
             }
-            Item { width: 1; height: 10; visible: card.onListenWord !== null }
+            Item { width: 1; height: 10; visible: card.listenWordAction !== null }
             WordStudyListenRow {
                 width: parent.width
-                visible: card.onListenWord !== null
+                visible: card.listenWordAction !== null
                 cardState: cardState
                 single: cardState.single
-                onListenWord: card.onListenWord
-                onReciteFromHere: card.onReciteFromHere
-                onTalqin: card.onTalqin
+                listenWordAction: card.listenWordAction
+                reciteFromHereAction: card.reciteFromHereAction
+                talqinAction: card.talqinAction
             }
             Item { width: 1; height: 10 }
             WordStudyFacts {
@@ -114,10 +114,10 @@ Item {
                 cardState: cardState
                 dark: card.dark
             }
-            Item { width: 1; height: 14; visible: card.onReport !== null }
+            Item { width: 1; height: 14; visible: card.reportAction !== null }
             Item {
                 objectName: "report-link"
-                visible: card.onReport !== null
+                visible: card.reportAction !== null
                 width: parent.width
                 height: reportRow.implicitHeight + 24
                 Accessible.role: Accessible.Button
@@ -135,13 +135,13 @@ Item {
                     }
                     Text {
                         text: "التلوين لا يطابق الكلمة؟"
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         font.weight: Font.Bold
                         color: AppColors.textSecondary
                     }
                 }
                 TapHandler {
-                    onTapped: { cardState.selectionClick(); if (card.onReport) card.onReport() }
+                    onTapped: { cardState.selectionClick(); if (card.reportAction) card.reportAction() }
                 }
             }
         }

@@ -29,7 +29,7 @@ WordStudyPressable {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
             textFormat: Text.PlainText
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             font.weight: Font.Bold
             color: chip.colour
         }

@@ -10,7 +10,6 @@ Item {
     property bool dark: false
     readonly property bool loading: !cardState || cardState.loading || cardState.factsKey === ""
     implicitHeight: loading ? 120 : content.implicitHeight
-    Behavior on implicitHeight { enabled: false; NumberAnimation { duration: 220 } }
 
     Item {
         objectName: "loading"
@@ -47,7 +46,7 @@ Item {
 
     Column {
         id: content
-        objectName: area.cardState ? area.cardState.factsKey : ""
+        objectName: area.cardState && area.cardState.sections.length > 0 ? area.cardState.factsKey : "facts-none"
         width: parent.width
         opacity: area.loading ? 0 : 1
         visible: opacity > 0
@@ -73,7 +72,7 @@ Item {
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             text: area.cardState ? area.cardState.noFactsText : ""
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             color: AppColors.textSecondary
         }
     }

@@ -9,7 +9,7 @@ import Qirfa.Quran.WordStudy
 Window {
     id: window
     width: 420
-    height: 1400
+    height: 2100
     visible: true
     title: "دراسة الكلمة"
     color: AppColors.background
@@ -18,7 +18,7 @@ Window {
     readonly property bool dark: WordStudyGallery.testEnvironment("SQ_GALLERY_DARK") === "1"
     // The edition's ayah, its first selected word and how many.
     property int ayah: select === "phrase" ? 1 : 3
-    property int first: select === "phrase" ? 3 : (select === "bare" ? 2 : 1)
+    property int first: select === "phrase" ? 7 : (select === "bare" ? 2 : 1)
     readonly property int count: select === "phrase" ? 2 : 1
     property var selection: ({})
 
@@ -54,14 +54,14 @@ Window {
             paperColour: window.dark ? "#1c1a17" : "#fbf7ee"
             back: function() {}
             close: function() {}
-            onPrevious: window.first > 1 ? function() { window.first -= 1; window.refresh() } : null
-            onNext: window.first + window.count - 1 < (window.selection.ayahWordCount || 0)
+            previousAction: window.first > 1 ? function() { window.first -= 1; window.refresh() } : null
+            nextAction: window.first + window.count - 1 < (window.selection.ayahWordCount || 0)
                 ? function() { window.first += 1; window.refresh() } : null
-            onListenWord: function() {}
-            onReciteFromHere: function() {}
-            onTalqin: function() {}
-            onReport: window.count === 1 ? function() {} : null
-            onOpenAyah: function(surah, ayah) {}
+            listenWordAction: function() {}
+            reciteFromHereAction: function() {}
+            talqinAction: function() {}
+            reportAction: window.count === 1 ? function() {} : null
+            openAyahAction: function(surah, ayah) {}
         }
     }
 }

@@ -53,7 +53,7 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "رجوع"
-                    font.pixelSize: 13.5
+                    font.pixelSize: 14
                     font.weight: Font.ExtraBold
                     color: AppColors.onAccentFill
                 }

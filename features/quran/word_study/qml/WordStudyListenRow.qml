@@ -8,9 +8,9 @@ Row {
     id: row
     property var cardState: null
     property bool single: true
-    property var onListenWord: null
-    property var onReciteFromHere: null
-    property var onTalqin: null
+    property var listenWordAction: null
+    property var reciteFromHereAction: null
+    property var talqinAction: null
     spacing: 8
     height: 44
 
@@ -26,8 +26,8 @@ Row {
             width: (row.width - 16) / 3
             height: 44
             cardState: row.cardState
-            action: modelData.key === "listen" ? row.onListenWord
-                : (modelData.key === "recite" ? row.onReciteFromHere : row.onTalqin)
+            action: modelData.key === "listen" ? row.listenWordAction
+                : (modelData.key === "recite" ? row.reciteFromHereAction : row.talqinAction)
             Accessible.name: modelData.label
             Rectangle {
                 anchors.fill: parent
@@ -49,7 +49,7 @@ Row {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.parent.width - 12 - 19)
                     text: modelData.label
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     font.weight: Font.ExtraBold
                     elide: Text.ElideRight
                     maximumLineCount: 1

@@ -16,6 +16,7 @@ Column {
 
     Row {
         visible: sectionView.titled
+        width: sectionView.width
         leftPadding: 4
         rightPadding: 4
         bottomPadding: 7
@@ -30,7 +31,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: sectionView.section.title || ""
             textFormat: Text.PlainText
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             font.weight: Font.ExtraBold
             color: AppColors.textSecondary
         }

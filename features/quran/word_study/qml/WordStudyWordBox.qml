@@ -13,8 +13,8 @@ Rectangle {
     property color inkColour
     property color paperColour
     property bool dark: false
-    property var onPrevious: null
-    property var onNext: null
+    property var previousAction: null
+    property var nextAction: null
 
     readonly property string key: words.join(",")
     readonly property alias painter: current
@@ -91,7 +91,7 @@ Rectangle {
             anchors.right: parent.right
             glyph: 0xF054
             label: "الكلمة السابقة"
-            action: box.onPrevious
+            action: box.previousAction
             cardState: box.cardState
             glyphColour: box.dark ? "#efe9dc" : "#1f1b14"
             background: box.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.06)
@@ -110,7 +110,7 @@ Rectangle {
             anchors.left: parent.left
             glyph: 0xF053
             label: "الكلمة التالية"
-            action: box.onNext
+            action: box.nextAction
             cardState: box.cardState
             glyphColour: box.dark ? "#efe9dc" : "#1f1b14"
             background: box.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.06)

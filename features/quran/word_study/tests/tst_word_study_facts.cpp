@@ -89,7 +89,7 @@ private slots:
     void phraseGetsOnlyWhatCoversIt()
     {
         fixture->setState({true, std::nullopt, false});
-        const std::optional<WordFacts> facts = settle(read({factsWord(1, 3, 2, 3), factsWord(1, 4, 2, 4)}));
+        const std::optional<WordFacts> facts = settle(read({factsWord(1, 7, 2, 3), factsWord(1, 8, 2, 4)}));
         QVERIFY(facts);
         QVERIFY(!facts->info);
         QVERIFY(facts->rasm.isEmpty());
@@ -97,19 +97,19 @@ private slots:
         QVERIFY(!facts->root);
         QCOMPARE(facts->gharib.size(), 1);
         QCOMPARE(facts->gharib.first().wordText, QStringLiteral("رب العالمين"));
-        // Words 2..4 are not all covered by the meaning of 3..4.
+        // Words 6..8 are not all covered by the meaning of 7..8.
         const std::optional<WordFacts> wider =
-            settle(read({factsWord(1, 2, 2, 2), factsWord(1, 3, 2, 3), factsWord(1, 4, 2, 4)}));
+            settle(read({factsWord(1, 6, 2, 2), factsWord(1, 7, 2, 3), factsWord(1, 8, 2, 4)}));
         QVERIFY(wider && wider->gharib.isEmpty());
     }
 
     void phraseAcrossAyahsGetsNoGharibNorTanzil()
     {
-        const std::optional<WordFacts> facts = settle(read({factsWord(1, 4, 2, 4), factsWord(2, 1, 3, 1)}));
+        const std::optional<WordFacts> facts = settle(read({factsWord(1, 8, 2, 4), factsWord(2, 1, 3, 1)}));
         QVERIFY(facts);
         QVERIFY(facts->gharib.isEmpty());
         QVERIFY(facts->tanzil.isEmpty());
-        const std::optional<WordFacts> within = settle(read({factsWord(1, 1, 2, 1), factsWord(1, 2, 2, 2)}));
+        const std::optional<WordFacts> within = settle(read({factsWord(1, 5, 2, 1), factsWord(1, 6, 2, 2)}));
         QVERIFY(within);
         QCOMPARE(within->tanzil.size(), 1);
     }
@@ -125,9 +125,9 @@ private slots:
 
     void steppingReusesTheAyahsReads()
     {
-        QVERIFY(settle(read({factsWord(1, 1, 2, 1)})));
-        QVERIFY(settle(read({factsWord(1, 2, 2, 2)})));
-        QVERIFY(settle(read({factsWord(1, 1, 2, 1)})));
+        QVERIFY(settle(read({factsWord(1, 5, 2, 1)})));
+        QVERIFY(settle(read({factsWord(1, 6, 2, 2)})));
+        QVERIFY(settle(read({factsWord(1, 5, 2, 1)})));
         QCOMPARE(fixture->corpusReads, 1);
         QCOMPARE(fixture->nuzhaReads, 1);
         QCOMPARE(fixture->rootReads, 2); // حمد once, أله once
@@ -139,10 +139,10 @@ private slots:
     void failedReadIsRetried()
     {
         fixture->failNextCorpusRead = true;
-        const QFuture<WordFacts> failed = read({factsWord(1, 1, 2, 1)});
+        const QFuture<WordFacts> failed = read({factsWord(1, 5, 2, 1)});
         QVERIFY(QTest::qWaitFor([&] { return failed.isFinished(); }, 5000));
         QVERIFY(!settle(failed));
-        const std::optional<WordFacts> facts = settle(read({factsWord(1, 1, 2, 1)}));
+        const std::optional<WordFacts> facts = settle(read({factsWord(1, 5, 2, 1)}));
         QVERIFY(facts);
         QCOMPARE(facts->corpusWords.size(), 4);
         QCOMPARE(fixture->corpusReads, 2);
@@ -169,10 +169,10 @@ private slots:
         WordStudyCardState card;
         card.useSources(fixtureSources(*fixture), memos.get(), &clock);
         card.setWordIndex(studyWordIndex());
-        card.setWords({6}); // 1:3 word 1
+        card.setWords({10}); // 1:3 word 1
         QTRY_VERIFY(!card.loading());
         QCOMPARE(card.reads(), 1);
-        QVERIFY(card.factsKey().startsWith(u"facts-6-"));
+        QVERIFY(card.factsKey().startsWith(u"facts-10-"));
 
         // Progress only rebuilds the column: the pack row follows it.
         fixture->setState({false, 0.25, false});
@@ -190,9 +190,9 @@ private slots:
         QVERIFY(card.facts() && card.facts()->info);
 
         // The same positions again read nothing; the next word reads once.
-        card.setWords({6});
+        card.setWords({10});
         QCOMPARE(card.reads(), 2);
-        card.setWords({7});
+        card.setWords({11});
         QCOMPARE(card.reads(), 3);
         QTRY_VERIFY(!card.loading());
     }

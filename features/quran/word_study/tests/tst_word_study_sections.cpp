@@ -95,11 +95,11 @@ private slots:
             << QStringList{"reading", "rasm", "tanzil", "meaning", "pack", "structure", "root", "hafs"};
         QTest::newRow("word without a Hafs counterpart")
             << false << QList<SelectedWord>{sectionWord(3, 1, 0, 0)} << QStringList{"reading", "rasm", "tanzil", "pack"};
-        QTest::newRow("phrase") << true << QList<SelectedWord>{sectionWord(1, 1, 2, 1), sectionWord(1, 2, 2, 2)}
+        QTest::newRow("phrase") << true << QList<SelectedWord>{sectionWord(1, 5, 2, 1), sectionWord(1, 6, 2, 2)}
                                 << QStringList{"tanzil"};
-        QTest::newRow("phrase with gharib") << true << QList<SelectedWord>{sectionWord(1, 3, 2, 3), sectionWord(1, 4, 2, 4)}
+        QTest::newRow("phrase with gharib") << true << QList<SelectedWord>{sectionWord(1, 7, 2, 3), sectionWord(1, 8, 2, 4)}
                                             << QStringList{"meaning"};
-        QTest::newRow("phrase across ayahs") << true << QList<SelectedWord>{sectionWord(1, 4, 2, 4), sectionWord(2, 1, 3, 1)}
+        QTest::newRow("phrase across ayahs") << true << QList<SelectedWord>{sectionWord(1, 8, 2, 4), sectionWord(2, 1, 3, 1)}
                                              << QStringList{};
     }
     void sectionsInOrder()

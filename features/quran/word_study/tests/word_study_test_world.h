@@ -1,6 +1,6 @@
 #pragma once
 
-// A printed page for the word study tests: the edition's ayahs 1:1 (four words, Hafs 1:2),
+// A printed page for the word study tests: the edition's ayahs 1:1 (eight words: Hafs 1:1, then 1:2),
 // 1:2 (two words, Hafs 1:3) and 1:3 (three words, Hafs 1:4, its last word without a Hafs
 // counterpart), one box of ink each, and the study fixture beside the tests.
 
@@ -33,7 +33,9 @@ inline QList<StudyWorldWord> studyWorldWords()
         x -= 100;
     };
     for (int w = 1; w <= 4; ++w)
-        add(1, w, 2, w);
+        add(1, w, 1, w);
+    for (int w = 1; w <= 4; ++w)
+        add(1, 4 + w, 2, w);
     for (int w = 1; w <= 2; ++w)
         add(2, w, 3, w);
     add(3, 1, 4, 1);
