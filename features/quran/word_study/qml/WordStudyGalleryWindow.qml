@@ -4,7 +4,8 @@ import Qirfa.Quran.WordStudy
 
 // The word study card alone in a window, shown in test mode with SQ_GALLERY=word_study over
 // the sample page and the study fixture: SQ_GALLERY_SELECT=word (a word with every section,
-// the default), phrase, bare (a word the fixture knows nothing of) or loading;
+// the default), phrase, bare (a word the fixture has no facts for: the pack row alone) or
+// loading;
 // SQ_GALLERY_PACK the word-info pack's state; SQ_GALLERY_DARK=1 the dark palette.
 Window {
     id: window
@@ -17,8 +18,8 @@ Window {
     readonly property string select: WordStudyGallery.testEnvironment("SQ_GALLERY_SELECT")
     readonly property bool dark: WordStudyGallery.testEnvironment("SQ_GALLERY_DARK") === "1"
     // The edition's ayah, its first selected word and how many.
-    property int ayah: select === "phrase" ? 1 : 3
-    property int first: select === "phrase" ? 7 : (select === "bare" ? 2 : 1)
+    property int ayah: select === "phrase" ? 1 : (select === "bare" ? 2 : 3)
+    property int first: select === "phrase" ? 7 : 1
     readonly property int count: select === "phrase" ? 2 : 1
     property var selection: ({})
 

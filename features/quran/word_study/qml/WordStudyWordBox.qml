@@ -31,7 +31,6 @@ Rectangle {
         y: 10
         width: box.width - 16
         height: 84
-        clip: true
 
         PrintedWordPainter {
             id: leaving
