@@ -25,15 +25,7 @@ sq::FixtureStudyContent& benchFixture()
 
 sq::WordStudySources benchSources()
 {
-    sq::FixtureStudyContent& f = benchFixture();
-    sq::WordStudySources sources;
-    sources.corpus = &f;
-    sources.nuzha = &f;
-    sources.content = &f;
-    sources.rasm = &f;
-    sources.rasmInk = &f;
-    sources.pack = &f;
-    return sources;
+    return benchFixture().sources();
 }
 
 const QList<sq::SelectedWord> kBenchWord{{{1, 3, 1}, 4, 1}};

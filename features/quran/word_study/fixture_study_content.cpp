@@ -184,6 +184,32 @@ FixtureStudyContent& FixtureStudyContent::registerBundled()
     return *fixture;
 }
 
+WordInfoPackState FixtureStudyContent::packStateNamed(const QString& name)
+{
+    WordInfoPackState state;
+    bool ok = false;
+    const double progress = name.toDouble(&ok);
+    if (name == u"installed")
+        state.installed = true;
+    else if (name == u"failed")
+        state.lastFailed = true;
+    else if (ok)
+        state.progress = progress;
+    return state;
+}
+
+WordStudySources FixtureStudyContent::sources()
+{
+    WordStudySources sources;
+    sources.corpus = this;
+    sources.nuzha = this;
+    sources.content = this;
+    sources.rasm = this;
+    sources.rasmInk = this;
+    sources.pack = this;
+    return sources;
+}
+
 void FixtureStudyContent::setState(const WordInfoPackState& state)
 {
     if (state == m_state)

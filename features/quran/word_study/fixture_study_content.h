@@ -5,6 +5,7 @@
 // fails the next corpus read once, for tests of the memo maps.
 
 #include "features/quran/word_study/study_content.h"
+#include "features/quran/word_study/word_study_facts.h"
 
 #include <QtCore/QByteArray>
 
@@ -26,6 +27,11 @@ public:
     static QByteArray bundledFixture();
     // Registers one bundled fixture as every study port where none is registered yet.
     static FixtureStudyContent& registerBundled();
+    // The pack state a test screen names: "installed", "failed", a progress such as "0.456",
+    // anything else idle.
+    static WordInfoPackState packStateNamed(const QString& name);
+    // This fixture as every port of a read (no Quran text).
+    WordStudySources sources();
 
     // Word-info pack.
     WordInfoPackState state() const override { return m_state; }

@@ -197,7 +197,7 @@ void WordStudyCardState::rebuild()
     inputs.surahName = &studySurahName;
     if (m_facts)
         m_column = buildWordStudyColumn(*m_facts, inputs);
-    else if (m_failed || inputs.words.isEmpty())
+    else if (m_failed)
         m_column = failedWordStudyColumn(inputs);
     else
         m_column = {};

@@ -16,17 +16,7 @@ void WordStudyGallery::prepare()
     if (!isTestMode())
         return;
     FixtureStudyContent& fixture = FixtureStudyContent::registerBundled();
-    const QString pack = qEnvironmentVariable("SQ_GALLERY_PACK");
-    WordInfoPackState state;
-    bool ok = false;
-    const double progress = pack.toDouble(&ok);
-    if (pack == u"installed")
-        state.installed = true;
-    else if (pack == u"failed")
-        state.lastFailed = true;
-    else if (ok)
-        state.progress = progress;
-    fixture.setState(state);
+    fixture.setState(FixtureStudyContent::packStateNamed(qEnvironmentVariable("SQ_GALLERY_PACK")));
     fixture.holdInstalledChecks = qEnvironmentVariable("SQ_GALLERY_SELECT") == u"loading";
     setNumeralsUseEastern(qEnvironmentVariable("SQ_GALLERY_EASTERN") != u"0");
     publishGalleryPalette(qEnvironmentVariable("SQ_GALLERY_DARK") == u"1");

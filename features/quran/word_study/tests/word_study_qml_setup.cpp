@@ -28,16 +28,7 @@ public:
     Q_INVOKABLE void prepare(const QString& pack, bool dark, bool eastern)
     {
         sq::FixtureStudyContent& fixture = sq::FixtureStudyContent::registerBundled();
-        sq::WordInfoPackState state;
-        bool ok = false;
-        const double progress = pack.toDouble(&ok);
-        if (pack == u"installed")
-            state.installed = true;
-        else if (pack == u"failed")
-            state.lastFailed = true;
-        else if (ok)
-            state.progress = progress;
-        fixture.setState(state);
+        fixture.setState(sq::FixtureStudyContent::packStateNamed(pack));
         sq::setNumeralsUseEastern(eastern);
         sq::publishGalleryPalette(dark);
     }

@@ -91,14 +91,7 @@ inline QByteArray studyFixtureBytes()
 
 inline WordStudySources fixtureSources(FixtureStudyContent& fixture)
 {
-    WordStudySources sources;
-    sources.corpus = &fixture;
-    sources.nuzha = &fixture;
-    sources.content = &fixture;
-    sources.rasm = &fixture;
-    sources.rasmInk = &fixture;
-    sources.pack = &fixture;
-    return sources;
+    return fixture.sources();
 }
 
 } // namespace sq::testing
