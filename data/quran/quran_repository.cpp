@@ -122,8 +122,9 @@ OptionalVerse matchByText(const QList<VerseModel>& verses, const QList<QString>&
 
 struct QuranRepository::State : std::enable_shared_from_this<State>
 {
-    explicit State(PreferenceStore* prefs)
+    State(PreferenceStore* prefs, DatabaseExecution execution)
         : prefs(prefs)
+        , execution(execution)
     {
     }
 
@@ -141,7 +142,12 @@ struct QuranRepository::State : std::enable_shared_from_this<State>
             discardLegacyDocumentsCopy(kQuranDatabase.fileName)
                 .then([] { return installPackagedDatabase(kQuranDatabase); })
                 .unwrap()
-                .then([](const QString& path) { return Database::openReadOnly(path); })
+                .then([execution = execution](const QString& path) {
+                    OpenOptions options;
+                    options.readOnly = true;
+                    options.execution = execution;
+                    return Database::open(path, std::move(options));
+                })
                 .unwrap()
                 .then([self](QFuture<Database> done) {
                     std::lock_guard lock(self->mutex);
@@ -275,6 +281,7 @@ struct QuranRepository::State : std::enable_shared_from_this<State>
     }
 
     PreferenceStore* prefs;
+    DatabaseExecution execution;
     std::recursive_mutex mutex;
     std::optional<Database> db;
     std::shared_ptr<SharedResult<Database>> opening;
@@ -284,8 +291,8 @@ struct QuranRepository::State : std::enable_shared_from_this<State>
     std::optional<QList<VerseModel>> allVerses;
 };
 
-QuranRepository::QuranRepository(PreferenceStore* prefs)
-    : m_state(std::make_shared<State>(prefs))
+QuranRepository::QuranRepository(PreferenceStore* prefs, DatabaseExecution execution)
+    : m_state(std::make_shared<State>(prefs, execution))
 {
 }
 

@@ -3,6 +3,7 @@
 #include "data/quran/quran_models.h"
 #include "data/quran/thumun_model.h"
 
+#include "core/database/database.h"
 #include "core/platform/error.h"
 
 #include <QtCore/QFuture>
@@ -32,8 +33,9 @@ public:
     static constexpr auto kAssetKey = "assets/data/quran.db";
     static constexpr auto kLastPageKey = "quran_last_page";
 
-    // prefs: where the last page is kept; null means the process-wide store.
-    explicit QuranRepository(PreferenceStore* prefs = nullptr);
+    // prefs: where the last page is kept; null means the process-wide store. execution: where
+    // the queries run (tests that need the database's own thread ask for Worker).
+    explicit QuranRepository(PreferenceStore* prefs = nullptr, DatabaseExecution execution = DatabaseExecution::Auto);
     ~QuranRepository();
     QuranRepository(const QuranRepository&) = delete;
     QuranRepository& operator=(const QuranRepository&) = delete;

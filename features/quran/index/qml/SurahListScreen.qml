@@ -42,6 +42,7 @@ Rectangle {
     property real anchorY: 0
     property bool positionPending: true
     function showAnchor() {
+        keptOffset = -1
         placeAnchor()
         // Rows made while placing can change the estimate the first placing used.
         Qt.callLater(placeAnchor)
@@ -57,10 +58,32 @@ Rectangle {
         positionPending = false
     }
     function showAnchorIfReset() {
-        // A new model starts at its first row; put the anchor back at the top.
         const v = view
-        if (v && (positionPending || v.contentY <= v.originY + 0.5))
+        if (!v)
+            return
+        // Typed while at or below the anchor: the list stays where it was, as far from the
+        // (new) anchor row as before.
+        if (keptOffset >= 0) {
+            const offset = keptOffset
+            keptOffset = -1
+            keepOffsetFromAnchor(offset)
+            return
+        }
+        // A new model starts at its first row; put the anchor back at the top.
+        if (positionPending || v.contentY <= v.originY + 0.5)
             showAnchor()
+    }
+    // The distance below the anchor row to keep while the rows change under a query; -1 when
+    // nothing is kept.
+    property real keptOffset: -1
+    function keepOffsetFromAnchor(offset) {
+        const v = view
+        if (!v || fahras.rowCount === 0)
+            return
+        placeAnchor()
+        // Rows past the end are not there to stand on: the end of the list, as far as it goes.
+        const end = Math.max(anchorY, v.originY + v.contentHeight + v.bottomMargin - v.height)
+        v.contentY = Math.min(anchorY + offset, end)
     }
     onGridChanged: Qt.callLater(showAnchor)
 
@@ -74,6 +97,10 @@ Rectangle {
         search.changeAction: text => {
             const v = screen.view
             const above = v ? v.contentY < screen.anchorY - 0.5 : false
+            // Scrolled into the rows above the anchor: back to the anchor. Otherwise the list
+            // keeps its place below the anchor while the rows change.
+            screen.keptOffset = v && !above && !screen.positionPending && text !== fahras.query
+                ? Math.max(0, v.contentY - screen.anchorY) : -1
             if (fahras.changeSearch(text, above))
                 Qt.callLater(screen.showAnchor)
         }

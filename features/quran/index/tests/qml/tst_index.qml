@@ -124,6 +124,44 @@ TestCase {
         save(screen, "index_no_match")
     }
 
+    // Typing while at or below the anchor leaves the list where it stands (as far below the
+    // new anchor row as it was below the old one); typing while scrolled into the rows above
+    // the anchor brings the list back to the anchor.
+    function test_typingKeepsTheListBelowTheAnchor() {
+        const screen = openAt(50, 4, 1200, 550)
+        tryVerify(() => topIndex(screen) === 98)
+        const v = screen.view
+        const input = findByName(screen, "fahrasSearchInput")
+        verify(input)
+        v.contentY = screen.anchorY + 400
+        waitForRendering(screen)
+        // Every row has an alif: the rows stay, the anchor becomes the first row.
+        input.text = "ا"
+        compare(screen.screenState.rowCount, 120)
+        compare(screen.screenState.anchorIndex, 0)
+        wait(0)
+        waitForRendering(screen)
+        compare(screen.view, v)
+        verify(Math.abs(v.contentY - screen.anchorY - 400) < 1, "offset " + (v.contentY - screen.anchorY))
+        verify(topIndex(screen) >= 3)
+        const kept = topIndex(screen)
+        input.text = "ال"
+        wait(0)
+        waitForRendering(screen)
+        compare(topIndex(screen), kept)
+
+        // A tab switch clears the query and shows the anchor again.
+        mouseClick(findByName(screen, "fahrasTab4"))
+        compare(input.text, "")
+        tryVerify(() => topIndex(screen) === 98)
+        v.contentY = screen.anchorY - 300
+        waitForRendering(screen)
+        verify(topIndex(screen) < 98)
+        input.text = "ا"
+        tryVerify(() => topIndex(screen) === 0)
+        verify(Math.abs(v.contentY - screen.anchorY) < 1)
+    }
+
     function test_tabSwitchAndJump() {
         let opened = 0
         const screen = openAt(50, 0, 1200, 550, () => { opened += 1 })
