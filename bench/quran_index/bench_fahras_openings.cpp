@@ -4,6 +4,10 @@
 // run: the same 480 opening verses read one after another straight from the text repository
 // (getVerse), with nothing of the index around them.
 //   build/bench/quran_index/bench_fahras_openings
+// The thumun tab on screen (1200 × 800, the software renderer, the reader on thumun 300): from
+// creating the screen to its first frame with the anchor row first under the header, and the
+// frame time while scrolling 60 px a frame; beside each, as its anchor, a list of the same 480
+// rows as plain text lines positioned at the same row.
 // The assets come from SQ_ASSET_DIR, else the build's sample asset folder. The queries run on
 // the database's own thread, as in the program.
 
@@ -24,6 +28,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +119,183 @@ void BM_PlainOpeningVerses(benchmark::State& state)
 }
 BENCHMARK(BM_PlainOpeningVerses)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+const char* const kFahrasWindow = R"(import QtQuick
+import Qirfa.Quran.Index
+Window {
+    width: 1200; height: 800; visible: true
+    property alias screen: screen
+    readonly property Item list: screen.view
+    readonly property bool anchored: list !== null && screen.screenState.rowCount > 0
+        && list.indexAt(list.width * 0.75, list.contentY + 6) === screen.screenState.anchorIndex
+    SurahListScreen { id: screen; anchors.fill: parent; initialFahrasTab: 4 }
+})";
+
+const char* const kPlainWindow = R"(import QtQuick
+Window {
+    width: 1200; height: 800; visible: true
+    property alias list: list
+    property int anchorIndex: 299
+    readonly property bool anchored: list.indexAt(list.width * 0.75, list.contentY + 6) === anchorIndex
+    ListView {
+        id: list
+        anchors.fill: parent
+        model: 480
+        spacing: 8
+        delegate: Text {
+            required property int index
+            width: ListView.view.width
+            height: 98
+            text: "ثمن " + (index + 1) + " · جزء · حزب · ربع · الصفحة"
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 17
+        }
+        Component.onCompleted: positionViewAtIndex(anchorIndex, ListView.Beginning)
+    }
+})";
+
+struct FahrasBenchWorld
+{
+    MemoryPreferenceStore prefs;
+    QuranController* controller = nullptr;
+    QQmlEngine engine;
+    bool ready = false;
+
+    FahrasBenchWorld()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        controller = registerFreshReader(prefs);
+        if (!controller)
+            return;
+        // The reader on thumun 300: the thumun tab opens with it first.
+        const ThumunModel& t = controller->allThumuns().at(299);
+        controller->navigateToPage(t.page);
+        bench::waitFor([&] { return controller->currentThumnId() >= 299; }, 20000);
+        ready = controller->currentThumnId() > 0;
+    }
+
+    std::unique_ptr<QObject> create(const char* qml)
+    {
+        QQmlComponent component(&engine);
+        component.setData(QByteArray(qml), QUrl(QStringLiteral("bench.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        if (!root)
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return root;
+    }
+};
+
+std::unique_ptr<FahrasBenchWorld> g_fahrasWorld;
+
+FahrasBenchWorld& fahrasWorld()
+{
+    if (!g_fahrasWorld)
+        g_fahrasWorld = std::make_unique<FahrasBenchWorld>();
+    return *g_fahrasWorld;
+}
+
+// From creating the window to the first swapped frame that shows the anchor row first.
+void firstAnchoredFrame(benchmark::State& state, const char* qml)
+{
+    if (!fahrasAssetsPresent()) {
+        state.SkipWithError("the sample assets are not built (scripts/build-assets)");
+        return;
+    }
+    FahrasBenchWorld& world = fahrasWorld();
+    if (!world.ready) {
+        state.SkipWithError("the reader did not reach its page");
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<QObject> root = world.create(qml);
+        auto* window = qobject_cast<QQuickWindow*>(root.get());
+        if (!window) {
+            state.SkipWithError("the window did not load");
+            return;
+        }
+        double shownAt = -1;
+        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+            if (shownAt < 0 && window->property("anchored").toBool())
+                shownAt = double(clock.nsecsElapsed()) / 1e9;
+        });
+        bench::waitFor([&] {
+            if (shownAt < 0)
+                window->requestUpdate();
+            return shownAt >= 0;
+        }, 20000);
+        QObject::disconnect(c);
+        state.SetIterationTime(shownAt >= 0 ? shownAt : double(clock.nsecsElapsed()) / 1e9);
+        root.reset();
+        bench::spin(50);
+    }
+}
+
+void BM_ThumnTabFirstFrame(benchmark::State& state)
+{
+    firstAnchoredFrame(state, kFahrasWindow);
+}
+BENCHMARK(BM_ThumnTabFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlainRowsFirstFrame(benchmark::State& state)
+{
+    firstAnchoredFrame(state, kPlainWindow);
+}
+BENCHMARK(BM_PlainRowsFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The mean frame while the list scrolls down 60 px a frame, from the move to the swap.
+void scrollingFrames(benchmark::State& state, const char* qml, const char* listProperty)
+{
+    if (!fahrasAssetsPresent()) {
+        state.SkipWithError("the sample assets are not built (scripts/build-assets)");
+        return;
+    }
+    FahrasBenchWorld& world = fahrasWorld();
+    if (!world.ready) {
+        state.SkipWithError("the reader did not reach its page");
+        return;
+    }
+    std::unique_ptr<QObject> root = world.create(qml);
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window || !bench::waitFor([&] { return window->property("anchored").toBool(); }, 20000)) {
+        state.SkipWithError("the list did not open at its anchor");
+        return;
+    }
+    bench::spin(300);
+    auto* list = qvariant_cast<QQuickItem*>(window->property(listProperty));
+    if (!list) {
+        state.SkipWithError("no list");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        // Down for 40 frames, then back up, so the rows keep changing.
+        const double delta = (step++ / 40) % 2 == 0 ? 60 : -60;
+        bool swapped = false;
+        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
+        QElapsedTimer clock;
+        clock.start();
+        list->setProperty("contentY", list->property("contentY").toDouble() + delta);
+        window->requestUpdate();
+        bench::waitFor([&] { return swapped; }, 5000);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        QObject::disconnect(c);
+    }
+}
+
+void BM_ThumnTabScrollFrame(benchmark::State& state)
+{
+    scrollingFrames(state, kFahrasWindow, "list");
+}
+BENCHMARK(BM_ThumnTabScrollFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(160);
+
+void BM_PlainRowsScrollFrame(benchmark::State& state)
+{
+    scrollingFrames(state, kPlainWindow, "list");
+}
+BENCHMARK(BM_PlainRowsScrollFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(160);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,7 +304,10 @@ int main(int argc, char** argv)
         qputenv("SQ_ASSET_DIR", QByteArray(SQ_DEFAULT_ASSET_DIR));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     // The working copies of the databases go to a folder of the run's own.
     QTemporaryDir folders;
     AppFolders::setOverrideRoot(folders.path());
@@ -127,6 +315,10 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_WarmFahrasOpenings/iterations:3/manual_time", "BM_PlainOpeningVerses/iterations:3/manual_time");
+    reporter.printRatio("BM_ThumnTabFirstFrame/iterations:5/manual_time", "BM_PlainRowsFirstFrame/iterations:5/manual_time");
+    reporter.printRatio("BM_ThumnTabScrollFrame/iterations:160/manual_time",
+                        "BM_PlainRowsScrollFrame/iterations:160/manual_time");
+    g_fahrasWorld.reset();
     ServiceRegistry::global().clear();
     benchmark::Shutdown();
     return 0;
