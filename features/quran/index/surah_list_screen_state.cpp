@@ -297,7 +297,18 @@ void SurahListScreenState::rowBuilt(int index)
             whenFinished(this, m_controller->resolveThumnDisplayTitle(*thumn), [this](SurahListScreenState&, QFuture<QString>) { bumpFacts(); });
         if (!m_controller->peekThumnOpeningLocation(*thumn))
             whenFinished(this, m_controller->resolveThumnOpeningLocation(*thumn),
-                         [this](SurahListScreenState&, QFuture<std::optional<ThumnOpeningLocation>>) { bumpFacts(); });
+                         [this, id](SurahListScreenState&, QFuture<std::optional<ThumnOpeningLocation>> done) {
+                             // A failed wait has ended too: the row says the page is not
+                             // available instead of waiting for it for good.
+                             try {
+                                 done.waitForFinished();
+                             } catch (...) {
+                                 m_locationFailed.insert(id);
+                             }
+                             if (done.isCanceled())
+                                 m_locationFailed.insert(id);
+                             bumpFacts();
+                         });
         if (!FahrasOpenings::instance().settled(id) && FahrasOpenings::instance().source().available()) {
             m_openingFailed.remove(id);
             whenFinished(this, FahrasOpenings::instance().request(*thumn), [this, id](SurahListScreenState&, QFuture<OptionalVerse> done) {
@@ -339,7 +350,7 @@ void SurahListScreenState::bumpFacts()
 std::optional<int> SurahListScreenState::pageOf(const ThumunModel& thumn, bool* settled) const
 {
     const std::optional<ResolvedThumnOpening> resolved = m_controller->peekThumnOpeningLocation(thumn);
-    *settled = resolved.has_value();
+    *settled = resolved.has_value() || m_locationFailed.contains(thumn.id);
     if (resolved && resolved->location)
         return resolved->location->page;
     return std::nullopt;

@@ -139,6 +139,8 @@ private:
     int m_factsRevision = 0;
     bool m_bumpQueued = false;
     QSet<int> m_openingFailed;
+    // Thumuns whose location wait ended in a failure: settled without a page.
+    QSet<int> m_locationFailed;
     std::unique_ptr<OpeningsAhead> m_ahead;
 };
 

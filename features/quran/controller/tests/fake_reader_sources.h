@@ -5,6 +5,7 @@
 #include <QtCore/QFuture>
 #include <QtCore/QHash>
 #include <QtCore/QPromise>
+#include <QtCore/QSet>
 
 #include <functional>
 #include <memory>
@@ -68,6 +69,8 @@ public:
     bool holdPageAnswers = false;
     QList<int> failingDisplayPages;
     QList<int> failingListPages;
+    // Thumun ids whose opening verse cannot be read.
+    QSet<int> failingOpeningThumuns;
 
     int getAllSurahsCalls = 0;
     int displaySurahCalls = 0;
@@ -140,6 +143,8 @@ public:
     QFuture<std::optional<VerseModel>> resolveThumnOpeningVerse(const ThumunModel& thumn) override
     {
         ++openingVerseCalls;
+        if (failingOpeningThumuns.contains(thumn.id))
+            return failedFuture<std::optional<VerseModel>>("opening verse unreadable");
         if (!thumn.openingAyah)
             return QtFuture::makeReadyFuture(std::optional<VerseModel>());
         return getVerse(thumn.openingAyah->surah, thumn.openingAyah->ayah);

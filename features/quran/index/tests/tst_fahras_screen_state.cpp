@@ -216,6 +216,24 @@ private slots:
         QVERIFY(state->subtitleText(2, 0).endsWith(QStringLiteral(" · الصفحة 4")));
     }
 
+    // A thumun whose opening cannot be read: its wait for the page ends, so the row says the
+    // page is not available (not "..." for good).
+    void aFailedOpeningEndsTheRowsWait()
+    {
+        const int id = m_controller->allThumuns().at(2).id;
+        m_mushaf->failingOpeningThumuns.insert(id);
+        const auto state = openAt(4, 2);
+        state->rowBuilt(2);
+        testing::drain();
+        QVERIFY2(state->subtitleText(2, state->factsRevision()).endsWith(QStringLiteral(" · الصفحة غير متاحة")),
+                 qPrintable(state->subtitleText(2, 0)));
+        QCOMPARE(state->rowFacts(2, 0).value(QStringLiteral("settled")).toBool(), true);
+        // Its neighbour still gets its page.
+        state->rowBuilt(3);
+        testing::drain();
+        QVERIFY(!state->subtitleText(3, 0).endsWith(QStringLiteral(" · الصفحة ...")));
+    }
+
     void writesThePageAndTheQuarter_data()
     {
         QTest::addColumn<QVariant>("page");
