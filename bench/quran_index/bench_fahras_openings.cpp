@@ -66,7 +66,10 @@ QuranController* registerFreshReader(PreferenceStore& prefs)
     return controller.allThumuns().size() == 480 ? &controller : nullptr;
 }
 
-void BM_WarmFahrasOpenings(benchmark::State& state)
+// Runs pass(controller) once per iteration over fresh repositories and a fresh controller,
+// timing only the pass.
+template <class Pass>
+void overFreshReaders(benchmark::State& state, Pass pass)
 {
     if (!fahrasAssetsPresent()) {
         state.SkipWithError("the sample assets are not built (scripts/build-assets)");
@@ -81,41 +84,36 @@ void BM_WarmFahrasOpenings(benchmark::State& state)
         }
         QElapsedTimer clock;
         clock.start();
-        const QFuture<void> warm = warmFahrasOpenings(controller);
-        bench::waitFor([&] { return warm.isFinished(); }, 120000);
+        pass(*controller);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        int settled = 0;
-        for (const ThumunModel& t : controller->allThumuns())
-            settled += FahrasOpenings::instance().settled(t.id).has_value() ? 1 : 0;
-        state.counters["settled"] = settled;
     }
+}
+
+void BM_WarmFahrasOpenings(benchmark::State& state)
+{
+    int settled = 0;
+    overFreshReaders(state, [&](QuranController& controller) {
+        const QFuture<void> warm = warmFahrasOpenings(&controller);
+        bench::waitFor([&] { return warm.isFinished(); }, 120000);
+        settled = 0;
+        for (const ThumunModel& t : controller.allThumuns())
+            settled += FahrasOpenings::instance().settled(t.id).has_value() ? 1 : 0;
+    });
+    state.counters["settled"] = settled;
 }
 BENCHMARK(BM_WarmFahrasOpenings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PlainOpeningVerses(benchmark::State& state)
 {
-    if (!fahrasAssetsPresent()) {
-        state.SkipWithError("the sample assets are not built (scripts/build-assets)");
-        return;
-    }
-    MemoryPreferenceStore prefs;
-    for (auto _ : state) {
-        QuranController* controller = registerFreshReader(prefs);
-        if (!controller) {
-            state.SkipWithError("the thumun table did not load");
-            return;
-        }
+    overFreshReaders(state, [](QuranController& controller) {
         QuranRepository& text = ServiceRegistry::global().find<QuranRepository>();
-        QElapsedTimer clock;
-        clock.start();
-        for (const ThumunModel& t : controller->allThumuns()) {
+        for (const ThumunModel& t : controller.allThumuns()) {
             if (!t.openingAyah)
                 continue;
             const QFuture<std::optional<VerseModel>> verse = text.getVerse(t.openingAyah->surah, t.openingAyah->ayah);
             bench::waitFor([&] { return verse.isFinished(); }, 20000);
         }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-    }
+    });
 }
 BENCHMARK(BM_PlainOpeningVerses)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
