@@ -192,18 +192,28 @@ FahrasBenchWorld& fahrasWorld()
     return *g_fahrasWorld;
 }
 
-// From creating the window to the first swapped frame that shows the anchor row first.
-void firstAnchoredFrame(benchmark::State& state, const char* qml)
+// The shared world, or none with the benchmark marked skipped.
+FahrasBenchWorld* readyFahrasWorld(benchmark::State& state)
 {
     if (!fahrasAssetsPresent()) {
         state.SkipWithError("the sample assets are not built (scripts/build-assets)");
-        return;
+        return nullptr;
     }
     FahrasBenchWorld& world = fahrasWorld();
     if (!world.ready) {
         state.SkipWithError("the reader did not reach its page");
-        return;
+        return nullptr;
     }
+    return &world;
+}
+
+// From creating the window to the first swapped frame that shows the anchor row first.
+void firstAnchoredFrame(benchmark::State& state, const char* qml)
+{
+    FahrasBenchWorld* ready = readyFahrasWorld(state);
+    if (!ready)
+        return;
+    FahrasBenchWorld& world = *ready;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -245,15 +255,10 @@ BENCHMARK(BM_PlainRowsFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 // The mean frame while the list scrolls down 60 px a frame, from the move to the swap.
 void scrollingFrames(benchmark::State& state, const char* qml, const char* listProperty)
 {
-    if (!fahrasAssetsPresent()) {
-        state.SkipWithError("the sample assets are not built (scripts/build-assets)");
+    FahrasBenchWorld* ready = readyFahrasWorld(state);
+    if (!ready)
         return;
-    }
-    FahrasBenchWorld& world = fahrasWorld();
-    if (!world.ready) {
-        state.SkipWithError("the reader did not reach its page");
-        return;
-    }
+    FahrasBenchWorld& world = *ready;
     std::unique_ptr<QObject> root = world.create(qml);
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     if (!window || !bench::waitFor([&] { return window->property("anchored").toBool(); }, 20000)) {
