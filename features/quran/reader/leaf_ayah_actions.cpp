@@ -160,6 +160,8 @@ QFuture<void> LeafAyahActions::quickMarkSelectedAyah(int colour)
                                           saved.waitForFinished();
                                       } catch (...) {
                                           logFailure(QStringLiteral("saving a mark"));
+                                          // The tray shows the stored colour again.
+                                          done->setException(std::current_exception());
                                       }
                                       done->finish();
                                   });

@@ -10,6 +10,10 @@
 #include "features/quran/tray/ayah_tray_card_header.h"
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray/ayah_tray_layout.h"
+#include "features/quran/tray/tray_tool_lists.h"
+#include "features/quran/tray_tools/tray_tools.h"
+
+#include <QtCore/QMetaObject>
 
 #include <algorithm>
 #include <cmath>
@@ -44,21 +48,6 @@ public:
 private:
     AyahTrayOverlayState& m_owner;
 };
-
-const QList<AyahTrayStandInTool>& ayahTrayStandInTools()
-{
-    static const QList<AyahTrayStandInTool> tools = {
-        {u"tafsir"_s, u"تفسير الآية"_s, u"من كتب التفسير"_s, int(TrayGlyph::BookOpen)},
-        {u"translation"_s, u"الترجمة"_s, u"ترجمة معاني الآية"_s, int(TrayGlyph::Languages)},
-        {u"asbab"_s, u"أسباب النزول"_s, u"سياق نزول الآية"_s, int(TrayGlyph::Scroll)},
-        {u"irab"_s, u"إعراب"_s, u"إعراب كلمات الآية"_s, int(TrayGlyph::ListTree)},
-        {u"mutashabihat"_s, u"المتشابهات"_s, u"الآيات المتشابهة لفظًا"_s, int(TrayGlyph::Repeat)},
-        {u"wordMeanings"_s, u"معاني الكلمات"_s, u"غريب الكلمات ومعانيها"_s, int(TrayGlyph::TextSearch)},
-        {u"balagha"_s, u"البلاغة"_s, u"الأساليب البلاغية في الآية"_s, int(TrayGlyph::Feather)},
-        {u"waqafat"_s, u"وقفات"_s, u"تأملات وتدبّرات من أهل العلم"_s, int(TrayGlyph::Lightbulb)},
-    };
-    return tools;
-}
 
 QEasingCurve ayahTrayEasingOf(const AyahTraySpringCurve& curve, int segments)
 {
@@ -95,7 +84,16 @@ AyahTrayOverlayState::AyahTrayOverlayState(Clock& clock, FrameScheduler& schedul
     , m_fitting(std::make_unique<AyahTrayFitting>(*m_tray, *m_host, clock, scheduler))
     , m_motionEasing(ayahTrayEasingOf(kAyahTrayRestingCurve))
 {
-    m_tray->setCardToolCount(int(ayahTrayStandInTools().size()));
+    m_lastMode = TrayTools::mode();
+    m_tray->setCardToolCount(int(cardTools().size()));
+    TrayTools& tools = TrayTools::notifier();
+    for (auto signal : {&TrayTools::hiddenChanged, &TrayTools::orderChanged, &TrayTools::modeChanged,
+                        &TrayTools::pinnedChanged, &TrayTools::noteDueChanged})
+        connect(&tools, signal, this, &AyahTrayOverlayState::onTrayTools);
+    connect(m_tray.get(), &AyahTrayState::quickMarkFailed, this, &AyahTrayOverlayState::quickMarkFailed);
+    connect(m_tray.get(), &AyahTrayState::firstCardRevisionChanged, this, &AyahTrayOverlayState::toolsMoved);
+    connect(m_tray.get(), &AyahTrayState::trayRevisionChanged, this, &AyahTrayOverlayState::toolsMoved);
+    TrayTools::load();
     connect(m_fitting.get(), &AyahTrayFitting::rebuildRequested, this, &AyahTrayOverlayState::relayout);
     connect(m_tray.get(), &AyahTrayState::cardIndexChanged, this, &AyahTrayOverlayState::cardIndexChanged);
     connect(m_tray.get(), &AyahTrayState::jumpToCardRequested, this, &AyahTrayOverlayState::jumpToCardRequested);
@@ -261,16 +259,303 @@ QString AyahTrayOverlayState::title() const
 
 int AyahTrayOverlayState::cardCount() const
 {
-    return int(ayahTrayStandInTools().size()) + 1;
+    return int(cardTools().size()) + 1;
 }
 
 QVariantList AyahTrayOverlayState::toolsValue() const
 {
     QVariantList out;
-    for (const AyahTrayStandInTool& t : ayahTrayStandInTools())
-        out.append(QVariantMap{{u"name"_s, t.name}, {u"label"_s, t.label}, {u"description"_s, t.description},
-                               {u"glyph"_s, t.glyph}});
+    for (TrayTool t : cardTools())
+        out.append(QVariantMap{{u"tool"_s, int(t)}, {u"name"_s, trayToolName(t)}, {u"label"_s, trayToolLabel(t)},
+                               {u"description"_s, trayToolDescription(t)}, {u"glyph"_s, int(trayToolGlyph(t))},
+                               {u"merged"_s, TrayTools::compact() && tray_tools::isMergeHead(t)}});
     return out;
+}
+
+namespace {
+
+std::optional<TrayTool> trayExtraTool()
+{
+    const std::optional<QString> name = AyahTrayCards::extraTool();
+    return name ? trayToolNamed(*name) : std::nullopt;
+}
+
+QVariantMap trayRowValue(const TrayToolRow& r, int tool)
+{
+    const CardActionRow& row = r.row;
+    return {{u"tool"_s, tool},
+            {u"icon"_s, row.icon},
+            {u"regular"_s, r.regular},
+            {u"count"_s, row.count ? QVariant(*row.count) : QVariant()},
+            {u"glyph"_s, row.glyph ? QVariant(int(*row.glyph)) : QVariant()},
+            {u"title"_s, row.title},
+            {u"subtitle"_s, row.subtitle},
+            {u"dimmed"_s, row.dimmed},
+            {u"dark"_s, row.dark},
+            {u"ink"_s, row.ink},
+            {u"muted"_s, row.muted},
+            {u"line"_s, row.line},
+            {u"iconColor"_s, row.shownIconColor()},
+            {u"chevron"_s, row.chevron}};
+}
+
+// One of the card's own rows (not a tool): `action` names what its tap does.
+QVariantMap trayPlainRow(TrayGlyph glyph, int icon, const QString& title, const QString& subtitle,
+                         const QString& action, const TrayRowInk& ink)
+{
+    TrayToolRow r;
+    r.row.icon = icon;
+    r.row.glyph = glyph;
+    r.row.title = title;
+    r.row.subtitle = subtitle;
+    r.row.dark = ink.dark;
+    r.row.ink = ink.text;
+    r.row.muted = ink.secondary;
+    r.row.line = ink.rule;
+    r.row.iconColor = ink.secondary;
+    QVariantMap value = trayRowValue(r, -1);
+    value.insert(u"action"_s, action);
+    return value;
+}
+
+} // namespace
+
+QList<TrayTool> AyahTrayOverlayState::cardTools() const
+{
+    return trayCardTools(TrayTools::prefs(), m_hasWordCard, trayExtraTool());
+}
+
+bool AyahTrayOverlayState::fullTray() const
+{
+    return TrayTools::mode() == TrayMode::Full;
+}
+
+bool AyahTrayOverlayState::allToolsShown() const
+{
+    return AyahTrayCards::allToolsShown();
+}
+
+void AyahTrayOverlayState::setHasWordCard(bool has)
+{
+    if (m_hasWordCard == has)
+        return;
+    m_hasWordCard = has;
+    toolsMoved();
+}
+
+void AyahTrayOverlayState::setBookmarked(bool bookmarked)
+{
+    if (m_bookmarked == bookmarked)
+        return;
+    m_bookmarked = bookmarked;
+    toolsMoved();
+}
+
+void AyahTrayOverlayState::toolsMoved()
+{
+    m_tray->setCardToolCount(int(cardTools().size()));
+    ++m_toolsRevision;
+    emit toolsChanged();
+}
+
+void AyahTrayOverlayState::onTrayTools()
+{
+    if (m_closing || !m_tray->mounted())
+        return;
+    if (TrayTools::mode() != m_lastMode) {
+        m_lastMode = TrayTools::mode();
+        AyahTrayCards::setExtraTool(std::nullopt);
+        m_tray->closeMenu();
+        m_tray->setCardIndex(0);
+        AyahTrayCards::setShownCard(0);
+        toolsMoved();
+        // After the next frame the carousel shows card 0 without animating.
+        QPointer<AyahTrayOverlayState> self(this);
+        FrameScheduler::instance().runAfterFrame(this, [self] {
+            if (self && !self->m_closing && self->m_tray->mounted())
+                emit self->firstCardRequested();
+        });
+        return;
+    }
+    toolsMoved();
+}
+
+QList<TrayToolRow> AyahTrayOverlayState::currentRows() const
+{
+    return trayToolRows(trayToolStudyOf(*m_tray, m_surahName), currentTrayRowInk());
+}
+
+QVariantMap AyahTrayOverlayState::eightCard(double width, double height)
+{
+    const TrayRowInk ink = currentTrayRowInk();
+    const QList<TrayToolRow> rows = currentRows();
+    QVariantList eight;
+    QStringList eightTitles;
+    QStringList allTitles;
+    for (TrayTool tool : TrayTools::eightTools()) {
+        if (const auto row = trayCompactRow(tool, rows, m_hasWordCard, ink)) {
+            eight << trayRowValue(*row, int(tool));
+            eightTitles << row->row.title;
+            allTitles << row->row.title;
+        }
+    }
+    QVariantList groups;
+    int rest = 0;
+    for (const TrayToolGroup& group : TrayTools::restOfEight()) {
+        QVariantList groupRows;
+        for (TrayTool tool : group.tools) {
+            if (const auto row = trayCompactRow(tool, rows, m_hasWordCard, ink)) {
+                groupRows << trayRowValue(*row, int(tool));
+                allTitles << row->row.title;
+            }
+        }
+        if (groupRows.isEmpty())
+            continue;
+        rest += int(groupRows.size());
+        groups << QVariantMap{{u"title"_s, group.title}, {u"rows"_s, groupRows}};
+    }
+    const QVariantList extras = {
+        trayPlainRow(TrayGlyph::Sliders, 0xF1DE, u"اختيار الأدوات"_s, u"ما يظهر في هذا الدرج من أدوات الدراسة"_s,
+                     u"choose"_s, ink),
+        trayPlainRow(TrayGlyph::TextSelect, 0xF246, u"تحديد عدة آيات"_s,
+                     u"إلى آية أخرى، لنسخها ومشاركتها نصًّا أو صورة"_s, u"range"_s, ink),
+    };
+    for (const QVariant& extra : extras)
+        allTitles << extra.toMap().value(u"title"_s).toString();
+
+    TrayEightRoom room;
+    room.height = height;
+    room.listOpen = AyahTrayCards::allToolsShown();
+    room.hasWantHeight = true;
+    room.tallestHeight = m_frame.tallestHeight;
+    room.cardHeight = m_frame.cardHeight;
+    room.selfSizing = m_frame.selfSizing;
+    const TrayEightLayout layout = layOutTrayEightCard(width, eightTitles, allTitles, 1.0, room, m_titleWidths);
+    return {{u"eight"_s, eight},
+            {u"groups"_s, groups},
+            {u"extras"_s, extras},
+            {u"restCount"_s, rest},
+            {u"restCountText"_s, formatNumerals(QString::number(rest))},
+            {u"columns"_s, layout.columns},
+            {u"scale"_s, layout.scale},
+            {u"dense"_s, layout.dense},
+            {u"labelShown"_s, layout.labelShown},
+            {u"open"_s, AyahTrayCards::allToolsShown()}};
+}
+
+QVariantList AyahTrayOverlayState::actionRows() const
+{
+    const QList<TrayToolRow> rows = currentRows();
+    QVariantList live;
+    QVariantList dimmed;
+    for (TrayTool tool : trayShownTools(TrayTools::prefs(), m_hasWordCard)) {
+        const TrayToolRow* row = trayRowOf(rows, tool);
+        if (!row)
+            continue;
+        (row->row.dimmed ? dimmed : live) << trayRowValue(*row, int(tool));
+    }
+    return live + dimmed;
+}
+
+QVariantMap AyahTrayOverlayState::mergedCard(int head) const
+{
+    if (head < 0 || head >= kTrayToolCount)
+        return {};
+    const QList<TrayTool> parts = tray_tools::mergeGroupOf(TrayTool(head));
+    if (parts.isEmpty())
+        return {};
+    const QList<TrayToolRow> rows = currentRows();
+    QVariantList out;
+    int firstWithContent = -1;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const TrayToolRow* row = trayRowOf(rows, parts[i]);
+        const bool content = row && !row->row.dimmed;
+        if (content && firstWithContent < 0)
+            firstWithContent = int(i);
+        const int count = row ? trayLeadingCount(row->row.subtitle).value_or(0) : 0;
+        out << QVariantMap{{u"tool"_s, int(parts[i])},
+                           {u"name"_s, trayToolName(parts[i])},
+                           {u"label"_s, parts[i] == TrayTool::WordMeanings ? u"الغريب"_s
+                                        : parts[i] == TrayTool::Topics     ? u"موضوع الآية"_s
+                                                                           : trayToolLabel(parts[i])},
+                           {u"count"_s, count},
+                           {u"countText"_s, count > 0 ? formatNumerals(QString::number(count)) : QString()},
+                           {u"hasContent"_s, content}};
+    }
+    int selected = m_mergedTab.contains(head) ? m_mergedTab.value(head) : std::max(0, firstWithContent);
+    selected = std::clamp(selected, 0, int(parts.size()) - 1);
+    return {{u"parts"_s, out}, {u"selected"_s, selected}};
+}
+
+void AyahTrayOverlayState::selectMergedTab(int head, int index)
+{
+    Haptics::selectionClick();
+    m_mergedTab.insert(head, index);
+    toolsMoved();
+}
+
+int AyahTrayOverlayState::mergedTabOf(int head) const
+{
+    return mergedCard(head).value(u"selected"_s).toInt();
+}
+
+void AyahTrayOverlayState::openTool(int tool)
+{
+    if (tool < 0 || tool >= kTrayToolCount || m_closing)
+        return;
+    const TrayOpenPlan plan = trayOpenToolPlan(TrayTool(tool), TrayTools::prefs(), m_hasWordCard, trayExtraTool());
+    if (plan.mergedTab)
+        m_mergedTab.insert(int(plan.mergedTab->first), plan.mergedTab->second);
+    if (plan.extraTool)
+        AyahTrayCards::setExtraTool(trayToolName(*plan.extraTool));
+    if (plan.mergedTab || plan.extraTool)
+        toolsMoved();
+    if (!plan.card)
+        return;
+    Haptics::selectionClick();
+    // A later opening wins over a jump still waiting for its frame.
+    const int opening = ++m_openings;
+    if (!plan.afterFrame) {
+        emit jumpToCardRequested(*plan.card);
+        return;
+    }
+    QPointer<AyahTrayOverlayState> self(this);
+    const int card = *plan.card;
+    FrameScheduler::instance().runAfterFrame(this, [self, card, opening] {
+        if (self && !self->m_closing && self->m_tray->mounted() && self->m_openings == opening)
+            emit self->jumpToCardRequested(card);
+    });
+}
+
+void AyahTrayOverlayState::toggleAllTools()
+{
+    Haptics::selectionClick();
+    const bool open = !AyahTrayCards::allToolsShown();
+    AyahTrayCards::setAllToolsShown(open);
+    toolsMoved();
+    if (open) {
+        QPointer<AyahTrayOverlayState> self(this);
+        FrameScheduler::instance().runAfterFrame(this, [self] {
+            if (self && !self->m_closing)
+                emit self->allToolsOpened();
+        });
+    } else {
+        m_fitting->scheduleFit();
+    }
+}
+
+void AyahTrayOverlayState::quickMark(int colour)
+{
+    if (colour < 0 || colour > 5)
+        return;
+    QFuture<void> stored = QtFuture::makeReadyFuture();
+    if (m_marks) {
+        const QMetaObject* meta = m_marks->metaObject();
+        if (meta->indexOfMethod("quickMarkSelectedAyah(int)") >= 0)
+            QMetaObject::invokeMethod(m_marks, "quickMarkSelectedAyah", Qt::DirectConnection,
+                                      Q_RETURN_ARG(QFuture<void>, stored), Q_ARG(int, colour));
+    }
+    m_tray->quickMark(colour, stored);
 }
 
 bool AyahTrayOverlayState::reducedMotion() const

@@ -10,9 +10,13 @@
 #include "features/quran/tray/ayah_tray_frame_layout.h"
 #include "features/quran/tray/ayah_tray_host.h"
 #include "features/quran/tray/ayah_tray_state.h"
+#include "features/quran/tray/tray_eight_card_layout.h"
+#include "features/quran/tray/tray_tool_rows.h"
+#include "features/quran/tray_tools/tray_tool.h"
 
 #include <QtCore/QEasingCurve>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
@@ -27,16 +31,6 @@ namespace sq {
 
 class Clock;
 class FrameScheduler;
-
-// The first card's tools until the catalogue exists: each opens its card.
-struct AyahTrayStandInTool
-{
-    QString name;
-    QString label;
-    QString description;
-    int glyph = 0; // TrayGlyph
-};
-const QList<AyahTrayStandInTool>& ayahTrayStandInTools();
 
 // A spring curve as an easing the view's animations can run: cubic segments through the
 // curve's values with its slopes, so a release keeps the finger's speed.
@@ -101,10 +95,20 @@ class AyahTrayOverlayState : public QObject
     Q_PROPERTY(QEasingCurve motionEasing READ motionEasing NOTIFY frameChanged)
     Q_PROPERTY(double viewportFraction READ viewportFraction NOTIFY frameChanged)
 
-    // The cards.
-    Q_PROPERTY(int cardCount READ cardCount CONSTANT)
+    // The cards: card 0 the first card (the eight tools in the compact tray, the actions in
+    // the full one), card i + 1 the card of cardTools[i].
+    Q_PROPERTY(int cardCount READ cardCount NOTIFY toolsChanged)
     Q_PROPERTY(int cardIndex READ cardIndex NOTIFY cardIndexChanged)
-    Q_PROPERTY(QVariantList tools READ toolsValue CONSTANT)
+    Q_PROPERTY(QVariantList tools READ toolsValue NOTIFY toolsChanged)
+    Q_PROPERTY(bool fullTray READ fullTray NOTIFY toolsChanged)
+    // Moves with the tool preferences and with every loaded section: the first card rebuilds.
+    Q_PROPERTY(int toolsRevision READ toolsRevision NOTIFY toolsChanged)
+    Q_PROPERTY(bool allToolsShown READ allToolsShown NOTIFY toolsChanged)
+    // The host has a word card (a word of the ayah is selected).
+    Q_PROPERTY(bool hasWordCard READ hasWordCard WRITE setHasWordCard NOTIFY toolsChanged)
+    Q_PROPERTY(bool bookmarked READ bookmarked WRITE setBookmarked NOTIFY toolsChanged)
+    // The host's ayah actions: its quickMarkSelectedAyah(int) answers a QFuture<void>.
+    Q_PROPERTY(QObject* marks READ marks WRITE setMarks NOTIFY toolsChanged)
     Q_PROPERTY(sq::AyahTrayState* tray READ tray CONSTANT)
     Q_PROPERTY(bool reducedMotion READ reducedMotion CONSTANT)
     Q_PROPERTY(double textScale READ textScale NOTIFY textScaleChanged)
@@ -182,6 +186,38 @@ public:
     int cardCount() const;
     int cardIndex() const { return m_tray->cardIndex(); }
     QVariantList toolsValue() const;
+    QList<TrayTool> cardTools() const;
+    bool fullTray() const;
+    int toolsRevision() const { return m_toolsRevision; }
+    bool allToolsShown() const;
+    bool hasWordCard() const { return m_hasWordCard; }
+    void setHasWordCard(bool has);
+    bool bookmarked() const { return m_bookmarked; }
+    void setBookmarked(bool bookmarked);
+    QObject* marks() const { return m_marks; }
+    void setMarks(QObject* marks)
+    {
+        if (m_marks == marks)
+            return;
+        m_marks = marks;
+        emit toolsChanged();
+    }
+
+    // The tools' rows and the first cards' models (rows as maps of CardActionRow's fields,
+    // with "tool": the TrayTool index, -1 for the extra rows).
+    Q_INVOKABLE QVariantMap eightCard(double width, double height);
+    Q_INVOKABLE QVariantList actionRows() const;
+    // A merged card: {parts: [{tool, label, count, hasContent}], selected}.
+    Q_INVOKABLE QVariantMap mergedCard(int head) const;
+    Q_INVOKABLE void selectMergedTab(int head, int index);
+    Q_INVOKABLE int mergedTabOf(int head) const;
+    // Shows a tool's card (in the compact tray a tool outside the eight becomes the extra card).
+    Q_INVOKABLE void openTool(int tool);
+    // Opens or closes the rest of the tools in the eight card.
+    Q_INVOKABLE void toggleAllTools();
+    // A quick colour: shown at once, then stored by the host.
+    Q_INVOKABLE void quickMark(int colour);
+    TrayTitleWidths& titleWidths() { return m_titleWidths; }
     AyahTrayState* tray() const { return m_tray.get(); }
     AyahTrayFitting& fitting() { return *m_fitting; }
     bool reducedMotion() const;
@@ -225,6 +261,13 @@ signals:
     void frameChanged();
     void cardIndexChanged();
     void textScaleChanged();
+    void toolsChanged();
+    // The eight card's list scrolls its toggle row to the top.
+    void allToolsOpened();
+    // A change of the tray's mode: the carousel shows card 0 without animating.
+    void firstCardRequested();
+    // Storing a quick colour failed: the stored one is shown again.
+    void quickMarkFailed();
     // The carousel animates to a card over 320 ms.
     void jumpToCardRequested(int card);
     // The tray springs in from nothing.
@@ -237,6 +280,9 @@ private:
     void inputsMoved();
     void relayout();
     void closeWith();
+    void onTrayTools();
+    void toolsMoved();
+    QList<TrayToolRow> currentRows() const;
 
     Clock& m_clock;
     std::unique_ptr<Host> m_host;
@@ -264,6 +310,14 @@ private:
     AyahTrayFrame m_frame;
     double m_previousCardHeight = 0;
     QEasingCurve m_motionEasing;
+    TrayMode m_lastMode = TrayMode::Compact;
+    int m_toolsRevision = 0;
+    bool m_hasWordCard = false;
+    bool m_bookmarked = false;
+    QHash<int, int> m_mergedTab;
+    QPointer<QObject> m_marks;
+    int m_openings = 0;
+    TrayTitleWidths m_titleWidths;
 };
 
 } // namespace sq

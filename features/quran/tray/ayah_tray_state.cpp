@@ -347,6 +347,26 @@ void AyahTrayState::loadNote()
                 });
 }
 
+void AyahTrayState::quickMark(int colour, QFuture<void> stored)
+{
+    if (!m_mounted)
+        return;
+    m_markColour = colour;
+    rebuild();
+    const LoadTicket t = ticket();
+    QPointer<AyahTrayState> self(this);
+    stored.then(QCoreApplication::instance(), [self, t](QFuture<void> f) {
+        try {
+            f.waitForFinished();
+        } catch (...) {
+            if (self && self->m_mounted && self->stillFor(t)) {
+                self->loadNote();
+                emit self->quickMarkFailed();
+            }
+        }
+    });
+}
+
 void AyahTrayState::openMenu(TrayRailMenu menu)
 {
     if (!m_mounted || m_shownMenu == menu)

@@ -138,6 +138,9 @@ public:
     Q_INVOKABLE static QString sanitizeBody(const QString& text);
     Q_INVOKABLE void changeTrayFontLevel(int step);
     void loadNote();
+    // A quick colour: shown at once; when storing it fails (`stored` fails), the stored mark is
+    // read again and quickMarkFailed tells the view.
+    void quickMark(int colour, QFuture<void> stored);
 
     // The viewport fraction the inputs call for.
     static double resolveViewportFraction(const AyahTrayInputs& inputs);
@@ -157,6 +160,7 @@ signals:
     void springInRequested();
     // The tafsir view scrolls back to its top.
     void tafsirScrollResetRequested();
+    void quickMarkFailed();
     void tafsirRevisionChanged();
     void translationRevisionChanged();
     void asbabRevisionChanged();

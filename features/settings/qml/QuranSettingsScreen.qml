@@ -7,6 +7,7 @@ import Qirfa.L10n
 import Qirfa.QuranShell
 import Qirfa.SettingsScreens
 import Qirfa.Quran.ReaderSettings
+import Qirfa.Quran.TrayTools
 
 // The shell's settings tab: one always-scrollable page of grouped settings under the large
 // title. Every row reads and writes through the settings controller (QuranSettingsState);

@@ -125,6 +125,7 @@ Item {
                 && leaf.selection.switchWordAt(Qt.point(local.x, local.y + leaf.trayShift))
             dismiss: () => leaf.selection.dismiss()
             copyText: (text, toast) => leafState.actions.copyCardText(text, toast)
+            hostActions: leafState.actions
             railActions: [
                 { glyph: TrayGlyphs.Play, label: "تشغيل", run: () => leafState.actions.playFromSelectedAyah() },
                 { glyph: TrayGlyphs.Pause, label: "إيقاف / استئناف", run: () => leafState.actions.toggleAudioPauseResume() },

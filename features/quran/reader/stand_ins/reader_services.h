@@ -2,7 +2,7 @@
 
 // Stand-ins for the small services the reader screen subscribes to at its start, each with
 // only what the screen calls. Their rooms replace them one by one:
-// - TrayTools (tray_tools.h, included here): the ayah tray's tool preferences.
+// - TrayTools: the tray tools room's, included here for the reader's load.
 // - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
 // - SdqFullPageController and SdqFullPageArt: the full-page frame (no frame data, amount 0).
 
@@ -15,7 +15,7 @@
 #include <QtCore/QSet>
 
 #include "data/reading_stats/reading_stats_repository.h"
-#include "features/quran/reader/stand_ins/tray_tools.h"
+#include "features/quran/tray_tools/tray_tools.h"
 
 #include <functional>
 

@@ -2,6 +2,8 @@ import QtQuick
 import Qirfa.Theme
 import Qirfa.Quran.Shared
 import Qirfa.Quran.Tray
+import Qirfa.Quran.TrayTools
+import Qirfa.Kit
 
 // The ayah tray on screen. It covers the host's area: a background that dismisses (a tap is
 // first offered to `switchWordAt`), the rail layer and the detail layer with the cards in
@@ -17,7 +19,7 @@ Item {
     property string ayahText: ""
     property string surahName: ""
     property bool inSpread: false
-    property bool compact: true
+    property bool compact: TrayTools.compact
     property real panelWidth: 0
     property real topInset: 0
     property real bottomInset: 0
@@ -31,6 +33,10 @@ Item {
     property var switchWordAt: null
     property var dismiss: null
     property var copyText: null
+    // The host's ayah actions (copy, share, bookmark, mark, recite, range, quick colour).
+    property QtObject hostActions: null
+    property bool isBookmarked: hostActions && hostActions.selectedSaved === true
+    property bool hasWordCard: false
 
     readonly property alias overlay: state
     // How far the host moves its page up so a docked tray leaves the ayah in view.
@@ -61,6 +67,10 @@ Item {
         panelWidth: tray.panelWidth
         topInset: tray.topInset
         bottomInset: tray.bottomInset
+        marks: tray.hostActions
+        bookmarked: tray.isBookmarked
+        hasWordCard: tray.hasWordCard
+        onQuickMarkFailed: AppToast.show(tray, "تعذّر حفظ اللون")
         onSpringInRequested: tray.springIn()
         onCloseRequested: (slideOut, velocity) => tray.leave()
     }
@@ -68,6 +78,7 @@ Item {
         id: cardKit
         overlay: state
         copyText: tray.copyText
+        host: tray.hostActions
     }
 
     function springIn() {
@@ -269,11 +280,24 @@ Item {
             onLoaded: item.page = Qt.binding(() => page)
             Component {
                 id: firstCard
-                TrayStandInFirstCard { kit: cardKit; wordStrip: tray.wordStrip }
+                Loader {
+                    property int page: 0
+                    sourceComponent: tray.overlay.fullTray ? actionsCard : eightCard
+                    onLoaded: item.page = Qt.binding(() => page)
+                    Component { id: eightCard; TrayEightCard { kit: cardKit; wordStrip: tray.wordStrip } }
+                    Component { id: actionsCard; TrayActionsCard { kit: cardKit; wordStrip: tray.wordStrip } }
+                }
             }
             Component {
                 id: studyCard
-                TrayStudyStandInCard { kit: cardKit }
+                Loader {
+                    property int page: 0
+                    readonly property var tool: tray.overlay.tools[Math.max(0, page - 1)]
+                    sourceComponent: tool && tool.merged ? mergedCard : plainCard
+                    onLoaded: item.page = Qt.binding(() => page)
+                    Component { id: mergedCard; TrayMergedCard { kit: cardKit } }
+                    Component { id: plainCard; TrayStudyStandInCard { kit: cardKit } }
+                }
             }
         }
     }

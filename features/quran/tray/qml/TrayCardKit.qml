@@ -10,6 +10,8 @@ QtObject {
     property bool partMode: false
     // The host's clipboard: puts plain text on it and shows the toast.
     property var copyText: null
+    // The host's ayah actions (the reader's), called by name; none in a gallery.
+    property QtObject host: null
     readonly property bool compact: overlay ? overlay.compact : true
     readonly property bool dark: AppColors.isDark
     readonly property color card: AppColors.card
@@ -18,5 +20,10 @@ QtObject {
     readonly property color border: AppColors.border
     readonly property color accent: AppColors.accent
 
+    function runHost(name, arg) {
+        if (host && typeof host[name] === "function")
+            return arg === undefined ? host[name]() : host[name](arg)
+        return undefined
+    }
     function tinted(alpha) { return Qt.rgba(accent.r, accent.g, accent.b, alpha) }
 }

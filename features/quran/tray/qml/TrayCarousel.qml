@@ -43,6 +43,8 @@ Flickable {
     }
     Component.onDestruction: if (overlay) overlay.setCarouselAttached(false)
     onWidthChanged: if (!scrolling) contentX = xOf(overlay.cardIndex)
+    // A card added or removed at the end: the shown card stays in place.
+    onCountChanged: if (!scrolling) contentX = xOf(overlay.cardIndex)
 
     // A drag's release: a flick steps one card in its direction, else the nearest card.
     onDraggingChanged: {
@@ -69,6 +71,11 @@ Flickable {
     Connections {
         target: carousel.overlay
         function onJumpToCardRequested(card) { carousel.jumpTo(card) }
+        function onFirstCardRequested() {
+            settle.stop()
+            carousel.contentX = carousel.xOf(0)
+            carousel.overlay.carouselPage(0)
+        }
     }
 
     Repeater {

@@ -1,7 +1,9 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/theme/gallery_palette.h"
+#include "core/registry/service_registry.h"
 #include "data/quran_notes/quran_notes_repository.h"
+#include "features/quran/tray/tray_study_content.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QObject>
@@ -22,6 +24,66 @@ public:
     Q_INVOKABLE void setDark(bool dark) { sq::publishGalleryPalette(dark); }
 };
 
+QVariantList trayViewSampleEntries(int n, const QString& field = {}, const QVariant& value = {})
+{
+    QVariantList out;
+    for (int i = 0; i < n; ++i)
+        out << (field.isEmpty() ? QVariant(QVariantMap{}) : QVariant(QVariantMap{{field, value.isValid() ? value : QVariant(i)}}));
+    return out;
+}
+
+// Study content with a little of everything (and nothing for the rasm), so the tiles show
+// their counts and one dimmed tile.
+class TrayViewSampleContent : public sq::TrayStudyContent
+{
+public:
+    QFuture<QVariant> load(sq::TraySection section, const sq::TrayStudyRequest&) override
+    {
+        using S = sq::TraySection;
+        const QString s = QStringLiteral("s");
+        QVariant value;
+        switch (section) {
+        case S::Translation: value = QStringLiteral("Allah: there is no god but He"); break;
+        case S::Asbab: value = QVariantMap{{QStringLiteral("text"), QStringLiteral("نص")}}; break;
+        case S::Mutashabihat: value = trayViewSampleEntries(2); break;
+        case S::Irab: value = QStringLiteral("إعراب"); break;
+        case S::Meanings: value = trayViewSampleEntries(3, QStringLiteral("word")); break;
+        case S::Sarf: value = trayViewSampleEntries(1, QStringLiteral("book"), QStringLiteral("كتاب المشكل")); break;
+        case S::Balagha: value = QVariantList{QVariantMap{}, QVariantMap{{QStringLiteral("isTalk"), true}}}; break;
+        case S::Topics: value = trayViewSampleEntries(3); break;
+        case S::Mawsuah: value = trayViewSampleEntries(1); break;
+        case S::Waqafat: value = trayViewSampleEntries(4); break;
+        case S::Qiraat: value = trayViewSampleEntries(2, QStringLiteral("word")); break;
+        case S::Extras:
+            value = QVariantMap{{QStringLiteral("asbabBooks"), trayViewSampleEntries(1, QStringLiteral("author"), QStringLiteral("كتاب الأسباب"))},
+                                {QStringLiteral("surahInfo"), QVariantMap{{s, 1}}},
+                                {QStringLiteral("ahkam"), trayViewSampleEntries(12)},
+                                {QStringLiteral("fatwas"), trayViewSampleEntries(1)},
+                                {QStringLiteral("corpus"), trayViewSampleEntries(9)},
+                                {QStringLiteral("qa"), trayViewSampleEntries(2)},
+                                {QStringLiteral("precisionNotes"), trayViewSampleEntries(1)}};
+            break;
+        case S::Sayings:
+            value = QVariantMap{{QStringLiteral("installed"), true},
+                                {QStringLiteral("entries"), QVariantList{QVariantMap{{QStringLiteral("sayings"), trayViewSampleEntries(5)}}}}};
+            break;
+        case S::Nuzha: value = trayViewSampleEntries(2); break;
+        default: break;
+        }
+        return QtFuture::makeReadyFuture(value);
+    }
+    QFuture<QList<sq::TrayTafsirBook>> tafsirBooks() override
+    {
+        return QtFuture::makeReadyFuture(QList<sq::TrayTafsirBook>{{QStringLiteral("a"), QStringLiteral("التفسير الميسر"), {}, 1},
+                                                                   {QStringLiteral("b"), QStringLiteral("تفسير آخر"), {}, 2},
+                                                                   {QStringLiteral("c"), QStringLiteral("تفسير ثالث"), {}, 3}});
+    }
+    QFuture<QString> tafsirText(const QString&, const sq::TrayStudyRequest&) override
+    {
+        return QtFuture::makeReadyFuture(QStringLiteral("نص التفسير"));
+    }
+};
+
 } // namespace
 
 // The screens the tests grab go beside the binary; the tray's state reads the preferences
@@ -34,6 +96,8 @@ void sqQuickTestSetup(QQmlEngine* engine)
     sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
     sq::QuranNotesRepository::installSharedForTesting(std::make_unique<sq::QuranNotesRepository>(QStringLiteral(":memory:")));
     sq::publishGalleryPalette(false);
+    if (!sq::ServiceRegistry::global().isRegistered<sq::TrayStudyContent>())
+        sq::ServiceRegistry::global().put<sq::TrayStudyContent>(std::make_unique<TrayViewSampleContent>());
     engine->rootContext()->setContextProperty(QStringLiteral("trayTestTheme"), new TrayViewTestTheme(engine));
 }
 

@@ -98,6 +98,7 @@ private slots:
     void viewportFractionReplacesTheCarouselAbove0001();
     void tafsirPassageFollowsTheAyah();
     void noteAndMarkColourOfTheAyah();
+    void quickColourShowsAtOnceAndComesBackWhenStoringFails();
     void sanitizeBody_data();
     void sanitizeBody();
     void fontLevelStepsTheStudyScale();
@@ -373,6 +374,34 @@ void TestAyahTrayState::noteAndMarkColourOfTheAyah()
     tray.setInputs(inputsFor(4, 6));
     QTRY_COMPARE(tray.noteText(), QString());
     QTRY_COMPARE(tray.markColourOrMinusOne(), -1);
+}
+
+void TestAyahTrayState::quickColourShowsAtOnceAndComesBackWhenStoringFails()
+{
+    QuranNotesRepository::shared().saveMark(7, 9, 2, u"ملاحظة"_s).waitForFinished();
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(7, 9));
+    QTRY_COMPARE(tray.markColourOrMinusOne(), 2);
+    QSignalSpy failed(&tray, &AyahTrayState::quickMarkFailed);
+
+    // Stored: the new colour stays.
+    tray.quickMark(4, QtFuture::makeReadyFuture());
+    QCOMPARE(tray.markColourOrMinusOne(), 4);
+    QCoreApplication::processEvents();
+    QCOMPARE(failed.count(), 0);
+
+    // The host's store fails: the colour shows at once, then the stored one comes back.
+    QPromise<void> storing;
+    storing.start();
+    tray.quickMark(5, storing.future());
+    QCOMPARE(tray.markColourOrMinusOne(), 5);
+    storing.setException(std::make_exception_ptr(std::runtime_error("disk full")));
+    storing.finish();
+    QTRY_COMPARE(failed.count(), 1);
+    QTRY_COMPARE(tray.markColourOrMinusOne(), 2);
+    QCOMPARE(tray.noteText(), u"ملاحظة"_s);
 }
 
 void TestAyahTrayState::sanitizeBody_data()

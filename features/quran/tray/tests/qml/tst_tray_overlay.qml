@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Qirfa.Quran.Shared
 import Qirfa.Quran.Tray
+import Qirfa.Quran.TrayTools
 
 // The tray on a page of lines in its forms: wide beside the ayah, floating beside a middle
 // ayah, docked under a low one (at detents 0 and 2), the side panel, and the carousel caught
@@ -68,6 +69,7 @@ TestCase {
     }
 
     function init() {
+        TrayTools.chooseMode(0)
         dismissed = false
         copied = []
         trayTestTheme.setDark(false)
@@ -208,9 +210,10 @@ TestCase {
         const carousel = findVisible(page, "trayCarousel")
         const state = page.tray.overlay
         compare(state.cardIndex, 0)
-        // A tool's row opens its card; back to the first by a jump.
-        const row = findVisible(page, "trayToolRow")
-        mouseClick(row, row.width / 2, row.height / 2)
+        // A tool's tile opens its card (right to left: the first tile is the rightmost); back
+        // to the first by a jump.
+        const grid = findVisible(page, "trayEightGrid")
+        mouseClick(grid, grid.width - 20, 30)
         tryCompare(state, "cardIndex", 1, 3000)
         tryVerify(() => findVisible(page, "trayStudyEmpty") !== null)
         state.openCard(0)
@@ -253,5 +256,73 @@ TestCase {
         const page = open(700, 900, 300)
         mouseClick(page, 4, 4)
         tryVerify(() => testCase.dismissed, 3000)
+    }
+
+    // The compact first card: the eight tools closed, open with the rest in their groups,
+    // and dense in a short dock; the full tray's actions card; a tile outside the eight
+    // becomes the extra card.
+    function test_eightCardClosedOpenAndDense() {
+        TrayTools.chooseMode(0)
+        const page = open(700, 900, 300)
+        const state = page.tray.overlay
+        tryVerify(() => findVisible(page, "trayEightGrid") !== null)
+        const grid = findVisible(page, "trayEightGrid")
+        compare(grid.rows.length, 8)
+        compare(state.cardCount, 9)
+        verify(!state.allToolsShown)
+        save(page, "eight_closed")
+        const toggle = findVisible(page, "trayAllToolsToggle")
+        mouseClick(toggle)
+        verify(state.allToolsShown)
+        tryVerify(() => findVisible(page, "trayEightExtras") !== null)
+        // The toggle row scrolls to the top of the card.
+        const list = findVisible(page, "trayFirstCardList")
+        tryVerify(() => list.contentY > 100, 2000)
+        wait(300)
+        save(page, "eight_open")
+        mouseClick(findVisible(page, "trayAllToolsToggle"))
+        verify(!state.allToolsShown)
+        const low = open(700, 560, 500)
+        tryVerify(() => findVisible(low, "trayEightGrid") !== null)
+        verify(findVisible(low, "trayEightGrid").dense)
+        save(low, "eight_dense")
+    }
+
+    function test_aToolOutsideTheEightBecomesTheExtraCard() {
+        TrayTools.chooseMode(0)
+        const page = open(700, 900, 300)
+        const state = page.tray.overlay
+        compare(state.cardCount, 9)
+        state.openTool(2) // translation
+        compare(state.cardCount, 10)
+        tryCompare(state, "cardIndex", 9, 3000)
+        state.openTool(19) // sayings replaces it
+        compare(state.cardCount, 10)
+        compare(state.tools[8].name, "sayings")
+        // sarf opens the irab card on its second tab.
+        state.openTool(7)
+        compare(state.mergedTabOf(4), 1)
+        tryCompare(state, "cardIndex", 7, 3000)
+        tryVerify(() => findVisible(page, "trayMergedTabs") !== null, 3000)
+        const sarfTab = findVisible(page, "tab-sarf")
+        verify(sarfTab.selected)
+        save(page, "merged")
+    }
+
+    function test_actionsCardInTheFullTray() {
+        TrayTools.chooseMode(1)
+        const page = open(700, 900, 300)
+        const state = page.tray.overlay
+        verify(state.fullTray)
+        tryVerify(() => findVisible(page, "trayActionsTools") !== null)
+        compare(state.cardCount, 23)
+        const swatches = findVisible(page, "trayQuickSwatches")
+        verify(swatches !== null)
+        save(page, "actions")
+        // Back to the compact tray: card 0 again, without the extra card.
+        TrayTools.chooseMode(0)
+        compare(state.cardCount, 9)
+        compare(state.cardIndex, 0)
+        tryVerify(() => findVisible(page, "trayEightGrid") !== null)
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Stand-in for the ayah tray's mode row: "مختصر" or "كامل" over the tray tools' mode (kept
-// for the run by the reader's tray stand-in). The ayah tray's work replaces it.
+// The tray's mode row: "مختصر" or "كامل" over TrayTools' mode, with the line that explains
+// the chosen mode. It starts the one-time preference load, so the settings screens show the
+// stored mode even before the reader has opened.
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
@@ -21,7 +22,8 @@ public:
     // 0 compact, 1 full.
     int selectedIndex() const;
     QString explanation() const;
-    // Segment 0 chooses compact, any other full.
+    static QString explanationFor(int index);
+    // Segment 0 chooses compact, any other full (which also clears a pending note).
     Q_INVOKABLE void choose(int index);
 
 signals:

@@ -1,9 +1,9 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
-import Qirfa.Quran.ReaderSettings
+import Qirfa.Quran.TrayTools
 
-// Stand-in for the ayah tray's mode row: "درج الآية", compact or full, and what the chosen
+// The ayah tray's mode row: "درج الآية", compact or full, and what the chosen
 // mode does.
 Column {
     id: setting

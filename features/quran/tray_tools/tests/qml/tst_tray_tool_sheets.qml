@@ -1,0 +1,112 @@
+import QtQuick
+import QtTest
+import Qirfa.Theme
+import Qirfa.Quran.TrayTools
+
+// The pin sheet, the all-tools sheet and the mode row on the chrome's background, light and
+// dark, saved beside the test binary for a look; their controls write through TrayTools.
+TestCase {
+    id: testCase
+    name: "TrayToolSheets"
+    when: windowShown
+    visible: true
+    width: 420
+    height: 820
+
+    Component { id: pinSheet; Rectangle { width: 420; height: 820; color: AppColors.card; property alias sheet: inner; TrayPinSheet { id: inner; anchors.fill: parent } } }
+    Component { id: allSheet; Rectangle { width: 420; height: 1700; color: AppColors.card; property alias sheet: inner; TrayAllToolsSheet { id: inner; anchors.fill: parent; interactive: false } } }
+    Component { id: choicesSheet; Rectangle { width: 420; height: 320; color: AppColors.card; property alias sheet: inner; TafsirChoicesSheet { id: inner; width: 420 } } }
+    Component { id: modeRow; Rectangle { width: 420; height: 160; color: AppColors.card; TrayModeSetting { width: 420 } } }
+
+    function save(item, tag) {
+        const image = grabImage(item)
+        image.save(testOutputDir + "/tray_tools_" + tag + ".png")
+    }
+
+    function findNamed(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        const kids = item.children
+        if (kids) {
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findNamed(kids[i], name)
+                if (found)
+                    return found
+            }
+        }
+        return null
+    }
+
+    function cleanup() {
+        TrayTools.restorePinned()
+        TrayTools.restoreOrder()
+        for (let i = 0; i < 23; ++i)
+            TrayTools.show(i, true)
+        TrayTools.chooseMode(0)
+        trayToolsTestTheme.setDark(false)
+    }
+
+    function test_pinSheet_data() { return [{ tag: "light", dark: false }, { tag: "dark", dark: true }] }
+    function test_pinSheet(data) {
+        trayToolsTestTheme.setDark(data.dark)
+        const box = createTemporaryObject(pinSheet, testCase)
+        waitForRendering(box)
+        const first = findNamed(box.sheet, "pin-wordMeanings")
+        verify(first)
+        const add = findNamed(findNamed(box.sheet, "pin-translation"), "pin-add")
+        verify(add)
+        verify(!add.enabled)
+        save(box, "pin_sheet_" + data.tag)
+        const remove = findNamed(findNamed(box.sheet, "pin-asbab"), "pin-remove")
+        mouseClick(remove)
+        compare(TrayTools.pinned.length, 3)
+        tryVerify(() => findNamed(findNamed(box.sheet, "pin-translation"), "pin-add").enabled)
+        waitForRendering(box)
+        save(box, "pin_sheet_three_" + data.tag)
+    }
+
+    function test_allToolsSheet_data() { return [{ tag: "light", dark: false }, { tag: "dark", dark: true }] }
+    function test_allToolsSheet(data) {
+        trayToolsTestTheme.setDark(data.dark)
+        TrayTools.show(1, false)
+        const box = createTemporaryObject(allSheet, testCase)
+        waitForRendering(box)
+        const row = findNamed(box.sheet, "tool-audio")
+        verify(row)
+        const toggle = findNamed(row, "tool-switch")
+        verify(!toggle.value)
+        mouseClick(toggle)
+        verify(TrayTools.isShown(1))
+        save(box, "all_tools_sheet_" + data.tag)
+    }
+
+    function test_modeRow_data() { return [{ tag: "light", dark: false }, { tag: "dark", dark: true }] }
+    function test_modeRow(data) {
+        trayToolsTestTheme.setDark(data.dark)
+        TrayTools.chooseMode(1)
+        const box = createTemporaryObject(modeRow, testCase)
+        waitForRendering(box)
+        save(box, "mode_setting_" + data.tag)
+        compare(TrayTools.mode, 1)
+    }
+
+    function test_tafsirChoices() {
+        const books = TafsirChoices.books([
+            { id: "tafsir_tabari", type: "tafsirBook", status: "available", title_ar: "جامع البيان", author_ar: "مؤلف الكتاب", sort_order: 2 },
+            { id: "tafsir_later", type: "tafsirBook", status: "downloadable", title_ar: "غير منزل", sort_order: 0 },
+            { id: "translation_en", type: "translation", status: "available", title_ar: "ترجمة", sort_order: 0 },
+            { id: "tafsir_muyassar", type: "tafsirBook", status: "available", title_ar: "التفسير الميسر", sort_order: 9 }
+        ])
+        compare(books.map(b => b.id), ["tafsir_muyassar", "tafsir_tabari"])
+        const box = createTemporaryObject(choicesSheet, testCase)
+        box.sheet.books = books
+        waitForRendering(box)
+        verify(findNamed(box.sheet, "tafsir-choice-tafsir_muyassar"))
+        save(box, "tafsir_choices")
+        box.sheet.books = []
+        // The heading alone.
+        verify(findNamed(box.sheet, "tafsir-choice-tafsir_muyassar") === null)
+    }
+}
