@@ -1,5 +1,9 @@
 #include "features/quran/tray/ayah_tray_card_header.h"
 
+#include "core/numerals/arabic_noun.h"
+
+#include <algorithm>
+
 namespace sq {
 
 AyahTrayHeaderLayout ayahTrayHeaderLayout(const AyahTrayHeaderAsk& ask)
@@ -55,6 +59,20 @@ bool ayahTrayCopyShown(const QString& text)
 bool ayahTraySubtitleRowShown(const QString& hafsLine, bool hasHiddenLines)
 {
     return !hafsLine.isEmpty() || hasHiddenLines;
+}
+
+AyahTrayHiddenLinesChip ayahTrayHiddenLinesChip(int above, int below)
+{
+    AyahTrayHiddenLinesChip chip;
+    chip.down = below > 0;
+    const int count = chip.down ? below : std::max(0, above);
+    if (count == 0)
+        return chip;
+    chip.shown = true;
+    chip.phrase = nouns::line.count(count) + QStringLiteral(" من الآية");
+    chip.spoken = nouns::line.count(count) + QStringLiteral(" من الآية ") + (chip.down ? QStringLiteral("أسفل") : QStringLiteral("أعلى"))
+                  + QStringLiteral(" الصفحة");
+    return chip;
 }
 
 } // namespace sq

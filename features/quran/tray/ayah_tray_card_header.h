@@ -55,4 +55,15 @@ bool ayahTrayCopyShown(const QString& text);
 // The line under the first card's head: shown with a Hafs number line or hidden lines.
 bool ayahTraySubtitleRowShown(const QString& hafsLine, bool hasHiddenLines);
 
+// The hidden-lines chip: the lines below the lower edge first, else those above; nothing
+// when that count is 0. `phrase` is the counted lines and " من الآية"; `spoken` adds the side.
+struct AyahTrayHiddenLinesChip
+{
+    bool shown = false;
+    bool down = false; // the lines lie below (the arrow points down; a tap reveals +1)
+    QString phrase;
+    QString spoken;
+};
+AyahTrayHiddenLinesChip ayahTrayHiddenLinesChip(int above, int below);
+
 } // namespace sq

@@ -544,6 +544,21 @@ void AyahTrayOverlayState::toggleAllTools()
     }
 }
 
+QVariantMap AyahTrayOverlayState::hiddenLinesChip() const
+{
+    const AyahTrayHiddenLinesChip chip = ayahTrayHiddenLinesChip(m_hiddenAbove, m_hiddenBelow);
+    return {{u"shown"_s, chip.shown}, {u"down"_s, chip.down}, {u"phrase"_s, chip.phrase}, {u"spoken"_s, chip.spoken}};
+}
+
+void AyahTrayOverlayState::revealHiddenLines()
+{
+    const AyahTrayHiddenLinesChip chip = ayahTrayHiddenLinesChip(m_hiddenAbove, m_hiddenBelow);
+    if (!chip.shown)
+        return;
+    Haptics::selectionClick();
+    emit revealHiddenLinesRequested(chip.down ? 1 : -1);
+}
+
 void AyahTrayOverlayState::quickMark(int colour)
 {
     if (colour < 0 || colour > 5)

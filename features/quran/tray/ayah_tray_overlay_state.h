@@ -109,6 +109,11 @@ class AyahTrayOverlayState : public QObject
     Q_PROPERTY(bool bookmarked READ bookmarked WRITE setBookmarked NOTIFY toolsChanged)
     // The host's ayah actions: its quickMarkSelectedAyah(int) answers a QFuture<void>.
     Q_PROPERTY(QObject* marks READ marks WRITE setMarks NOTIFY toolsChanged)
+    // The ayah's lines hidden under a dock, above and below, as the host counts them.
+    Q_PROPERTY(int hiddenLinesAbove READ hiddenLinesAbove WRITE setHiddenLinesAbove NOTIFY hiddenLinesChanged)
+    Q_PROPERTY(int hiddenLinesBelow READ hiddenLinesBelow WRITE setHiddenLinesBelow NOTIFY hiddenLinesChanged)
+    // {shown, down, phrase, spoken}
+    Q_PROPERTY(QVariantMap hiddenLinesChip READ hiddenLinesChip NOTIFY hiddenLinesChanged)
     Q_PROPERTY(sq::AyahTrayState* tray READ tray CONSTANT)
     Q_PROPERTY(bool reducedMotion READ reducedMotion CONSTANT)
     Q_PROPERTY(double textScale READ textScale NOTIFY textScaleChanged)
@@ -194,6 +199,25 @@ public:
     void setHasWordCard(bool has);
     bool bookmarked() const { return m_bookmarked; }
     void setBookmarked(bool bookmarked);
+    int hiddenLinesAbove() const { return m_hiddenAbove; }
+    void setHiddenLinesAbove(int lines)
+    {
+        if (m_hiddenAbove == lines)
+            return;
+        m_hiddenAbove = lines;
+        emit hiddenLinesChanged();
+    }
+    int hiddenLinesBelow() const { return m_hiddenBelow; }
+    void setHiddenLinesBelow(int lines)
+    {
+        if (m_hiddenBelow == lines)
+            return;
+        m_hiddenBelow = lines;
+        emit hiddenLinesChanged();
+    }
+    QVariantMap hiddenLinesChip() const;
+    // The chip's tap: a selection haptic, then the host moves the page (+1 below, -1 above).
+    Q_INVOKABLE void revealHiddenLines();
     QObject* marks() const { return m_marks; }
     void setMarks(QObject* marks)
     {
@@ -268,6 +292,8 @@ signals:
     void firstCardRequested();
     // Storing a quick colour failed: the stored one is shown again.
     void quickMarkFailed();
+    void hiddenLinesChanged();
+    void revealHiddenLinesRequested(int direction);
     // The carousel animates to a card over 320 ms.
     void jumpToCardRequested(int card);
     // The tray springs in from nothing.
@@ -317,6 +343,8 @@ private:
     QHash<int, int> m_mergedTab;
     QPointer<QObject> m_marks;
     int m_openings = 0;
+    int m_hiddenAbove = 0;
+    int m_hiddenBelow = 0;
     TrayTitleWidths m_titleWidths;
 };
 

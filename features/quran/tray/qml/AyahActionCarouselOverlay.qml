@@ -37,6 +37,10 @@ Item {
     property QtObject hostActions: null
     property bool isBookmarked: hostActions && hostActions.selectedSaved === true
     property bool hasWordCard: false
+    // The ayah's lines hidden under a dock (the host counts them) and the host's page move.
+    property int hiddenLinesAbove: 0
+    property int hiddenLinesBelow: 0
+    property var revealHiddenLines: null
 
     readonly property alias overlay: state
     // How far the host moves its page up so a docked tray leaves the ayah in view.
@@ -70,6 +74,9 @@ Item {
         marks: tray.hostActions
         bookmarked: tray.isBookmarked
         hasWordCard: tray.hasWordCard
+        hiddenLinesAbove: tray.hiddenLinesAbove
+        hiddenLinesBelow: tray.hiddenLinesBelow
+        onRevealHiddenLinesRequested: direction => { if (typeof tray.revealHiddenLines === "function") tray.revealHiddenLines(direction) }
         onQuickMarkFailed: AppToast.show(tray, "تعذّر حفظ اللون")
         onSpringInRequested: tray.springIn()
         onCloseRequested: (slideOut, velocity) => tray.leave()

@@ -2,13 +2,18 @@ import QtQuick
 import Qirfa.Quran.Tray
 
 // The line under the first card's head: the ayah's number line in the Hafs count, when the
-// study content gives one.
+// study content gives one, and the hidden-lines chip at its end.
 Item {
     id: row
     required property TrayCardKit kit
     property string hafsLine: ""
-    visible: hafsLine.length > 0
-    implicitHeight: visible ? line.implicitHeight + 8 : 0
+    visible: hafsLine.length > 0 || hiddenChip.shown
+    implicitHeight: visible ? Math.max(line.implicitHeight, hiddenChip.implicitHeight) + 8 : 0
+    TrayHiddenLinesChip {
+        id: hiddenChip
+        kit: row.kit
+        anchors { left: parent.left; top: parent.top; topMargin: 6; leftMargin: 12 }
+    }
     Text {
         id: line
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 6; leftMargin: 12; rightMargin: 16 }

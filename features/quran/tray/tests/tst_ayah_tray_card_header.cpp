@@ -1,6 +1,8 @@
 #include "features/quran/tray/ayah_tray_card_header.h"
 #include "features/quran/tray/ayah_tray_frame_layout.h"
 
+#include "core/numerals/arabic_noun.h"
+
 #include <QtTest/QTest>
 
 using namespace sq;
@@ -69,6 +71,33 @@ private slots:
         QTEST(l.expandIconButton, "iconButton");
         QCOMPARE(l.stepperGap, stepper && !compact && !part ? 8.0 : 0.0);
         QCOMPARE(l.expandGap, l.expandIconButton ? 6.0 : 0.0);
+    }
+
+    void hiddenLinesChip_data()
+    {
+        QTest::addColumn<int>("above");
+        QTest::addColumn<int>("below");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("2 below, 3 above") << 3 << 2 << true << true << u"سطران من الآية"_s;
+        QTest::newRow("1 above") << 1 << 0 << true << false << u"سطر واحد من الآية"_s;
+        QTest::newRow("11 below") << 0 << 11 << true << true << nouns::line.count(11) + u" من الآية"_s;
+        QTest::newRow("none") << 0 << 0 << false << false << QString();
+    }
+    void hiddenLinesChip()
+    {
+        QFETCH(int, above);
+        QFETCH(int, below);
+        QFETCH(bool, shown);
+        QFETCH(bool, down);
+        QFETCH(QString, phrase);
+        const AyahTrayHiddenLinesChip chip = ayahTrayHiddenLinesChip(above, below);
+        QCOMPARE(chip.shown, shown);
+        QCOMPARE(chip.down, down);
+        QCOMPARE(chip.phrase, phrase);
+        if (shown)
+            QVERIFY(chip.spoken.endsWith(down ? u"أسفل الصفحة"_s : u"أعلى الصفحة"_s));
     }
 
     void stepperEnds_data()

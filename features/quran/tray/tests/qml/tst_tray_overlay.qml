@@ -325,4 +325,22 @@ TestCase {
         compare(state.cardIndex, 0)
         tryVerify(() => findVisible(page, "trayEightGrid") !== null)
     }
+
+    function test_hiddenLinesChipRevealsThem() {
+        let moved = 0
+        const page = open(700, 900, 300, (t) => {
+            t.hiddenLinesBelow = 2
+            t.hiddenLinesAbove = 3
+            t.revealHiddenLines = (direction) => { moved = direction }
+        })
+        tryVerify(() => findVisible(page, "hidden-lines-below") !== null, 2000)
+        const chip = findVisible(page, "hidden-lines-below")
+        mouseClick(chip)
+        compare(moved, 1)
+        page.tray.hiddenLinesBelow = 0
+        compare(page.tray.overlay.hiddenLinesChip.down, false)
+        verify(page.tray.overlay.hiddenLinesChip.shown)
+        page.tray.hiddenLinesAbove = 0
+        compare(page.tray.overlay.hiddenLinesChip.shown, false)
+    }
 }
