@@ -86,6 +86,10 @@ BENCHMARK(BM_EnginePositionReport)->Unit(benchmark::kNanosecond)->UseRealTime();
 void BM_EnginePositionReportWithPlayer(benchmark::State& state)
 {
     WatchedRig& w = watchedRig();
+    // Into the measured ayah first: moving there from the start changes the ayah, which is
+    // a coarse change and rebuilds the player once, before any position-only report.
+    w.audio->player->tick(std::chrono::milliseconds(500 + 100 * kCoarseAyahMs));
+    QCoreApplication::processEvents();
     const int before = w.player->rebuilds();
     reportInsideAnAyah(state, *w.audio);
     if (w.player->rebuilds() != before)
