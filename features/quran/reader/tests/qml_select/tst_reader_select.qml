@@ -75,7 +75,9 @@ Item {
             mouseRelease(surface, x, y)
             tryVerify(() => sel.trayOpen)
             compare(sel.ayah, 255)
-            mouseClick(surface, 3, 3)
+            // Off the words, on the tray's ground: a docked tray moves the page (and the
+            // surface with it) up, so a point of the surface's may lie above the window.
+            mouseClick(findByName(gallery.contentItem, "ayahTray"), 3, 3)
             tryVerify(() => !sel.active)
         }
 
