@@ -11,6 +11,7 @@
 #include "features/quran/controller/tests/small_mushaf.h"
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/reader/tests/reader_screen_fixture.h"
 #include "features/quran/reader/reader_page_art.h"
 #include "features/quran/page_view/mushaf_transformation_controller.h"
 #include "features/quran/page_view/tests/manual_ticks.h"
@@ -28,113 +29,6 @@
 
 using namespace sq;
 using namespace sq::testing;
-
-namespace {
-
-// Records what the screen asks of the picture pipeline; held pages answer only when
-// released.
-class FakePageArt final : public ReaderPageArt
-{
-public:
-    QList<int> focus;
-    QList<int> precached;
-    bool hold = false;
-    std::vector<std::shared_ptr<QPromise<void>>> held;
-
-    void focusOn(int page) override { focus.append(page); }
-    QFuture<void> precache(const QString& asset, const MushafPalette&) override
-    {
-        precached.append(asset.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt());
-        auto promise = std::make_shared<QPromise<void>>();
-        promise->start();
-        if (hold)
-            held.push_back(promise);
-        else
-            promise->finish();
-        return promise->future();
-    }
-    void releaseAll()
-    {
-        for (auto& p : held)
-            p->finish();
-        held.clear();
-    }
-};
-
-// Plays the view of one pager: jumps at once, animations when told.
-struct FakePagerView
-{
-    QPointer<ReaderPageController> controller;
-    QList<double> jumps;
-    QList<double> animations;
-    QList<int> durations;
-    int pendingSerial = 0;
-    double pendingTarget = 0;
-
-    void attach(ReaderPageController* c)
-    {
-        controller = c;
-        c->attachView();
-        // As the pager does: it starts where the controller stands.
-        c->reportPosition(c->position(), 601);
-        QObject::connect(c, &ReaderPageController::jumpRequested, c, [this](double to) {
-            jumps.append(to);
-            controller->reportPosition(to, 601);
-        });
-        QObject::connect(c, &ReaderPageController::animateRequested, c, [this](double to, int ms, int serial) {
-            animations.append(to);
-            durations.append(ms);
-            pendingSerial = serial;
-            pendingTarget = to;
-        });
-    }
-    void finishAnimation()
-    {
-        controller->reportPosition(pendingTarget, 601);
-        controller->reportMoveDone(pendingSerial);
-    }
-};
-
-struct Reader
-{
-    ManualClock clock{1'000'000};
-    std::unique_ptr<FrameScheduler> frames = std::make_unique<FrameScheduler>(clock);
-    FakePageArt art;
-    std::shared_ptr<FakeReaderSources> sources = smallMushaf();
-    std::unique_ptr<QuranController> controller;
-    ManualTicks* ticks = new ManualTicks;
-    MushafZoomGlide glide{std::unique_ptr<MushafTickSource>(ticks)};
-    std::unique_ptr<MushafReaderScreenState> screen;
-
-    explicit Reader(int page = 1)
-    {
-        controller = std::make_unique<QuranController>(sources, clock);
-        controller->onInit();
-        finish(controller->bootstrapped());
-        if (page != 1)
-            finish(controller->navigateToPage(page));
-        MushafReaderScreenState::Ports ports;
-        ports.controller = [this] { return controller.get(); };
-        ports.art = &art;
-        ports.clock = &clock;
-        ports.frames = frames.get();
-        ports.zoomGlide = &glide;
-        screen = std::make_unique<MushafReaderScreenState>(ports);
-    }
-    ~Reader()
-    {
-        screen.reset();
-        controller.reset();
-    }
-    void frame() { frames->frameDone(); }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-};
-
-} // namespace
 
 class TestMushafReaderScreen : public QObject
 {
@@ -170,23 +64,16 @@ private slots:
     void autoScrollLevelChangesAreStored();
     void aPageChangeThatClosesTheTrayFreesTheSwipe();
     void theBookmarkSavesAndUnsavesThePageAtOnce();
-    void aBandPressKeepsTheBarsThirtySecondsMore();
-    void theReturnCardOffersTheReadPageTowardIt();
-    void theCurrentLeafsImageRunsTheRecitationRule();
 };
 
 void TestMushafReaderScreen::init()
 {
-    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
-    QuranNotesRepository::installSharedForTesting(std::make_unique<QuranNotesRepository>(QStringLiteral(":memory:")));
-    ReadingStatsRepository::installForTesting(std::make_unique<ReadingStatsRepository>(QStringLiteral(":memory:")));
-    AppOrientation::resetForTesting();
+    installReaderScreenServices();
 }
 
 void TestMushafReaderScreen::cleanup()
 {
-    Preferences::installForTesting(nullptr);
-    QuranNotesRepository::installSharedForTesting(nullptr);
+    removeReaderScreenServices();
 }
 
 void TestMushafReaderScreen::startOpensOnTheCurrentPageAndWarmsItFirst()
@@ -870,154 +757,6 @@ void TestMushafReaderScreen::theBookmarkSavesAndUnsavesThePageAtOnce()
     QVERIFY(!r.screen->bookmarkedPages().contains(40));
     QTRY_COMPARE(Preferences::instance().getStringList(key).value_or(QStringList()), QStringList{"3"});
     QCOMPARE(r.screen->bookmarkedPages(), QSet<int>{3});
-}
-
-void TestMushafReaderScreen::aBandPressKeepsTheBarsThirtySecondsMore()
-{
-    Reader r(10);
-    r.screen->start();
-    // The first frame reports the bars as they start (shown).
-    r.frame();
-    QSignalSpy reported(r.screen.get(), &MushafReaderScreenState::controlsVisibilityReported);
-    r.clock.advance(20'000);
-    r.screen->bottomBandPressed();
-    r.clock.advance(20'000);
-    QVERIFY(r.screen->controlsVisible());
-    r.clock.advance(10'000);
-    QVERIFY(!r.screen->controlsVisible());
-    // Without settings the page chrome is on: each page shows its own.
-    QVERIFY(r.screen->pageChromeVisible());
-    QCOMPARE(reported.count(), 1);
-    QCOMPARE(reported.first().first().toBool(), false);
-    // A press on a hidden band does not bring the bars back.
-    r.screen->bottomBandPressed();
-    QVERIFY(!r.screen->controlsVisible());
-    r.screen->pageTapped();
-    QVERIFY(r.screen->controlsVisible() && !r.screen->pageChromeVisible());
-}
-
-void TestMushafReaderScreen::theReturnCardOffersTheReadPageTowardIt()
-{
-    qputenv("SQ_GALLERY_RETURN_CARD", "1");
-    Reader r(10);
-    r.screen->start();
-    r.screen->reconcileLayout(QSizeF(900, 1100));
-    // The fixture's own jump to page 10 is settled as the reading place.
-    r.controller->settleReading();
-    QVERIFY(!r.screen->returnCardShown());
-    // From page 10 straight to page 13 (a jump, not a page read on from 10).
-    finish(r.controller->navigateToPage(13));
-    r.settle();
-    QCOMPARE(r.controller->returnPage(), std::optional<int>(10));
-    QVERIFY(r.screen->returnCardShown());
-    QCOMPARE(r.screen->returnCardPage(), 10);
-    // Toward the earlier page: the right.
-    QVERIFY(!r.screen->returnCardAtLeft());
-    const double low = r.screen->returnCardBottom();
-    QVERIFY(low > 44);
-    r.screen->noteBottomBarHeight(80);
-    QCOMPARE(r.screen->returnCardBottom(), 90.0);
-    r.screen->hideControls();
-    QCOMPARE(r.screen->returnCardBottom(), low);
-    // The ticker's sheet takes the card away while it is open.
-    r.screen->setTickerOpen(true);
-    QVERIFY(!r.screen->returnCardShown());
-    r.screen->setTickerOpen(false);
-    r.screen->returnToReading();
-    r.settle();
-    QCOMPARE(r.controller->currentPage(), 10);
-    QVERIFY(!r.screen->returnCardShown());
-    qunsetenv("SQ_GALLERY_RETURN_CARD");
-}
-
-void TestMushafReaderScreen::theCurrentLeafsImageRunsTheRecitationRule()
-{
-    auto& audio = ServiceRegistry::global().put(std::make_unique<QuranAudioService>());
-    struct ClearRegistry
-    {
-        ~ClearRegistry() { ServiceRegistry::global().clear(); }
-    } clearRegistry;
-    Reader r(2);
-    r.screen->start();
-    r.screen->reconcileLayout(QSizeF(800, 1000));
-    r.screen->noteBottomBarHeight(60); // the bars' edge: 1000 - 60
-    r.frame();
-    QVERIFY(r.screen->controlsVisible());
-    // Surah 2, ayah 1 is recited: its lines lie at 0.4 to 0.5 of page 2.
-    QuranAudioPlaybackState reciting;
-    reciting.status = QuranPlaybackStatus::playing;
-    reciting.voiceId = QStringLiteral("voice");
-    reciting.surahNumber = 2;
-    reciting.ayahNumber = 1;
-    audio.setStateForTesting(reciting);
-    r.settle();
-
-    QQuickWindow window;
-    window.resize(800, 1000);
-    QQuickItem view(window.contentItem());
-    view.setSize(QSizeF(800, 1000));
-    MushafTransformationController zoom;
-    MushafPageLeafState leaf;
-    leaf.setController(r.controller.get());
-    leaf.setScreen(r.screen.get());
-    leaf.setZoom(&zoom);
-    leaf.setPage(2);
-    leaf.setSize(QSizeF(800, 1000));
-    leaf.setView(&view);
-    leaf.componentComplete();
-    for (int i = 0; i < 5 && !leaf.dataLoaded(); ++i)
-        r.settle();
-    QVERIFY(leaf.dataLoaded());
-    const auto noted = [&] { return r.screen->imageRects().value(2); };
-    const auto reported = [&] { return view.mapRectToScene(leaf.imageRect()); };
-    // Laid out, the leaf reports its page image after the frame; the ayah lies well above
-    // the bars, which stay.
-    QVERIFY(noted().isEmpty());
-    r.frame();
-    QCOMPARE(noted(), reported());
-    QVERIFY(r.screen->controlsVisible());
-
-    // The pager comes to rest with the page lower on screen: the ayah now reaches the bars,
-    // which make way.
-    r.screen->pagerScroll(true, false);
-    view.setY(500);
-    r.frame();
-    QVERIFY(noted() != reported());
-    r.screen->pagerScroll(false, false);
-    r.frame();
-    QCOMPARE(noted(), reported());
-    QVERIFY(!r.screen->controlsVisible());
-
-    // A new layout (a resize) with the page back up: the bars come back.
-    view.setY(0);
-    leaf.setSize(QSizeF(800, 990));
-    r.frame();
-    QCOMPARE(noted(), reported());
-    QVERIFY(r.screen->controlsVisible());
-
-    // Back from a zoom the page is reported again.
-    view.setY(500);
-    QMatrix4x4 twice;
-    twice.scale(2, 2);
-    zoom.setValue(twice);
-    r.frame();
-    QVERIFY(noted() != reported());
-    zoom.setValue(QMatrix4x4());
-    r.frame();
-    QCOMPARE(noted(), reported());
-    QVERIFY(!r.screen->controlsVisible());
-
-    // Less than half a pixel of change is not news.
-    const QRectF stored = noted();
-    r.screen->noteImageRect(2, stored.translated(0, 0.3).adjusted(0, 0, 0, 0.3));
-    QCOMPARE(noted(), stored);
-    // Another page's image high up is stored but does not bring the bars back.
-    r.screen->noteImageRect(3, stored.translated(0, -500));
-    QCOMPARE(r.screen->imageRects().value(3), stored.translated(0, -500));
-    QVERIFY(!r.screen->controlsVisible());
-    // The same for the current page does.
-    r.screen->noteImageRect(2, stored.translated(0, -500));
-    QVERIFY(r.screen->controlsVisible());
 }
 
 QTEST_MAIN(TestMushafReaderScreen)
