@@ -307,8 +307,12 @@ QFuture<void> MpvAudioPlayer::seek(AudioTime position)
     m_eof = false;
     // Positions from before the seek may still arrive until playback restarts.
     m_seeking = true;
+    m_seekReplied = false;
+    m_seekRequest = m_nextRequest;
     const QByteArray at = secondsText(m_position).toUtf8();
     auto done = command({"seek", at.constData(), "absolute+exact"});
+    if (done.isFinished())
+        m_seeking = false; // refused: nothing will restart
     updateState();
     return done;
 }
@@ -341,6 +345,12 @@ void MpvAudioPlayer::handleEvent(const mpv_event& event)
 {
     switch (event.event_id) {
     case MPV_EVENT_COMMAND_REPLY: {
+        if (m_seeking && event.reply_userdata == m_seekRequest) {
+            if (event.error < 0)
+                m_seeking = false;
+            else
+                m_seekReplied = true;
+        }
         auto request = m_requests.take(event.reply_userdata);
         if (!request)
             return;
@@ -376,7 +386,8 @@ void MpvAudioPlayer::handleEvent(const mpv_event& event)
         onFileEnded(event.data);
         return;
     case MPV_EVENT_PLAYBACK_RESTART:
-        m_seeking = false;
+        if (m_seekReplied)
+            m_seeking = false;
         return;
     default:
         return;
@@ -498,6 +509,7 @@ void MpvAudioPlayer::resetFile()
 {
     m_hasFile = false;
     m_seeking = false;
+    m_seekReplied = false;
     m_eof = false;
     m_pausedForCache = false;
     m_position = AudioTime{0};

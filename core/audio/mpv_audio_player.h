@@ -93,7 +93,12 @@ private:
     bool m_playing = false;
     bool m_eof = false;
     bool m_pausedForCache = false;
+    // A seek holds the reported position at its target until mpv restarts playback after
+    // the seek command's reply: a restart or time-pos before that belongs to what came before
+    // (an opening's own first restart can come after the seek was sent).
     bool m_seeking = false;
+    bool m_seekReplied = false;
+    quint64 m_seekRequest = 0;
     AudioProcessingState m_processing = AudioProcessingState::idle;
     bool m_reportedPlaying = false;
     AudioTime m_position{0};

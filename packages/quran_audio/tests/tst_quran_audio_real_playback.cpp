@@ -123,6 +123,12 @@ private slots:
         ports.player = std::make_unique<MpvAudioPlayer>(QStringList{});
         QuranAudioService service(timings, *provider, std::move(ports));
         std::optional<AudioDuration> resumedAt;
+        // What the player reported after the resume (named when the place is wrong).
+        QStringList reportedAfter;
+        QObject::connect(&service.player(), &AudioPlayer::positionChanged, &service, [&](AudioTime t) {
+            if (resumedAt && reportedAfter.size() < 8)
+                reportedAfter << QString::number(t.count() / 1000);
+        });
         bool wasReconnecting = false;
         QStringList seen;
         QObject::connect(&service, &QuranAudioService::stateChanged, &service, [&] {
@@ -153,9 +159,10 @@ private slots:
         // 1.5 s before the break (the player reports every 50 ms or so).
         const AudioDuration lost = std::max(*brokeAt - std::chrono::milliseconds(1500), AudioDuration{0});
         QVERIFY2(*resumedAt >= lost - std::chrono::milliseconds(300) && *resumedAt <= lost + std::chrono::milliseconds(600),
-                 qPrintable(QStringLiteral("broke at %1 ms, resumed at %2 ms")
+                 qPrintable(QStringLiteral("broke at %1 ms, resumed at %2 ms, then reported %3 ms; %4")
                                 .arg(brokeAt->count() / 1000)
-                                .arg(resumedAt->count() / 1000)));
+                                .arg(resumedAt->count() / 1000)
+                                .arg(reportedAfter.join(u','), seen.join(u'|'))));
         QVERIFY(*brokeAt > std::chrono::seconds(2));
         QCOMPARE(service.currentState().ayahNumber, std::optional<int>(6));
     }
