@@ -145,10 +145,10 @@ CoFuture<std::shared_ptr<MushafPackFile>> PagePatches::activateSteps(QString bui
         }
         const std::optional<JsonValue> active = readRecord(kPagePatchActive);
         if (!active)
-            co_return nullptr;
+            co_return std::shared_ptr<MushafPackFile>();
         if (active->stringAt("build") != build) {
             co_await awaitWhile(m_life, drop(kPagePatchActive));
-            co_return nullptr;
+            co_return std::shared_ptr<MushafPackFile>();
         }
         const std::shared_ptr<MushafPackFile> pack =
             co_await awaitWhile(m_life, onUiThread(m_store.open(kPagePatchActive)));
@@ -156,7 +156,7 @@ CoFuture<std::shared_ptr<MushafPackFile>> PagePatches::activateSteps(QString bui
             co_return pack;
         co_await awaitWhile(m_life, onUiThread(pack->close()));
         co_await awaitWhile(m_life, drop(kPagePatchActive));
-        co_return nullptr;
+        co_return std::shared_ptr<MushafPackFile>();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -166,7 +166,7 @@ CoFuture<std::shared_ptr<MushafPackFile>> PagePatches::activateSteps(QString bui
     // seq, keep every later one from being staged.
     if (promoting)
         co_await quietDrop(kPagePatchStaged);
-    co_return nullptr;
+    co_return std::shared_ptr<MushafPackFile>();
 }
 
 QFuture<bool> PagePatches::stageNewest(QList<PagePatchRow> rows, const QString& build, const QString& base)
