@@ -2,11 +2,13 @@
 
 #include "app/quran_audio_registration.h"
 #include "app/service_endpoints.h"
+#include "core/app_services/app_version_info.h"
 #include "core/app_services/notification_service.h"
 #include "core/audio/mpv_audio_player.h"
 #include "core/badges/app_new_features.h"
 #include "core/app_services/widget_service.h"
 #include "core/folders/app_files_gate.h"
+#include "core/folders/app_folders.h"
 #include "core/folders/windows_app_paths.h"
 #include "core/licenses/license_registry.h"
 #include "core/net/qt_http_client.h"
@@ -19,11 +21,11 @@
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
 #include "core/stand_ins/app_support.h"
-#include "core/stand_ins/page_patch_boot.h"
 #include "core/stand_ins/reader_warm_ups.h"
 #include "features/quran/index/fahras_openings.h"
 #include "core/stand_ins/reminders.h"
 #include "core/time_zone/local_time_zone.h"
+#include "data/mushaf/page_patch_boot.h"
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_words/mushaf_word_updates.h"
 #include "features/quran/printed/printed_ayah_source.h"
@@ -53,6 +55,46 @@ void loadSqlite()
         sqlite3_close(db);
     else if (db)
         sqlite3_close(db);
+}
+
+// The program's one HTTP client: the recitation wiring's when it made one, else one of our own.
+HttpClient& programHttpClient()
+{
+    ServiceRegistry& registry = ServiceRegistry::global();
+    if (registry.isRegistered<QuranAudioHttp>())
+        return registry.find<QuranAudioHttp>().client();
+    static QtHttpClient* own = new QtHttpClient(QCoreApplication::instance());
+    return *own;
+}
+
+// The page patches' ports: the packaged table names the catalogue on the content server and
+// no built-in rows; the artwork comes from the registered word repository, none without one.
+void installPagePatchBoot(Clock& clock)
+{
+    if (isTestMode() || PagePatchBoot::shared())
+        return;
+    PagePatchBoot::Ports ports;
+    ports.supportFolder = AppFolders::appSupport();
+    ports.table.catalogueName = u"mushaf_packs.json"_s;
+    ports.table.sources = {endpoints::at(endpoints::contentServer(), u"/mushaf/packs/"_s).toString()};
+    ports.trustedKeys = endpoints::packCatalogueTrustedKeys();
+    ports.http = &programHttpClient();
+    ports.clock = &clock;
+    ports.buildText = [] {
+        return AppVersionInfo::load().then([](const AppVersionInfo& v) { return v.appVersion + u'+' + v.buildNumber; });
+    };
+    ports.bundledArtwork = []() -> QFuture<std::optional<quint32>> {
+        ServiceRegistry& registry = ServiceRegistry::global();
+        if (!registry.isRegistered<MushafWordRepository>())
+            return QtFuture::makeReadyFuture(std::optional<quint32>());
+        MushafWordRepository* words = &registry.find<MushafWordRepository>();
+        return words->load()
+            .then(QCoreApplication::instance(), [words](const MushafWordRepository::AssetPtr&) { return words->bundledArtwork(); })
+            .onFailed([] { return std::optional<quint32>(); });
+    };
+    PagePatchBoot::setShared(std::make_unique<PagePatchBoot>(std::move(ports)));
+    // Before the client and the application go.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { PagePatchBoot::setShared(nullptr); });
 }
 
 } // namespace
@@ -118,8 +160,11 @@ QList<StartupStep> AppStartup::steps()
         ServiceRegistry::global().find<SettingsController>().applyAudioPreferencesTo(service);
     });
     s << StartupStep::now(u"icon licence"_s, [] { registerIslamiconsLicense(); });
-    s << StartupStep::awaitedAtMost(u"page patch"_s, kPagePatchLimitMs, [] {
-        return isTestMode() ? QtFuture::makeReadyFuture() : PagePatchBoot::activateAtLaunch();
+    s << StartupStep::awaitedAtMost(u"page patch"_s, kPagePatchLimitMs, [this] {
+        if (isTestMode())
+            return QtFuture::makeReadyFuture();
+        installPagePatchBoot(m_clock);
+        return PagePatchBoot::activateAtLaunch();
     });
     s << StartupStep::now(u"root view"_s, [this] {
         m_window = m_showRootView ? m_showRootView() : nullptr;

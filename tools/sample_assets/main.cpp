@@ -3,9 +3,11 @@
 //
 //   sample_assets --out <dir> [--sources <node_modules>] [--force]
 //   sample_assets --out <dir> --preview <page> <png> [--width <px>]
+//   sample_assets --out <dir> --patch-sample <support folder> [--build <version+build>]
 #include "tools/sample_assets/asset_build.h"
 #include "tools/sample_assets/build_stamp.h"
 #include "tools/sample_assets/page_preview.h"
+#include "tools/sample_assets/patch_sample.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QElapsedTimer>
@@ -88,7 +90,13 @@ int main(int argc, char** argv)
                                            QStringLiteral("page"));
     const QCommandLineOption widthOption(QStringLiteral("width"), QStringLiteral("Preview width in pixels."),
                                          QStringLiteral("px"), QStringLiteral("1200"));
-    parser.addOptions({outOption, sourcesOption, forceOption, previewOption, widthOption});
+    const QCommandLineOption patchOption(QStringLiteral("patch-sample"),
+                                         QStringLiteral("Write an active page patch of page 3 (its paper in gold) "
+                                                        "into the folder's \"mushaf_patch\", from the built assets."),
+                                         QStringLiteral("folder"));
+    const QCommandLineOption buildOption(QStringLiteral("build"), QStringLiteral("The build the patch is for."),
+                                         QStringLiteral("version+build"), QStringLiteral(SQ_APP_BUILD_TEXT));
+    parser.addOptions({outOption, sourcesOption, forceOption, previewOption, widthOption, patchOption, buildOption});
     parser.addPositionalArgument(QStringLiteral("png"), QStringLiteral("Preview file (with --preview)."));
     parser.process(app);
     if (!parser.isSet(outOption)) {
@@ -103,6 +111,12 @@ int main(int argc, char** argv)
             }
             return preview(parser.value(outOption), parser.value(previewOption).toInt(),
                            parser.positionalArguments().first(), parser.value(widthOption).toInt());
+        }
+        if (parser.isSet(patchOption)) {
+            const QString folder =
+                writePatchSample(parser.value(outOption), parser.value(patchOption), parser.value(buildOption));
+            std::printf("sample assets: page patch for %s in %s\n", qPrintable(parser.value(buildOption)), qPrintable(folder));
+            return 0;
         }
         SourcePaths sources = SourcePaths::defaults();
         if (parser.isSet(sourcesOption))
