@@ -1,16 +1,22 @@
 // Page art over every sample page: the compile (inflate, sentinels, SVG to stream), the
 // recoloured decode, and the paint of a decoded page at 1200 × 1700, set beside
-// QSvgRenderer's load and render of the same page at the same size.
+// QSvgRenderer's load and render of the same page at the same size; and the whole page as a
+// 1200-pixel page image (the shared image renderer, median and slowest page) beside the
+// paint of the decoded page at the same width.
 //   build/bench/quran/bench_mushaf_pages [--benchmark_filter=...]
 // The pages come from SQ_ASSET_DIR, else the build's sample asset folder.
 
+#include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
+#include "data/mushaf/mushaf_page_source.h"
 #include "core/theme/mushaf_palettes.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 #include "features/quran/view/widgets/mushaf/mushaf_page_recolor.h"
 #include "packages/mushaf_share/inflate.h"
 #include "packages/mushaf_share/page_compile.h"
+#include "packages/mushaf_share/page_image.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -19,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -125,6 +132,40 @@ void BM_PaintDecodedPage(benchmark::State& state, bool repaint)
     }
 }
 
+// Each page's whole band as a page image 1200 pixels wide, from its parsed document, through
+// the image worker (the document parse is outside the timing, as the decode is for the paint).
+void BM_RenderPageImage(benchmark::State& state)
+{
+    if (!havePages(state))
+        return;
+    static const std::vector<MushafSvgDocumentPtr> documents = [] {
+        std::vector<MushafSvgDocumentPtr> out;
+        for (const Page& page : pages()) {
+            auto markup = std::make_shared<MushafPageMarkup>();
+            markup->svg = QString::fromUtf8(page.svg);
+            out.push_back(readMushafPageDocument(markup));
+        }
+        return out;
+    }();
+    const MushafInks inks = MushafInks::of(MushafPalettes::defaultLight());
+    std::vector<double> ms;
+    size_t i = 0;
+    for (auto _ : state) {
+        const size_t at = i++ % documents.size();
+        QElapsedTimer timer;
+        timer.start();
+        QFuture<QImage> image = renderMushafPageImage(documents[at], inks, MushafPageBand{int(at) + 1, 0, 1});
+        image.waitForFinished();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        benchmark::DoNotOptimize(image.result());
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["slowest_ms"] = ms.back();
+    }
+}
+
 void BM_QSvgRendererLoadAndRender(benchmark::State& state)
 {
     if (!havePages(state))
@@ -166,6 +207,7 @@ BENCHMARK(BM_CompilePage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_DecodeRecolouredPage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_PaintDecodedPage, first, false)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_PaintDecodedPage, repaint, true)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK(BM_RenderPageImage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_QSvgRendererLoadAndRender)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_QSvgRendererRenderOnly)->Unit(benchmark::kMillisecond)->Iterations(602);
 
@@ -206,7 +248,10 @@ int main(int argc, char** argv)
         }
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_RenderPageImage", "BM_PaintDecodedPage/first");
+    reporter.printRatio("BM_QSvgRendererLoadAndRender", "BM_PaintDecodedPage/first");
     benchmark::Shutdown();
     return 0;
 }

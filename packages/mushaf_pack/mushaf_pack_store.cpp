@@ -25,16 +25,6 @@ constexpr QStringView kStoreLog = u"mushaf: ";
 constexpr qint64 kChecksumPieceBytes = 1ll << 20;
 
 template <class T>
-QFuture<T> storeReady(T value)
-{
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
-
-template <class T>
 QFuture<T> storeFailed(std::exception_ptr error)
 {
     QPromise<T> promise;
@@ -170,7 +160,7 @@ void MushafPackStore::renameLegacy(const QString& folder)
 QFuture<QString> MushafPackStore::directory()
 {
     try {
-        return storeReady(folderNow());
+        return QtFuture::makeReadyFuture(folderNow());
     } catch (...) {
         return storeFailed<QString>(std::current_exception());
     }
@@ -179,7 +169,7 @@ QFuture<QString> MushafPackStore::directory()
 QFuture<QString> MushafPackStore::pathOf(const QString& id)
 {
     try {
-        return storeReady(pathNow(id));
+        return QtFuture::makeReadyFuture(pathNow(id));
     } catch (...) {
         return storeFailed<QString>(std::current_exception());
     }
@@ -188,7 +178,7 @@ QFuture<QString> MushafPackStore::pathOf(const QString& id)
 QFuture<QString> MushafPackStore::coverPathOf(const QString& id)
 {
     try {
-        return storeReady(folderNow() + QStringLiteral("/c/") + opaqueLocalName(id));
+        return QtFuture::makeReadyFuture(folderNow() + QStringLiteral("/c/") + opaqueLocalName(id));
     } catch (...) {
         return storeFailed<QString>(std::current_exception());
     }

@@ -1,10 +1,13 @@
 #include "data/mushaf/page_patch_boot.h"
 
+#include "core/compression/compression.h"
 #include "core/net/qt_http_client.h"
 #include "data/mushaf/mushaf_asset_source.h"
 #include "data/mushaf/mushaf_page_source.h"
 #include "data/mushaf/pack_overlay_bundle.h"
 #include "packages/mushaf_pack/page_patches.h"
+#include "packages/mushaf_share/page_compile.h"
+#include "packages/vector_stream/vector_picture.h"
 #include "packages/mushaf_pack/testing/catalogue_signer.h"
 #include "packages/mushaf_pack/testing/mushaf_pack_writer.h"
 #include "tests/support/loopback_http_server.h"
@@ -23,7 +26,11 @@ using sq::testing::TempAppFolders;
 
 namespace {
 
-const QByteArray kBootPageArt = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 140\"/>";
+// Page art as the packaged pages carry it: gzip of the page's SVG.
+const QByteArray kBootPageArt = gzipCompress(
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 140\">"
+    "<g fill=\"var(--mushaf-gold,#B8912F)\"><path d=\"M0 0H100V140H0Z\"/></g>"
+    "<g fill=\"var(--mushaf-text,#101010)\"><path d=\"M10 10H60V20H10Z\"/></g></svg>");
 
 template <class T>
 T bootAwait(QFuture<T> f)
@@ -191,7 +198,11 @@ private slots:
         bootAwait(second.activate());
         QCOMPARE(second.activeBase(), std::optional<QString>("0000abcd"));
         QVERIFY(QFile::exists(patchFolder() + "/page-patch-active.json"));
-        QCOMPARE(bootAwait(MushafAssetSource::load(mushafPageSvgAsset(3))), kBootPageArt);
+        const QByteArray art = bootAwait(MushafAssetSource::load(mushafPageSvgAsset(3)));
+        QCOMPARE(art, kBootPageArt);
+        // The page compiler makes a picture of it, as for any packaged page.
+        const QByteArray stream = compileMushafPage(art, mushafPageSvgAsset(3));
+        QVERIFY(decodeVectorPicture(stream));
 
         // A later check takes the active patch's base and finds nothing newer.
         const int asked = m_server->requestCount("/mushaf/packs/p-2");

@@ -3,6 +3,7 @@
 #include "packages/mushaf_pack/testing/mushaf_pack_writer.h"
 
 #include "core/net/qt_http_client.h"
+#include "packages/mushaf_pack/tests/pack_test_files.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QtCore/QCryptographicHash>
@@ -14,6 +15,9 @@
 using namespace sq;
 using sq::testing::HttpReply;
 using sq::testing::LoopbackHttpServer;
+using sq::testing::packTestAwait;
+using sq::testing::packTestFileBytes;
+using sq::testing::packTestPutFile;
 
 namespace {
 
@@ -30,32 +34,6 @@ QByteArray storePackBytes(int memberBytes = 64 * 1024, char fill = 'p')
 QString storeDigest(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-QByteArray storeFileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void storePutFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(bytes);
-}
-
-template <class T>
-T storeAwait(QFuture<T> f)
-{
-    if (!QTest::qWaitFor([&] { return f.isFinished(); }, 20000))
-        qFatal("the store never finished");
-    if constexpr (!std::is_void_v<T>)
-        return f.result();
-    else
-        f.waitForFinished();
 }
 
 // One source's reply, by kind.
@@ -129,14 +107,14 @@ private slots:
         QCOMPARE(opaqueLocalName(kStorePackId),
                  storeDigest(QByteArray("mushaf-pack:warsh")).left(32));
         MushafPackStore store(folder(), *m_http);
-        QCOMPARE(storeAwait(store.pathOf(kStorePackId)), packPath());
-        QCOMPARE(storeAwait(store.coverPathOf(kStorePackId)), folder() + "/c/" + opaqueLocalName(kStorePackId));
+        QCOMPARE(packTestAwait(store.pathOf(kStorePackId)), packPath());
+        QCOMPARE(packTestAwait(store.coverPathOf(kStorePackId)), folder() + "/c/" + opaqueLocalName(kStorePackId));
     }
 
     void checksumMatchesTheBytes()
     {
         const QByteArray bytes = QByteArray(3 * (1 << 20) + 17, 'z');
-        storePutFile(m_dir.filePath("sum"), bytes);
+        packTestPutFile(m_dir.filePath("sum"), bytes);
         QCOMPARE(MushafPackStore::sha256OfFileSync(m_dir.filePath("sum")), storeDigest(bytes));
         QVERIFY_THROWS_EXCEPTION(MushafPackError, MushafPackStore::sha256OfFileSync(m_dir.filePath("none")));
     }
@@ -189,9 +167,9 @@ private slots:
 
         const QString part = packPath() + ".part";
         if (partBytes == -2)
-            storePutFile(part, m_pack + 'x');
+            packTestPutFile(part, m_pack + 'x');
         else if (partBytes >= 0)
-            storePutFile(part, m_pack.left(partBytes));
+            packTestPutFile(part, m_pack.left(partBytes));
         QStringList paths;
         for (qsizetype i = 0; i < sources.size(); ++i) {
             const QByteArray path = "/s" + QByteArray::number(i) + "/pack";
@@ -206,14 +184,14 @@ private slots:
         MushafPackStateCell& state = store.stateOf(kStorePackId);
         connect(&state, &MushafPackStateCell::changed, this, [&] { seen.append(state.value().status); });
 
-        const bool result = storeAwait(store.ensure(entryFor(paths, digestRight ? QString() : QString(64, 'a'))));
+        const bool result = packTestAwait(store.ensure(entryFor(paths, digestRight ? QString() : QString(64, 'a'))));
         QCOMPARE(result, installed);
         QCOMPARE(state.value().status, installed ? MushafPackStatus::ready : MushafPackStatus::failed);
         QCOMPARE(state.value().message, message);
         QCOMPARE(seen.first(), MushafPackStatus::downloading);
         if (installed) {
             QVERIFY(seen.contains(MushafPackStatus::verifying));
-            QCOMPARE(storeFileBytes(packPath()), m_pack);
+            QCOMPARE(packTestFileBytes(packPath()), m_pack);
         } else {
             QVERIFY(!QFile::exists(packPath()));
         }
@@ -234,7 +212,7 @@ private slots:
         const QString part = packPath() + ".part";
         QFuture<bool> first = store.ensure(entryFor({"/slow"}));
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo(part).size() > 0; }, 20000));
-        storeAwait(store.cancel(kStorePackId));
+        packTestAwait(store.cancel(kStorePackId));
         QVERIFY(first.isFinished());
         QCOMPARE(first.result(), false);
         QCOMPARE(store.stateOf(kStorePackId).value().status, MushafPackStatus::paused);
@@ -242,9 +220,9 @@ private slots:
         QVERIFY(kept > 0 && kept < m_pack.size());
 
         serve("/slow", StoreSource::whole);
-        QCOMPARE(storeAwait(store.ensure(entryFor({"/slow"}))), true);
+        QCOMPARE(packTestAwait(store.ensure(entryFor({"/slow"}))), true);
         QCOMPARE(m_server->requests().last().header("Range"), "bytes=" + QByteArray::number(kept) + '-');
-        QCOMPARE(storeFileBytes(packPath()), m_pack);
+        QCOMPARE(packTestFileBytes(packPath()), m_pack);
     }
 
     void twoEnsuresShareOneDownload()
@@ -253,11 +231,11 @@ private slots:
         MushafPackStore store(folder(), *m_http);
         QFuture<bool> a = store.ensure(entryFor({"/pack"}));
         QFuture<bool> b = store.ensure(entryFor({"/pack"}));
-        QCOMPARE(storeAwait(a), true);
-        QCOMPARE(storeAwait(b), true);
+        QCOMPARE(packTestAwait(a), true);
+        QCOMPARE(packTestAwait(b), true);
         QCOMPARE(m_server->requestCount("/pack"), 1);
         // Installed now: no further request.
-        QCOMPARE(storeAwait(store.ensure(entryFor({"/pack"}))), true);
+        QCOMPARE(packTestAwait(store.ensure(entryFor({"/pack"}))), true);
         QCOMPARE(m_server->requestCount("/pack"), 1);
     }
 
@@ -282,11 +260,11 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, origin);
         QFETCH(bool, installed);
-        storePutFile(packPath(), file);
+        packTestPutFile(packPath(), file);
         if (!origin.isEmpty())
-            storePutFile(packPath() + ".origin", origin);
+            packTestPutFile(packPath() + ".origin", origin);
         MushafPackStore store(folder(), *m_http);
-        QCOMPARE(storeAwait(store.isInstalled(entryFor({}))), installed);
+        QCOMPARE(packTestAwait(store.isInstalled(entryFor({}))), installed);
         QCOMPARE(store.stateOf(kStorePackId).value().status, installed ? MushafPackStatus::ready : MushafPackStatus::absent);
     }
 
@@ -297,8 +275,8 @@ private slots:
         const QStringList files{path, path + ".part", path + ".dl", path + ".next", path + ".next.part",
                                 path + ".next.sha256", path + ".origin", folder() + "/c/" + opaqueLocalName(kStorePackId)};
         for (const QString& f : files)
-            storePutFile(f, "x");
-        storeAwait(store.remove(kStorePackId));
+            packTestPutFile(f, "x");
+        packTestAwait(store.remove(kStorePackId));
         for (const QString& f : files)
             QVERIFY2(!QFile::exists(f), qPrintable(f));
         QCOMPARE(store.stateOf(kStorePackId).value().status, MushafPackStatus::absent);
@@ -306,51 +284,51 @@ private slots:
 
     void legacyFilesAreRenamedOnce()
     {
-        storePutFile(folder() + "/warsh.mushaf", m_pack);
-        storePutFile(folder() + "/warsh.mushaf.origin", "{}");
-        storePutFile(folder() + "/qaloon.mushaf.part", "half");
-        storePutFile(folder() + "/notes.txt", "keep");
+        packTestPutFile(folder() + "/warsh.mushaf", m_pack);
+        packTestPutFile(folder() + "/warsh.mushaf.origin", "{}");
+        packTestPutFile(folder() + "/qaloon.mushaf.part", "half");
+        packTestPutFile(folder() + "/notes.txt", "keep");
         // An existing file under the new name keeps the old one where it is.
-        storePutFile(folder() + "/hafs.mushaf", "old");
-        storePutFile(folder() + '/' + opaqueLocalName("hafs"), "new");
+        packTestPutFile(folder() + "/hafs.mushaf", "old");
+        packTestPutFile(folder() + '/' + opaqueLocalName("hafs"), "new");
         MushafPackStore store(folder(), *m_http);
-        QCOMPARE(storeAwait(store.directory()), QDir(folder()).absolutePath());
-        QCOMPARE(storeFileBytes(packPath()), m_pack);
+        QCOMPARE(packTestAwait(store.directory()), QDir(folder()).absolutePath());
+        QCOMPARE(packTestFileBytes(packPath()), m_pack);
         QVERIFY(QFile::exists(packPath() + ".origin"));
         QVERIFY(!QFile::exists(folder() + "/warsh.mushaf"));
         QVERIFY(!QFile::exists(folder() + "/qaloon.mushaf.part"));
         QVERIFY(QFile::exists(folder() + "/notes.txt"));
-        QCOMPARE(storeFileBytes(folder() + "/hafs.mushaf"), QByteArray("old"));
-        QCOMPARE(storeFileBytes(folder() + '/' + opaqueLocalName("hafs")), QByteArray("new"));
+        QCOMPARE(packTestFileBytes(folder() + "/hafs.mushaf"), QByteArray("old"));
+        QCOMPARE(packTestFileBytes(folder() + '/' + opaqueLocalName("hafs")), QByteArray("new"));
         // Once per store.
-        storePutFile(folder() + "/later.mushaf", "x");
-        storeAwait(store.directory());
+        packTestPutFile(folder() + "/later.mushaf", "x");
+        packTestAwait(store.directory());
         QVERIFY(QFile::exists(folder() + "/later.mushaf"));
     }
 
     void coversLinksAreRemovedNotFollowed()
     {
         const QString outside = m_dir.filePath("outside");
-        storePutFile(outside + "/keep.png", "keep");
-        storePutFile(m_dir.filePath("lone.png"), "lone");
+        packTestPutFile(outside + "/keep.png", "keep");
+        packTestPutFile(m_dir.filePath("lone.png"), "lone");
         // A real covers folder holding a link to a folder and a link to a file elsewhere.
-        storePutFile(folder() + "/covers/a.png", "a");
+        packTestPutFile(folder() + "/covers/a.png", "a");
         QVERIFY(QFile::link(outside, folder() + "/covers/linked"));
         QVERIFY(QFile::link(m_dir.filePath("lone.png"), folder() + "/covers/lone.png"));
         MushafPackStore store(folder(), *m_http);
-        storeAwait(store.directory());
+        packTestAwait(store.directory());
         QVERIFY(!QFileInfo::exists(folder() + "/covers"));
-        QCOMPARE(storeFileBytes(outside + "/keep.png"), QByteArray("keep"));
-        QCOMPARE(storeFileBytes(m_dir.filePath("lone.png")), QByteArray("lone"));
+        QCOMPARE(packTestFileBytes(outside + "/keep.png"), QByteArray("keep"));
+        QCOMPARE(packTestFileBytes(m_dir.filePath("lone.png")), QByteArray("lone"));
 
         // Covers itself a link to a folder elsewhere.
         const QString second = m_dir.filePath("store2");
         QDir().mkpath(second);
         QVERIFY(QFile::link(outside, second + "/covers"));
         MushafPackStore other(second, *m_http);
-        storeAwait(other.directory());
+        packTestAwait(other.directory());
         QVERIFY(!QFileInfo(second + "/covers").isSymLink());
-        QCOMPARE(storeFileBytes(outside + "/keep.png"), QByteArray("keep"));
+        QCOMPARE(packTestFileBytes(outside + "/keep.png"), QByteArray("keep"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "packages/mushaf_pack/testing/mushaf_pack_writer.h"
 
 #include "core/net/qt_http_client.h"
+#include "packages/mushaf_pack/tests/pack_test_files.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_app_folders.h"
 
@@ -14,6 +15,9 @@
 using namespace sq;
 using sq::testing::HttpReply;
 using sq::testing::LoopbackHttpServer;
+using sq::testing::packTestAwait;
+using sq::testing::packTestFileBytes;
+using sq::testing::packTestPutFile;
 using sq::testing::TempAppFolders;
 
 namespace {
@@ -42,32 +46,6 @@ QByteArray patchPackBytes(const PatchSpec& p)
     if (p.wordsMember)
         spec.members.append({kPagePatchWordsMember, QByteArray("words")});
     return sq::testing::mushafPackBytes(spec);
-}
-
-QByteArray patchFileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void patchPutFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(bytes);
-}
-
-template <class T>
-T patchAwait(QFuture<T> f)
-{
-    if (!QTest::qWaitFor([&] { return f.isFinished(); }, 20000))
-        qFatal("the patches never finished");
-    if constexpr (!std::is_void_v<T>)
-        return f.result();
-    else
-        f.waitForFinished();
 }
 
 QByteArray recordText(const QString& oid, qint64 seq, const QString& build, const QString& artwork = kPatchBase)
@@ -108,8 +86,8 @@ class TestPagePatches : public QObject
     // A stage as a past check or launch left it.
     void putStage(const QString& stage, const PatchSpec& p, const QString& build)
     {
-        patchPutFile(packOf(stage), patchPackBytes(p));
-        patchPutFile(recordOf(stage), recordText(p.oid, p.seq, build, p.artwork));
+        packTestPutFile(packOf(stage), patchPackBytes(p));
+        packTestPutFile(recordOf(stage), recordText(p.oid, p.seq, build, p.artwork));
     }
 
 private slots:
@@ -134,13 +112,13 @@ private slots:
         older.seq = 1;
         const PagePatchRow one = serveRow(older);
         const PagePatchRow two = serveRow(PatchSpec{});
-        QCOMPARE(patchAwait(patches.stageNewest({one, two}, kPatchBuild, kPatchBase)), true);
-        QCOMPARE(patchFileBytes(recordOf(kPagePatchStaged)), recordText("patch-2", 2, kPatchBuild));
+        QCOMPARE(packTestAwait(patches.stageNewest({one, two}, kPatchBuild, kPatchBase)), true);
+        QCOMPARE(packTestFileBytes(recordOf(kPagePatchStaged)), recordText("patch-2", 2, kPatchBuild));
         QVERIFY(!QFile::exists(recordOf(kPagePatchStaged) + ".part"));
-        QCOMPARE(patchFileBytes(packOf(kPagePatchStaged)), patchPackBytes(PatchSpec{}));
+        QCOMPARE(packTestFileBytes(packOf(kPagePatchStaged)), patchPackBytes(PatchSpec{}));
         QCOMPARE(m_server->requestCount("/p/patch-1"), 0);
         // The same row again: nothing newer.
-        QCOMPARE(patchAwait(patches.stageNewest({two}, kPatchBuild, kPatchBase)), false);
+        QCOMPARE(packTestAwait(patches.stageNewest({two}, kPatchBuild, kPatchBase)), false);
         QCOMPARE(m_server->requestCount("/p/patch-2"), 1);
     }
 
@@ -173,7 +151,7 @@ private slots:
         if (which == 4)
             row.sha256 = row.sha256.left(63) + 'g';
         PagePatches patches(folder(), *m_http);
-        QCOMPARE(patchAwait(patches.stageNewest({row}, kPatchBuild, kPatchBase)), false);
+        QCOMPARE(packTestAwait(patches.stageNewest({row}, kPatchBuild, kPatchBase)), false);
         QCOMPARE(m_server->requests().size(), 0);
         QVERIFY(!QFile::exists(recordOf(kPagePatchStaged)));
     }
@@ -189,8 +167,8 @@ private slots:
         PagePatchRow badRow = serveRow(bad);
         badRow.bytes = -1;
         PagePatches patches(folder(), *m_http);
-        QCOMPARE(patchAwait(patches.stageNewest({badRow, serveRow(good)}, kPatchBuild, kPatchBase)), true);
-        QCOMPARE(patchFileBytes(recordOf(kPagePatchStaged)), recordText("patch-3", 3, kPatchBuild));
+        QCOMPARE(packTestAwait(patches.stageNewest({badRow, serveRow(good)}, kPatchBuild, kPatchBase)), true);
+        QCOMPARE(packTestFileBytes(recordOf(kPagePatchStaged)), recordText("patch-3", 3, kPatchBuild));
     }
 
     void patchesThatDoNotMatchTheirRowAreRefused_data()
@@ -228,7 +206,7 @@ private slots:
         }
         PagePatches patches(folder(), *m_http);
         QTest::ignoreMessage(QtDebugMsg, "page patch: refused (patch does not match its row)");
-        QCOMPARE(patchAwait(patches.stageNewest({row}, kPatchBuild, kPatchBase)), false);
+        QCOMPARE(packTestAwait(patches.stageNewest({row}, kPatchBuild, kPatchBase)), false);
         QVERIFY(!QFile::exists(packOf(kPagePatchStaged)));
         QVERIFY(!QFile::exists(recordOf(kPagePatchStaged)));
     }
@@ -240,8 +218,8 @@ private slots:
         p.words = true;
         p.wordsMember = true;
         PagePatches patches(folder(), *m_http);
-        QCOMPARE(patchAwait(patches.stageNewest({serveRow(p)}, kPatchBuild, kPatchBase)), true);
-        QCOMPARE(patchFileBytes(recordOf(kPagePatchStaged)), recordText("patch-2", 2, kPatchBuild, "0000beef"));
+        QCOMPARE(packTestAwait(patches.stageNewest({serveRow(p)}, kPatchBuild, kPatchBase)), true);
+        QCOMPARE(packTestFileBytes(recordOf(kPagePatchStaged)), recordText("patch-2", 2, kPatchBuild, "0000beef"));
     }
 
     void aFailedDownloadLeavesNoRecord()
@@ -250,7 +228,7 @@ private slots:
         m_server->setReply("/p/patch-2", HttpReply::withStatus(503));
         PagePatches patches(folder(), *m_http);
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("a source failed for a download: http-503"));
-        QCOMPARE(patchAwait(patches.stageNewest({row}, kPatchBuild, kPatchBase)), false);
+        QCOMPARE(packTestAwait(patches.stageNewest({row}, kPatchBuild, kPatchBase)), false);
         QVERIFY(!QFile::exists(recordOf(kPagePatchStaged)));
         QCOMPARE(patches.store().stateOf(kPagePatchStaged).value().status, MushafPackStatus::failed);
     }
@@ -282,48 +260,48 @@ private slots:
         if (!stagedBuild.isEmpty())
             putStage(kPagePatchStaged, PatchSpec{}, stagedBuild);
         PagePatches patches(folder(), *m_http);
-        const std::shared_ptr<MushafPackFile> pack = patchAwait(patches.activate(kPatchBuild));
+        const std::shared_ptr<MushafPackFile> pack = packTestAwait(patches.activate(kPatchBuild));
         QCOMPARE(pack ? pack->manifest().int64At("seq").value_or(-1) : 0, inUse);
         QVERIFY(!QFile::exists(packOf(kPagePatchStaged)));
         QVERIFY(!QFile::exists(recordOf(kPagePatchStaged)));
         QCOMPARE(QFile::exists(packOf(kPagePatchActive)), inUse != 0);
         QCOMPARE(QFile::exists(recordOf(kPagePatchActive)), inUse != 0);
         if (inUse == 2)
-            QCOMPARE(patchFileBytes(recordOf(kPagePatchActive)), recordText("patch-2", 2, kPatchBuild));
+            QCOMPARE(packTestFileBytes(recordOf(kPagePatchActive)), recordText("patch-2", 2, kPatchBuild));
         if (pack)
-            patchAwait(pack->close());
+            packTestAwait(pack->close());
     }
 
     void anActivePackOfAnotherOidIsDropped()
     {
         PatchSpec p;
-        patchPutFile(packOf(kPagePatchActive), patchPackBytes(p));
-        patchPutFile(recordOf(kPagePatchActive), recordText("patch-9", 2, kPatchBuild));
+        packTestPutFile(packOf(kPagePatchActive), patchPackBytes(p));
+        packTestPutFile(recordOf(kPagePatchActive), recordText("patch-9", 2, kPatchBuild));
         PagePatches patches(folder(), *m_http);
-        QVERIFY(!patchAwait(patches.activate(kPatchBuild)));
+        QVERIFY(!packTestAwait(patches.activate(kPatchBuild)));
         QVERIFY(!QFile::exists(packOf(kPagePatchActive)));
         QVERIFY(!QFile::exists(recordOf(kPagePatchActive)));
     }
 
     void aStagedRecordWithoutItsPackIsDroppedOnce()
     {
-        patchPutFile(recordOf(kPagePatchStaged), recordText("patch-2", 2, kPatchBuild));
+        packTestPutFile(recordOf(kPagePatchStaged), recordText("patch-2", 2, kPatchBuild));
         PagePatches patches(folder(), *m_http);
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^page patch: not applied \\(cannot promote the staged pack"));
-        QVERIFY(!patchAwait(patches.activate(kPatchBuild)));
+        QVERIFY(!packTestAwait(patches.activate(kPatchBuild)));
         // Dropped with it, so the next launch is quiet and the next check may stage again.
         QVERIFY(!QFile::exists(recordOf(kPagePatchStaged)));
-        QVERIFY(!patchAwait(patches.activate(kPatchBuild)));
-        QCOMPARE(patchAwait(patches.stageNewest({serveRow(PatchSpec{})}, kPatchBuild, kPatchBase)), true);
+        QVERIFY(!packTestAwait(patches.activate(kPatchBuild)));
+        QCOMPARE(packTestAwait(patches.stageNewest({serveRow(PatchSpec{})}, kPatchBuild, kPatchBase)), true);
     }
 
     void anUnreadableActivePackIsDropped()
     {
-        patchPutFile(packOf(kPagePatchActive), "not a pack at all");
-        patchPutFile(recordOf(kPagePatchActive), recordText("patch-2", 2, kPatchBuild));
+        packTestPutFile(packOf(kPagePatchActive), "not a pack at all");
+        packTestPutFile(recordOf(kPagePatchActive), recordText("patch-2", 2, kPatchBuild));
         PagePatches patches(folder(), *m_http);
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^page patch: not applied \\(.*not a mushaf pack"));
-        QVERIFY(!patchAwait(patches.activate(kPatchBuild)));
+        QVERIFY(!packTestAwait(patches.activate(kPatchBuild)));
         QVERIFY(!QFile::exists(packOf(kPagePatchActive)));
         QVERIFY(!QFile::exists(recordOf(kPagePatchActive)));
     }
