@@ -234,9 +234,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_Sha256OfFileSync", "BM_Sha256InMemory");
-    reporter.printRatio("BM_StoreDownload", "BM_BareFileSink");
-    reporter.printRatio("BM_OverlayReadEveryPage", "BM_AssetBundleLoadEveryPage");
+    reporter.printRatio("BM_Sha256OfFileSync/iterations:5", "BM_Sha256InMemory/iterations:5");
+    reporter.printRatio("BM_StoreDownload/iterations:3", "BM_BareFileSink/iterations:3");
+    reporter.printRatio("BM_OverlayReadEveryPage/iterations:5", "BM_AssetBundleLoadEveryPage/iterations:5");
     benchmark::Shutdown();
     return 0;
 }

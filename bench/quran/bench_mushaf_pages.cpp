@@ -250,8 +250,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_RenderPageImage", "BM_PaintDecodedPage/first");
-    reporter.printRatio("BM_QSvgRendererLoadAndRender", "BM_PaintDecodedPage/first");
+    reporter.printRatio("BM_RenderPageImage/iterations:602", "BM_PaintDecodedPage/first/iterations:602");
+    reporter.printRatio("BM_QSvgRendererLoadAndRender/iterations:602", "BM_PaintDecodedPage/first/iterations:602");
     benchmark::Shutdown();
     return 0;
 }
