@@ -256,10 +256,8 @@ CoFuture<bool> MushafPackStore::install(CatalogueEntry entry)
     try {
         for (const QString& source : sources) {
             const HttpResult result = co_await awaitWhile(m_life, fetch(entry, part, source).future());
-            if (result.error == http_error::cancelled) {
-                state.publish({MushafPackStatus::paused, {}});
-                co_return false;
-            }
+            if (result.error == http_error::cancelled)
+                throw MushafDownloadCancelled(QStringLiteral("the download of ") + entry.id + QStringLiteral(" was cancelled"));
             if (!result.ok()) {
                 debugLog(kStoreLog, QStringLiteral("a source failed for a download: ") + result.describe());
                 lastError = result.error;
@@ -282,6 +280,10 @@ CoFuture<bool> MushafPackStore::install(CatalogueEntry entry)
             state.publish({MushafPackStatus::ready, {}});
             co_return true;
         }
+    } catch (const MushafDownloadCancelled&) {
+        // What arrived stays in the partial file for a later resumption.
+        state.publish({MushafPackStatus::paused, {}});
+        co_return false;
     } catch (const MushafPackError& e) {
         debugLog(kStoreLog, QStringLiteral("a download failed: ") + e.message());
         state.publish({MushafPackStatus::failed, mushaf_pack_text::storage});
