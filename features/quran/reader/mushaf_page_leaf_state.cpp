@@ -62,11 +62,7 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
     m_selection = new LeafSelection(selectionPorts(), this);
     LeafAyahActions::Ports actions;
     actions.page = [this] { return m_page; };
-    actions.surahName = [this](int surah) {
-        if (!m_controller || surah < 1 || surah > m_controller->surahs().size())
-            return QString();
-        return m_controller->vocalizedSurahName(m_controller->surahs().at(surah - 1).nameAr, surah);
-    };
+    actions.surahName = [this](int surah) { return surahNameOf(surah); };
     actions.screen = [this]() -> ReaderSelection* { return m_screen ? m_screen->selection() : nullptr; };
     actions.bookmarks = []() -> AyahBookmarkStore& { return AyahBookmarkStore::shared(); };
     actions.notes = []() -> QuranNotesRepository& { return QuranNotesRepository::shared(); };
@@ -85,6 +81,15 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
         return ShareLinks::from(prefs.isFinished() && prefs.resultCount() > 0 ? prefs.result() : nullptr);
     };
     m_actions = new LeafAyahActions(m_selection, std::move(actions), this);
+    m_trayPublisher = new LeafTrayPublisher(m_selection, m_actions, trayPublisherPorts(), this);
+    LeafTrayWalk::Ports walk;
+    walk.page = [this] { return m_page; };
+    walk.regions = [this]() -> const QList<LibyanAyahRegion>& { return m_regions; };
+    walk.walkOffPage = [this](int page, int step, const LibyanAyahRegion& current) {
+        if (m_screen)
+            m_screen->trayWalk()->walkTrayOffPage(page, step, current);
+    };
+    m_trayWalk = new LeafTrayWalk(m_selection, std::move(walk), this);
     // The saved ayahs follow the page bookmarks.
     connect(&PageBookmarkStore::shared(), &PageBookmarkStore::revisionChanged, m_actions,
             &LeafAyahActions::reloadSaved);
@@ -152,6 +157,61 @@ LeafSelection::Ports MushafPageLeafState::selectionPorts()
     return ports;
 }
 
+QString MushafPageLeafState::surahNameOf(int surah) const
+{
+    if (!m_controller || surah < 1 || surah > m_controller->surahs().size())
+        return QString();
+    return m_controller->vocalizedSurahName(m_controller->surahs().at(surah - 1).nameAr, surah);
+}
+
+LeafTrayPublisher::Ports MushafPageLeafState::trayPublisherPorts()
+{
+    LeafTrayPublisher::Ports ports;
+    ports.page = [this] { return m_page; };
+    ports.hosts = [this]() -> ReaderTrayHosts* { return m_screen ? m_screen->trayHosts() : nullptr; };
+    ports.spreadSize = [this]() -> std::optional<QSizeF> {
+        if (!m_inputs.twoPageSpread || m_spreadTraySize.isEmpty())
+            return std::nullopt;
+        return m_spreadTraySize;
+    };
+    ports.spreadOrigin = [this] { return m_spreadTrayOrigin; };
+    ports.continuous = [this] { return m_continuous; };
+    // The window's tray covers the reader screen's item (the window's content lane).
+    ports.window = [this] {
+        if (QQuickItem* area = m_screen ? m_screen->guideContext() : nullptr)
+            return QSizeF(area->width(), area->height());
+        return m_inputs.window;
+    };
+    ports.hostOffset = [this] {
+        QQuickItem* area = m_screen ? m_screen->guideContext() : nullptr;
+        if (!m_view)
+            return QPointF();
+        return area ? m_view->mapToItem(area, QPointF()) : m_view->mapToScene(QPointF());
+    };
+    ports.topReserve = [this] { return m_screen ? m_screen->topReserve() : 0.0; };
+    ports.bottomReserve = [this] { return m_screen ? m_screen->bottomReserve() : 0.0; };
+    ports.surahName = [this](int surah) { return surahNameOf(surah); };
+    return ports;
+}
+
+void MushafPageLeafState::setSpreadTraySize(QSizeF size)
+{
+    if (size == m_spreadTraySize)
+        return;
+    m_spreadTraySize = size;
+    emit spreadTrayChanged();
+    m_trayPublisher->republish();
+}
+
+void MushafPageLeafState::setSpreadTrayOrigin(QPointF origin)
+{
+    if (origin == m_spreadTrayOrigin)
+        return;
+    m_spreadTrayOrigin = origin;
+    emit spreadTrayChanged();
+    m_trayPublisher->republish();
+}
+
 void MushafPageLeafState::setView(QQuickItem* view)
 {
     if (view == m_view)
@@ -174,6 +234,7 @@ void MushafPageLeafState::followScreen()
     for (const auto& c : std::as_const(m_screenSubs))
         disconnect(c);
     m_screenSubs.clear();
+    m_trayWalk->follow(nullptr);
     if (!m_screen)
         return;
     // The screen's trays-closed counter drops this leaf's selection.
@@ -193,6 +254,7 @@ void MushafPageLeafState::followScreen()
     m_screenSubs << connect(m_selection, &LeafSelection::changed, this, drift);
     m_screenSubs << connect(m_screen->selection(), &ReaderSelection::handedChanged, this,
                             &MushafPageLeafState::takeHandedTray);
+    m_trayWalk->follow(m_screen->trayWalk()->walk());
     // A page turned to, or a pager come to rest on this page: where its image now stands.
     const auto landed = [this] {
         if (restingCurrent())

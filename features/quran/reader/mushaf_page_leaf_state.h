@@ -4,6 +4,8 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/leaf_ayah_actions.h"
 #include "features/quran/reader/leaf_selection.h"
+#include "features/quran/reader/leaf_tray_publisher.h"
+#include "features/quran/reader/leaf_tray_walk.h"
 #include "features/quran/reader/page_leaf_geometry.h"
 
 #include <QtCore/QObject>
@@ -48,6 +50,10 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     Q_PROPERTY(double continuousWidth READ continuousWidth WRITE setContinuousWidth NOTIFY layoutInputsChanged)
     Q_PROPERTY(double continuousStretch READ continuousStretch WRITE setContinuousStretch NOTIFY layoutInputsChanged)
     Q_PROPERTY(double continuousReserve READ continuousReserve WRITE setContinuousReserve NOTIFY layoutInputsChanged)
+    // Half of a spread: the spread's size (empty: none) and the leaf's offset in it; the tray
+    // is then published to the spread (LeafTrayPublisher).
+    Q_PROPERTY(QSizeF spreadTraySize READ spreadTraySize WRITE setSpreadTraySize NOTIFY spreadTrayChanged)
+    Q_PROPERTY(QPointF spreadTrayOrigin READ spreadTrayOrigin WRITE setSpreadTrayOrigin NOTIFY spreadTrayChanged)
 
     // The layout's results.
     Q_PROPERTY(double aspect READ aspect NOTIFY geometryChanged)
@@ -112,6 +118,11 @@ public:
     void setContinuousStretch(double stretch);
     double continuousReserve() const { return m_inputs.continuousReserve; }
     void setContinuousReserve(double reserve);
+    QSizeF spreadTraySize() const { return m_spreadTraySize; }
+    void setSpreadTraySize(QSizeF size);
+    QPointF spreadTrayOrigin() const { return m_spreadTrayOrigin; }
+    void setSpreadTrayOrigin(QPointF origin);
+    LeafTrayPublisher* trayPublisher() const { return m_trayPublisher; }
 
     double aspect() const;
     QRectF imageRect() const { return m_imageRect; }
@@ -167,8 +178,12 @@ signals:
     void dataChanged();
     void ayahMarksChanged();
     void viewChanged();
+    void spreadTrayChanged();
 
 private:
+    LeafTrayPublisher::Ports trayPublisherPorts();
+    // The surah's vocalised name ("" when the surahs are not loaded).
+    QString surahNameOf(int surah) const;
     void loadPageData();
     void relayout();
     void registerZoomUnder(int page, bool attach);
@@ -210,6 +225,10 @@ private:
     QPointer<QQuickItem> m_view;
     LeafSelection* m_selection = nullptr;
     LeafAyahActions* m_actions = nullptr;
+    LeafTrayPublisher* m_trayPublisher = nullptr;
+    LeafTrayWalk* m_trayWalk = nullptr;
+    QSizeF m_spreadTraySize;
+    QPointF m_spreadTrayOrigin;
     // The word positions a handed tray selects once its ayah is selected.
     std::optional<std::pair<LibyanAyahRegion, QList<int>>> m_handedWords;
 };

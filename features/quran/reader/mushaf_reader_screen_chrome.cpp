@@ -162,6 +162,7 @@ ReaderBackHandling::Ports MushafReaderScreenState::backPorts()
     p.mounted = [this] { return mounted(); };
     p.overviewOpen = [this] { return overviewOpen(); };
     p.trayOpen = [this] { return m_selection->pageTrayOpen(); };
+    p.closeTrayHosts = [this] { m_trayHosts->closeTrays(); };
     p.countTraysClosed = [this] { m_selection->closeTrays(); };
     p.rangeSelected = [this] { return m_ctrl->rangeSelection()->isActive(); };
     p.clearRange = [this] { m_ctrl->rangeSelection()->clear(); };

@@ -80,6 +80,8 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     selection.loadMarks = [] { return QuranNotesRepository::shared().getMarkIndex(); };
     selection.markPageBookmarked = [this](int page) { return m_pageBookmarks->markPageBookmarked(page); };
     m_selection = new ReaderSelection(std::move(selection), this);
+    m_trayWalk = new ReaderTrayWalk(trayWalkPorts(), this);
+    m_trayHosts = new ReaderTrayHosts(m_selection, trayHostPorts(), this);
     connect(m_selection, &ReaderSelection::pageTrayOpenChanged, this, &MushafReaderScreenState::onPageTrayOpen);
     connect(m_selection, &ReaderSelection::trayCloseRequestsChanged, this,
             &MushafReaderScreenState::trayCloseRequestsChanged);
@@ -296,14 +298,10 @@ void MushafReaderScreenState::tearDown()
 void MushafReaderScreenState::registerDesktopCommands()
 {
     DesktopReaderHandlers handlers;
-    handlers.nextLeaf = [this] {
-        if (!m_selection->pageTrayOpen())
-            turnLeaf(1);
-    };
-    handlers.previousLeaf = [this] {
-        if (!m_selection->pageTrayOpen())
-            turnLeaf(-1);
-    };
+    // With a tray open the page commands walk the tray instead.
+    handlers.nextLeaf = [this] { anyTrayOpen() ? m_trayWalk->walkTray(1) : turnLeaf(1); };
+    handlers.previousLeaf = [this] { anyTrayOpen() ? m_trayWalk->walkTray(-1) : turnLeaf(-1); };
+    handlers.stepAyah = [this](int ayahs) { m_trayWalk->stepRecitation(ayahs); };
     handlers.dismiss = [this] { return dismissTopmost(); };
     handlers.zoomIn = [this] { zoomStep(kZoomInStep); };
     handlers.zoomOut = [this] { zoomStep(kZoomOutStep); };

@@ -17,6 +17,8 @@
 #include "features/quran/reader/reader_layout_rules.h"
 #include "features/quran/reader/reader_page_controller.h"
 #include "features/quran/reader/reader_selection.h"
+#include "features/quran/reader/reader_tray_hosts.h"
+#include "features/quran/reader/reader_tray_walk.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 #include "core/guide/guide_targets.h"
 #include "packages/quran_audio/quran_audio_playback_state.h"
@@ -118,6 +120,8 @@ class MushafReaderScreenState : public QObject
     Q_PROPERTY(int trayCloseRequests READ trayCloseRequests NOTIFY trayCloseRequestsChanged)
     // The leaves' selections: the open tray, its page, the ayah marks and the actions' calls.
     Q_PROPERTY(sq::ReaderSelection* selection READ selection CONSTANT)
+    // The trays drawn over the spread and over the window (mushaf_reader_screen_trays.cpp).
+    Q_PROPERTY(sq::ReaderTrayHosts* trayHosts READ trayHosts CONSTANT)
     // On: the neighbours of the page are precached and built ahead. Benchmarks of a cold
     // turn switch it off.
     Q_PROPERTY(bool warmNeighbours READ warmNeighbours WRITE setWarmNeighbours NOTIFY warmNeighboursChanged)
@@ -329,6 +333,10 @@ public:
     // The user's ayah marks by "surah:ayah", reloaded whenever the shared notes store changes.
     const QHash<QString, AyahMark>& ayahMarks() const { return m_selection->ayahMarks(); }
     ReaderSelection* selection() const { return m_selection; }
+    ReaderTrayHosts* trayHosts() const { return m_trayHosts; }
+    ReaderTrayWalk* trayWalk() const { return m_trayWalk; }
+    // A page tray, the spread's or the window's is open.
+    bool anyTrayOpen() const { return m_selection->pageTrayOpen() || m_trayHosts->anyTray(); }
     bool overviewOpen() const { return false; }
     bool warmNeighbours() const { return m_warmNeighbours; }
     void setWarmNeighbours(bool on);
@@ -428,6 +436,8 @@ private:
     void onPageTrayOpen(bool open);
     void initFullPage();
     void closeTrays() { m_back.closeTrays(); }
+    ReaderTrayHosts::Ports trayHostPorts();
+    ReaderTrayWalk::Ports trayWalkPorts();
     void registerGuide();
     void registerDesktopCommands();
 
@@ -483,6 +493,8 @@ private:
     bool m_zoomed = false;
     bool m_multiTouch = false;
     ReaderSelection* m_selection = nullptr;
+    ReaderTrayHosts* m_trayHosts = nullptr;
+    ReaderTrayWalk* m_trayWalk = nullptr;
     QHash<int, QPointer<MushafTransformationController>> m_leafZooms;
     QHash<int, QPointer<MushafTransformationController>> m_spreadZooms;
     // The page whose leaf was last at rest in the pager, for the zoom settle.

@@ -45,12 +45,19 @@ void ReaderSelection::selectionChanged(int page, bool active)
     if (active == m_pageTrayOpen)
         return;
     if (active) {
-        ++m_trayOpenings;
-        emit trayOpeningsChanged();
+        noteTrayOpening();
         if (m_ports.pauseAutoScroll)
             m_ports.pauseAutoScroll();
     }
     setPageTrayOpen(active);
+}
+
+void ReaderSelection::noteTrayOpening()
+{
+    if (m_pageTrayOpen || (m_trayHostsPresent && m_trayHostsPresent()))
+        return;
+    ++m_trayOpenings;
+    emit trayOpeningsChanged();
 }
 
 void ReaderSelection::clearForPageTurn()

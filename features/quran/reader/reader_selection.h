@@ -56,6 +56,12 @@ public:
 
     // The leaves' selection receiver.
     void selectionChanged(int page, bool active);
+    // A tray opens: counted when no leaf's tray was open and no tray host was kept.
+    void noteTrayOpening();
+    // The page whose leaf holds the open tray (another leaf's closing leaves it).
+    void noteTrayPage(int page, bool open);
+    // Whether the screen keeps a tray host (ReaderTrayHosts sets it).
+    void setTrayHostsPresent(std::function<bool()> present) { m_trayHostsPresent = std::move(present); }
     // A page turn by the pager: the open tray's flag goes (the leaf drops its selection).
     void clearForPageTurn();
     // Every leaf with a selection drops it.
@@ -94,10 +100,10 @@ signals:
     void ayahMarksChanged();
 
 private:
-    void noteTrayPage(int page, bool open);
     void setPageTrayOpen(bool open);
 
     Ports m_ports;
+    std::function<bool()> m_trayHostsPresent;
     bool m_pageTrayOpen = false;
     std::optional<int> m_trayPage;
     int m_trayOpenings = 0;

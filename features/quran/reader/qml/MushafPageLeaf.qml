@@ -22,6 +22,9 @@ Item {
     property bool continuous: false
     property double continuousWidth: 0
     property double continuousReserve: 0
+    // Half of a spread: the spread's size and this leaf's offset in it (its tray is the spread's).
+    property size spreadTraySize: Qt.size(0, 0)
+    property point spreadTrayOrigin: Qt.point(0, 0)
     // The window, for the phone and tablet rules.
     property size window: Qt.size(width, height)
     property bool chromeOverlayShown: screen.pageChromeVisible
@@ -48,6 +51,8 @@ Item {
         continuous: leaf.continuous
         continuousWidth: leaf.continuousWidth
         continuousReserve: leaf.continuousReserve
+        spreadTraySize: leaf.spreadTraySize
+        spreadTrayOrigin: leaf.spreadTrayOrigin
         view: leaf
     }
     readonly property LeafSelection selection: leafState.selection

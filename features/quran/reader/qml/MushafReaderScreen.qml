@@ -161,6 +161,12 @@ Item {
             anchors.fill: parent
             screen: readerState
         }
+        // The tray a leaf of the continuous scroll published, over the whole screen.
+        ReaderSpreadTray {
+            anchors.fill: parent
+            hosts: readerState.trayHosts
+            spread: false
+        }
 
         // The layers over the body, bottom to top (ReaderScaffold). Slots that other work
         // fills stand empty and take no pointers.

@@ -49,6 +49,7 @@ Item {
                     screen: root.screen
                     twoPageSpread: true
                     window: root.window
+                    spreadTraySize: Qt.size(root.width, root.height)
                 }
                 MushafPageLeaf {
                     x: parent.width / 2
@@ -58,8 +59,17 @@ Item {
                     screen: root.screen
                     twoPageSpread: true
                     window: root.window
+                    spreadTraySize: Qt.size(root.width, root.height)
+                    spreadTrayOrigin: Qt.point(root.width / 2, 0)
                 }
             }
         }
+    }
+
+    // The tray either page published, over the whole spread (not zoomed with it).
+    ReaderSpreadTray {
+        anchors.fill: parent
+        hosts: root.screen.trayHosts
+        pages: [2 * root.leaf + 1, 2 * root.leaf + 2]
     }
 }

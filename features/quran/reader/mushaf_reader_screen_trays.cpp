@@ -1,0 +1,75 @@
+// The reader screen's trays over more than one leaf (ReaderTrayHosts) and the tray's walk
+// and recitation steps (ReaderTrayWalk).
+#include "features/quran/reader/mushaf_reader_screen_state.h"
+
+#include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
+#include "features/quran/chrome/recitation_follow.h"
+#include "features/quran/tray/ayah_tray_cards.h"
+#include "packages/quran_audio/quran_audio_service.h"
+
+namespace sq {
+
+ReaderTrayHosts::Ports MushafReaderScreenState::trayHostPorts()
+{
+    // A tray opening takes a pending rebase of the recitation following.
+    connect(m_selection, &ReaderSelection::trayOpeningsChanged, this,
+            [this] { m_trayWalk->follow().noteTrayOpening(m_selection->trayOpenings()); });
+    ReaderTrayHosts::Ports p;
+    p.mounted = [this] { return mounted(); };
+    p.landscape = [this] { return m_lastScreenSize && m_lastScreenSize->width() > m_lastScreenSize->height(); };
+    p.stepFromTray = [this](int surah, int step) { m_trayWalk->stepFromTray(surah, step); };
+    return p;
+}
+
+ReaderTrayWalk::Ports MushafReaderScreenState::trayWalkPorts()
+{
+    ReaderTrayWalk::Ports p;
+    p.mounted = [this] { return mounted(); };
+    p.anyTrayOpen = [this] { return anyTrayOpen(); };
+    p.trayPage = [this] { return m_selection->trayPageIfAny(); };
+    p.trayOpenings = [this] { return m_selection->trayOpenings(); };
+    p.ayahsOnPage = [this](int page) {
+        return m_ctrl ? m_ctrl->listAyahsOnPage(page) : QtFuture::makeReadyFuture(QList<LibyanAyahRegion>());
+    };
+    p.ayahRegion = [this](int surah, int ayah) {
+        return m_ctrl ? m_ctrl->ayahRegion(surah, ayah) : QtFuture::makeReadyFuture(std::optional<LibyanAyahRegion>());
+    };
+    p.closeTrays = [this] { closeTrays(); };
+    p.handTo = [this](ReaderSelection::HandedTray tray) { m_selection->handTo(std::move(tray)); };
+    p.pageOnScreen = [this](int page) { return pageOnScreen(page); };
+    p.navigateToPage = [this](int page) {
+        if (m_ctrl)
+            m_ctrl->navigateToPage(page);
+    };
+    p.recitationCanStep = [](int surah, int step) {
+        auto* audio = ServiceRegistry::global().tryFind<QuranAudioService>();
+        if (!audio)
+            return false;
+        const QuranAudioPlaybackState& state = audio->currentState();
+        using S = QuranPlaybackStatus;
+        const bool running = state.status == S::playing || state.status == S::loading || state.status == S::buffering
+                             || state.status == S::paused;
+        return running && state.surahNumber == surah && (step < 0 ? state.canStepBack : state.canStepForward);
+    };
+    p.stepAyah = [](int step) -> QFuture<std::optional<ReaderTrayWalk::Place>> {
+        auto* audio = ServiceRegistry::global().tryFind<QuranAudioService>();
+        if (!audio)
+            return QtFuture::makeReadyFuture(std::optional<ReaderTrayWalk::Place>());
+        return audio->stepAyah(step).then([](std::optional<QuranStepPlace> place) {
+            return place ? std::optional(ReaderTrayWalk::Place{place->surah, place->ayah}) : std::nullopt;
+        });
+    };
+    p.followPage = [this](const QSet<int>& pages, int start, const std::optional<QSet<int>>& before) -> std::optional<int> {
+        SettingsController* s = settings();
+        if (s && !s->readerAudioAyahHighlight())
+            return std::nullopt;
+        return recitationFollowPage(pages, pagesInView(currentPage(), m_spreadMode), before, start);
+    };
+    p.jumpToPage = [this](int page) { jumpTo(page); };
+    p.keepTrayCard = [] { AyahTrayCards::keepShownCard(); };
+    p.forgetTrayCard = [] { AyahTrayCards::forgetKeptCard(); };
+    return p;
+}
+
+} // namespace sq

@@ -1,0 +1,68 @@
+import QtQuick
+import Qirfa.Quran.Reader
+import Qirfa.Quran.Tray
+
+// A tray a leaf published to the screen, drawn over the area this item covers: the whole
+// spread (`spread`) or the whole window (the continuous scroll). A scrim lies under it; a
+// tray for another ayah is a new tray (its key, "spread-tray-<surah>-<ayah>"), while a new
+// publication for the same ayah moves the one on screen. The actions go back to the
+// publishing leaf through the screen's hosts.
+Item {
+    id: root
+    required property ReaderTrayHosts hosts
+    property bool spread: true
+    // The pages whose trays this item shows (a spread's two); empty: any page's.
+    property var pages: []
+    readonly property var host: spread ? hosts.spread : hosts.screen
+    readonly property bool shown: (spread ? hosts.spreadShown : hosts.screenShown)
+                                  && (pages.length === 0 || pages.indexOf(host.page) >= 0)
+    readonly property string key: shown ? host.key : ""
+    readonly property Item tray: trayLoader.item
+    visible: shown
+
+    onKeyChanged: {
+        trayLoader.active = false
+        trayLoader.active = key !== ""
+    }
+
+    Rectangle {
+        objectName: root.spread ? "spreadTrayScrim" : "screenTrayScrim"
+        anchors.fill: parent
+        color: "black"
+        opacity: root.spread ? root.hosts.spreadScrim : root.hosts.screenScrim
+    }
+
+    Loader {
+        id: trayLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: AyahActionCarouselOverlay {
+            objectName: root.spread ? "spreadAyahTray" : "screenAyahTray"
+            readonly property string trayKey: root.key
+            readonly property var selection: root.host.selection
+            anchorRect: root.host.anchor
+            ayahLineRects: root.host.lines
+            surah: root.host.surah
+            ayah: root.host.ayah
+            ayahText: root.host.text
+            surahName: root.host.surahName
+            inSpread: root.spread
+            topInset: root.host.topReserve
+            bottomInset: root.host.bottomReserve
+            hostActions: root.host.actions
+            dismiss: () => root.spread ? root.hosts.dropSpread() : root.hosts.dropScreen()
+            copyText: (text, toast) => { if (root.host.actions) root.host.actions.copyCardText(text, toast) }
+            railActions: [
+                { glyph: TrayGlyphs.Play, label: "تشغيل", run: () => root.hosts.act(root.spread, "play") },
+                { glyph: TrayGlyphs.Pause, label: "إيقاف / استئناف", run: () => root.hosts.act(root.spread, "pause") },
+                { glyph: isBookmarked ? TrayGlyphs.BookmarkSaved : TrayGlyphs.Bookmark,
+                  label: isBookmarked ? "إزالة العلامة" : "حفظ", run: () => root.hosts.act(root.spread, "bookmark") },
+                { glyph: TrayGlyphs.Copy, label: "نسخ", run: () => root.hosts.act(root.spread, "copy") },
+                { glyph: TrayGlyphs.Share, label: "مشاركة", run: () => root.hosts.act(root.spread, "share") },
+                { glyph: TrayGlyphs.Highlighter, label: "تلوين", run: () => root.hosts.act(root.spread, "quickMark", 0) },
+                { glyph: TrayGlyphs.Mic, label: "تسميع", run: () => root.hosts.act(root.spread, "recite") },
+                { glyph: TrayGlyphs.ListStart, label: "مقطع", run: () => root.hosts.act(root.spread, "range") }
+            ]
+        }
+    }
+}
