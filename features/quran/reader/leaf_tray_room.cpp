@@ -31,6 +31,25 @@ LeafTrayRoom::LeafTrayRoom(Ports ports, QObject* parent)
     : QObject(parent)
     , m_ports(std::move(ports))
 {
+    m_ticker.setInterval(16);
+    connect(&m_ticker, &QTimer::timeout, this, [this] {
+        const double seconds = double(m_sinceTick.restart()) / 1000.0;
+        advance(seconds);
+    });
+}
+
+void LeafTrayRoom::tick(bool run)
+{
+    if (m_ports.ticking) {
+        m_ports.ticking(run);
+        return;
+    }
+    if (run) {
+        m_sinceTick.start();
+        m_ticker.start();
+    } else {
+        m_ticker.stop();
+    }
 }
 
 QString LeafTrayRoom::keyOf(const Inputs& in)
@@ -154,8 +173,7 @@ void LeafTrayRoom::animateRoomTo(double target, double velocity)
     }
     m_motion.emplace(SpringDescription::withPeriod(kSpringPeriod), m_shift, target, velocity, Tolerance{0.5, 1.0});
     m_motionTime = 0;
-    if (m_ports.ticking)
-        m_ports.ticking(true);
+    tick(true);
 }
 
 void LeafTrayRoom::advance(double seconds)
@@ -177,8 +195,7 @@ void LeafTrayRoom::stopMotion()
     if (!m_motion)
         return;
     m_motion.reset();
-    if (m_ports.ticking)
-        m_ports.ticking(false);
+    tick(false);
 }
 
 void LeafTrayRoom::setShift(double shift)

@@ -17,8 +17,10 @@
 #include <QtCore/QList>
 #include <QtCore/QMarginsF>
 #include <QtCore/QObject>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
+#include <QtCore/QTimer>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
@@ -36,6 +38,8 @@ class LeafTrayRoom : public QObject
     Q_PROPERTY(bool docked READ docked NOTIFY roomChanged)
     Q_PROPERTY(int hiddenAbove READ hiddenAbove NOTIFY hiddenLinesChanged)
     Q_PROPERTY(int hiddenBelow READ hiddenBelow NOTIFY hiddenLinesChanged)
+    // The bottom of the band a dock leaves free, in the leaf's coordinates (0 without a dock).
+    Q_PROPERTY(double bandBottom READ bandBottom NOTIFY roomChanged)
 
 public:
     static constexpr double kSpringPeriod = 0.35;
@@ -72,7 +76,7 @@ public:
         // Runs after the next frame (the leaf's frame scheduler); empty: at once.
         std::function<void(std::function<void()>)> afterFrame;
         // The spring's frames: asked to tick (true) or stop (false); the owner then calls
-        // advance() with the time since the last tick.
+        // advance() with the time since the last tick. Empty: a timer of the room's own.
         std::function<void(bool run)> ticking;
         // Empty: ReducedMotion::enabled().
         std::function<bool()> reducedMotion;
@@ -90,6 +94,7 @@ public:
     std::optional<AyahTrayRoom> planRoom(const Inputs& in);
     const std::optional<AyahTrayRoom>& room() const { return m_room; }
     bool docked() const { return m_room && m_room->isDock(); }
+    double bandBottom() const { return docked() ? m_room->dock->bandBottom : 0.0; }
     int planCount() const { return m_plans; }
 
     double shift() const { return m_shift; }
@@ -116,6 +121,10 @@ public:
     // The ground behind the shifted page: black at 0.14 × (1 − the eased swipe progress) over
     // the paper while an ayah is selected, else the paper.
     static QColor groundOver(QColor paper, bool selected, double swipeProgress);
+    Q_INVOKABLE QColor ground(QColor paper, bool selected, double swipeProgress) const
+    {
+        return groundOver(paper, selected, swipeProgress);
+    }
 
 signals:
     void shiftChanged();
@@ -125,6 +134,7 @@ signals:
 private:
     void setShift(double shift);
     void stopMotion();
+    void tick(bool run);
     void countHiddenLines();
     bool reducedMotion() const;
 
@@ -141,6 +151,8 @@ private:
     std::optional<SpringMotion> m_motion;
     double m_motionTime = 0;
     AyahTrayHiddenLines m_hidden;
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
     int m_plans = 0;
     // Moves with every plan and reset, so a post-frame step of an older plan does nothing.
     quint64 m_planGeneration = 0;

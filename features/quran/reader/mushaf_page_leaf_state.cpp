@@ -10,6 +10,9 @@
 #include "data/bookmarks/page_bookmark_store.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
+#include "features/quran/tray_tools/tray_tools.h"
 #include <QtQuick/QQuickWindow>
 #include "features/quran/controller/ayah_range.h"
 #include "features/quran/overlays/ayah_range_highlight_item.h"
@@ -90,6 +93,12 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
             m_screen->trayWalk()->walkTrayOffPage(page, step, current);
     };
     m_trayWalk = new LeafTrayWalk(m_selection, std::move(walk), this);
+    LeafTrayRoom::Ports room;
+    room.afterFrame = [this](std::function<void()> fn) { FrameScheduler::instance().runAfterFrame(this, std::move(fn)); };
+    m_room = new LeafTrayRoom(std::move(room), this);
+    connect(m_selection, &LeafSelection::changed, this, &MushafPageLeafState::planTrayRoom);
+    connect(this, &MushafPageLeafState::geometryChanged, this, &MushafPageLeafState::planTrayRoom);
+    connect(&TrayTools::notifier(), &TrayTools::modeChanged, this, &MushafPageLeafState::planTrayRoom);
     // The saved ayahs follow the page bookmarks.
     connect(&PageBookmarkStore::shared(), &PageBookmarkStore::revisionChanged, m_actions,
             &LeafAyahActions::reloadSaved);
@@ -155,6 +164,27 @@ LeafSelection::Ports MushafPageLeafState::selectionPorts()
         return m_view->mapToGlobal(point);
     };
     return ports;
+}
+
+void MushafPageLeafState::planTrayRoom()
+{
+    const auto* zoom = qobject_cast<MushafTransformationController*>(m_zoom.data());
+    const SettingsController* settings = ServiceRegistry::global().tryFind<SettingsController>();
+    LeafTrayRoom::Inputs in;
+    in.wanted = m_selection->active() && m_selection->trayOpen() && (!settings || settings->readerShiftPageForAyah())
+                && !m_inputs.twoPageSpread && !m_continuous && !PageLeafGeometry::isTablet(m_inputs)
+                && (!zoom || zoom->zoom() <= 1.01);
+    in.surah = m_selection->surah();
+    in.ayah = m_selection->ayah();
+    in.words = m_selection->selectedWords();
+    in.size = m_inputs.size;
+    in.compact = TrayTools::compact();
+    in.holding = m_selection->holding();
+    in.lines = m_selection->selectionLines();
+    in.anchor = m_selection->anchorRect();
+    if (const auto centre = m_selection->selectedWordCentre())
+        in.wordCentreY = centre->y();
+    m_room->planRoom(in);
 }
 
 QString MushafPageLeafState::surahNameOf(int surah) const

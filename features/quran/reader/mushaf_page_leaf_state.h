@@ -6,6 +6,7 @@
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/leaf_tray_publisher.h"
 #include "features/quran/reader/leaf_tray_walk.h"
+#include "features/quran/reader/leaf_tray_room.h"
 #include "features/quran/reader/page_leaf_geometry.h"
 
 #include <QtCore/QObject>
@@ -76,6 +77,8 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     // The selection on this page, and the item its toasts and sheets are shown over.
     Q_PROPERTY(sq::LeafSelection* selection READ selection CONSTANT)
     Q_PROPERTY(sq::LeafAyahActions* actions READ actions CONSTANT)
+    // The room a tall single page makes for its docked tray: the page's shift, the hidden lines.
+    Q_PROPERTY(sq::LeafTrayRoom* room READ room CONSTANT)
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
 
 public:
@@ -123,6 +126,9 @@ public:
     QPointF spreadTrayOrigin() const { return m_spreadTrayOrigin; }
     void setSpreadTrayOrigin(QPointF origin);
     LeafTrayPublisher* trayPublisher() const { return m_trayPublisher; }
+    LeafTrayRoom* room() const { return m_room; }
+    // Plans the tray's room for the selection and layout now.
+    void planTrayRoom();
 
     double aspect() const;
     QRectF imageRect() const { return m_imageRect; }
@@ -227,6 +233,7 @@ private:
     LeafAyahActions* m_actions = nullptr;
     LeafTrayPublisher* m_trayPublisher = nullptr;
     LeafTrayWalk* m_trayWalk = nullptr;
+    LeafTrayRoom* m_room = nullptr;
     QSizeF m_spreadTraySize;
     QPointF m_spreadTrayOrigin;
     // The word positions a handed tray selects once its ayah is selected.

@@ -80,17 +80,22 @@ Item {
         onTriggered: if (rasterView.item) rasterView.item.settle(zoom.zoom)
     }
 
+    // The ground behind a page the room has moved.
+    Rectangle {
+        anchors.fill: parent
+        visible: leaf.trayShift !== 0
+        color: leafState.room.ground(leaf.palette.paper, leaf.selection.active, leaf.selection.pagerDrift)
+    }
+
     // The gesture surface wraps the page and its zoom viewer: a right click or a held press
     // selects, a tap nobody takes dismisses the recited wash or toggles the bars and gives the
     // reader the keys (the pager takes drags).
     LeafGestureSurface {
         id: gestures
         objectName: "gestureSurface"
-        // A docked tray moves the page up so that the ayah stays in view above it.
-        transform: Translate {
-            y: -leaf.trayShift
-            Behavior on y { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
-        }
+        // A docked tray moves the page up so that the ayah stays in the band it leaves free
+        // (the leaf's room springs the shift).
+        transform: Translate { y: -leaf.trayShift }
         anchors.fill: parent
         leaf: leafState
         pinching: leaf.screen.multiTouch
@@ -110,7 +115,7 @@ Item {
 
     // The tray layer: the leaf's own tray while its selection is open (a spread or the
     // continuous scroll shows the screen's). It fades and slides down as the pager leaves.
-    readonly property real trayShift: trayLayer.item ? trayLayer.item.pageShift : 0
+    readonly property real trayShift: leafState.room.shift
     Loader {
         id: trayLayer
         anchors.fill: parent
@@ -129,6 +134,9 @@ Item {
             switchWordAt: (local) => leaf.selection.selectedWords.length > 0
                 && leaf.selection.switchWordAt(Qt.point(local.x, local.y + leaf.trayShift))
             dismiss: () => leaf.selection.dismiss()
+            hiddenLinesAbove: leafState.room.hiddenAbove
+            hiddenLinesBelow: leafState.room.hiddenBelow
+            revealHiddenLines: direction => leafState.room.reveal(direction)
             copyText: (text, toast) => leafState.actions.copyCardText(text, toast)
             hostActions: leafState.actions
             railActions: [
@@ -142,6 +150,34 @@ Item {
                 { glyph: TrayGlyphs.Mic, label: "تسميع", run: () => leafState.actions.reciteSelectedAyah() },
                 { glyph: TrayGlyphs.ListStart, label: "مقطع", run: () => leafState.actions.beginRangeFromSelection() }
             ]
+        }
+    }
+
+    // Over the band a docked tray leaves free, a vertical drag moves the page within the
+    // room's limits (a press or a tap still reaches the tray's ground below).
+    Item {
+        objectName: "roomDragArea"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: leafState.room.bandBottom
+        visible: trayLayer.active && leafState.room.docked
+        DragHandler {
+            id: roomDrag
+            target: null
+            xAxis.enabled: false
+            property real last: 0
+            onActiveChanged: {
+                if (active) {
+                    last = 0
+                } else {
+                    leafState.room.dragEnd(centroid.velocity.y)
+                }
+            }
+            onTranslationChanged: {
+                if (!active)
+                    return
+                leafState.room.drag(translation.y - last)
+                last = translation.y
+            }
         }
     }
 

@@ -207,7 +207,7 @@ private slots:
         hosts.receiveSpread(4, SpreadAyahTrayHost::forSpread(trayHostsLeafFacts(QPointF(10, 10), std::nullopt), QSizeF(800, 600), QPointF()));
         const QVariantMap value = hosts.spreadValue();
         QCOMPARE(value.value(QStringLiteral("key")).toString(), QStringLiteral("spread-tray-2-7"));
-        QCOMPARE(value.value(QStringLiteral("page")).toInt(), 4);
+        QCOMPARE(value.value(QStringLiteral("page")).toInt(), 3); // the leaf's
         QCOMPARE(value.value(QStringLiteral("lines")).toList().size(), 2);
         QCOMPARE(value.value(QStringLiteral("anchor")).toRectF(), QRectF(376, 260, 48, 80));
     }
