@@ -10,7 +10,9 @@
 // with the bars hidden, so each new leaf builds and shows its page chrome (chips, bookmark,
 // printed foot), beside the same 20 turns with the bars shown (the chrome built but not drawn)
 // as its anchor: the median and 99th percentile frame times of each. And a trace of 10 fades
-// of the bars out and back in over a page, beside the drag frame as its anchor.
+// of the bars out and back in over a page, beside the drag frame as its anchor. And, in a
+// 500 × 900 window, a trace of 10 selections of a page's last ayah, whose docked tray's room
+// springs the page up (and back on the dismissal), beside the drag frame as its anchor.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
@@ -25,6 +27,7 @@
 #include "features/quran/chrome/ticker/ticker_ruler.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/page_view/libyan_mushaf_vector_page.h"
+#include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_gallery.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
@@ -353,6 +356,49 @@ void BM_BarsFadeTrace(benchmark::State& state)
     }
 }
 
+// Frame times while the room's spring moves the page: 10 selections of the last ayah of page
+// 120 in a 500 × 900 window (the tray docks, the page springs up), each dismissed again, with
+// frames asked for for 600 ms after each.
+void BM_RoomSpringTrace(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!ready(state, reader))
+        return;
+    reader.window->resize(500, 900);
+    reader.open(120);
+    spin(1500);
+    QList<QQuickItem*> items;
+    bench::collectItems(reader.window->contentItem(), items);
+    MushafPageLeafState* leaf = nullptr;
+    for (QQuickItem* item : std::as_const(items)) {
+        for (auto* candidate : item->findChildren<MushafPageLeafState*>(Qt::FindDirectChildrenOnly)) {
+            if (candidate->page() == 120 && candidate->dataLoaded() && !candidate->regions().isEmpty())
+                leaf = candidate;
+        }
+    }
+    if (!leaf) {
+        state.SkipWithError("page 120 has no leaf with its regions");
+        return;
+    }
+    const LibyanAyahRegion low = leaf->regions().last();
+    FrameTrace trace(reader);
+    int shifted = 0;
+    for (auto _ : state) {
+        trace.reset();
+        for (int select = 0; select < 10; ++select) {
+            leaf->selection()->selectAyahByKey(low);
+            trace.framesFor(600);
+            if (leaf->room()->shift() > 0)
+                ++shifted;
+            leaf->selection()->dismiss();
+            trace.framesFor(600);
+        }
+        trace.report(state);
+    }
+    // The selections whose page had moved up.
+    state.counters["shifted"] = shifted;
+}
+
 } // namespace
 
 BENCHMARK(BM_KeyToNextPageWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -365,6 +411,8 @@ BENCHMARK(BM_TurnsTraceBarsShown)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_TurnsTraceBarsHidden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 // The real time is the trace's median frame time.
 BENCHMARK(BM_BarsFadeTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// The real time is the trace's median frame time.
+BENCHMARK(BM_RoomSpringTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -378,6 +426,7 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_TurnsTraceBarsHidden/iterations:1/manual_time",
                         "BM_TurnsTraceBarsShown/iterations:1/manual_time");
     reporter.printRatio("BM_BarsFadeTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_RoomSpringTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     benchmark::Shutdown();
     return 0;
 }

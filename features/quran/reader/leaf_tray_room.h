@@ -35,6 +35,7 @@ class LeafTrayRoom : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("a leaf's own")
     Q_PROPERTY(double shift READ shift NOTIFY shiftChanged)
+    Q_PROPERTY(bool animating READ animating NOTIFY shiftChanged)
     Q_PROPERTY(bool docked READ docked NOTIFY roomChanged)
     Q_PROPERTY(int hiddenAbove READ hiddenAbove NOTIFY hiddenLinesChanged)
     Q_PROPERTY(int hiddenBelow READ hiddenBelow NOTIFY hiddenLinesChanged)

@@ -6,6 +6,8 @@
 #include "core/settings/settings_controller.h"
 #include "features/quran/chrome/recitation_follow.h"
 #include "features/quran/tray/ayah_tray_cards.h"
+#include "features/quran/tray_tools/tray_tools.h"
+#include "features/quran/reader/stand_ins/reader_services.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
 namespace sq {
@@ -19,6 +21,29 @@ ReaderTrayHosts::Ports MushafReaderScreenState::trayHostPorts()
     p.mounted = [this] { return mounted(); };
     p.landscape = [this] { return m_lastScreenSize && m_lastScreenSize->width() > m_lastScreenSize->height(); };
     p.stepFromTray = [this](int surah, int step) { m_trayWalk->stepFromTray(surah, step); };
+    ReaderColumnTrayRoom::Ports& room = p.columnRoom;
+    room.shiftEnabled = [this] {
+        SettingsController* s = settings();
+        return !s || s->readerShiftPageForAyah();
+    };
+    room.tablet = [this] {
+        return m_lastScreenSize && std::min(m_lastScreenSize->width(), m_lastScreenSize->height()) >= 600;
+    };
+    room.reflowZoom = [] { return ReflowPrefs::instance().zoom(); };
+    room.scrollOffset = [this]() -> std::optional<double> {
+        if (!m_scrollCtrl || !m_scrollCtrl->attached())
+            return std::nullopt;
+        return m_scrollCtrl->position();
+    };
+    room.maxExtent = [this] { return m_scrollCtrl ? m_scrollCtrl->maxExtent() : 0.0; };
+    room.animateTo = [this](double offset, int durationMs) {
+        if (m_scrollCtrl)
+            m_scrollCtrl->animateTo(offset, durationMs);
+    };
+    room.afterFrame = [this](std::function<void()> fn) { afterFrame(std::move(fn)); };
+    room.mounted = [this] { return mounted(); };
+    room.trayOpenings = [this] { return m_selection->trayOpenings(); };
+    room.compact = [] { return TrayTools::compact(); };
     return p;
 }
 

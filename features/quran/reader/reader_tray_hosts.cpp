@@ -12,6 +12,7 @@ ReaderTrayHosts::ReaderTrayHosts(ReaderSelection* selection, Ports ports, QObjec
     : QObject(parent)
     , m_selection(selection)
     , m_ports(std::move(ports))
+    , m_columnRoom(m_ports.columnRoom)
 {
     if (m_selection)
         m_selection->setTrayHostsPresent([this] { return anyTray(); });
@@ -40,6 +41,15 @@ void ReaderTrayHosts::receiveSpread(int page, std::optional<SpreadAyahTrayHost> 
 void ReaderTrayHosts::receiveScreen(int page, std::optional<SpreadAyahTrayHost> host)
 {
     receive(m_screen, page, std::move(host));
+    if (m_screen)
+        m_columnRoom.plan(*m_screen);
+}
+
+void ReaderTrayHosts::noteScreenTrayLevel(int level)
+{
+    m_columnRoom.noteLevel(level);
+    if (m_screen)
+        m_columnRoom.plan(*m_screen);
 }
 
 void ReaderTrayHosts::closeTrays()

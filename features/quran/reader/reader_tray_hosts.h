@@ -7,6 +7,7 @@
 // runs each host's close first. The views bind to `spread` and `screen` (maps of the host's
 // fields, empty when none) and send the trays' actions back through `act`. UI thread only.
 
+#include "features/quran/reader/reader_column_tray_room.h"
 #include "features/quran/reader/spread_ayah_tray_host.h"
 
 #include <QtCore/QObject>
@@ -45,6 +46,8 @@ public:
         std::function<bool()> landscape;
         // The tray's step (surah, step), given to every host taken.
         std::function<void(int surah, int step)> stepFromTray;
+        // The window's tray over the continuous scroll plans its room with these.
+        ReaderColumnTrayRoom::Ports columnRoom;
     };
 
     ReaderTrayHosts(ReaderSelection* selection, Ports ports, QObject* parent = nullptr);
@@ -61,6 +64,9 @@ public:
     // "mark", "quickMark", "range", "close", "downloads", "step") on the spread's host (or the
     // window's); nothing without one.
     Q_INVOKABLE void act(bool spread, const QString& action, int argument = 0);
+    // The window's tray reports its size level (its detent): its room is planned again.
+    Q_INVOKABLE void noteScreenTrayLevel(int level);
+    const ReaderColumnTrayRoom& columnRoom() const { return m_columnRoom; }
 
     const std::optional<SpreadAyahTrayHost>& spreadTray() const { return m_spread; }
     const std::optional<SpreadAyahTrayHost>& screenTray() const { return m_screen; }
@@ -85,6 +91,7 @@ private:
     Ports m_ports;
     std::optional<SpreadAyahTrayHost> m_spread;
     std::optional<SpreadAyahTrayHost> m_screen;
+    ReaderColumnTrayRoom m_columnRoom;
 };
 
 } // namespace sq

@@ -16,7 +16,10 @@ Item {
     readonly property var host: spread ? hosts.spread : hosts.screen
     readonly property bool shown: (spread ? hosts.spreadShown : hosts.screenShown)
                                   && (pages.length === 0 || pages.indexOf(host.page) >= 0)
-    readonly property string key: shown ? host.key : ""
+    readonly property string key: shown && host.key !== undefined ? host.key : ""
+    // The last host shown: a tray on its way out keeps its values.
+    property var shownHost: ({})
+    onHostChanged: if (host.key !== undefined) shownHost = host
     readonly property Item tray: trayLoader.item
     visible: shown
 
@@ -39,19 +42,22 @@ Item {
         sourceComponent: AyahActionCarouselOverlay {
             objectName: root.spread ? "spreadAyahTray" : "screenAyahTray"
             readonly property string trayKey: root.key
-            readonly property var selection: root.host.selection
-            anchorRect: root.host.anchor
-            ayahLineRects: root.host.lines
-            surah: root.host.surah
-            ayah: root.host.ayah
-            ayahText: root.host.text
-            surahName: root.host.surahName
+            readonly property var selection: root.shownHost.selection
+            anchorRect: root.shownHost.anchor
+            // The window's tray is placed by its anchor and ayah box alone.
+            ayahLineRects: root.spread ? root.shownHost.lines : []
+            surah: root.shownHost.surah
+            ayah: root.shownHost.ayah
+            ayahText: root.shownHost.text
+            surahName: root.shownHost.surahName
             inSpread: root.spread
-            topInset: root.host.topReserve
-            bottomInset: root.host.bottomReserve
-            hostActions: root.host.actions
+            topInset: root.shownHost.topReserve
+            bottomInset: root.shownHost.bottomReserve
+            hostActions: root.shownHost.actions
+            readonly property int trayLevel: overlay.detent
+            onTrayLevelChanged: if (!root.spread) root.hosts.noteScreenTrayLevel(trayLevel)
             dismiss: () => root.spread ? root.hosts.dropSpread() : root.hosts.dropScreen()
-            copyText: (text, toast) => { if (root.host.actions) root.host.actions.copyCardText(text, toast) }
+            copyText: (text, toast) => { if (root.shownHost.actions) root.shownHost.actions.copyCardText(text, toast) }
             railActions: [
                 { glyph: TrayGlyphs.Play, label: "تشغيل", run: () => root.hosts.act(root.spread, "play") },
                 { glyph: TrayGlyphs.Pause, label: "إيقاف / استئناف", run: () => root.hosts.act(root.spread, "pause") },

@@ -4,6 +4,7 @@
 
 #include "features/quran/reader/leaf_ayah_actions.h"
 #include "features/quran/reader/leaf_selection.h"
+#include "features/quran/reader/reader_column_tray_room.h"
 #include "features/quran/reader/reader_selection.h"
 #include "features/quran/reader/reader_tray_hosts.h"
 #include "features/quran/reader/spread_ayah_tray_host.h"
@@ -40,6 +41,49 @@ SpreadAyahTrayHost trayHostsHostOn(int page, int ayah = 7)
     host.page = page;
     host.surah = 2;
     host.ayah = ayah;
+    return host;
+}
+
+// The continuous scroll's room over fixed answers: a dock shifting by 150.
+struct TrayHostsColumnRig
+{
+    std::optional<double> offset = 100;
+    double extent = 5000;
+    bool shift = true;
+    bool tablet = false;
+    double reflow = 1.0;
+    bool compact = true;
+    int openings = 1;
+    QList<std::pair<double, int>> scrolls;
+    QList<AyahTrayRoomInputs> asked;
+    QList<QRectF> askedFocus;
+    ReaderColumnTrayRoom room{ports()};
+
+    ReaderColumnTrayRoom::Ports ports()
+    {
+        ReaderColumnTrayRoom::Ports p;
+        p.shiftEnabled = [this] { return shift; };
+        p.tablet = [this] { return tablet; };
+        p.reflowZoom = [this] { return reflow; };
+        p.scrollOffset = [this] { return offset; };
+        p.maxExtent = [this] { return extent; };
+        p.animateTo = [this](double to, int ms) { scrolls << std::pair(to, ms); };
+        p.trayOpenings = [this] { return openings; };
+        p.compact = [this] { return compact; };
+        p.resolve = [this](const AyahTrayRoomInputs& in) {
+            askedFocus << in.focus;
+            AyahTrayDock dock;
+            dock.shift = 150;
+            return AyahTrayRoom{std::nullopt, dock};
+        };
+        return p;
+    }
+};
+
+SpreadAyahTrayHost trayHostsColumnHost(QSizeF size = QSizeF(400, 800))
+{
+    SpreadAyahTrayHost host = SpreadAyahTrayHost::forWindow(trayHostsLeafFacts(QPointF(100, 300), QRectF(74, 274, 52, 52)),
+                                                            size, QPointF(0, 300));
     return host;
 }
 
@@ -210,6 +254,62 @@ private slots:
         QCOMPARE(value.value(QStringLiteral("page")).toInt(), 3); // the leaf's
         QCOMPARE(value.value(QStringLiteral("lines")).toList().size(), 2);
         QCOMPARE(value.value(QStringLiteral("anchor")).toRectF(), QRectF(376, 260, 48, 80));
+    }
+
+    // One scroll of 450 ms per planned room, by the dock's shift from the scroll base.
+    void columnRoomScrollsOncePerPlan()
+    {
+        TrayHostsColumnRig rig;
+        QVERIFY(rig.room.plan(trayHostsColumnHost()));
+        QCOMPARE(rig.room.scrollBase(), 100.0);
+        QCOMPARE(rig.scrolls, (QList<std::pair<double, int>>{{250.0, 450}}));
+        rig.offset = 250;
+        rig.room.plan(trayHostsColumnHost()); // the same key: no plan, no scroll
+        QCOMPARE(rig.room.plans(), 1);
+        QCOMPARE(rig.scrolls.size(), 1);
+        // A raised level plans again from the same base; the list is there already.
+        rig.room.noteLevel(1);
+        rig.room.plan(trayHostsColumnHost());
+        QCOMPARE(rig.room.plans(), 2);
+        QCOMPARE(rig.scrolls.size(), 1);
+        // The same ayah selected again (another opening): the base is taken afresh.
+        rig.openings = 2;
+        rig.room.plan(trayHostsColumnHost());
+        QCOMPARE(rig.room.scrollBase(), 250.0);
+        QCOMPARE(rig.scrolls.last(), (std::pair<double, int>(400.0, 450)));
+        // Clamped to the list's extent.
+        rig.openings = 3;
+        rig.extent = 300;
+        rig.room.plan(trayHostsColumnHost());
+        QCOMPARE(rig.scrolls.last().first, 300.0);
+        // Two lines: the focus is the pair nearest the press, grown by 4.
+        QCOMPARE(rig.askedFocus.first(), QRectF(36, 586, 408, 68));
+    }
+
+    void columnRoomNotPlanned_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("landscape") << "landscape";
+        QTest::newRow("tablet") << "tablet";
+        QTest::newRow("reflow") << "reflow";
+        QTest::newRow("setting off") << "off";
+        QTest::newRow("no scroll position") << "detached";
+    }
+    void columnRoomNotPlanned()
+    {
+        QFETCH(QString, why);
+        TrayHostsColumnRig rig;
+        QSizeF size(400, 800);
+        if (why == "landscape")
+            size = QSizeF(800, 400);
+        rig.tablet = why == "tablet";
+        rig.reflow = why == "reflow" ? 1.2 : 1.0;
+        rig.shift = why != "off";
+        if (why == "detached")
+            rig.offset.reset();
+        QVERIFY(!rig.room.plan(trayHostsColumnHost(size)));
+        QVERIFY(rig.scrolls.isEmpty());
+        QCOMPARE(rig.room.plans(), 0);
     }
 
     // Closing all trays runs each host's close (its leaf's dismissal) before dropping it; a

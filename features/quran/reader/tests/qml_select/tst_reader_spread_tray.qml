@@ -62,24 +62,23 @@ Item {
             const hosts = reader.state.trayHosts
             compare(hosts.spread.surah, 2)
             compare(hosts.spread.ayah, 255)
-            compare(hosts.spread.page, 42)
+            compare(hosts.spread.page, 43)
             compare(hosts.spread.key, "spread-tray-2-255")
             // The tray covers the whole spread, not the pressed page alone.
             const spread = tray.parent.parent
             compare(tray.width, spread.width)
             verify(tray.width > gallery.width * 0.9, "" + tray.width)
             verify(findAll(gallery.contentItem, "spreadTrayScrim", []).some(s => s.visible && Math.abs(s.opacity - 0.3) < 1e-6))
-            // Page 42 is the left page of its spread: its anchor lies in the left half.
-            verify(hosts.spread.anchor.x + hosts.spread.anchor.width / 2 < spread.width / 2)
+            // Page 43 is the right page of its spread: its anchor lies in the right half.
+            verify(hosts.spread.anchor.x + hosts.spread.anchor.width / 2 > spread.width / 2)
             tryCompare(tray, "presence", 1, 5000)
             wait(300)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_spread_tray.png")
 
-            // Next: 2:256, on the same page, in a new tray (its key).
+            // Next: 2:256, in a new tray (its key).
             DesktopReaderCommands.nextLeaf()
             tryVerify(() => hosts.spreadShown && hosts.spread.ayah === 256, 10000)
-            compare(hosts.spread.page, 42)
-            // Previous twice: 2:254, still page 42.
+            // Previous twice: 2:254.
             DesktopReaderCommands.previousLeaf()
             tryVerify(() => hosts.spreadShown && hosts.spread.ayah === 255, 10000)
             DesktopReaderCommands.previousLeaf()
@@ -93,18 +92,66 @@ Item {
             tryVerify(() => !hosts.spreadShown, 5000)
             tryVerify(() => !sel.active, 5000)
 
-            // A right click on the right page (41) opens the tray there, over the spread.
-            const surfaces = findAll(gallery.contentItem, "gestureSurface", []).filter(s => s.leaf.page === 41)
+            // A right click on the left page (44) opens the tray there, over the spread.
+            const surfaces = findAll(gallery.contentItem, "gestureSurface", []).filter(s => s.leaf.page === 44)
             verify(surfaces.length > 0)
             const surface = surfaces[0]
             mouseClick(surface, surface.width / 2, surface.height / 2, Qt.RightButton)
-            tryVerify(() => hosts.spreadShown && hosts.spread.page === 41, 10000)
-            verify(hosts.spread.anchor.x >= spread.width / 2 - 1, "" + hosts.spread.anchor.x)
+            tryVerify(() => hosts.spreadShown && hosts.spread.page === 44, 10000)
+            verify(hosts.spread.anchor.x + hosts.spread.anchor.width < spread.width / 2 + 1, "" + hosts.spread.anchor.x)
             tryVerify(() => visibleTray(gallery) !== null, 5000)
             compare(visibleTray(gallery).width, spread.width)
             // Escape closes every tray.
             DesktopReaderCommands.dismiss()
             tryVerify(() => !hosts.spreadShown, 5000)
+        }
+
+        // The continuous scroll: the leaf's tray is the window's, over the whole reader.
+        function test_continuousScrollTrayCoversTheReader() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            SettingsController.setReaderSinglePage(true)
+            const gallery = createTemporaryObject(galleryComponent, root, { width: 900, height: 1100 })
+            const reader = findByName(gallery.contentItem, "readerScreen")
+            tryVerify(() => reader.state.continuousMode, 20000)
+            const hosts = reader.state.trayHosts
+            tryVerify(() => hosts.screenShown, 20000)
+            compare(hosts.screen.ayah, 255)
+            const trays = () => findAll(gallery.contentItem, "screenAyahTray", []).filter(t => t.visible)
+            tryVerify(() => trays().length === 1, 10000)
+            const tray = trays()[0]
+            compare(tray.width, reader.width)
+            compare(tray.height, reader.height)
+            tryCompare(tray, "presence", 1, 5000)
+            wait(300)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_continuous_tray.png")
+            DesktopReaderCommands.dismiss()
+            tryVerify(() => !hosts.screenShown, 5000)
+            SettingsController.setReaderSinglePage(false)
+            tryVerify(() => !reader.state.continuousMode, 10000)
+        }
+
+        // A tall phone window: the selected ayah's docked tray moves the page up by its room.
+        function test_tallPageMakesRoom() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root, { width: 500, height: 900 })
+            tryVerify(() => findByName(gallery.contentItem, "ayahTray") !== null, 20000)
+            const tray = findByName(gallery.contentItem, "ayahTray")
+            const surface = findAll(gallery.contentItem, "gestureSurface", []).filter(s => s.leaf.selection === tray.selection)[0]
+            const room = surface.leaf.room
+            tryCompare(tray, "presence", 1, 5000)
+            if (room.docked) {
+                tryVerify(() => !room.animating && room.shift > 0, 5000)
+                // A reveal moves it by 0.8 of the band (clamped), and back.
+                const before = room.shift
+                room.reveal(-1)
+                tryVerify(() => !room.animating && room.shift <= before, 5000)
+            }
+            wait(600)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_room_500x900.png")
+            tray.selection.dismiss()
+            tryVerify(() => room.shift === 0, 5000)
         }
     }
 }
