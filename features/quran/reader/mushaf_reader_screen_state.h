@@ -336,7 +336,7 @@ public:
     ReaderTrayHosts* trayHosts() const { return m_trayHosts; }
     ReaderTrayWalk* trayWalk() const { return m_trayWalk; }
     // A page tray, the spread's or the window's is open.
-    bool anyTrayOpen() const { return m_selection->pageTrayOpen() || m_trayHosts->anyTray(); }
+    bool anyTrayOpen() const { return m_selection->pageTrayOpen() || m_trayHosts->anyLiveTray(); }
     bool overviewOpen() const { return false; }
     bool warmNeighbours() const { return m_warmNeighbours; }
     void setWarmNeighbours(bool on);

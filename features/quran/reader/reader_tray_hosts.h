@@ -71,6 +71,8 @@ public:
     const std::optional<SpreadAyahTrayHost>& spreadTray() const { return m_spread; }
     const std::optional<SpreadAyahTrayHost>& screenTray() const { return m_screen; }
     bool anyTray() const { return m_spread || m_screen; }
+    // A host whose leaf is still there is kept (a gone leaf's tray walks nothing).
+    bool anyLiveTray() const { return (m_spread && m_spread->leafAlive()) || (m_screen && m_screen->leafAlive()); }
     bool spreadShown() const { return m_spread.has_value(); }
     int spreadPage() const { return m_spread ? m_spread->page : 0; }
     bool screenShown() const { return m_screen.has_value(); }

@@ -340,6 +340,8 @@ private slots:
         hosts.receiveSpread(3, host);
         delete selection;
         QVERIFY(!hosts.spreadTray()->leafAlive());
+        QVERIFY(hosts.anyTray());
+        QVERIFY(!hosts.anyLiveTray()); // the page keys turn pages again
         for (const char* action : {"play", "pause", "share", "shareText", "copy", "bookmark", "recite", "mark",
                                    "quickMark", "range", "close", "downloads", "step"})
             hosts.act(true, QString::fromLatin1(action), 1);
