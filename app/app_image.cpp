@@ -77,6 +77,11 @@ QUrl rootViewUrl()
             sq::WordStudyGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/WordStudy/qml/WordStudyGalleryWindow.qml"));
         }
+        if (gallery == QLatin1String("word_report")) {
+            sq::ReaderGallery::ensureServices();
+            sq::WordStudyGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/WordStudy/qml/WordReportGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));
     }

@@ -1,0 +1,171 @@
+import QtQuick
+import QtTest
+import Qirfa.Theme
+import Qirfa.Kit
+import Qirfa.Quran.WordStudy
+
+// The word report sheet over the test page's third word: its opening size, the choices and
+// picks through taps, the answer it closes with, and a look at each state in both palettes.
+TestCase {
+    id: testCase
+    name: "WordReportSheet"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 800
+
+    property var outcome: null
+
+    function findNamed(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            const found = findNamed(kids[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function resize(w, h) {
+        const window = testCase.Window.window
+        window.width = w
+        window.height = h
+        testCase.width = w
+        testCase.height = h
+        tryCompare(KitWindow.layer(testCase), "width", w)
+    }
+
+    function openSheet(dark) {
+        studyTest.prepare("idle", dark, true)
+        WordReport.galleryPalette = MushafThemeCatalog.paletteById(dark ? "default_dark" : "default_light")
+        outcome = { done: false, value: "pending" }
+        WordReport.showWordReportSheet(testCase, "سورة الفاتحة · الآية ١ · الكلمة ٣", studyTest.wordIndex(), 2)
+            .then(v => { outcome.done = true; outcome.value = v })
+        const route = KitWindow.topRoute()
+        verify(route, "the sheet is open")
+        tryCompare(route, "progress", 1)
+        const sheet = WordReport.openedSheet
+        verify(sheet, "its content is there")
+        return { route: route, sheet: sheet }
+    }
+
+    function closeAll() {
+        const route = KitWindow.topRoute()
+        if (route) {
+            route.dismiss()
+            tryVerify(() => KitWindow.topRoute() === null)
+        }
+    }
+
+    function cleanup() {
+        closeAll()
+        WordReport.galleryPalette = null
+        resize(1000, 800)
+    }
+
+    function save(name) {
+        wait(450) // the hint's and the loupe's animations
+        const window = testCase.Window.window
+        waitForRendering(window.contentItem)
+        grabImage(window.contentItem).save(testOutputDir + "/" + name + ".png")
+    }
+
+    function tapLoupeAt(sheet, which) {
+        const painter = sheet.loupe.painter
+        const at = painter.wordCentre(which)
+        verify(at.x >= 0, "the word is in the loupe")
+        mouseClick(painter, at.x, at.y)
+    }
+
+    function test_opensAtTheLoupesHeightAndNoHigher() {
+        const s = openSheet(false)
+        const opening = s.sheet.state.openingOf(studyTest.wordIndex(), 2, 1000, 800, 0)
+        compare(s.route.maxSize, opening.size)
+        compare(s.route.minSize, Math.min(0.5, opening.size))
+        compare(s.route.snapSizes, [])
+        compare(s.sheet.loupe.height, opening.loupeHeight)
+        fuzzyCompare(s.route.sheet.currentSize, opening.size, 1e-9)
+        s.route.sheet.dragBy(-600)
+        s.route.sheet.release(0)
+        tryCompare(s.route.sheet, "settling", false)
+        verify(s.route.sheet.currentSize <= opening.size + 1e-9, "no higher than it opened")
+        // The content's own height fits in what it opened at.
+        verify(6 + s.sheet.implicitHeight <= opening.size * 800 + 40, "the content fits: " + s.sheet.implicitHeight)
+        compare(s.sheet.header.title, "ساعدنا في تصحيح تلوين هذه الكلمة")
+        save("word_report_open_light")
+    }
+
+    function test_narrowScreenBreaksTheHeader() {
+        resize(360, 640)
+        const s = openSheet(false)
+        compare(s.sheet.header.title, "ساعدنا في تصحيح\nتلوين هذه الكلمة")
+        const opening = s.sheet.state.openingOf(studyTest.wordIndex(), 2, 360, 640, 0)
+        compare(s.route.maxSize, opening.size)
+        save("word_report_narrow_light")
+    }
+
+    function test_choosingThenPointingRingsAPiece_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+    function test_choosingThenPointingRingsAPiece(data) {
+        const s = openSheet(data.dark)
+        const sheet = s.sheet
+        const send = findNamed(sheet, "report-send")
+        verify(!sheet.loupe.tappable, "no tap before a choice")
+        verify(!send.active)
+        // A tap on the loupe before a choice picks nothing.
+        tapLoupeAt(sheet, 0)
+        compare(sheet.state.picked, -1)
+        save("word_report_fresh_" + data.tag)
+
+        mouseClick(findNamed(sheet, "choice-0"))
+        compare(sheet.state.choice, 0)
+        verify(sheet.loupe.tappable && send.active)
+        compare(sheet.state.hintText, "المس في الصورة الجزء الذي بقي بلا لون (اختياري)")
+        tapLoupeAt(sheet, 0)
+        verify(sheet.state.picked >= 0, "a contour is ringed")
+        compare(sheet.loupe.painter.picked, sheet.state.picked)
+        compare(sheet.state.hintText, "حُدِّد الجزء المحاط بالدائرة. المس غيره لتغييره")
+        save("word_report_missing_" + data.tag)
+
+        mouseClick(findNamed(sheet, "choice-2"))
+        compare(sheet.state.picked, -1)
+        verify(sheet.loupe.painter.wholeWord)
+        tapLoupeAt(sheet, 1)
+        verify(sheet.state.picked >= 0)
+        compare(sheet.state.hintText, "حُدِّدت الكلمة المحاطة بالدائرة. المس غيرها لتغييرها")
+        save("word_report_wrongword_" + data.tag)
+
+        const picked = sheet.state.picked
+        mouseClick(send)
+        tryVerify(() => outcome.done)
+        compare(outcome.value.choice, 2)
+        compare(outcome.value.contour, picked)
+    }
+
+    function test_closingWithoutSendingGivesNull_data() {
+        return [{ tag: "header's close" }, { tag: "dismissal" }]
+    }
+    function test_closingWithoutSendingGivesNull(data) {
+        const s = openSheet(false)
+        mouseClick(findNamed(s.sheet, "choice-1"))
+        if (data.tag === "dismissal")
+            s.route.dismiss()
+        else
+            s.sheet.header.closeAction()
+        tryVerify(() => outcome.done)
+        compare(outcome.value, null)
+    }
+
+    function test_theFooterOpensSupport() {
+        const s = openSheet(false)
+        let opened = 0
+        s.sheet.supportOpened = function() { opened += 1 }
+        mouseClick(findNamed(s.sheet, "report-support"))
+        compare(opened, 1)
+    }
+}
