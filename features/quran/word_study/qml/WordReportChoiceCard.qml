@@ -63,7 +63,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14.5
+                font.pixelSize: Math.round(14.5)
                 font.weight: 800
                 lineHeightMode: Text.ProportionalHeight
                 lineHeight: 1.35
@@ -76,7 +76,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 12.5
+                font.pixelSize: Math.round(12.5)
                 lineHeightMode: Text.ProportionalHeight
                 lineHeight: 1.4
                 color: AppColors.textSecondary

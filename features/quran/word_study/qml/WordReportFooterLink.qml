@@ -26,13 +26,13 @@ Item {
         anchors.centerIn: parent
         Text {
             text: "خطأ في نص المصحف أو ضبطه؟ "
-            font.pixelSize: 12.5
+            font.pixelSize: Math.round(12.5)
             color: AppColors.textSecondary
         }
         Text {
             id: ask
             text: "راسلنا"
-            font.pixelSize: 12.5
+            font.pixelSize: Math.round(12.5)
             font.weight: 800
             color: AppColors.primary
             Rectangle {

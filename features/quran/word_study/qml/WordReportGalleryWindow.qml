@@ -45,10 +45,10 @@ Window {
         if (!sheet || select === "")
             return
         const wrong = select !== "missing"
-        sheet.state.choose(wrong ? 2 : 0)
+        sheet.reportState.choose(wrong ? 2 : 0)
         const painter = sheet.loupe.painter
         const at = painter.wordCentre(wrong ? 1 : 0)
-        sheet.state.point(painter.contourAt(at.x, at.y))
+        sheet.reportState.point(painter.contourAt(at.x, at.y))
         if (select === "sent")
             sendTimer.start()
     }
@@ -63,7 +63,7 @@ Window {
         onTriggered: {
             const sheet = WordReport.openedSheet
             if (sheet)
-                sheet.close(sheet.state.send())
+                sheet.close(sheet.reportState.send())
         }
     }
 

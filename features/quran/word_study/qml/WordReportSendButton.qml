@@ -26,7 +26,7 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: "أرسل"
-            font.pixelSize: 15.5
+            font.pixelSize: Math.round(15.5)
             font.weight: 800
             color: button.active ? AppColors.onAccentFill : AppColors.textMuted
         }

@@ -20,7 +20,7 @@ Item {
     // Runs after the support chat has been asked for (the test screen counts it).
     property var supportOpened: null
 
-    readonly property alias state: state
+    readonly property alias reportState: reportState
     readonly property alias loupe: loupe
     readonly property alias header: header
 
@@ -34,7 +34,7 @@ Item {
     }
 
     WordReportSheetState {
-        id: state
+        id: reportState
         wordIndex: sheet.wordIndex
         word: sheet.word
         dark: AppColors.isDark
@@ -50,7 +50,7 @@ Item {
             id: header
             width: parent.width
             titleSize: 18
-            title: state.headerTitle(sheet.screenWidth)
+            title: reportState.headerTitle(sheet.screenWidth)
             closeAction: function() { sheet.close(null) }
         }
         Item { width: 1; height: 2 }
@@ -61,7 +61,7 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            font.pixelSize: 12.5
+            font.pixelSize: Math.round(12.5)
             font.weight: 700
             color: AppColors.textSecondary
         }
@@ -69,20 +69,20 @@ Item {
         WordLoupe {
             id: loupe
             width: parent.width
-            geometry: state.geometry
+            geometry: reportState.geometry
             mushafPalette: sheet.paletteOverride || MushafPaletteScope.palette
-            ringColour: state.ringColour
-            borderColour: state.chosen ? Qt.alpha(AppColors.accent, 0.75) : AppColors.border
-            choice: state.choice
-            picked: state.picked
-            pickAction: state.chosen ? function(contour) { state.point(contour) } : null
+            ringColour: reportState.ringColour
+            borderColour: reportState.chosen ? Qt.alpha(AppColors.accent, 0.75) : AppColors.border
+            choice: reportState.choice
+            picked: reportState.picked
+            pickAction: reportState.chosen ? function(contour) { reportState.point(contour) } : null
         }
         Item {
             id: hint
             objectName: "report-hint"
             width: parent.width
             clip: true
-            height: state.chosen ? 8 + hintRow.implicitHeight : 0
+            height: reportState.chosen ? 8 + hintRow.implicitHeight : 0
             Behavior on height { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
             Row {
                 id: hintRow
@@ -91,19 +91,19 @@ Item {
                 spacing: 6
                 FaIcon {
                     anchors.verticalCenter: parent.verticalCenter
-                    glyph: state.hintGlyph
-                    regular: !state.hintPicked
+                    glyph: reportState.hintGlyph
+                    regular: !reportState.hintPicked
                     size: 12
-                    color: state.hintPicked ? state.ringColour : AppColors.accent
+                    color: reportState.hintPicked ? reportState.ringColour : AppColors.accent
                 }
                 Text {
                     id: hintText
                     width: Math.min(implicitWidth, hint.width - 18)
-                    text: state.hintText
+                    text: reportState.hintText
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 12.5
+                    font.pixelSize: Math.round(12.5)
                     font.weight: 600
                     lineHeightMode: Text.ProportionalHeight
                     lineHeight: 1.4
@@ -116,7 +116,7 @@ Item {
             width: parent.width
             text: "ما الذي لاحظته؟"
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 15.5
+            font.pixelSize: Math.round(15.5)
             font.weight: 800
             color: AppColors.textPrimary
             Accessible.role: Accessible.Heading
@@ -142,9 +142,9 @@ Item {
                     height: implicitHeight
                     title: modelData.title
                     subtitle: modelData.subtitle
-                    selected: state.choice === index
+                    selected: reportState.choice === index
                     dark: AppColors.isDark
-                    action: function() { state.choose(index) }
+                    action: function() { reportState.choose(index) }
                 }
             }
         }
@@ -153,9 +153,9 @@ Item {
             objectName: "report-send"
             width: parent.width
             height: implicitHeight
-            active: state.chosen
+            active: reportState.chosen
             action: function() {
-                const answer = state.send()
+                const answer = reportState.send()
                 if (answer !== null)
                     sheet.close(answer)
             }
@@ -165,9 +165,9 @@ Item {
             objectName: "report-support"
             width: parent.width
             height: implicitHeight
-            clickAction: function() { state.selectionClick() }
+            clickAction: function() { reportState.selectionClick() }
             action: function() {
-                state.openSupport()
+                reportState.openSupport()
                 if (sheet.supportOpened)
                     sheet.supportOpened()
             }

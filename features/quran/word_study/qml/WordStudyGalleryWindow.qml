@@ -61,7 +61,12 @@ Window {
             listenWordAction: function() {}
             reciteFromHereAction: function() {}
             talqinAction: function() {}
-            reportAction: window.count === 1 ? function() {} : null
+            // The report link opens the word report sheet over the card, as the reader page will.
+            reportAction: window.count === 1 ? function() {
+                WordReport.showWordReportSheet(window.contentItem, "سورة الفاتحة · الآية " + window.ayah
+                                               + " · الكلمة " + window.first, window.selection.wordIndex,
+                                               window.selection.words[0])
+            } : null
             openAyahAction: function(surah, ayah) {}
         }
     }

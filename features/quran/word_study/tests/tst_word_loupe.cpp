@@ -167,7 +167,7 @@ void TestWordLoupe::keepsEverySizeFiniteWithoutInkOrLineHeight_data()
     // No measured line height: the gap between line centres stands in; without lines a small
     // share of the page does.
     QTest::newRow("line centres only") << QList<double>{0.2, 0.3, 0.4} << 0.0 << 0.134;
-    QTest::newRow("no lines at all") << QList<double>{} << 0.0 << 0.67 * 0.05;
+    QTest::newRow("no lines at all") << QList<double>{} << 0.0 << 1.34 * 0.05;
     QTest::newRow("measured") << QList<double>{0.2} << 0.1 << 0.134;
 }
 

@@ -2,10 +2,13 @@ import QtQuick
 import QtTest
 import Qirfa.Theme
 import Qirfa.Kit
+import Qirfa.Quran.Printed
 import Qirfa.Quran.WordStudy
 
 // The word report sheet over the test page's third word: its opening size, the choices and
-// picks through taps, the answer it closes with, and a look at each state in both palettes.
+// picks through taps, the answer it closes with; and a look at each state in both palettes
+// over a word of the sample page (runs after the card's tests: it registers the sample
+// page's services).
 TestCase {
     id: testCase
     name: "WordReportSheet"
@@ -39,11 +42,13 @@ TestCase {
         tryCompare(KitWindow.layer(testCase), "width", w)
     }
 
-    function openSheet(dark) {
+    function openSheet(dark, index, word) {
         studyTest.prepare("idle", dark, true)
         WordReport.galleryPalette = MushafThemeCatalog.paletteById(dark ? "default_dark" : "default_light")
         outcome = { done: false, value: "pending" }
-        WordReport.showWordReportSheet(testCase, "سورة الفاتحة · الآية ١ · الكلمة ٣", studyTest.wordIndex(), 2)
+        WordReport.showWordReportSheet(testCase, "سورة الفاتحة · الآية ١ · الكلمة ٣",
+                                       index === undefined ? studyTest.wordIndex() : index,
+                                       word === undefined ? 2 : word)
             .then(v => { outcome.done = true; outcome.value = v })
         const route = KitWindow.topRoute()
         verify(route, "the sheet is open")
@@ -83,7 +88,7 @@ TestCase {
 
     function test_opensAtTheLoupesHeightAndNoHigher() {
         const s = openSheet(false)
-        const opening = s.sheet.state.openingOf(studyTest.wordIndex(), 2, 1000, 800, 0)
+        const opening = s.sheet.reportState.openingOf(studyTest.wordIndex(), 2, 1000, 800, 0)
         compare(s.route.maxSize, opening.size)
         compare(s.route.minSize, Math.min(0.5, opening.size))
         compare(s.route.snapSizes, [])
@@ -103,7 +108,7 @@ TestCase {
         resize(360, 640)
         const s = openSheet(false)
         compare(s.sheet.header.title, "ساعدنا في تصحيح\nتلوين هذه الكلمة")
-        const opening = s.sheet.state.openingOf(studyTest.wordIndex(), 2, 360, 640, 0)
+        const opening = s.sheet.reportState.openingOf(studyTest.wordIndex(), 2, 360, 640, 0)
         compare(s.route.maxSize, opening.size)
         save("word_report_narrow_light")
     }
@@ -119,28 +124,28 @@ TestCase {
         verify(!send.active)
         // A tap on the loupe before a choice picks nothing.
         tapLoupeAt(sheet, 0)
-        compare(sheet.state.picked, -1)
+        compare(sheet.reportState.picked, -1)
         save("word_report_fresh_" + data.tag)
 
         mouseClick(findNamed(sheet, "choice-0"))
-        compare(sheet.state.choice, 0)
+        compare(sheet.reportState.choice, 0)
         verify(sheet.loupe.tappable && send.active)
-        compare(sheet.state.hintText, "المس في الصورة الجزء الذي بقي بلا لون (اختياري)")
+        compare(sheet.reportState.hintText, "المس في الصورة الجزء الذي بقي بلا لون (اختياري)")
         tapLoupeAt(sheet, 0)
-        verify(sheet.state.picked >= 0, "a contour is ringed")
-        compare(sheet.loupe.painter.picked, sheet.state.picked)
-        compare(sheet.state.hintText, "حُدِّد الجزء المحاط بالدائرة. المس غيره لتغييره")
+        verify(sheet.reportState.picked >= 0, "a contour is ringed")
+        compare(sheet.loupe.painter.picked, sheet.reportState.picked)
+        compare(sheet.reportState.hintText, "حُدِّد الجزء المحاط بالدائرة. المس غيره لتغييره")
         save("word_report_missing_" + data.tag)
 
         mouseClick(findNamed(sheet, "choice-2"))
-        compare(sheet.state.picked, -1)
+        compare(sheet.reportState.picked, -1)
         verify(sheet.loupe.painter.wholeWord)
         tapLoupeAt(sheet, 1)
-        verify(sheet.state.picked >= 0)
-        compare(sheet.state.hintText, "حُدِّدت الكلمة المحاطة بالدائرة. المس غيرها لتغييرها")
+        verify(sheet.reportState.picked >= 0)
+        compare(sheet.reportState.hintText, "حُدِّدت الكلمة المحاطة بالدائرة. المس غيرها لتغييرها")
         save("word_report_wrongword_" + data.tag)
 
-        const picked = sheet.state.picked
+        const picked = sheet.reportState.picked
         mouseClick(send)
         tryVerify(() => outcome.done)
         compare(outcome.value.choice, 2)
@@ -167,5 +172,41 @@ TestCase {
         s.sheet.supportOpened = function() { opened += 1 }
         mouseClick(findNamed(s.sheet, "report-support"))
         compare(opened, 1)
+    }
+
+    // The first page's ink, when the sample pages are there.
+    function samplePageWord() {
+        PrintedGallery.ensureServices()
+        let selection = {}
+        for (let i = 0; i < 100 && selection.words === undefined; ++i) {
+            selection = WordStudyGallery.selectionOf(1, 3, 2, 1)
+            if (selection.words === undefined)
+                wait(50)
+        }
+        return selection
+    }
+
+    function test_samplePageInEachState_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+    function test_samplePageInEachState(data) {
+        const selection = samplePageWord()
+        if (selection.words === undefined)
+            skip("no sample pages: build the sample assets or set SQ_ASSET_DIR")
+        const s = openSheet(data.dark, selection.wordIndex, selection.words[0])
+        const sheet = s.sheet
+        save("word_report_sample_fresh_" + data.tag)
+        sheet.reportState.choose(0)
+        tapLoupeAt(sheet, 0)
+        verify(sheet.reportState.picked >= 0, "a piece of the word is ringed")
+        save("word_report_sample_missing_" + data.tag)
+        sheet.reportState.choose(2)
+        tapLoupeAt(sheet, 1)
+        verify(sheet.reportState.picked >= 0, "a neighbour is ringed")
+        save("word_report_sample_wrongword_" + data.tag)
+        closeAll()
+        resize(360, 640)
+        openSheet(data.dark, selection.wordIndex, selection.words[0])
+        save("word_report_sample_narrow_" + data.tag)
     }
 }
