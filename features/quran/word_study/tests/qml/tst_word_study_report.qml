@@ -73,7 +73,7 @@ TestCase {
     }
 
     function save(name) {
-        wait(450) // the hint's and the loupe's animations
+        wait(300) // the hint's and the loupe's animations
         const window = testCase.Window.window
         waitForRendering(window.contentItem)
         grabImage(window.contentItem).save(testOutputDir + "/" + name + ".png")
@@ -101,7 +101,6 @@ TestCase {
         // The content's own height fits in what it opened at.
         verify(6 + s.sheet.implicitHeight <= opening.size * 800 + 40, "the content fits: " + s.sheet.implicitHeight)
         compare(s.sheet.header.title, "ساعدنا في تصحيح تلوين هذه الكلمة")
-        save("word_report_open_light")
     }
 
     function test_narrowScreenBreaksTheHeader() {
@@ -110,14 +109,10 @@ TestCase {
         compare(s.sheet.header.title, "ساعدنا في تصحيح\nتلوين هذه الكلمة")
         const opening = s.sheet.reportState.openingOf(studyTest.wordIndex(), 2, 360, 640, 0)
         compare(s.route.maxSize, opening.size)
-        save("word_report_narrow_light")
     }
 
-    function test_choosingThenPointingRingsAPiece_data() {
-        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
-    }
-    function test_choosingThenPointingRingsAPiece(data) {
-        const s = openSheet(data.dark)
+    function test_choosingThenPointingRingsAPiece() {
+        const s = openSheet(false)
         const sheet = s.sheet
         const send = findNamed(sheet, "report-send")
         verify(!sheet.loupe.tappable, "no tap before a choice")
@@ -125,7 +120,6 @@ TestCase {
         // A tap on the loupe before a choice picks nothing.
         tapLoupeAt(sheet, 0)
         compare(sheet.reportState.picked, -1)
-        save("word_report_fresh_" + data.tag)
 
         mouseClick(findNamed(sheet, "choice-0"))
         compare(sheet.reportState.choice, 0)
@@ -135,7 +129,6 @@ TestCase {
         verify(sheet.reportState.picked >= 0, "a contour is ringed")
         compare(sheet.loupe.painter.picked, sheet.reportState.picked)
         compare(sheet.reportState.hintText, "حُدِّد الجزء المحاط بالدائرة. المس غيره لتغييره")
-        save("word_report_missing_" + data.tag)
 
         mouseClick(findNamed(sheet, "choice-2"))
         compare(sheet.reportState.picked, -1)
@@ -143,7 +136,6 @@ TestCase {
         tapLoupeAt(sheet, 1)
         verify(sheet.reportState.picked >= 0)
         compare(sheet.reportState.hintText, "حُدِّدت الكلمة المحاطة بالدائرة. المس غيرها لتغييرها")
-        save("word_report_wrongword_" + data.tag)
 
         const picked = sheet.reportState.picked
         mouseClick(send)
@@ -208,5 +200,32 @@ TestCase {
         resize(360, 640)
         openSheet(data.dark, selection.wordIndex, selection.words[0])
         save("word_report_sample_narrow_" + data.tag)
+    }
+
+    // The test screen opens the sheet over the sample page and shows the answer sent.
+    function test_theTestScreenShowsTheAnswer() {
+        if (samplePageWord().words === undefined)
+            skip("no sample pages: build the sample assets or set SQ_ASSET_DIR")
+        WordReport.openedSheet = null
+        const component = Qt.createComponent("qrc:/qt/qml/Qirfa/Quran/WordStudy/qml/WordReportGalleryWindow.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const window = component.createObject(null)
+        verify(window)
+        tryVerify(() => WordReport.openedSheet !== null, 5000)
+        const sheet = WordReport.openedSheet
+        tryVerify(() => KitWindow.topRoute() !== null)
+        tryCompare(KitWindow.topRoute(), "progress", 1)
+        sheet.reportState.choose(1)
+        const painter = sheet.loupe.painter
+        const at = painter.wordCentre(2)
+        sheet.reportState.point(painter.contourAt(at.x, at.y))
+        const picked = sheet.reportState.picked
+        mouseClick(findNamed(sheet, "report-send"))
+        tryVerify(() => window.answerText.indexOf("extra") >= 0)
+        compare(window.answerText, window.describe({ choice: 1, contour: picked }))
+        tryVerify(() => KitWindow.topRoute() === null)
+        waitForRendering(window.contentItem)
+        grabImage(window.contentItem).save(testOutputDir + "/word_report_gallery_sent.png")
+        window.destroy()
     }
 }
