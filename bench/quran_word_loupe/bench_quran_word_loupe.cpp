@@ -98,7 +98,7 @@ void BM_LoupePaths(benchmark::State& state)
     }
     state.counters["contours"] = double(g.contours().size());
 }
-BENCHMARK(BM_LoupePaths)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoupePaths)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_LoupeTap(benchmark::State& state)
 {
@@ -118,7 +118,7 @@ void BM_LoupeTap(benchmark::State& state)
     }
     state.counters["pick_share"] = double(picked) / double(state.iterations());
 }
-BENCHMARK(BM_LoupeTap)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoupeTap)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The anchor: the ayah hit test hover runs on a page of 24 ayahs over 15 lines.
 QList<LibyanAyahRegion> loupeAnchorPage()
@@ -147,7 +147,7 @@ void BM_AyahHitTestAnchor(benchmark::State& state)
         benchmark::DoNotOptimize(hit);
     }
 }
-BENCHMARK(BM_AyahHitTestAnchor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AyahHitTestAnchor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

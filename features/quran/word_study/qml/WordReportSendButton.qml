@@ -9,6 +9,8 @@ Item {
     property var action: null
 
     implicitHeight: 50
+    // Announces the enabled state as well.
+    enabled: active
 
     Accessible.role: Accessible.Button
     Accessible.name: "أرسل"
@@ -40,7 +42,6 @@ Item {
         }
     }
     TapHandler {
-        enabled: button.active
         onTapped: if (button.action) button.action()
     }
 }
