@@ -167,7 +167,11 @@ TestCase {
     }
 
     // The first page's ink, when the sample pages are there.
+    // Looked for once: without the pages every later case skips at once.
+    property var sampleSelection: null
     function samplePageWord() {
+        if (sampleSelection !== null)
+            return sampleSelection
         PrintedGallery.ensureServices()
         let selection = {}
         for (let i = 0; i < 100 && selection.words === undefined; ++i) {
@@ -175,6 +179,7 @@ TestCase {
             if (selection.words === undefined)
                 wait(50)
         }
+        sampleSelection = selection
         return selection
     }
 
