@@ -28,6 +28,7 @@
 #include "data/mushaf/page_patch_boot.h"
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_words/mushaf_word_updates.h"
+#include "features/family_apps/family_catalogue.h"
 #include "features/quran/printed/printed_ayah_source.h"
 #include "packages/qirfa_l10n/app_language.h"
 #include "packages/qirfa_l10n/language_effects.h"
@@ -167,6 +168,7 @@ QList<StartupStep> AppStartup::steps()
         return PagePatchBoot::activateAtLaunch();
     });
     s << StartupStep::now(u"root view"_s, [this] {
+        setFamilyWebBase(endpoints::familyAppsWebBase());
         m_window = m_showRootView ? m_showRootView() : nullptr;
         if (m_window)
             FrameScheduler::instance().setWindow(m_window);

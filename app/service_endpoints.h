@@ -1,8 +1,8 @@
 #pragma once
 
-// The hosts of the services the application talks to, in one place. The audio hosts take an
-// override from the environment (SQ_AUDIO_SERVER, SQ_WORD_TIMING_SERVER,
-// SQ_PUBLIC_RECITATION_API: a sample or staging server), used only when it is an address we
+// The hosts of the services the application talks to, in one place. The audio hosts and the
+// web host take an override from the environment (SQ_AUDIO_SERVER, SQ_WORD_TIMING_SERVER,
+// SQ_PUBLIC_RECITATION_API, SQ_FAMILY_WEB_BASE: a sample or staging server), used only when it is an address we
 // fetch from; a refused one is logged and the default kept.
 
 #include "core/net/http_client.h"
@@ -44,6 +44,13 @@ inline QUrl wordTimingServer()
 inline QUrl publicRecitationApi()
 {
     return hostOverride("SQ_PUBLIC_RECITATION_API", QUrl(QStringLiteral("https://www.mp3quran.net")));
+}
+
+// The maker's web host: product pages and the family apps' screenshots (SQ_FAMILY_WEB_BASE: a
+// sample server).
+inline QUrl familyAppsWebBase()
+{
+    return hostOverride("SQ_FAMILY_WEB_BASE", QUrl(QStringLiteral("https://sadafiyyah.app")));
 }
 
 // The three audio hosts, for the recitation engine.

@@ -28,7 +28,7 @@ set(SQ_UNITY_ROOMS
     sq_quran_shell sq_settings_screens sq_quran
     sq_quran_reader sq_quran_chrome sq_quran_printed sq_quran_tray sq_bookmarks sq_quran_share
     sq_quran_audio sq_reading_stats sq_quran_reading_stats sq_quran_index sq_quran_menu sq_quran_reader_settings
-    sq_quran_word_study sq_quran_tray_tools)
+    sq_quran_word_study sq_quran_tray_tools sq_family_apps)
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
     # Its kChunk is also compression.cpp's.
@@ -115,7 +115,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     app/tests features/quran/tests features/quran/reader/tests features/quran/chrome/tests
     features/quran/printed/tests features/quran/tray/tests features/quran/share/tests
     data/bookmarks/tests data/reading_stats/tests features/quran/reading_stats/tests features/quran/index/tests features/quran/menu/tests features/quran/reader_settings/tests
-    features/quran/word_study/tests features/quran/tray_tools/tests)
+    features/quran/word_study/tests features/quran/tray_tools/tests features/family_apps/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".

@@ -4,6 +4,9 @@
 #include "core/numerals/numerals.h"
 #include "core/settings/study_text_scale.h"
 #include "core/stand_ins/app_support.h"
+#include "features/family_apps/family_app_actions.h"
+#include "features/quran_shell/shell_navigation.h"
+#include "features/settings/app_support_actions.h"
 #include "features/settings/settings_row_texts.h"
 
 #include <QtCore/QDateTime>
@@ -23,6 +26,15 @@ QuranSettingsState::QuranSettingsState(SettingsController* controller, QObject* 
     : QObject(parent)
     , m_controller(controller)
 {
+    // The family-apps section sits here: its page goes over the shell and opens the settings'
+    // own what's-new and support pages.
+    FamilyAppActions::setNeighbours({
+        [](QQmlComponent* screen, const QVariantMap& properties) {
+            return ShellNavigation::instance()->pushScreen(screen, properties);
+        },
+        [](QObject* context) { return AppSupportActions::instance()->showWhatsNewArchive(context); },
+        [](QObject* context) { return AppSupportActions::instance()->openSupport(context); },
+    });
     attach();
     refreshSupport();
 }

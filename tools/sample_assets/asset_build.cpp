@@ -43,6 +43,7 @@ const QList<AssetWriter>& assetWriters()
         {"fonts and licences", writeFontsAndLicences},
         {"sample recitations", writeSampleRecitations},
         {"reciter portraits", writeReciterPortraits},
+        {"family app icons", writeFamilyAppIcons},
     };
     return writers;
 }

@@ -8,6 +8,7 @@ import Qirfa.QuranShell
 import Qirfa.SettingsScreens
 import Qirfa.Quran.ReaderSettings
 import Qirfa.Quran.TrayTools
+import Qirfa.FamilyApps
 
 // The shell's settings tab: one always-scrollable page of grouped settings under the large
 // title. Every row reads and writes through the settings controller (QuranSettingsState);
@@ -180,8 +181,8 @@ Rectangle {
                         }
                     }
 
-                    // The family-apps section comes with the family apps; always the last item.
-                    Item { objectName: "slot-family-apps"; width: parent.width; height: 0; visible: false }
+                    // Always the last item.
+                    FamilyAppsSection {}
                 }
 
                 Item { width: 1; height: 112 }
