@@ -5,6 +5,7 @@
 #include "features/family_apps/family_apps.h"
 #include "features/family_apps/family_shot_cache.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
 namespace sq {
@@ -150,7 +151,7 @@ void FamilyShotSource::setUrl(const QUrl& url)
     if (url.isEmpty())
         return;
     QPointer<FamilyShotSource> self(this);
-    FamilyShotCache::shared().file(url).then(this, [self, serial](const QString& path) {
+    FamilyShotCache::shared().file(url).then(QCoreApplication::instance(), [self, serial](const QString& path) {
         if (!self || serial != self->m_serial)
             return;
         self->m_source = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);

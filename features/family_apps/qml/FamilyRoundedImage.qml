@@ -1,37 +1,20 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Qirfa.FamilyApps
 
-// An image covering a rounded frame, decoded at the frame's width times the device pixel ratio
-// (never at its stored size). One that is not ready at once fades in over 200 ms when its
-// first frame arrives.
-Image {
+// A picture covering a rounded frame, decoded at the frame's width times the device pixel
+// ratio. One that is not ready at once fades in over 200 ms when it arrives.
+FamilyShotImage {
     id: image
 
-    property real cornerRadius: 0
     property bool fadeIn: true
-
-    readonly property bool ready: status === Image.Ready
-    property bool readyAtOnce: false
+    readonly property bool ready: status === FamilyShotImage.Ready
+    property bool wasLoading: false
 
     visible: ready
-    fillMode: Image.PreserveAspectCrop
-    asynchronous: true
-    smooth: true
-    sourceSize.width: Math.round(width * Screen.devicePixelRatio)
-    opacity: !fadeIn || readyAtOnce ? 1 : (ready ? 1 : 0)
-    Behavior on opacity { enabled: image.fadeIn && !image.readyAtOnce; NumberAnimation { duration: 200 } }
-    Component.onCompleted: readyAtOnce = status === Image.Ready
-    onSourceChanged: readyAtOnce = status === Image.Ready
-
-    // The rounding is a shader effect, which the software renderer lacks: there the image
-    // keeps its square corners rather than vanish.
-    layer.enabled: visible && cornerRadius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
-    layer.smooth: true
-    layer.effect: OpacityMask {
-        maskSource: Rectangle {
-            width: image.width
-            height: image.height
-            radius: image.cornerRadius
-        }
+    opacity: ready ? 1 : 0
+    onStatusChanged: if (status === FamilyShotImage.Loading) wasLoading = true
+    Behavior on opacity {
+        enabled: image.fadeIn && image.wasLoading
+        NumberAnimation { duration: 200 }
     }
 }

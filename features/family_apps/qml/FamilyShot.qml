@@ -36,7 +36,7 @@ Item {
         anchors.fill: parent
         cornerRadius: shot.cornerRadius
         source: file.source
-        onStatusChanged: if (status === Image.Error) file.decodeFailed()
+        onStatusChanged: if (status === FamilyShotImage.Error) file.decodeFailed()
     }
 
     Rectangle {

@@ -54,6 +54,7 @@ TestCase {
 
     function test_1_sectionListsRowsAndTheTagGoesOnceOpened() {
         const host = createTemporaryObject(sectionComponent, test)
+        waitForRendering(host)
         const rows = findAll(host, "family-row-", []).filter(r => r.objectName.indexOf("badge") < 0)
         compare(rows.map(r => r.objectName), ["family-row-adhkar", "family-row-sadafiyyah", "family-row-tilawa", "family-row-hisn"])
         compare(find(find(host, "family-row-sadafiyyah"), "family-row-badge").text, "هذا التطبيق")
