@@ -38,7 +38,8 @@ Column {
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 24
                 font.weight: 800
-                lineHeight: 1.25
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 30.0
             }
             Item { width: 1; height: 4 }
             Text {
@@ -50,7 +51,8 @@ Column {
                 color: AppColors.textSecondary
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 14
-                lineHeight: 1.5
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 21.0
             }
             Item {
                 width: 1
@@ -59,6 +61,7 @@ Column {
             }
             FamilyBadge {
                 id: headBadge
+                anchors.left: parent.left
                 objectName: "family-header-badge"
                 visible: header.page.isThisSystem || header.page.beta
                 text: header.page.isThisSystem ? "هذا التطبيق" : "تجريبي"
@@ -66,6 +69,7 @@ Column {
             }
             FamilyStorePill {
                 id: primaryPill
+                anchors.left: parent.left
                 visible: !headBadge.visible && header.page.primaryLink.store !== undefined
                 primary: true
                 link: header.page.primaryLink
@@ -86,7 +90,8 @@ Column {
         color: AppColors.textSecondary
         font.family: AppTheme.current.font.family
         font.pixelSize: 14
-        lineHeight: 1.5
+        lineHeightMode: Text.FixedHeight
+        lineHeight: 21.0
     }
 
     Item { width: 1; height: 18; visible: otherLinks.visible }
@@ -98,13 +103,16 @@ Column {
         spacing: 8
         Text {
             objectName: "family-other-links-label"
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: header.page.otherLinksLabel
             textFormat: Text.PlainText
             color: AppColors.textSecondary
             font.family: AppTheme.current.font.family
             font.pixelSize: 13
             font.weight: 700
-            lineHeight: 1.3
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 16.9
         }
         Flow {
             width: parent.width

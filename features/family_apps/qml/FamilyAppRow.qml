@@ -54,7 +54,8 @@ Item {
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 16
                 font.weight: 600
-                lineHeight: 1.35
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 21.6
             }
             FamilyBadge {
                 objectName: "family-row-badge"
@@ -73,7 +74,8 @@ Item {
             color: AppColors.textSecondary
             font.family: AppTheme.current.font.family
             font.pixelSize: 13
-            lineHeight: 1.5
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 19.5
         }
     }
 

@@ -51,7 +51,8 @@ Rectangle {
         font.family: AppTheme.current.font.family
         font.pixelSize: 17
         font.weight: 700
-        lineHeight: 1.3
+        lineHeightMode: Text.FixedHeight
+        lineHeight: 22.1
     }
 
     SafeAreaEdgeFades {
@@ -107,7 +108,8 @@ Rectangle {
                         color: AppColors.textPrimary
                         font.family: AppTheme.current.font.family
                         font.pixelSize: 14
-                        lineHeight: 1.7
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: 23.8
                     }
                     Item { width: 1; height: 14; visible: pageState.features.length > 0 }
                     Repeater {

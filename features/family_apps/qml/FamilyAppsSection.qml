@@ -24,7 +24,8 @@ Column {
             font.family: AppTheme.current.font.family
             font.pixelSize: 13
             font.weight: 700
-            lineHeight: 1.3
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 16.9
         }
         NewTag {
             objectName: "family-apps-new"

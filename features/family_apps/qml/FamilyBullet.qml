@@ -30,6 +30,7 @@ Item {
         color: AppColors.textPrimary
         font.family: AppTheme.current.font.family
         font.pixelSize: 14
-        lineHeight: 1.55
+        lineHeightMode: Text.FixedHeight
+        lineHeight: 21.7
     }
 }

@@ -12,6 +12,8 @@ Item {
     property real cornerRadius: 16
     property bool outline: true
     readonly property bool shown: picture.ready
+    // No file, or one that did not decode (deleted, so the next view fetches it again).
+    readonly property bool missing: file.missing
 
     FamilyShotSource {
         id: file

@@ -16,7 +16,9 @@ TestCase {
     width: 900
     height: 1100
 
+    // Right to left, as in the Arabic settings.
     Component { id: sectionComponent; Rectangle { width: 600; height: 520; color: AppColors.background
+        LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true
         property alias section: inner
         FamilyAppsSection { id: inner; x: 24; y: 24; width: 552 } } }
     Component { id: screenComponent; FamilyAppScreen { width: test.width; height: test.height } }
@@ -170,22 +172,23 @@ TestCase {
     }
 
     function test_undecodableShotIsFetchedAgain() {
-        const before = family.requests("/apps/sadafiyyah-tilawa/1.webp")
         let screen = openScreen("tilawa")
         const shot = () => findAll(find(screen, "family-shots"), "family-shot-", []).find(s => s.objectName === "family-shot-0")
-        tryVerify(() => family.requests("/apps/sadafiyyah-tilawa/1.webp") === before + 1, 10000)
-        wait(300)
+        tryVerify(() => shot().missing, 10000)
         verify(!shot().shown)
+        const fetched = family.requests("/apps/sadafiyyah-tilawa/1.webp")
+        verify(fetched >= 1)
         screen.destroy()
         screen = openScreen("tilawa")
-        tryVerify(() => family.requests("/apps/sadafiyyah-tilawa/1.webp") === before + 2, 10000)
+        tryVerify(() => family.requests("/apps/sadafiyyah-tilawa/1.webp") === fetched + 1, 10000)
+        tryVerify(() => shot().missing, 10000)
         screen.destroy()
     }
 
-    function test_screenshots_data() {
+    function test_2_screenshots_data() {
         return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
     }
-    function test_screenshots(data) {
+    function test_2_screenshots(data) {
         family.useDark(data.dark)
         const host = createTemporaryObject(sectionComponent, test)
         waitForRendering(host)
