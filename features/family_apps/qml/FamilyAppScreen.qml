@@ -45,6 +45,7 @@ Rectangle {
     }
 
     component Heading: Text {
+        width: parent ? parent.width : 0
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         color: AppColors.textPrimary
@@ -125,8 +126,9 @@ Rectangle {
                     width: body.width - 2 * root.sideInset
                     Item { width: 1; height: 28 }
                     Row {
+                        width: parent.width
                         spacing: 8
-                        Heading { id: whatsNewHeading; text: "ما الجديد" }
+                        Heading { id: whatsNewHeading; width: implicitWidth; text: "ما الجديد" }
                         Text {
                             objectName: "family-version"
                             visible: !pageState.isThisSystem && text.length > 0

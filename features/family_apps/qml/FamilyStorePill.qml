@@ -14,8 +14,6 @@ Rectangle {
     property var open: null
 
     objectName: "family-pill-" + (link.store || "")
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
     implicitWidth: content.implicitWidth + 2 * (primary ? 18 : 11)
     implicitHeight: content.implicitHeight + 2 * (primary ? 9 : 6)
     width: implicitWidth
@@ -36,6 +34,7 @@ Rectangle {
     Row {
         id: content
         anchors.centerIn: parent
+        LayoutMirroring.enabled: false
         spacing: pill.primary ? 8 : 5
         // The brand glyphs are in the icon font's brands set.
         Text {

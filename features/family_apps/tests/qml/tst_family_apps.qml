@@ -202,8 +202,14 @@ TestCase {
             }
             wait(250)
             waitForRendering(screen)
-            if (family.shotDir.length > 0)
+            if (family.shotDir.length > 0) {
                 grabImage(screen).save(family.shotDir + "/family-page-" + id + "-" + data.tag + ".png")
+                screen.flickable.contentY = screen.flickable.contentHeight - screen.flickable.height
+                wait(50)
+                waitForRendering(screen)
+                grabImage(screen).save(family.shotDir + "/family-page-" + id + "-end-" + data.tag + ".png")
+                screen.flickable.contentY = 0
+            }
             if (id === "adhkar") {
                 screen.openViewer(0)
                 tryVerify(() => screen.viewer !== null && screen.viewer.opened)
