@@ -1,12 +1,11 @@
 #include "features/family_apps/family_app_page_state.h"
 
 #include "core/assets/asset_bundle.h"
+#include "core/async/when_finished.h"
 #include "core/numerals/numerals.h"
 #include "features/family_apps/family_apps.h"
 #include "features/family_apps/family_shot_cache.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QPointer>
 
 namespace sq {
 
@@ -150,13 +149,18 @@ void FamilyShotSource::setUrl(const QUrl& url)
         emit sourceChanged();
     if (url.isEmpty())
         return;
-    QPointer<FamilyShotSource> self(this);
-    FamilyShotCache::shared().file(url).then(QCoreApplication::instance(), [self, serial](const QString& path) {
-        if (!self || serial != self->m_serial)
+    whenFinished(this, FamilyShotCache::shared().file(url), [serial](FamilyShotSource& self, QFuture<QString> done) {
+        if (serial != self.m_serial)
             return;
-        self->m_source = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
-        self->m_missing = path.isEmpty();
-        emit self->sourceChanged();
+        QString path;
+        try {
+            if (done.resultCount() > 0)
+                path = done.result();
+        } catch (...) {
+        }
+        self.m_source = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+        self.m_missing = path.isEmpty();
+        emit self.sourceChanged();
     });
 }
 

@@ -6,37 +6,43 @@ namespace sq {
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+struct FamilyStoreFacts
+{
+    const char* label;
+    int glyph;
+    const char* name;
+};
+
+// By FamilyStore, in its order.
+constexpr FamilyStoreFacts kFamilyStores[] = {
+    {"App Store", 0xF179, "appStore"},         // apple
+    {"Mac App Store", 0xF179, "macAppStore"},  // apple
+    {"Google Play", 0xF3AB, "googlePlay"},     // google-play
+    {"Windows", 0xF3CA, "windows"},            // windows
+};
+
+const FamilyStoreFacts& familyStoreFacts(FamilyStore store)
+{
+    return kFamilyStores[static_cast<int>(store)];
+}
+
+} // namespace
+
 QString familyStoreLabel(FamilyStore store)
 {
-    switch (store) {
-    case FamilyStore::appStore: return u"App Store"_s;
-    case FamilyStore::macAppStore: return u"Mac App Store"_s;
-    case FamilyStore::googlePlay: return u"Google Play"_s;
-    case FamilyStore::windows: return u"Windows"_s;
-    }
-    return {};
+    return QString::fromLatin1(familyStoreFacts(store).label);
 }
 
 int familyStoreGlyph(FamilyStore store)
 {
-    switch (store) {
-    case FamilyStore::appStore:
-    case FamilyStore::macAppStore: return 0xF179; // apple
-    case FamilyStore::googlePlay: return 0xF3AB;  // google-play
-    case FamilyStore::windows: return 0xF3CA;     // windows
-    }
-    return 0;
+    return familyStoreFacts(store).glyph;
 }
 
 QString familyStoreName(FamilyStore store)
 {
-    switch (store) {
-    case FamilyStore::appStore: return u"appStore"_s;
-    case FamilyStore::macAppStore: return u"macAppStore"_s;
-    case FamilyStore::googlePlay: return u"googlePlay"_s;
-    case FamilyStore::windows: return u"windows"_s;
-    }
-    return {};
+    return QString::fromLatin1(familyStoreFacts(store).name);
 }
 
 QList<QUrl> FamilyAppInfo::shotUrls(const QUrl& webBase) const

@@ -1,9 +1,8 @@
 #include "features/family_apps/family_shot_image.h"
 
 #include "core/async/run_in_worker.h"
+#include "core/async/when_finished.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QPointer>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -102,29 +101,24 @@ void FamilyShotImage::decode()
         m_status = Status::Loading;
         emit statusChanged();
     }
-    // The application is the continuation's context: the item may be gone when the decode ends
-    // (a context destroyed first is a fault in this Qt), and `self` tells.
-    QPointer<FamilyShotImage> self(this);
-    runInWorker(QStringLiteral("family shot decode"), [path, pixelWidth] { return decodeFamilyShot(path, pixelWidth); })
-        .then(QCoreApplication::instance(), [self, serial, pixelWidth](const QImage& image) {
-            if (!self || serial != self->m_serial)
-                return;
-            self->m_decodingFor = 0;
-            self->m_image = image;
-            self->m_decodedFor = pixelWidth;
-            self->m_status = image.isNull() ? Status::Error : Status::Ready;
-            emit self->statusChanged();
-            self->update();
-        })
-        .onFailed(QCoreApplication::instance(), [self, serial] {
-            if (!self || serial != self->m_serial)
-                return;
-            self->m_decodingFor = 0;
-            self->m_image = QImage();
-            self->m_status = Status::Error;
-            emit self->statusChanged();
-            self->update();
-        });
+    // The item may be gone when the decode ends; then nothing is done.
+    whenFinished(this, runInWorker(QStringLiteral("family shot decode"), [path, pixelWidth] { return decodeFamilyShot(path, pixelWidth); }),
+                 [serial, pixelWidth](FamilyShotImage& self, QFuture<QImage> done) {
+                     if (serial != self.m_serial)
+                         return;
+                     QImage image;
+                     try {
+                         if (done.resultCount() > 0)
+                             image = done.result();
+                     } catch (...) {
+                     }
+                     self.m_decodingFor = 0;
+                     self.m_image = image;
+                     self.m_decodedFor = image.isNull() ? 0 : pixelWidth;
+                     self.m_status = image.isNull() ? Status::Error : Status::Ready;
+                     emit self.statusChanged();
+                     self.update();
+                 });
 }
 
 void FamilyShotImage::paint(QPainter* painter)
