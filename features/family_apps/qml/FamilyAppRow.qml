@@ -20,8 +20,7 @@ Item {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.leftMargin: row.LayoutMirroring.enabled ? 0 : 74
-        anchors.rightMargin: row.LayoutMirroring.enabled ? 74 : 0
+        anchors.leftMargin: 74
         height: 0.6
         color: AppColors.border
     }
@@ -45,6 +44,7 @@ Item {
         spacing: 2
 
         Row {
+            width: parent.width
             spacing: 8
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -13,7 +13,8 @@ Column {
     spacing: 8
 
     Row {
-        x: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         spacing: 8
         Text {
             objectName: "family-apps-title"

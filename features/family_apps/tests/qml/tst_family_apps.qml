@@ -191,6 +191,7 @@ TestCase {
     function test_2_screenshots(data) {
         family.useDark(data.dark)
         const host = createTemporaryObject(sectionComponent, test)
+        wait(300) // the icons are decoded off the interface thread
         waitForRendering(host)
         if (family.shotDir.length > 0)
             grabImage(host).save(family.shotDir + "/family-section-" + data.tag + ".png")
