@@ -20,6 +20,7 @@
 #include "features/quran_shell/shell_navigation.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
+#include "features/quran_audio/playlists/playlist_navigation.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 #include "packages/quran_audio/reciter_portraits.h"
 
@@ -118,6 +119,9 @@ void GlobalBinding::dependencies()
             return AppNavigator::instance()->pushScreen(screen, properties);
         },
         [] { return AppNavigator::instance()->popToFirst(); },
+    });
+    PlaylistNavigation::setPusher([](QQmlComponent* screen, const QVariantMap& properties) {
+        return AppNavigator::instance()->pushScreen(screen, properties);
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Which view the audio gallery window shows (SQ_GALLERY_AUDIO_VIEW): "player" shows the
-// reader's player card and band over the registered engine, anything else the console.
+// reader's player card and band over the registered engine, "queue" the card with the play
+// queue sheet open, "playlists" the playlists screen, anything else the console.
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

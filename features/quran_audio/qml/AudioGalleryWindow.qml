@@ -1,18 +1,55 @@
 import QtQuick
+import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.QuranAudio
 
 // The audio console alone in a window, shown in test mode with SQ_GALLERY=audio; with
-// SQ_GALLERY_AUDIO_VIEW=player, the reader's player: the desktop card and the band.
+// SQ_GALLERY_AUDIO_VIEW=player, the reader's player: the desktop card and the band; with
+// "queue", the card with the play queue sheet open over it; with "playlists", the playlists
+// screen in a page stack of its own.
 Window {
     width: 1280
     height: 860
     visible: true
     title: "مصحف الصدفية"
     color: AppColors.background
+    readonly property bool consoleShown: ["player", "queue", "playlists"].indexOf(ListeningGallery.view) < 0
     AudioConsole {
         anchors.fill: parent
-        visible: ListeningGallery.view !== "player"
+        visible: parent.consoleShown
+    }
+    Loader {
+        anchors.fill: parent
+        active: ListeningGallery.view === "queue"
+        sourceComponent: Item {
+            id: queueView
+            BottomBarQuranPlayer {
+                x: parent.width - width - 40
+                y: 40
+                width: 340
+                readerSurah: 1
+                readerSurahName: "الفاتحة"
+            }
+            StackView {
+                id: queueStack
+                anchors.fill: parent
+                Component.onCompleted: PlaylistSheets.fallbackStack = queueStack
+            }
+            Timer {
+                interval: 300
+                running: true
+                onTriggered: PlaylistSheets.showQuranQueueSheet(queueView)
+            }
+        }
+    }
+    Loader {
+        anchors.fill: parent
+        active: ListeningGallery.view === "playlists"
+        sourceComponent: StackView {
+            id: playlistsStack
+            initialItem: QuranPlaylistsScreen {}
+            Component.onCompleted: PlaylistSheets.fallbackStack = playlistsStack
+        }
     }
     Loader {
         anchors.fill: parent

@@ -10,6 +10,7 @@
 #include "core/audio/testing/fake_audio_player.h"
 #include "features/quran_audio/audio_recovery_panel.h"
 #include "features/quran_audio/tests/player_qml_setup.h"
+#include "features/quran_audio/tests/playlists_qml_setup.h"
 #include "packages/quran_audio/quran_audio_metadata_repository.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
@@ -124,6 +125,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("audioHooks"), hooks);
     engine->rootContext()->setContextProperty(QStringLiteral("recoveryPanel"), hooks->panel());
     engine->rootContext()->setContextProperty(QStringLiteral("playerHooks"), new sq::testing::PlayerQmlHooks(engine));
+    engine->rootContext()->setContextProperty(QStringLiteral("playlistHooks"), new sq::testing::PlaylistQmlHooks(engine));
 }
 
 #include "audio_qml_setup.moc"

@@ -3,7 +3,8 @@ import Qirfa.QuranAudio
 
 // The reader's recitation player. With `band` (the phone reader, which gives the armed and
 // expanded flags) the draggable band inside its presence; without, the desktop mini card
-// (its not-set-up form when no engine is registered).
+// (its not-set-up form when no engine is registered). Its queue button opens the play queue
+// sheet.
 Item {
     id: host
     property bool band: false
@@ -34,7 +35,10 @@ Item {
         onExpandedChanged: if (host.expanded !== expanded) host.expanded = expanded
         onSetupRequested: host.setupRequested()
         onSettingsRequested: host.settingsRequested()
-        onQueueRequested: host.queueRequested()
+        onQueueRequested: {
+            host.queueRequested()
+            PlaylistSheets.showQuranQueueSheet(host)
+        }
         onToastRequested: (text, icon) => host.toastRequested(text, icon)
     }
     onExpandedChanged: playerState.expanded = expanded

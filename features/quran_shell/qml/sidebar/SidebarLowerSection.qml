@@ -51,7 +51,6 @@ Item {
             readerSurahName: reader ? reader.surahName : ""
             onSetupRequested: DesktopReaderCommands.requestAudioDownloads()
             onSettingsRequested: DesktopReaderCommands.requestReaderSettings()
-            onQueueRequested: queueSheet.open()
             onToastRequested: (text, icon) => AppToast.show(section, text)
         }
         SidebarNearbyMarks {
@@ -59,10 +58,6 @@ Item {
             onOpened: section.shellState.applyPageIndex(0)
             onSeeAllRequested: section.shellState.applyPageIndex(3)
         }
-    }
-
-    QuranQueueSheet {
-        id: queueSheet
     }
 
     SidebarBrowser {

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Layouts
+import Qirfa.Theme
+import Qirfa.Kit
+import "PlaylistIcons.js" as Icons
+
+// One playlist on the playlists screen: its name over its subtitle, a play button
+// ("تشغيل القائمة", off for an empty playlist) and a chevron; a tap elsewhere opens it.
+Rectangle {
+    id: card
+    // {id, name, subtitle, canPlay}
+    property var entry: ({})
+    property var playAction: null
+    property var openAction: null
+
+    implicitHeight: 70
+    radius: 18
+    color: AppColors.card
+    border.color: AppColors.border
+    Accessible.role: Accessible.Button
+    Accessible.name: entry.name || ""
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: if (typeof card.openAction === "function") card.openAction()
+    }
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 16
+        spacing: 10
+        Column {
+            Layout.fillWidth: true
+            spacing: 3
+            Text {
+                width: parent.width
+                text: card.entry.name || ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: AppColors.textPrimary
+                font.family: AppTheme.current.font.family
+                font.pixelSize: 15
+                font.weight: 800
+            }
+            Text {
+                objectName: "playlistSubtitle"
+                width: parent.width
+                text: card.entry.subtitle || ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: AppColors.textSecondary
+                font.family: AppTheme.current.font.family
+                font.pixelSize: 12.5
+            }
+        }
+        QirfaAdaptiveIconButton {
+            objectName: "playlistPlay"
+            glyph: Icons.glyph("play")
+            iconSize: 14
+            diameter: 38
+            tooltip: "تشغيل القائمة"
+            color: card.entry.canPlay ? AppColors.accent : AppColors.textSecondary
+            opacity: card.entry.canPlay ? 1 : 0.5
+            pressAction: card.entry.canPlay ? function () { if (typeof card.playAction === "function") card.playAction() } : null
+        }
+        FaIcon {
+            glyph: Icons.glyph("chevronLeft")
+            size: 12
+            color: AppColors.textSecondary
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The two display labels of one play-queue item, as the queue sheet, the playlist views and
+// the add-to-playlist sheet show them.
+
+#include "packages/quran_audio/quran_audio_playback_state.h"
+
+#include <QtCore/QString>
+
+namespace sq {
+
+class QuranController;
+class QuranAudioSourceProvider;
+
+struct QueueItemLabels
+{
+    QString reciter;
+    QString surah;
+    bool operator==(const QueueItemLabels&) const = default;
+};
+
+// Whether a recitation id names a tafsir voice: it begins with "tafsir_".
+bool isTafsirVoiceId(const QString& id);
+
+// Surah: the controller's vocalised name (without one, the number in plain digits), with
+// "تفسير " before it for a tafsir voice (the recitation's flag, else the id's prefix).
+// Reciter: the recitation's Arabic name, else the item's id. Either source may be null.
+QueueItemLabels queueItemLabels(const QuranQueueItem& item, const QuranController* controller,
+                                const QuranAudioSourceProvider* provider);
+// The same over the registered controller and, when the playback service is registered, the
+// registered source provider.
+QueueItemLabels queueItemLabels(const QuranQueueItem& item);
+
+} // namespace sq
