@@ -1,8 +1,8 @@
 #include "features/quran_audio/playlists/queue_item_labels.h"
 
 #include "core/registry/service_registry.h"
+#include "features/quran_audio/playlists/playlist_services.h"
 #include "features/quran/controller/quran_controller.h"
-#include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
 #include "packages/quran_audio/quran_audio_units.h"
 
@@ -37,7 +37,7 @@ QueueItemLabels queueItemLabels(const QuranQueueItem& item)
     ServiceRegistry& registry = ServiceRegistry::global();
     const QuranController* controller = registry.tryFind<QuranController>();
     const QuranAudioSourceProvider* provider =
-        registry.isRegistered<QuranAudioService>() ? registry.tryFind<QuranAudioSourceProvider>() : nullptr;
+        playlistAudioService() ? registry.tryFind<QuranAudioSourceProvider>() : nullptr;
     return queueItemLabels(item, controller, provider);
 }
 

@@ -27,8 +27,8 @@ bool isTafsirVoiceId(const QString& id);
 // Reciter: the recitation's Arabic name, else the item's id. Either source may be null.
 QueueItemLabels queueItemLabels(const QuranQueueItem& item, const QuranController* controller,
                                 const QuranAudioSourceProvider* provider);
-// The same over the registered controller and, when the playback service is registered, the
-// registered source provider.
+// The same over the registered controller and, when there is a playback service
+// (playlistAudioService()), the registered source provider.
 QueueItemLabels queueItemLabels(const QuranQueueItem& item);
 
 } // namespace sq

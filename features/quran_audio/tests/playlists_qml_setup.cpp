@@ -57,7 +57,8 @@ void PlaylistQmlHooks::noEngine()
 
 QString PlaylistQmlHooks::voice() const
 {
-    return m_service->voiceId();
+    // Not the engine's voice, which follows whatever a test played last.
+    return QuranAudioService::defaultVoiceId();
 }
 
 void PlaylistQmlHooks::playQueue(int count, int current)

@@ -49,18 +49,20 @@ Flickable {
             title: "أضف إلى قائمة"
             closeAction: function () { Kit.close(body) }
         }
-        Row {
+        RowLayout {
             objectName: "addItemLine"
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 0
             readonly property bool tafsir: add.surahLabel.startsWith("تفسير ")
             InlineSurahName {
+                Layout.alignment: Qt.AlignBaseline
                 visible: !parent.tafsir
                 number: Math.max(1, add.surah)
                 size: 14
                 color: AppColors.textSecondary
             }
             Text {
+                Layout.alignment: Qt.AlignBaseline
                 text: (parent.tafsir ? add.surahLabel : "") + " · " + add.reciterLabel
                 textFormat: Text.PlainText
                 color: AppColors.textSecondary

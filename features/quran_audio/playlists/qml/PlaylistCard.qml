@@ -37,6 +37,7 @@ Rectangle {
                 width: parent.width
                 text: card.entry.name || ""
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 color: AppColors.textPrimary
@@ -49,11 +50,12 @@ Rectangle {
                 width: parent.width
                 text: card.entry.subtitle || ""
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 color: AppColors.textSecondary
                 font.family: AppTheme.current.font.family
-                font.pixelSize: 12.5
+                font.pixelSize: 13
             }
         }
         QirfaAdaptiveIconButton {

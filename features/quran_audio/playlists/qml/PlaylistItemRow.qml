@@ -45,6 +45,9 @@ Item {
                 height: 26
                 SurahNameGlyph {
                     anchors.fill: parent
+                    // Its own right alignment, which mirroring would turn.
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
                     visible: !row.entry.tafsir
                     number: row.entry.tafsir ? 0 : (row.entry.surah || 0)
                     size: 15
@@ -59,6 +62,7 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                     text: row.entry.surahLabel || ""
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     color: AppColors.textPrimary
                     font.family: AppTheme.current.font.family
@@ -69,6 +73,7 @@ Item {
                 width: parent.width
                 text: row.entry.reciterLabel || ""
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 color: AppColors.textSecondary

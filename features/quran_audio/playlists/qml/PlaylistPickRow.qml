@@ -36,6 +36,7 @@ Rectangle {
             Layout.fillWidth: true
             text: row.entry.name || ""
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             maximumLineCount: 1
             color: AppColors.textPrimary

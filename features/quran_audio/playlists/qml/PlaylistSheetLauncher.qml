@@ -20,6 +20,15 @@ QtObject {
     readonly property Component playlistsScreen: Component { QuranPlaylistsScreen {} }
     readonly property Component playlistScreen: Component { QuranPlaylistScreen {} }
 
+    // Through the root navigator, else onto the fallback stack.
+    function push(component, properties, fallbackStack) {
+        if (PlaylistNavigation.pushScreen(component, properties))
+            return true
+        if (!fallbackStack)
+            return false
+        fallbackStack.push(component, properties)
+        return true
+    }
     // The shared store loaded; the promise settles once it is.
     function loadStore() {
         return new Promise((resolve) => {

@@ -53,12 +53,7 @@ QtObject {
         }))
     }
     function push(component, properties) {
-        if (PlaylistNavigation.pushScreen(component, properties))
-            return true
-        if (!fallbackStack)
-            return false
-        fallbackStack.push(component, properties)
-        return true
+        return shared().push(component, properties, fallbackStack)
     }
     function openPlaylists(context) {
         return push(shared().playlistsScreen, {})

@@ -35,6 +35,9 @@ Rectangle {
                 height: 28
                 SurahNameGlyph {
                     anchors.fill: parent
+                    // Its own right alignment, which mirroring would turn.
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
                     visible: !card.entry.tafsir
                     number: card.entry.tafsir ? 0 : (card.entry.surah || 0)
                     size: 16
@@ -50,6 +53,7 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                     text: card.entry.surahLabel || ""
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     color: AppColors.textPrimary
                     font.family: AppTheme.current.font.family
@@ -61,6 +65,7 @@ Rectangle {
                 width: parent.width
                 text: card.entry.reciterLabel || ""
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 color: AppColors.textSecondary
@@ -70,7 +75,8 @@ Rectangle {
         }
         Text {
             objectName: "queuePosition"
-            text: card.entry.position || ""
+            // Isolated left to right, so it reads "1 / 114" in the right-to-left row.
+            text: "\u2066" + (card.entry.position || "") + "\u2069"
             textFormat: Text.PlainText
             color: AppColors.textSecondary
             font.family: AppTheme.current.font.family

@@ -40,6 +40,7 @@ Item {
             Layout.fillWidth: true
             text: row.entry.surahLabel || ""
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             maximumLineCount: 1
             color: AppColors.textPrimary

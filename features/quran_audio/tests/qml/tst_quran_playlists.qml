@@ -112,7 +112,7 @@ TestCase {
     function test_thirtyOneUpcoming() {
         playlistHooks.playQueue(32, 0)
         const body = openQueueSheet()
-        tryCompare(child(body, "queuePosition"), "text", "1 / 32")
+        tryCompare(child(child(body, "queueNowPlaying"), "queuePosition"), "text", "\u20661 / 32\u2069")
         compare(child(body, "queueHeadingCount").text, "31 في الانتظار")
         compare(child(body, "queueRemainder").text, "و1 بعدها")
         verify(findChild(body, "queueRow29"))
@@ -146,7 +146,8 @@ TestCase {
         let dialog = nameDialog()
         mouseClick(findChild(dialog.contentItem, "playlistNameCancel"))
         tryVerify(() => KitWindow.topRoute() !== dialog)
-        wait(50)
+        // The closing dialog is modal until it has gone.
+        wait(400)
         compare(playlistHooks.playlistCount(), 0)
 
         // Saved with an empty field: the default name.
@@ -172,6 +173,7 @@ TestCase {
     function test_playlistsScreen() {
         stack.push(playlistsScreenComponent)
         const screen = stack.currentItem
+        tryCompare(stack, "busy", false)
         tryVerify(() => screen.model.loaded)
         verify(findChild(screen, "playlistsEmptyShelf").visible)
         shoot("playlists_empty")
@@ -193,12 +195,17 @@ TestCase {
         compare(screen.model.playlists[0].name, "قائمة")
     }
 
+    function openedPlaylist(id) {
+        PlaylistSheets.openPlaylist(testCase, id)
+        tryVerify(() => stack.currentItem && stack.currentItem.objectName === "quranPlaylistScreen")
+        tryCompare(stack, "busy", false)
+        return stack.currentItem
+    }
+
     function test_onePlaylist() {
         playlistHooks.seedPlaylists()
         const id = playlistHooks.playlistId(1)
-        PlaylistSheets.openPlaylist(testCase, id)
-        tryVerify(() => stack.currentItem && stack.currentItem.objectName === "quranPlaylistScreen")
-        const screen = stack.currentItem
+        const screen = openedPlaylist(id)
         compare(screen.playlistId, id)
         verify(findChild(screen, "playlistItem2"))
         shoot("playlist_one")
@@ -218,9 +225,7 @@ TestCase {
     function test_emptyPlaylistDoesNotPlay() {
         playlistHooks.seedPlaylists()
         const id = playlistHooks.playlistId(4)
-        PlaylistSheets.openPlaylist(testCase, id)
-        tryVerify(() => stack.currentItem && stack.currentItem.objectName === "quranPlaylistScreen")
-        const screen = stack.currentItem
+        const screen = openedPlaylist(id)
         verify(findChild(screen, "playlistNoItems").visible)
         mouseClick(findChild(screen, "playlistPlayAll"))
         wait(50)
@@ -230,9 +235,7 @@ TestCase {
     function test_deleteAfterConfirmation() {
         playlistHooks.seedPlaylists()
         const id = playlistHooks.playlistId(0)
-        PlaylistSheets.openPlaylist(testCase, id)
-        tryVerify(() => stack.currentItem && stack.currentItem.objectName === "quranPlaylistScreen")
-        mouseClick(findChild(stack.currentItem, "playlistDelete"))
+        mouseClick(findChild(openedPlaylist(id), "playlistDelete"))
         let alert = null
         tryVerify(() => (alert = KitWindow.topRoute()) !== null)
         tryCompare(alert, "progress", 1)
