@@ -25,8 +25,12 @@ PlaylistQmlHooks::PlaylistQmlHooks(QObject* parent)
     ServiceRegistry& registry = ServiceRegistry::global();
     m_store = registry.tryFind<QuranPlaylistStore>();
     if (!m_store) {
+        // The store outlives every engine the runner makes (one per test file), and so do
+        // its clock and its preferences.
+        static ManualClock* storeClock = new ManualClock(1'000'000);
+        static MemoryPreferenceStore* storePrefs = new MemoryPreferenceStore;
         m_store = &registry.put(std::make_unique<QuranPlaylistStore>(
-            m_clock, [this] { return QtFuture::makeReadyFuture<PreferenceStore*>(&m_prefs); }));
+            *storeClock, [] { return QtFuture::makeReadyFuture<PreferenceStore*>(storePrefs); }));
     }
     connect(m_store, &QuranPlaylistStore::changed, this, [this] {
         ++m_revision;

@@ -62,7 +62,6 @@ private:
     std::unique_ptr<QuranAudioSourceProvider> m_provider;
     FallbackQuranAudioMetadataRepository m_timings;
     std::unique_ptr<QuranAudioService> m_service;
-    MemoryPreferenceStore m_prefs;
     QuranPlaylistStore* m_store = nullptr;
     int m_revision = 0;
 };
