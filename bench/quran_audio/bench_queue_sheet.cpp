@@ -136,7 +136,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_QueueSheetFirstFrame/manual_time", "BM_EmptySheetFirstFrame/manual_time");
+    reporter.printRatio("BM_QueueSheetFirstFrame/iterations:20/manual_time",
+                       "BM_EmptySheetFirstFrame/iterations:20/manual_time");
     setPlaylistAudioServiceForTesting(nullptr);
     g_queueWindow.reset();
     benchmark::Shutdown();
