@@ -5,6 +5,8 @@
 
 #include <QtCore/QObject>
 
+#include <optional>
+
 namespace sq {
 
 class DoreWordTimingRepository;
@@ -30,6 +32,9 @@ class TafsirAudioController : public QObject
 public:
     explicit TafsirAudioController(QuranAudioService& playback);
     QuranAudioService& playback() const { return m_playback; }
+    // The tafsir catalogue offers no voice yet, and no tafsir voice is current.
+    bool offersVoices() const { return false; }
+    std::optional<int> nowPlayingSurah() const { return std::nullopt; }
 
 private:
     QuranAudioService& m_playback;

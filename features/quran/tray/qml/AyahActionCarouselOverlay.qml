@@ -26,8 +26,13 @@ Item {
     // The window's size (its shape decides where the rail goes); the window's own by default.
     property size windowSize: tray.Window.window ? Qt.size(tray.Window.window.width, tray.Window.window.height)
                                                  : Qt.size(0, 0)
-    // The rail's actions: {glyph, label, run}.
+    // No longer read: the quick rail calls the host's actions itself.
     property var railActions: []
+    // A selected word that can be played (the play menu and the hold), its text and whether
+    // its position in the ayah is known (the printed word then stands in the card).
+    property bool playableWord: false
+    property string selectedWordText: ""
+    property bool hasWordPosition: false
     property Component wordStrip: null
     // The host: a word switch at a global point (true when taken), the dismissal, the copy.
     property var switchWordAt: null
@@ -81,11 +86,27 @@ Item {
         onSpringInRequested: tray.springIn()
         onCloseRequested: (slideOut, velocity) => tray.leave()
     }
+    TrayRailState {
+        id: railState
+        overlay: state
+        host: tray.hostActions
+        playableWord: tray.playableWord
+        selectedWordText: tray.selectedWordText
+        onCopyRequested: (text, toast) => { if (typeof tray.copyText === "function") tray.copyText(text, toast) }
+        onChooseToolsRequested: TrayToolSheets.choosePinned(tray)
+    }
+    TrayListeningState {
+        id: listenState
+        rail: railState
+        hasWordPosition: tray.hasWordPosition
+    }
     TrayCardKit {
         id: cardKit
         overlay: state
         copyText: tray.copyText
         host: tray.hostActions
+        rail: railState
+        listening: listenState
     }
 
     function springIn() {
@@ -223,15 +244,15 @@ Item {
             edgeToEdge: state.edgeToEdge
             anchorY: tray.anchorRect.y + tray.anchorRect.height / 2
             rise: state.rise
-            TrayRailStandIn {
+            TrayQuickRail {
                 x: tray.withFirstCard
                 opacity: tray.withFirstCardOpacity
                 visible: opacity > 0
+                enabled: tray.withFirstCardOpacity > 0.5
                 width: parent.width
                 height: state.railHeight
                 kit: cardKit
-                actions: tray.railActions
-                joined: state.railJoinedOnTop
+                joined: state.railJoinedOnTop && !state.fullTray
             }
             AyahTrayGrabBand {
                 id: grabBand
@@ -247,7 +268,7 @@ Item {
             }
         }
         // The rail of the wide form and the side panel.
-        TrayRailStandIn {
+        TrayQuickRail {
             objectName: "trayWideRail"
             visible: (state.form === "wide" || state.form === "side") && !state.railInsideFirstCard
             readonly property rect place: state.form === "side" ? state.panelRailRect : state.railRect
@@ -258,11 +279,13 @@ Item {
             height: place.height
             opacity: tray.presence * tray.withFirstCardOpacity
             kit: cardKit
-            actions: tray.railActions
-            joined: state.railJoinedOnTop
+            joined: state.railJoinedOnTop && !state.fullTray
         }
-        // The rail menus' slot: empty until the rail has menus.
-        Item { objectName: "trayMenuLayer"; anchors.fill: parent; enabled: false }
+        // The rail menus, over everything else.
+        TrayMenuLayer {
+            anchors.fill: parent
+            kit: cardKit
+        }
     }
 
     Component {
@@ -300,9 +323,10 @@ Item {
                 Loader {
                     property int page: 0
                     readonly property var tool: tray.overlay.tools[Math.max(0, page - 1)]
-                    sourceComponent: tool && tool.merged ? mergedCard : plainCard
+                    sourceComponent: tool && tool.merged ? mergedCard : tool && tool.name === "audio" ? listenCard : plainCard
                     onLoaded: item.page = Qt.binding(() => page)
                     Component { id: mergedCard; TrayMergedCard { kit: cardKit } }
+                    Component { id: listenCard; TrayListeningCard { kit: cardKit } }
                     Component { id: plainCard; TrayStudyStandInCard { kit: cardKit } }
                 }
             }

@@ -12,6 +12,9 @@ QtObject {
     property var copyText: null
     // The host's ayah actions (the reader's), called by name; none in a gallery.
     property QtObject host: null
+    // The quick rail's and the listening card's states.
+    property TrayRailState rail: null
+    property TrayListeningState listening: null
     readonly property bool compact: overlay ? overlay.compact : true
     readonly property bool dark: AppColors.isDark
     readonly property color card: AppColors.card

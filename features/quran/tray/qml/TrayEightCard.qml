@@ -10,7 +10,7 @@ import Qirfa.Quran.TrayTools
 TrayCarouselCard {
     id: card
     property Component wordStrip: null
-    readonly property var model_: { overlay.toolsRevision; AppColors.chrome; return overlay.eightCard(width, Math.max(0, height - head.height)) }
+    readonly property var model_: { overlay.toolsRevision; AppColors.chrome; return overlay.eightCard(width, Math.max(0, height - head.height - head.y)) }
     readonly property bool open: model_.open
 
     function tap(row) {
@@ -22,8 +22,18 @@ TrayCarouselCard {
             overlay.openTool(row.tool)
     }
 
+    // The rail inside the first card: the play disc and the four doors lead the card.
+    TrayInlineDoors {
+        id: inlineDoors
+        visible: card.overlay.railInsideFirstCard && card.kit.rail !== null
+        x: 8
+        y: 6
+        width: parent.width - 16
+        kit: card.kit
+    }
     TrayTodayHead {
         id: head
+        y: inlineDoors.visible ? inlineDoors.height + 10 : 0
         width: parent.width
         kit: card.kit
         wordStrip: card.wordStrip

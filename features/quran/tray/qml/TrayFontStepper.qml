@@ -3,8 +3,8 @@ import Qirfa.Quran.Tray
 import Qirfa.Quran.Shared
 
 // The font-size stepper: in compact mode one head button with the size mark that opens the
-// text-size menu (while the rail's menus are not built, the two step buttons follow it); in
-// full mode the decrease and the increase buttons, 5 apart.
+// text-size menu (without a rail state the two step buttons follow it); in full mode the
+// decrease and the increase buttons, 5 apart.
 Row {
     id: stepper
     required property TrayCardKit kit
@@ -14,17 +14,23 @@ Row {
     layoutDirection: Qt.RightToLeft
     LayoutMirroring.enabled: false
 
+    readonly property bool sizeMenu: stepper.kit.compact && stepper.kit.rail !== null
     TrayHeadButton {
+        id: sizeButton
         objectName: "traySizeButton"
         visible: stepper.kit.compact
         kit: stepper.kit
         label: "حجم الخط"
         mark: Component { ArabicSizeMark {} }
-        onTap: null
+        onTap: stepper.sizeMenu ? () => {
+            const p = sizeButton.mapToItem(null, 0, 0)
+            stepper.kit.rail.openMenu("textSize", Qt.rect(p.x, p.y, sizeButton.width, sizeButton.height))
+        } : null
         anchors.verticalCenter: parent.verticalCenter
     }
     TrayHeaderIconButton {
         objectName: "trayFontDecrease"
+        visible: !stepper.sizeMenu
         kit: stepper.kit
         icon: 0xf068
         iconSize: 11
@@ -34,6 +40,7 @@ Row {
     }
     TrayHeaderIconButton {
         objectName: "trayFontIncrease"
+        visible: !stepper.sizeMenu
         kit: stepper.kit
         icon: 0x2b
         iconSize: 11

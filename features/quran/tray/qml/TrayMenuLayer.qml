@@ -1,0 +1,204 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Kit
+import Qirfa.Quran.Shared
+import Qirfa.Quran.Tray
+import Qirfa.Quran.Chrome.Marks
+
+// The rail menus' layer: while a menu is open, a catcher over the whole tray that closes it
+// and the menu beside its opener (the rail state places it in the window), a glass panel of
+// entries that scrolls when taller than its room. Each menu animates in afresh.
+Item {
+    id: layer
+    objectName: "trayMenuLayer"
+    required property TrayCardKit kit
+    readonly property TrayRailState railState: kit.rail
+    readonly property string menu: railState ? railState.shownMenu : ""
+    readonly property bool open: menu !== ""
+    readonly property var entries: railState ? railState.menuEntries : []
+    readonly property var placement: {
+        const win = layer.Window.window
+        if (!open || !win)
+            return null
+        return railState.menuPlacement(win.width, win.height, 0, 0, 0, 0, content.implicitHeight)
+    }
+    visible: open
+
+    MouseArea {
+        objectName: "trayMenuCatcher"
+        anchors.fill: parent
+        enabled: layer.open
+        acceptedButtons: Qt.AllButtons
+        onPressed: layer.railState.closeMenu()
+    }
+    // Escape closes the open menu.
+    onOpenChanged: if (open) forceActiveFocus()
+    Keys.onEscapePressed: layer.railState.closeMenu()
+
+    Item {
+        id: panel
+        objectName: "trayMenu-" + layer.menu
+        readonly property point at: layer.placement ? layer.mapFromItem(null, layer.placement.x, layer.placement.y)
+                                                     : Qt.point(0, 0)
+        x: at.x
+        y: at.y
+        width: layer.placement ? layer.placement.width : 0
+        height: layer.placement ? layer.placement.height : 0
+        transformOrigin: layer.placement && layer.placement.above ? Item.Bottom : Item.Top
+        property real shown: 0
+        opacity: shown
+        scale: 0.92 + 0.08 * shown
+        NumberAnimation on shown { id: appear; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic; running: false }
+        Connections {
+            target: layer.railState
+            function onMenuChanged() {
+                if (layer.open && panel.key !== layer.railState.menuKey) {
+                    panel.key = layer.railState.menuKey
+                    if (layer.kit.overlay.reducedMotion) panel.shown = 1
+                    else appear.restart()
+                } else if (!layer.open) {
+                    panel.key = ""
+                }
+            }
+        }
+        property string key: ""
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: 10
+            anchors.bottomMargin: -10
+            radius: 18
+            color: Qt.rgba(0, 0, 0, AppColors.isDark ? 0.4 : 0.18)
+            opacity: 0.5
+        }
+        GlassSurface {
+            anchors.fill: parent
+            radius: 18
+            blur: 20
+            superellipse: false
+            tint: layer.kit.card
+        }
+        MouseArea { anchors.fill: parent }   // taps inside do not reach the catcher
+        Flickable {
+            anchors.fill: parent
+            contentHeight: content.implicitHeight
+            interactive: contentHeight > height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            Column {
+                id: content
+                width: panel.width
+                topPadding: 6
+                bottomPadding: 6
+                Repeater {
+                    model: layer.entries
+                    Column {
+                        id: entryBlock
+                        required property var modelData
+                        required property int index
+                        width: content.width
+                        Rectangle {
+                            visible: entryBlock.modelData.divider
+                            width: parent.width - 28
+                            x: 14
+                            height: 0.5
+                            color: AppColors.border
+                        }
+                        // The mark menu: the colour label and the swatches after the save entry.
+                        Loader {
+                            active: layer.menu === "mark" && entryBlock.index === 1
+                            visible: active
+                            width: parent.width
+                            sourceComponent: Column {
+                                width: content.width
+                                spacing: 6
+                                Text {
+                                    width: parent.width - 28
+                                    x: 14
+                                    text: "لوّن الآية"
+                                    horizontalAlignment: Text.AlignRight
+                                    font.pixelSize: 12
+                                    font.weight: 700
+                                    color: AppColors.textSecondary
+                                }
+                                AyahMarkSwatches {
+                                    objectName: "trayMenuSwatches"
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    size: 30
+                                    selected: layer.kit.overlay.tray.markColour
+                                    pickAction: (colour) => layer.railState.pickSwatch(colour)
+                                }
+                                Rectangle { width: parent.width - 28; x: 14; height: 0.5; color: AppColors.border }
+                            }
+                        }
+                        TrayMenuEntry {
+                            objectName: "trayMenuEntry" + entryBlock.index
+                            width: parent.width
+                            model_: entryBlock.modelData
+                            onTap: () => layer.railState.tapEntry(entryBlock.index)
+                        }
+                    }
+                }
+                // The text-size menu: enlarge, the scale, shrink.
+                Loader {
+                    active: layer.menu === "textSize"
+                    visible: active
+                    width: parent.width
+                    sourceComponent: Column {
+                        width: content.width
+                        Text {
+                            width: parent.width - 28
+                            x: 14
+                            text: "حجم الخط"
+                            horizontalAlignment: Text.AlignRight
+                            font.pixelSize: 12
+                            font.weight: 700
+                            color: AppColors.textSecondary
+                        }
+                        Row {
+                            width: parent.width - 16
+                            x: 8
+                            height: 52
+                            layoutDirection: Qt.RightToLeft
+                            LayoutMirroring.enabled: false
+                            readonly property var overlay_: layer.kit.overlay
+                            readonly property real scale_: overlay_.textScale
+                            TrayRailButton {
+                                objectName: "trayTextEnlarge"
+                                anchors.verticalCenter: parent.verticalCenter
+                                glyph: TrayGlyphs.Plus
+                                glyphSize: 22
+                                label: "تكبير خط النص"
+                                style: "accent"
+                                opacity: enabled ? 1 : 0.35
+                                enabled: parent.scale_ > 0 && parent.overlay_.canIncreaseText()
+                                onTap: enabled ? () => parent.overlay_.changeTextSize(1) : null
+                            }
+                            Text {
+                                objectName: "trayTextPercent"
+                                width: parent.width - 96
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: { parent.scale_; return layer.railState.textSizePercent() }
+                                horizontalAlignment: Text.AlignHCenter
+                                font.pixelSize: 15
+                                font.weight: 800
+                                color: AppColors.textPrimary
+                            }
+                            TrayRailButton {
+                                objectName: "trayTextShrink"
+                                anchors.verticalCenter: parent.verticalCenter
+                                glyph: TrayGlyphs.Minus
+                                glyphSize: 22
+                                label: "تصغير خط النص"
+                                style: "accent"
+                                opacity: enabled ? 1 : 0.35
+                                enabled: parent.scale_ > 0 && parent.overlay_.canDecreaseText()
+                                onTap: enabled ? () => parent.overlay_.changeTextSize(-1) : null
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

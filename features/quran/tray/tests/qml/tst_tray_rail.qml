@@ -1,0 +1,213 @@
+import QtQuick
+import QtTest
+import Qirfa.Quran.Shared
+import Qirfa.Quran.Tray
+import Qirfa.Quran.TrayTools
+
+// The quick rail, its menus and the listening card on a page of lines: the eight card's door
+// row at 1280 × 860 (menus beside their doors, a second tap closes, Escape closes), the rail
+// at 700 × 900 (seven slots, the colour swatches mark at once, the right press and the hold
+// open the play menu and the release plays nothing) and the listening card; each screen saved
+// in light and dark beside the test binary.
+TestCase {
+    id: testCase
+    name: "TrayRail"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 900
+
+    QtObject {
+        id: host
+        property var calls: []
+        property bool selectedSaved: false
+        function note(name) { calls = calls.concat([name]) }
+        function playFromSelectedAyah() { note("play") }
+        function playFromSelectedWord() { note("word") }
+        function playSelectedAyahAlone() { note("alone") }
+        function playSelectedSurah() { note("surah") }
+        function toggleAudioPauseResume() { note("toggle") }
+        function shareSelectedAyahChoosing() { note("share") }
+        function copySelectedAyah() { note("copy") }
+        function markSelectedAyah() { note("mark") }
+        function bookmarkSelectedAyah() { note("bookmark") }
+        function reciteSelectedAyah() { note("recite") }
+        function quickMarkSelectedAyah(colour) { note("colour" + colour) }
+    }
+
+    Component {
+        id: pageComponent
+        Rectangle {
+            id: page
+            property real ayahY: 300
+            property alias tray: trayItem
+            readonly property real lineLeft: width > 1000 ? width / 2 + 20 : 28
+            color: trayTestTheme && trayItem.kit.dark ? "#16181b" : "#f6efe0"
+            Item {
+                anchors.fill: parent
+                transform: Translate { y: -trayItem.pageShift }
+                Repeater {
+                    model: 15
+                    Rectangle {
+                        required property int index
+                        x: page.lineLeft; width: page.width - 28 - page.lineLeft
+                        y: 40 + index * (page.height - 80) / 15
+                        height: (page.height - 80) / 15 * 0.7
+                        radius: 6
+                        color: trayItem.kit.dark ? "#2b2e33" : "#e6dcc6"
+                    }
+                }
+            }
+            AyahActionCarouselOverlay {
+                id: trayItem
+                anchors.fill: parent
+                readonly property real lineHeight: (page.height - 80) / 15 * 0.7
+                windowSize: Qt.size(page.width, page.height)
+                anchorRect: Qt.rect((page.lineLeft + page.width - 28) / 2 - 26, page.ayahY - 26, 52, 52)
+                ayahLineRects: [Qt.rect(page.lineLeft, page.ayahY - lineHeight / 2, page.width - 28 - page.lineLeft, lineHeight)]
+                surah: 2
+                ayah: 255
+                surahName: "البقرة"
+                ayahText: "ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَ ٱلۡحَيُّ ٱلۡقَيُّومُۚ لَا تَأۡخُذُهُۥ سِنَةٞ وَلَا نَوۡمٞۚ"
+                hostActions: host
+                playableWord: true
+                selectedWordText: "ٱلۡقَيُّومُۚ"
+                dismiss: () => {}
+                copyText: (text, toast) => {}
+            }
+        }
+    }
+
+    function init() {
+        TrayTools.chooseMode(0)
+        host.calls = []
+        trayTestTheme.setDark(false)
+    }
+    function findVisible(item, name) {
+        if (!item || !item.visible)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findVisible(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    function open(w, h, ayahY) {
+        const page = createTemporaryObject(pageComponent, testCase, { width: w, height: h, ayahY: ayahY })
+        tryCompare(page.tray, "presence", 1, 3000)
+        return page
+    }
+    function save(page, tag) {
+        wait(300)
+        grabImage(page).save(testOutputDir + "/tray_rail_" + tag + "_light.png")
+        trayTestTheme.setDark(true)
+        wait(120)
+        grabImage(page).save(testOutputDir + "/tray_rail_" + tag + "_dark.png")
+        trayTestTheme.setDark(false)
+    }
+    function tapItem(item) {
+        mouseClick(item, item.width / 2, item.height / 2)
+    }
+
+    function test_doorsOfTheEightCard() {
+        const page = open(1280, 860, 420)
+        const rail = page.tray.kit.rail
+        const doors = findVisible(page, "trayInlineDoors")
+        verify(doors, "the eight card leads with the door row")
+        verify(findVisible(page, "trayInlinePlay"))
+        save(page, "doors")
+        const mark = findVisible(page, "tray-inline-mark")
+        tapItem(mark)
+        compare(rail.shownMenu, "mark")
+        const menu = findVisible(page, "trayMenu-mark")
+        verify(menu)
+        verify(findVisible(page, "trayMenuSwatches"))
+        save(page, "menu_mark")
+        // A second tap on the door closes it.
+        tapItem(mark)
+        compare(rail.shownMenu, "")
+        // Share, then more, each replacing the last; Escape closes.
+        tapItem(findVisible(page, "tray-inline-share"))
+        compare(rail.shownMenu, "share")
+        save(page, "menu_share")
+        tapItem(findVisible(page, "tray-inline-more"))
+        compare(rail.shownMenu, "more")
+        save(page, "menu_more")
+        keyClick(Qt.Key_Escape)
+        compare(rail.shownMenu, "")
+        // The inline play disc starts by the saved start and opens the listening card.
+        tapItem(findVisible(page, "trayInlinePlay"))
+        compare(host.calls, ["play"])
+    }
+
+    function test_quickRail() {
+        const page = open(700, 900, 330)
+        const rail = page.tray.kit.rail
+        const quick = findVisible(page, "trayQuickRail")
+        verify(quick, "a rail stands beside the cards")
+        const labels = []
+        for (let i = 0; i < 7; ++i)
+            labels.push(findVisible(quick, "trayRailSlot" + i).model_.label)
+        compare(labels, ["تشغيل من هذه الآية", "مشاركة", "نسخ الآية", "تلوين الآية", "التفسير", "حفظ الآية", "تسميع"])
+        save(page, "pill")
+        // Copy, share and recite go to the host.
+        tapItem(findVisible(quick, "trayRailButton2"))
+        tapItem(findVisible(quick, "trayRailButton1"))
+        tapItem(findVisible(quick, "trayRailButton6"))
+        compare(host.calls, ["copy", "share", "recite"])
+        host.calls = []
+        // A right press on play opens the play menu at once; its tap plays nothing.
+        const play = findVisible(quick, "trayPlayHold")
+        verify(play)
+        mouseClick(play, play.width / 2, play.height / 2, Qt.RightButton)
+        compare(rail.shownMenu, "play")
+        compare(host.calls, [])
+        save(page, "menu_play")
+        rail.closeMenu()
+        wait(400)
+        // A hold of 420 ms opens it too, and the release plays nothing.
+        mousePress(play, play.width / 2, play.height / 2)
+        wait(600)
+        compare(rail.shownMenu, "play")
+        mouseRelease(play, play.width / 2, play.height / 2)
+        compare(host.calls, [])
+        rail.closeMenu()
+        wait(400)
+        // A plain tap plays by the saved start and opens the listening card.
+        mouseClick(play, play.width / 2, play.height / 2)
+        compare(host.calls, ["play"])
+        tryVerify(() => findVisible(page, "trayListenHead") !== null, 3000)
+        save(page, "listening_idle")
+    }
+
+    function test_colourSwatchesMarkAtOnce() {
+        const page = open(700, 900, 330)
+        const quick = findVisible(page, "trayQuickRail")
+        const colour = findVisible(quick, "trayRailButton3")
+        verify(colour)
+        mouseMove(colour, colour.width / 2, colour.height / 2)
+        const hover = colour.parent
+        tryVerify(() => hover.state && hover.state.shown, 2000)
+        hover.pickAction(2)
+        compare(page.tray.overlay.tray.markColour, 2)
+        compare(host.calls, ["colour2"])
+    }
+
+    function test_joinedRailAndTextSize() {
+        TrayTools.chooseMode(0)
+        const page = open(480, 860, 760)
+        const rail = page.tray.kit.rail
+        save(page, "joined")
+        const size = findVisible(page, "traySizeButton")
+        if (size) {
+            tapItem(size)
+            compare(rail.shownMenu, "textSize")
+            verify(findVisible(page, "trayTextPercent"))
+            save(page, "menu_textsize")
+            rail.closeMenu()
+        }
+    }
+}
