@@ -450,6 +450,8 @@ void TrayRailState::openMenu(const QString& name, const QRectF& anchor)
         closeMenu();
         return;
     }
+    if (justClosedOutside(*menu))
+        return;
     Haptics::selectionClick();
     m_menuAnchor = anchor.isEmpty() ? std::nullopt : std::optional<QRectF>(anchor);
     m_overlay->tray()->openMenu(*menu);
@@ -459,12 +461,26 @@ void TrayRailState::openMenu(const QString& name, const QRectF& anchor)
 void TrayRailState::openPlayMenu()
 {
     m_press->cancelHold();
-    if (!m_overlay || !hasPlayFromWord() || shownMenu() == RailMenu::Play)
+    if (!m_overlay || !hasPlayFromWord() || shownMenu() == RailMenu::Play || justClosedOutside(RailMenu::Play))
         return;
     Haptics::mediumImpact();
     m_menuAnchor = m_playSlotRect.isEmpty() ? std::nullopt : std::optional<QRectF>(m_playSlotRect);
     m_overlay->tray()->openMenu(RailMenu::Play);
     emit menuChanged();
+}
+
+bool TrayRailState::justClosedOutside(RailMenu menu)
+{
+    const bool same = m_closedOutside == menu && m_clock.nowMs() - m_closedOutsideAt <= 500;
+    m_closedOutside.reset();
+    return same;
+}
+
+void TrayRailState::closeMenuFromOutside()
+{
+    m_closedOutside = shownMenu();
+    m_closedOutsideAt = m_clock.nowMs();
+    closeMenu();
 }
 
 void TrayRailState::closeMenu()

@@ -61,6 +61,9 @@ class TrayRailState : public QObject
     // The play slot's box in the tray, kept by the view: the play menu's anchor.
     Q_PROPERTY(QRectF playSlotRect READ playSlotRect WRITE setPlaySlotRect)
     Q_PROPERTY(bool playHeld READ playHeld NOTIFY pressChanged)
+    // The row of the menus' openers (the rail or the door row) in window coordinates: a press
+    // there closes the open menu and reaches the opener under it.
+    Q_PROPERTY(QRectF openerBand MEMBER m_openerBand)
 
     Q_PROPERTY(int playStart READ playStartValue NOTIFY startChanged)
     Q_PROPERTY(bool settingsPresent READ settingsPresent NOTIFY startChanged)
@@ -131,6 +134,9 @@ public:
     Q_INVOKABLE void openMenu(const QString& menu, const QRectF& anchor);
     Q_INVOKABLE void openPlayMenu();
     Q_INVOKABLE void closeMenu();
+    // A press outside the open menu closes it; when that press lands on the menu's own
+    // opener, the opener's tap that follows (within 500 ms) does not open it again.
+    Q_INVOKABLE void closeMenuFromOutside();
     Q_INVOKABLE void tapEntry(int index);
     // {x, y, width, height, cap, above} of the open menu on a screen.
     Q_INVOKABLE QVariantMap menuPlacement(double screenWidth, double screenHeight, double left, double top,
@@ -176,6 +182,7 @@ private:
     void runSlotTap(TrayRailTap tap);
     RailMenuInputs menuInputs() const;
     void watchSettings();
+    bool justClosedOutside(RailMenu menu);
 
     Ports m_ports;
     Clock& m_clock;
@@ -195,7 +202,10 @@ private:
     TrayRailSlot m_playSlot;
     int m_playSlotBuilds = 0;
     std::optional<QRectF> m_menuAnchor;
+    std::optional<RailMenu> m_closedOutside;
+    qint64 m_closedOutsideAt = 0;
     QRectF m_playSlotRect;
+    QRectF m_openerBand;
 };
 
 } // namespace sq

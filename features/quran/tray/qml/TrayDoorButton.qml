@@ -18,8 +18,6 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: semantics !== "" ? semantics : label
-    Accessible.expandable: expandable
-    Accessible.expanded: open
     Accessible.onPressAction: if (typeof onTap === "function") onTap()
 
     Rectangle {
@@ -50,7 +48,7 @@ Item {
             width: Math.min(implicitWidth, door.width - 4)
             text: door.label
             textFormat: Text.PlainText
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             font.weight: 700
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 8

@@ -16,6 +16,7 @@ Row {
     LayoutMirroring.enabled: false
 
     Item {
+        id: discSlot
         width: doors.width / doors.count
         height: doors.height
         readonly property var disc: doors.railState ? doors.railState.inlineDisc : ({})
@@ -25,11 +26,11 @@ Row {
             size: 42
             onTap: () => doors.railState.tapDisc()
             Accessible.role: Accessible.Button
-            Accessible.name: parent.disc.label || ""
+            Accessible.name: discSlot.disc.label || ""
             Accessible.onPressAction: doors.railState.tapDisc()
             TrayGlyphIcon {
                 anchors.centerIn: parent
-                glyph: parent.parent.disc.glyph === undefined ? TrayGlyphs.Play : parent.parent.disc.glyph
+                glyph: discSlot.disc.glyph === undefined ? TrayGlyphs.Play : discSlot.disc.glyph
                 color: AppColors.onAccentFill
                 size: 18
                 width: 18
@@ -53,6 +54,8 @@ Row {
             expandable: modelData.menu !== ""
             open: modelData.menu !== "" && doors.railState.shownMenu === modelData.menu
             onTap: () => {
+                const band = doors.mapToItem(null, 0, 0)
+                doors.railState.openerBand = Qt.rect(band.x, band.y, doors.width, doors.height)
                 const p = door.mapToItem(null, 0, 0)
                 doors.railState.tapDoor(door.index, Qt.rect(p.x, p.y, door.width, door.height))
             }

@@ -5,7 +5,7 @@ import Qirfa.Theme
 Text {
     width: parent ? parent.width : 0
     horizontalAlignment: Text.AlignRight
-    font.pixelSize: 11.5
+    font.pixelSize: 12
     font.weight: 700
     color: AppColors.textSecondary
     topPadding: 4

@@ -22,8 +22,6 @@ Column {
         border.color: Qt.rgba(AppColors.border.r, AppColors.border.g, AppColors.border.b, 0.6)
         Accessible.role: Accessible.Button
         Accessible.name: "خيارات الاستماع"
-        Accessible.expandable: true
-        Accessible.expanded: options.open
         Accessible.onPressAction: options.listen.toggleOptions()
         Rectangle {   // square foot while open: the body continues it
             visible: options.open
@@ -126,7 +124,7 @@ Column {
                                 text: row.modelData.title + (row.modelData.quoted !== "" ? " «" + row.modelData.quoted + "»" : "")
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignRight
-                                font.pixelSize: 12.5
+                                font.pixelSize: 13
                                 font.weight: 700
                                 color: options.kit.text
                                 elide: Text.ElideLeft

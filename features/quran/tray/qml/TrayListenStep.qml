@@ -36,7 +36,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 43
         text: step.direction < 0 ? "السابقة" : "التالية"
-        font.pixelSize: 9.5
+        font.pixelSize: 10
         color: AppColors.textSecondary
         opacity: step.enabledStep ? 1 : 0.5
     }

@@ -92,7 +92,7 @@ TrayCarouselCard {
                             text: card.listen ? card.listen.reciterRiwayah : ""
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignRight
-                            font.pixelSize: 10.5
+                            font.pixelSize: 11
                             color: card.kit.secondaryText
                             elide: Text.ElideLeft
                         }
@@ -242,7 +242,7 @@ TrayCarouselCard {
                             objectName: "trayListenClock"
                             visible: card.listen && card.listen.progressShown
                             text: card.listen ? card.listen.clock : ""
-                            font.pixelSize: 10.5
+                            font.pixelSize: 11
                             color: card.kit.secondaryText
                             LayoutMirroring.enabled: false
                         }

@@ -66,7 +66,7 @@ Item {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignRight
                 font.family: "Amiri Quran"
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 color: AppColors.textSecondary
                 elide: Text.ElideLeft
                 maximumLineCount: 1

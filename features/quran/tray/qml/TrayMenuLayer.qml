@@ -9,7 +9,7 @@ import Qirfa.Quran.Chrome.Marks
 // and the menu beside its opener (the rail state places it in the window), a glass panel of
 // entries that scrolls when taller than its room. Each menu animates in afresh.
 Item {
-    id: layer
+    id: menuLayer
     objectName: "trayMenuLayer"
     required property TrayCardKit kit
     readonly property TrayRailState railState: kit.rail
@@ -17,7 +17,7 @@ Item {
     readonly property bool open: menu !== ""
     readonly property var entries: railState ? railState.menuEntries : []
     readonly property var placement: {
-        const win = layer.Window.window
+        const win = menuLayer.Window.window
         if (!open || !win)
             return null
         return railState.menuPlacement(win.width, win.height, 0, 0, 0, 0, content.implicitHeight)
@@ -27,36 +27,45 @@ Item {
     MouseArea {
         objectName: "trayMenuCatcher"
         anchors.fill: parent
-        enabled: layer.open
+        enabled: menuLayer.open
         acceptedButtons: Qt.AllButtons
-        onPressed: layer.railState.closeMenu()
+        // The press closes the menu and goes on to what lies under it (another door opens
+        // its menu; the menu's own opener does not open it again).
+        onPressed: (mouse) => {
+            const p = mapToItem(null, mouse.x, mouse.y)
+            const band = menuLayer.railState.openerBand
+            const onOpeners = band.width > 0 && p.x >= band.x && p.x <= band.x + band.width
+                && p.y >= band.y && p.y <= band.y + band.height
+            menuLayer.railState.closeMenuFromOutside()
+            mouse.accepted = !onOpeners
+        }
     }
     // Escape closes the open menu.
     onOpenChanged: if (open) forceActiveFocus()
-    Keys.onEscapePressed: layer.railState.closeMenu()
+    Keys.onEscapePressed: menuLayer.railState.closeMenu()
 
     Item {
         id: panel
-        objectName: "trayMenu-" + layer.menu
-        readonly property point at: layer.placement ? layer.mapFromItem(null, layer.placement.x, layer.placement.y)
+        objectName: "trayMenu-" + menuLayer.menu
+        readonly property point at: menuLayer.placement ? menuLayer.mapFromItem(null, menuLayer.placement.x, menuLayer.placement.y)
                                                      : Qt.point(0, 0)
         x: at.x
         y: at.y
-        width: layer.placement ? layer.placement.width : 0
-        height: layer.placement ? layer.placement.height : 0
-        transformOrigin: layer.placement && layer.placement.above ? Item.Bottom : Item.Top
+        width: menuLayer.placement ? menuLayer.placement.width : 0
+        height: menuLayer.placement ? menuLayer.placement.height : 0
+        transformOrigin: menuLayer.placement && menuLayer.placement.above ? Item.Bottom : Item.Top
         property real shown: 0
         opacity: shown
         scale: 0.92 + 0.08 * shown
         NumberAnimation on shown { id: appear; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic; running: false }
         Connections {
-            target: layer.railState
+            target: menuLayer.railState
             function onMenuChanged() {
-                if (layer.open && panel.key !== layer.railState.menuKey) {
-                    panel.key = layer.railState.menuKey
-                    if (layer.kit.overlay.reducedMotion) panel.shown = 1
+                if (menuLayer.open && panel.key !== menuLayer.railState.menuKey) {
+                    panel.key = menuLayer.railState.menuKey
+                    if (menuLayer.kit.overlay.reducedMotion) panel.shown = 1
                     else appear.restart()
-                } else if (!layer.open) {
+                } else if (!menuLayer.open) {
                     panel.key = ""
                 }
             }
@@ -71,12 +80,18 @@ Item {
             color: Qt.rgba(0, 0, 0, AppColors.isDark ? 0.4 : 0.18)
             opacity: 0.5
         }
+        Rectangle {
+            anchors.fill: parent
+            radius: 18
+            color: menuLayer.kit.card
+            opacity: 0.86
+        }
         GlassSurface {
             anchors.fill: parent
             radius: 18
             blur: 20
             superellipse: false
-            tint: layer.kit.card
+            tint: menuLayer.kit.card
         }
         MouseArea { anchors.fill: parent }   // taps inside do not reach the catcher
         Flickable {
@@ -91,7 +106,7 @@ Item {
                 topPadding: 6
                 bottomPadding: 6
                 Repeater {
-                    model: layer.entries
+                    model: menuLayer.entries
                     Column {
                         id: entryBlock
                         required property var modelData
@@ -105,47 +120,42 @@ Item {
                             color: AppColors.border
                         }
                         // The mark menu: the colour label and the swatches after the save entry.
-                        Loader {
-                            active: layer.menu === "mark" && entryBlock.index === 1
-                            visible: active
-                            width: parent.width
-                            sourceComponent: Column {
-                                width: content.width
-                                spacing: 6
-                                Text {
-                                    width: parent.width - 28
-                                    x: 14
-                                    text: "لوّن الآية"
-                                    horizontalAlignment: Text.AlignRight
-                                    font.pixelSize: 12
-                                    font.weight: 700
-                                    color: AppColors.textSecondary
-                                }
-                                AyahMarkSwatches {
-                                    objectName: "trayMenuSwatches"
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    size: 30
-                                    selected: layer.kit.overlay.tray.markColour
-                                    pickAction: (colour) => layer.railState.pickSwatch(colour)
-                                }
-                                Rectangle { width: parent.width - 28; x: 14; height: 0.5; color: AppColors.border }
+                        Column {
+                            visible: menuLayer.menu === "mark" && entryBlock.index === 1
+                            width: content.width
+                            spacing: 6
+                            topPadding: 8
+                            bottomPadding: 2
+                            Text {
+                                width: parent.width - 28
+                                x: 14
+                                text: "لوّن الآية"
+                                horizontalAlignment: Text.AlignRight
+                                font.pixelSize: 12
+                                font.weight: 700
+                                color: AppColors.textSecondary
                             }
+                            AyahMarkSwatches {
+                                objectName: "trayMenuSwatches"
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                size: 30
+                                selected: menuLayer.kit.overlay.tray.markColour
+                                pickAction: (colour) => menuLayer.railState.pickSwatch(colour)
+                            }
+                            Rectangle { width: parent.width - 28; x: 14; height: 0.5; color: AppColors.border }
                         }
                         TrayMenuEntry {
                             objectName: "trayMenuEntry" + entryBlock.index
                             width: parent.width
                             model_: entryBlock.modelData
-                            onTap: () => layer.railState.tapEntry(entryBlock.index)
+                            onTap: () => menuLayer.railState.tapEntry(entryBlock.index)
                         }
                     }
                 }
                 // The text-size menu: enlarge, the scale, shrink.
-                Loader {
-                    active: layer.menu === "textSize"
-                    visible: active
-                    width: parent.width
-                    sourceComponent: Column {
-                        width: content.width
+                Column {
+                    visible: menuLayer.menu === "textSize"
+                    width: content.width
                         Text {
                             width: parent.width - 28
                             x: 14
@@ -161,7 +171,7 @@ Item {
                             height: 52
                             layoutDirection: Qt.RightToLeft
                             LayoutMirroring.enabled: false
-                            readonly property var overlay_: layer.kit.overlay
+                            readonly property var overlay_: menuLayer.kit.overlay
                             readonly property real scale_: overlay_.textScale
                             TrayRailButton {
                                 objectName: "trayTextEnlarge"
@@ -178,7 +188,7 @@ Item {
                                 objectName: "trayTextPercent"
                                 width: parent.width - 96
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: { parent.scale_; return layer.railState.textSizePercent() }
+                                text: { parent.scale_; return menuLayer.railState.textSizePercent() }
                                 horizontalAlignment: Text.AlignHCenter
                                 font.pixelSize: 15
                                 font.weight: 800
@@ -196,7 +206,6 @@ Item {
                                 onTap: enabled ? () => parent.overlay_.changeTextSize(-1) : null
                             }
                         }
-                    }
                 }
             }
         }

@@ -75,6 +75,8 @@ Item {
                         return
                     const p = slot.mapToItem(null, (slot.width - rail.diameter) / 2, (slot.height - rail.diameter) / 2)
                     rail.railState.playSlotRect = Qt.rect(p.x, p.y, rail.diameter, rail.diameter)
+                    const band = rail.mapToItem(null, 0, 0)
+                    rail.railState.openerBand = Qt.rect(band.x, band.y, rail.width, rail.height)
                 }
                 onXChanged: keepPlayRect()
                 onWidthChanged: keepPlayRect()

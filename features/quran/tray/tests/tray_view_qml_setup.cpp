@@ -3,7 +3,9 @@
 #include "core/theme/gallery_palette.h"
 #include "core/registry/service_registry.h"
 #include "data/quran_notes/quran_notes_repository.h"
+#include "core/settings/settings_controller.h"
 #include "features/quran/tray/tray_study_content.h"
+#include "packages/quran_audio/tests/audio_service_rig.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QObject>
@@ -22,6 +24,37 @@ class TrayViewTestTheme : public QObject
 public:
     using QObject::QObject;
     Q_INVOKABLE void setDark(bool dark) { sq::publishGalleryPalette(dark); }
+};
+
+// A playback service on a scripted player and the settings, registered on request (the
+// listening card's screens); its clock and player move only when a test says so.
+class TrayViewTestAudio : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void install()
+    {
+        if (m_rig)
+            return;
+        // Kept to the end of the process: the registry holds the service unowned.
+        m_rig = new sq::testing::AudioServiceRig();
+        sq::ServiceRegistry::global().putUnowned<sq::QuranAudioService>(*m_rig->service);
+        sq::SettingsController::ensureRegistered();
+    }
+    Q_INVOKABLE void play(int surah)
+    {
+        m_rig->timings.surahs.insert(surah, sq::testing::evenTimings(surah, 8, 1000, 2000, 1000));
+        m_rig->service->playSurah(surah);
+    }
+    Q_INVOKABLE void pause() { m_rig->service->pause(); }
+    Q_INVOKABLE void tick(int ms) { m_rig->player->tick(std::chrono::milliseconds(ms)); }
+    Q_INVOKABLE QString status() const { return m_rig ? sq::statusName(m_rig->state().status) : QString(); }
+    Q_INVOKABLE int ayah() const { return m_rig ? m_rig->state().ayahOrZero() : 0; }
+
+private:
+    sq::testing::AudioServiceRig* m_rig = nullptr;
 };
 
 QVariantList trayViewSampleEntries(int n, const QString& field = {}, const QVariant& value = {})
@@ -99,6 +132,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     if (!sq::ServiceRegistry::global().isRegistered<sq::TrayStudyContent>())
         sq::ServiceRegistry::global().put<sq::TrayStudyContent>(std::make_unique<TrayViewSampleContent>());
     engine->rootContext()->setContextProperty(QStringLiteral("trayTestTheme"), new TrayViewTestTheme(engine));
+    engine->rootContext()->setContextProperty(QStringLiteral("trayTestAudio"), new TrayViewTestAudio(engine));
 }
 
 #include "tray_view_qml_setup.moc"
