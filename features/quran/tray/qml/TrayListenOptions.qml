@@ -10,6 +10,8 @@ Column {
     required property TrayCardKit kit
     property TrayListeningState listen: null
     readonly property bool open: listen ? listen.optionsOpen : false
+    // Opaque, so the head, its square foot and the body join without a seam.
+    readonly property color fill: Qt.tint(AppColors.card, options.kit.tinted(AppColors.isDark ? 0.08 : 0.06))
     spacing: 0
 
     Rectangle {
@@ -17,7 +19,7 @@ Column {
         width: parent.width
         height: 46
         radius: 16
-        color: options.kit.tinted(0.06)
+        color: options.fill
         border.width: 0.5
         border.color: Qt.rgba(AppColors.border.r, AppColors.border.g, AppColors.border.b, 0.6)
         Accessible.role: Accessible.Button
@@ -77,7 +79,7 @@ Column {
         width: parent.width
         height: visible ? bodyColumn.implicitHeight + 16 : 0
         radius: 16
-        color: options.kit.tinted(0.06)
+        color: options.fill
         Rectangle { width: parent.width; height: 16; color: parent.color }
         Column {
             id: bodyColumn
