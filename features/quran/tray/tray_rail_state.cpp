@@ -555,11 +555,14 @@ void TrayRailState::tapEntry(int index)
     case RailMenuAction::ShareText:
         callHost("shareSelectedAyahText");
         break;
+    // A host without the image forms opens its share choices instead.
     case RailMenuAction::ShareImage:
-        callHost("shareSelectedAyahImage");
+        if (!callHost("shareSelectedAyahImage"))
+            callHost("shareSelectedAyahChoosing");
         break;
     case RailMenuAction::ShareStudio:
-        callHost("shareSelectedAyahStudio");
+        if (!callHost("shareSelectedAyahStudio"))
+            callHost("shareSelectedAyahChoosing");
         break;
     case RailMenuAction::BeginRange:
         callHost("beginRangeFromSelection");

@@ -316,6 +316,10 @@ private slots:
         rig.rail->tapEntry(2);
         QVERIFY(!rig.rail->shownMenu());
         QCOMPARE(rig.host.calls, QStringList{u"image"_s});
+        // A host without the studio form opens its share choices.
+        rig.rail->openMenu(u"share"_s, QRectF(1, 1, 10, 10));
+        rig.rail->tapEntry(3);
+        QCOMPARE(rig.host.calls.last(), u"share"_s);
         // The tafsir door opens the tafsir card instead of a menu.
         rig.rail->tapDoor(0, QRectF());
         QVERIFY(!rig.rail->shownMenu());
