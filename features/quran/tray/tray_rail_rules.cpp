@@ -57,22 +57,37 @@ TrayRailSlot trayRailPlaySlot(const std::optional<TrayPlayback>& state, int sura
     return slot;
 }
 
+namespace {
+
+TrayRailSlot railSlotOf(TrayGlyph glyph, const QString& label, TrayRailStyle style, TrayRailTap tap,
+                        const QString& target = {})
+{
+    TrayRailSlot slot;
+    slot.glyph = glyph;
+    slot.label = label;
+    slot.style = style;
+    slot.tap = tap;
+    slot.guideTarget = target;
+    return slot;
+}
+
+} // namespace
+
 QList<TrayRailSlot> trayRailTodaySlots(bool bookmarked)
 {
     QList<TrayRailSlot> railSlots;
-    railSlots.append({TrayGlyph::Share, QStringLiteral("مشاركة"), TrayRailStyle::Accent, TrayRailTap::Share});
-    railSlots.append({TrayGlyph::Copy, QStringLiteral("نسخ الآية"), TrayRailStyle::Neutral, TrayRailTap::Copy});
-    TrayRailSlot colour{TrayGlyph::Highlighter, QStringLiteral("تلوين الآية"), TrayRailStyle::Neutral, TrayRailTap::Mark};
-    colour.guideTarget = QStringLiteral("tray.highlighter");
+    railSlots.append(railSlotOf(TrayGlyph::Share, QStringLiteral("مشاركة"), TrayRailStyle::Accent, TrayRailTap::Share));
+    railSlots.append(railSlotOf(TrayGlyph::Copy, QStringLiteral("نسخ الآية"), TrayRailStyle::Neutral, TrayRailTap::Copy));
+    TrayRailSlot colour = railSlotOf(TrayGlyph::Highlighter, QStringLiteral("تلوين الآية"), TrayRailStyle::Neutral,
+                                     TrayRailTap::Mark, QStringLiteral("tray.highlighter"));
     colour.swatchHover = true;
     railSlots.append(colour);
-    railSlots.append({TrayGlyph::BookOpen, QStringLiteral("التفسير"), TrayRailStyle::Neutral, TrayRailTap::Tafsir});
-    railSlots.append({bookmarked ? TrayGlyph::BookmarkSaved : TrayGlyph::Bookmark,
-                  bookmarked ? QStringLiteral("إزالة علامة الآية") : QStringLiteral("حفظ الآية"),
-                  bookmarked ? TrayRailStyle::Accent : TrayRailStyle::Neutral, TrayRailTap::Bookmark});
-    TrayRailSlot recite{TrayGlyph::Mic, QStringLiteral("تسميع"), TrayRailStyle::Neutral, TrayRailTap::Recite};
-    recite.guideTarget = QStringLiteral("tray.recite");
-    railSlots.append(recite);
+    railSlots.append(railSlotOf(TrayGlyph::BookOpen, QStringLiteral("التفسير"), TrayRailStyle::Neutral, TrayRailTap::Tafsir));
+    railSlots.append(railSlotOf(bookmarked ? TrayGlyph::BookmarkSaved : TrayGlyph::Bookmark,
+                                bookmarked ? QStringLiteral("إزالة علامة الآية") : QStringLiteral("حفظ الآية"),
+                                bookmarked ? TrayRailStyle::Accent : TrayRailStyle::Neutral, TrayRailTap::Bookmark));
+    railSlots.append(railSlotOf(TrayGlyph::Mic, QStringLiteral("تسميع"), TrayRailStyle::Neutral, TrayRailTap::Recite,
+                                QStringLiteral("tray.recite")));
     return railSlots;
 }
 

@@ -40,11 +40,6 @@ QVariantMap railSlotMap(const TrayRailSlot& slot)
     };
 }
 
-bool railSameSlot(const TrayRailSlot& a, const TrayRailSlot& b)
-{
-    return a.glyph == b.glyph && a.label == b.label && a.tap == b.tap && a.busy == b.busy && a.holdable == b.holdable;
-}
-
 TrayRailState::Ports railRegistryPorts()
 {
     return {

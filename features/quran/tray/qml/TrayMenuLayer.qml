@@ -16,11 +16,27 @@ Item {
     readonly property string menu: railState ? railState.shownMenu : ""
     readonly property bool open: menu !== ""
     readonly property var entries: railState ? railState.menuEntries : []
-    readonly property var placement: {
+    readonly property string key: railState ? railState.menuKey : ""
+    // Where the open menu goes, worked out again whenever the menu or its content changes.
+    property var placement: null
+    function place() {
         const win = menuLayer.Window.window
-        if (!open || !win)
-            return null
-        return railState.menuPlacement(win.width, win.height, 0, 0, 0, 0, content.implicitHeight)
+        placement = open && win ? railState.menuPlacement(win.width, win.height, 0, 0, 0, 0,
+                                                          Math.max(content.implicitHeight, content.childrenRect.height + 12))
+                                : null
+    }
+    onOpenChanged: {
+        place()
+        if (open)
+            forceActiveFocus()
+    }
+    onKeyChanged: {
+        place()
+        Qt.callLater(place)
+        if (key === "")
+            return
+        if (kit.overlay.reducedMotion) panel.shown = 1
+        else appear.restart()
     }
     visible: open
 
@@ -41,7 +57,6 @@ Item {
         }
     }
     // Escape closes the open menu.
-    onOpenChanged: if (open) forceActiveFocus()
     Keys.onEscapePressed: menuLayer.railState.closeMenu()
 
     Item {
@@ -54,23 +69,10 @@ Item {
         width: menuLayer.placement ? menuLayer.placement.width : 0
         height: menuLayer.placement ? menuLayer.placement.height : 0
         transformOrigin: menuLayer.placement && menuLayer.placement.above ? Item.Bottom : Item.Top
-        property real shown: 0
+        property real shown: 1
         opacity: shown
         scale: 0.92 + 0.08 * shown
-        NumberAnimation on shown { id: appear; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic; running: false }
-        Connections {
-            target: menuLayer.railState
-            function onMenuChanged() {
-                if (menuLayer.open && panel.key !== menuLayer.railState.menuKey) {
-                    panel.key = menuLayer.railState.menuKey
-                    if (menuLayer.kit.overlay.reducedMotion) panel.shown = 1
-                    else appear.restart()
-                } else if (!menuLayer.open) {
-                    panel.key = ""
-                }
-            }
-        }
-        property string key: ""
+        NumberAnimation { id: appear; target: panel; property: "shown"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
 
         Rectangle {
             anchors.fill: parent
@@ -103,6 +105,7 @@ Item {
             Column {
                 id: content
                 width: panel.width
+                onImplicitHeightChanged: menuLayer.place()
                 topPadding: 6
                 bottomPadding: 6
                 Repeater {
@@ -154,6 +157,8 @@ Item {
                 }
                 // The text-size menu: enlarge, the scale, shrink.
                 Column {
+                    id: textSizeBlock
+                    objectName: "trayTextSizeBlock"
                     visible: menuLayer.menu === "textSize"
                     width: content.width
                         Text {
@@ -165,16 +170,16 @@ Item {
                             font.weight: 700
                             color: AppColors.textSecondary
                         }
-                        Row {
+                        Item {
                             width: parent.width - 16
                             x: 8
                             height: 52
-                            layoutDirection: Qt.RightToLeft
                             LayoutMirroring.enabled: false
                             readonly property var overlay_: menuLayer.kit.overlay
                             readonly property real scale_: overlay_.textScale
                             TrayRailButton {
                                 objectName: "trayTextEnlarge"
+                                anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 glyph: TrayGlyphs.Plus
                                 glyphSize: 22
@@ -186,8 +191,7 @@ Item {
                             }
                             Text {
                                 objectName: "trayTextPercent"
-                                width: parent.width - 96
-                                anchors.verticalCenter: parent.verticalCenter
+                                anchors.centerIn: parent
                                 text: { parent.scale_; return menuLayer.railState.textSizePercent() }
                                 horizontalAlignment: Text.AlignHCenter
                                 font.pixelSize: 15
@@ -196,6 +200,7 @@ Item {
                             }
                             TrayRailButton {
                                 objectName: "trayTextShrink"
+                                anchors.left: parent.left
                                 anchors.verticalCenter: parent.verticalCenter
                                 glyph: TrayGlyphs.Minus
                                 glyphSize: 22

@@ -237,19 +237,29 @@ TestCase {
         const head = findVisible(page, "trayStudyHead")
         verify(head !== null)
         save(page, "study_card")
-        // The step buttons end at 0.86 and 1.5.
-        const up = find(head, "trayFontIncrease")
-        const down = find(head, "trayFontDecrease")
+        // In the compact tray the size button opens the text-size menu, whose buttons end at
+        // 0.86 and 1.5.
+        const size = find(head, "traySizeButton")
+        verify(size.visible)
+        verify(!find(head, "trayFontIncrease").visible)
+        mouseClick(size)
+        compare(page.tray.kit.rail.shownMenu, "textSize")
+        const up = findVisible(page, "trayTextEnlarge")
+        const down = findVisible(page, "trayTextShrink")
+        verify(up !== null && down !== null)
         for (let i = 0; i < 10; ++i)
             mouseClick(up)
         compare(state.textScale, 1.5)
-        verify(!up.enabled_)
-        verify(down.enabled_)
+        verify(!up.enabled)
+        verify(down.enabled)
+        compare(findVisible(page, "trayTextPercent").text, "150٪")
         for (let i = 0; i < 10; ++i)
             mouseClick(down)
         compare(state.textScale, 0.86)
-        verify(!down.enabled_)
-        verify(up.enabled_)
+        verify(!down.enabled)
+        verify(up.enabled)
+        // The menu stays open while the size changes.
+        compare(page.tray.kit.rail.shownMenu, "textSize")
     }
 
     function test_backgroundClickDismisses() {
