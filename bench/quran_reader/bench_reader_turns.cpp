@@ -13,6 +13,9 @@
 // of the bars out and back in over a page, beside the drag frame as its anchor. And, in a
 // 500 × 900 window, a trace of 10 selections of a page's last ayah, whose docked tray's room
 // springs the page up (and back on the dismissal), beside the drag frame as its anchor.
+// And in a 1000 × 560 window (the landscape scroll of a single page), a trace of 10 side fits (an ayah
+// selected with its tray, the page springing beside it, then closed) and a trace of scrolling
+// the page 12 px a frame, each beside the drag frame as its anchor.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
@@ -399,6 +402,98 @@ void BM_RoomSpringTrace(benchmark::State& state)
     state.counters["shifted"] = shifted;
 }
 
+// The current page's leaf in the landscape scroll, once it has its regions and layout.
+MushafPageLeafState* landscapeLeaf(Reader& reader)
+{
+    MushafPageLeafState* found = nullptr;
+    waitFor([&] {
+        const int page = reader.controller()->currentPage();
+        for (auto* leaf : reader.window->findChildren<MushafPageLeafState*>())
+            if (leaf->page() == page && leaf->landscape()->active() && leaf->regionCount() > 0)
+                found = leaf;
+        return found != nullptr;
+    });
+    return found;
+}
+
+Reader* landscapeReader(benchmark::State& state, Reader& reader)
+{
+    if (!ready(state, reader))
+        return nullptr;
+    reader.window->resize(1000, 560);
+    spin(500);
+    reader.open(150);
+    reader.state->hideControls();
+    spin(1200);
+    return &reader;
+}
+
+// Frame times over 10 side fits: an ayah selected with its tray (the page narrows and moves
+// right of the tray column on its spring, the header fades), 900 ms of frames, then closed
+// and 900 ms more.
+void BM_LandscapeSideFitTrace(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!landscapeReader(state, reader))
+        return;
+    MushafPageLeafState* leaf = landscapeLeaf(reader);
+    if (!leaf) {
+        state.SkipWithError("no landscape leaf");
+        return;
+    }
+    FrameTrace trace(reader);
+    int fitted = 0;
+    for (auto _ : state) {
+        trace.reset();
+        for (int fit = 0; fit < 10; ++fit) {
+            const LibyanAyahRegion region = leaf->regions().at((fit * 7) % leaf->regions().size());
+            leaf->selection()->selectAyahByKey(region);
+            trace.framesFor(900);
+            if (leaf->landscape()->sideFit() == 1)
+                ++fitted;
+            leaf->selection()->dismiss();
+            trace.framesFor(900);
+        }
+        trace.report(state);
+    }
+    state.counters["fitted"] = fitted;
+}
+
+// Frame times while the landscape page scrolls 12 px a frame down to its end and back.
+void BM_LandscapeScrollTrace(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!landscapeReader(state, reader))
+        return;
+    MushafPageLeafState* leaf = landscapeLeaf(reader);
+    QQuickItem* view = nullptr;
+    if (leaf && leaf->view())
+        for (auto* item : leaf->view()->findChildren<QQuickItem*>())
+            if (item->objectName() == QLatin1String("landscapeScroll"))
+                view = item;
+    if (!view) {
+        state.SkipWithError("no landscape scroll");
+        return;
+    }
+    FrameTrace trace(reader);
+    for (auto _ : state) {
+        trace.reset();
+        const double end = view->property("contentHeight").toDouble() - view->height();
+        double y = 0;
+        double step = 12;
+        for (int frame = 0; frame < 300; ++frame) {
+            y += step;
+            if (y > end || y < 0) {
+                step = -step;
+                y = std::clamp(y, 0.0, end);
+            }
+            view->setProperty("contentY", y);
+            trace.frame();
+        }
+        trace.report(state);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_KeyToNextPageWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -413,6 +508,8 @@ BENCHMARK(BM_TurnsTraceBarsHidden)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_BarsFadeTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 // The real time is the trace's median frame time.
 BENCHMARK(BM_RoomSpringTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LandscapeSideFitTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LandscapeScrollTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -427,6 +524,8 @@ int main(int argc, char** argv)
                         "BM_TurnsTraceBarsShown/iterations:1/manual_time");
     reporter.printRatio("BM_BarsFadeTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_RoomSpringTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_LandscapeSideFitTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_LandscapeScrollTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "core/async/when_finished.h"
 #include "core/platform/debug_log.h"
 #include "core/platform/error.h"
+#include "core/platform/reduced_motion.h"
+#include "features/quran/chrome/reader_chrome_metrics.h"
 #include "core/schedule/frame_scheduler.h"
 #include "core/kit/app_toast.h"
 #include "core/prefs/preferences.h"
@@ -63,6 +65,8 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
     : QObject(parent)
 {
     m_selection = new LeafSelection(selectionPorts(), this);
+    m_landscape = new LeafLandscapeScroll(landscapePorts(), this);
+    connect(m_selection, &LeafSelection::changed, m_landscape, &LeafLandscapeScroll::selectionMoved);
     LeafAyahActions::Ports actions;
     actions.page = [this] { return m_page; };
     actions.surahName = [this](int surah) { return surahNameOf(surah); };
@@ -125,7 +129,7 @@ LeafSelection::Ports MushafPageLeafState::selectionPorts()
     ports.page = [this] { return m_page; };
     ports.regions = [this]() -> const QList<LibyanAyahRegion>& { return m_regions; };
     ports.imageRect = [this] { return m_imageRect; };
-    ports.size = [this] { return m_inputs.size; };
+    ports.size = [this] { return pageSize(); };
     ports.zoom = [this] {
         auto* zoom = qobject_cast<MushafTransformationController*>(m_zoom.data());
         return zoom ? zoom->value() : QMatrix4x4();
@@ -173,7 +177,7 @@ void MushafPageLeafState::planTrayRoom()
     LeafTrayRoom::Inputs in;
     in.wanted = m_selection->active() && m_selection->trayOpen() && (!settings || settings->readerShiftPageForAyah())
                 && !m_inputs.twoPageSpread && !m_continuous && !PageLeafGeometry::isTablet(m_inputs)
-                && (!zoom || zoom->zoom() <= 1.01);
+                && !m_landscapeLayout && (!zoom || zoom->zoom() <= 1.01);
     in.surah = m_selection->surah();
     in.ayah = m_selection->ayah();
     in.words = m_selection->selectedWords();
@@ -240,6 +244,30 @@ void MushafPageLeafState::setSpreadTrayOrigin(QPointF origin)
     m_spreadTrayOrigin = origin;
     emit spreadTrayChanged();
     m_trayPublisher->republish();
+}
+
+LeafLandscapeScroll::Ports MushafPageLeafState::landscapePorts()
+{
+    LeafLandscapeScroll::Ports ports;
+    ports.layout = [this] { return m_landscapeLayout; };
+    ports.leafSize = [this] { return m_inputs.size; };
+    ports.safeArea = [this] { return m_inputs.safeArea; };
+    ports.trayOpen = [this] { return m_selection->active() && m_selection->trayOpen(); };
+    ports.ayahKey = [this] { return QStringLiteral("%1:%2").arg(m_selection->surah()).arg(m_selection->ayah()); };
+    ports.words = [this] { return m_selection->selectedWords(); };
+    ports.lines = [this] { return m_selection->selectionLines(); };
+    ports.wordCentre = [this] { return m_selection->selectedWordCentre(); };
+    ports.anchor = [this] { return m_selection->anchorRect(); };
+    ports.point = [this] { return m_selection->selectionPoint(); };
+    ports.mounted = [this] { return m_shown && m_view && m_view->window(); };
+    ports.afterFrame = [this](std::function<void()> fn) { FrameScheduler::instance().runAfterFrame(this, std::move(fn)); };
+    ports.reducedMotion = [] { return ReducedMotion::enabled(); };
+    return ports;
+}
+
+QSizeF MushafPageLeafState::pageSize() const
+{
+    return m_landscapeLayout ? m_landscapeLayout->layoutSize : m_inputs.size;
 }
 
 void MushafPageLeafState::setView(QQuickItem* view)
@@ -386,6 +414,7 @@ void MushafPageLeafState::setPage(int page)
     // The same leaf shown for another page: its selection goes, its zoom moves to the new
     // page, its data reloads.
     m_selection->resetForPage();
+    m_landscape->pageMoved();
     registerZoomUnder(old, false);
     registerZoomUnder(page, true);
     loadPageData();
@@ -491,8 +520,24 @@ void MushafPageLeafState::relayout()
     if (m_inputs.window.isEmpty())
         m_inputs.window = m_inputs.size;
     const double a = aspect();
-    const QMarginsF insets = PageLeafGeometry::pageInsets(m_inputs);
-    const QRectF rect = m_inputs.size.isEmpty() ? QRectF() : PageLeafGeometry::imageRect(m_inputs, insets, a);
+    // A short window wider than tall lays the single page out at its full width to scroll.
+    m_landscapeLayout.reset();
+    if (!m_inputs.size.isEmpty() && PageLeafGeometry::isPhoneLandscape(m_inputs) && !m_continuous
+        && !m_inputs.continuousWidth && !m_inputs.twoPageSpread) {
+        LeafLandscapeInputs in;
+        in.size = m_inputs.size;
+        in.safeArea = m_inputs.safeArea;
+        in.aspect = a;
+        in.headerReserve = m_inputs.pageChromeEnabled
+            ? landscapeOverlayHeaderReserve(ReaderChromeWindow{m_inputs.window, m_inputs.safeArea})
+            : 0.0;
+        m_landscapeLayout = LeafLandscapeLayout::of(in);
+    }
+    m_landscape->layoutMoved();
+    const QMarginsF insets = m_landscapeLayout ? m_landscapeLayout->insets : PageLeafGeometry::pageInsets(m_inputs);
+    const QRectF rect = m_inputs.size.isEmpty() ? QRectF()
+        : m_landscapeLayout                    ? m_landscapeLayout->image
+                                               : PageLeafGeometry::imageRect(m_inputs, insets, a);
     const double stretch = rect.width() > 0 ? rect.height() / (rect.width() / a) : 1.0;
     if (insets == m_insets && rect == m_imageRect && stretch == m_verticalStretch)
         return;

@@ -3,6 +3,7 @@
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/leaf_ayah_actions.h"
+#include "features/quran/reader/leaf_landscape_scroll.h"
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/leaf_tray_publisher.h"
 #include "features/quran/reader/leaf_tray_walk.h"
@@ -79,6 +80,8 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     Q_PROPERTY(sq::LeafAyahActions* actions READ actions CONSTANT)
     // The room a tall single page makes for its docked tray: the page's shift, the hidden lines.
     Q_PROPERTY(sq::LeafTrayRoom* room READ room CONSTANT)
+    // The landscape scroll view of a short window wider than tall (inactive otherwise).
+    Q_PROPERTY(sq::LeafLandscapeScroll* landscape READ landscape CONSTANT)
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
 
 public:
@@ -151,6 +154,9 @@ public:
 
     LeafSelection* selection() const { return m_selection; }
     LeafAyahActions* actions() const { return m_actions; }
+    LeafLandscapeScroll* landscape() const { return m_landscape; }
+    // The size of the page's own coordinates: the leaf, or the landscape page's scroll content.
+    QSizeF pageSize() const;
     QQuickItem* view() const { return m_view; }
     void setView(QQuickItem* view);
     // The page's words (the leaf keeps the last index it was given).
@@ -196,6 +202,7 @@ private:
     // The screen's marks of the ayahs with a region on this page.
     void pickPageMarks();
     LeafSelection::Ports selectionPorts();
+    LeafLandscapeScroll::Ports landscapePorts();
     // Takes a tray handed to this page once its regions are loaded.
     void takeHandedTray();
     void followScreen();
@@ -216,6 +223,7 @@ private:
     QMarginsF m_insets;
     QRectF m_imageRect;
     double m_verticalStretch = 1.0;
+    std::optional<LeafLandscapeLayout> m_landscapeLayout;
 
     // Moves with every load, so answers for an earlier page are dropped.
     quint64 m_loadGeneration = 0;
@@ -236,6 +244,7 @@ private:
     LeafTrayRoom* m_room = nullptr;
     QSizeF m_spreadTraySize;
     QPointF m_spreadTrayOrigin;
+    LeafLandscapeScroll* m_landscape = nullptr;
     // The word positions a handed tray selects once its ayah is selected.
     std::optional<std::pair<LibyanAyahRegion, QList<int>>> m_handedWords;
 };

@@ -5,6 +5,7 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
 #include "core/async/when_finished.h"
+#include "core/theme/app_breakpoints.h"
 #include "features/quran/controller/page_settle_debouncer.h"
 #include "features/quran/controller/page_turn_helpers.h"
 #include "features/quran/controller/quran_controller.h"
@@ -91,7 +92,9 @@ void MushafReaderScreenState::turnLeaf(int step)
 
 bool MushafReaderScreenState::wheel(double dy)
 {
-    if (!mounted() || effectiveContinuousScroll() || m_zoomed || m_selection->pageTrayOpen() || dy == 0)
+    // A short window wider than tall scrolls its single page with the wheel.
+    const bool landscapeScroll = m_lastScreenSize && AppBreakpoints::isCompactLandscape(*m_lastScreenSize) && !m_spreadMode;
+    if (!mounted() || effectiveContinuousScroll() || m_zoomed || m_selection->pageTrayOpen() || landscapeScroll || dy == 0)
         return false;
     const int step = m_wheel.feed(dy, m_clock.nowMs());
     if (step != 0)

@@ -46,8 +46,8 @@ bool isPhoneLandscape(const LeafInputs& in);
 // the safe area in landscape).
 QMarginsF pageInsets(const LeafInputs& in);
 
-// Where the page image sits in the leaf. A phone in landscape keeps the portrait body (the
-// page fitted whole between the bands) until the landscape scroll layout exists.
+// Where the page image sits in the leaf. A single page on a phone in landscape takes the
+// leaf's landscape scroll layout instead (leaf_landscape_layout.h); here it is fitted whole.
 QRectF imageRect(const LeafInputs& in, QMarginsF insets, double aspect);
 
 // The phone page's vertical stretch: at most 1.35.

@@ -56,6 +56,12 @@ Item {
         view: leaf
     }
     readonly property LeafSelection selection: leafState.selection
+    // A short window wider than tall: the page at the full width in a vertical scroll, under
+    // the page chrome's header and over its footer strip; an open tray fits it beside itself.
+    readonly property LeafLandscapeScroll landscape: leafState.landscape
+    readonly property bool landscapeScroll: landscape.active
+    readonly property real pageHeight: landscapeScroll ? landscape.layoutHeight : height
+    readonly property alias landscapeView: landscapeView
     // The recited ayah's wash, which a tap nobody else takes may dismiss.
     property Item recitedWashItem: null
 
@@ -86,6 +92,89 @@ Item {
         visible: leaf.trayShift !== 0
         color: leafState.room.ground(leaf.palette.paper, leaf.selection.active, leaf.selection.pagerDrift)
     }
+    // The landscape scroll: the page (the gesture surface moves in here) and the footer strip,
+    // below the header's reserve, narrowed and moved right of the tray column by the side fit.
+    Rectangle {
+        anchors.fill: parent
+        visible: leaf.landscapeScroll
+        color: leaf.palette.paper
+    }
+    Flickable {
+        id: landscapeView
+        objectName: "landscapeScroll"
+        anchors.fill: parent
+        visible: leaf.landscapeScroll
+        enabled: visible
+        clip: true
+        contentWidth: width
+        contentHeight: leaf.landscapeScroll ? leaf.landscape.contentHeight : 0
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        // No scrolling while the zoomed page pans or two fingers pinch.
+        interactive: leaf.landscapeScroll && zoom.zoom <= 1.01 && !leaf.screen.multiTouch
+        onContentYChanged: leaf.landscape.scrollOffset = contentY
+
+        Item {
+            id: landscapeColumn
+            y: leaf.landscape.headerReserve
+            width: leaf.width
+            height: leaf.landscape.layoutHeight + leaf.landscape.footerHeight
+            transform: [
+                Scale { xScale: leaf.landscape.contentScale; yScale: leaf.landscape.contentScale },
+                Translate { x: leaf.landscape.contentShift }
+            ]
+            Item {
+                id: landscapePage
+                width: leaf.width
+                height: leaf.landscape.layoutHeight
+            }
+            Loader {
+                id: landscapeFooter
+                y: leaf.landscape.layoutHeight
+                width: leaf.width
+                active: leaf.landscapeScroll && leaf.screen.pageChromeEnabled
+                onHeightChanged: leaf.landscape.footerHeight = active ? height : 0
+                onActiveChanged: leaf.landscape.footerHeight = active ? height : 0
+                sourceComponent: PersistentReaderChrome {
+                    objectName: "landscapeFooter"
+                    width: leaf.width
+                    height: implicitHeight
+                    mode: PersistentReaderChromeState.ScrollFooter
+                    leftInset: leaf.landscape.leftGap
+                    rightInset: leaf.landscape.rightGap
+                    controller: leaf.screen.controller
+                    page: leaf.page
+                    headerChrome: leafState.hasChrome ? ({ surahName: leafState.surahName, juz: leafState.juz }) : null
+                    bookmarkedPages: leaf.screen.bookmarkedPages
+                    pagePlateTapAction: () => leaf.screen.openFahrasAtTab(4)
+                    hizbTapAction: () => leaf.screen.openFahrasAtTab(4)
+                    windowSize: leaf.window
+                }
+            }
+        }
+
+        NumberAnimation {
+            id: landscapeGlide
+            target: landscapeView
+            property: "contentY"
+            easing.type: Easing.OutCubic
+        }
+        Connections {
+            target: leaf.landscape
+            function onScrollRequested(offset, durationMs) {
+                landscapeGlide.stop()
+                landscapeView.cancelFlick()
+                if (durationMs <= 0) {
+                    landscapeView.contentY = offset
+                    return
+                }
+                landscapeGlide.from = landscapeView.contentY
+                landscapeGlide.to = offset
+                landscapeGlide.duration = durationMs
+                landscapeGlide.start()
+            }
+        }
+    }
 
     // The gesture surface wraps the page and its zoom viewer: a right click or a held press
     // selects, a tap nobody takes dismisses the recited wash or toggles the bars and gives the
@@ -96,6 +185,7 @@ Item {
         // A docked tray moves the page up so that the ayah stays in the band it leaves free
         // (the leaf's room springs the shift).
         transform: Translate { y: -leaf.trayShift }
+        parent: leaf.landscapeScroll ? landscapePage : leaf
         anchors.fill: parent
         leaf: leafState
         pinching: leaf.screen.multiTouch
@@ -113,6 +203,35 @@ Item {
         }
     }
 
+    // The landscape header over the scroll: shown with the page chrome, fading as the page fits
+    // beside the tray (and then deaf to taps).
+    Loader {
+        id: landscapeHeader
+        width: leaf.width
+        active: leaf.landscapeScroll && leaf.screen.pageChromeEnabled
+        opacity: leaf.chromeOverlayShown ? 1 : 0
+        enabled: leaf.chromeOverlayShown && leaf.landscape.headerTakesTaps
+        Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+        sourceComponent: PersistentReaderChrome {
+            objectName: "landscapeHeader"
+            width: leaf.width
+            height: implicitHeight
+            opacity: leaf.landscape.headerOpacity
+            mode: PersistentReaderChromeState.LandscapeOverlayHeader
+            leftInset: leaf.landscape.leftGap
+            rightInset: leaf.landscape.rightGap
+            controller: leaf.screen.controller
+            page: leaf.page
+            headerChrome: leafState.hasChrome ? ({ surahName: leafState.surahName, juz: leafState.juz }) : null
+            bookmarkedPages: leaf.screen.bookmarkedPages
+            toggleBookmarkAction: () => leaf.screen.togglePageBookmark(leaf.page)
+            openBookmarksAction: () => leaf.screen.openBookmarksSheet()
+            surahTapAction: () => leaf.screen.openFahrasAtTab(0)
+            juzTapAction: () => leaf.screen.openFahrasAtTab(2)
+            windowSize: leaf.window
+        }
+    }
+
     // The tray layer: the leaf's own tray while its selection is open (a spread or the
     // continuous scroll shows the screen's). It fades and slides down as the pager leaves.
     readonly property real trayShift: leafState.room.shift
@@ -125,14 +244,18 @@ Item {
         sourceComponent: AyahActionCarouselOverlay {
             objectName: "ayahTray"
             readonly property var selection: leaf.selection
-            anchorRect: leaf.selection.anchorRect
-            ayahLineRects: leaf.selection.lineRects
+            // Over the landscape scroll: where the anchor stands in the scrolled, narrowed page;
+            // with the side fit a 360 tray column at the left.
+            anchorRect: leaf.landscapeScroll && leaf.landscape.hasTrayGeometry ? leaf.landscape.trayAnchor : leaf.selection.anchorRect
+            ayahLineRects: leaf.landscapeScroll ? leaf.landscape.trayLines : leaf.selection.lineRects
+            panelWidth: leaf.landscapeScroll && leaf.landscape.sideFitAllowed ? 360 : 0
             surah: leaf.selection.surah
             ayah: leaf.selection.ayah
             ayahText: leaf.selection.ayahText
             surahName: leafState.surahName
             switchWordAt: (local) => leaf.selection.selectedWords.length > 0
-                && leaf.selection.switchWordAt(Qt.point(local.x, local.y + leaf.trayShift))
+                && leaf.selection.switchWordAt(leaf.landscapeScroll ? leaf.landscape.pagePoint(local)
+                                                                    : Qt.point(local.x, local.y + leaf.trayShift))
             dismiss: () => leaf.selection.dismiss()
             hiddenLinesAbove: leafState.room.hiddenAbove
             hiddenLinesBelow: leafState.room.hiddenBelow
@@ -189,8 +312,9 @@ Item {
                 controller: zoom
                 canPan: zoom.zoom > 1.01
                 panDirection: leaf.continuous ? MushafZoomViewer.Horizontal : MushafZoomViewer.Free
-                margin: Math.max(72, 0.18 * Math.min(leaf.width, leaf.height))
-                wheelPans: !leaf.continuous
+                margin: leaf.landscapeScroll ? leaf.landscape.panMargin : Math.max(72, 0.18 * Math.min(leaf.width, leaf.height))
+                // The landscape scroll takes the plain wheel.
+                wheelPans: !leaf.continuous && !leaf.landscapeScroll
                 Loader {
                     anchors.fill: parent
                     sourceComponent: composition
@@ -207,7 +331,7 @@ Item {
         id: composition
         Item {
             width: leaf.width
-            height: leaf.height
+            height: leaf.pageHeight
 
             // The page: the paper ground and the page stack.
             Rectangle {
@@ -287,8 +411,9 @@ Item {
             PersistentReaderChrome {
                 objectName: "pageChrome"
                 anchors.fill: parent
-                opacity: leaf.chromeOverlayShown ? 1 : 0
-                enabled: leaf.chromeOverlayShown
+                // The landscape scroll has its own header and footer strip.
+                opacity: leaf.chromeOverlayShown && !leaf.landscapeScroll ? 1 : 0
+                enabled: leaf.chromeOverlayShown && !leaf.landscapeScroll
                 Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
                 controller: leaf.screen.controller
                 page: leaf.page
