@@ -402,13 +402,24 @@ void BM_RoomSpringTrace(benchmark::State& state)
     state.counters["shifted"] = shifted;
 }
 
+// The leaf states under the window's items (the pager's delegates have no object parent).
+QList<MushafPageLeafState*> leafStates(QQuickWindow* window)
+{
+    QList<QQuickItem*> items;
+    bench::collectItems(window->contentItem(), items);
+    QList<MushafPageLeafState*> out;
+    for (QQuickItem* item : items)
+        out << item->findChildren<MushafPageLeafState*>(Qt::FindDirectChildrenOnly);
+    return out;
+}
+
 // The current page's leaf in the landscape scroll, once it has its regions and layout.
 MushafPageLeafState* landscapeLeaf(Reader& reader)
 {
     MushafPageLeafState* found = nullptr;
     waitFor([&] {
         const int page = reader.controller()->currentPage();
-        for (auto* leaf : reader.window->findChildren<MushafPageLeafState*>())
+        for (auto* leaf : leafStates(reader.window))
             if (leaf->page() == page && leaf->landscape()->active() && leaf->regionCount() > 0)
                 found = leaf;
         return found != nullptr;

@@ -78,7 +78,6 @@ void LeafLandscapeScroll::setFooterHeight(double height)
     if (height == m_footer)
         return;
     m_footer = height;
-    emit layoutChanged();
     emit contentHeightChanged();
 }
 

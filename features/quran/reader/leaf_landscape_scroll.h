@@ -49,7 +49,7 @@ class LeafLandscapeScroll : public QObject
     Q_PROPERTY(bool headerTakesTaps READ headerTakesTaps NOTIFY sideFitChanged)
     // The view's scroll offset and the footer strip's height (the view writes both).
     Q_PROPERTY(double scrollOffset READ scrollOffset WRITE setScrollOffset NOTIFY scrollOffsetChanged)
-    Q_PROPERTY(double footerHeight READ footerHeight WRITE setFooterHeight NOTIFY layoutChanged)
+    Q_PROPERTY(double footerHeight READ footerHeight WRITE setFooterHeight NOTIFY contentHeightChanged)
     Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged)
     // The tray's anchor over the scrolled page, in the leaf's coordinates.
     Q_PROPERTY(bool hasTrayGeometry READ hasTrayGeometry NOTIFY trayGeometryChanged)
