@@ -302,6 +302,9 @@ public:
     int currentPage() const;
     bool spreadMode() const { return m_spreadMode; }
     bool continuousMode() const { return m_continuousMode; }
+    // A short window wider than tall scrolls its single page up and down: the wheel and the
+    // trackpad scroll the page there instead of turning it.
+    bool landscapeScrollMode() const;
     bool viewportLocked() const { return m_viewportLocked; }
     ReaderPageController* ensurePageController();
     ReaderPageController* ensureSpreadController();

@@ -90,11 +90,16 @@ void MushafReaderScreenState::turnLeaf(int step)
         m_ctrl->navigateToPage(target);
 }
 
+bool MushafReaderScreenState::landscapeScrollMode() const
+{
+    return m_lastScreenSize && AppBreakpoints::isCompactLandscape(*m_lastScreenSize) && !m_spreadMode
+        && !effectiveContinuousScroll();
+}
+
 bool MushafReaderScreenState::wheel(double dy)
 {
-    // A short window wider than tall scrolls its single page with the wheel.
-    const bool landscapeScroll = m_lastScreenSize && AppBreakpoints::isCompactLandscape(*m_lastScreenSize) && !m_spreadMode;
-    if (!mounted() || effectiveContinuousScroll() || m_zoomed || m_selection->pageTrayOpen() || landscapeScroll || dy == 0)
+    if (!mounted() || effectiveContinuousScroll() || m_zoomed || m_selection->pageTrayOpen() || landscapeScrollMode()
+        || dy == 0)
         return false;
     const int step = m_wheel.feed(dy, m_clock.nowMs());
     if (step != 0)

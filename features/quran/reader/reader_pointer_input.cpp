@@ -48,7 +48,7 @@ void ReaderPointerInput::wheelEvent(QWheelEvent* event)
                 m_screen->panZoomStart();
             }
             m_pan += QPointF(event->pixelDelta());
-            if (m_screen->zoomed() || m_screen->continuousMode())
+            if (m_screen->zoomed() || m_screen->continuousMode() || m_screen->landscapeScrollMode())
                 return;
             m_screen->panZoomUpdate(m_pan.x(), m_pan.y(), m_scale);
             event->accept();

@@ -12,8 +12,9 @@ class MushafReaderScreenState;
 // Lies over the pagers and takes the wheel and trackpad pans that turn leaves: a plain
 // wheel step while the page is not zoomed goes to the screen's wheel accumulator, a
 // trackpad pan gesture (a wheel event with scroll phases) to its pan rule. Everything else
-// (Control or Meta with the wheel, any wheel on a zoomed page or in the continuous scroll,
-// presses and drags) passes through to the pager and the page's zoom viewer below.
+// (Control or Meta with the wheel, any wheel on a zoomed page, in the continuous scroll or in
+// a short window's landscape scroll, presses and drags) passes through to the pager and the
+// page's zoom viewer below.
 class ReaderPointerInput : public QQuickItem
 {
     Q_OBJECT

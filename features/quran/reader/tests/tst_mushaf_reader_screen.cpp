@@ -188,6 +188,13 @@ void TestMushafReaderScreen::wheelTurnsOnlyAPagedUnzoomedReader()
     QVERIFY(!r.screen->wheel(100));
     QCOMPARE(r.controller->currentPage(), 10);
     QVERIFY(!r.screen->swipeEnabled());
+    // A short window wider than tall scrolls its page with the wheel.
+    r.screen->leafZoomChanged(10, false);
+    r.screen->reconcileLayout(QSizeF(1000, 560));
+    QVERIFY(r.screen->landscapeScrollMode());
+    r.clock.advance(1000);
+    QVERIFY(!r.screen->wheel(100));
+    QCOMPARE(r.controller->currentPage(), 10);
 }
 
 void TestMushafReaderScreen::trackpadGestureTurnsOnce()
