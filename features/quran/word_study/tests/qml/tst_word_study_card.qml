@@ -95,7 +95,7 @@ TestCase {
         verify(findNamed(frame, "report-link").visible)
         // The first word of the ayah: no previous action, the button dimmed.
         tryCompare(findNamed(frame, "previous-button"), "opacity", 0.3, 1000)
-        compare(findNamed(frame, "next-button").opacity, 1)
+        tryCompare(findNamed(frame, "next-button"), "opacity", 1, 1000)
         save(frame, "word_study_word_" + data.tag)
     }
 
