@@ -30,6 +30,26 @@ namespace {
 
 namespace rows = sq::qaloon_defaults;
 
+// The local audio store takes a surah file under 8192 bytes for an unfinished one, so a short
+// sample surah is served with an ID3v2 tag in front whose padding makes up the rest (players
+// skip the tag; the audio frames are unchanged).
+constexpr qsizetype kShortestServedSurah = 8192;
+
+QByteArray paddedSampleSurah(const QByteArray& mp3)
+{
+    constexpr qsizetype kTagHeader = 10;
+    if (mp3.size() >= kShortestServedSurah)
+        return mp3;
+    const qsizetype padding = kShortestServedSurah - mp3.size() - kTagHeader;
+    QByteArray out("ID3\x03\x00\x00", 6);
+    // The tag's size after its header, as four 7-bit bytes.
+    for (int shift = 21; shift >= 0; shift -= 7)
+        out.append(char((padding >> shift) & 0x7F));
+    out.append(QByteArray(padding, '\0'));
+    out.append(mp3);
+    return out;
+}
+
 // The default hosts of the application's services (app/service_endpoints.h); the sample
 // server answers for them, and rewrites them to its own addresses in what it serves.
 constexpr char kAudioOrigin[] = "https://audio.sadafiyyah.app";
@@ -361,7 +381,9 @@ void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
         QList<QByteArray> pcms;
         for (const Recording* r : batch)
             pcms << renderSurahPcm(r->plan);
-        const QList<QByteArray> mp3s = encodeMp3s(ffmpeg, pcms);
+        QList<QByteArray> mp3s = encodeMp3s(ffmpeg, pcms);
+        for (QByteArray& mp3 : mp3s)
+            mp3 = paddedSampleSurah(mp3);
         for (qsizetype i = 0; i < batch.size(); ++i) {
             Recording& r = *batch[i];
             const QString hash =

@@ -119,6 +119,13 @@ private slots:
         const QStringList first = identities.section(u',', 0, 0).split(u':');
         const QByteArray mp3 = readFile(defaultFolder + QStringLiteral("001.mp3"));
         QCOMPARE(first.value(1).toLongLong(), mp3.size());
+        // Every served surah is long enough for the local store to take as complete, and starts
+        // as an MP3 file does.
+        for (int surah = 1; surah <= 114; ++surah) {
+            const QString path = defaultFolder + QStringLiteral("%1.mp3").arg(surah, 3, 10, QLatin1Char('0'));
+            QVERIFY2(QFileInfo(path).size() >= 8192, qPrintable(path));
+        }
+        QVERIFY(mp3.startsWith("ID3") || (quint8(mp3[0]) == 0xFF && (quint8(mp3[1]) & 0xE0) == 0xE0));
         QCOMPARE(first.value(2), QString::fromLatin1(QCryptographicHash::hash(mp3, QCryptographicHash::Md5).toHex().left(6)));
 
         const QJsonArray services = QJsonDocument::fromJson(readFile(served + QStringLiteral("/services.json"))).array();
