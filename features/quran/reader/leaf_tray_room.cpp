@@ -68,6 +68,23 @@ QString LeafTrayRoom::keyOf(const Inputs& in)
         .arg(in.compact ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
+void LeafTrayRoom::setTrayAsk(int detent, const QVariant& heldHeight)
+{
+    detent = std::clamp(detent, 0, 2);
+    const std::optional<double> height = ayahTrayHeldHeightOf(heldHeight);
+    if (detent == m_askDetent && height == m_askFitHeight)
+        return;
+    m_askDetent = detent;
+    m_askFitHeight = height;
+    emit trayAskChanged();
+}
+
+void LeafTrayRoom::forgetTrayAsk()
+{
+    m_askDetent = 0;
+    m_askFitHeight.reset();
+}
+
 QRectF LeafTrayRoom::focusRect(const QList<QRectF>& lines, double referenceY)
 {
     if (lines.isEmpty())
@@ -273,6 +290,8 @@ void LeafTrayRoom::reset(bool holding)
     m_target.reset();
     m_roomFitHeight.reset();
     m_roomDetent = 0;
+    m_askDetent = 0;
+    m_askFitHeight.reset();
     m_lines.clear();
     m_dragging = false;
     if (had)

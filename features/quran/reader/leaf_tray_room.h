@@ -21,6 +21,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 #include <QtCore/QTimer>
+#include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
@@ -87,6 +88,14 @@ public:
     explicit LeafTrayRoom(Ports ports, QObject* parent = nullptr);
 
     static QString keyOf(const Inputs& in);
+
+    // What the open tray asks the room for: its detent and the height it holds its dock at to
+    // fit its card (null: none). The leaf plans with them; a closed tray asks for nothing.
+    Q_INVOKABLE void setTrayAsk(int detent, const QVariant& heldHeight);
+    // The tray has closed: the next one starts from its first detent (nothing is notified).
+    void forgetTrayAsk();
+    int askedDetent() const { return m_askDetent; }
+    std::optional<double> askedFitHeight() const { return m_askFitHeight; }
     // The focus: the line nearest the reference height and the next one (the previous one for
     // the last line), grown by 4.
     static QRectF focusRect(const QList<QRectF>& lines, double referenceY);
@@ -129,6 +138,8 @@ public:
 
 signals:
     void shiftChanged();
+    // The tray's detent or held height moved: the owner plans again.
+    void trayAskChanged();
     void roomChanged();
     void hiddenLinesChanged();
 
@@ -155,6 +166,8 @@ private:
     QTimer m_ticker;
     QElapsedTimer m_sinceTick;
     int m_plans = 0;
+    int m_askDetent = 0;
+    std::optional<double> m_askFitHeight;
     // Moves with every plan and reset, so a post-frame step of an older plan does nothing.
     quint64 m_planGeneration = 0;
 };

@@ -103,6 +103,7 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
     connect(m_selection, &LeafSelection::changed, this, &MushafPageLeafState::planTrayRoom);
     connect(this, &MushafPageLeafState::geometryChanged, this, &MushafPageLeafState::planTrayRoom);
     connect(&TrayTools::notifier(), &TrayTools::modeChanged, this, &MushafPageLeafState::planTrayRoom);
+    connect(m_room, &LeafTrayRoom::trayAskChanged, this, &MushafPageLeafState::planTrayRoom);
     // The saved ayahs follow the page bookmarks.
     connect(&PageBookmarkStore::shared(), &PageBookmarkStore::revisionChanged, m_actions,
             &LeafAyahActions::reloadSaved);
@@ -182,6 +183,10 @@ void MushafPageLeafState::planTrayRoom()
     in.ayah = m_selection->ayah();
     in.words = m_selection->selectedWords();
     in.size = m_inputs.size;
+    if (!m_selection->trayOpen())
+        m_room->forgetTrayAsk();
+    in.detent = m_room->askedDetent();
+    in.fitHeight = m_room->askedFitHeight();
     in.compact = TrayTools::compact();
     in.holding = m_selection->holding();
     in.lines = m_selection->selectionLines();

@@ -328,4 +328,56 @@ double ayahTrayCarouselViewportFraction(bool phoneLandscape, bool tablet, double
     return std::clamp(600.0 / width, 0.22, 1.0);
 }
 
+QVariantMap ayahTrayRoomToMap(const std::optional<AyahTrayRoom>& room)
+{
+    if (!room)
+        return {};
+    if (const auto& dock = room->dock) {
+        const QVariantMap value{
+            {QStringLiteral("atTop"), dock->atTop},         {QStringLiteral("detailTop"), dock->detailTop},
+            {QStringLiteral("detailHeight"), dock->detailHeight}, {QStringLiteral("railTop"), dock->railTop},
+            {QStringLiteral("bandTop"), dock->bandTop},     {QStringLiteral("bandBottom"), dock->bandBottom},
+            {QStringLiteral("shift"), dock->shift},         {QStringLiteral("minShift"), dock->minShift},
+            {QStringLiteral("maxShift"), dock->maxShift},
+        };
+        return {{QStringLiteral("dock"), value}};
+    }
+    if (room->beside)
+        return {{QStringLiteral("beside"), *room->beside}};
+    return {};
+}
+
+std::optional<double> ayahTrayHeldHeightOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double height = value.toDouble(&ok);
+    if (!ok || !std::isfinite(height) || height <= 0)
+        return std::nullopt;
+    return height;
+}
+
+std::optional<AyahTrayRoom> ayahTrayRoomFromMap(const QVariantMap& map)
+{
+    if (const auto beside = map.value(QStringLiteral("beside")); beside.canConvert<QRectF>() && beside.isValid())
+        return AyahTrayRoom{beside.toRectF(), std::nullopt};
+    const QVariant dockValue = map.value(QStringLiteral("dock"));
+    if (!dockValue.isValid())
+        return std::nullopt;
+    const QVariantMap value = dockValue.toMap();
+    const auto number = [&value](const char* name) { return value.value(QLatin1String(name)).toDouble(); };
+    AyahTrayDock dock;
+    dock.atTop = value.value(QStringLiteral("atTop")).toBool();
+    dock.detailTop = number("detailTop");
+    dock.detailHeight = number("detailHeight");
+    dock.railTop = number("railTop");
+    dock.bandTop = number("bandTop");
+    dock.bandBottom = number("bandBottom");
+    dock.shift = number("shift");
+    dock.minShift = number("minShift");
+    dock.maxShift = number("maxShift");
+    return AyahTrayRoom{std::nullopt, dock};
+}
+
 } // namespace sq

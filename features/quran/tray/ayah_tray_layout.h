@@ -8,6 +8,7 @@
 #include <QtCore/QMarginsF>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
+#include <QtCore/QVariantMap>
 
 #include <array>
 #include <optional>
@@ -137,6 +138,13 @@ struct AyahTrayRoomInputs
 };
 
 AyahTrayRoom resolveAyahTrayRoom(const AyahTrayRoomInputs& in);
+
+// A room handed through QML ({beside: rect} or {dock: {atTop, detailTop, …}}; empty: none),
+// for a host that plans the room of a tray it does not own.
+QVariantMap ayahTrayRoomToMap(const std::optional<AyahTrayRoom>& room);
+std::optional<AyahTrayRoom> ayahTrayRoomFromMap(const QVariantMap& map);
+// A held height handed through QML: a finite positive number, else none (null, undefined, text).
+std::optional<double> ayahTrayHeldHeightOf(const QVariant& value);
 
 struct AyahTraySpreadInputs
 {

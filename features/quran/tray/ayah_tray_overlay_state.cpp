@@ -32,15 +32,22 @@ public:
     bool hasWantHeight() const override { return true; }
     void wantHeight(std::optional<double> height) override
     {
+        const bool moved = m_owner.m_heldHeight != height;
         m_owner.m_heldHeight = height;
         m_owner.inputsMoved();
+        if (moved)
+            emit m_owner.roomAskChanged();
     }
     bool hasDetent() const override { return true; }
     void detent(int detent, bool) override
     {
-        m_owner.m_detent = std::clamp(detent, 0, 2);
+        const int next = std::clamp(detent, 0, 2);
+        const bool moved = next != m_owner.m_detent || m_owner.m_heldHeight;
+        m_owner.m_detent = next;
         m_owner.m_heldHeight.reset();
         m_owner.inputsMoved();
+        if (moved)
+            emit m_owner.roomAskChanged();
     }
     void close() override { m_owner.closeWith(); }
     void dismiss() override { m_owner.closeWith(); }
@@ -126,6 +133,15 @@ SQ_TRAY_SETTER(setAyah, m_ayah, int)
 SQ_TRAY_SETTER(setAyahText, m_ayahText, const QString&)
 SQ_TRAY_SETTER(setSurahName, m_surahName, const QString&)
 SQ_TRAY_SETTER(setInSpread, m_inSpread, bool)
+
+void AyahTrayOverlayState::setHostRoom(const QVariantMap& room)
+{
+    if (room == m_hostRoomValue)
+        return;
+    m_hostRoomValue = room;
+    m_hostRoom = ayahTrayRoomFromMap(room);
+    inputsMoved();
+}
 SQ_TRAY_SETTER(setCompact, m_compact, bool)
 SQ_TRAY_SETTER(setPanelWidth, m_panelWidth, double)
 SQ_TRAY_SETTER(setTopInset, m_topInset, double)
@@ -160,8 +176,10 @@ void AyahTrayOverlayState::inputsMoved()
     if (m_closing || !m_tray->mounted())
         return;
     const bool newAyah = m_inputs.surah != m_surah || m_inputs.ayah != m_ayah;
+    bool askMoved = false;
     if (newAyah && m_inputs.surah != 0) {
         m_fitting->resetForNewAyah();
+        askMoved = m_heldHeight.has_value();
         m_heldHeight.reset();
     }
     AyahTrayInputs in;
@@ -184,8 +202,10 @@ void AyahTrayOverlayState::inputsMoved()
     in.bottomInset = m_bottomInset;
     in.inSpread = m_inSpread;
 
-    // The room: only the column form docks or sits beside the ayah.
-    if (!in.panelWidth && !isWideBookSpreadLayout(m_areaSize, m_inSpread) && !m_areaSize.isEmpty()) {
+    // The room: only the column form docks or sits beside the ayah; a host's plan stands.
+    if (m_hostRoom && !in.panelWidth) {
+        in.room = m_hostRoom;
+    } else if (!in.panelWidth && !isWideBookSpreadLayout(m_areaSize, m_inSpread) && !m_areaSize.isEmpty()) {
         AyahTrayRoomInputs room;
         room.size = m_areaSize;
         room.compact = m_compact;
@@ -204,6 +224,8 @@ void AyahTrayOverlayState::inputsMoved()
         m_tray->setInputs(m_inputs);
     relayout();
     emit inputsChanged();
+    if (askMoved)
+        emit roomAskChanged();
 }
 
 void AyahTrayOverlayState::relayout()

@@ -51,6 +51,8 @@ class AyahTrayOverlayState : public QObject
     Q_PROPERTY(QString ayahText READ ayahText WRITE setAyahText NOTIFY inputsChanged)
     Q_PROPERTY(QString surahName READ surahName WRITE setSurahName NOTIFY inputsChanged)
     Q_PROPERTY(bool inSpread READ inSpread WRITE setInSpread NOTIFY inputsChanged)
+    // The room a host planned for the tray (ayahTrayRoomToMap; empty: the tray plans its own).
+    Q_PROPERTY(QVariantMap hostRoom READ hostRoom WRITE setHostRoom NOTIFY inputsChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY inputsChanged)
     // A side panel of this width; 0: none.
     Q_PROPERTY(double panelWidth READ panelWidth WRITE setPanelWidth NOTIFY inputsChanged)
@@ -91,6 +93,9 @@ class AyahTrayOverlayState : public QObject
     Q_PROPERTY(QString shortAyahText READ shortAyahText NOTIFY frameChanged)
     Q_PROPERTY(QString layerKey READ layerKey NOTIFY frameChanged)
     Q_PROPERTY(int detent READ detent NOTIFY frameChanged)
+    // The height the tray holds its dock at to fit its card (null: the detent's own). With
+    // the detent it is what the host plans its page's room for: both move with roomAskChanged.
+    Q_PROPERTY(QVariant heldHeight READ heldHeightValue NOTIFY roomAskChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY frameChanged)
     Q_PROPERTY(QEasingCurve motionEasing READ motionEasing NOTIFY frameChanged)
     Q_PROPERTY(double viewportFraction READ viewportFraction NOTIFY frameChanged)
@@ -142,6 +147,8 @@ public:
     void setSurahName(const QString& name);
     bool inSpread() const { return m_inSpread; }
     void setInSpread(bool inSpread);
+    QVariantMap hostRoom() const { return m_hostRoomValue; }
+    void setHostRoom(const QVariantMap& room);
     bool compact() const { return m_compact; }
     void setCompact(bool compact);
     double panelWidth() const { return m_panelWidth; }
@@ -184,6 +191,8 @@ public:
     QString shortAyahText() const { return m_frame.shortAyahText; }
     QString layerKey() const { return m_frame.layerKey; }
     int detent() const { return m_detent; }
+    std::optional<double> heldHeight() const { return m_heldHeight; }
+    QVariant heldHeightValue() const { return m_heldHeight ? QVariant(*m_heldHeight) : QVariant(); }
     bool dragging() const { return m_fitting->dragging(); }
     QEasingCurve motionEasing() const { return m_motionEasing; }
     double viewportFraction() const { return m_tray->viewportFraction(); }
@@ -294,6 +303,8 @@ signals:
     void quickMarkFailed();
     void hiddenLinesChanged();
     void revealHiddenLinesRequested(int direction);
+    // The detent or the held height moved: the host plans its room again.
+    void roomAskChanged();
     // The carousel animates to a card over 320 ms.
     void jumpToCardRequested(int card);
     // The tray springs in from nothing.
@@ -324,6 +335,8 @@ private:
     QString m_ayahText;
     QString m_surahName;
     bool m_inSpread = false;
+    QVariantMap m_hostRoomValue;
+    std::optional<AyahTrayRoom> m_hostRoom;
     bool m_compact = true;
     double m_panelWidth = 0;
     double m_topInset = 0;

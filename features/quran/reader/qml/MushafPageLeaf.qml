@@ -260,6 +260,7 @@ Item {
             hiddenLinesAbove: leafState.room.hiddenAbove
             hiddenLinesBelow: leafState.room.hiddenBelow
             revealHiddenLines: direction => leafState.room.reveal(direction)
+            roomAsked: (detent, heldHeight) => leafState.room.setTrayAsk(detent, heldHeight)
             copyText: (text, toast) => leafState.actions.copyCardText(text, toast)
             hostActions: leafState.actions
             railActions: [

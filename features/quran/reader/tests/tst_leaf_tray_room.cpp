@@ -241,6 +241,46 @@ private slots:
         QCOMPARE(rig.room.shift(), room->dock->shift);
     }
 
+    // The open tray's detent and held height reach the plan: a taller detent leaves a smaller
+    // band; each ask is notified once, a closed tray's is forgotten quietly.
+    void theTraysAskPlansTheRoom()
+    {
+        LeafRoomRig rig(true);
+        QSignalSpy asked(&rig.room, &LeafTrayRoom::trayAskChanged);
+        const auto low = rig.room.planRoom(leafRoomInputs());
+        QVERIFY(low && low->isDock());
+
+        rig.room.setTrayAsk(1, QVariant());
+        rig.room.setTrayAsk(1, QVariant());
+        QCOMPARE(asked.count(), 1);
+        LeafTrayRoom::Inputs in = leafRoomInputs();
+        in.detent = rig.room.askedDetent();
+        in.fitHeight = rig.room.askedFitHeight();
+        const auto taller = rig.room.planRoom(in);
+        QVERIFY(taller && taller->isDock());
+        QCOMPARE(rig.room.planCount(), 2);
+        QVERIFY(taller->dock->bandBottom < low->dock->bandBottom - 20);
+
+        rig.room.setTrayAsk(0, 230.0);
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(rig.room.askedDetent(), 0);
+        QCOMPARE(rig.room.askedFitHeight(), std::optional<double>(230.0));
+        in.detent = rig.room.askedDetent();
+        in.fitHeight = rig.room.askedFitHeight();
+        QVERIFY(rig.room.planRoom(in));
+        QCOMPARE(rig.room.planCount(), 3);
+
+        // Out of range or not a height: the nearest detent, no held height.
+        rig.room.setTrayAsk(7, QStringLiteral("tall"));
+        QCOMPARE(rig.room.askedDetent(), 2);
+        QCOMPARE(rig.room.askedFitHeight(), std::nullopt);
+        QCOMPARE(asked.count(), 3);
+
+        rig.room.forgetTrayAsk();
+        QCOMPARE(rig.room.askedDetent(), 0);
+        QCOMPARE(asked.count(), 3);
+    }
+
     void groundDarkensThePaperWhileSelected()
     {
         const QColor paper(200, 200, 200);

@@ -46,6 +46,11 @@ Item {
     property int hiddenLinesAbove: 0
     property int hiddenLinesBelow: 0
     property var revealHiddenLines: null
+    // Told the tray's detent and held height (null: none) when either moves, so the host
+    // plans its page's room for them.
+    property var roomAsked: null
+    // The room the host planned (empty: the tray plans its own).
+    property var hostRoom: ({})
 
     readonly property alias overlay: state
     // How far the host moves its page up so a docked tray leaves the ayah in view.
@@ -72,6 +77,7 @@ Item {
         ayahText: tray.ayahText
         surahName: tray.surahName
         inSpread: tray.inSpread
+        hostRoom: tray.hostRoom
         compact: tray.compact
         panelWidth: tray.panelWidth
         topInset: tray.topInset
@@ -82,6 +88,7 @@ Item {
         hiddenLinesAbove: tray.hiddenLinesAbove
         hiddenLinesBelow: tray.hiddenLinesBelow
         onRevealHiddenLinesRequested: direction => { if (typeof tray.revealHiddenLines === "function") tray.revealHiddenLines(direction) }
+        onRoomAskChanged: if (typeof tray.roomAsked === "function") tray.roomAsked(state.detent, state.heldHeight)
         onQuickMarkFailed: AppToast.show(tray, "تعذّر حفظ اللون")
         onSpringInRequested: tray.springIn()
         onCloseRequested: (slideOut, velocity) => tray.leave()

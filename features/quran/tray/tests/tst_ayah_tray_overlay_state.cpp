@@ -112,6 +112,24 @@ private slots:
         QCOMPARE(rig.overlay.cardHeightNow(), low);
     }
 
+    // The host hears of each detent step (and of no step that moves nothing), with no held
+    // height after a step.
+    void aDetentStepAsksTheHostForRoom()
+    {
+        OverlayRig rig(QSizeF(700, 900), 780);
+        QSignalSpy asked(&rig.overlay, &AyahTrayOverlayState::roomAskChanged);
+        rig.overlay.grabberTap();
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(rig.overlay.detent(), 1);
+        QVERIFY(rig.overlay.heldHeightValue().isNull());
+        rig.overlay.grabberTap();
+        rig.overlay.grabberTap();
+        QCOMPARE(asked.count(), 3);
+        QCOMPARE(rig.overlay.detent(), 0);
+        rig.overlay.setSurah(2);
+        QCOMPARE(asked.count(), 3);
+    }
+
     // A drag follows the finger while it lasts; its end picks the detent and springs.
     void dragFollowsTheFingerAndItsEndStepsUp()
     {
