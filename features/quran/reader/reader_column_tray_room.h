@@ -49,6 +49,7 @@ public:
     void noteLevel(int level);
     void noteFitHeight(std::optional<double> height);
 
+    int level() const { return m_level; }
     const std::optional<AyahTrayRoom>& room() const { return m_room; }
     double scrollBase() const { return m_scrollBase; }
     int plans() const { return m_plans; }

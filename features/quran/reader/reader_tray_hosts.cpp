@@ -41,15 +41,32 @@ void ReaderTrayHosts::receiveSpread(int page, std::optional<SpreadAyahTrayHost> 
 void ReaderTrayHosts::receiveScreen(int page, std::optional<SpreadAyahTrayHost> host)
 {
     receive(m_screen, page, std::move(host));
-    if (m_screen)
-        m_columnRoom.plan(*m_screen);
+    planScreenRoom();
 }
 
 void ReaderTrayHosts::noteScreenTrayLevel(int level)
 {
     m_columnRoom.noteLevel(level);
-    if (m_screen)
-        m_columnRoom.plan(*m_screen);
+    planScreenRoom();
+}
+
+void ReaderTrayHosts::noteScreenTrayAsk(int level, const QVariant& fitHeight)
+{
+    const std::optional<double> height = ayahTrayHeldHeightOf(fitHeight);
+    // A new level clears the fitted height; the height the tray holds at then stands.
+    if (level != m_columnRoom.level())
+        m_columnRoom.noteLevel(level);
+    m_columnRoom.noteFitHeight(height);
+    planScreenRoom();
+}
+
+void ReaderTrayHosts::planScreenRoom()
+{
+    const QVariantMap room = m_screen ? ayahTrayRoomToMap(m_columnRoom.plan(*m_screen)) : QVariantMap();
+    if (room == m_screenRoom)
+        return;
+    m_screenRoom = room;
+    emit screenRoomChanged();
 }
 
 void ReaderTrayHosts::closeTrays()
@@ -63,6 +80,7 @@ void ReaderTrayHosts::closeTrays()
         emit spreadChanged();
     if (std::exchange(m_screen, std::nullopt))
         emit screenChanged();
+    planScreenRoom();
 }
 
 void ReaderTrayHosts::dropSpread()
@@ -79,6 +97,7 @@ void ReaderTrayHosts::dropScreen()
         screen->close();
     if (std::exchange(m_screen, std::nullopt))
         emit screenChanged();
+    planScreenRoom();
 }
 
 void ReaderTrayHosts::act(bool spread, const QString& action, int argument)

@@ -33,6 +33,8 @@ class ReaderTrayHosts : public QObject
     Q_PROPERTY(QVariantMap screen READ screenValue NOTIFY screenChanged)
     Q_PROPERTY(double spreadScrim READ spreadScrim CONSTANT)
     Q_PROPERTY(double screenScrim READ screenScrim NOTIFY screenChanged)
+    // The room planned for the window's tray (ayahTrayRoomToMap; empty: the tray plans its own).
+    Q_PROPERTY(QVariantMap screenRoom READ screenRoom NOTIFY screenRoomChanged)
 
 public:
     static constexpr double kSpreadScrim = 0.30;
@@ -66,6 +68,9 @@ public:
     Q_INVOKABLE void act(bool spread, const QString& action, int argument = 0);
     // The window's tray reports its size level (its detent): its room is planned again.
     Q_INVOKABLE void noteScreenTrayLevel(int level);
+    // The window's tray reports its detent and the height it holds its dock at (null: none).
+    Q_INVOKABLE void noteScreenTrayAsk(int level, const QVariant& fitHeight);
+    QVariantMap screenRoom() const { return m_screenRoom; }
     const ReaderColumnTrayRoom& columnRoom() const { return m_columnRoom; }
 
     const std::optional<SpreadAyahTrayHost>& spreadTray() const { return m_spread; }
@@ -85,8 +90,10 @@ public:
 signals:
     void spreadChanged();
     void screenChanged();
+    void screenRoomChanged();
 
 private:
+    void planScreenRoom();
     void receive(std::optional<SpreadAyahTrayHost>& slot, int page, std::optional<SpreadAyahTrayHost> host);
 
     ReaderSelection* m_selection;
@@ -94,6 +101,7 @@ private:
     std::optional<SpreadAyahTrayHost> m_spread;
     std::optional<SpreadAyahTrayHost> m_screen;
     ReaderColumnTrayRoom m_columnRoom;
+    QVariantMap m_screenRoom;
 };
 
 } // namespace sq

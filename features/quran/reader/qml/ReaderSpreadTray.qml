@@ -54,8 +54,9 @@ Item {
             topInset: root.shownHost.topReserve
             bottomInset: root.shownHost.bottomReserve
             hostActions: root.shownHost.actions
-            readonly property int trayLevel: overlay.detent
-            onTrayLevelChanged: if (!root.spread) root.hosts.noteScreenTrayLevel(trayLevel)
+            // The window's tray docks in the room the screen plans for its detent and held height.
+            hostRoom: root.spread ? ({}) : root.hosts.screenRoom
+            roomAsked: (detent, heldHeight) => { if (!root.spread) root.hosts.noteScreenTrayAsk(detent, heldHeight) }
             dismiss: () => root.spread ? root.hosts.dropSpread() : root.hosts.dropScreen()
             copyText: (text, toast) => { if (root.shownHost.actions) root.shownHost.actions.copyCardText(text, toast) }
             railActions: [

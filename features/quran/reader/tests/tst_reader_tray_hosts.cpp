@@ -72,6 +72,7 @@ struct TrayHostsColumnRig
         p.compact = [this] { return compact; };
         p.resolve = [this](const AyahTrayRoomInputs& in) {
             askedFocus << in.focus;
+            asked << in;
             AyahTrayDock dock;
             dock.shift = 150;
             return AyahTrayRoom{std::nullopt, dock};
@@ -284,6 +285,57 @@ private slots:
         QCOMPARE(rig.scrolls.last().first, 300.0);
         // Two lines: the focus is the pair nearest the press, grown by 4.
         QCOMPARE(rig.askedFocus.first(), QRectF(36, 586, 408, 68));
+    }
+
+    // The window's tray is given the room the screen plans (as a map the tray reads back),
+    // planned again for the detent and the held height the tray reports; a dropped tray's goes.
+    void theWindowTrayGetsTheScreensRoom()
+    {
+        TrayHostsColumnRig rig;
+        ReaderTrayHosts::Ports ports;
+        ports.columnRoom = rig.ports();
+        ReaderSelection selection({});
+        ReaderTrayHosts hosts(&selection, ports);
+        QSignalSpy roomMoved(&hosts, &ReaderTrayHosts::screenRoomChanged);
+        hosts.receiveScreen(9, trayHostsColumnHost());
+        QCOMPARE(roomMoved.count(), 1);
+        const auto room = ayahTrayRoomFromMap(hosts.screenRoom());
+        QVERIFY(room && room->isDock());
+        QCOMPARE(room->dock->shift, 150.0);
+        QCOMPARE(rig.asked.size(), 1);
+        QCOMPARE(rig.asked.last().detent, 0);
+
+        hosts.noteScreenTrayAsk(1, QVariant());
+        QCOMPARE(rig.asked.size(), 2);
+        QCOMPARE(rig.asked.last().detent, 1);
+        QCOMPARE(rig.asked.last().heldHeight, std::nullopt);
+        hosts.noteScreenTrayAsk(1, 320.0);
+        QCOMPARE(rig.asked.size(), 3);
+        QCOMPARE(rig.asked.last().detent, 1);
+        QCOMPARE(rig.asked.last().heldHeight, std::optional<double>(320.0));
+        hosts.noteScreenTrayAsk(1, 320.0); // nothing new: the memo stands
+        QCOMPARE(rig.asked.size(), 3);
+        // A new level clears the held height.
+        hosts.noteScreenTrayAsk(2, 320.0);
+        QCOMPARE(rig.asked.last().detent, 2);
+        QCOMPARE(rig.asked.last().heldHeight, std::optional<double>(320.0));
+
+        hosts.dropScreen();
+        QVERIFY(hosts.screenRoom().isEmpty());
+        QCOMPARE(roomMoved.count(), 2);
+    }
+
+    void roomMapsRoundTrip()
+    {
+        AyahTrayDock dock{true, 10, 200, 220, 30, 400, 75, -20, 160};
+        const auto docked = ayahTrayRoomFromMap(ayahTrayRoomToMap(AyahTrayRoom{std::nullopt, dock}));
+        QVERIFY(docked && docked->dock);
+        QCOMPARE(*docked->dock, dock);
+        const auto beside = ayahTrayRoomFromMap(ayahTrayRoomToMap(AyahTrayRoom{QRectF(5, 6, 70, 80), std::nullopt}));
+        QVERIFY(beside && beside->beside && !beside->dock);
+        QCOMPARE(*beside->beside, QRectF(5, 6, 70, 80));
+        QVERIFY(ayahTrayRoomToMap(std::nullopt).isEmpty());
+        QVERIFY(!ayahTrayRoomFromMap({}));
     }
 
     void columnRoomNotPlanned_data()
