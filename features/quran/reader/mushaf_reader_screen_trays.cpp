@@ -2,6 +2,7 @@
 // and recitation steps (ReaderTrayWalk).
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
+#include "core/kit/app_toast.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran/chrome/recitation_follow.h"
@@ -17,6 +18,8 @@ ReaderTrayHosts::Ports MushafReaderScreenState::trayHostPorts()
     // A tray opening takes a pending rebase of the recitation following.
     connect(m_selection, &ReaderSelection::trayOpeningsChanged, this,
             [this] { m_trayWalk->follow().noteTrayOpening(m_selection->trayOpenings()); });
+    // Playback started from an ayah or a word: its first recited ayah is followed afresh.
+    connect(m_selection, &ReaderSelection::followNewRecitationAsked, this, [this] { m_trayWalk->follow().forgetFollowed(); });
     ReaderTrayHosts::Ports p;
     p.mounted = [this] { return mounted(); };
     p.landscape = [this] { return m_lastScreenSize && m_lastScreenSize->width() > m_lastScreenSize->height(); };
@@ -84,6 +87,10 @@ ReaderTrayWalk::Ports MushafReaderScreenState::trayWalkPorts()
         return audio->stepAyah(step).then([](std::optional<QuranStepPlace> place) {
             return place ? std::optional(ReaderTrayWalk::Place{place->surah, place->ayah}) : std::nullopt;
         });
+    };
+    p.toast = [this](const ToastRequest& request) {
+        if (m_guideContext)
+            AppToast::instance()->show(m_guideContext, request);
     };
     p.followPage = [this](const QSet<int>& pages, int start, const std::optional<QSet<int>>& before) -> std::optional<int> {
         SettingsController* s = settings();

@@ -71,7 +71,12 @@ public:
     // What the ayah actions call.
     Q_INVOKABLE QFuture<void> markPageBookmarked(int page);
     Q_INVOKABLE void startTasmeeForAyah(int surah, int ayah);
-    Q_INVOKABLE void followNewRecitation() { ++m_followResets; }
+    // The recitation about to start is followed afresh (the screen forgets the followed ayah).
+    Q_INVOKABLE void followNewRecitation()
+    {
+        ++m_followResets;
+        emit followNewRecitationAsked();
+    }
     Q_INVOKABLE void openAudioDownloadsSheet() { ++m_downloadsSheets; }
     int followResets() const { return m_followResets; }
     int downloadsSheets() const { return m_downloadsSheets; }
@@ -96,6 +101,7 @@ signals:
     void pageTrayOpenChanged(bool open);
     void trayPageChanged();
     void trayOpeningsChanged();
+    void followNewRecitationAsked();
     void trayCloseRequestsChanged();
     void ayahMarksChanged();
 

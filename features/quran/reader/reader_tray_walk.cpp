@@ -1,6 +1,8 @@
 #include "features/quran/reader/reader_tray_walk.h"
 
 #include "core/async/when_finished.h"
+#include "features/quran/reader/leaf_ayah_actions.h"
+#include "packages/quran_audio/quran_audio_error.h"
 
 #include <QtCore/QPromise>
 
@@ -10,6 +12,10 @@
 namespace sq {
 
 namespace {
+
+// Glyphs of the icon font.
+constexpr int kTrayWalkInfoIcon = 0xF05A;
+constexpr int kTrayWalkWifiIcon = 0xF1EB;
 
 template <class T>
 std::optional<T> trayWalkResult(const QFuture<std::optional<T>>& done)
@@ -135,6 +141,22 @@ void ReaderTrayWalk::walkFrom(int page, int step, LibyanAyahRegion current, quin
                  });
 }
 
+ToastRequest ReaderTrayWalk::failureToast(std::exception_ptr error)
+{
+    ToastRequest toast;
+    toast.message = LeafAyahActions::connectionToast();
+    toast.icon = kTrayWalkWifiIcon;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const QuranAudioException& audio) {
+        toast.message = audio.message();
+        toast.icon = kTrayWalkInfoIcon;
+    } catch (...) {
+    }
+    return toast;
+}
+
 void ReaderTrayWalk::stepFromTray(int surah, int step)
 {
     if (m_ports.recitationCanStep && m_ports.recitationCanStep(surah, step))
@@ -153,6 +175,16 @@ QFuture<void> ReaderTrayWalk::stepRecitation(int step, bool fromTray)
     ++m_follow.recitationSteps;
     whenFinished(this, m_ports.stepAyah(step), [step, fromTray, done](ReaderTrayWalk& self, QFuture<std::optional<Place>> stepped) {
         --self.m_follow.recitationSteps;
+        try {
+            stepped.waitForFinished();
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            if (self.m_ports.toast && (!self.m_ports.mounted || self.m_ports.mounted()))
+                self.m_ports.toast(failureToast(error));
+            done->setException(error);
+            done->finish();
+            return;
+        }
         const std::optional<Place> place = trayWalkResult(stepped);
         if (!place || (self.m_ports.mounted && !self.m_ports.mounted()) || !self.m_ports.ayahRegion) {
             done->finish();

@@ -8,6 +8,7 @@
 // tray follows the recited ayah. Steps may overlap: only the newest hands the tray or turns
 // pages. UI thread only.
 
+#include "core/kit/toast_queue.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 #include "features/quran/reader/reader_selection.h"
 #include "features/quran/reader/recitation_follow_state.h"
@@ -17,6 +18,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -54,6 +56,8 @@ public:
         // take the step; the step itself (none: no place, e.g. at the surah's end).
         std::function<bool(int surah, int step)> recitationCanStep;
         std::function<QFuture<std::optional<Place>>(int step)> stepAyah;
+        // A failed step is shown (failureToast) while the screen is mounted.
+        std::function<void(const ToastRequest&)> toast;
         // Where the reader follows a recited ayah not stepped from an open tray: the page to
         // go to (none: stay), given the ayah's pages, its start page and the pages before.
         std::function<std::optional<int>(const QSet<int>& pages, int start, const std::optional<QSet<int>>& before)>
@@ -77,7 +81,10 @@ public:
     QFuture<void> walkTrayOffPage(int page, int step, const LibyanAyahRegion& current);
     // A tray's previous or next: the recitation's step while it recites this surah, else the walk.
     void stepFromTray(int surah, int step);
+    // A failing step leaves the steps in flight balanced, is shown and passes on in the future.
     QFuture<void> stepRecitation(int step, bool fromTray = false);
+    // What a failed step shows: the recitation's own message, else the connection line.
+    static ToastRequest failureToast(std::exception_ptr error);
 
     // Surah, then ayah, ascending: negative, 0 or positive.
     static int byMushafOrder(const LibyanAyahRegion& a, const LibyanAyahRegion& b);

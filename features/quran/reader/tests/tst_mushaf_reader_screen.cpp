@@ -11,6 +11,7 @@
 #include "features/quran/controller/tests/small_mushaf.h"
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/reader/reader_tray_walk.h"
 #include "features/quran/reader/tests/reader_screen_fixture.h"
 #include "features/quran/reader/reader_page_art.h"
 #include "features/quran/page_view/mushaf_transformation_controller.h"
@@ -64,6 +65,7 @@ private slots:
     void autoScrollLevelChangesAreStored();
     void aPageChangeThatClosesTheTrayFreesTheSwipe();
     void theBookmarkSavesAndUnsavesThePageAtOnce();
+    void aNewRecitationForgetsTheFollowedAyah();
 };
 
 void TestMushafReaderScreen::init()
@@ -764,6 +766,23 @@ void TestMushafReaderScreen::theBookmarkSavesAndUnsavesThePageAtOnce()
     QVERIFY(!r.screen->bookmarkedPages().contains(40));
     QTRY_COMPARE(Preferences::instance().getStringList(key).value_or(QStringList()), QStringList{"3"});
     QCOMPARE(r.screen->bookmarkedPages(), QSet<int>{3});
+}
+
+// Playback started from an ayah: the screen forgets the ayah it followed, so the first
+// recited ayah is followed afresh (the baseline stays).
+void TestMushafReaderScreen::aNewRecitationForgetsTheFollowedAyah()
+{
+    Reader r(40);
+    r.screen->start();
+    RecitationFollowState& follow = r.screen->trayWalk()->follow();
+    follow.followedSurah = 2;
+    follow.followedAyah = 30;
+    follow.followedPages = QSet<int>{5};
+    follow.followTrayGeneration = 3;
+    r.screen->selection()->followNewRecitation();
+    QVERIFY(!follow.followedSurah && !follow.followedAyah && !follow.followedPages);
+    QCOMPARE(follow.followTrayGeneration, 3);
+    QCOMPARE(r.screen->selection()->followResets(), 1);
 }
 
 QTEST_MAIN(TestMushafReaderScreen)

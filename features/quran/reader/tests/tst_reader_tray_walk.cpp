@@ -3,17 +3,21 @@
 // newest of two walks), and the recitation step with the tray following it or the reader
 // turning to it.
 
+#include "features/quran/reader/leaf_ayah_actions.h"
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/leaf_tray_walk.h"
 #include "features/quran/reader/reader_tray_walk.h"
+#include "packages/quran_audio/quran_audio_error.h"
 
 #include <QtCore/QPromise>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace sq;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -285,6 +289,50 @@ private slots:
         trayWalkSettle();
         QCOMPARE(pages.handed.size(), 1);
         QCOMPARE(pages.handed.first().ayah, 24);
+    }
+
+    // A failing step: the steps in flight come back to 0, the failure is shown (the
+    // recitation's own message, else the connection line) and passes on in the future.
+    void aFailingStepIsShownAndPassedOn_data()
+    {
+        QTest::addColumn<bool>("audioError");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the recitation's own") << true << u"لا توجد توقيتات لهذه التلاوة"_s;
+        QTest::newRow("any other") << false << LeafAyahActions::connectionToast();
+    }
+    void aFailingStepIsShownAndPassedOn()
+    {
+        QFETCH(bool, audioError);
+        QFETCH(QString, message);
+        QList<ToastRequest> toasts;
+        ReaderTrayWalk::Ports p;
+        p.toast = [&](const ToastRequest& request) { toasts << request; };
+        p.ayahRegion = [](int, int) { return QtFuture::makeReadyFuture(std::optional<LibyanAyahRegion>()); };
+        p.stepAyah = [audioError](int) {
+            QPromise<std::optional<ReaderTrayWalk::Place>> failing;
+            failing.start();
+            if (audioError)
+                failing.setException(QuranAudioException(u"لا توجد توقيتات لهذه التلاوة"_s));
+            else
+                failing.setException(std::make_exception_ptr(std::runtime_error("socket closed")));
+            failing.finish();
+            return failing.future();
+        };
+        ReaderTrayWalk walk(p);
+        QFuture<void> done = walk.stepRecitation(1, true);
+        QTRY_VERIFY(done.isFinished());
+        QCOMPARE(walk.follow().recitationSteps, 0);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().message, message);
+        QCOMPARE(toasts.first().icon, audioError ? 0xF05A : 0xF1EB);
+        bool passedOn = false;
+        try {
+            done.waitForFinished();
+        } catch (...) {
+            passedOn = true;
+        }
+        QVERIFY(passedOn);
+        QVERIFY(!walk.follow().followedSurah);
     }
 
     void stepFromTrayRoutes()
