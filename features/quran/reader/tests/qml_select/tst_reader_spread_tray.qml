@@ -1,8 +1,10 @@
 import QtQuick
 import QtTest
+import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.Settings
 import Qirfa.Quran.Reader
+import Qirfa.Quran.TrayTools
 import Qirfa.QuranShell.Commands
 
 // The reader's test screen in a wide window (the spread) over the sample pages with
@@ -104,6 +106,79 @@ Item {
             // Escape closes every tray.
             DesktopReaderCommands.dismiss()
             tryVerify(() => !hosts.spreadShown, 5000)
+        }
+
+        function sheetNamed(tray, name) {
+            const found = findByName(tray.Overlay.overlay, name)
+            return found && found.visible ? found : null
+        }
+        function closeSheet(tray, name) {
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => sheetNamed(tray, name) === null, 5000)
+        }
+
+        // The spread's tray is the compact tray on the eight tools: the toggle lists the rest
+        // in their groups, a tile opens its card, the extra row opens the all-tools sheet, and
+        // the pin sheet opens over the spread too.
+        function test_spreadTrayTools() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const reader = findByName(gallery.contentItem, "readerScreen")
+            tryVerify(() => reader.state.spreadMode, 20000)
+            tryVerify(() => visibleTray(gallery) !== null, 20000)
+            const tray = visibleTray(gallery)
+            tryCompare(tray, "presence", 1, 5000)
+            const overlay = tray.overlay
+            compare(overlay.fullTray, false)
+            compare(overlay.cardIndex, 0)
+            const eight = findByName(tray, "trayEightGrid")
+            verify(eight, "the eight tools' grid")
+            tryVerify(() => eight.visible && eight.height > 0, 5000)
+            compare(eight.source.length, 8)
+            // Tafsir, word meanings, asbab, similar ayahs, about the surah, topics, i'rab, readings.
+            compare(eight.source.map(r => r.tool).sort((a, b) => a - b), [0, 3, 4, 5, 6, 9, 12, 13])
+            verify(eight.columns === 8 || eight.columns === 4, "" + eight.columns)
+            wait(300)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_spread_tray_eight.png")
+
+            // The toggle lists the rest of the tools in their groups.
+            const toggle = findByName(tray, "trayAllToolsToggle")
+            verify(toggle)
+            mouseClick(toggle)
+            tryVerify(() => overlay.allToolsShown, 3000)
+            const extras = findByName(tray, "trayEightExtras")
+            tryVerify(() => extras.visible && extras.source.length === 2, 3000)
+            wait(400)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_spread_tray_all_tools.png")
+
+            // The extra row "choose" opens the all-tools sheet over the window.
+            const choose = extras.rows.find(r => r.action === "choose")
+            verify(choose)
+            choose.onTap()
+            tryVerify(() => sheetNamed(tray, "tray-all-tools-sheet") !== null, 5000)
+            wait(700)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_spread_tray_all_tools_sheet.png")
+            closeSheet(tray, "tray-all-tools-sheet")
+            verify(reader.state.trayHosts.spreadShown, "the tray stays under the sheet")
+
+            // The pin sheet over the spread.
+            TrayToolSheets.choosePinned(tray)
+            tryVerify(() => sheetNamed(tray, "tray-pin-sheet") !== null, 5000)
+            wait(700)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_spread_tray_pin_sheet.png")
+            closeSheet(tray, "tray-pin-sheet")
+
+            // A tile opens its tool's card.
+            overlay.toggleAllTools()
+            tryVerify(() => !overlay.allToolsShown, 3000)
+            const first = eight.rows[0]
+            first.onTap()
+            tryVerify(() => overlay.cardIndex > 0, 5000)
+            wait(500)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_spread_tray_tool_card.png")
+            DesktopReaderCommands.dismiss()
+            tryVerify(() => !reader.state.trayHosts.spreadShown, 5000)
         }
 
         // The continuous scroll: the leaf's tray is the window's, over the whole reader.
