@@ -20,7 +20,7 @@ namespace sq {
 
 namespace {
 
-constexpr int kInfoIcon = 0xF05A;
+constexpr int kLeafSelectionInfoIcon = 0xF05A;
 
 bool sameAyah(const LibyanAyahRegion& a, const LibyanAyahRegion& b)
 {
@@ -670,7 +670,7 @@ void LeafSelection::publish(bool active)
 void LeafSelection::toast(const QString& message)
 {
     if (m_ports.toast)
-        m_ports.toast(ToastRequest{message, kInfoIcon});
+        m_ports.toast(ToastRequest{message, kLeafSelectionInfoIcon});
 }
 
 } // namespace sq

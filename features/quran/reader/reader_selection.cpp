@@ -11,7 +11,7 @@
 namespace sq {
 
 namespace {
-constexpr int kInfoIcon = 0xF05A;
+constexpr int kReaderSelectionInfoIcon = 0xF05A;
 }
 
 ReaderSelection::ReaderSelection(Ports ports, QObject* parent)
@@ -125,7 +125,7 @@ void ReaderSelection::startTasmeeForAyah(int surah, int ayah)
     Q_UNUSED(ayah);
     // No recitation check runs on this platform.
     if (m_ports.toast)
-        m_ports.toast(ToastRequest{tasmeeUnavailableToast(), kInfoIcon});
+        m_ports.toast(ToastRequest{tasmeeUnavailableToast(), kReaderSelectionInfoIcon});
 }
 
 } // namespace sq
