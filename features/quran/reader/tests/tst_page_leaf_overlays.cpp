@@ -17,7 +17,7 @@ using namespace sq::testing;
 namespace {
 
 // Page 2 of the small mushaf (surah 2, ayahs 1 to 5) in a loaded leaf, with its overlays.
-struct Leaf
+struct OverlayLeaf
 {
     ManualClock clock{1'000'000};
     std::shared_ptr<FakeReaderSources> sources = smallMushaf();
@@ -25,7 +25,7 @@ struct Leaf
     std::unique_ptr<MushafPageLeafState> leaf;
     std::unique_ptr<PageLeafOverlays> overlays;
 
-    Leaf()
+    OverlayLeaf()
     {
         controller = std::make_unique<QuranController>(sources, clock);
         controller->onInit();
@@ -39,7 +39,7 @@ struct Leaf
         overlays = std::make_unique<PageLeafOverlays>();
         overlays->setLeaf(leaf.get());
     }
-    ~Leaf()
+    ~OverlayLeaf()
     {
         overlays.reset();
         leaf.reset();
@@ -105,7 +105,7 @@ void TestPageLeafOverlays::cleanup()
 
 void TestPageLeafOverlays::rangeWashTakesThePickedAyahsOnThisPage()
 {
-    Leaf l;
+    OverlayLeaf l;
     QVERIFY(l.leaf->dataLoaded());
     QVERIFY(l.overlays->rangeRegions().isEmpty());
     QSignalSpy changed(l.overlays.get(), &PageLeafOverlays::rangeChanged);
@@ -130,7 +130,7 @@ void TestPageLeafOverlays::rangeWashTakesThePickedAyahsOnThisPage()
 
 void TestPageLeafOverlays::highlightKeyChangesWithEveryHighlight()
 {
-    Leaf l;
+    OverlayLeaf l;
     QCOMPARE(l.overlays->highlightKey(), QString());
     QVERIFY(l.overlays->highlightRegionValue().isNull());
     const LibyanAyahRegion ayah = l.region(2, 3);
@@ -164,7 +164,7 @@ void TestPageLeafOverlays::recitedAlphasFollowTheTable()
     QFETCH(bool, playing);
     QFETCH(double, base);
     QFETCH(double, peak);
-    Leaf l;
+    OverlayLeaf l;
     l.overlays->setWordFrameActive(wordFrame);
     m_audio->setStateForTesting(reciting(2, 2, playing ? QuranPlaybackStatus::playing : QuranPlaybackStatus::paused));
     QCOMPARE(l.overlays->recitedKey(), QStringLiteral("audio-2:2-2"));
@@ -190,7 +190,7 @@ void TestPageLeafOverlays::recitedAyahShowsWhileSomethingIsLoaded()
 {
     QFETCH(QuranAudioPlaybackState, state);
     QFETCH(bool, shown);
-    Leaf l;
+    OverlayLeaf l;
     m_audio->setStateForTesting(state);
     QCOMPARE(l.overlays->recitedRegion().has_value(), shown);
     QCOMPARE(l.overlays->recitedKey().isEmpty(), !shown);
@@ -198,7 +198,7 @@ void TestPageLeafOverlays::recitedAyahShowsWhileSomethingIsLoaded()
 
 void TestPageLeafOverlays::dismissedRecitedAyahStaysHiddenUntilTheNextOne()
 {
-    Leaf l;
+    OverlayLeaf l;
     l.controller->highlightAyah(l.region(2, 2));
     m_audio->setStateForTesting(reciting(2, 2));
     QCOMPARE(l.overlays->recitedKey(), QStringLiteral("audio-2:2-2"));
