@@ -2,6 +2,11 @@
 
 namespace sq {
 
+QuranAudioDownloadController::QuranAudioDownloadController(LocalQuranAudioCacheStore&, QuranAudioMetadataRepository&,
+                                                           QuranAudioSourceProvider&, DoreWordTimingRepository&)
+{
+}
+
 TafsirAudioController::TafsirAudioController(QuranAudioService& playback)
     : m_playback(playback)
 {
