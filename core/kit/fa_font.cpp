@@ -2,8 +2,10 @@
 
 #include "core/assets/asset_bundle.h"
 #include "core/platform/debug_log.h"
+#include "core/theme/app_text_styles.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtGui/QFontDatabase>
 #include <QtQml/QQmlEngine>
@@ -36,6 +38,14 @@ void FaFont::load()
     QPointer<FaFont> self(this);
     for (const bool solid : {true, false}) {
         const QString key = QLatin1String(solid ? kSolidKey : kRegularKey);
+        // Start-up installs the asset folder's fonts before the first window; registering the
+        // same file again here, once windows render, would only invalidate every text layout.
+        const QStringList installed = AppFonts::installedFamilies(QFileInfo(key).fileName());
+        if (!installed.isEmpty()) {
+            (solid ? m_solid : m_regular) = installed.first();
+            emit loadedChanged();
+            continue;
+        }
         AssetBundle::load(key, WorkerPlacement::InlineInTestMode)
             .then(this, [self, solid](const QByteArray& bytes) {
                 if (self)

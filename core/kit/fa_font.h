@@ -8,10 +8,11 @@ class QQmlEngine;
 
 namespace sq {
 
-// The Font Awesome 6 Free icon font (solid and regular), registered from the asset folder
-// ("assets/fonts/fa-solid-900.ttf", "assets/fonts/fa-regular-400.ttf") on first use; the
-// files are read off the UI thread (inline in test mode). Until they are in, `family` is
-// empty and icons draw nothing. In QML: the singleton FaFont.
+// The Font Awesome 6 Free icon font (solid and regular) of the asset folder
+// ("assets/fonts/fa-solid-900.ttf", "assets/fonts/fa-regular-400.ttf"): the families start-up
+// installed (AppFonts::installBundled), else registered on first use from files read off the
+// UI thread (inline in test mode). Until they are in, `family` is empty and icons draw
+// nothing. In QML: the singleton FaFont.
 class FaFont : public QObject
 {
     Q_OBJECT

@@ -1,10 +1,21 @@
 #include "core/theme/app_text_styles.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
 #include <QtGui/QFontDatabase>
 
 namespace sq {
+
+namespace {
+
+QHash<QString, QStringList>& installedByFile()
+{
+    static QHash<QString, QStringList> families;
+    return families;
+}
+
+} // namespace
 
 int AppFonts::installBundled(const QString& fontsFolder)
 {
@@ -13,12 +24,20 @@ int AppFonts::installBundled(const QString& fontsFolder)
     const QStringList files =
         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
     for (const QString& file : files) {
-        if (QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0)
+        const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+        if (id >= 0) {
             ++loaded;
-        else
+            installedByFile().insert(file, QFontDatabase::applicationFontFamilies(id));
+        } else {
             qWarning().noquote() << "fonts: cannot load" << dir.filePath(file);
+        }
     }
     return loaded;
+}
+
+QStringList AppFonts::installedFamilies(const QString& fileName)
+{
+    return installedByFile().value(fileName);
 }
 
 QFont makeFont(const QStringList& families, double pixelSize, int weight, double letterSpacing)

@@ -20,8 +20,13 @@ inline constexpr auto kInterface = "Noto Sans Arabic";
 inline constexpr auto kInterfaceLatin = "Noto Sans";
 
 // Registers every .ttf and .otf file of the folder with the font database; returns how many
-// loaded. A missing folder loads none, and the installed families are used.
+// loaded. A missing folder loads none, and the installed families are used. Run it before the
+// first window: a font registered while windows render makes Qt lay text out again from the
+// render thread, which races the UI thread's own layout.
 int installBundled(const QString& fontsFolder);
+// The families a file of that name ("fa-solid-900.ttf") brought in through installBundled;
+// empty when no such file was installed.
+QStringList installedFamilies(const QString& fileName);
 } // namespace AppFonts
 
 // A text style: a font (families with fallbacks, pixel size, weight, letter spacing), a line
