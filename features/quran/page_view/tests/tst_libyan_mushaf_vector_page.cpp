@@ -5,6 +5,8 @@
 #include "core/theme/mushaf_palettes.h"
 #include "data/mushaf/mushaf_asset_source.h"
 
+#include <QtCore/QPromise>
+#include <QtCore/QSet>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -23,16 +25,33 @@ QByteArray svgOf(int page)
         .toUtf8();
 }
 
-// Page files in memory; the first `failing` loads fail.
+// Page files in memory; the first `failing` loads fail, and loads of a `held` key wait until
+// the test releases them.
 class ScriptedBundle final : public MushafAssetBundle
 {
 public:
     QHash<QString, QByteArray> files;
     int failing = 0;
     int loads = 0;
+    QSet<QString> held;
+    QList<std::pair<QString, std::shared_ptr<QPromise<QByteArray>>>> waiting;
+    void releaseHeld()
+    {
+        for (auto& [key, promise] : std::exchange(waiting, {})) {
+            promise->addResult(files.value(key));
+            promise->finish();
+        }
+        held.clear();
+    }
     QFuture<QByteArray> load(const QString& key) override
     {
         ++loads;
+        if (held.contains(key)) {
+            auto promise = std::make_shared<QPromise<QByteArray>>();
+            promise->start();
+            waiting.append({key, promise});
+            return promise->future();
+        }
         if (failing > 0) {
             --failing;
             return QtFuture::makeExceptionalFuture<QByteArray>(AssetError("cannot read asset " + key + ": scripted"));
@@ -197,10 +216,15 @@ private slots:
         QCOMPARE(page->heldKey(), keyOf(3, darkPalette()));
         QCOMPARE(LibyanMushafSvg::pinsOf(keyOf(3, MushafPalettes::defaultLight())), 0);
 
+        // Page 6 is held back, so that its picture cannot arrive within the switch itself.
+        m_bundle->held.insert(mushafPageSvgAsset(6));
         page->setAsset(mushafPageSvgAsset(6));
         QVERIFY(!page->hasPicture());
         QCOMPARE(colourAt(*m_window, QPointF(100, 100)), QColor::fromRgba(darkPalette().paper()));
+        QTRY_VERIFY(!m_bundle->waiting.isEmpty());
+        m_bundle->releaseHeld();
         QTRY_VERIFY(page->hasPicture());
+        QCOMPARE(page->heldKey(), keyOf(6, darkPalette()));
     }
 
     void aPageGoneBeforeItsPictureArrivesReleasesIt()
