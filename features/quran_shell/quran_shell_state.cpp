@@ -8,6 +8,8 @@
 #include "core/guide/guide_targets.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
+#include "features/quran_shell/phone/shell_player_accessory.h"
+#include "packages/quran_audio/quran_audio_service.h"
 
 #include <QtCore/QPointer>
 
@@ -25,6 +27,8 @@ QuranShellState::QuranShellState(QObject* parent)
 QuranShellState::QuranShellState(StoreLookup store, QObject* parent)
     : QObject(parent)
     , m_store(std::move(store))
+    , m_playerAccessory(new ShellPlayerAccessory(ServiceRegistry::global().tryFind<QuranAudioService>(),
+                                                 ShellPlayerAccessory::registryPorts(), this))
 {
 }
 
@@ -38,7 +42,8 @@ const QList<ShellDestination>& QuranShellState::destinations()
     static const QList<ShellDestination> tabs{
         {u"quran-reader-tab"_s, u"المصحف"_s, u"Mushaf"_s, 0xF687, false, u"1"_s},
         {u"tools-tab"_s, u"أدوات الدراسة"_s, u"Study"_s, 0xF19D, false, u"2"_s},
-        {u"reciters-tab"_s, u"القراء"_s, u"Reciters"_s, 0xF025, true, u"3"_s},
+        // The icon font's regular face has no headphones: the solid one draws them.
+        {u"reciters-tab"_s, u"القراء"_s, u"Reciters"_s, 0xF025, false, u"3"_s},
         {u"bookmarks-tab"_s, u"المحفوظات"_s, u"Saved"_s, 0xF02E, true, u"4"_s},
         {u"settings-tab"_s, u"الإعدادات"_s, u"Settings"_s, 0xF013, false, u","_s},
     };
@@ -75,6 +80,29 @@ void QuranShellState::setWindowWidth(double width)
     m_windowWidth = width;
     emit sidebarChanged();
     syncReadingFlag();
+}
+
+void QuranShellState::setWindowHeight(double height)
+{
+    if (height == m_windowHeight)
+        return;
+    m_windowHeight = height;
+    emit windowHeightChanged();
+}
+
+void QuranShellState::setGuideNavHeight(double height)
+{
+    if (height == m_guideNavHeight)
+        return;
+    m_guideNavHeight = height;
+    emit guideNavHeightChanged();
+}
+
+std::optional<QRectF> QuranShellState::tabsGuideRect() const
+{
+    if (!mounted() || m_guideNavHeight <= 0)
+        return std::nullopt;
+    return QRectF(0, m_windowHeight - m_guideNavHeight, m_windowWidth, m_guideNavHeight);
 }
 
 void QuranShellState::setSidebarShown(bool shown)
@@ -231,8 +259,11 @@ void QuranShellState::start()
               })
         .onFailed(this, [] { debugLog(u"shell: ", u"could not read the sidebar choice"_s); });
     // The tabs' tour target has a rectangle only over the phone layout's bottom bar; the
-    // desktop layout has none.
-    m_releaseTabsGuide = GuideTargets::provide(u"shell.tabs"_s, []() -> std::optional<QRectF> { return std::nullopt; });
+    // desktop and tablet layouts have none.
+    QPointer<QuranShellState> self(this);
+    m_releaseTabsGuide = GuideTargets::provide(u"shell.tabs"_s, [self]() -> std::optional<QRectF> {
+        return self ? self->tabsGuideRect() : std::nullopt;
+    });
     m_guideRequests = connect(&GuideService::instance(), &GuideService::requestedChanged, this,
                               [this] { tourRequested(GuideService::instance().requested()); });
     syncReadingFlag();
@@ -247,6 +278,7 @@ void QuranShellState::leave()
         m_releaseTabsGuide();
     m_releaseTabsGuide = nullptr;
     disconnect(m_guideRequests);
+    m_playerAccessory->dispose();
 }
 
 void QuranShellState::syncReadingFlag()

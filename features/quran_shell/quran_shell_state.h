@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/async/clock.h"
+#include "features/quran_shell/phone/shell_player_accessory.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
+#include <QtCore/QRectF>
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -44,6 +46,10 @@ class QuranShellState : public QObject
     Q_PROPERTY(QVariant sidebarChoice READ sidebarChoiceValue NOTIFY sidebarChanged)
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarChanged)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY sidebarChanged)
+    Q_PROPERTY(double windowHeight READ windowHeight WRITE setWindowHeight NOTIFY windowHeightChanged)
+    // The phone bar's height for the tabs' tour target; 0 while no bottom bar shows.
+    Q_PROPERTY(double guideNavHeight READ guideNavHeight WRITE setGuideNavHeight NOTIFY guideNavHeightChanged)
+    Q_PROPERTY(sq::ShellPlayerAccessory* playerAccessory READ playerAccessory CONSTANT)
     Q_PROPERTY(bool sidebarShown READ sidebarShown WRITE setSidebarShown NOTIFY sidebarChanged)
     Q_PROPERTY(int browseMode READ browseMode WRITE setBrowseMode NOTIFY browseModeChanged)
     Q_PROPERTY(bool english READ english WRITE setEnglish NOTIFY englishChanged)
@@ -61,6 +67,7 @@ public:
     // The preference store the sidebar choice is read from and written to.
     using StoreLookup = std::function<QFuture<PreferenceStore*>()>;
 
+    // The player accessory follows the audio service registered when the state is made.
     explicit QuranShellState(QObject* parent = nullptr);
     explicit QuranShellState(StoreLookup store, QObject* parent = nullptr);
     ~QuranShellState() override;
@@ -84,6 +91,14 @@ public:
     bool sidebarCollapsed() const;
     double windowWidth() const { return m_windowWidth; }
     void setWindowWidth(double width);
+    double windowHeight() const { return m_windowHeight; }
+    void setWindowHeight(double height);
+    double guideNavHeight() const { return m_guideNavHeight; }
+    void setGuideNavHeight(double height);
+    // The "shell.tabs" target: the full window width at its bottom, the bar's height tall,
+    // while the bar shows and the shell is in view.
+    std::optional<QRectF> tabsGuideRect() const;
+    ShellPlayerAccessory* playerAccessory() const { return m_playerAccessory; }
     // Whether the layout shows a sidebar at all; the reading flag follows it.
     bool sidebarShown() const { return m_sidebarShown; }
     void setSidebarShown(bool shown);
@@ -127,6 +142,8 @@ signals:
     void sidebarChanged();
     void englishChanged();
     void browseModeChanged();
+    void windowHeightChanged();
+    void guideNavHeightChanged();
 
 private:
     void setSidebarChoice(std::optional<bool> choice);
@@ -140,6 +157,9 @@ private:
     bool m_playerExpanded = false;
     std::optional<bool> m_sidebarChoice;
     double m_windowWidth = 0;
+    double m_windowHeight = 0;
+    double m_guideNavHeight = 0;
+    ShellPlayerAccessory* m_playerAccessory = nullptr;
     bool m_sidebarShown = false;
     int m_browseMode = 0;
     bool m_english = false;
