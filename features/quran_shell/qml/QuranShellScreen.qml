@@ -3,20 +3,42 @@ import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.Layout
 import Qirfa.L10n
+import Qirfa.Kit
 import Qirfa.QuranShell
 import Qirfa.QuranShell.Commands
 import Qirfa.SettingsScreens
 
 // The home screen: five tabs (mushaf, study, reciters, saved, settings), all kept alive, one
-// shown. On the desktop the content lane fills the window left of the sidebar, under the Ctrl
-// shortcuts and the reader keys; every tab switch goes through QuranShellState.applyPageIndex.
+// shown; every tab switch goes through QuranShellState.applyPageIndex. On the desktop the
+// content lane fills the window left of the sidebar, under the Ctrl shortcuts and the reader
+// keys. Elsewhere (on this platform only in the phone test mode) a window whose shorter side
+// is at least 600 gets the tablet layout (the floating rail), a smaller one the phone layout
+// (the bottom bar and the floating player). The tabs move between layouts and keep their state.
 Rectangle {
     id: shell
 
+    // The platform flag; tests choose the other layouts with it.
+    property bool desktop: KitRules.isDesktop()
+    // The window's safe-area insets and bottom view padding: none on this platform.
+    property real safeTop: 0
+    property real safeBottom: 0
+    property real safeRight: 0
+    property real bottomViewPadding: 0
+
     readonly property alias shellModel: shellState
     readonly property Item contentLane: lane
-    readonly property Item sidebar: desktopSidebar
+    readonly property Item sidebar: desktopLoader.item ? desktopLoader.item.sidebar : null
     readonly property var tabViews: [readerTab, studyTab, recitersTab, savedTab, settingsTab]
+    readonly property int layoutKind: ShellLayoutRules.kind(desktop, width, height)
+    readonly property bool navInLayout: ShellLayoutRules.navShown(layoutKind, width, height)
+    readonly property Item phoneLayout: phoneLoader.item
+    readonly property Item tabletLayout: tabletLoader.item
+    readonly property color barColor: ShellLayoutRules.barColorFor(AppColors.isDark, shellState.index,
+                                                                   AppColors.background, AppColors.surface)
+    readonly property var barItems: ShellLayoutRules.items(shellState.english)
+    // The tabs' and the reader's insets in the layout in use, as {left, top, right, bottom}.
+    readonly property var tabInsets: tabletLayout ? tabletLayout.tabInsets : ({ left: 0, top: 0, right: 0, bottom: 0 })
+    readonly property var readerInsets: tabletLayout ? tabletLayout.readerInsets : tabInsets
 
     color: AppColors.background
 
@@ -24,96 +46,187 @@ Rectangle {
         id: shellState
         english: AppL10n.languageCode.startsWith("en")
         windowWidth: shell.width
-        sidebarShown: true
+        windowHeight: shell.height
+        sidebarShown: shell.desktop
+        guideNavHeight: ShellLayoutRules.guideHeight(shell.layoutKind, shell.width, shell.height, shell.bottomViewPadding)
+    }
+
+    // The phone layout lifts toasts above its bar; the others keep them at the bottom.
+    Binding {
+        target: AppToast
+        property: "bottomLift"
+        value: ShellLayoutRules.toastLiftFor(shell.layoutKind, shell.width, shell.height)
+        when: !shell.desktop
+        restoreMode: Binding.RestoreValue
     }
 
     Component.onCompleted: {
         shellState.start()
         ShellGallery.seedSavedPages()
     }
-    Component.onDestruction: shellState.leave()
+    Component.onDestruction: {
+        shellState.leave()
+        if (!shell.desktop)
+            AppToast.bottomLift = 0
+    }
 
-    DesktopMenuBar {
+    Loader {
+        id: desktopLoader
         anchors.fill: parent
-        labels: shellState.labels
-        onTabSelected: tab => shellState.applyPageIndex(tab)
-        onSidebarToggled: shellState.toggleSidebarCollapsed()
-        onSearchRequested: ShellNavigation.push("/quran/search")
+        active: shell.desktop
+        sourceComponent: Component {
+            DesktopMenuBar {
+                id: desktopRoot
+                readonly property Item laneHost: laneArea
+                readonly property Item sidebar: desktopSidebar
 
-        ReaderKeyboardShortcuts {
-            id: readerKeys
-            anchors.fill: parent
-            bindingsEnabled: shellState.index === 0
-            // While another route covers the shell, coming back to the mushaf tab keeps focus.
-            routeCurrent: shell.StackView.view === null || shell.StackView.status === StackView.Active
+                labels: shellState.labels
+                onTabSelected: tab => shellState.applyPageIndex(tab)
+                onSidebarToggled: shellState.toggleSidebarCollapsed()
+                onSearchRequested: ShellNavigation.push("/quran/search")
 
-            DesktopSidebar {
-                id: desktopSidebar
-                anchors.top: parent.top
-                anchors.bottom: parent.bottom
-                anchors.right: parent.right
-                destinations: shellState.destinations
-                selectedIndex: shellState.index
-                collapsed: shellState.sidebarCollapsed
-                dimmed: DesktopSidebarRules.dimmed(shellState.index, DesktopReaderFlags.selectionActive)
-                onSelected: index => shellState.applyPageIndex(index)
-                onToggleRequested: shellState.toggleSidebarCollapsed()
-                lowerSection: Component {
-                    SidebarLowerSection { shellState: shell.shellModel }
+                ReaderKeyboardShortcuts {
+                    anchors.fill: parent
+                    bindingsEnabled: shellState.index === 0
+                    // While another route covers the shell, coming back to the mushaf tab keeps focus.
+                    routeCurrent: shell.StackView.view === null || shell.StackView.status === StackView.Active
+
+                    DesktopSidebar {
+                        id: desktopSidebar
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        anchors.right: parent.right
+                        destinations: shellState.destinations
+                        selectedIndex: shellState.index
+                        collapsed: shellState.sidebarCollapsed
+                        dimmed: DesktopSidebarRules.dimmed(shellState.index, DesktopReaderFlags.selectionActive)
+                        onSelected: index => shellState.applyPageIndex(index)
+                        onToggleRequested: shellState.toggleSidebarCollapsed()
+                        lowerSection: Component {
+                            SidebarLowerSection { shellState: shell.shellModel }
+                        }
+                    }
+
+                    // The area left of the sidebar, whatever the application's mirroring; the
+                    // lane inside mirrors its own anchors.
+                    Item {
+                        id: laneArea
+                        LayoutMirroring.enabled: false
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        anchors.left: parent.left
+                        anchors.right: desktopSidebar.left
+                    }
                 }
             }
+        }
+    }
 
-            // The area left of the sidebar, whatever the application's mirroring; the lane
-            // inside mirrors its own anchors.
-            Item {
-                id: laneArea
-                LayoutMirroring.enabled: false
-                anchors.top: parent.top
-                anchors.bottom: parent.bottom
-                anchors.left: parent.left
-                anchors.right: desktopSidebar.left
+    Loader {
+        id: phoneLoader
+        anchors.fill: parent
+        active: shell.layoutKind === ShellLayoutRules.phoneKind
+        sourceComponent: Component {
+            ShellPhoneLayout {
+                shellState: shell.shellModel
+                navInLayout: shell.navInLayout
+                barHeight: ShellLayoutRules.barHeight(shell.bottomViewPadding)
+                barColor: shell.barColor
+                barItems: shell.barItems
+            }
+        }
+    }
 
-                ContentLane {
-                    id: lane
-                    anchors.fill: parent
-                    LayoutMirroring.enabled: true
-                    LayoutMirroring.childrenInherit: true
+    Loader {
+        id: tabletLoader
+        anchors.fill: parent
+        active: shell.layoutKind === ShellLayoutRules.tabletKind
+        sourceComponent: Component {
+            ShellTabletLayout {
+                shellState: shell.shellModel
+                barItems: shell.barItems
+                safeTop: shell.safeTop
+                safeBottom: shell.safeBottom
+                safeRight: shell.safeRight
+            }
+        }
+    }
 
-                    ShellReaderTab {
-                        id: readerTab
-                        anchors.fill: parent
-                        visible: shellState.index === 0
-                        shellState: shellState
-                        laneWidth: lane.width
-                    }
-                    ShellTabPlaceholder {
-                        id: studyTab
-                        anchors.fill: parent
-                        visible: shellState.index === 1
-                        viewKey: "tools-tab"
-                        title: shellState.labels[1]
-                    }
-                    ShellTabPlaceholder {
-                        id: recitersTab
-                        anchors.fill: parent
-                        visible: shellState.index === 2
-                        viewKey: "reciters-tab"
-                        title: shellState.labels[2]
-                    }
-                    SavedPagesScreen {
-                        id: savedTab
-                        anchors.fill: parent
-                        visible: shellState.index === 3
-                        active: shellState.index === 3
-                        onChanged: shellState.noteBookmarksChanged()
-                        onOpenPage: page => shellState.openPage(page)
-                    }
-                    QuranSettingsScreen {
-                        id: settingsTab
-                        anchors.fill: parent
-                        visible: shellState.index === 4
-                    }
-                }
+    // The five tabs, alive for the shell's whole life, laid out right to left in the host of
+    // the layout in use.
+    ContentLane {
+        id: lane
+        parent: desktopLoader.item ? desktopLoader.item.laneHost
+              : phoneLoader.item ? phoneLoader.item.tabHost
+              : tabletLoader.item ? tabletLoader.item.tabHost : shell
+        anchors.fill: parent
+        LayoutMirroring.enabled: true
+        LayoutMirroring.childrenInherit: true
+
+        readonly property bool clearanceActive: shell.layoutKind === ShellLayoutRules.phoneKind
+                                                && shellState.playerAccessory.queueActive
+
+        ShellTabPage {
+            id: readerPage
+            anchors.fill: parent
+            // In tablet portrait the reader spans the rail's side too.
+            anchors.leftMargin: shell.readerInsets.left - shell.tabInsets.left
+            anchors.rightMargin: shell.readerInsets.right - shell.tabInsets.right
+            tab: 0
+            current: shellState.index
+            ShellReaderTab {
+                id: readerTab
+                anchors.fill: parent
+                shellState: shellState
+                isDesktop: shell.desktop
+                laneWidth: width
+            }
+        }
+        ShellTabPage {
+            anchors.fill: parent
+            tab: 1
+            current: shellState.index
+            clearanceActive: lane.clearanceActive && ShellLayoutRules.clearsPlayer(tab)
+            ShellTabPlaceholder {
+                id: studyTab
+                anchors.fill: parent
+                viewKey: "tools-tab"
+                title: shellState.labels[1]
+            }
+        }
+        ShellTabPage {
+            anchors.fill: parent
+            tab: 2
+            current: shellState.index
+            clearanceActive: lane.clearanceActive && ShellLayoutRules.clearsPlayer(tab)
+            ShellTabPlaceholder {
+                id: recitersTab
+                anchors.fill: parent
+                viewKey: "reciters-tab"
+                title: shellState.labels[2]
+            }
+        }
+        ShellTabPage {
+            anchors.fill: parent
+            tab: 3
+            current: shellState.index
+            clearanceActive: lane.clearanceActive && ShellLayoutRules.clearsPlayer(tab)
+            SavedPagesScreen {
+                id: savedTab
+                anchors.fill: parent
+                active: shellState.index === 3
+                onChanged: shellState.noteBookmarksChanged()
+                onOpenPage: page => shellState.openPage(page)
+            }
+        }
+        ShellTabPage {
+            anchors.fill: parent
+            tab: 4
+            current: shellState.index
+            clearanceActive: lane.clearanceActive && ShellLayoutRules.clearsPlayer(tab)
+            QuranSettingsScreen {
+                id: settingsTab
+                anchors.fill: parent
             }
         }
     }

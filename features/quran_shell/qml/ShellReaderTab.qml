@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Kit
 import Qirfa.Quran.Reader
 import Qirfa.QuranShell
 
@@ -13,7 +14,8 @@ MushafReaderScreen {
 
     objectName: viewKey
     inView: shellState !== null && shellState.readerInView
-    isDesktop: true
+    // The platform flag; the shell passes its own.
+    isDesktop: KitRules.isDesktop()
     bottomInset: 0
     chromeRevealToken: shellState ? shellState.readerEntries : 0
     bookmarksRevision: shellState ? shellState.bookmarksRevision : 0

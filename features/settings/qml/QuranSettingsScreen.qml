@@ -185,7 +185,8 @@ Rectangle {
                     FamilyAppsSection {}
                 }
 
-                Item { width: 1; height: 112 }
+                // The shell's floating player, while it shows, needs room of its own.
+                Item { objectName: "settings-bottom-space"; width: 1; height: 112 + root.ShellPlayerClearance.bottom }
             }
         }
     }

@@ -107,7 +107,7 @@ Rectangle {
                 anchors.leftMargin: screen.sidePad
                 anchors.rightMargin: screen.sidePad
                 visible: savedState.segment === 0
-                bottomPadding: 112
+                bottomPadding: 112 + screen.ShellPlayerClearance.bottom
                 onOpenPage: page => screen.openPage(page)
             }
 
@@ -142,7 +142,8 @@ Rectangle {
                 visible: savedState.segment === 1 && !savedState.loading && count > 0
                 clip: true
                 spacing: 8
-                bottomMargin: 112
+                // The shell's floating player, while it shows, needs room of its own.
+                bottomMargin: 112 + screen.ShellPlayerClearance.bottom
                 boundsBehavior: Flickable.DragOverBounds
                 // Keyed by position: a page saved twice shows as two cards.
                 model: savedState.cards
