@@ -10,10 +10,12 @@
 #include "core/theme/mushaf_chrome.h"
 #include "core/theme/mushaf_palettes.h"
 #include "tests/support/temp_app_folders.h"
+#include "packages/quran_audio/tests/audio_service_rig.h"
 
 #include <QtCore/QObject>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -65,6 +67,45 @@ private:
     int m_clicks = 0;
 };
 
+// The phone layouts' recitation: a playback service on a scripted player, registered as
+// start-up registers the real one, and what the tests do with it.
+class PhoneAudio : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PhoneAudio(sq::testing::AudioServiceRig& rig, QObject* parent)
+        : QObject(parent)
+        , m_rig(rig)
+    {
+    }
+    // Surahs first..last of the default voice as a queue; true once it plays.
+    Q_INVOKABLE bool playQueue(int first, int last)
+    {
+        QList<sq::QuranQueueItem> items;
+        for (int s = first; s <= last; ++s)
+            items << sq::QuranQueueItem{m_rig.voice(), s};
+        return settles(m_rig.service->playQueue(items));
+    }
+    Q_INVOKABLE bool stop() { return settles(m_rig.service->playQueue({})); }
+    Q_INVOKABLE void tick(int ms) { m_rig.player->tick(std::chrono::milliseconds(ms)); }
+    Q_INVOKABLE QObject* service() const { return m_rig.service.get(); }
+
+private:
+    static bool settles(QFuture<void> f)
+    {
+        return QTest::qWaitFor([&f] { return f.isFinished(); }, 3000);
+    }
+    sq::testing::AudioServiceRig& m_rig;
+};
+
+// Kept for the whole run (the registry holds it), never destroyed.
+sq::testing::AudioServiceRig& audioRig()
+{
+    static auto* rig = new sq::testing::AudioServiceRig();
+    return *rig;
+}
+
 } // namespace
 
 // The QML tests run over an in-memory preference store, temporary folders and the settings
@@ -81,6 +122,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
         qputenv("SQ_LOCATION_CITY", "tripoli");
         // The reader tab reads the controller tests' small mushaf.
         sq::SettingsController::ensureRegistered();
+        sq::ServiceRegistry::global().putUnowned<sq::QuranAudioService>(*audioRig().service);
         if (!sq::ServiceRegistry::global().isRegistered<sq::QuranController>())
             sq::ServiceRegistry::global().lazyPut<sq::QuranController>(
                 [] { return std::make_unique<sq::QuranController>(sq::testing::smallMushaf()); });
@@ -88,6 +130,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     auto* shots = new ShotSupport(engine);
     shots->countClicks();
     engine->rootContext()->setContextProperty(QStringLiteral("shots"), shots);
+    engine->rootContext()->setContextProperty(QStringLiteral("phoneAudio"), new PhoneAudio(audioRig(), engine));
 }
 
 #include "shell_qml_setup.moc"
