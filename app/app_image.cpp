@@ -43,8 +43,10 @@ QUrl rootViewUrl()
         }
         if (gallery == QLatin1String("tray"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Tray/qml/TrayGalleryWindow.qml"));
-        if (gallery == QLatin1String("shell"))
+        if (gallery == QLatin1String("shell")) {
+            sq::ReaderGallery::ensureServices();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranShell/qml/ShellGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("marks")) {
             sq::ReaderGallery::ensureServices();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Chrome/Marks/qml/MarksGalleryWindow.qml"));
