@@ -27,9 +27,11 @@ QuranShellState::QuranShellState(QObject* parent)
 QuranShellState::QuranShellState(StoreLookup store, QObject* parent)
     : QObject(parent)
     , m_store(std::move(store))
-    , m_playerAccessory(new ShellPlayerAccessory(ServiceRegistry::global().tryFind<QuranAudioService>(),
-                                                 ShellPlayerAccessory::registryPorts(), this))
 {
+    // Without a service the accessory stays inert and needs none of the registry's ports.
+    auto* audio = ServiceRegistry::global().tryFind<QuranAudioService>();
+    m_playerAccessory = new ShellPlayerAccessory(audio, audio ? ShellPlayerAccessory::registryPorts()
+                                                              : ShellPlayerAccessory::Ports{}, this);
 }
 
 QuranShellState::~QuranShellState()
