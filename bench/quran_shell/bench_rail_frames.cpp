@@ -109,10 +109,14 @@ struct TabletShell
     bool ready() const { return shell && slide; }
 };
 
+// One shell for every benchmark of the run, gone before the application is.
+std::unique_ptr<TabletShell> g_shell;
+
 TabletShell& tablet()
 {
-    static TabletShell shell;
-    return shell;
+    if (!g_shell)
+        g_shell = std::make_unique<TabletShell>();
+    return *g_shell;
 }
 
 void BM_IdleFrame(benchmark::State& state)
@@ -228,5 +232,6 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_RailSlideFrame/iterations:40/manual_time", "BM_IdleFrame/iterations:120/manual_time");
     reporter.printRatio("BM_PillMoveFrame/iterations:40/manual_time", "BM_IdleFrame/iterations:120/manual_time");
     benchmark::Shutdown();
+    g_shell.reset();
     return 0;
 }
