@@ -8,6 +8,7 @@
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "core/stand_ins/audio_controllers.h"
+#include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "core/stand_ins/mushaf_services.h"
 #include "core/stand_ins/reminders.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
@@ -76,9 +77,9 @@ void GlobalBinding::dependencies()
                                r.find<QuranAudioHttp>().client());
     });
     lazyIfMissing<QuranAudioDownloadController>(r, [&r] {
-        return std::make_unique<QuranAudioDownloadController>(
-            r.find<LocalQuranAudioCacheStore>(), r.find<QuranAudioMetadataRepository>(),
-            r.find<QuranAudioSourceProvider>(), r.find<DoreWordTimingRepository>());
+        return makeDownloadController(r.find<LocalQuranAudioCacheStore>(), r.find<QuranAudioMetadataRepository>(),
+                                      r.find<QuranAudioSourceProvider>(), r.find<DoreWordTimingRepository>(),
+                                      r.find<QuranAudioHttp>().client());
     });
     lazyIfMissing<QuranAudioService>(r, [&r] {
         auto service = std::make_unique<QuranAudioService>(r.find<QuranAudioMetadataRepository>(),

@@ -3,6 +3,7 @@
 #include "app/service_endpoints.h"
 #include "core/registry/service_registry.h"
 #include "core/stand_ins/audio_controllers.h"
+#include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "packages/quran_audio/quran_audio_sources.h"
@@ -43,6 +44,19 @@ std::unique_ptr<FallbackQuranAudioMetadataRepository> makeTimingChain(QuranAudio
     return std::make_unique<FallbackQuranAudioMetadataRepository>(std::move(members));
 }
 
+std::unique_ptr<QuranAudioDownloadController> makeDownloadController(LocalQuranAudioCacheStore& cache,
+                                                                    QuranAudioMetadataRepository& timings,
+                                                                    QuranAudioSourceProvider& provider,
+                                                                    DoreWordTimingRepository& wordTimings,
+                                                                    HttpClient& http)
+{
+    QuranAudioDownloadController::Options options;
+    options.http = &http;
+    options.publicRecitationApi = endpoints::publicRecitationApi();
+    options.audioServer = endpoints::audioServer();
+    return std::make_unique<QuranAudioDownloadController>(cache, timings, provider, wordTimings, std::move(options));
+}
+
 QuranAudioService& registerQuranAudioServices(ServiceRegistry& registry)
 {
     // Each service is registered before anything is built over it, and every dependant is
@@ -61,7 +75,7 @@ QuranAudioService& registerQuranAudioServices(ServiceRegistry& registry)
     keepResumePointOnDevice(*made);
     QuranAudioService& service = registry.put(std::move(made));
     registry.put(std::make_unique<TafsirAudioController>(service));
-    registry.put(std::make_unique<QuranAudioDownloadController>(cache, timings, provider, wordTimings));
+    registry.put(makeDownloadController(cache, timings, provider, wordTimings, http.client()));
     return service;
 }
 

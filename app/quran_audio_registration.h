@@ -7,6 +7,9 @@ namespace sq {
 class DoreWordTimingRepository;
 class FallbackQuranAudioMetadataRepository;
 class HttpClient;
+class LocalQuranAudioCacheStore;
+class QuranAudioDownloadController;
+class QuranAudioMetadataRepository;
 class QuranAudioService;
 class QuranAudioSourceProvider;
 class ServiceRegistry;
@@ -27,5 +30,11 @@ std::unique_ptr<DoreWordTimingRepository> makeWordTimings(QuranAudioSourceProvid
 std::unique_ptr<FallbackQuranAudioMetadataRepository> makeTimingChain(QuranAudioSourceProvider& provider,
                                                                       DoreWordTimingRepository& wordTimings,
                                                                       HttpClient& http);
+// The download controller over those services, with the catalogue and timing-update hosts.
+std::unique_ptr<QuranAudioDownloadController> makeDownloadController(LocalQuranAudioCacheStore& cache,
+                                                                    QuranAudioMetadataRepository& timings,
+                                                                    QuranAudioSourceProvider& provider,
+                                                                    DoreWordTimingRepository& wordTimings,
+                                                                    HttpClient& http);
 
 } // namespace sq

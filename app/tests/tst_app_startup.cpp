@@ -15,6 +15,7 @@
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
 #include "core/stand_ins/audio_controllers.h"
+#include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "core/stand_ins/reminders.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_sources.h"

@@ -6,6 +6,7 @@
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "core/stand_ins/audio_controllers.h"
+#include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "core/stand_ins/mushaf_services.h"
 #include "core/stand_ins/reminders.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"

@@ -2,11 +2,6 @@
 
 namespace sq {
 
-QuranAudioDownloadController::QuranAudioDownloadController(LocalQuranAudioCacheStore&, QuranAudioMetadataRepository&,
-                                                           QuranAudioSourceProvider&, DoreWordTimingRepository&)
-{
-}
-
 TafsirAudioController::TafsirAudioController(QuranAudioService& playback)
     : m_playback(playback)
 {

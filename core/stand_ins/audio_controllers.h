@@ -1,7 +1,7 @@
 #pragma once
 
-// Stand-ins for the controllers of recitation downloads and of tafsir audio, registered at
-// start-up. The audio screens' and the tafsir-audio work replace this file.
+// Stand-in for the controller of tafsir audio, registered at start-up. The tafsir-audio work
+// replaces this file.
 
 #include <QtCore/QObject>
 
@@ -9,20 +9,7 @@
 
 namespace sq {
 
-class DoreWordTimingRepository;
-class LocalQuranAudioCacheStore;
-class QuranAudioMetadataRepository;
 class QuranAudioService;
-class QuranAudioSourceProvider;
-
-class QuranAudioDownloadController : public QObject
-{
-    Q_OBJECT
-
-public:
-    QuranAudioDownloadController(LocalQuranAudioCacheStore& cache, QuranAudioMetadataRepository& timings,
-                                 QuranAudioSourceProvider& sources, DoreWordTimingRepository& wordTimings);
-};
 
 // Owns the tafsir audio service and its file store.
 class TafsirAudioController : public QObject

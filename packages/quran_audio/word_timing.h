@@ -74,6 +74,8 @@ public:
     // None for voices no table holds, slugs or surahs without coverage, and every miss
     // (a miss is asked again next time). Never raises.
     QFuture<std::optional<DoreSurahAlignment>> getAlignment(const QString& id, int surah);
+    // Forgets every alignment held in memory (after their files changed on the device).
+    void clearCache() { m_memo.resetAll(); }
 
     QFuture<std::optional<SurahAyahTimings>> getSurahTimings(const QString& id, int surah) override;
     QFuture<std::optional<AyahTiming>> getAyahTiming(const QString& id, int surah, int ayah) override;

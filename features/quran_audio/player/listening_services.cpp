@@ -2,7 +2,7 @@
 
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
-#include "core/stand_ins/audio_controllers.h"
+#include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
 

@@ -1,0 +1,13 @@
+#include "core/stand_ins/reciter_arrangement.h"
+
+namespace sq {
+
+ReciterArrangement& ReciterArrangement::instance()
+{
+    static ReciterArrangement arrangement;
+    return arrangement;
+}
+
+void showReciterSwitchToast(const QuranReciterSwitch&) {}
+
+} // namespace sq
