@@ -7,6 +7,7 @@
 
 #include "core/async/on_ui_thread.h"
 #include "core/async/run_in_worker.h"
+#include "core/async/when_finished.h"
 #include "core/platform/error.h"
 #include "core/prefs/preference_store.h"
 #include "core/stand_ins/reciter_arrangement.h"
@@ -212,7 +213,11 @@ CoFuture<void> QuranAudioDownloadController::selectReciterBody(QString id, bool 
     }
     if (revoice) {
         if (QuranAudioService* service = playback()) {
-            service->switchReciter(id).then(this, [](QuranReciterSwitch outcome) { showReciterSwitchToast(outcome); });
+            whenFinished(this, service->switchReciter(id),
+                         [](QuranAudioDownloadController&, QFuture<QuranReciterSwitch> done) {
+                             if (done.resultCount() > 0)
+                                 showReciterSwitchToast(done.result());
+                         });
         }
     }
     co_await awaitWhile(m_life, refreshAll());

@@ -20,22 +20,6 @@
 
 namespace sq {
 
-struct QuranAudioDownloadController::Job
-{
-    QString reciterId;
-    int surah = 0;
-    bool background = false;
-    // Callers waiting on the job; `settle` lets them go on.
-    std::vector<std::function<void()>> waiters;
-
-    QString key() const { return keyOf(reciterId, surah); }
-    void settle()
-    {
-        for (auto& waiter : std::exchange(waiters, {}))
-            waiter();
-    }
-};
-
 QString toString(DownloadJobOutcome outcome)
 {
     switch (outcome) {
@@ -56,21 +40,6 @@ struct DownloadWaitAll
     QPromise<void> promise;
     int left = 0;
 };
-
-CoFuture<void> chainQueueWrite(QFuture<void> previous, LocalQuranAudioCacheStore* cache,
-                               QList<QuranAudioQueueEntry> entries, std::shared_ptr<int> pending)
-{
-    try {
-        co_await previous;
-    } catch (...) {
-    }
-    try {
-        co_await cache->writeDownloadQueue(entries);
-    } catch (...) {
-        // The next change writes the whole list again.
-    }
-    --*pending;
-}
 
 } // namespace
 
@@ -378,6 +347,7 @@ CoFuture<void> QuranAudioDownloadController::pumpBody()
                 break;
             JobPtr job = m_queue.takeFirst();
             m_running = job;
+            job->cancelAsked = false;
             m_putBack = false;
             queueChanged_();
             const DownloadJobOutcome outcome = co_await awaitWhile(m_life, runJob(job).future());
@@ -461,6 +431,7 @@ void QuranAudioDownloadController::pauseDownloads()
     m_pauseMessage.reset();
     if (m_running) {
         m_putBack = true;
+        m_running->cancelAsked = true;
         if (m_active)
             m_active->cancel();
     }
@@ -475,6 +446,7 @@ void QuranAudioDownloadController::stopDownloads()
     unpause();
     if (m_running) {
         m_putBack = false;
+        m_running->cancelAsked = true;
         if (m_active)
             m_active->cancel();
     }
@@ -490,6 +462,7 @@ void QuranAudioDownloadController::cancelSurah(int surah)
     const QString key = keyOf(selectedReciterId(), surah);
     if (m_running && m_running->key() == key) {
         m_putBack = false;
+        m_running->cancelAsked = true;
         if (m_active)
             m_active->cancel();
         return;
@@ -516,7 +489,21 @@ void QuranAudioDownloadController::queueChanged_()
         return;
     m_lastQueueWritten = entries;
     ++*m_pendingQueueWrites;
-    m_queueWrites = chainQueueWrite(m_queueWrites, &m_cache, entries, m_pendingQueueWrites).future();
+    m_queueWrites = writeQueueAfter(m_queueWrites, entries).future();
+}
+
+CoFuture<void> QuranAudioDownloadController::writeQueueAfter(QFuture<void> previous, QList<QuranAudioQueueEntry> entries)
+{
+    try {
+        co_await awaitWhile(m_life, previous);
+    } catch (...) {
+    }
+    try {
+        co_await awaitWhile(m_life, m_cache.writeDownloadQueue(entries));
+    } catch (...) {
+        // The next change writes the whole list again.
+    }
+    --*m_pendingQueueWrites;
 }
 
 CoFuture<void> QuranAudioDownloadController::restoreQueue()

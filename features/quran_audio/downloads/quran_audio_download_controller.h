@@ -176,10 +176,28 @@ signals:
     void leftoverOfferChanged();
 
 private:
-    struct Job;
+    static QString keyOf(const QString& reciterId, int surah);
+
+    // One queued download.
+    struct Job
+    {
+        QString reciterId;
+        int surah = 0;
+        bool background = false;
+        // A pause, cancel or stop asked before its transfer began.
+        bool cancelAsked = false;
+        // Callers waiting on the job; `settle` lets them go on.
+        std::vector<std::function<void()>> waiters;
+
+        QString key() const { return keyOf(reciterId, surah); }
+        void settle()
+        {
+            for (auto& waiter : std::exchange(waiters, {}))
+                waiter();
+        }
+    };
     using JobPtr = std::shared_ptr<Job>;
 
-    static QString keyOf(const QString& reciterId, int surah);
     SurahQueuePlace queuePlace(const QString& reciterId, int surah) const;
     JobPtr waitingJob(const QString& key) const;
     void queueChanged_();
@@ -197,6 +215,7 @@ private:
 
     CoFuture<void> bootstrap();
     CoFuture<void> restoreQueue();
+    CoFuture<void> writeQueueAfter(QFuture<void> previous, QList<QuranAudioQueueEntry> entries);
     CoFuture<void> loadCatalogFromDevice();
     CoFuture<void> restoreSelectedReciter();
     CoFuture<void> restoreThenOffer();

@@ -6,6 +6,7 @@
 
 #include "core/async/on_ui_thread.h"
 #include "core/async/run_in_worker.h"
+#include "core/async/when_finished.h"
 #include "core/json/json_value.h"
 #include "core/platform/error.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
@@ -80,23 +81,19 @@ QFuture<std::optional<SurahAyahTimings>> chainWithin(QFuture<std::optional<Surah
         promise->setException(DownloadTimedOut(QStringLiteral("the timing sources did not answer in time")));
         promise->finish();
     });
-    asked.then(context, [promise, settled, timer](QFuture<Answer> done) mutable {
-             if (std::exchange(*settled, true))
-                 return;
-             timer.cancel();
-             try {
-                 promise->addResult(done.result());
-             } catch (...) {
-                 promise->setException(std::current_exception());
-             }
-             promise->finish();
-         })
-        .onCanceled(context, [promise, settled] {
-            if (std::exchange(*settled, true))
-                return;
-            promise->setException(DownloadTimedOut(QStringLiteral("the timing sources gave nothing")));
-            promise->finish();
-        });
+    whenFinished(context, asked, [promise, settled, timer](QObject&, QFuture<Answer> done) mutable {
+        if (std::exchange(*settled, true))
+            return;
+        timer.cancel();
+        try {
+            if (done.isCanceled() || done.resultCount() == 0)
+                throw DownloadTimedOut(QStringLiteral("the timing sources gave nothing"));
+            promise->addResult(done.result());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
     return promise->future();
 }
 
@@ -125,13 +122,14 @@ void QuranAudioDownloadController::writeRecitationRecordOnce(const Recitation& r
         return;
     m_recordedRecitations.insert(recitation.id);
     const QString id = recitation.id;
-    m_cache.writeRecitationRecord(recitation).then(this, [this, id](QFuture<void> done) {
-        try {
-            done.waitForFinished();
-        } catch (...) {
-            m_recordedRecitations.remove(id);
-        }
-    });
+    whenFinished(this, m_cache.writeRecitationRecord(recitation),
+                 [id](QuranAudioDownloadController& self, QFuture<void> done) {
+                     try {
+                         done.waitForFinished();
+                     } catch (...) {
+                         self.m_recordedRecitations.remove(id);
+                     }
+                 });
 }
 
 CoFuture<DownloadJobOutcome> QuranAudioDownloadController::runJob(JobPtr job)
@@ -259,6 +257,11 @@ CoFuture<DownloadJobOutcome> QuranAudioDownloadController::fetchAudio(QString id
         });
     };
 
+    // A pause or cancel that came while the steps above ran ends the job before any transfer.
+    if (m_running && m_running->key() == keyOf(id, surah) && m_running->cancelAsked) {
+        co_await awaitWhile(m_life, refreshOne(surah, id, true));
+        co_return DownloadJobOutcome::cancelled;
+    }
     auto download = std::make_unique<ResumableDownload>(url, part, audio, progress, validate, m_options.transfer);
     m_active = download.get();
     std::exception_ptr failure;

@@ -261,6 +261,7 @@ private slots:
             return reply;
         });
         m_controller->downloadSurah(9);
+        QTRY_COMPARE(m_server->requests().size(), 1);
         m_controller->pauseDownloads();
         QTRY_VERIFY(!m_controller->runningKey());
         QVERIFY(m_controller->downloadsPaused());
@@ -396,7 +397,7 @@ private slots:
     // A job that fails on a file error publishes a short reason, never the store's path.
     void aFileErrorShowsNoPath()
     {
-        putControllerFile(m_root + QStringLiteral("/dl_plain"), "a file where the folder goes");
+        QVERIFY(QDir().mkpath(surahPath(1))); // a folder where the audio file goes
         QVERIFY(settledWithin(m_controller->downloadSurah(1)));
         const SurahDownloadState state = m_controller->stateFor(1);
         QCOMPARE(named(state.status), named(Status::failed));
