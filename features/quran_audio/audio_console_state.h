@@ -5,6 +5,7 @@
 // audio work adds its own panels to it.
 
 #include "features/quran_audio/audio_cache_panel.h"
+#include "features/quran_audio/audio_downloads_panel.h"
 #include "features/quran_audio/audio_playback_panel.h"
 #include "features/quran_audio/audio_queue_panel.h"
 #include "features/quran_audio/audio_recitation_panel.h"
@@ -36,6 +37,7 @@ class AudioConsoleState : public QObject
     Q_PROPERTY(sq::AudioQueuePanel* queue READ queue CONSTANT)
     Q_PROPERTY(sq::AudioRecoveryPanel* recovery READ recovery CONSTANT)
     Q_PROPERTY(sq::AudioCachePanel* cache READ cache CONSTANT)
+    Q_PROPERTY(sq::AudioDownloadsPanel* downloads READ downloads CONSTANT)
 
 public:
     // Over the registered provider (found at start()).
@@ -63,6 +65,8 @@ public:
     AudioRecoveryPanel* recovery() { return &m_recovery; }
     // The chosen voice's surahs in the local audio cache.
     AudioCachePanel* cache() { return &m_cache; }
+    // The download controller's rows and actions.
+    AudioDownloadsPanel* downloads() { return &m_downloads; }
     // The portraits of the rows (the process-wide cache unless one is given, for tests).
     void setPortraits(ReciterPortraits* portraits);
 
@@ -99,6 +103,7 @@ private:
     AudioQueuePanel m_queue;
     AudioRecoveryPanel m_recovery;
     AudioCachePanel m_cache;
+    AudioDownloadsPanel m_downloads;
     QPointer<ReciterPortraits> m_portraits;
     bool m_portraitsFollowed = false;
     quint64 m_generation = 0;

@@ -77,10 +77,21 @@ Rectangle {
         anchors.right: queuePanel.right
         anchors.top: queuePanel.bottom
         anchors.topMargin: 16
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16
+        anchors.bottom: downloadsPanel.top
+        anchors.bottomMargin: 12
         width: queuePanel.width
         panel: root.state.cache
+    }
+
+    AudioConsoleDownloads {
+        id: downloadsPanel
+        objectName: "downloadsPanel"
+        anchors.right: queuePanel.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        height: Math.max(220, root.height * 0.36)
+        width: queuePanel.width
+        panel: root.state.downloads
     }
 
     Column {

@@ -8,7 +8,12 @@
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "tests/support/temp_app_folders.h"
 #include "core/audio/testing/fake_audio_player.h"
+#include "features/quran_audio/audio_downloads_panel.h"
 #include "features/quran_audio/audio_recovery_panel.h"
+#include "features/quran_audio/downloads/quran_audio_download_controller.h"
+#include "core/net/testing/fake_http_client.h"
+#include "core/prefs/preference_store.h"
+#include "packages/quran_audio/word_timing.h"
 #include "features/quran_audio/tests/player_qml_setup.h"
 #include "features/quran_audio/tests/playlists_qml_setup.h"
 #include "packages/quran_audio/quran_audio_metadata_repository.h"
@@ -110,6 +115,44 @@ void registerAudioConsoleServices()
     registry.put(std::move(provider));
 }
 
+// Answers no timings.
+class AudioConsoleNoTimings final : public sq::QuranAudioMetadataRepository
+{
+public:
+    QString sourceName() const override { return QStringLiteral("none"); }
+    QFuture<std::optional<sq::SurahAyahTimings>> getSurahTimings(const QString&, int) override
+    {
+        return QtFuture::makeReadyFuture(std::optional<sq::SurahAyahTimings>());
+    }
+    QFuture<std::optional<sq::AyahTiming>> getAyahTiming(const QString&, int, int) override
+    {
+        return QtFuture::makeReadyFuture(std::optional<sq::AyahTiming>());
+    }
+};
+
+// A download controller over the registered store and voices (not registered itself, so
+// nothing of start-up runs), its first states pass started, and the console's panel over it.
+sq::AudioDownloadsPanel* makeAudioConsoleDownloads(QObject* owner)
+{
+    sq::ServiceRegistry& registry = sq::ServiceRegistry::global();
+    auto& store = registry.find<sq::LocalQuranAudioCacheStore>();
+    auto& provider = registry.find<sq::QuranAudioSourceProvider>();
+    static auto* http = new sq::testing::FakeHttpClient();
+    static auto* words = new sq::DoreWordTimingRepository(provider, *http, QUrl(QStringLiteral("https://words.example")), 20000);
+    static auto* timings = new AudioConsoleNoTimings();
+    static auto* prefs = new sq::MemoryPreferenceStore();
+    sq::QuranAudioDownloadController::Options options;
+    options.playback = [] { return nullptr; };
+    options.preferences = [] { return prefs; };
+    options.applyPortraits = false;
+    auto* controller = new sq::QuranAudioDownloadController(store, *timings, provider, *words, std::move(options));
+    controller->setParent(owner);
+    auto* panel = new sq::AudioDownloadsPanel(owner);
+    panel->setController(controller);
+    controller->refreshAll();
+    return panel;
+}
+
 } // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
@@ -124,6 +167,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     auto* hooks = new AudioConsoleQmlHooks(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("audioHooks"), hooks);
     engine->rootContext()->setContextProperty(QStringLiteral("recoveryPanel"), hooks->panel());
+    engine->rootContext()->setContextProperty(QStringLiteral("downloadsPanel"), makeAudioConsoleDownloads(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("playerHooks"), new sq::testing::PlayerQmlHooks(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("playlistHooks"), new sq::testing::PlaylistQmlHooks(engine));
 }
