@@ -27,6 +27,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 
 namespace sq {
 
@@ -34,12 +35,29 @@ namespace {
 
 const QString kReciterKey = QStringLiteral("quran_reciter_id");
 const QString kLeftoverAskedKey = QStringLiteral("quran_audio_leftover_recordings_asked");
-const QString kCatalogUnreachable = QStringLiteral("تعذر تحديث فهرس القراء. تحقق من الاتصال بالإنترنت.");
 
 QSet<QString> catalogWordTimingSlugs()
 {
     const QStringList& slugs = wordTimingSlugs();
     return QSet<QString>(slugs.begin(), slugs.end());
+}
+
+// The reconciliation's worker steps, each built here outside the coroutine: gcc 12 destroys
+// a lambda temporary of a co_await expression twice, and a second destruction of captured
+// strings frees memory still in use.
+QFuture<std::optional<SurahAyahTimings>> readReconciledTimingFile(const QString& path)
+{
+    return onUiThread(runInWorker(QStringLiteral("timing reconcile"),
+                                  [path] { return DownloadTimingFiles::readTimingFile(path); }));
+}
+
+// True when the surah had a word-timing file and it is gone now.
+QFuture<bool> dropReconciledWordTimings(const std::shared_ptr<QuranAudioCacheFiles>& files, const QString& id, int surah)
+{
+    return onUiThread(runInWorker(QStringLiteral("timing reconcile"), [files, id, surah] {
+        const QString words = files->wordTimingFile(id, surah);
+        return QFileInfo::exists(words) && QFile::remove(words);
+    }));
 }
 
 } // namespace
@@ -135,11 +153,10 @@ CoFuture<void> QuranAudioDownloadController::refreshCatalogBody()
                 } catch (...) {
                 }
                 publicList = catalog.toRecitations(catalogWordTimingSlugs());
-            } catch (const QuranAudioException& e) {
-                m_catalogError = e.message();
-                qWarning().noquote() << QStringLiteral("[QuranAudio] public catalogue: ") + e.message();
             } catch (...) {
-                m_catalogError = kCatalogUnreachable;
+                // The client's own text names its failure in detail (a parser's words, a status):
+                // the log keeps it, the user reads the short message.
+                m_catalogError = download_queue_messages::kCatalogUnreachable;
                 qWarning().noquote() << QStringLiteral("[QuranAudio] public catalogue: ")
                                             + exceptionText(std::current_exception());
             }
@@ -159,7 +176,7 @@ CoFuture<void> QuranAudioDownloadController::refreshCatalogBody()
                                          + exceptionText(std::current_exception());
             }
         } else {
-            m_catalogError = kCatalogUnreachable;
+            m_catalogError = download_queue_messages::kCatalogUnreachable;
         }
         m_catalogOffline = publicList.isEmpty() && ownList.isEmpty();
         emit catalogChanged();
@@ -354,17 +371,12 @@ CoFuture<void> QuranAudioDownloadController::reconcileBody()
                 if (!packaged || packaged->ayahs.isEmpty())
                     continue;
                 const QString path = *local;
-                const std::optional<SurahAyahTimings> current = co_await awaitWhile(
-                    m_life, onUiThread(runInWorker(QStringLiteral("timing reconcile"),
-                                        [path] { return DownloadTimingFiles::readTimingFile(path); })));
+                const std::optional<SurahAyahTimings> current =
+                    co_await awaitWhile(m_life, readReconciledTimingFile(path));
                 if (current && current->hasSameAyahs(*packaged))
                     continue;
                 co_await awaitWhile(m_life, onUiThread(m_timingFiles->writeTimingFile(path, *packaged)));
-                const bool dropped = co_await awaitWhile(
-                    m_life, onUiThread(runInWorker(QStringLiteral("timing reconcile"), [files, id, surah] {
-                        const QString words = files->wordTimingFile(id, surah);
-                        return QFileInfo::exists(words) && QFile::remove(words);
-                    })));
+                const bool dropped = co_await awaitWhile(m_life, dropReconciledWordTimings(files, id, surah));
                 wordsChanged = wordsChanged || dropped;
             }
             co_await awaitWhile(m_life, m_cache.writeTimingRevision(id, *revision));
@@ -391,9 +403,16 @@ CoFuture<void> QuranAudioDownloadController::refreshTimingsBody()
         const QStringList ids = co_await awaitWhile(m_life, m_cache.reciterIdsOnDisk());
         QUrl base = *m_options.audioServer;
         base.setPath(base.path().chopped(base.path().endsWith(u'/') ? 1 : 0) + QStringLiteral("/timings"));
-        const QSet<QString> updated = co_await awaitWhile(
-            m_life, onUiThread(QuranAudioTimingUpdates::instance().checkServer(
-                        *m_options.http, base, [this](const QString& id) { return bundled().shippedRevision(id); }, ids)));
+        // A named function, not a temporary of the wait below (see readReconciledTimingFile). The
+        // check may outlive the controller, which it then no longer asks.
+        QuranAudioTimingUpdates::ShippedRevision shipped = [self = QPointer(this)](const QString& id) {
+            if (!self)
+                return QtFuture::makeReadyFuture(std::optional<QString>());
+            return self->bundled().shippedRevision(id);
+        };
+        QFuture<QSet<QString>> checked =
+            onUiThread(QuranAudioTimingUpdates::instance().checkServer(*m_options.http, base, std::move(shipped), ids));
+        const QSet<QString> updated = co_await awaitWhile(m_life, std::move(checked));
         if (!updated.isEmpty())
             co_await awaitWhile(m_life, reconcileBody().future());
     } catch (...) {

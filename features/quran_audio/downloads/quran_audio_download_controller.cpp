@@ -34,6 +34,11 @@ QString toString(DownloadJobOutcome outcome)
 
 namespace {
 
+bool isUserFacingText(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
 // A future that ends once `count` callbacks made by `make` have each been called.
 struct DownloadWaitAll
 {
@@ -61,7 +66,6 @@ QuranAudioDownloadController::QuranAudioDownloadController(LocalQuranAudioCacheS
     , m_wordTimings(wordTimings)
     , m_options(std::move(options))
     , m_queueWrites(doneFuture())
-    , m_bootstrapped(doneFuture())
 {
     if (!m_options.transfer.clock)
         m_options.transfer.clock = &clock();
@@ -100,7 +104,7 @@ void QuranAudioDownloadController::onInit()
     ReciterArrangement& arrangement = ReciterArrangement::instance();
     m_orderConnection = connect(&arrangement, &ReciterArrangement::orderChanged, this, [this] { publishRecitations(); });
     arrangement.load();
-    m_bootstrapped = bootstrap().future();
+    m_bootstrapped = SharedResult<bool>::follow(bootstrap().future().then([] { return true; }));
 }
 
 void QuranAudioDownloadController::onClose()
@@ -587,7 +591,10 @@ QString QuranAudioDownloadController::shortReason(const std::exception_ptr& erro
     try {
         std::rethrow_exception(error);
     } catch (const QuranAudioException& e) {
-        return e.message(); // our own Arabic texts
+        // The engine's texts for the user are Arabic; its English ones name programming errors
+        // and may carry a file's name.
+        if (isUserFacingText(e.message()))
+            return e.message();
     } catch (const QuranAudioCacheError&) {
         return QStringLiteral("تعذر الوصول إلى ملفات الجهاز");
     } catch (const DownloadFailure& e) {

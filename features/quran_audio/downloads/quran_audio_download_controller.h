@@ -10,6 +10,7 @@
 
 #include "core/async/clock.h"
 #include "core/async/co_future.h"
+#include "core/async/shared_result.h"
 #include "core/registry/controller_lifecycle.h"
 #include "features/quran_audio/cache/quran_audio_cache_files.h"
 #include "features/quran_audio/downloads/surah_download_state.h"
@@ -61,6 +62,8 @@ inline const QString kNetworkHold = QStringLiteral("انقطع الاتصال. �
 inline const QString kStorageHold = QStringLiteral("لا مساحة كافية على الجهاز. أفرغ مساحة ثم اضغط «متابعة».");
 inline const QString kRestored = QStringLiteral("تنزيلات لم تكتمل حين أُغلق التطبيق.");
 inline const QString kNoTimings = QStringLiteral("لا تتوفر توقيتات هذه السورة.");
+// `catalogError` of every failed public catalogue (the detail goes to the log).
+inline const QString kCatalogUnreachable = QStringLiteral("تعذر تحديث فهرس القراء. تحقق من الاتصال بالإنترنت.");
 } // namespace download_queue_messages
 
 class QuranAudioDownloadController final : public QObject, public ControllerLifecycle
@@ -162,8 +165,9 @@ public:
     Q_INVOKABLE void keepLeftoverRecordings();
     QFuture<void> deleteLeftoverRecordings();
 
-    // Start-up's work, for tests: the whole bootstrap's first steps ended.
-    QFuture<void> bootstrapped() const { return m_bootstrapped; }
+    // Start-up's work, for tests: the whole bootstrap's first steps ended. A future of its own
+    // for every caller.
+    QFuture<bool> bootstrapped() const { return m_bootstrapped->future(); }
     // The short reason a user is shown for an error (no paths, no raw text).
     static QString shortReason(const std::exception_ptr& error);
 
@@ -275,7 +279,7 @@ private:
     QString pauseMessageOrEmpty() const { return m_pauseMessage.value_or(QString()); }
     QString catalogErrorOrEmpty() const { return m_catalogError.value_or(QString()); }
 
-    QFuture<void> m_bootstrapped;
+    std::shared_ptr<SharedResult<bool>> m_bootstrapped = SharedResult<bool>::ready(false);
     CoLifetime m_life;
 };
 

@@ -97,6 +97,67 @@ QFuture<std::optional<SurahAyahTimings>> chainWithin(QFuture<std::optional<Surah
     return promise->future();
 }
 
+// The worker steps of a job. Each builds its worker body here, outside any coroutine: gcc 12
+// destroys a lambda temporary of a co_await expression twice, and a second destruction of
+// captured strings frees memory still in use.
+
+// Before a transfer: a broken or short copy deleted, a foreign partial file dropped.
+QFuture<void> prepareJobFiles(const QString& audio, const QString& part, bool kept,
+                              const std::optional<SurahAudioIdentity>& identity)
+{
+    return onUiThread(runInWorker(QStringLiteral("surah download files"), [audio, part, kept, identity] {
+        if (!kept)
+            removeJobFileIfPresent(audio);
+        if (identity)
+            dropForeignPartial(part, identity->bytes);
+    }));
+}
+
+// After a transfer: the audio record written (deleted without an identity).
+QFuture<void> noteJobDownload(const QString& audio, const QString& record,
+                              const std::optional<SurahAudioIdentity>& identity, const std::optional<QString>& hash)
+{
+    return onUiThread(runInWorker(QStringLiteral("surah download note"), [audio, record, identity, hash] {
+        if (!identity) {
+            removeJobFileIfPresent(record);
+            return;
+        }
+        SurahAudioRecord note;
+        note.bytes = QFileInfo(audio).size();
+        note.md5Prefix = hash;
+        note.identity = identity;
+        note.write(record);
+    }));
+}
+
+QFuture<void> removeJobFileInWorker(const QString& path)
+{
+    return onUiThread(runInWorker(QStringLiteral("surah download note"), [path] { QFile::remove(path); }));
+}
+
+// A partial file and its meta file.
+QFuture<void> dropJobPartFiles(const QString& audio)
+{
+    return onUiThread(runInWorker(QStringLiteral("surah download files"), [audio] {
+        const QString part = audio + QStringLiteral(".part");
+        QFile::remove(part);
+        QFile::remove(ResumableDownload::metaPathOf(part));
+    }));
+}
+
+// Every file of a surah, in the order a half-done deletion leaves least behind.
+QFuture<void> deleteSurahFiles(const std::shared_ptr<QuranAudioCacheFiles>& files, const QString& id, int surah)
+{
+    return onUiThread(runInWorker(QStringLiteral("surah download delete"), [files, id, surah] {
+        const QString audio = files->surahFile(id, surah);
+        const QString part = audio + QStringLiteral(".part");
+        const QString timing = files->timingFile(id, surah);
+        for (const QString& path : {audio, ResumableDownload::metaPathOf(part), timing, files->wordTimingFile(id, surah),
+                                    part, timing + QStringLiteral(".part"), files->surahRecordFile(id, surah)})
+            removeJobFileIfPresent(path);
+    }));
+}
+
 } // namespace
 
 void QuranAudioDownloadController::publishFailure(const QString& reciterId, const Recitation& recitation, int surah,
@@ -208,12 +269,7 @@ CoFuture<DownloadJobOutcome> QuranAudioDownloadController::fetchAudio(QString id
             co_return DownloadJobOutcome::failed;
         }
     }
-    co_await awaitWhile(m_life, onUiThread(runInWorker(QStringLiteral("surah download files"), [audio, part, kept, identity] {
-                            if (!kept)
-                                removeJobFileIfPresent(audio);
-                            if (identity)
-                                dropForeignPartial(part, identity->bytes);
-                        })));
+    co_await awaitWhile(m_life, prepareJobFiles(audio, part, kept, identity));
 
     const QUrl url(m_sources.getSurahAudioUrl(id, surah));
     const bool timed = recitation.isAyahTimed();
@@ -279,25 +335,14 @@ CoFuture<DownloadJobOutcome> QuranAudioDownloadController::fetchAudio(QString id
         const QString words = co_await awaitWhile(m_life, m_cache.wordTimingFile(id, surah));
         const std::optional<QString> hash = *computedHash;
         try {
-            co_await awaitWhile(m_life, onUiThread(runInWorker(QStringLiteral("surah download note"), [audio, record, identity, hash] {
-                                    if (!identity) {
-                                        removeJobFileIfPresent(record);
-                                        return;
-                                    }
-                                    SurahAudioRecord note;
-                                    note.bytes = QFileInfo(audio).size();
-                                    note.md5Prefix = hash;
-                                    note.identity = identity;
-                                    note.write(record);
-                                })));
+            co_await awaitWhile(m_life, noteJobDownload(audio, record, identity, hash));
         } catch (...) {
             qWarning().noquote() << QStringLiteral("[QuranAudio] no note for ") + id + u'/' + QString::number(surah)
                                         + QStringLiteral(": ") + exceptionText(std::current_exception());
         }
         if (kept) {
             try {
-                co_await awaitWhile(m_life, onUiThread(runInWorker(QStringLiteral("surah download note"),
-                                                        [words] { QFile::remove(words); })));
+                co_await awaitWhile(m_life, removeJobFileInWorker(words));
             } catch (...) {
             }
             m_wordTimings.clearCache();
@@ -362,11 +407,7 @@ CoFuture<void> QuranAudioDownloadController::dropPart(QString id, int surah)
 {
     try {
         const QString audio = co_await awaitWhile(m_life, m_cache.surahFile(id, surah));
-        co_await awaitWhile(m_life, onUiThread(runInWorker(QStringLiteral("surah download files"), [audio] {
-                                const QString part = audio + QStringLiteral(".part");
-                                QFile::remove(part);
-                                QFile::remove(ResumableDownload::metaPathOf(part));
-                            })));
+        co_await awaitWhile(m_life, dropJobPartFiles(audio));
     } catch (...) {
     }
     co_await awaitWhile(m_life, refreshOne(surah, id, true));
@@ -394,15 +435,7 @@ CoFuture<void> QuranAudioDownloadController::deleteSurahBody(int surah)
     if (QuranAudioService* service = playback(); service && service->holds(id, surah))
         co_await awaitWhile(m_life, service->stop());
     std::shared_ptr<QuranAudioCacheFiles> files = m_cache.files();
-    co_await awaitWhile(m_life, onUiThread(runInWorker(QStringLiteral("surah download delete"), [files, id, surah] {
-                            const QString audio = files->surahFile(id, surah);
-                            const QString part = audio + QStringLiteral(".part");
-                            const QString timing = files->timingFile(id, surah);
-                            for (const QString& path :
-                                 {audio, ResumableDownload::metaPathOf(part), timing, files->wordTimingFile(id, surah),
-                                  part, timing + QStringLiteral(".part"), files->surahRecordFile(id, surah)})
-                                removeJobFileIfPresent(path);
-                        })));
+    co_await awaitWhile(m_life, deleteSurahFiles(files, id, surah));
     co_await awaitWhile(m_life, refreshOne(surah, id));
 }
 
