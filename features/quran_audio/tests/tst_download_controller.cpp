@@ -7,7 +7,10 @@
 #include "core/net/testing/fake_http_client.h"
 #include "core/prefs/preference_store.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
+#include "features/quran_audio/downloads/download_timing_files.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
+#include "features/quran_audio/tests/download_test_support.h"
+#include "packages/quran_audio/quran_audio_error.h"
 #include "packages/quran_audio/quran_audio_metadata_repository.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
 #include "packages/quran_audio/surah_audio_identity.h"
@@ -19,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -29,63 +33,11 @@ using sq::testing::LoopbackHttpServer;
 
 namespace {
 
+using namespace sq::download_testing;
 using Status = SurahDownloadStatus;
-
-QString named(SurahDownloadStatus status)
-{
-    return surahDownloadStatusName(status);
-}
-QString named(TimingDownloadStatus status)
-{
-    return timingDownloadStatusName(status);
-}
 
 const QString kPlainVoice = QStringLiteral("dl_plain");
 const QString kTimedVoice = QStringLiteral("dl_timed");
-
-QByteArray controllerSurahBytes(int surah, int size = 20000)
-{
-    QByteArray bytes("ID3");
-    bytes.append(QByteArray(size - 3, char('a' + surah % 20)));
-    return bytes;
-}
-
-void putControllerFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-template <class T>
-bool settledWithin(const QFuture<T>& future, int ms = 20000)
-{
-    return QTest::qWaitFor([&future] { return future.isFinished(); }, ms);
-}
-
-// Answers no timings for any surah.
-class NoControllerTimings final : public QuranAudioMetadataRepository
-{
-public:
-    QString sourceName() const override { return QStringLiteral("none"); }
-    QFuture<std::optional<SurahAyahTimings>> getSurahTimings(const QString&, int) override
-    {
-        QPromise<std::optional<SurahAyahTimings>> p;
-        p.start();
-        p.addResult(std::nullopt);
-        p.finish();
-        return p.future();
-    }
-    QFuture<std::optional<AyahTiming>> getAyahTiming(const QString&, int, int) override
-    {
-        QPromise<std::optional<AyahTiming>> p;
-        p.start();
-        p.addResult(std::nullopt);
-        p.finish();
-        return p.future();
-    }
-};
 
 } // namespace
 
@@ -101,7 +53,7 @@ private:
     std::unique_ptr<QuranAudioSourceProvider> m_provider;
     FakeHttpClient m_fakeHttp;
     std::unique_ptr<DoreWordTimingRepository> m_words;
-    NoControllerTimings m_timings;
+    NoTimings m_timings;
     ManualClock m_clock;
     MemoryPreferenceStore m_prefs;
     std::unique_ptr<QuranAudioDownloadController> m_controller;
@@ -181,7 +133,7 @@ private slots:
         m_prefs.clear();
         m_served.clear();
         for (int surah : {1, 2, 3, 5, 7, 9})
-            m_served.insert(surah, controllerSurahBytes(surah));
+            m_served.insert(surah, surahBytes(surah));
         serveSurahs();
         m_controller = makeController();
         QVERIFY(settledWithin(m_controller->selectReciter(kPlainVoice, false)));
@@ -221,7 +173,7 @@ private slots:
     // the running surah only waits on it.
     void theQueueKeepsItsOrder()
     {
-        m_served.insert(9, controllerSurahBytes(9));
+        m_served.insert(9, surahBytes(9));
         m_server->setFallback([this](const LoopRequest& request) {
             const int surah = QFileInfo(QString::fromLatin1(request.path)).baseName().toInt();
             LoopReply reply = LoopReply::ok(m_served.value(surah), "audio/mpeg");
@@ -350,7 +302,7 @@ private slots:
     void theSavedQueueIsRestoredHeld()
     {
         m_controller.reset();
-        putControllerFile(m_root + QStringLiteral("/download_queue.json"),
+        putFile(m_root + QStringLiteral("/download_queue.json"),
                           "[{\"r\":\"dl_plain\",\"s\":5},{\"r\":\"nobody\",\"s\":1},{\"r\":\"dl_plain\",\"s\":0},"
                           "{\"r\":\"dl_plain\",\"s\":5},{\"r\":\"dl_timed\",\"s\":7}]");
         m_controller = makeController();
@@ -374,16 +326,26 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("hash");
         QTest::addColumn<QString>("message");
-        QTest::newRow("server") << 404 << QByteArray() << QStringLiteral("تعذر تنزيل السورة من الخادم (HTTP 404).");
-        QTest::newRow("not mp3") << 200 << QByteArray(20000, 'x')
-                                 << QStringLiteral("الملف المحمل ليس ملف MP3 صالحاً. أعد المحاولة.");
+        const QString invalid = QStringLiteral("الملف المحمل ليس ملف MP3 صالحاً. أعد المحاولة.");
+        QTest::newRow("server") << 404 << QByteArray() << QString()
+                                << QStringLiteral("تعذر تنزيل السورة من الخادم (HTTP 404).");
+        QTest::newRow("not mp3") << 200 << QByteArray(20000, 'x') << QString() << invalid;
+        // The catalogue's length and another hash: the file is not the recording it names.
+        QTest::newRow("hash differs") << 200 << surahBytes(4) << QStringLiteral("0123abcd") << invalid;
     }
     void aJobsFailuresArePublished()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
+        QFETCH(QString, hash);
         QFETCH(QString, message);
+        if (!hash.isEmpty()) {
+            Recitation identified = voice(kPlainVoice, false);
+            identified.surahAudio.insert(4, SurahAudioIdentity{body.size(), hash});
+            m_provider->mergeRecitations({identified});
+        }
         m_server->setFallback([&](const LoopRequest&) {
             return status == 200 ? LoopReply::ok(body, "audio/mpeg") : LoopReply::withStatus(status);
         });
@@ -392,6 +354,26 @@ private slots:
         QCOMPARE(named(state.status), named(Status::failed));
         QCOMPARE(state.error, std::optional<QString>(message));
         QVERIFY(!m_controller->downloadsPaused()); // the queue goes on
+        QVERIFY(!QFileInfo::exists(surahPath(4)));
+    }
+
+    // A disk that refuses the bytes holds the queue until the user resumes: no timer.
+    void aFullDiskHoldsUntilResumed()
+    {
+        const QString part = surahPath(3) + QStringLiteral(".part");
+        QVERIFY(QDir().mkpath(part)); // the partial file cannot be written
+        QFuture<void> done = m_controller->downloadSurah(3);
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->pauseMessage(),
+                                  std::optional<QString>(download_queue_messages::kStorageHold), 20000);
+        QVERIFY(done.isFinished());
+        QCOMPARE(m_controller->queueKeys(), QStringList{kPlainVoice + QStringLiteral(":3")});
+        m_clock.advance(QuranAudioDownloadController::kHoldResumeMs * 3);
+        QVERIFY(m_controller->downloadsPaused());
+        QVERIFY(!m_controller->runningKey());
+        QVERIFY(QDir(part).removeRecursively());
+        m_controller->resumeDownloads();
+        QTRY_COMPARE_WITH_TIMEOUT(named(m_controller->stateFor(3).status), named(Status::downloaded), 20000);
+        QCOMPARE(QFileInfo(surahPath(3)).size(), m_served.value(3).size());
     }
 
     // A job that fails on a file error publishes a short reason, never the store's path.
@@ -405,6 +387,34 @@ private slots:
         QVERIFY(state.error->startsWith(QStringLiteral("تعذر تنزيل السورة: ")));
         QVERIFY2(!state.error->contains(m_dir->path()) && !state.error->contains(QStringLiteral("quran_audio")),
                  qPrintable(*state.error));
+    }
+
+    // What the user reads of an error: the engine's Arabic texts, else a short reason of its
+    // kind; never an English programming message or a file's name.
+    void shortReasonsCarryNoDetail_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the engine's text") << 0 << download_queue_messages::kNoTimings;
+        QTest::newRow("an English engine error") << 1 << QStringLiteral("خطأ غير متوقع");
+        QTest::newRow("a store error") << 2 << QStringLiteral("تعذر الوصول إلى ملفات الجهاز");
+        QTest::newRow("a full disk") << 3 << QStringLiteral("تعذرت الكتابة على الجهاز");
+        QTest::newRow("something else") << 4 << QStringLiteral("خطأ غير متوقع");
+    }
+    void shortReasonsCarryNoDetail()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        const QString path = m_root + QStringLiteral("/dl_plain/001.mp3");
+        std::exception_ptr error;
+        switch (kind) {
+        case 0: error = std::make_exception_ptr(QuranAudioException(download_queue_messages::kNoTimings)); break;
+        case 1: error = std::make_exception_ptr(QuranAudioException(QStringLiteral("cannot read ") + path)); break;
+        case 2: error = std::make_exception_ptr(QuranAudioCacheError(QStringLiteral("cannot delete ") + path)); break;
+        case 3: error = std::make_exception_ptr(DownloadFailure(DownloadFailureKind::storage, path)); break;
+        default: error = std::make_exception_ptr(std::runtime_error(path.toStdString())); break;
+        }
+        QCOMPARE(QuranAudioDownloadController::shortReason(error), reason);
     }
 
     // A timed voice without any timings ends with its audio downloaded and its timings failed.
@@ -426,13 +436,13 @@ private slots:
     void deleteAndRepair()
     {
         QVERIFY(settledWithin(m_controller->downloadSurah(1)));
-        putControllerFile(folderOf(kPlainVoice) + QStringLiteral("001.words.json"), "{}");
-        putControllerFile(surahPath(1) + QStringLiteral(".part.meta"), "{}");
+        putFile(folderOf(kPlainVoice) + QStringLiteral("001.words.json"), "{}");
+        putFile(surahPath(1) + QStringLiteral(".part.meta"), "{}");
         QVERIFY(settledWithin(m_controller->deleteSurah(1)));
         QCOMPARE(named(m_controller->stateFor(1).status), named(Status::notDownloaded));
         QVERIFY(QDir(folderOf(kPlainVoice)).entryList({QStringLiteral("001*")}, QDir::Files).isEmpty());
 
-        putControllerFile(surahPath(2), QByteArray(20000, 'x'));
+        putFile(surahPath(2), QByteArray(20000, 'x'));
         QVERIFY(settledWithin(m_controller->refreshOne(2)));
         QCOMPARE(named(m_controller->stateFor(2).status), named(Status::failed));
         QVERIFY(m_controller->stateFor(2).hasBrokenLocalAudio());
@@ -448,8 +458,8 @@ private slots:
         const QByteArray fresh = m_served.value(1);
         updated.surahAudio.insert(1, SurahAudioIdentity{fresh.size(), std::nullopt});
         m_provider->mergeRecitations({updated});
-        putControllerFile(surahPath(1), controllerSurahBytes(1, 12000));
-        putControllerFile(surahPath(0), controllerSurahBytes(0, 12000));
+        putFile(surahPath(1), surahBytes(1, 12000));
+        putFile(surahPath(0), surahBytes(0, 12000));
         m_controller->pauseDownloads();
         QVERIFY(settledWithin(m_controller->refreshOutdatedDownloads()));
         QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(surahPath(1)).size(), qint64(fresh.size()), 20000);
@@ -457,6 +467,55 @@ private slots:
         QVERIFY(QFileInfo::exists(surahPath(0)));
         for (const LoopRequest& request : m_server->requests())
             QVERIFY(!request.path.endsWith("000.mp3"));
+    }
+
+    // The timing files of a downloaded timed voice are brought in line with its packaged
+    // timings: a differing file is rewritten and its word file dropped, an equal one is left,
+    // no file is made where none was; the revision is stored. A folder whose stored revision
+    // is the packaged one is skipped.
+    void reconciliationRewritesWhatDiffers_data()
+    {
+        QTest::addColumn<bool>("alreadyApplied");
+        QTest::newRow("a new revision") << false;
+        QTest::newRow("the stored revision") << true;
+    }
+    void reconciliationRewritesWhatDiffers()
+    {
+        QFETCH(bool, alreadyApplied);
+        const QString id = QStringLiteral("dl_packaged");
+        const QString revision = QStringLiteral("1/2025-01-01T00:00:00Z");
+        QTemporaryDir assets;
+        const QByteArray oldAssets = qgetenv("SQ_ASSET_DIR");
+        qputenv("SQ_ASSET_DIR", assets.path().toUtf8());
+        auto restore = qScopeGuard([&] { qputenv("SQ_ASSET_DIR", oldAssets); });
+        putFile(assets.filePath(QStringLiteral("assets/data/quran_audio/") + id + QStringLiteral("/ayahs.json")),
+                "{\"version\":1,\"generated\":\"2025-01-01T00:00:00Z\",\"reciter_id\":\"dl_packaged\","
+                "\"surahs\":{\"1\":[[1,0,1000],[2,1000,2000]],\"2\":[[1,0,500]],\"3\":[[1,0,700]]}}");
+        m_provider->mergeRecitations({voice(id, true)});
+        const SurahAyahTimings same{id, 1, {AyahTiming::fromMs(1, 0, 1000), AyahTiming::fromMs(2, 1000, 2000)}};
+        const SurahAyahTimings other{id, 2, {AyahTiming::fromMs(1, 0, 450)}};
+        const QByteArray sameBytes = same.toJson().toJson();
+        putFile(folderOf(id) + QStringLiteral("001.json"), sameBytes);
+        putFile(folderOf(id) + QStringLiteral("002.json"), other.toJson().toJson());
+        putFile(folderOf(id) + QStringLiteral("002.words.json"), "{}");
+        putFile(folderOf(id) + QStringLiteral("001.mp3"), surahBytes(1));
+        if (alreadyApplied)
+            QVERIFY(settledWithin(m_store->writeTimingRevision(id, revision)));
+
+        QVERIFY(settledWithin(m_controller->reconcileBundledTimings()));
+        const std::optional<SurahAyahTimings> second =
+            DownloadTimingFiles::readTimingFile(folderOf(id) + QStringLiteral("002.json"));
+        QVERIFY(second);
+        QCOMPARE(second->hasSameAyahs(other), alreadyApplied);
+        QCOMPARE(QFileInfo::exists(folderOf(id) + QStringLiteral("002.words.json")), alreadyApplied);
+        QFile first(folderOf(id) + QStringLiteral("001.json"));
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), sameBytes);
+        QVERIFY(!QFileInfo::exists(folderOf(id) + QStringLiteral("003.json")));
+        QFuture<std::optional<QString>> stored = m_store->readTimingRevision(id);
+        QVERIFY(settledWithin(stored));
+        QCOMPARE(stored.result(), std::optional<QString>(revision));
+        QVERIFY(QDir(folderOf(id)).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
     }
 
     // An unknown voice is refused, changing nothing; a known one is kept in the preference.
