@@ -252,17 +252,26 @@ QJsonObject reciter(int id, const QString& name, const QJsonArray& moshaf)
 
 // The public service's sample catalogue: surah-only voices in the shared folder, one of them
 // a namesake of a timed built-in voice (the maker's ranking hides it), and a reciter with a
-// second, non-Qalun edition.
-QByteArray publicReciters()
+// second, non-Qalun edition. The served one also lists the timed built-in voices under their
+// read numbers, as the live service does, so that a refresh that replaces the list keeps them;
+// the packaged one leaves them out (its addresses name the live host).
+QByteArray publicReciters(bool withTimedBuiltIns)
 {
     const QString murattal = QString::fromUtf16(rows::kMurattalRiwayah);
     const QString folder = QString::fromLatin1(kMurattalFolder);
-    const QJsonArray reciters{
+    QJsonArray reciters{
         reciter(9203, QStringLiteral("صَوْتُ الجَبَلِ"), {edition(61, murattal, folder)}),
         reciter(9210, QStringLiteral("صوت الغدير"), {edition(62, murattal, folder)}),
         reciter(9211, QStringLiteral("صوت السحاب"),
                 {edition(63, murattal, folder), edition(64, QStringLiteral("حفص عن عاصم"), folder)}),
     };
+    if (withTimedBuiltIns) {
+        for (int row : rows::kReadNumberRows) {
+            const rows::Row& r = rows::kRows[size_t(row)];
+            reciters.append(reciter(9100 + row, QString::fromUtf16(r.arabicName),
+                                    {edition(r.readNumber, QString::fromUtf16(rows::kTimedRiwayah), rowFolder(row))}));
+        }
+    }
     return jsonBytes(QJsonObject{{QStringLiteral("reciters"), reciters}});
 }
 
@@ -424,14 +433,14 @@ void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
         }
     }
 
-    const QByteArray reciters = publicReciters();
+    const QByteArray reciters = publicReciters(false);
     const QByteArray reads = publicReads();
     const QByteArray own = selfHostedReciters(recordings);
     const QString catalog = QStringLiteral("assets/data/quran_audio/catalog/");
     out.write(catalog + u"mp3quran_reciters.json"_s, reciters);
     out.write(catalog + u"mp3quran_timing_reads.json"_s, reads);
     out.write(catalog + u"self_hosted_reciters.json"_s, own);
-    out.write(served + u"public/api/v3/reciters/index.json"_s, reciters);
+    out.write(served + u"public/api/v3/reciters/index.json"_s, publicReciters(true));
     out.write(served + u"public/api/v3/ayat_timing/reads/index.json"_s, reads);
     out.write(served + u"audio/api/v3/reciters/index.json"_s, own);
     out.write(served + u"audio/portraits/manara_qaloon.png"_s, portraitPng(qRgb(0x2e, 0x7d, 0x6b)));

@@ -108,6 +108,21 @@ private slots:
         QCOMPARE(surahs.value(QStringLiteral("1")).toArray().size(), 7);
         QCOMPARE(surahs.value(QStringLiteral("1")).toArray().at(0).toArray().at(1).toInt(), kLeadInMs);
 
+        // The served public catalogue lists the timed built-in voices under their read numbers
+        // (the packaged one does not), so a refresh that replaces the list keeps the default voice.
+        auto moshafIds = [](const QByteArray& bytes) {
+            QList<int> ids;
+            for (const QJsonValue& reciter : QJsonDocument::fromJson(bytes).object().value(QStringLiteral("reciters")).toArray())
+                for (const QJsonValue& moshaf : reciter.toObject().value(QStringLiteral("moshaf")).toArray())
+                    ids << moshaf.toObject().value(QStringLiteral("id")).toInt();
+            return ids;
+        };
+        const int defaultRead = sq::qaloon_defaults::kRows[0].readNumber;
+        QVERIFY(defaultRead > 0);
+        QVERIFY(moshafIds(readFile(served + QStringLiteral("/public/api/v3/reciters/index.json"))).contains(defaultRead));
+        QVERIFY(!moshafIds(readFile(root + QStringLiteral("/assets/data/quran_audio/catalog/mp3quran_reciters.json")))
+                     .contains(defaultRead));
+
         // The maker's catalogue publishes the identities of the very files served.
         const QJsonObject own = QJsonDocument::fromJson(
             readFile(root + QStringLiteral("/assets/data/quran_audio/catalog/self_hosted_reciters.json"))).object();
