@@ -149,6 +149,9 @@ void AudioConsoleState::start()
             QTimer::singleShot(given ? after : 3000, this,
                                [this] { m_queue.switchWhilePlaying(qEnvironmentVariable("SQ_GALLERY_SWITCH")); });
         }
+        // The downloads panel's scripted steps (SQ_GALLERY_DOWNLOAD and its neighbours).
+        if (isTestMode())
+            m_downloads.startGallery(m_surah);
         // SQ_GALLERY_RECITE ("repeat", "passage", "turns", "list", "from") starts that
         // recitation at SQ_GALLERY_AYAH (else ayah 1).
         if (isTestMode())

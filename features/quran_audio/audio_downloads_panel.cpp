@@ -1,7 +1,12 @@
 #include "features/quran_audio/audio_downloads_panel.h"
 
+#include "core/async/when_finished.h"
+#include "core/platform/debug_log.h"
+#include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
+
+#include <QtCore/QTimer>
 
 namespace sq {
 
@@ -153,6 +158,74 @@ void AudioDownloadsPanel::deleteLeftover()
 {
     if (auto* c = controller())
         c->deleteLeftoverRecordings();
+}
+
+void AudioDownloadsPanel::startGallery(int surah)
+{
+    QuranAudioDownloadController* c = controller();
+    if (!isTestMode() || !c)
+        return;
+    if (qEnvironmentVariableIntValue("SQ_GALLERY_DOWNLOADS_LOG") > 0) {
+        connect(this, &AudioDownloadsPanel::changed, this, &AudioDownloadsPanel::logChange);
+        logChange();
+    }
+    whenFinished(this, c->bootstrapped(), [](AudioDownloadsPanel& self, QFuture<bool>) {
+        QuranAudioDownloadController* controller = self.controller();
+        if (!controller)
+            return;
+        QList<int> asked;
+        for (const QString& part : qEnvironmentVariable("SQ_GALLERY_DOWNLOAD").split(u',', Qt::SkipEmptyParts))
+            if (const int number = part.trimmed().toInt(); number >= 1 && number <= 114)
+                asked << number;
+        if (!asked.isEmpty())
+            controller->downloadSurahs(asked);
+        if (qEnvironmentVariableIntValue("SQ_GALLERY_DOWNLOADS_RESUME") > 0)
+            controller->resumeDownloads();
+    });
+    const QString action = qEnvironmentVariable("SQ_GALLERY_DOWNLOAD_ACTION");
+    if (action == QLatin1String("delete") || action == QLatin1String("repair")) {
+        bool given = false;
+        const int after = qEnvironmentVariableIntValue("SQ_GALLERY_DOWNLOAD_ACTION_AFTER_MS", &given);
+        QTimer::singleShot(given ? after : 3000, this, [this, action, surah] {
+            debugLog(u"downloads: ", action + QStringLiteral(" surah %1").arg(surah));
+            if (action == QLatin1String("delete"))
+                remove(surah);
+            else
+                repair(surah);
+        });
+    }
+}
+
+void AudioDownloadsPanel::logChange()
+{
+    QuranAudioDownloadController* c = controller();
+    if (!c)
+        return;
+    QStringList surahs;
+    for (int surah = 1; surah <= 114; ++surah) {
+        const SurahDownloadState s = c->stateFor(surah);
+        if (s.status == SurahDownloadStatus::notDownloaded)
+            continue;
+        QString line = QString::number(surah) + u' ' + surahDownloadStatusName(s.status);
+        if (s.status == SurahDownloadStatus::downloading || s.status == SurahDownloadStatus::paused)
+            line += QStringLiteral(" %1%").arg(qRound(s.progress * 100));
+        line += u'/' + timingDownloadStatusName(s.timingStatus);
+        surahs << line;
+    }
+    const QString text = QStringLiteral("voice %1, queue %2%3%4, catalogue%5%6%7; %8")
+                             .arg(c->selectedReciterId())
+                             .arg(c->queueLength())
+                             .arg(c->downloadsPaused() ? QStringLiteral(" paused") : QString())
+                             .arg(c->pauseMessage() ? QStringLiteral(" «") + *c->pauseMessage() + QStringLiteral("»") : QString())
+                             .arg(c->catalogRefreshing() ? QStringLiteral(" refreshing") : QString())
+                             .arg(c->catalogOffline() ? QStringLiteral(" offline") : QString())
+                             .arg(c->catalogError() ? QStringLiteral(" «") + *c->catalogError() + QStringLiteral("»") : QString())
+                             .arg(surahs.join(QStringLiteral(", ")));
+    // Progress moves every 150 ms: one line per change of what it says.
+    if (text == m_lastLogged)
+        return;
+    m_lastLogged = text;
+    debugLog(u"downloads: ", text);
 }
 
 } // namespace sq

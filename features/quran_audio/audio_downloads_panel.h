@@ -53,12 +53,23 @@ public:
     Q_INVOKABLE void keepLeftover();
     Q_INVOKABLE void deleteLeftover();
 
+    // The test screen's scripted steps (test mode), for walks without a pointer:
+    // SQ_GALLERY_DOWNLOAD (surahs, comma-separated) asks for them once the controller's
+    // start-up steps ended, SQ_GALLERY_DOWNLOADS_RESUME=1 then resumes a held queue, and
+    // SQ_GALLERY_DOWNLOAD_ACTION ("delete", "repair") acts on `surah` after
+    // SQ_GALLERY_DOWNLOAD_ACTION_AFTER_MS (else 3000). SQ_GALLERY_DOWNLOADS_LOG=1 logs every
+    // change of the queue, the catalogue and the surahs' statuses ("downloads: ...").
+    void startGallery(int surah);
+
 signals:
     void changed();
 
 private:
+    void logChange();
+
     QPointer<QuranAudioDownloadController> m_controller;
     bool m_looked = false;
+    QString m_lastLogged;
 };
 
 } // namespace sq

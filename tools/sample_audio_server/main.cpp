@@ -67,7 +67,10 @@ int main(int argc, char** argv)
                                         QStringLiteral("dir"));
     const QCommandLineOption parentOption(QStringLiteral("exit-with-parent"),
                                           QStringLiteral("Stop when the starting program ends."));
-    parser.addOptions({rootOption, parentOption});
+    // For walks that stop the server or the program in the middle of a download.
+    const QCommandLineOption slowOption(QStringLiteral("slow-audio"),
+                                        QStringLiteral("Send MP3 bodies at 80 KiB a second."));
+    parser.addOptions({rootOption, parentOption, slowOption});
     parser.process(app);
     const QString root = parser.value(rootOption);
     const std::vector<Service> services = readServices(root);
@@ -86,11 +89,20 @@ int main(int argc, char** argv)
             return 1;
         }
         const LoopbackHttpServer::Handler files = LoopbackHttpServer::folderHandler(root + u'/' + service.folder);
-        server->setFallback([files, rebase](const HttpRequest& request) {
+        const bool slow = parser.isSet(slowOption);
+        server->setFallback([files, rebase, slow](const HttpRequest& request) {
             HttpReply reply = files(request);
             bool json = false;
-            for (const auto& [name, value] : reply.headers)
-                json = json || (name.compare("Content-Type", Qt::CaseInsensitive) == 0 && value.startsWith("application/json"));
+            bool mp3 = false;
+            for (const auto& [name, value] : reply.headers) {
+                const bool type = name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+                json = json || (type && value.startsWith("application/json"));
+                mp3 = mp3 || (type && value.startsWith("audio/mpeg"));
+            }
+            if (mp3 && slow) {
+                reply.chunkBytes = 8 * 1024;
+                reply.chunkIntervalMs = 100;
+            }
             if (json) {
                 for (const auto& [from, to] : *rebase)
                     reply.body.replace(from, to);
