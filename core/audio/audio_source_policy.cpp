@@ -28,7 +28,9 @@ bool isInside(const QString& canonicalPath, const QString& root)
 
 QStringList standardAudioFileRoots()
 {
-    return {AppFolders::appSupport() + QStringLiteral("/quran_audio"),
+    // The local audio cache keeps downloaded surahs in the documents folder.
+    return {AppFolders::documents() + QStringLiteral("/quran_audio"),
+            AppFolders::appSupport() + QStringLiteral("/quran_audio"),
             AppFolders::appSupport() + QStringLiteral("/tafsir_audio")};
 }
 

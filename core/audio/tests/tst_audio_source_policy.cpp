@@ -1,4 +1,5 @@
 #include "core/audio/audio_source_policy.h"
+#include "core/folders/app_folders.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -77,6 +78,12 @@ private slots:
         } catch (const AudioPlayerException& e) {
             QCOMPARE(e.code(), code);
         }
+    }
+
+    // Downloaded surahs are played from where the local audio cache keeps them.
+    void theStandardRootsHoldTheDownloads()
+    {
+        QVERIFY(standardAudioFileRoots().contains(AppFolders::documents() + QStringLiteral("/quran_audio")));
     }
 
     void opensFilesOfTheStore()

@@ -74,6 +74,8 @@ Rectangle {
 
     AudioConsoleCache {
         objectName: "cachePanel"
+        // Squeezed between the queue and the downloads in a short window: never drawn over them.
+        clip: true
         anchors.right: queuePanel.right
         anchors.top: queuePanel.bottom
         anchors.topMargin: 16
