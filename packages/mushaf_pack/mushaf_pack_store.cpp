@@ -80,6 +80,16 @@ std::optional<QString> originDigest(const QString& path)
 
 } // namespace
 
+// The checksum step, built here outside the coroutine: gcc 12 destroys a lambda temporary of a
+// co_await expression twice, and a second destruction of the captured path frees a string
+// still in use.
+QFuture<QString> MushafPackStore::checksumOfPart(const QString& part)
+{
+    return onUiThread(runInWorker(
+        QStringLiteral("mushaf pack checksum"), [part] { return sha256OfFileSync(part); },
+        WorkerPlacement::InlineInTestMode));
+}
+
 QString opaqueLocalName(const QString& id)
 {
     const QByteArray digest =
@@ -264,10 +274,7 @@ CoFuture<bool> MushafPackStore::install(CatalogueEntry entry)
                 continue;
             }
             state.publish({MushafPackStatus::verifying, {}});
-            const QString digest = co_await awaitWhile(
-                m_life, onUiThread(runInWorker(
-                            QStringLiteral("mushaf pack checksum"), [part] { return sha256OfFileSync(part); },
-                            WorkerPlacement::InlineInTestMode)));
+            const QString digest = co_await awaitWhile(m_life, checksumOfPart(part));
             if (digest != entry.sha256.toLower()) {
                 QFile::remove(part);
                 state.publish({MushafPackStatus::failed, mushaf_pack_text::corrupt});

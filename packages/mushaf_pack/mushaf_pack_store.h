@@ -102,6 +102,7 @@ public:
     static QString sha256OfFileSync(const QString& path);
 
 private:
+    static QFuture<QString> checksumOfPart(const QString& part);
     QString folderNow();
     QString pathNow(const QString& id);
     void renameLegacy(const QString& folder);
