@@ -16,9 +16,6 @@ double blurSigma(double blurRadius)
     return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0.0;
 }
 
-namespace {
-
-// Separable Gaussian blur of an 8-bit alpha image, in place.
 void blurAlpha(QImage& image, double sigma)
 {
     if (sigma <= 0)
@@ -69,6 +66,8 @@ void blurAlpha(QImage& image, double sigma)
             image.scanLine(y)[x] = uchar(std::clamp(std::lround(out[y]), 0L, 255L));
     }
 }
+
+namespace {
 
 QImage renderBlurred(QSize size, double radius, double sigma, int padding)
 {

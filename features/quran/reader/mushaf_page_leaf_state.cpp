@@ -18,6 +18,7 @@
 #include <QtQuick/QQuickWindow>
 #include "features/quran/controller/ayah_range.h"
 #include "features/quran/overlays/ayah_range_highlight_item.h"
+#include "features/quran/overlays/recitation_word_frame_state.h"
 #include "features/quran/reader/leaf_word_source.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/page_view/mushaf_transformation_controller.h"
@@ -290,6 +291,13 @@ QFuture<MushafWordIndexPtr> MushafPageLeafState::wordIndexForPage()
     if (m_selection->wordIndex() && m_selection->wordIndex()->words().page == page)
         return QtFuture::makeReadyFuture(m_selection->wordIndex());
     return LeafWordSource::indexFor(page, m_regions);
+}
+
+QVariant MushafPageLeafState::wordIndexLoader()
+{
+    return QVariant::fromValue(WordIndexLoader{[self = QPointer<MushafPageLeafState>(this)] {
+        return self ? self->wordIndexForPage() : QtFuture::makeReadyFuture(MushafWordIndexPtr());
+    }});
 }
 
 void MushafPageLeafState::followScreen()

@@ -83,6 +83,8 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     // The landscape scroll view of a short window wider than tall (inactive otherwise).
     Q_PROPERTY(sq::LeafLandscapeScroll* landscape READ landscape CONSTANT)
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
+    // The recitation word frame's WordIndexLoader: wordIndexForPage of this leaf.
+    Q_PROPERTY(QVariant wordIndexLoader READ wordIndexLoader CONSTANT)
 
 public:
     explicit MushafPageLeafState(QObject* parent = nullptr);
@@ -161,6 +163,7 @@ public:
     void setView(QQuickItem* view);
     // The page's words (the leaf keeps the last index it was given).
     QFuture<MushafWordIndexPtr> wordIndexForPage();
+    QVariant wordIndexLoader();
 
     // The gesture surface's events, in leaf coordinates. A tap nobody takes answers false
     // (the view then toggles the bars).

@@ -444,7 +444,7 @@ Item {
             }
 
             // The washes over the page, bottom to top: the picked range, the highlighted ayah
-            // (a replayed fade for each new highlight) and the recited ayah.
+            // (a replayed fade for each new highlight), the recited ayah and its recited word.
             Item {
                 anchors.fill: parent
                 AyahRangeHighlightItem {
@@ -480,6 +480,18 @@ Item {
                     fadeDuration: overlays.recitedFadeMs
                     fadeKey: overlays.recitedKey
                     Component.onCompleted: leaf.recitedWashItem = recitedWash
+                }
+                // The recited word's frame, which lowers the recited wash while it frames a word.
+                RecitationWordFrame {
+                    id: recitedWord
+                    objectName: "recitedWordFrame"
+                    anchors.fill: parent
+                    wordIndexLoader: leafState.wordIndexLoader
+                    page: leaf.page
+                    pageRect: leaf.imageRect
+                    colour: leaf.palette.gold
+                    palette: leaf.palette
+                    onActiveChanged: overlays.wordFrameActive = active
                 }
                 // The selected words' ink, faded in for each new first word.
                 SelectedWordInkPainter {
