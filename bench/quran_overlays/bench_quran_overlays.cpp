@@ -3,7 +3,9 @@
 // each recomputing its geometry as the painters do on every paint. The anchor is the page's
 // own picture painted at the same size in the same run (the page paint of the page view).
 // The colour marks: 15 marked ayahs of one page, anchored on the highlight of one ayah of the
-// same page.
+// same page. The recitation word frame: one frame of its glide (a tick and the glow's paint) on
+// a word of the longest ayah's first line, with the cached glow image (the nine-patch) and
+// without it (the direct blur of the first frames), beside the page paint.
 //   build/bench/quran_overlays/bench_quran_overlays
 // Assets come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 
@@ -19,6 +21,9 @@
 #include "features/quran/overlays/ayah_ink_lines.h"
 #include "features/quran/overlays/ayah_mark_painter.h"
 #include "features/quran/overlays/ayah_range_highlight_item.h"
+#include "features/quran/overlays/recitation_word_glow.h"
+#include "features/quran/overlays/word_frame_glide.h"
+#include "features/quran/overlays/word_glow_cache.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 #include "packages/mushaf_share/inks.h"
 #include "packages/vector_stream/vector_picture.h"
@@ -187,6 +192,71 @@ void BM_HighlightOneAyahOfTheMarkedPage(benchmark::State& state)
     timePaints(state, [&](QPainter& p) { AyahHighlightItem::paintWash(p, inputs); });
 }
 
+// Two neighbouring word-sized boxes on the first line of the page's longest ayah.
+std::optional<std::pair<QRectF, QRectF>> twoWords()
+{
+    const std::optional<LibyanAyahRegion> ayah = longestAyah();
+    if (!ayah)
+        return std::nullopt;
+    const QList<QRectF> lines = mergedInkLineRectsForLibyanAyah(*ayah, kPageRect, kPage);
+    if (lines.isEmpty())
+        return std::nullopt;
+    const QRectF line = lines.first();
+    const double w = std::min(line.width() / 2, 110.0);
+    return std::pair{QRectF(line.right() - w, line.top(), w, line.height()),
+                     QRectF(line.right() - 2 * w, line.top(), w, line.height())};
+}
+
+// Frames of a glide that goes back and forth between the two words at 60 frames a second, each
+// frame a tick and the glow's paint.
+void timeGlideFrames(benchmark::State& state, bool cached)
+{
+    const auto words = twoWords();
+    if (!bench::requireSamplePages(state, words.has_value()))
+        return;
+    WordGlowCache& cache = WordGlowCache::instance();
+    cache.resetForTesting();
+    cache.holdForTesting(!cached);
+    if (cached) {
+        cache.prepare();
+        QElapsedTimer since;
+        since.start();
+        while (cache.glow().isNull() && since.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (cache.glow().isNull()) {
+            state.SkipWithError("the glow image was not made");
+            return;
+        }
+    }
+    const MushafPalette& palette = MushafPalettes::defaultLight();
+    WordFrameGlide glide;
+    glide.scale = kPageRect.width();
+    glide.retarget(words->first, 1, true);
+    bool onSecond = false;
+    double t = 0;
+    timePaints(state, [&](QPainter& p) {
+        t += 1.0 / 60;
+        if (!glide.tick(t)) {
+            onSecond = !onSecond;
+            glide.retarget(onSecond ? words->second : words->first, 1);
+            glide.restartClock();
+        }
+        paintRecitationWordGlow(p, *glide.rect(), palette, glide.opacity());
+    });
+    cache.holdForTesting(false);
+    state.counters["cached"] = cached ? 1 : 0;
+}
+
+void BM_GlideFrameCachedGlow(benchmark::State& state)
+{
+    timeGlideFrames(state, true);
+}
+
+void BM_GlideFrameDirectBlur(benchmark::State& state)
+{
+    timeGlideFrames(state, false);
+}
+
 } // namespace
 
 BENCHMARK(BM_PagePaint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -195,6 +265,8 @@ BENCHMARK(BM_HighlightLongestAyah)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_HoverGlowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_HighlightOneAyahOfTheMarkedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_MarkWashesFifteenAyahs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GlideFrameCachedGlow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GlideFrameDirectBlur)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
@@ -208,6 +280,8 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_HoverGlowFrame/min_time:1.000/manual_time", "BM_PagePaint/min_time:1.000/manual_time");
     reporter.printRatio("BM_MarkWashesFifteenAyahs/min_time:1.000/manual_time",
                         "BM_HighlightOneAyahOfTheMarkedPage/min_time:1.000/manual_time");
+    reporter.printRatio("BM_GlideFrameCachedGlow/min_time:1.000/manual_time", "BM_PagePaint/min_time:1.000/manual_time");
+    reporter.printRatio("BM_GlideFrameDirectBlur/min_time:1.000/manual_time", "BM_PagePaint/min_time:1.000/manual_time");
     benchmark::Shutdown();
     return 0;
 }

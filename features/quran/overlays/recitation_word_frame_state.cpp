@@ -61,7 +61,6 @@ void RecitationWordFrameState::componentComplete()
     ServiceRegistry& registry = ServiceRegistry::global();
     Ports ports;
     ports.audio = registry.tryFind<QuranAudioService>();
-    ports.timings = RecitationWordTimings::current();
     ports.words = registry.tryFind<MushafWordRepository>();
     ports.settings = registry.tryFind<SettingsController>();
     start(std::move(ports));
@@ -70,6 +69,9 @@ void RecitationWordFrameState::componentComplete()
 void RecitationWordFrameState::start(Ports ports)
 {
     m_started = true;
+    // Without a source of its own the frame asks the registry at each fetch, so timings
+    // registered (or installed) after the page was built still count.
+    m_timingsFromRegistry = !ports.timings;
     m_audio = ports.audio;
     m_timings = std::move(ports.timings);
     m_words = ports.words;
@@ -158,8 +160,10 @@ void RecitationWordFrameState::evaluate()
         m_list = m_fetched.value(key);
     }
     if (m_list.isEmpty()) {
-        if (!m_inFlight.contains(key) && !m_backOff.contains(key) && m_timings)
-            fetch(state.voiceId, surah, key);
+        if (!m_inFlight.contains(key) && !m_backOff.contains(key)) {
+            if (RecitationWordTimings::Source source = m_timingsFromRegistry ? RecitationWordTimings::current() : m_timings)
+                fetch(source, state.voiceId, surah, key);
+        }
         retarget(std::nullopt);
         return;
     }
@@ -179,13 +183,14 @@ void RecitationWordFrameState::evaluate()
     retarget(std::nullopt);
 }
 
-void RecitationWordFrameState::fetch(const QString& voiceId, int surah, const QString& key)
+void RecitationWordFrameState::fetch(const RecitationWordTimings::Source& source, const QString& voiceId, int surah,
+                                     const QString& key)
 {
     m_inFlight.insert(key);
     ++m_fetches;
     QFuture<std::optional<DoreSurahAlignment>> answer;
     try {
-        answer = m_timings(voiceId, surah);
+        answer = source(voiceId, surah);
     } catch (...) {
         answer = QtFuture::makeReadyFuture(std::optional<DoreSurahAlignment>());
     }

@@ -70,7 +70,7 @@ public:
     struct Ports
     {
         QuranAudioService* audio = nullptr;
-        RecitationWordTimings::Source timings; // empty: none registered
+        RecitationWordTimings::Source timings; // empty: RecitationWordTimings::current() at each fetch
         MushafWordRepository* words = nullptr;
         SettingsController* settings = nullptr;
         Clock* clock = nullptr; // the system clock when null
@@ -118,7 +118,7 @@ private:
 
     void start(Ports ports);
     void evaluate();
-    void fetch(const QString& voiceId, int surah, const QString& key);
+    void fetch(const RecitationWordTimings::Source& source, const QString& voiceId, int surah, const QString& key);
     void fetched(const QString& key, QList<WordTiming> words);
     void load();
     void loaded(int generation, MushafWordIndexPtr index, AssetPtr asset);
@@ -132,6 +132,7 @@ private:
     bool m_started = false;
     QPointer<QuranAudioService> m_audio;
     RecitationWordTimings::Source m_timings;
+    bool m_timingsFromRegistry = false;
     QPointer<MushafWordRepository> m_words;
     QPointer<SettingsController> m_settings;
     Clock* m_clock = nullptr;

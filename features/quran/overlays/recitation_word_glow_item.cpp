@@ -4,6 +4,8 @@
 
 #include <QtQuick/QQuickWindow>
 
+#include <algorithm>
+
 namespace sq {
 
 RecitationWordGlowItem::RecitationWordGlowItem(QQuickItem* parent)
@@ -135,7 +137,11 @@ QSGNode* RecitationWordGlowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeDa
     }
     m_nodePath = path;
     try {
-        return updateWordGlowNode(old, window(), path, sceneOf(m_inputs));
+        WordGlowScene scene = sceneOf(m_inputs);
+        const QRectF unit = mapRectToScene(QRectF(0, 0, 1, 1));
+        const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+        scene.ratio = std::clamp(std::max(unit.width(), unit.height()) * dpr, 0.25, 8.0);
+        return updateWordGlowNode(old, window(), path, scene);
     } catch (...) {
         // Paint code never throws past here: an unpaintable frame shows nothing (the node
         // may be half made, so it is left rather than deleted twice).

@@ -99,7 +99,7 @@ void WordGlowCache::prepare()
 {
     {
         QMutexLocker locked(&m_lock);
-        if (!m_glow.isNull() || m_preparing)
+        if (!m_glow.isNull() || m_preparing || m_held)
             return;
         m_preparing = true;
     }
@@ -155,6 +155,12 @@ void WordGlowCache::resetForTesting()
     m_glow = {};
     m_preparing = false;
     ++m_generation;
+}
+
+void WordGlowCache::holdForTesting(bool held)
+{
+    QMutexLocker locked(&m_lock);
+    m_held = held;
 }
 
 void WordGlowCache::failRendersForTesting(int count)

@@ -60,9 +60,11 @@ public:
     // ceil(84 × ratio) pixels a side.
     static QImage render(double ratio);
 
-    // Tests: forget the image (a render under way is dropped); make the next renders fail.
+    // Tests: forget the image (a render under way is dropped); make the next renders fail;
+    // hold every render back (the test screen's view of the direct blur).
     void resetForTesting();
     void failRendersForTesting(int count);
+    void holdForTesting(bool held);
 
 signals:
     void readyChanged();
@@ -77,6 +79,7 @@ private:
     int m_ready = 0;
     int m_generation = 0;
     int m_failures = 0;
+    bool m_held = false;
 };
 
 } // namespace sq

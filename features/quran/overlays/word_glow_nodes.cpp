@@ -228,7 +228,7 @@ public:
         if (cached.isNull()) {
             cache.prepare();
             // Until the image is ready: this rectangle blurred on its own.
-            const QImage coverage = recitationWordGlowCoverage(glowRect, window->effectiveDevicePixelRatio(), {}, 0);
+            const QImage coverage = recitationWordGlowCoverage(glowRect, scene.ratio, {}, 0);
             m_direct.reset(window->createTextureFromImage(coverage));
             m_direct->setFiltering(QSGTexture::Linear);
             m_material.texture = m_direct.get();
@@ -267,7 +267,7 @@ public:
         m_glow.markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
 
         const QColor colour = QColor::fromRgba(scene.palette.accentColor());
-        const double ratio = window->effectiveDevicePixelRatio();
+        const double ratio = scene.ratio;
         const bool sameFrame = m_frameSize == scene.word.size() && m_frameOpacity == scene.opacity
             && m_frameColour == colour && m_frameRatio == ratio;
         QRectF placed;
@@ -310,7 +310,7 @@ QSGNode* sourceOverNode(QSGNode* old, QQuickWindow* window, const WordGlowScene&
         node->setFiltering(QSGTexture::Linear);
     }
     const QRectF bounds = scene.bounds();
-    const double ratio = window->effectiveDevicePixelRatio();
+    const double ratio = scene.ratio;
     QImage image(std::max(1, int(std::ceil(bounds.width() * ratio))), std::max(1, int(std::ceil(bounds.height() * ratio))),
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);

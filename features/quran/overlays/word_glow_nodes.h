@@ -28,6 +28,9 @@ struct WordGlowScene
     QRectF word; // empty: nothing
     MushafPalette palette;
     double opacity = 0;
+    // Pixels a unit where the item is drawn (the window's ratio times any zoom above it):
+    // what the painted textures are rendered at.
+    double ratio = 1;
 
     // Where the glow and the frame may paint (the glow's blur reaches 27 past its rectangle).
     QRectF bounds() const;

@@ -15,17 +15,54 @@
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/overlays/recitation_fixture_timings.h"
+#include "features/quran/overlays/recitation_word_timings.h"
+#include "features/quran/overlays/word_glow_cache.h"
 
+#include <QtCore/QElapsedTimer>
+#include <array>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
 
 namespace sq {
+
+namespace {
+
+// The milliseconds between two words of the test screen's recitation.
+constexpr int kGalleryWordStepMs = 700;
+
+// SQ_GALLERY_RECITE="2:2:3": a recited word (surah, ayah, word); none otherwise.
+std::optional<std::array<int, 3>> recitedWordFromEnvironment()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d+):(\\d+):(\\d+)$"));
+    const auto match = pattern.match(qEnvironmentVariable("SQ_GALLERY_RECITE").trimmed());
+    if (!isTestMode() || !match.hasMatch())
+        return std::nullopt;
+    return std::array<int, 3>{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()};
+}
+
+} // namespace
 
 void ReaderGallery::ensureServices()
 {
     ServiceRegistry& r = ServiceRegistry::global();
-    if (isTestMode() && !qEnvironmentVariable("SQ_GALLERY_SELECT").isEmpty() && !r.isRegistered<MushafWordRepository>()) {
+    const bool recitesWord = recitedWordFromEnvironment().has_value();
+    if (isTestMode() && (!qEnvironmentVariable("SQ_GALLERY_SELECT").isEmpty() || recitesWord)
+        && !r.isRegistered<MushafWordRepository>()) {
         r.put<MushafWordRepository>(std::make_unique<MushafWordRepository>(MushafWordStore::appSupport()));
         r.lazyPut<MushafInkRepository>([&r] { return std::make_unique<MushafInkRepository>(r.find<MushafWordRepository>()); });
+    }
+    // The recited word's frame follows timings made from the printed words; SQ_GALLERY_GLOW
+    // "direct" holds the glow image back, so the frame shows its direct blur.
+    if (recitesWord && r.isRegistered<MushafWordRepository>()) {
+        MushafWordRepository* words = &r.find<MushafWordRepository>();
+        RecitationWordTimings::install([words](const QString&, int surah) {
+            return words->load().then(qApp, [surah](std::shared_ptr<const MushafWordAsset> asset) {
+                return asset ? std::optional(printedWordTimings(*asset, surah, kGalleryWordStepMs)) : std::nullopt;
+            });
+        });
+        if (qEnvironmentVariable("SQ_GALLERY_GLOW") == u"direct")
+            WordGlowCache::instance().holdForTesting(true);
     }
     SettingsController::ensureRegistered();
     if (!r.isRegistered<QuranRepository>())
@@ -79,6 +116,59 @@ std::optional<AyahRange> ayahsFromText(const QString& text)
 
 } // namespace
 
+namespace {
+
+// A playing recitation at the printed word, its position moving on in real time with
+// SQ_GALLERY_RECITE_WALK=1 (the frame then walks word by word and hops to the next line).
+void reciteGalleryWord(QuranController* controller, std::array<int, 3> word, bool pageGiven)
+{
+    ServiceRegistry& r = ServiceRegistry::global();
+    if (!r.isRegistered<MushafWordRepository>())
+        return;
+    const auto [surah, ayah, position] = word;
+    whenFinished(controller, r.find<MushafWordRepository>().load(),
+                 [surah, ayah, position](QuranController& c, QFuture<std::shared_ptr<const MushafWordAsset>> done) {
+                     const auto asset = done.isValid() && done.resultCount() ? done.result() : nullptr;
+                     if (!asset)
+                         return;
+                     const DoreSurahAlignment timings = printedWordTimings(*asset, surah, kGalleryWordStepMs);
+                     const std::optional<AudioDuration> start = printedWordStart(timings, *asset, surah, ayah, position);
+                     if (!start)
+                         return;
+                     const auto publish = [surah, ayah](AudioDuration at) {
+                         QuranAudioPlaybackState playing;
+                         playing.status = QuranPlaybackStatus::playing;
+                         playing.voiceId = QStringLiteral("gallery");
+                         playing.surahNumber = surah;
+                         playing.ayahNumber = ayah;
+                         playing.position = at;
+                         ServiceRegistry::global().find<QuranAudioService>().setStateForTesting(playing);
+                     };
+                     const AudioDuration from = *start + std::chrono::milliseconds(100);
+                     publish(from);
+                     if (qEnvironmentVariable("SQ_GALLERY_RECITE_WALK") != u"1")
+                         return;
+                     auto* walk = new QTimer(&c);
+                     auto since = std::make_shared<QElapsedTimer>();
+                     since->start();
+                     walk->setInterval(40);
+                     QObject::connect(walk, &QTimer::timeout, walk, [publish, from, since] {
+                         publish(from + std::chrono::milliseconds(since->elapsed()));
+                     });
+                     walk->start();
+                 });
+    if (!pageGiven) {
+        whenFinished(controller, controller->ayahRegion(surah, ayah),
+                     [](QuranController& c, QFuture<std::optional<LibyanAyahRegion>> done) {
+                         const auto region = done.isValid() && done.resultCount() ? done.result() : std::nullopt;
+                         if (region)
+                             c.navigateToPage(region->startPage());
+                     });
+    }
+}
+
+} // namespace
+
 void ReaderGallery::applyTestOverlays(QuranController* controller)
 {
     if (!isTestMode() || !controller)
@@ -111,6 +201,8 @@ void ReaderGallery::applyTestOverlays(QuranController* controller)
             hits.append({2, ayah});
         controller->openSearchResult(hits, 0, QStringLiteral("gallery"));
     }
+    if (const auto word = recitedWordFromEnvironment())
+        reciteGalleryWord(controller, *word, pageGiven);
     if (const auto recite = ayahsFromText(qEnvironmentVariable("SQ_GALLERY_RECITE"))) {
         QuranAudioPlaybackState playing;
         playing.status = QuranPlaybackStatus::playing;

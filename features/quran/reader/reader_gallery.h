@@ -21,7 +21,9 @@ public:
     using QObject::QObject;
 
     // The settings, the Quran text, thumun and geometry repositories and the reader
-    // controller, each registered only where it is missing.
+    // controller, each registered only where it is missing; for a recited word
+    // (SQ_GALLERY_RECITE="2:2:3") the word repositories and the frame's timings too
+    // (SQ_GALLERY_GLOW=direct holds the glow image back).
     Q_INVOKABLE static void ensureServices();
     // In test mode, once the settings are loaded: SQ_GALLERY_THEME ("light" or "dark") sets
     // the theme mode ("black": dark on the black page) and SQ_GALLERY_LAYOUT ("continuous" or "paged") the continuous-scroll
@@ -29,7 +31,9 @@ public:
     Q_INVOKABLE static void applyTestSettings();
     // In test mode, the washes over the page: SQ_GALLERY_AYAH="2:255" navigates to the ayah
     // (highlighted, cleared after 8 s), SQ_GALLERY_RANGE="2:1-5" picks that range and
-    // SQ_GALLERY_RECITE="2:2" publishes a playing recitation of the ayah. Each opens the page of
+    // SQ_GALLERY_RECITE="2:2" publishes a playing recitation of the ayah ("2:2:3": at its third
+    // word, with word timings made from the printed words, so the word frame shows; with
+    // SQ_GALLERY_RECITE_WALK=1 the position moves on in real time). Each opens the page of
     // its ayah unless SQ_GALLERY_PAGE names one. SQ_GALLERY_SEARCH=120 opens a search cursor of
     // that many hits (2:1 onwards) at its first, which hides the bars and shows the stepper.
     Q_INVOKABLE static void applyTestOverlays(sq::QuranController* controller);
