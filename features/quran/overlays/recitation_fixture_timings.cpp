@@ -2,6 +2,7 @@
 
 #include "data/mushaf_words/mushaf_word_asset.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace sq {

@@ -26,7 +26,7 @@ std::optional<T> frameResultOf(const QFuture<T>& done)
     return std::nullopt;
 }
 
-bool following(QuranPlaybackStatus status)
+bool framesWhile(QuranPlaybackStatus status)
 {
     return status == QuranPlaybackStatus::playing || status == QuranPlaybackStatus::paused
         || status == QuranPlaybackStatus::buffering;
@@ -149,7 +149,7 @@ void RecitationWordFrameState::evaluate()
         return;
     }
     const QuranAudioPlaybackState& state = m_audio->currentState();
-    if (!state.surahNumber || !following(state.status) || state.playingOutdatedCopy) {
+    if (!state.surahNumber || !framesWhile(state.status) || state.playingOutdatedCopy) {
         retarget(std::nullopt);
         return;
     }

@@ -12,6 +12,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sq {

@@ -13,6 +13,7 @@
 #include <QtQuick/QSGRendererInterface>
 #include <QtQuick/QSGTexture>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 

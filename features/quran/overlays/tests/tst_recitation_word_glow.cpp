@@ -6,6 +6,7 @@
 #include "core/theme/chrome_color.h"
 #include "core/theme/mushaf_palettes.h"
 #include "features/quran/overlays/recitation_word_glow.h"
+#include "features/quran/overlays/recitation_word_glow_item.h"
 #include "features/quran/overlays/word_glow_cache.h"
 
 #include <QtGui/QImage>
@@ -359,6 +360,31 @@ private slots:
         QVERIFY(qAbs(wordGlowContrastTarget(palette) - target) < 0.2);
         if (target == 7.0)
             QCOMPARE(wordGlowContrastTarget(palette), 7.0);
+    }
+
+    void theLayerRepaintsOnChangesAndWhenTheImageIsReady()
+    {
+        RecitationWordGlowItem item;
+        const MushafPalette palette = paletteOf(0xFF000000, 0xFFFFFFFF, 0xFF2E7D5B, false, u"layer"_qs);
+        item.setPalette(palette);
+        item.setPageRect(QRectF(10, 20, 600, 900));
+        item.setWordRect(QRectF(QPointF(0.5, 0.1), QPointF(0.6, 0.15)));
+        item.setStrength(0.5);
+        const int before = item.repaints();
+        // The word in the page rectangle.
+        QCOMPARE(RecitationWordGlowItem::mappedWord(item.wordRect(), item.pageRect()),
+                 QRectF(QPointF(310, 110), QPointF(370, 155)));
+        // Equal values, a palette equal by value among them, repaint nothing.
+        item.setStrength(0.5);
+        item.setPalette(paletteOf(0xFF000000, 0xFFFFFFFF, 0xFF2E7D5B, false, u"layer"_qs));
+        QCOMPARE(item.repaints(), before);
+        item.setStrength(0.6);
+        QCOMPARE(item.repaints(), before + 1);
+        item.setColour(Qt::red);
+        QCOMPARE(item.repaints(), before + 2);
+        // The glow image coming ready turns the direct blur into the nine-patch.
+        makeGlowReady();
+        QCOMPARE(item.repaints(), before + 3);
     }
 
     void theFallbackModelsWhatItDraws()
