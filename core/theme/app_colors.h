@@ -60,9 +60,9 @@ public:
     QColor accentFill() const { return m_chrome.accentFill(); }
     QColor onAccentFill() const { return m_chrome.onAccentFill(); }
 
-    Q_INVOKABLE QColor tint(const QColor& color) const { return m_chrome.tint(color); }
-    Q_INVOKABLE QColor inkWash(double fraction) const { return m_chrome.inkWash(fraction); }
-    Q_INVOKABLE QColor accentWash(double fraction) const { return m_chrome.accentWash(fraction); }
+    // The derived colours (tint, inkWash, accentWash) are the chrome's own: QML writes
+    // `AppColors.chrome.inkWash(0.05)`, whose read of `chrome` makes the binding follow a
+    // palette switch (a method of this object would be read once and keep the old colour).
 
 signals:
     void chromeChanged();

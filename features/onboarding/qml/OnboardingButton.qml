@@ -19,8 +19,8 @@ Item {
 
     readonly property bool live: actionEnabled && !loading
     readonly property bool disabledLook: !actionEnabled && !loading
-    readonly property color fill: disabledLook ? AppColors.inkWash(AppColors.isDark ? 0.12 : 0.10)
-        : tone === "primary" ? AppColors.accentFill : AppColors.inkWash(0.07)
+    readonly property color fill: disabledLook ? AppColors.chrome.inkWash(AppColors.isDark ? 0.12 : 0.10)
+        : tone === "primary" ? AppColors.accentFill : AppColors.chrome.inkWash(0.07)
     readonly property color ink: disabledLook
         ? (AppColors.isDark ? Qt.rgba(AppColors.textPrimary.r, AppColors.textPrimary.g, AppColors.textPrimary.b, 0.58) : AppColors.textMuted)
         : tone === "primary" ? AppColors.onAccentFill : AppColors.textMuted

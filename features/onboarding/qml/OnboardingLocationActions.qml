@@ -60,7 +60,7 @@ Column {
             readonly property bool success: root.permission === OnboardingScreenState.Granted
             readonly property color green: "#3D9970"
             readonly property color ink: success ? green : AppColors.textMuted
-            color: success ? Qt.rgba(green.r, green.g, green.b, AppColors.isDark ? 0.16 : 0.10) : AppColors.inkWash(0.07)
+            color: success ? Qt.rgba(green.r, green.g, green.b, AppColors.isDark ? 0.16 : 0.10) : AppColors.chrome.inkWash(0.07)
             Row {
                 anchors.centerIn: parent
                 spacing: 10

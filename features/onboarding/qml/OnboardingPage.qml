@@ -144,7 +144,7 @@ Item {
                                 glyph: index === 0 ? root.step.icon : 0xF058
                                 regular: index === 0 ? root.step.regularIcon : true
                                 size: 15
-                                color: AppColors.tint(AppColors.primary)
+                                color: AppColors.chrome.tint(AppColors.primary)
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter

@@ -115,7 +115,7 @@ Item {
                             height: Math.max(14, screen.height * 0.05)
                             radius: height / 2
                             color: index === 0 ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.35)
-                                               : AppColors.inkWash(0.08)
+                                               : AppColors.chrome.inkWash(0.08)
                         }
                     }
                 }
@@ -153,7 +153,7 @@ Item {
                         width: parent.width
                         height: (screen.height * 0.86 - 3 * screen.height * 0.035) / 4
                         radius: 14
-                        color: index === 0 ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.16) : AppColors.inkWash(0.06)
+                        color: index === 0 ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.16) : AppColors.chrome.inkWash(0.06)
                         border.width: 1
                         border.color: index === 0 ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.45) : "transparent"
                         Column {
@@ -213,7 +213,7 @@ Item {
                             width: parent.width
                             height: Math.max(18, screen.height * 0.075)
                             radius: 10
-                            color: index === 2 ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.2) : AppColors.inkWash(0.06)
+                            color: index === 2 ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.2) : AppColors.chrome.inkWash(0.06)
                             Rectangle { anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.right; anchors.rightMargin: 12; width: parent.width * 0.3; height: 5; radius: 2.5; color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.35) }
                             Rectangle { anchors.verticalCenter: parent.verticalCenter; anchors.left: parent.left; anchors.leftMargin: 12; width: parent.width * 0.18; height: 5; radius: 2.5; color: index === 2 ? root.accent : root.line }
                         }

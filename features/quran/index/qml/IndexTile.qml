@@ -26,7 +26,7 @@ Rectangle {
 
     implicitHeight: Math.max(42, column.implicitHeight) + 32
     radius: 26
-    color: marked ? AppColors.accentWash(0.18) : AppColors.card
+    color: marked ? AppColors.chrome.accentWash(0.18) : AppColors.card
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.selected: marked

@@ -18,7 +18,7 @@ Rectangle {
     readonly property string revelation: makki ? "مكية" : "مدنية"
     implicitHeight: Math.max(44, content.implicitHeight) + 26
     radius: 22
-    color: marked ? AppColors.accentWash(0.14) : AppColors.card
+    color: marked ? AppColors.chrome.accentWash(0.14) : AppColors.card
     border.width: 1
     border.color: marked ? Qt.rgba(AppColors.accent.r, AppColors.accent.g, AppColors.accent.b, 0.35)
                          : Qt.rgba(AppColors.border.r, AppColors.border.g, AppColors.border.b, 0.5)

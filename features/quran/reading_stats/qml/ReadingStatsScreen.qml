@@ -10,9 +10,9 @@ Rectangle {
     property var backAction: null
     readonly property alias stats: statsState
     readonly property alias pager: weekPager
-    readonly property color green: AppColors.tint(statsState.green)
-    readonly property color red: AppColors.tint(statsState.red)
-    readonly property color orange: AppColors.tint(statsState.orange)
+    readonly property color green: AppColors.chrome.tint(statsState.green)
+    readonly property color red: AppColors.chrome.tint(statsState.red)
+    readonly property color orange: AppColors.chrome.tint(statsState.orange)
 
     color: AppColors.background
     LayoutMirroring.enabled: true

@@ -8,7 +8,7 @@ Text {
     id: view
     property string note: ""
     property color bodyColor: Qt.alpha(AppColors.textPrimary, 0.86)
-    readonly property color quotationColor: { AppColors.chrome; return AppColors.tint("#8B4513") }
+    readonly property color quotationColor: { AppColors.chrome; return AppColors.chrome.tint("#8B4513") }
 
     text: ReaderShared.waqafatStyledText(view.note, view.bodyColor, view.quotationColor)
     textFormat: Text.RichText

@@ -6,5 +6,5 @@ Rectangle {
     width: 36
     height: 5
     radius: 3
-    color: AppColors.inkWash(0.22)
+    color: AppColors.chrome.inkWash(0.22)
 }

@@ -23,7 +23,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 16
-        color: door.open ? AppColors.accentWash(AppColors.isDark ? 0.22 : 0.14) : "transparent"
+        color: door.open ? AppColors.chrome.accentWash(AppColors.isDark ? 0.22 : 0.14) : "transparent"
         Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
     }
     Rectangle {

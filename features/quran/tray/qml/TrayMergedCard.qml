@@ -58,7 +58,7 @@ TrayCarouselCard {
                             height: 36
                             width: Math.max(44, chipContent.implicitWidth + 28)
                             radius: 18
-                            color: selected ? AppColors.accentFill : AppColors.inkWash(AppColors.isDark ? 0.14 : 0.07)
+                            color: selected ? AppColors.accentFill : AppColors.chrome.inkWash(AppColors.isDark ? 0.14 : 0.07)
                             Accessible.role: Accessible.Button
                             Accessible.name: modelData.label
                             Accessible.checkable: true

@@ -24,8 +24,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 16
-        color: card.selected ? AppColors.accentWash(card.dark ? 0.16 : 0.1)
-                             : AppColors.inkWash(card.dark ? 0.06 : 0.035)
+        color: card.selected ? AppColors.chrome.accentWash(card.dark ? 0.16 : 0.1)
+                             : AppColors.chrome.inkWash(card.dark ? 0.06 : 0.035)
         border.width: card.selected ? 1.5 : 0.8
         border.color: card.selected ? AppColors.accent : AppColors.border
         Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutQuad } }

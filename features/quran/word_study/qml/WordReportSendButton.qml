@@ -19,7 +19,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 16
-        color: button.active ? AppColors.accentFill : AppColors.inkWash(0.08)
+        color: button.active ? AppColors.accentFill : AppColors.chrome.inkWash(0.08)
         Behavior on color { ColorAnimation { duration: 200 } }
     }
     Row {

@@ -16,9 +16,9 @@ Loader {
         case "primary": return AppColors.primary
         case "textPrimary": return AppColors.textPrimary
         case "accent": return AppColors.accent
-        case "rasm": return AppColors.tint("#8a5a2b")
-        case "relation": return AppColors.tint("#4f8f5f")
-        case "tanzil": return AppColors.tint(dark ? "#7fc8b8" : "#1f6f62")
+        case "rasm": return AppColors.chrome.tint("#8a5a2b")
+        case "relation": return AppColors.chrome.tint("#4f8f5f")
+        case "tanzil": return AppColors.chrome.tint(dark ? "#7fc8b8" : "#1f6f62")
         default: return AppColors.textSecondary
         }
     }

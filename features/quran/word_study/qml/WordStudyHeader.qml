@@ -78,7 +78,7 @@ Item {
             action: header.close
             cardState: header.cardState
             glyphColour: AppColors.textPrimary
-            background: AppColors.inkWash(0.06)
+            background: AppColors.chrome.inkWash(0.06)
         }
     }
 }

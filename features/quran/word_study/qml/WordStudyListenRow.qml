@@ -32,7 +32,7 @@ Row {
             Rectangle {
                 anchors.fill: parent
                 radius: 14
-                color: modelData.primary ? AppColors.accentFill : AppColors.inkWash(0.06)
+                color: modelData.primary ? AppColors.accentFill : AppColors.chrome.inkWash(0.06)
             }
             Row {
                 anchors.centerIn: parent

@@ -40,7 +40,7 @@ Column {
         width: sectionView.width
         height: blocks.implicitHeight + (sectionView.titled ? 20 : 20)
         radius: 16
-        color: sectionView.titled ? AppColors.inkWash(sectionView.dark ? 0.06 : 0.03) : "transparent"
+        color: sectionView.titled ? AppColors.chrome.inkWash(sectionView.dark ? 0.06 : 0.03) : "transparent"
         border.width: sectionView.titled ? 0.5 : 0.6
         border.color: AppColors.border
         Column {

@@ -40,7 +40,7 @@ Item {
         height: width
         radius: width / 2
         color: button.primary ? (button.live ? AppColors.accentFill : Qt.alpha(AppColors.accentFill, 0.22))
-                              : (area.containsMouse && button.live ? AppColors.inkWash(0.06) : "transparent")
+                              : (area.containsMouse && button.live ? AppColors.chrome.inkWash(0.06) : "transparent")
         KitRipple { radius: parent.radius; pressed: area.pressed && button.live }
     }
     MiniPlayerControlIcon {

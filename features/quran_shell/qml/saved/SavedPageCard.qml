@@ -15,7 +15,7 @@ Rectangle {
 
     implicitHeight: Math.max(56, texts.implicitHeight) + 32
     radius: 20
-    color: press.pressed ? AppColors.inkWash(0.08) : AppColors.card
+    color: press.pressed ? AppColors.chrome.inkWash(0.08) : AppColors.card
     Behavior on color { ColorAnimation { duration: 200 } }
     Accessible.role: Accessible.Button
     Accessible.name: title

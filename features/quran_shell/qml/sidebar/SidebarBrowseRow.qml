@@ -22,7 +22,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: row.current ? AppColors.accentWash(0.14) : mouse.containsMouse ? AppColors.inkWash(0.05) : "transparent"
+        color: row.current ? AppColors.chrome.accentWash(0.14) : mouse.containsMouse ? AppColors.chrome.inkWash(0.05) : "transparent"
     }
 
     Text {

@@ -36,7 +36,7 @@ Item {
         anchors.right: parent.right
         height: 30
         radius: height / 2
-        color: AppColors.inkWash(0.06)
+        color: AppColors.chrome.inkWash(0.06)
         Row {
             anchors.fill: parent
             anchors.margins: 3
@@ -50,7 +50,7 @@ Item {
                     width: (picker.width - 6) / 4
                     height: picker.height - 6
                     radius: height / 2
-                    color: index === browser.mode ? AppColors.accentWash(0.18) : "transparent"
+                    color: index === browser.mode ? AppColors.chrome.accentWash(0.18) : "transparent"
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData
                     Accessible.selected: index === browser.mode

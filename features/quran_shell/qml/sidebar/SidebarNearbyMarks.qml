@@ -50,7 +50,7 @@ Column {
             Rectangle {
                 anchors.fill: parent
                 radius: 8
-                color: mouse.containsMouse ? AppColors.inkWash(0.05) : "transparent"
+                color: mouse.containsMouse ? AppColors.chrome.inkWash(0.05) : "transparent"
             }
             Rectangle {
                 id: dot

@@ -24,7 +24,7 @@ Column {
         width: controls.width
         height: 44
         radius: 10
-        color: AppColors.inkWash(0.05)
+        color: AppColors.chrome.inkWash(0.05)
         readonly property bool value: SettingsController.readerSinglePage
         Accessible.role: Accessible.CheckBox
         Accessible.name: "التمرير المستمر"

@@ -38,8 +38,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: row.selected ? AppColors.accentWash(0.16)
-             : row.hovered ? AppColors.inkWash(0.06) : "transparent"
+        color: row.selected ? AppColors.chrome.accentWash(0.16)
+             : row.hovered ? AppColors.chrome.inkWash(0.06) : "transparent"
         Behavior on color { ColorAnimation { duration: DesktopSidebarRules.animationMs; easing.type: Easing.OutCubic } }
     }
 

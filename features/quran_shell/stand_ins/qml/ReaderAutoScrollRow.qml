@@ -17,7 +17,7 @@ Rectangle {
 
     height: 44
     radius: 10
-    color: AppColors.inkWash(0.05)
+    color: AppColors.chrome.inkWash(0.05)
     Accessible.role: Accessible.Button
     Accessible.name: running ? "إيقاف التمرير التلقائي" : "تشغيل التمرير التلقائي"
     Accessible.onPressAction: toggleRequested()
@@ -94,7 +94,7 @@ Rectangle {
         width: 26
         height: 26
         radius: 13
-        color: AppColors.inkWash(0.08)
+        color: AppColors.chrome.inkWash(0.08)
         opacity: enabled ? 1 : 0.4
         Accessible.role: Accessible.Button
         Accessible.name: name

@@ -169,6 +169,24 @@ TestCase {
         tryCompare(row, "value", before)
     }
 
+    // A palette switched while the shell shows recolours the washed rows too (they once kept
+    // the light wash under a dark palette, light text on a light card).
+    function test_washedRowsFollowAPaletteSwitch() {
+        const shell = makeShell()
+        tryVerify(() => DesktopReaderCommands.hasReader)
+        const row = findNamed(shell.sidebar, "continuousScrollRow")
+        verify(row)
+        // Colours as text: a value read from a property keeps reading the property.
+        const light = String(row.color)
+        compare(light, String(AppColors.chrome.inkWash(0.05)))
+        shots.useDark(true)
+        verify(AppColors.isDark)
+        compare(String(row.color), String(AppColors.chrome.inkWash(0.05)))
+        verify(String(row.color) !== light, light)
+        shots.useDark(false)
+        compare(String(row.color), light)
+    }
+
     function test_startingAutoScrollBringsTheMushafForward() {
         const shell = makeShell()
         tryVerify(() => DesktopReaderCommands.autoScroll !== null)

@@ -46,7 +46,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: swatch.entry.solid ? AppColors.tint(swatch.entry.solid) : "transparent"
+        color: swatch.entry.solid ? AppColors.chrome.tint(swatch.entry.solid) : "transparent"
     }
     FaIcon {
         objectName: "check"
