@@ -236,6 +236,10 @@ public:
     }
     QFuture<std::optional<VerseModel>> getVerse(int surah, int ayah) { return m_sources->getVerse(surah, ayah); }
     QFuture<QList<JuzStartRow>> getJuzStarts() { return m_sources->getAllJuzStarts(); }
+    // Every verse in mushaf order (the same shared list from the first success on), and the
+    // thumun table's load (the settled page's cue reads both).
+    QFuture<QList<VerseModel>> getAllVerses() { return m_sources->getAllVerses(); }
+    QFuture<void> initThumuns() { return m_sources->initThumuns(); }
 
     // QML faces of the values above.
     QVariantList surahsForQml() const { return m_surahsForQml; }

@@ -63,9 +63,8 @@ ReaderBarsControl* MushafReaderScreenState::makeBars()
     p.afterFrame = [this](std::function<void()> fn) { afterFrame(std::move(fn)); };
     p.fold = m_ports.fold;
     p.isDesktop = [this] { return m_isDesktop; };
-    // The overview is not built: it is never open, so these are never called.
-    p.setOverview = [](bool) {};
-    p.overviewTurn = [](int) {};
+    p.setOverview = [this](bool open) { m_overview->setOverview(open); };
+    p.overviewTurn = [this](int step) { m_overview->turn(step); };
     auto* bars = new ReaderBarsControl(std::move(p), this);
     connect(bars, &ReaderBarsControl::controlsVisibleChanged, this, [this] {
         emit controlsVisibleChanged();
@@ -161,6 +160,7 @@ ReaderBackHandling::Ports MushafReaderScreenState::backPorts()
     ReaderBackHandling::Ports p;
     p.mounted = [this] { return mounted(); };
     p.overviewOpen = [this] { return overviewOpen(); };
+    p.closeOverview = [this] { m_overview->setOverview(false); };
     p.trayOpen = [this] { return m_selection->pageTrayOpen(); };
     p.closeTrayHosts = [this] { m_trayHosts->closeTrays(); };
     p.countTraysClosed = [this] { m_selection->closeTrays(); };
@@ -184,11 +184,6 @@ void MushafReaderScreenState::startChrome()
     if (SettingsController* s = settings())
         m_subscriptions << connect(s, &SettingsController::readerReturnCardChanged, this,
                                    &MushafReaderScreenState::refreshScaffold);
-    // Every settled page: bars the recitation hid come back, and its rule runs again.
-    m_subscriptions << connect(this, &MushafReaderScreenState::pageSettled, this, [this] {
-        if (mounted())
-            m_bars->autoHideOnPageTurn();
-    });
     startAutoHideTimer();
     refreshScaffold();
 }

@@ -27,10 +27,11 @@ void MushafReaderScreenState::registerGuide()
     provide("reader.bars.show", [this] { showControls(); });
     provide("reader.bars.hide", [this] { hideControls(); });
     provide("reader.closeTray", [this] { closeTrays(); });
-    provide("reader.overview.show", [] {});
-    provide("reader.overview.hide", [] {});
+    provide("reader.overview.show", [this] { setOverview(true); });
+    provide("reader.overview.hide", [this] { setOverview(false); });
+    // The full-page frame would count here too; it never shows yet.
     provide("reader.zoom.reset", [this] {
-        if (m_zoomed)
+        if (overviewOpen() || m_zoomed)
             zoomReset();
     });
     provide("reader.clearPassage", [this] {
@@ -39,7 +40,7 @@ void MushafReaderScreenState::registerGuide()
     });
     provide("reader.autoScroll.stop", [] {});
     m_guideRemovers.push_back(GuideTargets::provideState(QStringLiteral("reader.state"), [this]() -> QVariant {
-        return QVariantList{currentPage(), m_zoomed, false, false, m_selection->pageTrayOpen(), QVariant(), false, false,
+        return QVariantList{currentPage(), m_zoomed, false, overviewOpen(), m_selection->pageTrayOpen(), QVariant(), false, false,
                             effectiveContinuousScroll()};
     }));
     m_guideRemovers.push_back(GuideTargets::provideState(QStringLiteral("tray.card"), []() -> QVariant { return 0; }));
@@ -51,6 +52,8 @@ void MushafReaderScreenState::setGuideContext(QQuickItem* item)
         return;
     m_guideContext = item;
     emit guideContextChanged();
+    if (mounted())
+        watchWindow();
 }
 
 GuideTour MushafReaderScreenState::guideTour() const

@@ -63,6 +63,10 @@ void MushafReaderScreenState::reconcileLayout(QSizeF window, double safeLeft, do
     in.previousWindow = m_lastScreenSize;
     in.window = window;
     m_lastScreenSize = window;
+    m_safeArea = QMarginsF(safeLeft, safeTop, safeRight, safeBottom);
+    in.overviewOpen = overviewOpen();
+    in.overviewAvailable = overviewAvailable();
+    refreshOverviewAvailable();
     refreshScaffold();
     in.continuous = effectiveContinuousScroll();
     ReaderSpreadInputs spread;
@@ -75,6 +79,9 @@ void MushafReaderScreenState::reconcileLayout(QSizeF window, double safeLeft, do
     in.spreadMode = m_spreadMode;
     in.continuousMode = m_continuousMode;
     const ReaderLayoutReconcile out = ReaderLayoutReconcile::decide(in);
+    // A new width (the cards' geometry would no longer hold) or a layout without the overview.
+    if (out.dropOverview)
+        m_overview->drop();
 
     m_ctrl->setReaderLeafSpan(out.leafSpan);
     const bool spreadChanged = out.spread != m_spreadMode;
@@ -149,6 +156,8 @@ void MushafReaderScreenState::applyLayoutSwitch(bool continuous)
         return;
     const int page = m_ctrl->currentPage();
     scheduleContinuousSyncResume();
+    if (continuous)
+        m_overview->drop();
     m_continuousMode = continuous;
     for (QPointer<ReaderPageController>* field : {&m_pageCtrl, &m_spreadCtrl, &m_scrollCtrl}) {
         if (*field)
@@ -169,6 +178,7 @@ void MushafReaderScreenState::applyLayoutSwitch(bool continuous)
     emit slotHeightChanged();
     emit layoutChanged();
     emit controllersChanged();
+    refreshOverviewAvailable();
     afterFrame([this, generation = m_generation] {
         if (generation != m_generation || !mounted())
             return;

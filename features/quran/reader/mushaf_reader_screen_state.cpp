@@ -63,6 +63,7 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     , m_clock(m_ports.clock ? *m_ports.clock : Clock::system())
     , m_back(backPorts())
 {
+    m_overview = makeOverview();
     m_bars = makeBars();
     m_pageBookmarks = makePageBookmarks();
     m_tickerPreview = makeTickerPreview();
@@ -89,6 +90,9 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
         if (mounted())
             emit ayahMarksChanged();
     });
+    m_pageCue = makePageCue();
+    m_settled = makeSettledPage();
+    m_keepAwake = makeKeepAwake();
 }
 
 MushafReaderScreenState::~MushafReaderScreenState()
@@ -153,11 +157,12 @@ void MushafReaderScreenState::start()
     // 5. The first-run guide check and the resume offer (its screen comes later).
     m_guideTimer = m_clock.singleShot(kGuideCheckMs, this, [this] { showGuide(true); });
     m_resumeOfferTimer = m_clock.singleShot(kResumeOfferMs, this, [] {});
-    // 6. Keep-awake.
-    applyKeepAwake();
-    // 7. The reader controller (above), the fold, the cued page.
+    // 6. The life cycle and keep-awake.
+    startLifecycle();
+    // 7. The reader controller (above), the fold, the cued page (the page open at the start
+    // is never cued).
     bindReaderFold();
-    m_cuedPage = m_ctrl->currentPage();
+    m_pageCue->setLastCuedPage(m_ctrl->currentPage());
     // 8. The recitation's running state and ayah, for the bars' rules.
     followPlayback();
     // 9. The start of the single pager, and the spread controller at once.
@@ -244,14 +249,14 @@ void MushafReaderScreenState::tearDown()
 
     // 1. The fold, the bookmarks revision, the life cycle, keep-awake.
     (m_ports.fold ? *m_ports.fold : ReaderFold::instance()).unbind(this);
-    if (DisplayKeepAwake::isAwake() && !DisplayKeepAwake::set(false))
-        debugLog(QStringLiteral("[MushafReader] "), QStringLiteral("wakelock disable failed: SetThreadExecutionState"));
+    disconnect(m_windowWatch);
+    m_keepAwake->release();
     m_pageBookmarks->stop();
     m_tickerPreview->dispose();
-    // 2. The settle debouncer (a pending page is delivered), the dwell, the overview value.
-    if (m_pageSettle)
-        m_pageSettle->dispose();
-    m_readingDwellTimer.cancel();
+    // 2. The settled pages (a pending page keeps its credit, and starts no cue, warm-up or
+    // dwell), the overview and its published value.
+    m_settled->dispose();
+    m_overview->dispose();
     ReaderOverview::instance().publish(ReaderOverview::instance().ground(), 0.0);
     // 3. The page worker, the audio listener, the search cursor.
     disconnect(m_pageWorker);
@@ -354,10 +359,8 @@ void MushafReaderScreenState::initFullPage()
 void MushafReaderScreenState::applyKeepAwake()
 {
     SettingsController* s = settings();
-    const bool awake = m_inView && s && s->readerKeepAwake();
-    if (awake != DisplayKeepAwake::isAwake() && !DisplayKeepAwake::set(awake))
-        debugLog(QStringLiteral("[MushafReader] "), QStringLiteral("wakelock %1 failed: SetThreadExecutionState")
-                                                        .arg(awake ? QStringLiteral("enable") : QStringLiteral("disable")));
+    m_keepAwake->setInView(m_inView);
+    m_keepAwake->setSettingOn(s && s->readerKeepAwake());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -379,7 +382,7 @@ void MushafReaderScreenState::applyInView()
         m_desktopRegistration->setInView(m_inView);
     applyKeepAwake();
     if (!m_inView)
-        m_readingDwellTimer.cancel();
+        m_settled->cancelDwell();
 }
 
 void MushafReaderScreenState::setIsDesktop(bool desktop)

@@ -14,6 +14,10 @@
 #include "features/quran/reader/reader_return_card_placement.h"
 #include "features/quran/reader/reader_scaffold.h"
 #include "features/quran/reader/reader_jump_plan.h"
+#include "features/quran/reader/reader_keep_awake.h"
+#include "features/quran/reader/reader_overview_state.h"
+#include "features/quran/reader/reader_page_cue.h"
+#include "features/quran/reader/reader_settled_page.h"
 #include "features/quran/reader/reader_layout_rules.h"
 #include "features/quran/reader/reader_page_controller.h"
 #include "features/quran/reader/reader_selection.h"
@@ -43,8 +47,8 @@
 namespace sq {
 
 class FrameScheduler;
+class MushafTickSource;
 class ReaderFold;
-class PageSettleDebouncer;
 class ReaderPageArt;
 class SdqFullPageController;
 class SettingsController;
@@ -56,9 +60,11 @@ class PageBookmarkStore;
 // and the screen's start-up and tear-down. The views (MushafReaderScreen.qml) bind to it and
 // report the pagers' movements; every rule is here. The state coordinates classes of one
 // concern each (ReaderSelection, ReaderBarsControl, ReaderBackHandling, ReaderScaffold,
-// ReaderReturnCardPlacement, ReaderPageBookmarks, ReaderTickerPreview); its own code is split by concern: mushaf_reader_screen_state.cpp
-// (start-up, tear-down, configuration, leaves), _layout.cpp, _turns.cpp (turns and jumps),
-// _chrome.cpp (bars, Escape, layers, return card), _zoom.cpp and _guide.cpp.
+// ReaderReturnCardPlacement, ReaderPageBookmarks, ReaderTickerPreview, ReaderOverviewState,
+// ReaderSettledPage, ReaderPageCue, ReaderKeepAwake); its own code is split by concern:
+// mushaf_reader_screen_state.cpp (start-up, tear-down, configuration, leaves), _layout.cpp,
+// _turns.cpp (turns and jumps), _chrome.cpp (bars, Escape, layers, return card), _zoom.cpp,
+// _guide.cpp and _overview.cpp (the overview, the settled pages, keep-awake and the life cycle).
 //
 // The shell sets the configuration (inView, isDesktop, bottomInset, chromeRevealToken,
 // bookmarksRevision) and listens to controlsVisibilityReported. UI thread only.
@@ -116,7 +122,12 @@ class MushafReaderScreenState : public QObject
     Q_PROPERTY(sq::ReaderPageBookmarks* pageBookmarks READ pageBookmarks CONSTANT)
     // The ticker's preview page in, its header out (ReaderTickerPreview).
     Q_PROPERTY(sq::ReaderTickerPreview* tickerPreview READ tickerPreview CONSTANT)
-    Q_PROPERTY(bool overviewOpen READ overviewOpen CONSTANT)
+    // The overview of page cards (ReaderOverviewState), whether it is open and offered here.
+    Q_PROPERTY(sq::ReaderOverviewState* overview READ overview CONSTANT)
+    Q_PROPERTY(bool overviewOpen READ overviewOpen NOTIFY overviewChanged)
+    Q_PROPERTY(bool overviewAvailable READ overviewAvailable NOTIFY overviewAvailableChanged)
+    // The settled page's division and sajda cue for the page ticker (ReaderPageCue).
+    Q_PROPERTY(QVariant pageCue READ pageCueValue NOTIFY pageCueChanged)
     Q_PROPERTY(int trayCloseRequests READ trayCloseRequests NOTIFY trayCloseRequestsChanged)
     // The leaves' selections: the open tray, its page, the ayah marks and the actions' calls.
     Q_PROPERTY(sq::ReaderSelection* selection READ selection CONSTANT)
@@ -157,6 +168,19 @@ public:
         std::function<std::optional<double>()> recitedAyahBottom;
         // Null: the process-wide fold.
         ReaderFold* fold = nullptr;
+        // The overview's frame ticks; null: Qt's animation ticks.
+        MushafTickSource* overviewTicks = nullptr;
+        // The display's keep-awake switch; empty: the platform's (KeepAwake).
+        ReaderKeepAwake::Switch keepAwake;
+        // The settled pages' word-layer warm-up; empty: through the registered ink and word
+        // repositories and the printed baselines.
+        std::function<bool()> wordServices;
+        std::function<QFuture<MushafInkMapPtr>(int page, const QList<LibyanAyahRegion>& regions)> inkMap;
+        std::function<QFuture<MushafWordIndexPtr>(int page, MushafInkMapPtr map)> wordIndex;
+        std::function<bool(int page)> baselinesKnown;
+        std::function<QFuture<void>(int page)> loadBaselines;
+        // The reading plans' credit; empty: KhatmaPlanService.
+        std::function<QFuture<void>(const QList<int>& pages, bool dwell)> creditPages;
     };
 
     explicit MushafReaderScreenState(QObject* parent = nullptr);
@@ -205,7 +229,7 @@ public:
     Q_INVOKABLE void pagerScroll(bool scrolling, bool duringFrame = false);
     Q_INVOKABLE void continuousScroll(double offset, bool settled);
 
-    // Turns and jumps.
+    // Turns and jumps. In the overview a turn flips the cards by one leaf.
     Q_INVOKABLE void turnLeaf(int step);
     // Answers whether the screen took the wheel event (else it goes on to the views below).
     // dy: logical pixels, positive for a wheel turned down; timed by the screen's clock.
@@ -243,7 +267,10 @@ public:
     // in view, gliding; and the glide back to rest.
     static constexpr double kZoomInStep = 1.25;
     static constexpr double kZoomOutStep = 0.8;
+    // With the overview open a step in closes it (a step out does nothing); on an unzoomed
+    // page a step out opens it where it is offered; else the page's zoom glides by the factor.
     Q_INVOKABLE void zoomStep(double factor);
+    // Closes an open overview (the page's zoom stays); else the zoom glides back to rest.
     Q_INVOKABLE void zoomReset();
     // The spread's zoom in a spread, else the zoom of the current page's leaf; null when
     // that leaf registered none.
@@ -340,7 +367,21 @@ public:
     ReaderTrayWalk* trayWalk() const { return m_trayWalk; }
     // A page tray, the spread's or the window's is open.
     bool anyTrayOpen() const { return m_selection->pageTrayOpen() || m_trayHosts->anyLiveTray(); }
-    bool overviewOpen() const { return false; }
+    ReaderOverviewState* overview() const { return m_overview; }
+    bool overviewOpen() const { return m_overview->open(); }
+    // Not in the continuous scroll, nor in a window wider than tall that is not a tablet's.
+    bool overviewAvailable() const;
+    // The menu's "overview", the guide's actions, Escape, a tap and the zoom commands.
+    Q_INVOKABLE void setOverview(bool open) { m_overview->setOverview(open); }
+    Q_INVOKABLE void toggleOverview() { m_overview->toggle(); }
+    // The pinch that drives the overview (the leaf's pinch and the spread's viewer call them).
+    Q_INVOKABLE bool overviewPinchStart() { return m_overview->pinchStart(); }
+    Q_INVOKABLE void overviewPinchUpdate(double scale) { m_overview->pinchUpdate(scale); }
+    Q_INVOKABLE void overviewPinchEnd(double velocity) { m_overview->pinchEnd(velocity); }
+    ReaderSettledPage* settledPage() const { return m_settled; }
+    ReaderPageCue* pageCue() const { return m_pageCue; }
+    QVariant pageCueValue() const { return m_pageCue->cueValue(); }
+    ReaderKeepAwake* keepAwake() const { return m_keepAwake; }
     bool warmNeighbours() const { return m_warmNeighbours; }
     void setWarmNeighbours(bool on);
     int trayCloseRequests() const { return m_selection->trayCloseRequests(); }
@@ -351,7 +392,7 @@ public:
     QObject* leafZoom(int page) const { return m_leafZooms.value(page); }
     QObject* spreadZoom(int leaf) const { return m_spreadZooms.value(leaf); }
     DesktopCommandRegistration* desktopRegistration() const { return m_desktopRegistration.get(); }
-    std::optional<int> lastSettledPage() const { return m_lastSettledPage; }
+    std::optional<int> lastSettledPage() const { return m_settled->lastSettledPage(); }
 
 signals:
     void inViewChanged();
@@ -379,6 +420,9 @@ signals:
     void trayCloseRequestsChanged();
     void warmNeighboursChanged();
     void scaffoldChanged();
+    void overviewChanged();
+    void overviewAvailableChanged();
+    void pageCueChanged();
     // The shell's onControlsVisibility.
     void controlsVisibilityReported(bool visible);
     // The reader's view should take the keyboard focus (the page was tapped).
@@ -417,8 +461,20 @@ private:
     void warmVisiblePage(int page);
     void finishJump(int target, bool navigate, const std::shared_ptr<QPromise<void>>& done);
     void arrive(int page, bool byJump);
-    PageSettleDebouncer& pageSettle();
-    void recordSettledPage(int page);
+    // The overview, the settled pages, their cue and keep-awake (mushaf_reader_screen_overview.cpp).
+    ReaderOverviewState* makeOverview();
+    ReaderSettledPage* makeSettledPage();
+    ReaderPageCue* makePageCue();
+    ReaderKeepAwake* makeKeepAwake();
+    ReaderOverviewGeometry::ShiftInputs overviewShiftInputs() const;
+    QList<int> pagesInViewOf(int page) const;
+    void startLifecycle();
+    // The life cycle follows the window the screen is shown in.
+    void watchWindow();
+    void leaveForeground();
+    void refreshOverviewAvailable();
+    // The page's own zoom glides back to rest.
+    void resetPageZoom();
 
     void startAutoHideTimer() { m_bars->startAutoHideTimer(); }
     // The bars, the Escape command and the layers' values (mushaf_reader_screen_chrome.cpp).
@@ -471,6 +527,7 @@ private:
     bool m_spreadMode = false;
     bool m_continuousMode = false;
     std::optional<QSizeF> m_lastScreenSize;
+    QMarginsF m_safeArea;
     bool m_viewportLocked = false;
     TimerHandle m_viewportLockTimer;
     bool m_programmaticMove = false;
@@ -489,8 +546,14 @@ private:
     WheelPageTurner m_wheel;
     TrackpadPageTurner m_pan;
     bool m_arrivedByJump = false;
-    std::unique_ptr<PageSettleDebouncer> m_pageSettle;
-    std::optional<int> m_lastSettledPage;
+    ReaderSettledPage* m_settled = nullptr;
+    ReaderPageCue* m_pageCue = nullptr;
+
+    // The overview and keep-awake.
+    ReaderOverviewState* m_overview = nullptr;
+    bool m_overviewAvailable = false;
+    ReaderKeepAwake* m_keepAwake = nullptr;
+    QMetaObject::Connection m_windowWatch;
 
     // Zoom, trays and the leaves.
     bool m_zoomed = false;
@@ -518,7 +581,6 @@ private:
     // The recited ayah and its region once the controller answered.
     std::optional<std::pair<int, int>> m_recitedAyah;
     std::optional<LibyanAyahRegion> m_recitedRegion;
-    int m_cuedPage = 0;
 
     // Start-up registrations and timers.
     std::vector<GuideRemover> m_guideRemovers;
@@ -528,7 +590,6 @@ private:
     QPointer<QQuickItem> m_guideContext;
     TimerHandle m_resumeOfferTimer;
     TimerHandle m_fullPageWarmTimer;
-    TimerHandle m_readingDwellTimer;
     QList<QMetaObject::Connection> m_subscriptions;
     int m_autoScrollLevel = 8;
     // Published for the desktop controls: auto-scroll does not run yet, its level does.

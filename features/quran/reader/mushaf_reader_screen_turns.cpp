@@ -6,7 +6,6 @@
 
 #include "core/async/when_finished.h"
 #include "core/theme/app_breakpoints.h"
-#include "features/quran/controller/page_settle_debouncer.h"
 #include "features/quran/controller/page_turn_helpers.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/reader/reader_page_art.h"
@@ -62,29 +61,21 @@ void MushafReaderScreenState::spreadLeafChanged(int leaf)
 
 void MushafReaderScreenState::arrive(int page, bool byJump)
 {
-    // The overview is not built yet: every arrival counts as reading.
-    ReadingStatsRepository::instance().logPageRead(page);
-    m_arrivedByJump = byJump;
-    pageSettle().notePage(page);
-}
-
-PageSettleDebouncer& MushafReaderScreenState::pageSettle()
-{
-    if (!m_pageSettle)
-        m_pageSettle = std::make_unique<PageSettleDebouncer>([this](int page) { recordSettledPage(page); }, m_clock);
-    return *m_pageSettle;
-}
-
-void MushafReaderScreenState::recordSettledPage(int page)
-{
-    m_lastSettledPage = page;
-    emit pageSettled(page);
+    // Flips in the overview are browsing: not logged as read, and no reading turn.
+    if (!overviewOpen())
+        ReadingStatsRepository::instance().logPageRead(page);
+    m_arrivedByJump = byJump || overviewOpen();
+    m_settled->notePage(page);
 }
 
 void MushafReaderScreenState::turnLeaf(int step)
 {
     if (!mounted() || (step != 1 && step != -1))
         return;
+    if (overviewOpen()) {
+        m_overview->turn(step);
+        return;
+    }
     const int target = m_ctrl->currentPage() + step * (m_spreadMode ? 2 : 1);
     if (target >= 1 && target <= m_ctrl->totalPages())
         m_ctrl->navigateToPage(target);
@@ -294,9 +285,10 @@ void MushafReaderScreenState::finishJump(int target, bool navigate, const std::s
     const auto end = [target, done](MushafReaderScreenState& self) {
         self.setProgrammaticMove(false);
         if (self.mounted()) {
-            ReadingStatsRepository::instance().logPageRead(target);
+            if (!self.overviewOpen())
+                ReadingStatsRepository::instance().logPageRead(target);
             self.m_arrivedByJump = true;
-            self.pageSettle().notePage(target);
+            self.m_settled->notePage(target);
             if (self.controlsVisible())
                 self.startAutoHideTimer();
         }

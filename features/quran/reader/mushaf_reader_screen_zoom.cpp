@@ -34,10 +34,18 @@ MushafZoomGlide* MushafReaderScreenState::zoomGlide()
 
 void MushafReaderScreenState::zoomStep(double factor)
 {
-    // Neither the overview nor the full-page frame is there yet: every step goes to the
-    // page's own zoom.
     if (!mounted() || effectiveContinuousScroll() || !(factor > 0))
         return;
+    if (overviewOpen()) {
+        if (factor > 1)
+            setOverview(false);
+        return;
+    }
+    // The full-page frame would take the step first; its controller never frames yet.
+    if (factor < 1 && !m_zoomed && overviewAvailable()) {
+        setOverview(true);
+        return;
+    }
     MushafZoomViewer::zoomAtCentre(activeZoom(), zoomGlide(), factor);
 }
 
@@ -45,6 +53,15 @@ void MushafReaderScreenState::zoomReset()
 {
     if (!mounted())
         return;
+    if (overviewOpen()) {
+        setOverview(false);
+        return;
+    }
+    resetPageZoom();
+}
+
+void MushafReaderScreenState::resetPageZoom()
+{
     MushafTransformationController* zoom = activeZoom();
     if (!zoom)
         return;

@@ -189,6 +189,8 @@ Item {
         anchors.fill: parent
         leaf: leafState
         pinching: leaf.screen.multiTouch
+        // In the overview a tap turns or closes it; no hold selects.
+        overviewShown: leaf.screen.overviewOpen
         onUntakenTap: point => {
             const wash = leaf.recitedWashItem
             if (wash && wash.visible && wash.hits(leafState.scenePoint(point)))
@@ -334,10 +336,12 @@ Item {
             width: leaf.width
             height: leaf.pageHeight
 
-            // The page: the paper ground and the page stack.
+            // The page: the paper ground and the page stack. The ground fades out as the overview
+            // opens, leaving the page as a card on the dimmed ground.
             Rectangle {
                 anchors.fill: parent
-                color: leaf.palette.paper
+                color: Qt.rgba(leaf.palette.paper.r, leaf.palette.paper.g, leaf.palette.paper.b,
+                               1 - leaf.screen.overview.t)
 
                 // Frame art and the framed page layer come with the full-page frame; until
                 // then the page is drawn directly in the leaf.

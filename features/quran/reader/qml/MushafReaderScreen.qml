@@ -69,8 +69,8 @@ Item {
         // The page keys reach the reader through the focus chain above it.
         function onKeyFocusRequested() { screen.forceActiveFocus(Qt.MouseFocusReason) }
     }
-    // A menu command: the two-page overview and the tafsir under the ayahs are the reader's
-    // own (not built yet); every other id goes to the menu's dispatcher.
+    // A menu command: the overview is the reader's own and the tafsir under the ayahs is not
+    // built yet; every other id goes to the menu's dispatcher.
     ReaderMenuActions {
         id: menuActions
         jumpToPage: page => readerState.jumpToPage(page)
@@ -111,7 +111,11 @@ Item {
         }
     }
     function runMenuAction(id) {
-        if (id === "overview" || id === "tafsir_under_ayahs")
+        if (id === "overview") {
+            readerState.toggleOverview()
+            return
+        }
+        if (id === "tafsir_under_ayahs")
             return
         menuActions.run(screen, id)
     }
@@ -136,10 +140,24 @@ Item {
             anchors.fill: parent
             color: readerState.mushafPalette.paper
         }
+        // The overview's dimmed ground behind the cards. A tap on it beside the cards turns or
+        // closes the overview as a tap on a card does.
+        Rectangle {
+            objectName: "overviewDim"
+            anchors.fill: parent
+            visible: readerState.overview.t > 0
+            color: readerState.overview.dim
+            TapHandler {
+                enabled: readerState.overviewOpen
+                onTapped: (point, button) => readerState.pageTapped(point.scenePosition)
+            }
+        }
 
+        // The layout clips the pagers, whose neighbours show beyond their edges in the overview.
         Loader {
             id: layoutLoader
             anchors.fill: parent
+            clip: true
             active: readerState.started && readerState.controller !== null
             sourceComponent: readerState.continuousMode ? continuousLayout
                            : readerState.spreadMode ? spreadLayout : singleLayout
@@ -194,7 +212,7 @@ Item {
                 transform: Translate { y: -(1 - screen.chromeFade) * 0.08 * topBar.height }
                 menuButton: Component {
                     ReaderMenuButton {
-                        overviewAvailable: ReaderMenu.overviewAvailable(readerState.continuousMode, screen.width, screen.height)
+                        overviewAvailable: readerState.overviewAvailable
                         onAction: id => screen.runMenuAction(id)
                     }
                 }
@@ -222,6 +240,8 @@ Item {
                 controller: readerState.controller
                 jumpToPage: page => readerState.jumpToPage(page)
                 pagerPosition: readerState.pagerPosition
+                // The settled page's division and sajda cue.
+                cue: readerState.pageCue
                 // The header of the page the ticker points at (ReaderTickerPreview).
                 pageChrome: readerState.tickerPreview.chrome
                 // Hidden bars take the ticker's panel and cue with them.

@@ -15,7 +15,8 @@ import Qirfa.QuranShell.Commands
 // hides the bars, so each page shows its own chrome; SQ_GALLERY_RETURN_CARD=1 offers the
 // return card (as "reader_return_card" does) after a jump away; SQ_GALLERY_ZOOM zooms
 // the page in view by that factor about its centre once it has settled; SQ_GALLERY_SELECT
-// selects an ayah ("2:255") or some of its words ("2:255@3-5") with the tray open.
+// selects an ayah ("2:255") or some of its words ("2:255@3-5") with the tray open;
+// SQ_GALLERY_OVERVIEW=1 opens the overview of page cards, and a fraction (0.5) holds it there.
 ApplicationWindow {
     id: window
     width: 900
@@ -77,7 +78,15 @@ ApplicationWindow {
                 tour.start()
             if (parseFloat(ReaderGallery.testEnvironment("SQ_GALLERY_ZOOM")) > 0)
                 zoomIn.start()
+            if (parseFloat(ReaderGallery.testEnvironment("SQ_GALLERY_OVERVIEW")) > 0)
+                overviewHold.start()
         }
+    }
+    // Once the page has laid out, so that its card's shift is measured.
+    Timer {
+        id: overviewHold
+        interval: 900
+        onTriggered: reader.state.overview.holdAt(parseFloat(ReaderGallery.testEnvironment("SQ_GALLERY_OVERVIEW")))
     }
     Timer {
         id: zoomIn

@@ -4,13 +4,16 @@ import Qirfa.Quran.Reader
 // The horizontal pager of the reader, right to left (page 1 on the right, the next page to
 // its left): 602 single pages, or 301 leaves of two pages in a spread. It carries out the
 // moves its ReaderPageController asks for and reports back where it is, when the user's
-// swipe has come to rest, and when a scroll starts and ends.
+// swipe has come to rest, and when a scroll starts and ends. In the overview it shrinks about
+// its centre (ReaderOverviewState) and shows its neighbours beside it, each leaf a little
+// smaller and a single page moved toward its binding, with its card's edges.
 ListView {
     id: pager
 
     required property MushafReaderScreenState screen
     property bool spread: false
     readonly property ReaderPageController pagerController: spread ? screen.spreadController : screen.pageController
+    readonly property ReaderOverviewState overview: screen.overview
     // The fractional index under the view: the item at its centre and how far it has moved.
     readonly property double position: positionAt(contentX)
     property size window: Qt.size(width, height)
@@ -25,25 +28,71 @@ ListView {
     flickDeceleration: 4000
     maximumFlickVelocity: 6000
     interactive: screen.swipeEnabled
-    clip: true
+    // The reader's layout clips it: in the overview its neighbours show beyond its own edges,
+    // as far as the shrunk stage leaves room for them (at rest the list culls them).
+    clip: false
+    displayMarginBeginning: overview.t > 0 ? overview.neighbourReach(width) : 0
+    displayMarginEnd: displayMarginBeginning
+    transform: [
+        Scale {
+            origin.x: pager.width / 2
+            origin.y: pager.height / 2
+            xScale: pager.overview.stageScale
+            yScale: pager.overview.stageScale
+        },
+        Translate { y: pager.overview.stageLift }
+    ]
     reuseItems: false
     // The neighbours are built before they slide in.
     cacheBuffer: screen.warmNeighbours ? Math.max(0, width * 1.01) : 0
     highlightRangeMode: ListView.NoHighlightRange
 
-    delegate: Loader {
+    delegate: Item {
+        id: slot
         required property int index
         width: pager.width
         height: pager.height
-        // Without the warm-up only the leaves under the view are built (an item that merely
-        // touches the view's edge is created by the list all the same).
-        active: pager.screen.warmNeighbours || Math.abs(index - pager.position) < 1
-        sourceComponent: pager.spread ? spreadLeaf : singleLeaf
+        // In the overview each leaf shrinks about its centre, and a single page moves toward
+        // its binding (odd pages left, even ones right) to meet the page it faces.
+        transform: [
+            Scale {
+                origin.x: slot.width / 2
+                origin.y: slot.height / 2
+                xScale: pager.overview.leafScale
+                yScale: pager.overview.leafScale
+            },
+            Translate { x: pager.spread ? 0 : (slot.index % 2 === 0 ? -1 : 1) * pager.overview.leafShift }
+        ]
+
+        // A single page's card edges; a spread draws those of its two pages itself.
+        OverviewPageCard {
+            anchors.fill: leafLoader
+            anchors.margins: -bleed
+            leaf: pager.spread ? null : leafLoader.item
+            overview: pager.overview
+            part: OverviewCardPainter.Back
+        }
+        Loader {
+            id: leafLoader
+            anchors.fill: parent
+            // Without the warm-up only the leaves under the view are built (an item that merely
+            // touches the view's edge is created by the list all the same), and in the overview
+            // the cards beside it.
+            active: pager.screen.warmNeighbours || Math.abs(slot.index - pager.position) < 1 || pager.overview.t > 0
+            sourceComponent: pager.spread ? spreadLeaf : singleLeaf
+        }
+        OverviewPageCard {
+            anchors.fill: leafLoader
+            anchors.margins: -bleed
+            leaf: pager.spread ? null : leafLoader.item
+            overview: pager.overview
+            part: OverviewCardPainter.Front
+        }
 
         Component {
             id: singleLeaf
             MushafPageLeaf {
-                page: index + 1
+                page: slot.index + 1
                 screen: pager.screen
                 window: pager.window
             }
@@ -51,7 +100,7 @@ ListView {
         Component {
             id: spreadLeaf
             ReaderSpreadLeaf {
-                leaf: index
+                leaf: slot.index
                 screen: pager.screen
                 window: pager.window
             }

@@ -4,7 +4,8 @@ import Qirfa.Quran.PageView
 import Qirfa.Quran.Reader
 
 // One leaf of the spread: page 2L + 2 on the left and 2L + 1 on the right, whatever the
-// text direction, in one zoom viewer so both pages zoom together.
+// text direction, in one zoom viewer so both pages zoom together. In the overview each page
+// has its card's edges, open at the spine they share.
 Item {
     id: root
     required property int leaf
@@ -40,7 +41,20 @@ Item {
             margin: Math.max(72, 0.18 * Math.min(root.width, root.height))
             Item {
                 anchors.fill: parent
+                // The two pages' cards, behind and over them.
+                Repeater {
+                    model: [leftPage, rightPage]
+                    delegate: OverviewPageCard {
+                        required property Item modelData
+                        anchors.fill: modelData
+                        anchors.margins: -bleed
+                        leaf: modelData.visible ? modelData : null
+                        overview: root.screen.overview
+                        part: OverviewCardPainter.Back
+                    }
+                }
                 MushafPageLeaf {
+                    id: leftPage
                     x: 0
                     width: parent.width / 2
                     height: parent.height
@@ -52,6 +66,7 @@ Item {
                     spreadTraySize: Qt.size(root.width, root.height)
                 }
                 MushafPageLeaf {
+                    id: rightPage
                     x: parent.width / 2
                     width: parent.width / 2
                     height: parent.height
@@ -61,6 +76,17 @@ Item {
                     window: root.window
                     spreadTraySize: Qt.size(root.width, root.height)
                     spreadTrayOrigin: Qt.point(root.width / 2, 0)
+                }
+                Repeater {
+                    model: [leftPage, rightPage]
+                    delegate: OverviewPageCard {
+                        required property Item modelData
+                        anchors.fill: modelData
+                        anchors.margins: -bleed
+                        leaf: modelData.visible ? modelData : null
+                        overview: root.screen.overview
+                        part: OverviewCardPainter.Front
+                    }
                 }
             }
         }

@@ -6,17 +6,7 @@
 
 #include <algorithm>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace sq {
-
-namespace {
-
-bool g_awake = false;
-
-} // namespace
 
 ReflowPrefs& ReflowPrefs::instance()
 {
@@ -53,22 +43,6 @@ SdqFullPageArt& SdqFullPageArt::instance()
 {
     static SdqFullPageArt* art = new SdqFullPageArt;
     return *art;
-}
-
-bool DisplayKeepAwake::set(bool awake)
-{
-#ifdef Q_OS_WIN
-    const EXECUTION_STATE state = awake ? (ES_CONTINUOUS | ES_DISPLAY_REQUIRED) : ES_CONTINUOUS;
-    if (SetThreadExecutionState(state) == 0)
-        return false;
-#endif
-    g_awake = awake;
-    return true;
-}
-
-bool DisplayKeepAwake::isAwake()
-{
-    return g_awake;
 }
 
 } // namespace sq

@@ -87,12 +87,4 @@ private:
     int m_warmCalls = 0;
 };
 
-// Keeps the display awake while the reader wants it (Windows); elsewhere it only remembers.
-class DisplayKeepAwake
-{
-public:
-    static bool set(bool awake);
-    static bool isAwake();
-};
-
 } // namespace sq

@@ -1,0 +1,100 @@
+#pragma once
+
+// The edges of a page card in the reader's overview, drawn behind the page (its shadow) and
+// over it (the edge shade and spine line at the binding, and a border open on the binding
+// side), so that each page reads as a card on the dimmed ground. The item extends `bleed`
+// beyond the leaf it covers on every side, room for the shadow's blur; the card rectangle is
+// given in the leaf's coordinates.
+
+#include <QtCore/QRectF>
+#include <QtGui/QColor>
+#include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickPaintedItem>
+
+#include <optional>
+
+class QPainter;
+
+namespace sq {
+
+// The colours a part of a card draws (its back or its front), each none when the part has none.
+struct OverviewCardStyle
+{
+    std::optional<QColor> shadow;
+    std::optional<QColor> border;
+    std::optional<QColor> edgeShade;
+    std::optional<QColor> spine;
+    bool operator==(const OverviewCardStyle&) const = default;
+};
+
+class OverviewCardPainter : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Part part READ part WRITE setPart NOTIFY changed)
+    Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY changed)
+    Q_PROPERTY(QRectF cardRect READ cardRect WRITE setCardRect NOTIFY changed)
+    Q_PROPERTY(bool odd READ odd WRITE setOdd NOTIFY changed)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
+    Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY changed)
+    Q_PROPERTY(double bleed READ bleed CONSTANT)
+
+public:
+    // Back: the shadow, behind the page. Front: edge shade, spine line and border, over it.
+    enum class Part { Back, Front };
+    Q_ENUM(Part)
+
+    static constexpr double kBleed = 96;
+    static constexpr double kShadowSigma = 30;
+    static constexpr double kShadowDrop = 4;
+
+    // The back's shadow is black at 32 % on a dark palette, 10 % on a light one; the front's
+    // border is the accent, its edge shade black at 28 % or 7 %, and its spine line the accent
+    // at 50 % on odd (right-hand) pages only.
+    static OverviewCardStyle styleFor(Part part, bool dark, const QColor& accent, bool odd);
+    // Paints a card of rectangle r (the painter's coordinates) at progress t: every colour's
+    // opacity is multiplied by t, nothing at t ≤ 0. The binding (spine) edge is r's left on an
+    // odd page, its right on an even one.
+    static void paintCard(QPainter* painter, const QRectF& r, double t, bool odd, const OverviewCardStyle& style);
+
+    explicit OverviewCardPainter(QQuickItem* parent = nullptr);
+
+    Part part() const { return m_part; }
+    void setPart(Part part) { set(m_part, part); }
+    double progress() const { return m_progress; }
+    void setProgress(double progress) { set(m_progress, progress); }
+    QRectF cardRect() const { return m_cardRect; }
+    void setCardRect(const QRectF& rect) { set(m_cardRect, rect); }
+    bool odd() const { return m_odd; }
+    void setOdd(bool odd) { set(m_odd, odd); }
+    bool dark() const { return m_dark; }
+    void setDark(bool dark) { set(m_dark, dark); }
+    QColor accent() const { return m_accent; }
+    void setAccent(const QColor& accent) { set(m_accent, accent); }
+    double bleed() const { return kBleed; }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void changed();
+
+private:
+    template <typename T>
+    void set(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit changed();
+        update();
+    }
+
+    Part m_part = Part::Back;
+    double m_progress = 1;
+    QRectF m_cardRect;
+    bool m_odd = true;
+    bool m_dark = false;
+    QColor m_accent = QColor(0xB8, 0x91, 0x2F);
+};
+
+} // namespace sq
