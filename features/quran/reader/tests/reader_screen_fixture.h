@@ -15,6 +15,7 @@
 #include "features/quran/page_view/tests/manual_ticks.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_page_art.h"
+#include "features/quran/reader/stand_ins/khatma_plan_service.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 
 #include <QtCore/QPointer>
@@ -98,6 +99,9 @@ struct Reader
     std::unique_ptr<QuranController> controller;
     ManualTicks* ticks = new ManualTicks;
     MushafZoomGlide glide{std::unique_ptr<MushafTickSource>(ticks)};
+    // The overview's frames, and every switch of the display's keep-awake.
+    ManualTicks overviewTicks;
+    QList<bool> keepAwakeSwitches;
     std::unique_ptr<MushafReaderScreenState> screen;
 
     explicit Reader(int page = 1)
@@ -113,6 +117,8 @@ struct Reader
         ports.clock = &clock;
         ports.frames = frames.get();
         ports.zoomGlide = &glide;
+        ports.overviewTicks = &overviewTicks;
+        ports.keepAwake = [this](bool on) { keepAwakeSwitches << on; };
         screen = std::make_unique<MushafReaderScreenState>(ports);
     }
     ~Reader()
@@ -135,6 +141,7 @@ inline void installReaderScreenServices()
     QuranNotesRepository::installSharedForTesting(std::make_unique<QuranNotesRepository>(QStringLiteral(":memory:")));
     ReadingStatsRepository::installForTesting(std::make_unique<ReadingStatsRepository>(QStringLiteral(":memory:")));
     AppOrientation::resetForTesting();
+    KhatmaPlanService::instance().resetForTesting();
 }
 
 inline void removeReaderScreenServices()
