@@ -15,7 +15,10 @@
 // springs the page up (and back on the dismissal), beside the drag frame as its anchor.
 // And in a 1000 × 560 window (the landscape scroll of a single page), a trace of 10 side fits (an ayah
 // selected with its tray, the page springing beside it, then closed) and a trace of scrolling
-// the page 12 px a frame, each beside the drag frame as its anchor.
+// the page 12 px a frame, each beside the drag frame as its anchor. And in a 1600 × 1000 window
+// (two-page spreads), a trace of 10 openings and closings of the overview (the stage shrinking
+// to its cards with the neighbours built beside it, and back), beside 20 leaf turns of the same
+// spreads as its anchor.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
@@ -310,12 +313,17 @@ void BM_TickerScrubTrace(benchmark::State& state)
 }
 
 // Frame times from one swapped frame to the next over 20 leaf turns, a turn every 250 ms with
-// frames asked for in between; the bars hidden (each leaf's chrome on screen) or shown.
-void turnsTrace(benchmark::State& state, bool barsHidden)
+// frames asked for in between; the bars hidden (each leaf's chrome on screen) or shown; in the
+// default window or a wider one (spreads).
+void turnsTrace(benchmark::State& state, bool barsHidden, QSize window = QSize())
 {
     Reader reader(true);
     if (!ready(state, reader))
         return;
+    if (!window.isEmpty()) {
+        reader.window->resize(window);
+        spin(500);
+    }
     reader.open(120);
     if (barsHidden)
         reader.state->hideControls();
@@ -336,6 +344,40 @@ void turnsTrace(benchmark::State& state, bool barsHidden)
 
 void BM_TurnsTraceBarsHidden(benchmark::State& state) { turnsTrace(state, true); }
 void BM_TurnsTraceBarsShown(benchmark::State& state) { turnsTrace(state, false); }
+void BM_SpreadTurnsTrace(benchmark::State& state) { turnsTrace(state, false, QSize(1600, 1000)); }
+
+// Frame times over 10 openings of the overview on a spread and its closings (each 400 ms), with
+// frames asked for for 600 ms after each.
+void BM_OverviewOpenTrace(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!ready(state, reader))
+        return;
+    reader.window->resize(1600, 1000);
+    spin(500);
+    reader.open(120);
+    spin(1200);
+    if (!reader.state->spreadMode() || !reader.state->overviewAvailable()) {
+        state.SkipWithError("the window shows no spread with an overview");
+        return;
+    }
+    FrameTrace trace(reader);
+    int opened = 0;
+    for (auto _ : state) {
+        trace.reset();
+        for (int open = 0; open < 10; ++open) {
+            reader.state->setOverview(true);
+            trace.framesFor(600);
+            if (reader.state->overview()->t() == 1)
+                ++opened;
+            reader.state->setOverview(false);
+            trace.framesFor(600);
+        }
+        trace.report(state);
+    }
+    // The openings that had come to rest at t = 1.
+    state.counters["opened"] = opened;
+}
 
 // Frame times over 10 fades of the bars out and back in over a page (each 160 ms, with the
 // bars sliding and the page chrome shown at rest hidden), frames asked for for 400 ms after
@@ -521,6 +563,9 @@ BENCHMARK(BM_BarsFadeTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_RoomSpringTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LandscapeSideFitTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LandscapeScrollTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// The real time is the trace's median frame time.
+BENCHMARK(BM_SpreadTurnsTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OverviewOpenTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -537,6 +582,7 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_RoomSpringTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_LandscapeSideFitTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_LandscapeScrollTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_OverviewOpenTrace/iterations:1/manual_time", "BM_SpreadTurnsTrace/iterations:1/manual_time");
     benchmark::Shutdown();
     return 0;
 }
