@@ -347,7 +347,8 @@ void BM_TurnsTraceBarsShown(benchmark::State& state) { turnsTrace(state, false);
 void BM_SpreadTurnsTrace(benchmark::State& state) { turnsTrace(state, false, QSize(1600, 1000)); }
 
 // Frame times over 10 openings of the overview on a spread and its closings (each 400 ms), with
-// frames asked for for 600 ms after each.
+// frames asked for while it moves. A window at rest swaps no frame, so the time between the end
+// of one move and the start of the next is not a frame.
 void BM_OverviewOpenTrace(benchmark::State& state)
 {
     Reader reader(true);
@@ -365,13 +366,19 @@ void BM_OverviewOpenTrace(benchmark::State& state)
     int opened = 0;
     for (auto _ : state) {
         trace.reset();
+        const auto move = [&](bool open) {
+            trace.sinceFrame.invalidate();
+            reader.state->setOverview(open);
+            QElapsedTimer moving;
+            moving.start();
+            while (reader.state->overview()->animating() && moving.elapsed() < 1000)
+                trace.frame();
+        };
         for (int open = 0; open < 10; ++open) {
-            reader.state->setOverview(true);
-            trace.framesFor(600);
+            move(true);
             if (reader.state->overview()->t() == 1)
                 ++opened;
-            reader.state->setOverview(false);
-            trace.framesFor(600);
+            move(false);
         }
         trace.report(state);
     }

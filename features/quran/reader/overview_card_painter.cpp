@@ -96,7 +96,7 @@ OverviewCardPainter::OverviewCardPainter(QQuickItem* parent)
 void OverviewCardPainter::paint(QPainter* painter)
 {
     try {
-        paintCard(painter, m_cardRect.translated(kBleed, kBleed), m_progress, m_odd,
+        paintCard(painter, m_cardRect.translated(bleed(), bleed()), m_progress, m_odd,
                   styleFor(m_part, m_dark, m_accent, m_odd));
     } catch (...) {
         // Paint code never throws on: a card without its edges is still a page.

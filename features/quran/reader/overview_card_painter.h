@@ -3,8 +3,8 @@
 // The edges of a page card in the reader's overview, drawn behind the page (its shadow) and
 // over it (the edge shade and spine line at the binding, and a border open on the binding
 // side), so that each page reads as a card on the dimmed ground. The item extends `bleed`
-// beyond the leaf it covers on every side, room for the shadow's blur; the card rectangle is
-// given in the leaf's coordinates.
+// beyond the leaf it covers on every side (room for the shadow's blur behind, for the border
+// over it); the card rectangle is given in the leaf's coordinates.
 
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
@@ -37,14 +37,16 @@ class OverviewCardPainter : public QQuickPaintedItem
     Q_PROPERTY(bool odd READ odd WRITE setOdd NOTIFY changed)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
     Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY changed)
-    Q_PROPERTY(double bleed READ bleed CONSTANT)
+    Q_PROPERTY(double bleed READ bleed NOTIFY changed)
 
 public:
     // Back: the shadow, behind the page. Front: edge shade, spine line and border, over it.
     enum class Part { Back, Front };
     Q_ENUM(Part)
 
-    static constexpr double kBleed = 96;
+    // Three sigmas of the blur and the shadow's drop; the border's stroke beyond the card.
+    static constexpr double kBackBleed = 96;
+    static constexpr double kFrontBleed = 4;
     static constexpr double kShadowSigma = 30;
     static constexpr double kShadowDrop = 4;
 
@@ -71,7 +73,7 @@ public:
     void setDark(bool dark) { set(m_dark, dark); }
     QColor accent() const { return m_accent; }
     void setAccent(const QColor& accent) { set(m_accent, accent); }
-    double bleed() const { return kBleed; }
+    double bleed() const { return m_part == Part::Back ? kBackBleed : kFrontBleed; }
 
     void paint(QPainter* painter) override;
 
