@@ -44,15 +44,18 @@ Item {
             SettingsController.setThemeMode("light")
         }
 
-        // The gallery opens with an ayah selected (SQ_GALLERY_SELECT); opening the overview
-        // closes its tray.
+        // The gallery opens with an ayah selected (SQ_GALLERY_SELECT), its tray on the page or
+        // over the spread; opening the overview closes it.
+        function trayShown(state) {
+            return state.selection.pageTrayOpen || state.trayHosts.spreadShown
+        }
         function openReader(component) {
             const gallery = createTemporaryObject(component, root)
             const reader = () => findByName(gallery.contentItem, "readerScreen")
             tryVerify(() => reader() !== null && reader().state.controller !== null, 60000)
             const state = reader().state
-            tryVerify(() => state.controller.currentPage !== 1, 60000)
-            wait(1500)
+            // A busy machine takes a while over the first gallery.
+            tryVerify(() => trayShown(state), 60000)
             return { gallery: gallery, reader: reader(), state: state }
         }
 
@@ -78,8 +81,8 @@ Item {
                 SettingsController.setThemeMode(theme)
                 wait(theme === "dark" ? 3000 : 0)
                 state.setOverview(true)
+                verify(!trayShown(state))
                 tryCompare(state.overview, "t", 1, 3000)
-                verify(!state.selection.pageTrayOpen)
                 shoot(opened, "reader_overview_" + data.tag + "_" + theme)
                 state.setOverview(false)
                 tryCompare(state.overview, "t", 0, 3000)
