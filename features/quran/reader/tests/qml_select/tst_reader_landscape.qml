@@ -108,6 +108,9 @@ Item {
             const leaf = leafWith(gallery, sel)
             sel.dismiss()
             screen.state.hideControls()
+            // The page springs back to the full width from a fit beside the tray (520 ms), and
+            // only then is its content as tall as the page and its strips.
+            tryCompare(leaf.landscape, "sideFit", 0, 5000)
             const view = findAll(leaf.view, "landscapeScroll", [])[0]
             verify(view !== undefined)
             verify(view.visible)
