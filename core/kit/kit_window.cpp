@@ -10,6 +10,16 @@ namespace {
 
 constexpr auto kLayerName = "sqKitLayer";
 
+// The window's top layer holds items but is never a pointer target itself: the popups'
+// overlay eats a wheel whose topmost item lies outside an open modal popup, so a full-window
+// layer above it would take the wheel from every sheet.
+class KitLayerItem : public QQuickItem
+{
+public:
+    using QQuickItem::QQuickItem;
+    bool contains(const QPointF&) const override { return false; }
+};
+
 } // namespace
 
 QQuickItem* KitWindow::nearestStack(QQuickItem* item)
@@ -47,7 +57,7 @@ QQuickItem* KitWindow::layer(QQuickItem* context)
         if (child->objectName() == QLatin1String(kLayerName))
             return child;
     }
-    auto* layer = new QQuickItem(root);
+    auto* layer = new KitLayerItem(root);
     layer->setObjectName(QLatin1String(kLayerName));
     // Above the popups' overlay (z 1000001), so a toast shows over an open sheet.
     layer->setZ(2000000);

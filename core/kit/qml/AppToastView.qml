@@ -10,6 +10,9 @@ Item {
     property ToastEntry entry: null
 
     anchors.fill: parent
+    // Only the card is the toast's own ground: elsewhere the window's items (an open sheet
+    // among them) keep the pointer, the wheel too.
+    containmentMask: card
     readonly property var place: KitRules.toastPlacement(width, height, 0, AppToast.bottomLift)
     readonly property bool dark: AppColors.isDark
     readonly property bool hasAction: entry ? entry.hasAction : false
@@ -34,6 +37,7 @@ Item {
 
     Item {
         id: band
+        containmentMask: card
         x: view.place.left
         width: view.width - view.place.left - view.place.right
         height: card.height

@@ -497,6 +497,31 @@ TestCase {
         tryVerify(() => toastViews().length === 0)
     }
 
+    // The toast layer lies above the popups' overlay, which eats a wheel whose topmost item
+    // lies outside an open modal popup: the layer and a toast away from its card must not
+    // count as that item, during the toast and after it.
+    function test_aToastLeavesTheWheelToAnOpenSheet() {
+        const s = openSheet(0.5, { snapSizes: [] })
+        const x = s.sheet.width / 2
+        const y = s.sheet.height - s.sheet.boxHeight + 60
+        AppToast.show(testCase, "أُضيفت إلى القائمة", { duration: 5000 })
+        tryVerify(() => toastViews().length === 1)
+        let before = s.sheet.currentSize
+        for (let i = 0; i < 12; ++i)
+            mouseWheel(s.sheet, x, y, 0, -120)
+        verify(s.sheet.currentSize > before, "the wheel reaches the sheet while the toast shows: " + s.sheet.currentSize)
+        AppToast.show(testCase, "قصير", { duration: 100 })
+        tryVerify(() => AppToast.current === null, 2000)
+        tryVerify(() => toastViews().length === 0)
+        // At its largest the sheet scrolls its list instead.
+        const list = s.sheet.flickable
+        const top = list.contentY
+        for (let i = 0; i < 3; ++i)
+            mouseWheel(s.sheet, x, s.sheet.height - s.sheet.boxHeight + 60, 0, -120)
+        compare(s.sheet.currentSize, 0.94)
+        verify(list.contentY > top, "and after it: " + list.contentY)
+    }
+
     function test_toastActionRunsOnce() {
         let undone = 0
         AppToast.show(testCase, "حُذفت العلامة", { actionLabel: "تراجع", onAction: () => undone++, duration: 5000 })
