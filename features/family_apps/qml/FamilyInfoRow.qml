@@ -26,6 +26,8 @@ Item {
         anchors.right: parent.right
         anchors.leftMargin: 16
         height: 0.6
+        // Drawn with coverage: a bare 0.6 line vanishes where it falls between pixel centres.
+        antialiasing: true
         color: AppColors.border
     }
 

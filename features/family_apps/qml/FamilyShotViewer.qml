@@ -22,6 +22,8 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    // Holds the keyboard while open: Escape closes it and the arrows page.
+    focus: true
     dim: false
     padding: 0
     closePolicy: Popup.CloseOnEscape
@@ -68,8 +70,10 @@ Popup {
             anchors.bottomMargin: 16
             anchors.left: parent.left
             anchors.right: parent.right
+            // The mirroring above lays it out right to left (an explicit RightToLeft would be
+            // mirrored back to left to right).
             orientation: ListView.Horizontal
-            layoutDirection: Qt.RightToLeft
+            focus: true
             snapMode: ListView.SnapOneItem
             highlightRangeMode: ListView.StrictlyEnforceRange
             highlightMoveDuration: 250

@@ -171,6 +171,26 @@ TestCase {
         tryVerify(() => screen.viewer === null)
     }
 
+    // Right to left like the strip and the dots: the next shot comes from the left, by a drag
+    // to the right or the left arrow key; Escape closes the viewer.
+    function test_viewerPagesRightToLeftAndClosesOnEscape() {
+        const screen = openScreen("adhkar")
+        screen.openViewer(0)
+        tryVerify(() => screen.viewer !== null && screen.viewer.opened)
+        const pager = screen.viewer.pager
+        compare(pager.effectiveLayoutDirection, Qt.RightToLeft)
+        tryVerify(() => pager.itemAtIndex(1) !== null)
+        verify(pager.itemAtIndex(1).x < pager.itemAtIndex(0).x, "the second shot lies to the left")
+        mouseDrag(pager, pager.width * 0.2, pager.height / 2, pager.width * 0.6, 0)
+        tryCompare(screen.viewer, "currentIndex", 1)
+        keyClick(Qt.Key_Left)
+        tryCompare(screen.viewer, "currentIndex", 2)
+        keyClick(Qt.Key_Right)
+        tryCompare(screen.viewer, "currentIndex", 1)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => screen.viewer === null)
+    }
+
     function test_undecodableShotIsFetchedAgain() {
         let screen = openScreen("tilawa")
         const shot = () => findAll(find(screen, "family-shots"), "family-shot-", []).find(s => s.objectName === "family-shot-0")
