@@ -68,7 +68,8 @@ KitModalRoute {
                 placeholderText: "اسم القائمة"
                 placeholderTextColor: AppColors.textSecondary
                 color: AppColors.textPrimary
-                horizontalAlignment: TextInput.AlignRight
+                // The start side, which the card's mirroring turns to the right.
+                horizontalAlignment: TextInput.AlignLeft
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 15
                 EnterKey.type: Qt.EnterKeyDone

@@ -144,6 +144,14 @@ TestCase {
         // Cancelled: nothing saved.
         mouseClick(child(body, "queueSave"))
         let dialog = nameDialog()
+        // The name is written from the right, placeholder and text alike.
+        const field = findChild(dialog.contentItem, "playlistNameField")
+        compare(field.effectiveHorizontalAlignment, TextInput.AlignRight)
+        field.text = "قائمتي"
+        compare(field.effectiveHorizontalAlignment, TextInput.AlignRight)
+        verify(field.positionToRectangle(field.length).x < field.positionToRectangle(0).x, "the text runs from the right edge")
+        verify(field.positionToRectangle(0).x > field.width / 2)
+        field.text = ""
         mouseClick(findChild(dialog.contentItem, "playlistNameCancel"))
         tryVerify(() => KitWindow.topRoute() !== dialog)
         // The closing dialog is modal until it has gone.
