@@ -1,7 +1,10 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Kit
+import Qirfa.App
 
-// The screen of a route whose own screen no room supplies yet: empty, with its name.
+// The screen of a route whose own screen no room supplies yet: empty, with its name, and a
+// way back (the back button, Escape) so it is never a dead end.
 Rectangle {
     id: root
 
@@ -9,6 +12,21 @@ Rectangle {
     property string screenName: ""
 
     color: AppColors.background
+    focus: true
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true
+        AppNavigator.pop()
+    }
+
+    GlassBackButton {
+        objectName: "routeBack"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        backAction: () => AppNavigator.pop()
+    }
 
     Column {
         anchors.centerIn: parent

@@ -96,7 +96,16 @@ TestCase {
         compare(stack.depth, 2)
         compare(stack.currentItem.routeName, "/quran/search")
         compare(AppNavigator.transitionOf("/quran/search").kind, "none")
-        verify(AppNavigator.pop())
+        // It is no dead end: its back button and Escape lead back.
+        const back = findChild(stack.currentItem, "routeBack")
+        verify(back && back.visible)
+        mouseClick(back)
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 1)
+        verify(AppNavigator.pushNamed("/quran/search"))
+        tryCompare(stack, "busy", false)
+        tryVerify(() => stack.currentItem.activeFocus)
+        keyClick(Qt.Key_Escape)
         tryCompare(stack, "busy", false)
         compare(stack.depth, 1)
 
