@@ -10,6 +10,17 @@
 
 namespace sq {
 
+namespace {
+
+// A control under the surface (the page chrome's bookmark, chips and plate) whose press it
+// took: the click is its own, neither a tap on the page nor the start of a hold.
+bool ownsItsClicks(const QQuickItem* item)
+{
+    return item && (item->inherits("QQuickMouseArea") || item->inherits("QQuickAbstractButton"));
+}
+
+} // namespace
+
 LeafGestureSurface::LeafGestureSurface(QQuickItem* parent)
     : QQuickItem(parent)
     , m_longPressMs(QGuiApplication::styleHints()->mousePressAndHoldInterval())
@@ -119,6 +130,9 @@ void LeafGestureSurface::longPressDue()
     m_timer.stop();
     if (!m_pressed || m_moved || m_pinching || m_overview || !m_leaf)
         return;
+    QQuickItem* grabber = window() ? window()->mouseGrabberItem() : nullptr;
+    if (grabber != this && isAncestorOf(grabber) && ownsItsClicks(grabber))
+        return;
     m_holding = true;
     // The hold keeps the pointer: neither the pager nor the zoom viewer takes the drag.
     if (window() && window()->mouseGrabberItem() != this)
@@ -160,13 +174,19 @@ bool LeafGestureSurface::handle(QMouseEvent* event)
 
 bool LeafGestureSurface::childMouseEventFilter(QQuickItem* item, QEvent* event)
 {
-    Q_UNUSED(item);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const bool holding = m_holding;
+        // A release on the control that took the press (only the grabber receives it) ends
+        // that control's click: the page sees no tap.
+        if (event->type() == QEvent::MouseButtonRelease && !holding && item != this && ownsItsClicks(item)) {
+            m_timer.stop();
+            m_pressed = false;
+            return false;
+        }
         handle(mouse);
         // While holding, the children see none of it; otherwise they go on as usual.
         return holding && event->type() != QEvent::MouseButtonPress;

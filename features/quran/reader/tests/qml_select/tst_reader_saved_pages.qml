@@ -115,6 +115,48 @@ Item {
             tryVerify(() => saved.pages.length === 0)
         }
 
+        function findAllByName(item, name, out) {
+            if (!item)
+                return out
+            if (item.objectName === name)
+                out.push(item)
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i)
+                findAllByName(kids[i], name, out)
+            return out
+        }
+
+        // A click on the page chrome's bookmark is the bookmark's own: the page is saved with
+        // its toast and the bars stay down (the click is no tap on the page).
+        function test_theChromesBookmarkTakesItsOwnClick() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const opened = openReader()
+            const state = opened.reader.state
+            const saved = state.pageBookmarks
+            state.hideControls()
+            tryCompare(opened.reader, "chromeFade", 0)
+            tryVerify(() => state.pageChromeVisible)
+            const page = state.controller.currentPage
+            let chrome = null
+            tryVerify(() => (chrome = findAllByName(opened.reader, "pageChrome", []).find(c => c.page === page && c.enabled && c.opacity === 1)) !== undefined)
+            const bookmark = chrome.startBookmark.visible ? chrome.startBookmark : chrome.endBookmark
+            verify(bookmark.visible)
+            const before = saved.pages.indexOf(page) >= 0
+            mouseClick(bookmark)
+            tryVerify(() => (saved.pages.indexOf(page) >= 0) !== before)
+            tryVerify(() => AppToast.current !== null
+                      && AppToast.current.message === (before ? "تم إزالة حفظ الصفحة" : "تم حفظ الصفحة"))
+            wait(300)
+            verify(!state.controlsVisible, "the bars stay down")
+            verify(state.pageChromeVisible)
+            // A second click undoes it, still without the bars.
+            mouseClick(bookmark)
+            tryVerify(() => (saved.pages.indexOf(page) >= 0) === before)
+            wait(300)
+            verify(!state.controlsVisible)
+        }
+
         // Dragging the ticker previews another page: its header reaches the open panel.
         function test_theTickerPreviewsAnotherPagesHeader() {
             if (!sampleAssets)
