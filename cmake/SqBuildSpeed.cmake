@@ -115,7 +115,8 @@ set(SQ_GROUPED_TEST_FOLDERS
     app/tests features/quran/tests features/quran/reader/tests features/quran/chrome/tests
     features/quran/printed/tests features/quran/tray/tests features/quran/share/tests
     data/bookmarks/tests data/reading_stats/tests features/quran/reading_stats/tests features/quran/index/tests features/quran/menu/tests features/quran/reader_settings/tests
-    features/quran/word_study/tests features/quran/tray_tools/tests features/family_apps/tests)
+    features/quran/word_study/tests features/quran/tray_tools/tests features/family_apps/tests
+    features/tasmee/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".
