@@ -3,7 +3,6 @@
 #include "core/async/clock.h"
 #include "core/registry/service_registry.h"
 #include "features/quran/controller/quran_controller.h"
-#include "core/prefs/preferences.h"
 #include "features/quran_audio/player/coarse_playback_state.h"
 #include "features/quran_audio/player/listening_hints.h"
 #include "features/quran_audio/player/listening_labels.h"
@@ -191,14 +190,7 @@ void BottomBarPlayerState::considerHints(const QuranAudioPlaybackState& s)
     if (!m_offersHints || s.ayahNumber == m_hintAyah)
         return;
     m_hintAyah = s.ayahNumber;
-    if (LongAyahSeekHint::shownThisRun() || !s.ayahNumber || s.status != QuranPlaybackStatus::playing)
-        return;
-    const std::optional<AudioDuration> heard = LongAyahSeekHint::heardAyahLength(*m_service);
-    if (!heard || heard->count() <= LongAyahSeekHint::kLongAyahUs)
-        return;
-    const QFuture<PreferenceStore*> ready = Preferences::ready();
-    PreferenceStore* store = ready.isFinished() && ready.resultCount() > 0 ? ready.result() : nullptr;
-    if (LongAyahSeekHint::consider(s, heard, store))
+    if (LongAyahSeekHint::due(*m_service, s))
         emit toastRequested(LongAyahSeekHint::text(), QStringLiteral("nextAyah"));
 }
 

@@ -2,7 +2,12 @@
 
 #include "core/async/co_future.h"
 #include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "features/quran_audio/downloads/quran_audio_download_controller.h"
+#include "features/quran_audio/player/listening_labels.h"
 #include "packages/quran_audio/quran_audio_service.h"
+
+#include <QtCore/QPointer>
 
 namespace sq {
 
@@ -27,6 +32,15 @@ CoFuture<void> leftoverOfferBody(std::function<QFuture<bool>()> confirm, std::fu
         co_await remove();
     else
         co_await keep();
+}
+
+CoFuture<void> deleteLeftoversThenSay(QPointer<QuranAudioDownloadController> controller, std::function<void()> deleted)
+{
+    if (!controller)
+        co_return;
+    co_await controller->deleteLeftoverRecordings();
+    if (deleted)
+        deleted();
 }
 
 } // namespace
@@ -63,6 +77,18 @@ bool LongAyahSeekHint::consider(const QuranAudioPlaybackState& state, std::optio
     return true;
 }
 
+bool LongAyahSeekHint::due(const QuranAudioService& service, const QuranAudioPlaybackState& state)
+{
+    if (longAyahHintFlag || !state.ayahNumber || state.status != QuranPlaybackStatus::playing)
+        return false;
+    const std::optional<AudioDuration> heard = heardAyahLength(service);
+    if (!heard || heard->count() <= kLongAyahUs)
+        return false;
+    const QFuture<PreferenceStore*> ready = Preferences::ready();
+    PreferenceStore* store = ready.isFinished() && ready.resultCount() > 0 ? ready.result() : nullptr;
+    return consider(state, heard, store);
+}
+
 bool LongAyahSeekHint::shownThisRun()
 {
     return longAyahHintFlag;
@@ -85,6 +111,25 @@ QFuture<void> LeftoverRecordingsOffer::run(std::function<QFuture<bool>()> confir
         return doneFuture();
     leftoverOfferFlag = true;
     return leftoverOfferBody(std::move(confirm), std::move(remove), std::move(keep)).future();
+}
+
+QFuture<void> maybeOfferLeftoverRecordingsCleanup(
+    QuranAudioDownloadController* controller,
+    std::function<QFuture<bool>(const QString& megabytes, const QString& reciter)> confirm,
+    std::function<void()> deleted)
+{
+    if (LeftoverRecordingsOffer::open() || !controller || !controller->leftoverOffer() || !confirm)
+        return doneFuture();
+    const LeftoverRecordings offer = *controller->leftoverOffer();
+    QPointer<QuranAudioDownloadController> held(controller);
+    return LeftoverRecordingsOffer::run(
+        [confirm = std::move(confirm), offer] { return confirm(readerMegabytes(offer.bytes), offer.label); },
+        [held, deleted = std::move(deleted)] { return deleteLeftoversThenSay(held, deleted).future(); },
+        [held] {
+            if (held)
+                held->keepLeftoverRecordings();
+            return doneFuture();
+        });
 }
 
 } // namespace sq

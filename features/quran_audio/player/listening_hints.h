@@ -15,6 +15,7 @@
 namespace sq {
 
 class PreferenceStore;
+class QuranAudioDownloadController;
 class QuranAudioService;
 
 class LongAyahSeekHint
@@ -29,6 +30,9 @@ public:
     // flag is set, nothing more is measured for the run. Without a store: silent for the run.
     static bool consider(const QuranAudioPlaybackState& state, std::optional<AudioDuration> heard,
                          PreferenceStore* store);
+    // What the reader asks each time the recited ayah changes: the heard ayah's length from
+    // the service's timings and the preference store, if ready (consider).
+    static bool due(const QuranAudioService& service, const QuranAudioPlaybackState& state);
     static bool shownThisRun();
     static void resetForTesting();
 };
@@ -43,6 +47,16 @@ public:
     // step reaches the caller.
     static QFuture<void> run(std::function<QFuture<bool>()> confirm, std::function<QFuture<void>()> remove,
                              std::function<QFuture<void>()> keep);
+    static QString deletedText() { return QStringLiteral("حُذفت التسجيلات القديمة"); }
 };
+
+// The offer the reader makes of the controller's leftover recordings: nothing while an offer
+// is open, without a controller or without leftovers; else `confirm` asks with their size in
+// megabytes and the voice's label, "حذف" deletes them and then runs `deleted` (the toast of
+// deletedText), any other answer keeps them (both remember the folder as asked).
+QFuture<void> maybeOfferLeftoverRecordingsCleanup(
+    QuranAudioDownloadController* controller,
+    std::function<QFuture<bool>(const QString& megabytes, const QString& reciter)> confirm,
+    std::function<void()> deleted);
 
 } // namespace sq

@@ -8,6 +8,7 @@
 #include "core/prefs/preference_store.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
+#include "features/quran_audio/player/listening_hints.h"
 #include "features/quran_audio/tests/download_test_support.h"
 #include "packages/quran_audio/quran_audio_catalog.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
@@ -16,6 +17,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QPromise>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -292,6 +294,48 @@ private slots:
             putFile(folderOf(kTwinPlain) + QStringLiteral("/002.mp3"), surahBytes(2)); // downloaded again
         QVERIFY(settledWithin(m_controller->findLeftoverRecordings()));
         QVERIFY(!m_controller->leftoverOffer());
+    }
+
+    // The reader's offer: it asks with the size in megabytes and the voice's label, deletes or
+    // keeps by the answer, never asks twice at once, and asks nothing without leftovers.
+    void theReadersOfferAsksThenDeletesOrKeeps_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("delete") << true;
+        QTest::newRow("keep") << false;
+    }
+    void theReadersOfferAsksThenDeletesOrKeeps()
+    {
+        QFETCH(bool, remove);
+        putTwins();
+        m_prefs.setString(QStringLiteral("quran_reciter_id"), kTwinTimed);
+        serveCatalogues(false, false);
+        startController();
+        QTRY_VERIFY(m_controller->leftoverOffer());
+        QStringList asked;
+        int deleted = 0;
+        auto answer = std::make_shared<QPromise<bool>>();
+        answer->start();
+        const auto confirm = [&asked, answer](const QString& megabytes, const QString& reciter) {
+            asked << megabytes + u' ' + reciter;
+            return answer->future();
+        };
+        QFuture<void> offer = maybeOfferLeftoverRecordingsCleanup(m_controller.get(), confirm, [&deleted] { ++deleted; });
+        QCOMPARE(asked, QStringList{QStringLiteral("1 ") + kTwinName});
+        // Open: a second offer asks nothing.
+        QVERIFY(settledWithin(maybeOfferLeftoverRecordingsCleanup(m_controller.get(), confirm, {})));
+        QCOMPARE(asked.size(), 1);
+        answer->addResult(remove);
+        answer->finish();
+        QVERIFY(settledWithin(offer));
+        QCOMPARE(deleted, remove ? 1 : 0);
+        QVERIFY(!m_controller->leftoverOffer());
+        QCOMPARE(QFileInfo::exists(folderOf(kTwinPlain)), !remove);
+        QVERIFY(!LeftoverRecordingsOffer::open());
+        // Nothing left: nothing asked; nor without a controller.
+        QVERIFY(settledWithin(maybeOfferLeftoverRecordingsCleanup(m_controller.get(), confirm, {})));
+        QVERIFY(settledWithin(maybeOfferLeftoverRecordingsCleanup(nullptr, confirm, {})));
+        QCOMPARE(asked.size(), 1);
     }
 
     // The selected voice's folder is never offered, and an offer made before the user chose

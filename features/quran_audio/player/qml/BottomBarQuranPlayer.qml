@@ -13,6 +13,8 @@ Item {
     property int readerSurah: 0
     property string readerSurahName: ""
     property var stepHandler: undefined
+    // The host's play action (the reader's play of its page's surah); none: the player's own.
+    property var playHandler: undefined
     property Item trailing: null
     readonly property alias state: playerState
 
@@ -31,6 +33,7 @@ Item {
         readerSurah: host.readerSurah
         readerSurahName: host.readerSurahName
         stepHandler: host.stepHandler
+        playHandler: host.playHandler
         onArmedChanged: if (host.armed !== armed) host.armed = armed
         onExpandedChanged: if (host.expanded !== expanded) host.expanded = expanded
         onSetupRequested: host.setupRequested()
