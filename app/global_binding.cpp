@@ -18,6 +18,7 @@
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/quran/controller/quran_controller.h"
+#include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran_shell/shell_navigation.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
@@ -121,6 +122,8 @@ void GlobalBinding::dependencies()
         },
         [] { return AppNavigator::instance()->popToFirst(); },
     });
+    // The reader's start-up offers wait while another route stands over the shell.
+    ReaderRoute::setShellOnTop([] { return AppNavigator::instance()->depth() <= 1; });
     PlaylistNavigation::setPusher([](QQmlComponent* screen, const QVariantMap& properties) {
         return AppNavigator::instance()->pushScreen(screen, properties);
     });

@@ -5,7 +5,6 @@
 
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
-#include "core/async/when_finished.h"
 #include "core/guide/guide_service.h"
 #include "core/kit/app_toast.h"
 #include "core/platform/haptics.h"
@@ -15,6 +14,7 @@
 #include "features/quran/chrome/reader_chrome_metrics.h"
 #include "features/quran/chrome/reader_fold.h"
 #include "features/quran/overlays/ayah_ink_lines.h"
+#include "features/quran/reader/reader_recitation_follower.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
 #include <algorithm>
@@ -29,12 +29,6 @@ std::optional<QuranPlaybackStatus> registeredPlaybackStatus()
     if (auto* audio = ServiceRegistry::global().tryFind<QuranAudioService>())
         return audio->currentState().status;
     return std::nullopt;
-}
-
-bool playbackEnded(QuranPlaybackStatus status)
-{
-    return status == QuranPlaybackStatus::idle || status == QuranPlaybackStatus::completed
-        || status == QuranPlaybackStatus::error;
 }
 
 } // namespace
@@ -52,7 +46,7 @@ ReaderBarsControl* MushafReaderScreenState::makeBars()
         return !s || s->readerAutoHideControls();
     };
     p.tourRunning = [] { return !GuideService::instance().running().isEmpty(); };
-    p.recitationRunning = [this] { return m_recitationRunning; };
+    p.recitationRunning = [this] { return m_follower && m_follower->audioActive(); };
     p.overviewOpen = [this] { return overviewOpen(); };
     p.continuousInEffect = [this] { return effectiveContinuousScroll(); };
     p.pauseContinuousSync = [this] { scheduleContinuousSyncResume(); };
@@ -246,54 +240,6 @@ void MushafReaderScreenState::setTickerOpen(bool open)
     emit scaffoldChanged();
 }
 
-void MushafReaderScreenState::followPlayback()
-{
-    auto* audio = ServiceRegistry::global().tryFind<QuranAudioService>();
-    if (!audio)
-        return;
-    const auto follow = [this, audio] {
-        if (!mounted())
-            return;
-        const QuranAudioPlaybackState& state = audio->currentState();
-        const bool running = state.status == QuranPlaybackStatus::playing || state.status == QuranPlaybackStatus::buffering;
-        if (running != m_recitationRunning) {
-            m_recitationRunning = running;
-            if (running)
-                m_bars->cancelAutoHide();
-            else if (controlsVisible())
-                startAutoHideTimer();
-        }
-        if (playbackEnded(state.status)) {
-            m_recitedAyah.reset();
-            m_recitedRegion.reset();
-            m_bars->recitationEnded();
-            return;
-        }
-        if (state.status != QuranPlaybackStatus::playing || !state.surahNumber || !state.ayahNumber)
-            return;
-        const std::pair<int, int> ayah{*state.surahNumber, *state.ayahNumber};
-        if (m_recitedAyah == ayah) {
-            m_bars->evaluateRecitationAutoHide();
-            return;
-        }
-        m_recitedAyah = ayah;
-        m_recitedRegion.reset();
-        whenFinished(this, m_ctrl->ayahRegion(ayah.first, ayah.second),
-                     [ayah](MushafReaderScreenState& self, QFuture<std::optional<LibyanAyahRegion>> done) {
-                         if (!self.mounted() || self.m_recitedAyah != ayah)
-                             return;
-                         try {
-                             self.m_recitedRegion = done.resultCount() ? done.result() : std::nullopt;
-                         } catch (...) {
-                             self.m_recitedRegion.reset();
-                         }
-                         self.m_bars->evaluateRecitationAutoHide();
-                     });
-    };
-    m_subscriptions << connect(audio, &QuranAudioService::stateChanged, this, follow);
-    follow();
-}
-
 bool MushafReaderScreenState::recitationRuleApplies() const
 {
     const std::optional<QuranPlaybackStatus> status = m_ports.playbackStatus ? m_ports.playbackStatus() : std::nullopt;
@@ -316,9 +262,10 @@ void MushafReaderScreenState::noteImageRect(int page, QRectF rect)
 std::optional<double> MushafReaderScreenState::recitedAyahBottom() const
 {
     const int page = currentPage();
-    if (!m_recitedRegion || !m_imageRects.contains(page))
+    const std::optional<LibyanAyahRegion>& recited = m_follower->recitedRegion();
+    if (!recited || !m_imageRects.contains(page))
         return std::nullopt;
-    const QList<QRectF> lines = mergedInkLineRectsForLibyanAyah(*m_recitedRegion, m_imageRects.value(page), page);
+    const QList<QRectF> lines = mergedInkLineRectsForLibyanAyah(*recited, m_imageRects.value(page), page);
     if (lines.isEmpty())
         return std::nullopt;
     double bottom = lines.first().bottom();

@@ -21,6 +21,8 @@
 #include "features/quran/chrome/reader_overview.h"
 #include "features/quran/page_view/mushaf_zoom_viewer.h"
 #include "features/quran/reader/reader_page_art.h"
+#include "features/quran/reader/reader_recitation_audio.h"
+#include "features/quran/reader/reader_recitation_follower.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 #include "packages/quran_audio/quran_audio_service.h"
@@ -80,9 +82,11 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     // The marks of the shared notes store (an empty map when it cannot be read).
     selection.loadMarks = [] { return QuranNotesRepository::shared().getMarkIndex(); };
     selection.markPageBookmarked = [this](int page) { return m_pageBookmarks->markPageBookmarked(page); };
+    selection.startTasmeeForAyah = [this](int surah, int ayah) { m_recitation->startTasmeeForAyah(surah, ayah); };
     m_selection = new ReaderSelection(std::move(selection), this);
     m_trayWalk = new ReaderTrayWalk(trayWalkPorts(), this);
     m_trayHosts = new ReaderTrayHosts(m_selection, trayHostPorts(), this);
+    composeRecitation();
     connect(m_selection, &ReaderSelection::pageTrayOpenChanged, this, &MushafReaderScreenState::onPageTrayOpen);
     connect(m_selection, &ReaderSelection::trayCloseRequestsChanged, this,
             &MushafReaderScreenState::trayCloseRequestsChanged);
@@ -154,17 +158,18 @@ void MushafReaderScreenState::start()
         GuideService::instance().setRequested(QString());
         showGuide(false);
     });
-    // 5. The first-run guide check and the resume offer (its screen comes later).
+    // 5. The first-run guide check, the resume offer and the leftover-recordings offer.
     m_guideTimer = m_clock.singleShot(kGuideCheckMs, this, [this] { showGuide(true); });
-    m_resumeOfferTimer = m_clock.singleShot(kResumeOfferMs, this, [] {});
+    m_recitationAudio->attach();
+    m_resumeOffers->start();
     // 6. The life cycle and keep-awake.
     startLifecycle();
     // 7. The reader controller (above), the fold, the cued page (the page open at the start
     // is never cued).
     bindReaderFold();
     m_pageCue->setLastCuedPage(m_ctrl->currentPage());
-    // 8. The recitation's running state and ayah, for the bars' rules.
-    followPlayback();
+    // 8. The recitation followed (its running state and ayah also drive the bars' rules).
+    m_follower->start();
     // 9. The start of the single pager, and the spread controller at once.
     m_pageCtrlStart = m_ctrl->currentPage() - 1;
     ensureSpreadController();
@@ -285,7 +290,7 @@ void MushafReaderScreenState::tearDown()
     if (m_zoomGlide)
         m_zoomGlide->dispose();
     // 8. The guide timers and registrations.
-    m_resumeOfferTimer.cancel();
+    m_resumeOffers->dispose();
     m_guideTimer.cancel();
     for (const GuideRemover& remove : m_guideRemovers)
         remove();
@@ -307,6 +312,7 @@ void MushafReaderScreenState::registerDesktopCommands()
     handlers.nextLeaf = [this] { anyTrayOpen() ? m_trayWalk->walkTray(1) : turnLeaf(1); };
     handlers.previousLeaf = [this] { anyTrayOpen() ? m_trayWalk->walkTray(-1) : turnLeaf(-1); };
     handlers.stepAyah = [this](int ayahs) { m_trayWalk->stepRecitation(ayahs); };
+    handlers.playCurrentSurah = [this] { return m_recitation->playCurrentSurah(); };
     handlers.dismiss = [this] { return dismissTopmost(); };
     handlers.zoomIn = [this] { zoomStep(kZoomInStep); };
     handlers.zoomOut = [this] { zoomStep(kZoomOutStep); };

@@ -20,6 +20,8 @@
 #include "features/quran/reader/reader_settled_page.h"
 #include "features/quran/reader/reader_layout_rules.h"
 #include "features/quran/reader/reader_page_controller.h"
+#include "features/quran/reader/reader_recitation_commands.h"
+#include "features/quran/reader/reader_resume_offers.h"
 #include "features/quran/reader/reader_selection.h"
 #include "features/quran/reader/reader_tray_hosts.h"
 #include "features/quran/reader/reader_tray_walk.h"
@@ -53,6 +55,8 @@ class ReaderPageArt;
 class SdqFullPageController;
 class SettingsController;
 class PageBookmarkStore;
+class ReaderRecitationAudio;
+class ReaderRecitationFollower;
 
 // The state of the reader screen: which layout is in force (single pages, two-page spreads
 // or the continuous scroll), the pager controllers, page turns by key, wheel, trackpad and
@@ -133,6 +137,10 @@ class MushafReaderScreenState : public QObject
     Q_PROPERTY(sq::ReaderSelection* selection READ selection CONSTANT)
     // The trays drawn over the spread and over the window (mushaf_reader_screen_trays.cpp).
     Q_PROPERTY(sq::ReaderTrayHosts* trayHosts READ trayHosts CONSTANT)
+    // The recitation commands (play, downloads, tasmee) and the two offers at start-up
+    // (mushaf_reader_screen_recitation.cpp).
+    Q_PROPERTY(sq::ReaderRecitationCommands* recitation READ recitation CONSTANT)
+    Q_PROPERTY(sq::ReaderResumeOffers* resumeOffers READ resumeOffers CONSTANT)
     // On: the neighbours of the page are precached and built ahead. Benchmarks of a cold
     // turn switch it off.
     Q_PROPERTY(bool warmNeighbours READ warmNeighbours WRITE setWarmNeighbours NOTIFY warmNeighboursChanged)
@@ -145,7 +153,6 @@ public:
     static constexpr qint64 kContinuousSyncHoldMs = 240;
     static constexpr qint64 kAutoHideMs = ReaderBarsControl::kAutoHideMs;
     static constexpr qint64 kGuideCheckMs = 1400;
-    static constexpr qint64 kResumeOfferMs = 2600;
     static constexpr qint64 kFullPageWarmMs = 1500;
     static constexpr int kChromeFadeMs = 160;
 
@@ -181,6 +188,8 @@ public:
         std::function<QFuture<void>(int page)> loadBaselines;
         // The reading plans' credit; empty: KhatmaPlanService.
         std::function<QFuture<void>(const QList<int>& pages, bool dwell)> creditPages;
+        // The recitation engine and downloads; null: the registered ones.
+        ReaderRecitationAudio* recitationAudio = nullptr;
     };
 
     explicit MushafReaderScreenState(QObject* parent = nullptr);
@@ -365,6 +374,9 @@ public:
     ReaderSelection* selection() const { return m_selection; }
     ReaderTrayHosts* trayHosts() const { return m_trayHosts; }
     ReaderTrayWalk* trayWalk() const { return m_trayWalk; }
+    ReaderRecitationCommands* recitation() const { return m_recitation; }
+    ReaderRecitationFollower* recitationFollower() const { return m_follower; }
+    ReaderResumeOffers* resumeOffers() const { return m_resumeOffers; }
     // A page tray, the spread's or the window's is open.
     bool anyTrayOpen() const { return m_selection->pageTrayOpen() || m_trayHosts->anyLiveTray(); }
     ReaderOverviewState* overview() const { return m_overview; }
@@ -482,7 +494,6 @@ private:
     ReaderBackHandling::Ports backPorts();
     void startChrome();
     void refreshScaffold();
-    void followPlayback();
     std::optional<double> recitedAyahBottom() const;
     bool recitationRuleApplies() const;
     void applyInView();
@@ -497,6 +508,9 @@ private:
     void closeTrays() { m_back.closeTrays(); }
     ReaderTrayHosts::Ports trayHostPorts();
     ReaderTrayWalk::Ports trayWalkPorts();
+    // The recitation's commands, follower and offers (mushaf_reader_screen_recitation.cpp).
+    void composeRecitation();
+    void showToast(const ToastRequest& request) const;
     void registerGuide();
     void registerDesktopCommands();
 
@@ -561,6 +575,10 @@ private:
     ReaderSelection* m_selection = nullptr;
     ReaderTrayHosts* m_trayHosts = nullptr;
     ReaderTrayWalk* m_trayWalk = nullptr;
+    ReaderRecitationAudio* m_recitationAudio = nullptr;
+    ReaderRecitationCommands* m_recitation = nullptr;
+    ReaderRecitationFollower* m_follower = nullptr;
+    ReaderResumeOffers* m_resumeOffers = nullptr;
     QHash<int, QPointer<MushafTransformationController>> m_leafZooms;
     QHash<int, QPointer<MushafTransformationController>> m_spreadZooms;
     // The page whose leaf was last at rest in the pager, for the zoom settle.
@@ -577,10 +595,6 @@ private:
     ReaderScaffold m_scaffold;
     ReaderReturnCardPlacement m_returnCard;
     bool m_tickerOpen = false;
-    bool m_recitationRunning = false;
-    // The recited ayah and its region once the controller answered.
-    std::optional<std::pair<int, int>> m_recitedAyah;
-    std::optional<LibyanAyahRegion> m_recitedRegion;
 
     // Start-up registrations and timers.
     std::vector<GuideRemover> m_guideRemovers;
@@ -588,7 +602,6 @@ private:
     std::unique_ptr<SdqFullPageController> m_fullPage;
     TimerHandle m_guideTimer;
     QPointer<QQuickItem> m_guideContext;
-    TimerHandle m_resumeOfferTimer;
     TimerHandle m_fullPageWarmTimer;
     QList<QMetaObject::Connection> m_subscriptions;
     int m_autoScrollLevel = 8;

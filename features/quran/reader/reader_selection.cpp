@@ -121,8 +121,10 @@ QFuture<void> ReaderSelection::markPageBookmarked(int page)
 
 void ReaderSelection::startTasmeeForAyah(int surah, int ayah)
 {
-    Q_UNUSED(surah);
-    Q_UNUSED(ayah);
+    if (m_ports.startTasmeeForAyah) {
+        m_ports.startTasmeeForAyah(surah, ayah);
+        return;
+    }
     // No recitation check runs on this platform.
     if (m_ports.toast)
         m_ports.toast(ToastRequest{tasmeeUnavailableToast(), kReaderSelectionInfoIcon});

@@ -43,6 +43,8 @@ public:
         std::function<QFuture<QHash<QString, AyahMark>>()> loadMarks;
         // The screen's saved pages (ReaderPageBookmarks); empty: the page-bookmark store.
         std::function<QFuture<void>(int page)> markPageBookmarked;
+        // The screen's recitation check of an ayah onwards; empty: the toast at once.
+        std::function<void(int surah, int ayah)> startTasmeeForAyah;
     };
 
     explicit ReaderSelection(Ports ports, QObject* parent = nullptr);

@@ -75,7 +75,7 @@ Item {
         id: menuActions
         jumpToPage: page => readerState.jumpToPage(page)
         openSearch: () => screen.routeRequested("/quran/search", { returnToReader: true })
-        reciteHere: () => AppToast.show(screen, "التسميع غير متاح على هذا الجهاز")
+        reciteHere: () => readerState.recitation.requestReciteHere()
         reloadBookmarks: () => readerState.pageBookmarks.load()
     }
     // The index sheet at a tab, bracketed like every sheet of the reader: the bars go down
@@ -108,6 +108,15 @@ Item {
                 closed()
                 throw error
             })
+        }
+    }
+    // The offer to delete leftover recordings asks here; the answer goes back to the offer.
+    Connections {
+        target: readerState.resumeOffers
+        function onLeftoverCleanupAsked(megabytes, reciter) {
+            Kit.showConfirmDeleteLeftoverRecordings(screen, megabytes, reciter).then(
+                remove => readerState.resumeOffers.answerLeftoverCleanup(remove),
+                () => readerState.resumeOffers.answerLeftoverCleanup(false))
         }
     }
     function runMenuAction(id) {
@@ -278,6 +287,7 @@ Item {
                     onExpandedChanged: screen.playerExpanded = expanded
                     readerSurah: readerState.controller ? readerState.controller.displaySurah : 0
                     readerSurahName: readerState.controller ? readerState.controller.surahName : ""
+                    playHandler: () => readerState.recitation.requestPlayCurrentSurah()
                     onToastRequested: (text, icon) => AppToast.show(screen, text)
                 }
             }

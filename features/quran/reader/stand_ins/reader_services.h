@@ -5,6 +5,7 @@
 // - TrayTools: the tray tools room's, included here for the reader's load.
 // - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
 // - SdqFullPageController and SdqFullPageArt: the full-page frame (no frame data, amount 0).
+// - ReaderRoute: whether the reader's route is on top (the shell's route stack).
 
 
 #include <QtGui/QColor>
@@ -85,6 +86,17 @@ signals:
 
 private:
     int m_warmCalls = 0;
+};
+
+// Whether the reader's route is the current one, for its start-up offers (the route stack
+// lives in the application): not while a modal route (a sheet, an alert) is open, nor while
+// the program's root navigator, when it has said how to ask, has another route over the shell.
+class ReaderRoute
+{
+public:
+    static bool current();
+    // True while the shell's route is on top of the root navigator.
+    static void setShellOnTop(std::function<bool()> onTop);
 };
 
 } // namespace sq

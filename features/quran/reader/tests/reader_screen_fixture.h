@@ -16,6 +16,7 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_page_art.h"
 #include "features/quran/reader/stand_ins/khatma_plan_service.h"
+#include "features/quran/reader/reader_recitation_audio.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 
 #include <QtCore/QPointer>
@@ -104,7 +105,8 @@ struct Reader
     QList<bool> keepAwakeSwitches;
     std::unique_ptr<MushafReaderScreenState> screen;
 
-    explicit Reader(int page = 1)
+    // `audio`: the recitation engine and downloads the screen reaches (none: the registry's).
+    explicit Reader(int page = 1, ReaderRecitationAudio* audio = nullptr)
     {
         controller = std::make_unique<QuranController>(sources, clock);
         controller->onInit();
@@ -119,6 +121,7 @@ struct Reader
         ports.zoomGlide = &glide;
         ports.overviewTicks = &overviewTicks;
         ports.keepAwake = [this](bool on) { keepAwakeSwitches << on; };
+        ports.recitationAudio = audio;
         screen = std::make_unique<MushafReaderScreenState>(ports);
     }
     ~Reader()

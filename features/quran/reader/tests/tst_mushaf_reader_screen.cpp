@@ -12,7 +12,11 @@
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_tray_walk.h"
+#include "features/quran/reader/reader_recitation_commands.h"
+#include "features/quran/reader/reader_recitation_follower.h"
+#include "features/quran/reader/reader_resume_offers.h"
 #include "features/quran/reader/tests/reader_screen_fixture.h"
+#include "features/quran/reader/tests/scripted_recitation_audio.h"
 #include "features/quran/reader/reader_page_art.h"
 #include "features/quran/page_view/mushaf_transformation_controller.h"
 #include "features/quran/page_view/tests/manual_ticks.h"
@@ -30,6 +34,7 @@
 
 using namespace sq;
 using namespace sq::testing;
+using namespace Qt::Literals::StringLiterals;
 
 class TestMushafReaderScreen : public QObject
 {
@@ -66,6 +71,7 @@ private slots:
     void aPageChangeThatClosesTheTrayFreesTheSwipe();
     void theBookmarkSavesAndUnsavesThePageAtOnce();
     void aNewRecitationForgetsTheFollowedAyah();
+    void theScreensRecitationIsComposed();
 };
 
 void TestMushafReaderScreen::init()
@@ -783,6 +789,35 @@ void TestMushafReaderScreen::aNewRecitationForgetsTheFollowedAyah()
     QVERIFY(!follow.followedSurah && !follow.followedAyah && !follow.followedPages);
     QCOMPARE(follow.followTrayGeneration, 3);
     QCOMPARE(r.screen->selection()->followResets(), 1);
+}
+
+void TestMushafReaderScreen::theScreensRecitationIsComposed()
+{
+    ScriptedRecitationAudio audio;
+    ReaderResumeOffers::resetForTesting();
+    Reader r(2, &audio);
+    r.screen->start();
+    // The desktop play command plays the page's surah through the screen's commands.
+    const std::optional<QFuture<void>> play = DesktopReaderCommands::instance().playCurrentSurah();
+    QVERIFY(play && finish(*play));
+    QCOMPARE(audio.calls, (QStringList{u"refresh 2"_s, u"setReciter voice"_s, u"resumeOrPlay 2"_s}));
+    // The recited ayah's page is followed, its region kept for the bars' rule, and the bars
+    // wait while audio plays.
+    audio.publish(scriptedState(QuranPlaybackStatus::playing, 3, 1));
+    QTRY_COMPARE(r.controller->currentPage(), 5);
+    QTRY_VERIFY(r.screen->recitationFollower()->recitedRegion());
+    QCOMPARE(r.screen->recitationFollower()->recitedRegion()->page, 5);
+    QVERIFY(!r.screen->bars()->autoHidePending());
+    QVERIFY(r.screen->trayWalk()->follow().followsAyah(3, 1));
+    // An ayah's recitation check goes through the screen's commands (the names are read).
+    QVERIFY(!r.screen->recitation()->surahNamesKept());
+    r.screen->selection()->startTasmeeForAyah(2, 1);
+    QTRY_VERIFY(r.screen->recitation()->surahNamesKept());
+    // Tear-down ends the offers' timers.
+    QVERIFY(r.screen->resumeOffers()->resumePending());
+    r.screen->tearDown();
+    QVERIFY(!r.screen->resumeOffers()->resumePending());
+    QVERIFY(!r.screen->resumeOffers()->leftoverPending());
 }
 
 QTEST_MAIN(TestMushafReaderScreen)
