@@ -49,6 +49,8 @@ Item {
             width: top.width
             readerSurah: reader ? reader.displaySurah : 0
             readerSurahName: reader ? reader.surahName : ""
+            // Play is the reader's: its page's surah, checked against the downloads.
+            playHandler: () => DesktopReaderCommands.requestPlayCurrentSurah()
             onSetupRequested: DesktopReaderCommands.requestAudioDownloads()
             onSettingsRequested: DesktopReaderCommands.requestReaderSettings()
             onToastRequested: (text, icon) => AppToast.show(section, text)
