@@ -1,8 +1,12 @@
 #include "features/quran/reader/reader_recitation_commands.h"
 
+#include "core/async/on_ui_thread.h"
 #include "features/quran/reader/reader_recitation_audio.h"
 #include "features/tasmee/tasmee_portion_builder.h"
 #include "packages/quran_audio/quran_audio_error.h"
+
+// The geometry, the text database and the download controller may answer from a worker: each
+// step waits through onUiThread, so the commands go on (and toast) on this thread.
 
 namespace sq {
 
@@ -88,14 +92,14 @@ CoFuture<void> ReaderRecitationCommands::playCurrentSurahBody()
         try {
             if (now.status == S::playing || now.status == S::loading || now.status == S::buffering) {
                 handled = true;
-                co_await awaitWhile(m_life, m_audio.pause());
+                co_await awaitWhile(m_life, onUiThread(m_audio.pause()));
             } else if (now.status == S::paused) {
                 handled = true;
-                co_await awaitWhile(m_life, m_audio.resume());
+                co_await awaitWhile(m_life, onUiThread(m_audio.resume()));
             } else if (now.status == S::error) {
                 const QFuture<bool> resuming =
                     m_audio.resumeSurah(*now.surahNumber, m_audio.savedEachAyahRepeat(), m_audio.savedAyahRepeatGap());
-                resumed = co_await awaitWhile(m_life, resuming);
+                resumed = co_await awaitWhile(m_life, onUiThread(resuming));
             }
         } catch (...) {
             failed = std::current_exception();
@@ -118,7 +122,7 @@ CoFuture<void> ReaderRecitationCommands::playPageSurah(int surah)
 {
     if (m_audio.hasDownloads()) {
         // A failure to read the download state reaches the caller.
-        co_await awaitWhile(m_life, m_audio.refreshOne(surah));
+        co_await awaitWhile(m_life, onUiThread(m_audio.refreshOne(surah)));
         if (m_audio.stateFor(surah).hasBrokenLocalAudio()) {
             if (mounted()) {
                 toast({brokenDownloadToast(), kRepairIcon});
@@ -132,18 +136,18 @@ CoFuture<void> ReaderRecitationCommands::playPageSurah(int surah)
     try {
         const QString reciter = m_audio.hasDownloads() ? m_audio.selectedReciter() : QString();
         if (!reciter.isEmpty())
-            co_await awaitWhile(m_life, m_audio.setReciter(reciter));
+            co_await awaitWhile(m_life, onUiThread(m_audio.setReciter(reciter)));
         using S = QuranPlaybackStatus;
         const QuranAudioPlaybackState now = m_audio.playback();
         const bool here = now.surahNumber == surah;
         if (here && now.status == S::playing)
-            co_await awaitWhile(m_life, m_audio.pause());
+            co_await awaitWhile(m_life, onUiThread(m_audio.pause()));
         else if (here && now.status == S::paused)
-            co_await awaitWhile(m_life, m_audio.resume());
+            co_await awaitWhile(m_life, onUiThread(m_audio.resume()));
         else if (now.status == S::idle || now.status == S::error)
-            co_await awaitWhile(m_life, m_audio.resumeOrPlaySurahAsSaved(surah));
+            co_await awaitWhile(m_life, onUiThread(m_audio.resumeOrPlaySurahAsSaved(surah)));
         else
-            co_await awaitWhile(m_life, m_audio.playSurahAsSaved(surah));
+            co_await awaitWhile(m_life, onUiThread(m_audio.playSurahAsSaved(surah)));
     } catch (...) {
         failed = std::current_exception();
     }
@@ -161,15 +165,15 @@ CoFuture<void> ReaderRecitationCommands::playFromDownloadsBody(int surah)
     if (!m_audio.hasPlayer() || !m_audio.hasDownloads())
         co_return;
     // Failures of the refresh and of the download itself reach the sheet.
-    co_await awaitWhile(m_life, m_audio.refreshOne(surah));
+    co_await awaitWhile(m_life, onUiThread(m_audio.refreshOne(surah)));
     SurahDownloadState state = m_audio.stateFor(surah);
     if (state.hasBrokenLocalAudio()) {
         toast({brokenFromSheetToast(), kRepairIcon});
         co_return;
     }
     if (!state.canPlaySurah()) {
-        co_await awaitWhile(m_life, m_audio.downloadSurah(surah));
-        co_await awaitWhile(m_life, m_audio.refreshOne(surah));
+        co_await awaitWhile(m_life, onUiThread(m_audio.downloadSurah(surah)));
+        co_await awaitWhile(m_life, onUiThread(m_audio.refreshOne(surah)));
         state = m_audio.stateFor(surah);
         if (!state.canPlaySurah() || state.hasBrokenLocalAudio())
             co_return;
@@ -183,8 +187,8 @@ CoFuture<void> ReaderRecitationCommands::playChecked(int surah)
     try {
         const QString reciter = m_audio.selectedReciter();
         if (!reciter.isEmpty())
-            co_await awaitWhile(m_life, m_audio.setReciter(reciter));
-        co_await awaitWhile(m_life, m_audio.playSurah(surah));
+            co_await awaitWhile(m_life, onUiThread(m_audio.setReciter(reciter)));
+        co_await awaitWhile(m_life, onUiThread(m_audio.playSurah(surah)));
     } catch (...) {
         failed = std::current_exception();
     }
@@ -233,7 +237,7 @@ CoFuture<void> ReaderRecitationCommands::divisionBody(int thumunId, bool wholeHi
     // The table as far as it loaded: empty when it cannot be read.
     if (m_ports.initThumuns) {
         try {
-            co_await awaitWhile(m_life, m_ports.initThumuns());
+            co_await awaitWhile(m_life, onUiThread(m_ports.initThumuns()));
         } catch (...) {
         }
     }
@@ -261,7 +265,7 @@ CoFuture<void> ReaderRecitationCommands::ayahBody(int surah, int ayah)
 {
     if (!m_ports.portions)
         co_return;
-    const SurahNames names = co_await awaitWhile(m_life, surahNames());
+    const SurahNames names = co_await awaitWhile(m_life, onUiThread(surahNames()));
     const std::unique_ptr<TasmeePortionBuilder> builder = m_ports.portions();
     co_await beginWhenFound(builder->fromAyah(surah, ayah, names));
 }
@@ -270,9 +274,10 @@ CoFuture<void> ReaderRecitationCommands::reciteHereBody()
 {
     if (!m_ports.portions || !m_ports.currentPage)
         co_return;
-    const SurahNames names = co_await awaitWhile(m_life, surahNames());
+    const SurahNames names = co_await awaitWhile(m_life, onUiThread(surahNames()));
     const std::unique_ptr<TasmeePortionBuilder> builder = m_ports.portions();
-    const std::optional<TasmeePortion> page = co_await awaitWhile(m_life, builder->page(m_ports.currentPage()));
+    const std::optional<TasmeePortion> page =
+        co_await awaitWhile(m_life, onUiThread(builder->page(m_ports.currentPage())));
     // The page's first ayah, and every ayah after it.
     if (!page || page->entries.isEmpty() || !mounted())
         co_return;
@@ -282,14 +287,14 @@ CoFuture<void> ReaderRecitationCommands::reciteHereBody()
 
 CoFuture<void> ReaderRecitationCommands::beginWhenFound(QFuture<std::optional<TasmeePortion>> found)
 {
-    const std::optional<TasmeePortion> portion = co_await awaitWhile(m_life, found);
+    const std::optional<TasmeePortion> portion = co_await awaitWhile(m_life, onUiThread(found));
     if (portion && mounted())
         co_await beginBody();
 }
 
 CoFuture<void> ReaderRecitationCommands::beginBody()
 {
-    co_await awaitWhile(m_life, surahNames());
+    co_await awaitWhile(m_life, onUiThread(surahNames()));
     // Recitation checks are not offered on this platform.
     toast({tasmeeUnavailableToast(), kMutedMicrophoneIcon});
 }
@@ -306,7 +311,7 @@ CoFuture<ReaderRecitationCommands::SurahNames> ReaderRecitationCommands::surahNa
     QList<SurahModel> surahs;
     bool read = true;
     try {
-        surahs = co_await awaitWhile(m_life, m_ports.allSurahs());
+        surahs = co_await awaitWhile(m_life, onUiThread(m_ports.allSurahs()));
     } catch (...) {
         // Unreadable now: no names this time, asked again the next.
         read = false;

@@ -115,12 +115,12 @@ CoFuture<void> ReaderResumeOffers::continueBody(int surah, std::optional<int> ay
     if (!mounted())
         co_return;
     if (region && m_ports.jumpTo)
-        co_await awaitWhile(m_life, m_ports.jumpTo(region->startPage()));
+        co_await awaitWhile(m_life, onUiThread(m_ports.jumpTo(region->startPage())));
     if (m_ports.followNewRecitation)
         m_ports.followNewRecitation();
     std::optional<QString> refused;
     try {
-        co_await awaitWhile(m_life, m_audio.resumeOrPlaySurahAsSaved(surah));
+        co_await awaitWhile(m_life, onUiThread(m_audio.resumeOrPlaySurahAsSaved(surah)));
     } catch (const QuranAudioException& audio) {
         refused = audio.message();
     }

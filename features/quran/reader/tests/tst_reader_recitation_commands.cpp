@@ -7,8 +7,11 @@
 #include "features/quran/reader/reader_recitation_commands.h"
 #include "features/quran/reader/tests/scripted_recitation_audio.h"
 #include "features/tasmee/tasmee_portion_builder.h"
+#include "core/async/run_in_worker.h"
 #include "packages/quran_audio/quran_audio_error.h"
 
+#include <QtCore/QSemaphore>
+#include <QtCore/QThread>
 #include <QtTest/QTest>
 
 #include <stdexcept>
@@ -42,7 +45,23 @@ struct CommandsRig
     QList<LibyanAyahRegion> geometry{commandsAyah(2, 1, 2), commandsAyah(2, 2, 3), commandsAyah(3, 1, 50),
                                      commandsAyah(3, 2, 50)};
     QList<ThumunModel> thumuns;
+    // On: the geometry and the text database answer from a worker once the gate opens.
+    bool fromWorker = false;
+    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
+    QList<QThread*> toastThreads;
     std::unique_ptr<ReaderRecitationCommands> commands;
+
+    template <class T>
+    QFuture<T> answer(T value)
+    {
+        if (!fromWorker)
+            return QtFuture::makeReadyFuture(std::move(value));
+        return runInWorker(u"gated answer"_s, [gate = gate, value = std::move(value)] {
+            gate->acquire();
+            gate->release();
+            return value;
+        });
+    }
 
     CommandsRig()
     {
@@ -57,20 +76,23 @@ struct CommandsRig
         p.currentSurah = [this] { return pageSurah; };
         p.currentPage = [this] { return page; };
         p.openDownloadsSheet = [this] { ++sheets; };
-        p.toast = [this](const ToastRequest& t) { toasts << t; };
+        p.toast = [this](const ToastRequest& t) {
+            toasts << t;
+            toastThreads << QThread::currentThread();
+        };
         p.allSurahs = [this] {
             ++surahReads;
-            return QtFuture::makeReadyFuture(QList<SurahModel>{{2, QStringLiteral("البقرة")}, {3, QStringLiteral("آل عمران")}});
+            return answer(QList<SurahModel>{{2, QStringLiteral("البقرة")}, {3, QStringLiteral("آل عمران")}});
         };
         p.portions = [this] {
             TasmeePortionBuilder::Sources s;
-            s.ayahsInOrder = [this] { return QtFuture::makeReadyFuture(geometry); };
+            s.ayahsInOrder = [this] { return answer(geometry); };
             s.ayahsOnPage = [this](int on) {
                 QList<LibyanAyahRegion> found;
                 for (const LibyanAyahRegion& r : std::as_const(geometry))
                     if (r.page == on)
                         found << r;
-                return QtFuture::makeReadyFuture(found);
+                return answer(found);
             };
             return std::make_unique<TasmeePortionBuilder>(std::move(s));
         };
@@ -309,6 +331,35 @@ private slots:
         QCOMPARE(names(3), u"آل عمران"_s);
         QCOMPARE(names(9), QString());
         QCOMPARE(rig.surahReads, 1);
+    }
+
+    void aStartAnsweredFromAWorkerGoesOnOnThisThread_data()
+    {
+        QTest::addColumn<QString>("start");
+        for (const char* start : {"thumun", "hizb", "surah", "ayah", "page"})
+            QTest::newRow(start) << QString::fromLatin1(start);
+    }
+    void aStartAnsweredFromAWorkerGoesOnOnThisThread()
+    {
+        // The geometry and the text database answer from a worker after the start waits:
+        // the toast (and the screen it speaks to) stay on this thread.
+        QFETCH(QString, start);
+        CommandsRig rig;
+        rig.fromWorker = true;
+        QFuture<void> started;
+        if (start == u"thumun"_s || start == u"hizb"_s)
+            started = rig.commands->startTasmeeForDivision(7, start == u"hizb"_s);
+        else if (start == u"surah"_s)
+            started = rig.commands->startTasmeeForSurah(2, u"البقرة"_s);
+        else if (start == u"ayah"_s)
+            started = rig.commands->startTasmeeForAyah(2, 1);
+        else
+            started = rig.commands->reciteHere();
+        QVERIFY(!started.isFinished());
+        rig.gate->release();
+        QVERIFY(commandsFinished(started));
+        QCOMPARE(rig.messages(), QStringList{ReaderRecitationCommands::tasmeeUnavailableToast()});
+        QCOMPARE(rig.toastThreads, QList<QThread*>{QThread::currentThread()});
     }
 
     void aTasmeeStartWithoutAPortionShowsNothing()
