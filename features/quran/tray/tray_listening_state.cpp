@@ -327,7 +327,13 @@ void TrayListeningState::tapStep(int direction)
     if (!(direction < 0 ? m_block.previousEnabled : m_block.nextEnabled))
         return;
     Haptics::selectionClick();
-    m_rail->callHost("stepAyah", direction < 0 ? -1 : 1);
+    const int step = direction < 0 ? -1 : 1;
+    // A host without a step of its own (it would also walk the tray) still steps the
+    // recitation the card shows.
+    if (!m_rail->callHost("stepAyah", step)) {
+        if (QuranAudioService* service = m_rail->audio())
+            service->stepAyah(step);
+    }
 }
 
 void TrayListeningState::holdStep(int direction)

@@ -68,7 +68,8 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: cell.row.title || ""
-            font.pixelSize: Math.round(12.5)
+            // A word wider than a narrow cell shrinks the title instead of breaking inside it.
+            font.pixelSize: Math.max(9, Math.floor(Math.round(12.5) * Math.min(1, width / Math.max(1, widestWord.implicitWidth))))
             font.weight: Font.DemiBold
             color: cell.ink
             wrapMode: Text.Wrap
@@ -76,6 +77,14 @@ Item {
             elide: Text.ElideRight
             Accessible.ignored: true
         }
+    }
+    // The title's words one to a line at the cell's size: its width is the widest word's.
+    Text {
+        id: widestWord
+        visible: false
+        text: (cell.row.title || "").trim().split(/\s+/).join("\n")
+        font.pixelSize: Math.round(12.5)
+        font.weight: Font.DemiBold
     }
     MouseArea {
         id: area

@@ -257,7 +257,8 @@ Item {
                 visible: opacity > 0
                 enabled: tray.withFirstCardOpacity > 0.5
                 width: parent.width
-                height: state.railHeight
+                height: state.railHeight + joinBand
+                joinBand: grabBand.visible ? 44 : 0
                 kit: cardKit
                 joined: state.railJoinedOnTop && !state.fullTray
             }

@@ -39,6 +39,13 @@ Item {
             tint: card.kit.card
         }
     }
+    // A right press on the card is the tray's: it must not fall through to the page under it
+    // (which selects the ayah under the pointer) or to the tray's ground (which dismisses).
+    MouseArea {
+        objectName: "trayCardRightCatcher"
+        anchors.fill: face
+        acceptedButtons: Qt.RightButton
+    }
     Item {
         id: body
         anchors {

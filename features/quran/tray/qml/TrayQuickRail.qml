@@ -17,9 +17,13 @@ Item {
     readonly property TrayRailState railState: kit.rail
     property bool joined: false
     property bool joinedOnTop: true
+    // The grab band's room between a rail joined on top and the cards: the rail's surface
+    // reaches down over it, so the sheet runs on without a gap; the buttons keep their row.
+    property real joinBand: 0
+    readonly property real rowHeight: height - joinBand
     readonly property real radius: joined ? kit.overlay.sheetRadius : height / 2
     readonly property real diameter: railState ? railState.buttonDiameter(kit.overlay.areaSize.width) : 48
-    readonly property real padding: railState ? railState.rowPadding(height, diameter) : 8
+    readonly property real padding: railState ? railState.rowPadding(rowHeight, diameter) : 8
     readonly property var slots: railState ? [railState.playSlot].concat(railState.todaySlots) : []
     readonly property Item playButton: row.children.length > 0 ? row.children[0] : null
     GuideTarget.key: "tray.rail"
@@ -55,9 +59,17 @@ Item {
         color: Qt.rgba(AppColors.border.r, AppColors.border.g, AppColors.border.b, 0.7 * AppColors.border.a)
     }
 
+    // A right press anywhere on the rail is the rail's: without a word to play there is no
+    // play menu, and the press must not fall through to the page or the tray's ground.
+    MouseArea {
+        objectName: "trayRailRightCatcher"
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+    }
     Row {
         id: row
-        anchors { fill: parent; leftMargin: rail.padding; rightMargin: rail.padding }
+        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: rail.padding; rightMargin: rail.padding }
+        height: rail.rowHeight
         layoutDirection: Qt.RightToLeft
         LayoutMirroring.enabled: false
         Repeater {

@@ -355,6 +355,25 @@ private slots:
         QVERIFY(!listening.showsTafsir());
     }
 
+    void theStepsGoToTheHostElseStepTheRecitation()
+    {
+        RailRig rig;
+        rig.overlay.setAyah(1);
+        rig.playTimed(2);
+        rig.audio.player->tick(std::chrono::milliseconds(1500));
+        QTRY_COMPARE(rig.audio.state().ayahNumber, std::optional<int>(1));
+        TrayListeningState listening(nullptr, nullptr);
+        listening.setRail(rig.rail.get());
+        listening.tapStep(1);
+        QCOMPARE(rig.host.steps, QList<int>{1});
+        // A host without a step of its own: the recitation itself moves to the next ayah.
+        QObject bare;
+        rig.rail->setHost(&bare);
+        listening.tapStep(1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.audio.state().ayahNumber, std::optional<int>(2), 3000);
+        QCOMPARE(rig.host.steps, QList<int>{1});
+    }
+
     void theOptionsStoreTheirChoices()
     {
         RailRig rig;

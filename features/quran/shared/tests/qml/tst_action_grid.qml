@@ -84,6 +84,26 @@ TestCase {
         compare(cellAt(grid, 2, 0).cell.titleLabel.maximumLineCount, 1)
     }
 
+    // A narrow cell: a word wider than it shrinks the title and stays whole; a title of two
+    // words that fit still takes two lines at the full size.
+    function test_aLongWordShrinksRatherThanBreaks_data() {
+        return [{ tag: "one long word", title: "المتشابهات", lines: 1, shrunk: true },
+                { tag: "another", title: "الموضوعات", lines: 1, shrunk: true },
+                { tag: "two short words", title: "أسباب النزول", lines: 2, shrunk: false }]
+    }
+    function test_aLongWordShrinksRatherThanBreaks(data) {
+        const holder = createTemporaryObject(gridComponent, testCase)
+        holder.grid.width = 280
+        holder.grid.columns = 4
+        holder.grid.lines = 2
+        holder.grid.rows = [0, 1, 2, 3].map(i => ({ icon: 0xF518, title: i === 0 ? data.title : "التفسير", dark: false, ink: "#2b2a27" }))
+        waitForRendering(holder)
+        const title = cellAt(holder.grid, 0, 0).cell.titleLabel
+        compare(title.lineCount, data.lines)
+        verify(title.contentWidth <= title.width + 0.5, "the title stays inside its cell")
+        compare(title.font.pixelSize < 13, data.shrunk)
+    }
+
     function test_theGridIsSavedInLightAndDark_data() {
         return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
     }

@@ -43,6 +43,13 @@ TestCase {
             property alias tray: trayItem
             readonly property real lineLeft: width > 1000 ? width / 2 + 20 : 28
             color: trayTestTheme && trayItem.kit.dark ? "#16181b" : "#f6efe0"
+            // The page's own right press (the reader selects the ayah under the pointer).
+            property int rightPresses: 0
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                onPressed: page.rightPresses++
+            }
             Item {
                 anchors.fill: parent
                 transform: Translate { y: -trayItem.pageShift }
@@ -181,20 +188,44 @@ TestCase {
         compare(host.calls, [])
         save(page, "menu_play")
         rail.closeMenu()
-        wait(400)
+        tryVerify(() => !rail.playHeld, 3000)
         // A hold of 420 ms opens it too, and the release plays nothing.
         mousePress(play, play.width / 2, play.height / 2)
-        wait(600)
-        compare(rail.shownMenu, "play")
+        tryCompare(rail, "shownMenu", "play", 3000)
         mouseRelease(play, play.width / 2, play.height / 2)
         compare(host.calls, [])
         rail.closeMenu()
-        wait(400)
+        tryVerify(() => !rail.playHeld, 3000)
         // A plain tap plays by the saved start and opens the listening card.
         mouseClick(play, play.width / 2, play.height / 2)
         compare(host.calls, ["play"])
         tryVerify(() => findVisible(page, "trayListenHead") !== null, 3000)
         save(page, "listening_idle")
+    }
+
+    // Without a word to play there is no play menu; a right press on the rail's play button
+    // or on a card is still the tray's and never reaches the page under it.
+    function test_rightPressesStayInTheTray() {
+        const page = open(700, 900, 330)
+        page.tray.playableWord = false
+        const rail = page.tray.kit.rail
+        const quick = findVisible(page, "trayQuickRail")
+        verify(!findVisible(quick, "trayPlayHold"), "no hold without a word")
+        const play = findVisible(quick, "trayRailButton0")
+        mouseClick(play, play.width / 2, play.height / 2, Qt.RightButton)
+        compare(rail.shownMenu, "")
+        compare(page.rightPresses, 0)
+        compare(host.calls, [])
+        compare(page.tray.presence, 1)
+        const card = findVisible(page, "trayCardRightCatcher")
+        verify(card)
+        mouseClick(card, card.width / 2, card.height / 2, Qt.RightButton)
+        compare(page.rightPresses, 0)
+        // The page still takes a right press beside the tray; a left tap on play still plays.
+        mouseClick(page, 4, 4, Qt.RightButton)
+        compare(page.rightPresses, 1)
+        mouseClick(play, play.width / 2, play.height / 2)
+        compare(host.calls, ["play"])
     }
 
     function test_colourSwatchesMarkAtOnce() {
@@ -217,6 +248,13 @@ TestCase {
         const rail = page.tray.kit.rail
         save(page, "joined")
         tryVerify(() => findVisible(page, "trayCarousel") !== null)
+        // The joined rail's surface runs down over the grab band to the first card's top.
+        const quick = findVisible(page, "trayQuickRail")
+        verify(quick.joined && quick.joinBand > 0, "a docked compact tray joins its rail with a grab band")
+        const card = findVisible(findVisible(page, "trayCarousel"), "trayCardRightCatcher")
+        const railBottom = quick.mapToItem(page, 0, quick.height).y
+        const cardTop = card.mapToItem(page, 0, 0).y
+        verify(Math.abs(railBottom - cardTop) <= 1, "rail " + railBottom + ", card " + cardTop)
         const size = find(findVisible(page, "trayCarousel"), "traySizeButton")
         if (size && size.visible) {
             tapItem(size)

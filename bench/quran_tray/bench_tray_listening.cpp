@@ -1,0 +1,197 @@
+// Frame times of the tray while its ayah is recited (a dock on a 700 × 900 window, the software
+// renderer, a playback service over a scripted player): one position report 50 ms on, then the
+// frame it leads to, from the report to the swapped buffer,
+// - with the listening card shown (its progress bar and clock follow every report),
+// - beside the same reports with the first card shown (the anchor: the rail and the card
+//   follow only coarse changes, so a report changes nothing on screen).
+//   build/bench/quran_tray/bench_tray_listening
+// Offscreen with Qt Quick's software renderer unless the environment says otherwise.
+
+#include "bench/support/quick_bench_main.h"
+#include "bench/support/ratio_reporter.h"
+#include "bench/support/wait_for.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
+#include "data/quran_notes/quran_notes_repository.h"
+#include "packages/quran_audio/tests/audio_service_rig.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace sq;
+
+namespace {
+
+constexpr int kAyahs = 285;
+constexpr qint64 kAyahMs = 4000;
+// The recited ayah, which the tray shows: reports inside it change the position only.
+constexpr int kAyah = 101;
+
+const char* const kTrayWindow = R"(import QtQuick
+import Qirfa.Quran.Shared
+import Qirfa.Quran.Tray
+Window {
+    width: 700; height: 900; visible: true
+    Rectangle { anchors.fill: parent; color: "#f6efe0" }
+    AyahActionCarouselOverlay {
+        id: tray
+        objectName: "tray"
+        anchors.fill: parent
+        windowSize: Qt.size(700, 900)
+        anchorRect: Qt.rect(324, 754, 52, 52)
+        ayahLineRects: [Qt.rect(28, 765, 644, 30)]
+        surah: 2; ayah: 101; surahName: "البقرة"
+        ayahText: "وَلَمَّا جَآءَهُمۡ رَسُولٞ مِّنۡ عِندِ ٱللَّهِ مُصَدِّقٞ لِّمَا مَعَهُمۡ"
+    }
+})";
+
+struct Listening
+{
+    testing::AudioServiceRig* rig = nullptr;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+    QQuickItem* tray = nullptr;
+    QObject* overlay = nullptr;
+    qint64 at = 0;
+    bool nudged = false;
+
+    bool load()
+    {
+        // Kept to the end of the process: the registry holds the service unowned.
+        rig = new testing::AudioServiceRig();
+        rig->timings.surahs.insert(2, testing::evenTimings(2, kAyahs, 500, kAyahMs - 200, 200));
+        rig->player->defaultDuration = std::chrono::milliseconds(kAyahs * kAyahMs + 1000);
+        ServiceRegistry::global().putUnowned<QuranAudioService>(*rig->service);
+        SettingsController::ensureRegistered();
+        QFuture<void> played = rig->service->playSurah(2);
+        bench::waitFor([&] { return played.isFinished(); }, 5000);
+        at = 500 + (kAyah - 1) * kAyahMs + 100;
+        rig->player->tick(std::chrono::milliseconds(at));
+        bench::spin(50);
+
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(QByteArray(kTrayWindow), QUrl(QStringLiteral("bench.qml")));
+        root.reset(component.create());
+        window = qobject_cast<QQuickWindow*>(root.get());
+        if (!window) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return false;
+        }
+        tray = window->findChild<QQuickItem*>(QStringLiteral("tray"));
+        bench::waitFor([&] { return tray && tray->property("presence").toDouble() >= 1; }, 5000);
+        overlay = tray ? tray->property("overlay").value<QObject*>() : nullptr;
+        bench::spin(300);
+        return overlay != nullptr && rig->state().ayahOrZero() == kAyah;
+    }
+
+    // Shows the card and waits until the carousel has settled on it.
+    void showCard(int card)
+    {
+        QMetaObject::invokeMethod(overlay, "openCard", Q_ARG(int, card));
+        bench::waitFor([&] { return overlay->property("cardIndex").toInt() == card; }, 5000);
+        bench::spin(400);
+    }
+
+    // One report 50 ms on (back to the ayah's start near its end), then its frame.
+    double reportAndFrame()
+    {
+        const qint64 first = 500 + (kAyah - 1) * kAyahMs + 100;
+        at = at + 50 < first + kAyahMs - 500 ? at + 50 : first;
+        bool swapped = false;
+        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
+        QElapsedTimer clock;
+        clock.start();
+        rig->player->tick(std::chrono::milliseconds(at));
+        // The same nudge in both cases, so each report leads to a drawn frame.
+        nudged = !nudged;
+        tray->setOpacity(nudged ? 0.999 : 1.0);
+        window->requestUpdate();
+        bench::waitFor([&] { return swapped; }, 5000);
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        QObject::disconnect(c);
+        return seconds;
+    }
+};
+
+std::unique_ptr<Listening> g_listening;
+
+Listening* listening()
+{
+    if (!g_listening) {
+        g_listening = std::make_unique<Listening>();
+        if (!g_listening->load())
+            std::fprintf(stderr, "the tray or the recitation did not start\n");
+    }
+    return g_listening->overlay ? g_listening.get() : nullptr;
+}
+
+void runFrames(benchmark::State& state, int card)
+{
+    Listening* l = listening();
+    if (!l) {
+        state.SkipWithError("the tray did not load");
+        return;
+    }
+    l->showCard(card);
+    for (auto _ : state)
+        state.SetIterationTime(l->reportAndFrame());
+}
+
+void BM_TrayReportFrameFirstCard(benchmark::State& state)
+{
+    runFrames(state, 0);
+}
+
+void BM_TrayReportFrameListeningCard(benchmark::State& state)
+{
+    Listening* l = listening();
+    if (!l) {
+        state.SkipWithError("the tray did not load");
+        return;
+    }
+    // The listening card is the card of the audio tool.
+    QMetaObject::invokeMethod(l->overlay, "openTool", Q_ARG(int, 1));
+    bench::waitFor([&] { return l->window->findChild<QQuickItem*>(QStringLiteral("trayListenPanel")) != nullptr; }, 5000);
+    runFrames(state, l->overlay->property("cardIndex").toInt());
+    if (!l->window->findChild<QQuickItem*>(QStringLiteral("trayListenPanel")))
+        state.SkipWithError("the listening card was not shown");
+}
+
+BENCHMARK(BM_TrayReportFrameFirstCard)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrayReportFrameListeningCard)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
+    qputenv("SQ_TEST_MODE", "1");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    QuranNotesRepository::installSharedForTesting(std::make_unique<QuranNotesRepository>(QStringLiteral(":memory:")));
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_TrayReportFrameListeningCard/iterations:120/manual_time",
+                        "BM_TrayReportFrameFirstCard/iterations:120/manual_time");
+    benchmark::Shutdown();
+    g_listening.reset();
+    QuranNotesRepository::installSharedForTesting(nullptr);
+    return 0;
+}
