@@ -34,7 +34,8 @@ using namespace sq;
 namespace {
 
 constexpr int kAyahs = 285;
-constexpr qint64 kAyahMs = 4000;
+// Ayahs of 20 s: both runs of 120 reports (6 s each) stay inside the ayah.
+constexpr qint64 kAyahMs = 20000;
 // The recited ayah, which the tray shows: reports inside it change the position only.
 constexpr int kAyah = 101;
 
@@ -77,7 +78,7 @@ struct Listening
         SettingsController::ensureRegistered();
         QFuture<void> played = rig->service->playSurah(2);
         bench::waitFor([&] { return played.isFinished(); }, 5000);
-        at = 500 + (kAyah - 1) * kAyahMs + 100;
+        at = firstReport();
         rig->player->tick(std::chrono::milliseconds(at));
         bench::spin(50);
 
@@ -105,10 +106,12 @@ struct Listening
         bench::spin(400);
     }
 
+    static qint64 firstReport() { return 500 + (kAyah - 1) * kAyahMs + 100; }
+
     // One report 50 ms on (back to the ayah's start near its end), then its frame.
     double reportAndFrame()
     {
-        const qint64 first = 500 + (kAyah - 1) * kAyahMs + 100;
+        const qint64 first = firstReport();
         at = at + 50 < first + kAyahMs - 500 ? at + 50 : first;
         bool swapped = false;
         const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
@@ -125,6 +128,20 @@ struct Listening
         return seconds;
     }
 };
+
+// An item anywhere under `root` by its object name, through the visual tree (the carousel's
+// pages are no QObject children of the window).
+QQuickItem* itemNamed(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    return nullptr;
+}
 
 std::unique_ptr<Listening> g_listening;
 
@@ -164,10 +181,28 @@ void BM_TrayReportFrameListeningCard(benchmark::State& state)
     }
     // The listening card is the card of the audio tool.
     QMetaObject::invokeMethod(l->overlay, "openTool", Q_ARG(int, 1));
-    bench::waitFor([&] { return l->window->findChild<QQuickItem*>(QStringLiteral("trayListenPanel")) != nullptr; }, 5000);
-    runFrames(state, l->overlay->property("cardIndex").toInt());
-    if (!l->window->findChild<QQuickItem*>(QStringLiteral("trayListenPanel")))
+    const auto shown = [l] { return itemNamed(l->window->contentItem(), QStringLiteral("trayListenPanel")) != nullptr; };
+    if (!bench::waitFor(shown, 5000)) {
         state.SkipWithError("the listening card was not shown");
+        return;
+    }
+    const auto clockText = [l] {
+        QQuickItem* clock = itemNamed(l->window->contentItem(), QStringLiteral("trayListenClock"));
+        return clock ? clock->property("text").toString() : QString();
+    };
+    l->showCard(l->overlay->property("cardIndex").toInt());
+    // Untimed reports until the card's clock follows them, or the figure measures nothing.
+    const QString before = clockText();
+    bool follows = false;
+    for (int i = 0; i < 60 && !follows; ++i) {
+        l->reportAndFrame();
+        follows = !clockText().isEmpty() && clockText() != before;
+    }
+    if (!follows) {
+        state.SkipWithError("the listening card's clock did not follow the reports");
+        return;
+    }
+    runFrames(state, l->overlay->property("cardIndex").toInt());
 }
 
 BENCHMARK(BM_TrayReportFrameFirstCard)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
