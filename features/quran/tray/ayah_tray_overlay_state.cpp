@@ -275,8 +275,9 @@ QString AyahTrayOverlayState::form() const
 
 QString AyahTrayOverlayState::title() const
 {
-    const QString name = m_surahName.isEmpty() ? toArabicDigits(m_surah) : m_surahName;
-    return name + u' ' + toArabicDigits(m_ayah);
+    // In the app's numerals, like every number the tray shows (the listening card's own texts).
+    const QString name = m_surahName.isEmpty() ? formatNumerals(QString::number(m_surah)) : m_surahName;
+    return name + u' ' + formatNumerals(QString::number(m_ayah));
 }
 
 int AyahTrayOverlayState::cardCount() const

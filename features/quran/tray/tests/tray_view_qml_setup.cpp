@@ -1,5 +1,6 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
+#include "core/theme/app_text_styles.h"
 #include "core/theme/gallery_palette.h"
 #include "core/registry/service_registry.h"
 #include "data/quran_notes/quran_notes_repository.h"
@@ -8,6 +9,8 @@
 #include "packages/quran_audio/tests/audio_service_rig.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QObject>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
@@ -125,6 +128,13 @@ void sqQuickTestSetup(QQmlEngine* engine)
 {
     const QString dir = qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath());
     QDir().mkpath(dir);
+    // The icon font, as start-up installs it before the first window (only its files: the
+    // text fonts stay the machine's, which the screens' layouts were made with).
+    static QTemporaryDir iconFonts;
+    const QDir bundled(qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR") + QStringLiteral("/assets/fonts"));
+    for (const char* file : {"fa-solid-900.ttf", "fa-regular-400.ttf"})
+        QFile::copy(bundled.filePath(QLatin1String(file)), QDir(iconFonts.path()).filePath(QLatin1String(file)));
+    sq::AppFonts::installBundled(iconFonts.path());
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"), dir);
     sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
     sq::QuranNotesRepository::installSharedForTesting(std::make_unique<sq::QuranNotesRepository>(QStringLiteral(":memory:")));

@@ -2,6 +2,7 @@
 #include "features/quran/tray/ayah_tray_overlay_state.h"
 
 #include "core/async/clock.h"
+#include "core/numerals/numerals.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/schedule/frame_scheduler.h"
@@ -93,7 +94,10 @@ private slots:
         QVERIFY(rig.overlay.cardHeightNow() > 0);
         QVERIFY(rig.overlay.detailShown());
         QCOMPARE(rig.overlay.cardCount(), 9);
+        setNumeralsUseEastern(true);
         QCOMPARE(rig.overlay.title(), u"٢ ٢٥٥"_s);
+        setNumeralsUseEastern(false);
+        QCOMPARE(rig.overlay.title(), u"2 255"_s);
     }
 
     // The tray is its own host for the detent: a tap steps it and plans a taller dock.

@@ -115,7 +115,9 @@ TestCase {
         return null
     }
     function open(w, h, ayahY) {
-        const page = createTemporaryObject(pageComponent, testCase, { width: w, height: h, ayahY: ayahY })
+        // Against the window's right edge: the menus are placed in the window, so a narrow
+        // page's screenshot holds them whole.
+        const page = createTemporaryObject(pageComponent, testCase, { x: testCase.width - w, width: w, height: h, ayahY: ayahY })
         tryCompare(page.tray, "presence", 1, 3000)
         return page
     }
