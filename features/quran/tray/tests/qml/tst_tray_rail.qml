@@ -230,6 +230,18 @@ TestCase {
         compare(host.calls, ["play"])
     }
 
+    // Full mode: the rail is the free-standing pill over the cards, never joined to them.
+    function test_theFullTraysPill() {
+        TrayTools.chooseMode(1)
+        const page = open(700, 900, 330)
+        const quick = findVisible(page, "trayQuickRail")
+        verify(quick, "a rail stands beside the cards")
+        verify(!quick.joined)
+        compare(quick.joinBand, 0)
+        compare(quick.radius, quick.height / 2)
+        save(page, "pill_full")
+    }
+
     function test_colourSwatchesMarkAtOnce() {
         const page = open(700, 900, 330)
         const quick = findVisible(page, "trayQuickRail")
