@@ -23,7 +23,7 @@ std::unique_ptr<AssetBuild> AssetBuild::make(const SourcePaths& sources)
             for (const GlyphPlacement& g : item.glyphs)
                 if (!marks.contains(g.glyph) && build->shaper->isMark(g.glyph))
                     marks.insert(g.glyph);
-    build->settling = settleMarks(build->layout, marks);
+    build->settling = settleMarks(build->layout, *build->shaper, marks);
     build->settling.seconds = settling.elapsed() / 1000.0;
     return build;
 }

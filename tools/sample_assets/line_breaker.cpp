@@ -74,7 +74,8 @@ QList<int> backwardReach(const QList<double>& widths, double gap, double lineWid
 
 } // namespace
 
-std::optional<LineBreaks> balancedBreaks(const QList<double>& widths, double gap, double lineWidth, int count)
+std::optional<LineBreaks> balancedBreaks(const QList<double>& widths, double gap, double lineWidth, int count,
+                                         double loneLastCost)
 {
     const int n = int(widths.size());
     if (count < 1 || count > n)
@@ -115,7 +116,7 @@ std::optional<LineBreaks> balancedBreaks(const QList<double>& widths, double gap
                 if (before == kNone)
                     continue;
                 const double slack = last ? 0.0 : std::max(0.0, lineWidth - natural) / lineWidth;
-                const double total = before + slack * slack;
+                const double total = before + slack * slack + (last && b - a == 1 ? loneLastCost : 0.0);
                 if (total < best) {
                     best = total;
                     from[j][b - low[j]] = a;

@@ -16,9 +16,11 @@ using LineBreaks = QList<std::pair<int, int>>;
 LineBreaks greedyBreaks(const QList<double>& widths, double gap, double lineWidth);
 
 // Exactly `count` lines, the space left on every line but the last spread as evenly as the
-// units allow (least sum of squared slack). Nothing when the units cannot make that many
-// lines: fewer than the greedy breaking needs, or more lines than units.
-std::optional<LineBreaks> balancedBreaks(const QList<double>& widths, double gap, double lineWidth, int count);
+// units allow (least sum of squared slack, plus `loneLastCost` when the last line holds one
+// unit alone). Nothing when the units cannot make that many lines: fewer than the greedy
+// breaking needs, or more lines than units.
+std::optional<LineBreaks> balancedBreaks(const QList<double>& widths, double gap, double lineWidth, int count,
+                                         double loneLastCost = 0);
 
 // The width of units [first, end) set at the least gap.
 double naturalWidth(const QList<double>& widths, double gap, int first, int end);

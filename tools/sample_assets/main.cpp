@@ -53,9 +53,11 @@ int build(const QString& outRoot, const SourcePaths& sources, bool force)
                 assets->layout.smallestTextEm, assets->layout.largestTextEm, step.elapsed() / 1000.0);
     const MarkSettling& settling = assets->settling;
     std::printf("sample assets: marks settled: %d of %d word contours off their line, %d after moving %d marks "
-                "(at most %.0f units) and %d words sideways (at most %.0f units), %d rounds, in %.1f s%s%s\n",
+                "(at most %.0f units), %d words sideways (at most %.0f units) and %d words shorter (to %.2f of their "
+                "height), %d rounds, in %.1f s%s%s\n",
                 settling.offBefore, settling.wordContours, settling.offAfter, settling.movedGlyphs,
-                settling.largestMove, settling.shiftedWords, settling.largestShift, settling.rounds, settling.seconds,
+                settling.largestMove, settling.shiftedWords, settling.largestShift, settling.squashedWords,
+                settling.leastFactor, settling.rounds, settling.seconds,
                 settling.remaining.isEmpty() ? "" : "; first: ",
                 qPrintable(settling.remaining.mid(0, 3).join(QStringLiteral("; "))));
     const OutputFolder out(outRoot);

@@ -5,6 +5,7 @@
 #include "tools/sample_assets/output_folder.h"
 #include "tools/sample_assets/page_document.h"
 #include "tools/sample_assets/word_spreading.h"
+#include "tools/sample_assets/word_squashing.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace sq::sample_assets {
@@ -24,6 +27,11 @@ constexpr int kRoundsWithoutGain = 5;
 constexpr double kStep = 0.03 * kLinePitch;
 constexpr double kClearance = 2;             // page units kept between a moved mark and the ink below it
 constexpr int kSideStep = 8;                 // page units a word moves sideways in a round
+// Times the squashing pass runs over the pages still off (a squash can put a neighbour off).
+constexpr int kSquashPasses = 3;
+// From this squash step on, a word off shares the squash with the other line's word nearest it
+// when that one is squashed less, so neither is flattened alone.
+constexpr int kShareFrom = 4;
 // How the ink builder weighs the nearness of another line's ink: reach across and up or down
 // in line pitches, and the weight of a gap across against one up or down.
 constexpr double kReachAcross = 0.3;
@@ -36,6 +44,7 @@ struct OffContour
     int glyph = -1;
     int contour = -1;
     double centreX = 0; // page units
+    double centreY = 0;
     int nearest = -1;   // the item of the nearest ink on the line the builder gave it, if any
     double nearestX = 0;
 };
@@ -117,7 +126,8 @@ QList<OffContour> offContours(const MushafLayout& layout, const PageLayout& page
                 if (ints[0] == int(MushafInkKind::ayah) && ints[1] == line && ayah >= 0
                     && ayah < payload->ayahKeys.size() && payload->ayahKeys[ayah] == key)
                     continue;
-                OffContour o{i, g, c, (bounds[4 * c] + bounds[4 * c + 2]) / 2 * page.width};
+                OffContour o{i, g, c, (bounds[4 * c] + bounds[4 * c + 2]) / 2 * page.width,
+                             (bounds[4 * c + 1] + bounds[4 * c + 3]) / 2 * page.height};
                 if (ints[1] >= 0 && ints[1] != line)
                     nearestOn(o, ints[1]);
                 off.append(o);
@@ -194,26 +204,74 @@ struct PageSettling
     double largestMove = 0;
     int shiftedWords = 0;
     double largestShift = 0;
+    int squashedWords = 0;
+    double leastFactor = 1;
     QStringList remaining;
 };
 
-PageSettling settlePage(const MushafLayout& layout, PageLayout& page, const QSet<quint32>& marks)
+// A page while it settles: its placement as typeset, the contours still off, its words' room
+// to move sideways and its squashed words.
+struct PageState
 {
-    PageSettling result;
-    for (const PrintedItem& item : page.items)
-        if (item.kind == ItemKind::Word)
-            for (const GlyphPlacement& g : item.glyphs)
-                result.wordContours += int(layout.outline(item.scale, g.glyph).contours.size());
-    const QList<PrintedItem> original = page.items;
-    QList<OffContour> off = offContours(layout, page);
-    result.offBefore = int(off.size());
-    WordSpreading spreading(page);
+    QList<PrintedItem> original;
+    QList<OffContour> off;
+    std::optional<WordSpreading> spreading;
+    std::map<int, SquashedWord> squashed; // by item
+    int offBefore = 0;                    // contours off as typeset
+    int rounds = 0;                       // rounds of moving marks and words
+};
+
+// How many of the contours off belong to each item.
+std::map<int, int> offByItem(const QList<OffContour>& off)
+{
+    std::map<int, int> counts;
+    for (const OffContour& o : off)
+        ++counts[o.item];
+    return counts;
+}
+
+// Squashes a word a step further, when its outlines are made and it has a step left; the first
+// step chooses the middle it is squashed about: its baseline, or its line's centre when most
+// of its contours off lie below that centre (a mark under a deep letter).
+bool squashFurther(const MushafLayout& layout, const WordSquashing& squashing, PageLayout& page, PageState& state,
+                   int i)
+{
+    const auto it = state.squashed.find(i);
+    if (it == state.squashed.end() || !it->second.prepared || it->second.step >= WordSquashing::kSteps)
+        return false;
+    SquashedWord& word = it->second;
+    PrintedItem& item = page.items[i];
+    if (word.step == 0) {
+        word.unsquashed = item;
+        int below = 0;
+        for (const OffContour& o : state.off)
+            if (o.item == i)
+                below += o.centreY > page.lines[item.line].centre ? 1 : -1;
+        word.aboutCentre = below > 0;
+    }
+    squashWord(layout, squashing, page, item, word.scale, word.step, word.step + 1, word.aboutCentre);
+    ++word.step;
+    return true;
+}
+
+// Moves marks towards their letters and words sideways, round by round (see settleMarks).
+void settlePage(const MushafLayout& layout, PageLayout& page, PageState& state, const QSet<quint32>& marks)
+{
+    if (!state.spreading) {
+        state.original = page.items;
+        state.spreading.emplace(page);
+        state.off = offContours(layout, page);
+        state.offBefore = int(state.off.size());
+    }
+    WordSpreading& spreading = *state.spreading;
+    QList<OffContour> off = state.off;
     QList<PrintedItem> best = page.items; // the placement with the fewest contours off so far
     QList<OffContour> bestOff = off;
     std::map<std::pair<int, int>, int> pushes; // (item, glyph): rounds it moved in
     int sinceBest = 0;
-    while (!off.isEmpty() && result.rounds < kMostRounds && sinceBest < kRoundsWithoutGain) {
-        ++result.rounds;
+    int rounds = 0;
+    while (!off.isEmpty() && rounds < kMostRounds && sinceBest < kRoundsWithoutGain) {
+        ++rounds;
         bool any = false;
         std::map<std::pair<int, int>, bool> seen; // (item, glyph), in order
         std::map<int, int> votes;                 // word group: the directions asked of it, summed
@@ -254,21 +312,131 @@ PageSettling settlePage(const MushafLayout& layout, PageLayout& page, const QSet
             sinceBest = 0;
         }
     }
+    state.rounds = std::max(state.rounds, rounds);
     if (off.size() > bestOff.size()) {
         page.items = best;
         off = bestOff;
     }
-    result.offAfter = int(off.size());
-    for (const OffContour& o : off.mid(0, 3))
+    state.off = off;
+}
+
+// The step a word of the page is squashed to; -1 when it cannot be squashed further.
+int stepOf(const PageLayout& page, const PageState& state, int i)
+{
+    if (i < 0 || page.items[i].kind != ItemKind::Word)
+        return -1;
+    const auto it = state.squashed.find(i);
+    return it == state.squashed.end() || !it->second.prepared || it->second.step >= WordSquashing::kSteps
+               ? -1
+               : it->second.step;
+}
+
+// Squashes a step a round each word of the page that is off, or the word of the other line
+// whose ink is nearest to it when that one is squashed less (so the two share the squash),
+// until every word lands or none can be squashed further.
+void squashPage(const MushafLayout& layout, const WordSquashing& squashing, PageLayout& page, PageState& state)
+{
+    for (int round = 0; round < 2 * WordSquashing::kSteps; ++round) {
+        std::set<int> words;   // the words off, each once
+        std::set<int> squashed; // this round
+        for (const OffContour& o : state.off) {
+            if (!words.insert(o.item).second)
+                continue;
+            const int own = stepOf(page, state, o.item);
+            const int other = stepOf(page, state, o.nearest);
+            const int pick = other >= 0 && (own < 0 || (own >= kShareFrom && other < own)) ? o.nearest : o.item;
+            if (!squashed.count(pick) && squashFurther(layout, squashing, page, state, pick))
+                squashed.insert(pick);
+        }
+        if (squashed.empty())
+            break;
+        state.off = offContours(layout, page);
+    }
+}
+
+// The words of a page whose outlines squashing needs: each word with contours off, and the word
+// of the other line whose ink is nearest to them.
+QList<int> wordsToSquash(const PageLayout& page, const PageState& state)
+{
+    std::set<int> words;
+    for (const OffContour& o : state.off)
+        for (int i : {o.item, o.nearest}) {
+            const auto it = state.squashed.find(i);
+            if (i >= 0 && page.items[i].kind == ItemKind::Word && (it == state.squashed.end() || !it->second.prepared))
+                words.insert(i);
+        }
+    return QList<int>(words.begin(), words.end());
+}
+
+// On a page still off, the words squashed in vain go back to their placement before squashing,
+// one by one, where that puts no more contours off.
+void unsquashInVain(const MushafLayout& layout, PageLayout& page, PageState& state)
+{
+    for (auto& [i, word] : state.squashed) {
+        if (state.off.isEmpty())
+            return;
+        if (word.step == 0)
+            continue;
+        const PrintedItem squashed = page.items[i];
+        page.items[i] = word.unsquashed;
+        const QList<OffContour> off = offContours(layout, page);
+        if (off.size() <= state.off.size()) {
+            state.off = off;
+            word.step = 0;
+        } else {
+            page.items[i] = squashed;
+        }
+    }
+}
+
+// Each squashed word steps back towards its typeset height while that puts no more contours
+// off: a word squashed until its marks could be moved may need less once they have moved.
+void relaxSquashes(const MushafLayout& layout, const WordSquashing& squashing, PageLayout& page, PageState& state)
+{
+    for (auto& [i, word] : state.squashed) {
+        while (word.step > 0) {
+            const PrintedItem squashed = page.items[i];
+            squashWord(layout, squashing, page, page.items[i], word.scale, word.step, word.step - 1, word.aboutCentre);
+            const QList<OffContour> off = offContours(layout, page);
+            if (off.size() > state.off.size()) {
+                page.items[i] = squashed;
+                break;
+            }
+            state.off = off;
+            --word.step;
+        }
+    }
+}
+
+PageSettling summary(const MushafLayout& layout, const PageLayout& page, const PageState& state)
+{
+    PageSettling result;
+    result.offBefore = state.offBefore;
+    result.rounds = state.rounds;
+    for (const PrintedItem& item : page.items)
+        if (item.kind == ItemKind::Word)
+            for (const GlyphPlacement& g : item.glyphs)
+                result.wordContours += int(layout.outline(item.scale, g.glyph).contours.size());
+    result.offAfter = int(state.off.size());
+    for (const OffContour& o : state.off.mid(0, 3))
         result.remaining << describe(page, o);
-    for (int i = 0; i < page.items.size(); ++i)
-        for (int g = 0; g < page.items[i].glyphs.size(); ++g) {
-            const int d = std::abs(page.items[i].glyphs[g].origin.y - original[i].glyphs[g].origin.y);
+    const QList<PrintedItem>& original = state.original;
+    for (int i = 0; i < page.items.size(); ++i) {
+        const PrintedItem& item = page.items[i];
+        const auto squashed = state.squashed.find(i);
+        if (squashed != state.squashed.end() && squashed->second.step > 0) {
+            ++result.squashedWords;
+            result.leastFactor = std::min(result.leastFactor, WordSquashing::factorOf(squashed->second.step));
+            continue;
+        }
+        for (int g = 0; g < item.glyphs.size(); ++g) {
+            const int d = std::abs(item.glyphs[g].origin.y - original[i].glyphs[g].origin.y);
             if (d > 0) {
                 ++result.moved;
                 result.largestMove = std::max(result.largestMove, double(d));
             }
         }
+    }
     for (int i = 0; i < page.items.size(); ++i) {
         const PrintedItem& item = page.items[i];
         const int d = item.glyphs.isEmpty() ? 0 : std::abs(item.glyphs[0].origin.x - original[i].glyphs[0].origin.x);
@@ -280,43 +448,90 @@ PageSettling settlePage(const MushafLayout& layout, PageLayout& page, const QSet
     return result;
 }
 
-
-} // namespace
-
-MarkSettling settleMarks(MushafLayout& layout, const QSet<quint32>& marks)
+// Runs `work(i)` for every page index in parallel; the first failure is thrown after.
+template <typename Work>
+void forEachPage(const QList<int>& indexes, Work work)
 {
-    QList<int> indexes;
-    for (int i = 0; i < layout.pages.size(); ++i)
-        indexes << i;
-    PageLayout* pages = layout.pages.data(); // detached here, once
-    const MushafLayout& shared = layout;
     std::mutex failureMutex;
     std::string failure;
-    // Each page is settled alone: the outlines are shared read-only, each page's items are its own.
-    const QList<PageSettling> settled = QtConcurrent::blockingMapped(indexes, [&](int i) {
+    QtConcurrent::blockingMap(indexes, [&](int i) {
         try {
-            return settlePage(shared, pages[i], marks);
+            work(i);
         } catch (const std::exception& e) {
             std::lock_guard lock(failureMutex);
             if (failure.empty())
                 failure = e.what();
         }
-        return PageSettling();
     });
     if (!failure.empty())
         throw std::runtime_error(failure);
+}
+
+} // namespace
+
+MarkSettling settleMarks(MushafLayout& layout, GlyphShaper& shaper, const QSet<quint32>& marks)
+{
+    QList<int> indexes;
+    for (int i = 0; i < layout.pages.size(); ++i)
+        indexes << i;
+    PageLayout* pages = layout.pages.data(); // detached here, once
+    QList<PageState> states(layout.pages.size());
+    // Each page is settled alone: the outlines are shared read-only, each page's items are its own.
+    {
+        const MushafLayout& shared = layout;
+        forEachPage(indexes, [&](int i) { settlePage(shared, pages[i], states[i], marks); });
+    }
+    // Then the words still off may be squashed: their outlines are made first, and the pages
+    // settle again; a word a neighbour's squash put off gets its outlines on the next pass.
+    WordSquashing squashing(layout, shaper);
+    QList<int> squashedPages;
+    for (int pass = 0; pass < kSquashPasses; ++pass) {
+        QList<int> pending;
+        for (int p : indexes) {
+            const QList<int> words = wordsToSquash(pages[p], states[p]);
+            for (int i : words) {
+                SquashedWord& word = states[p].squashed[i];
+                word.scale = pages[p].items[i].scale;
+                squashing.prepare(pages[p].items[i], word.scale);
+                word.prepared = true;
+            }
+            if (!words.isEmpty()) {
+                pending << p;
+                if (!squashedPages.contains(p))
+                    squashedPages << p;
+            }
+        }
+        if (pending.isEmpty())
+            break;
+        const MushafLayout& shared = layout;
+        forEachPage(pending, [&](int p) {
+            squashPage(shared, squashing, pages[p], states[p]);
+            // The marks of a squashed word may now come nearer its letters.
+            settlePage(shared, pages[p], states[p], marks);
+        });
+    }
+    {
+        const MushafLayout& shared = layout;
+        forEachPage(squashedPages, [&](int p) {
+            unsquashInVain(shared, pages[p], states[p]);
+            relaxSquashes(shared, squashing, pages[p], states[p]);
+        });
+    }
     MarkSettling total;
-    for (const PageSettling& p : settled) {
-        total.wordContours += p.wordContours;
-        total.offBefore += p.offBefore;
-        total.offAfter += p.offAfter;
-        total.movedGlyphs += p.moved;
-        total.rounds = std::max(total.rounds, p.rounds);
-        total.largestMove = std::max(total.largestMove, p.largestMove);
-        total.shiftedWords += p.shiftedWords;
-        total.largestShift = std::max(total.largestShift, p.largestShift);
+    for (int p : indexes) {
+        const PageSettling page = summary(layout, pages[p], states[p]);
+        total.wordContours += page.wordContours;
+        total.offBefore += page.offBefore;
+        total.offAfter += page.offAfter;
+        total.movedGlyphs += page.moved;
+        total.rounds = std::max(total.rounds, page.rounds);
+        total.largestMove = std::max(total.largestMove, page.largestMove);
+        total.shiftedWords += page.shiftedWords;
+        total.largestShift = std::max(total.largestShift, page.largestShift);
+        total.squashedWords += page.squashedWords;
+        total.leastFactor = std::min(total.leastFactor, page.leastFactor);
         if (total.remaining.size() < 12)
-            total.remaining += p.remaining;
+            total.remaining += page.remaining;
     }
     return total;
 }

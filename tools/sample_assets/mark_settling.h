@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/sample_assets/glyph_shaper.h"
 #include "tools/sample_assets/page_layout.h"
 
 #include <QtCore/QSet>
@@ -18,6 +19,8 @@ struct MarkSettling
     double largestMove = 0; // page units
     int shiftedWords = 0;   // words moved sideways
     double largestShift = 0;
+    int squashedWords = 0;  // words set shorter about their baseline or line centre
+    double leastFactor = 1; // the most any was squashed: its heights' factor
     double seconds = 0;
     QStringList remaining; // the first contours still off, "page P contour C (word W of S:A)"
 };
@@ -32,8 +35,11 @@ struct MarkSettling
 // sideways away from the other line's ink nearest to it, and that ink's word the other way,
 // within their lines' spare width (`WordSpreading`). Each page is built again after each
 // round until every word contour lands, or nothing can move further, or rounds stop bringing
-// contours home; the page keeps its best round. Pages are settled in parallel; the result
-// depends on the layout alone.
-MarkSettling settleMarks(MushafLayout& layout, const QSet<quint32>& marks);
+// contours home; the page keeps its best round. The words still off are then set shorter a
+// step at a time (`WordSquashing`, down to 0.70 of their height), or the other line's word
+// nearest them is, and their pages settle again; afterwards each squash is undone or eased as
+// far as that puts no contour off. Pages are settled in parallel; the result depends on the
+// layout alone (the squashed outlines are made between the parallel passes, in page order).
+MarkSettling settleMarks(MushafLayout& layout, GlyphShaper& shaper, const QSet<quint32>& marks);
 
 } // namespace sq::sample_assets

@@ -20,6 +20,10 @@ constexpr double kBasmalaGap = 0.35;  // between the words of a basmala line
 constexpr double kRoundelHeight = 1.3; // height of the roundel's frame
 constexpr double kNameSize = 0.95;     // size of a surah name in its band
 constexpr double kJustifyFrom = 0.85;  // a paragraph's last line fuller than this is justified
+// What a surah's last line holding one word alone costs its line breaking, against the squared
+// share of each other line left empty: a lone word's thin ink would barely outweigh the
+// descenders of the line above.
+constexpr double kLoneLastLineCost = 1;
 
 // How far a surah's text size may leave the base size to bring the next surah onto its page
 // (the short surahs of the last pages take the most), how much looser than its greedy
@@ -384,7 +388,8 @@ private:
             }
             const double em = sizeForLines(widths[i], counts[i]);
             const double lineWidth = lineWidthAt(em);
-            const std::optional<LineBreaks> lines = balancedBreaks(widths[i], kWordGap * m_upm, lineWidth, counts[i]);
+            const std::optional<LineBreaks> lines =
+                balancedBreaks(widths[i], kWordGap * m_upm, lineWidth, counts[i], kLoneLastLineCost);
             lineSlots += textSlots(paragraph, lines ? *lines : greedyBreaks(widths[i], kWordGap * m_upm, lineWidth), em,
                                    kPageWidth - 2 * kPageMargin);
         }

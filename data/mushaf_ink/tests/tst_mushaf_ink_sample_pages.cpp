@@ -4,11 +4,10 @@
 // The sample builder settles its dense text until the ink builder places its ink on its own
 // line (it reads each page back through the ink builder): marks move towards their letters,
 // and words that still reach the ink of the next line move apart sideways from it within their
-// line. What it cannot settle stays off: marks set on tall letters, and tall letters, whose
-// nearest letter bodies lie farther from them than the descenders of the line above lie
-// beside them, even after the words have moved as far as their line's spare width allows,
-// and a few contours out of any ink's reach. Those are counted (each named by page and
-// contour) and must stay under one in kOffLineShare.
+// line; the words still off are set a little shorter (or the other line's word nearest them
+// is) until their ink lands. What it cannot settle stays off (a mark or two on the tallest
+// letters): those are counted, each named by page and contour, and must stay under one in
+// kOffLineShare.
 
 #include "core/compression/compression.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
@@ -33,7 +32,7 @@ namespace {
 
 constexpr int kPages = 602;
 // Word contours that may stay off their line: fewer than one in this many.
-constexpr int kOffLineShare = 300;
+constexpr int kOffLineShare = 100000;
 
 QByteArray readFile(const QString& path)
 {
