@@ -221,15 +221,6 @@ struct PageState
     int rounds = 0;                       // rounds of moving marks and words
 };
 
-// How many of the contours off belong to each item.
-std::map<int, int> offByItem(const QList<OffContour>& off)
-{
-    std::map<int, int> counts;
-    for (const OffContour& o : off)
-        ++counts[o.item];
-    return counts;
-}
-
 // Squashes a word a step further, when its outlines are made and it has a step left; the first
 // step chooses the middle it is squashed about: its baseline, or its line's centre when most
 // of its contours off lie below that centre (a mark under a deep letter).
