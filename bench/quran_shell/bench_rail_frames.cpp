@@ -8,6 +8,7 @@
 // The renderer is the environment's: QT_QUICK_BACKEND=software (the default offscreen) or
 // Qt Quick's default one (run under a display, e.g. xvfb-run, with QT_QPA_PLATFORM=xcb).
 
+#include "bench/support/frame_trace.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/wait_for.h"
@@ -17,25 +18,24 @@
 #include "features/quran_shell/phone/floating_rail_slide.h"
 #include "features/quran_shell/quran_shell_state.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtQuick/QSGRendererInterface>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 using namespace sq;
 
 namespace {
 
+using bench::FrameTrace;
+using bench::rendererName;
 using bench::spin;
 using bench::waitFor;
 
@@ -43,42 +43,6 @@ const char* const kShell = R"(import QtQuick
 import Qirfa.QuranShell
 Window { width: 1024; height: 1366; visible: true
     QuranShellScreen { anchors.fill: parent; desktop: false } })";
-
-// The frames drawn meanwhile: each from the window's animation step to its swapped frame.
-class FrameTrace
-{
-public:
-    explicit FrameTrace(QQuickWindow* window)
-    {
-        m_start = QObject::connect(window, &QQuickWindow::afterAnimating, window, [this] {
-            m_frame.start();
-        });
-        m_end = QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
-            if (m_frame.isValid())
-                m_frames.push_back(double(m_frame.nsecsElapsed()) / 1e9);
-            m_frame.invalidate();
-        });
-    }
-    ~FrameTrace()
-    {
-        QObject::disconnect(m_start);
-        QObject::disconnect(m_end);
-    }
-    const std::vector<double>& frames() const { return m_frames; }
-
-private:
-    QElapsedTimer m_frame;
-    std::vector<double> m_frames;
-    QMetaObject::Connection m_start;
-    QMetaObject::Connection m_end;
-};
-
-double meanOf(const std::vector<double>& v, size_t skip)
-{
-    if (v.size() <= skip)
-        return 0;
-    return std::accumulate(v.begin() + long(skip), v.end(), 0.0) / double(v.size() - skip);
-}
 
 struct TabletShell
 {
@@ -163,7 +127,7 @@ void BM_RailSlideFrame(benchmark::State& state)
         waitFor([&] { return !t.slide->sliding(); }, 5000);
         spin(50);
         frames += double(trace.frames().size());
-        state.SetIterationTime(meanOf(trace.frames(), 0));
+        state.SetIterationTime(bench::meanFrameSeconds(trace.frames(), 0));
         hide = !hide;
     }
     t.shell->reportControlsVisibility(true);
@@ -186,7 +150,7 @@ void BM_PillMoveFrame(benchmark::State& state)
         t.shell->applyPageIndex(tab);
         spin(420); // the pill's 320 ms and a few frames more
         frames += double(trace.frames().size());
-        state.SetIterationTime(meanOf(trace.frames(), 1));
+        state.SetIterationTime(bench::meanFrameSeconds(trace.frames(), 1));
         tab = tab == 4 ? 3 : 4;
     }
     state.counters["frames_per_move"] = frames / double(state.iterations());
@@ -195,20 +159,6 @@ void BM_PillMoveFrame(benchmark::State& state)
 BENCHMARK(BM_IdleFrame)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RailSlideFrame)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PillMoveFrame)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-
-const char* rendererName(QQuickWindow* window)
-{
-    switch (window->rendererInterface()->graphicsApi()) {
-    case QSGRendererInterface::Software:
-        return "software";
-    case QSGRendererInterface::OpenGL:
-        return "OpenGL (Qt Quick's default)";
-    case QSGRendererInterface::Vulkan:
-        return "Vulkan";
-    default:
-        return "other";
-    }
-}
 
 } // namespace
 

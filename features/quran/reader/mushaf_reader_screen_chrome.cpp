@@ -111,6 +111,19 @@ ReaderTickerPreview* MushafReaderScreenState::makeTickerPreview()
     return new ReaderTickerPreview(std::move(p), this);
 }
 
+bool MushafReaderScreenState::stepRecitationFromPlayer(int step)
+{
+    if (mounted())
+        m_trayWalk->stepRecitation(step);
+    return true;
+}
+
+void MushafReaderScreenState::requestReaderSettings()
+{
+    if (mounted())
+        emit readerSettingsRequested();
+}
+
 void MushafReaderScreenState::bindReaderFold()
 {
     // The fold is never active here: its slots are filled so that a screen's calls are the
@@ -118,10 +131,7 @@ void MushafReaderScreenState::bindReaderFold()
     ReaderFold& fold = m_ports.fold ? *m_ports.fold : ReaderFold::instance();
     ReaderFold::Callbacks fill;
     fill.owner = this;
-    fill.openSettings = [this] {
-        if (mounted())
-            emit readerSettingsRequested();
-    };
+    fill.openSettings = [this] { requestReaderSettings(); };
     fill.arm = [this, f = &fold] {
         if (!f->active())
             return;

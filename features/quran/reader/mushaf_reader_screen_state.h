@@ -314,6 +314,10 @@ public:
     // The index at a tab (0 surahs, 1 naqzas, 2 juz, 3 hizbs, 4 thumuns; clamped): a light
     // haptic, the bars' auto-hide cancelled, then the view opens the index sheet.
     Q_INVOKABLE void openFahrasAtTab(int tab);
+    // The player band's actions: its ayah step (the recitation steps and the reader follows;
+    // always handled) and its settings corner (the reader settings sheet is asked for).
+    Q_INVOKABLE bool stepRecitationFromPlayer(int step);
+    Q_INVOKABLE void requestReaderSettings();
     // The return card's tap and dismissal.
     Q_INVOKABLE void returnToReading();
     Q_INVOKABLE void dismissReturnCard();

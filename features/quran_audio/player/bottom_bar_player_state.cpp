@@ -8,6 +8,7 @@
 #include "features/quran_audio/player/listening_labels.h"
 #include "features/quran_audio/player/listening_services.h"
 #include "features/quran_audio/player/saved_settings_playback.h"
+#include "features/quran_audio/player/tafsir_now_playing.h"
 #include "features/quran_audio/player/talqeen_turn_countdown.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_units.h"
@@ -171,6 +172,8 @@ void BottomBarPlayerState::rebuild()
         if (!in.recitation)
             in.recitation = m_downloads->selectedRecitation();
     }
+    if (active)
+        in.tafsir = tafsirNowPlaying(s);
     auto* reader = ServiceRegistry::global().isRegistered<QuranController>()
         ? ServiceRegistry::global().tryFind<QuranController>()
         : nullptr;

@@ -18,24 +18,65 @@ const SettingsController* RegistryListeningEngine::settings() const
     return ServiceRegistry::global().tryFind<SettingsController>();
 }
 
-bool RegistryListeningDownloads::present() const
+PlayerSurahDownload playerSurahDownloadOf(const SurahDownloadState& state)
 {
-    return ServiceRegistry::global().tryFind<QuranAudioDownloadController>() != nullptr;
+    PlayerSurahDownload d;
+    d.downloading = state.status == SurahDownloadStatus::downloading || state.status == SurahDownloadStatus::verifying
+        || state.timingStatus == TimingDownloadStatus::downloading;
+    d.progress = state.progress;
+    d.cacheValid = state.cacheHealth == QuranAudioCacheHealth::valid;
+    d.brokenLocalAudio = state.hasBrokenLocalAudio();
+    d.updateAvailable = state.updateAvailable;
+    d.audioDownloaded = state.status == SurahDownloadStatus::downloaded;
+    d.canPlayAyah = state.canPlayAyah();
+    return d;
 }
 
-std::optional<PlayerSurahDownload> RegistryListeningDownloads::stateFor(int) const
+QuranAudioDownloadController* RegistryListeningDownloads::controller() const
 {
-    return std::nullopt;
+    auto* found = ServiceRegistry::global().tryFind<QuranAudioDownloadController>();
+    if (found != m_followed) {
+        for (const QMetaObject::Connection& c : std::as_const(m_connections))
+            disconnect(c);
+        m_connections.clear();
+        m_followed = found;
+        if (found) {
+            auto* self = const_cast<RegistryListeningDownloads*>(this);
+            const auto tell = [self] { emit self->changed(); };
+            m_connections << connect(found, &QuranAudioDownloadController::surahStatesChanged, self, tell)
+                          << connect(found, &QuranAudioDownloadController::selectedReciterIdChanged, self, tell)
+                          << connect(found, &QuranAudioDownloadController::recitationsChanged, self, tell);
+        }
+    }
+    return found;
+}
+
+bool RegistryListeningDownloads::present() const
+{
+    return controller() != nullptr;
+}
+
+std::optional<PlayerSurahDownload> RegistryListeningDownloads::stateFor(int surah) const
+{
+    QuranAudioDownloadController* c = controller();
+    if (!c || surah < 1 || surah > 114)
+        return std::nullopt;
+    return playerSurahDownloadOf(c->stateFor(surah));
 }
 
 std::optional<PlayerRecitation> RegistryListeningDownloads::recitationOf(const QString& id) const
 {
-    if (!present())
+    QuranAudioDownloadController* c = controller();
+    if (!c)
         return std::nullopt;
-    auto* provider = ServiceRegistry::global().tryFind<QuranAudioSourceProvider>();
-    if (!provider)
-        return std::nullopt;
-    const std::optional<Recitation> r = provider->recitationOrNull(id);
+    // The provider knows tafsir voices too; the controller's offered voices otherwise.
+    std::optional<Recitation> r;
+    if (auto* provider = ServiceRegistry::global().tryFind<QuranAudioSourceProvider>())
+        r = provider->recitationOrNull(id);
+    for (qsizetype i = 0; !r && i < c->recitations().size(); ++i) {
+        if (c->recitations().at(i).id == id)
+            r = c->recitations().at(i);
+    }
     if (!r)
         return std::nullopt;
     return PlayerRecitation{r->id, r->arabicName.value_or(QString()), r->riwayah};
@@ -43,8 +84,8 @@ std::optional<PlayerRecitation> RegistryListeningDownloads::recitationOf(const Q
 
 std::optional<PlayerRecitation> RegistryListeningDownloads::selectedRecitation() const
 {
-    auto* service = ServiceRegistry::global().tryFind<QuranAudioService>();
-    return service ? recitationOf(service->voiceId()) : std::nullopt;
+    QuranAudioDownloadController* c = controller();
+    return c ? recitationOf(c->selectedReciterId()) : std::nullopt;
 }
 
 } // namespace sq

@@ -7,14 +7,18 @@
 
 #include "features/quran_audio/player/player_presentation.h"
 
+#include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 #include <optional>
 
 namespace sq {
 
+class QuranAudioDownloadController;
 class QuranAudioService;
 class SettingsController;
+class SurahDownloadState;
 
 class ListeningEnginePort
 {
@@ -49,9 +53,9 @@ public:
     const SettingsController* settings() const override;
 };
 
-// Over the registered download controller and source provider. The download controller
-// keeps no surah states yet, so every surah reads as not known; the recitations come from
-// the provider and the selected one is the engine's voice.
+// Over the registered download controller: its states of the selected voice's surahs, its
+// selected voice, and the recitations the source provider knows. The controller is looked up
+// at every call; the first call that finds one (or another one) follows its changes.
 class RegistryListeningDownloads final : public ListeningDownloadsPort
 {
     Q_OBJECT
@@ -62,6 +66,15 @@ public:
     std::optional<PlayerSurahDownload> stateFor(int surah) const override;
     std::optional<PlayerRecitation> recitationOf(const QString& id) const override;
     std::optional<PlayerRecitation> selectedRecitation() const override;
+
+private:
+    QuranAudioDownloadController* controller() const;
+
+    mutable QPointer<QuranAudioDownloadController> m_followed;
+    mutable QList<QMetaObject::Connection> m_connections;
 };
+
+// The parts of a surah's download state the player reads.
+PlayerSurahDownload playerSurahDownloadOf(const SurahDownloadState& state);
 
 } // namespace sq

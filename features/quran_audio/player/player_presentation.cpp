@@ -22,14 +22,14 @@ QString downloadPercentText(double progress)
     return QStringLiteral("جاري التنزيل ") + presentedNumber(std::llround(progress * 100)) + u'%';
 }
 
+} // namespace
+
 QString tafsirAyahsLabel(int first, int last)
 {
     if (first == last)
         return QStringLiteral("الآية ") + presentedNumber(first);
-    return QStringLiteral("الآيات ") + presentedNumber(first) + u'-' + presentedNumber(last);
+    return QStringLiteral("الآيات ") + presentedNumber(first) + QChar(0x2013) + presentedNumber(last);
 }
-
-} // namespace
 
 QString idlePlayerTitle(const QString& readerSurahName)
 {
@@ -190,6 +190,8 @@ PlayerPresentation presentPlayer(const PlayerInputs& in)
 
     if (p.active && same && in.tafsir) {
         p.tafsirCaption = true;
+        p.artworkId = in.tafsir->voiceId;
+        p.artworkName = in.tafsir->voiceName;
         p.title = QStringLiteral("تفسير ") + quranAudioSurahName(p.shownSurah);
         p.titleSurah = 0;
         if (s.status == St::playing) {

@@ -36,6 +36,7 @@ struct PlayerRecitation
 // A tafsir voice that is what plays now.
 struct PlayerTafsirNowPlaying
 {
+    QString voiceId;
     QString voiceName;
     std::optional<int> firstAyah;
     std::optional<int> lastAyah;
@@ -106,7 +107,8 @@ struct PlayerPresentation
     bool bandShown = false;
     // The progress readouts follow the engine's full state.
     bool followsLive = false;
-    // A tafsir voice plays: its caption icon in place of the reciter's picture.
+    // A tafsir voice plays: its caption icon (of the voice artworkId) in place of the reciter's
+    // picture.
     bool tafsirCaption = false;
     QString artworkId;
     QString artworkName;
@@ -118,5 +120,7 @@ PlayerPresentation presentPlayer(const PlayerInputs& in);
 QString idlePlayerTitle(const QString& readerSurahName);
 // "play", "pause", "error", "download", "repair", "info".
 QString playerIconName(PlayerIcon icon);
+// "الآية 3" for one ayah, "الآيات 3–5" (an en dash) for several, in the app's numerals.
+QString tafsirAyahsLabel(int first, int last);
 
 } // namespace sq

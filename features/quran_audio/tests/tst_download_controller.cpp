@@ -9,6 +9,8 @@
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "features/quran_audio/downloads/download_timing_files.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
+#include "features/quran_audio/player/listening_services.h"
+#include "core/registry/service_registry.h"
 #include "features/quran_audio/tests/download_test_support.h"
 #include "packages/quran_audio/quran_audio_error.h"
 #include "packages/quran_audio/quran_audio_metadata_repository.h"
@@ -449,6 +451,38 @@ private slots:
         QVERIFY(settledWithin(m_controller->repairSurah(2)));
         QCOMPARE(named(m_controller->stateFor(2).status), named(Status::downloaded));
         QCOMPARE(QFileInfo(surahPath(2)).size(), m_served.value(2).size());
+    }
+
+    // The player's downloads port reads the registered controller's states and selection and
+    // tells every publication; without a controller it has nothing.
+    void thePlayersPortFollowsTheRegisteredController()
+    {
+        RegistryListeningDownloads port;
+        QVERIFY(!port.present());
+        QVERIFY(!port.stateFor(1));
+        ServiceRegistry::global().putUnowned(*m_controller);
+        const auto unregister = qScopeGuard([] { ServiceRegistry::global().clear(); });
+        QVERIFY(port.present());
+        QVERIFY(port.selectedRecitation());
+        QCOMPARE(port.selectedRecitation()->arabicName, QStringLiteral("صوت ") + kPlainVoice);
+        QVERIFY(!port.stateFor(1)->audioDownloaded);
+        QVERIFY(!port.stateFor(0));
+
+        QSignalSpy changed(&port, &ListeningDownloadsPort::changed);
+        QVERIFY(settledWithin(m_controller->downloadSurah(1)));
+        QVERIFY(changed.count() >= 2);
+        const std::optional<PlayerSurahDownload> one = port.stateFor(1);
+        QVERIFY(one->audioDownloaded && one->cacheValid && !one->downloading && !one->brokenLocalAudio);
+
+        putFile(surahPath(2), QByteArray(20000, 'x'));
+        QVERIFY(settledWithin(m_controller->refreshOne(2)));
+        QVERIFY(port.stateFor(2)->brokenLocalAudio);
+
+        changed.clear();
+        QVERIFY(settledWithin(m_controller->selectReciter(kTimedVoice, false)));
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(port.selectedRecitation());
+        QCOMPARE(port.selectedRecitation()->id, kTimedVoice);
     }
 
     // A replaced recording is fetched again in the background; a "000.mp3" is not a surah.

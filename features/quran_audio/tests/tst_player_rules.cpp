@@ -9,7 +9,10 @@
 #include "packages/quran_audio/quran_audio_error.h"
 #include "features/quran_audio/player/listening_labels.h"
 #include "features/quran_audio/player/player_band_reveal.h"
+#include "features/quran_audio/player/leftover_recordings_cleanup.h"
+#include "features/quran_audio/player/listening_services.h"
 #include "features/quran_audio/player/player_presentation.h"
+#include "features/quran_audio/player/tafsir_now_playing.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
@@ -221,8 +224,11 @@ private slots:
                                                  << QStringLiteral("بث مباشر متاح · نزّلها للاستماع دون اتصال")
                                                  << QStringLiteral("القارئ الأول");
         QTest::newRow("tafsir voice playing") << E([](PlayerInputs& in) {
-            in.tafsir = PlayerTafsirNowPlaying{QStringLiteral("صوت التفسير"), 1, 5};
-        }) << QStringLiteral("القارئ الأول · بث مباشر") << QStringLiteral("صوت التفسير · الآيات 1-5");
+            in.tafsir = PlayerTafsirNowPlaying{QStringLiteral("tafsir_x"), QStringLiteral("صوت التفسير"), 1, 5};
+        }) << QStringLiteral("القارئ الأول · بث مباشر") << QStringLiteral("صوت التفسير · الآيات 1–5");
+        QTest::newRow("tafsir voice playing one ayah") << E([](PlayerInputs& in) {
+            in.tafsir = PlayerTafsirNowPlaying{QStringLiteral("tafsir_x"), QStringLiteral("صوت التفسير"), 7, 7};
+        }) << QStringLiteral("القارئ الأول · بث مباشر") << QStringLiteral("صوت التفسير · الآية 7");
     }
     void statusLines()
     {
@@ -246,10 +252,11 @@ private slots:
         QCOMPARE(p.artworkId, QStringLiteral("voice"));
 
         // A tafsir voice: the engine's plain surah name after "تفسير ", no reciter art.
-        in.tafsir = PlayerTafsirNowPlaying{QStringLiteral("صوت"), std::nullopt, std::nullopt};
+        in.tafsir = PlayerTafsirNowPlaying{QStringLiteral("tafsir_x"), QStringLiteral("صوت"), std::nullopt, std::nullopt};
         p = presentPlayer(in);
         QCOMPARE(p.title, QStringLiteral("تفسير البقرة"));
         QVERIFY(p.tafsirCaption);
+        QCOMPARE(p.artworkId, QStringLiteral("tafsir_x"));
         QCOMPARE(p.bandStatus, QStringLiteral("صوت"));
 
         // Idle: the reader's surah, the riwayah in the subtitle, the play icon.
@@ -482,6 +489,150 @@ private slots:
             failed = true;
         }
         QCOMPARE(failed, fails);
+    }
+
+    void theLeftoverCleanupAsksOnlyWithAnOffer()
+    {
+        QStringList steps;
+        LeftoverCleanupPorts ports;
+        std::optional<LeftoverRecordings> pending;
+        auto answer = std::make_shared<QPromise<bool>>();
+        ports.pending = [&pending] { return pending; };
+        ports.confirm = [&steps, answer](const LeftoverRecordings& offer, const QString& megabytes) {
+            steps << QStringLiteral("ask ") + offer.label + u' ' + megabytes;
+            answer->start();
+            return answer->future();
+        };
+        ports.remove = [&steps] {
+            steps << QStringLiteral("delete");
+            return doneFuture();
+        };
+        ports.keep = [&steps] { steps << QStringLiteral("keep"); };
+        ports.deleted = [&steps] { steps << kLeftoverRecordingsDeleted; };
+
+        // No controller (or no leftovers): nothing is asked.
+        QVERIFY(maybeOfferLeftoverRecordingsCleanup(ports).isFinished());
+        QVERIFY(steps.isEmpty());
+
+        // 300 KB reads as 1 megabyte; "حذف" deletes, then the toast.
+        pending = LeftoverRecordings{QStringLiteral("old"), QStringLiteral("القارئ القديم"), 300 * 1024};
+        QFuture<void> offer = maybeOfferLeftoverRecordingsCleanup(ports);
+        QVERIFY(LeftoverRecordingsOffer::open());
+        QVERIFY(maybeOfferLeftoverRecordingsCleanup(ports).isFinished());
+        answer->addResult(true);
+        answer->finish();
+        QTRY_VERIFY(offer.isFinished());
+        QCOMPARE(steps, (QStringList{QStringLiteral("ask القارئ القديم 1"), QStringLiteral("delete"),
+                                     kLeftoverRecordingsDeleted}));
+        QVERIFY(!LeftoverRecordingsOffer::open());
+
+        // A dismissed question keeps them, without a toast.
+        steps.clear();
+        answer = std::make_shared<QPromise<bool>>();
+        ports.confirm = [&steps, answer](const LeftoverRecordings&, const QString& megabytes) {
+            steps << QStringLiteral("ask ") + megabytes;
+            answer->start();
+            return answer->future();
+        };
+        pending->bytes = qint64(52.6 * 1048576);
+        offer = maybeOfferLeftoverRecordingsCleanup(ports);
+        answer->addResult(false);
+        answer->finish();
+        QTRY_VERIFY(offer.isFinished());
+        QCOMPARE(steps, (QStringList{QStringLiteral("ask 53"), QStringLiteral("keep")}));
+        QVERIFY(!LeftoverRecordingsOffer::open());
+    }
+
+    void tafsirNowPlayingRule_data()
+    {
+        QTest::addColumn<bool>("controller");
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<bool>("surah");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QString>("expected"); // the voice name shown, "" for none
+        QTest::newRow("a tafsir voice with a surah") << true << QStringLiteral("tafsir_center") << true << true
+                                                     << QStringLiteral("المختصر");
+        QTest::newRow("nameless: its id") << true << QStringLiteral("tafsir_center") << true << false
+                                          << QStringLiteral("tafsir_center");
+        QTest::newRow("no tafsir controller") << false << QStringLiteral("tafsir_center") << true << true << QString();
+        QTest::newRow("a Quran voice") << true << QStringLiteral("qaloon_one") << true << true << QString();
+        QTest::newRow("no surah yet") << true << QStringLiteral("tafsir_center") << false << true << QString();
+    }
+    void tafsirNowPlayingRule()
+    {
+        QFETCH(bool, controller);
+        QFETCH(QString, voice);
+        QFETCH(bool, surah);
+        QFETCH(bool, named);
+        QFETCH(QString, expected);
+        QuranAudioPlaybackState s;
+        // Whatever the status: a paused or loading tafsir voice is still what plays.
+        s.status = St::paused;
+        s.voiceId = voice;
+        if (surah)
+            s.surahNumber = 3;
+        TafsirNowPlayingFacts facts;
+        facts.controllerPresent = controller;
+        facts.voiceName = [named](const QString&) {
+            return named ? std::optional<QString>(QStringLiteral("المختصر")) : std::nullopt;
+        };
+        facts.heardGroup = std::pair{2, 4};
+        const std::optional<PlayerTafsirNowPlaying> now = tafsirNowPlaying(s, facts);
+        QCOMPARE(now.has_value(), !expected.isEmpty());
+        if (now) {
+            QCOMPARE(now->voiceName, expected);
+            QCOMPARE(now->voiceId, voice);
+            QCOMPARE(now->firstAyah, std::optional<int>(2));
+            QCOMPARE(now->lastAyah, std::optional<int>(4));
+        }
+    }
+
+    void theDownloadStateAsThePlayerReadsIt_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("timing");
+        QTest::addColumn<int>("health");
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QString>("expected"); // downloading, valid, broken, downloaded, ayah by ayah
+        using S = SurahDownloadStatus;
+        using T = TimingDownloadStatus;
+        using H = QuranAudioCacheHealth;
+        QTest::newRow("not on the device") << int(S::notDownloaded) << int(T::missing) << int(H::missing) << false
+                                           << QStringLiteral("-----");
+        QTest::newRow("downloading") << int(S::downloading) << int(T::missing) << int(H::downloading) << false
+                                     << QStringLiteral("d----");
+        QTest::newRow("verifying") << int(S::verifying) << int(T::missing) << int(H::partial) << false
+                                   << QStringLiteral("d-b--");
+        QTest::newRow("timings downloading") << int(S::downloaded) << int(T::downloading) << int(H::valid) << false
+                                             << QStringLiteral("dv-D-");
+        QTest::newRow("ready ayah by ayah") << int(S::downloaded) << int(T::ready) << int(H::valid) << false
+                                            << QStringLiteral("-v-DA");
+        QTest::newRow("an update waits") << int(S::downloaded) << int(T::ready) << int(H::valid) << true
+                                         << QStringLiteral("-v-D-");
+        QTest::newRow("a paused partial file") << int(S::paused) << int(T::missing) << int(H::partial) << false
+                                               << QStringLiteral("-----");
+        QTest::newRow("a corrupt file") << int(S::failed) << int(T::missing) << int(H::corrupt) << false
+                                        << QStringLiteral("--b--");
+    }
+    void theDownloadStateAsThePlayerReadsIt()
+    {
+        QFETCH(int, status);
+        QFETCH(int, timing);
+        QFETCH(int, health);
+        QFETCH(bool, update);
+        QFETCH(QString, expected);
+        SurahDownloadState state = SurahDownloadState::defaultFor(2);
+        state.status = SurahDownloadStatus(status);
+        state.timingStatus = TimingDownloadStatus(timing);
+        state.cacheHealth = QuranAudioCacheHealth(health);
+        state.updateAvailable = update;
+        state.progress = 0.25;
+        const PlayerSurahDownload d = playerSurahDownloadOf(state);
+        const QString flags = QString(d.downloading ? u'd' : u'-') + (d.cacheValid ? u'v' : u'-')
+            + (d.brokenLocalAudio ? u'b' : u'-') + (d.audioDownloaded ? u'D' : u'-') + (d.canPlayAyah ? u'A' : u'-');
+        QCOMPARE(flags, expected);
+        QCOMPARE(d.progress, 0.25);
+        QCOMPARE(d.updateAvailable, update);
     }
 
     void revealRules()

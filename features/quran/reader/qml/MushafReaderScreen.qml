@@ -288,6 +288,9 @@ Item {
                     readerSurah: readerState.controller ? readerState.controller.displaySurah : 0
                     readerSurahName: readerState.controller ? readerState.controller.surahName : ""
                     playHandler: () => readerState.recitation.requestPlayCurrentSurah()
+                    stepHandler: step => readerState.stepRecitationFromPlayer(step)
+                    onSetupRequested: readerState.selection.openAudioDownloadsSheet()
+                    onSettingsRequested: readerState.requestReaderSettings()
                     onToastRequested: (text, icon) => AppToast.show(screen, text)
                 }
             }
@@ -298,6 +301,7 @@ Item {
                     glyphName: "headphones"
                     label: "استمع إلى السورة"
                     armed: screen.playerArmed
+                    readerSurah: readerState.controller ? readerState.controller.displaySurah : 0
                     tapAction: () => screen.playerArmed = true
                 }
             }
@@ -309,6 +313,8 @@ Item {
                     label: "إعدادات القرآن"
                     listenSide: false
                     armed: screen.playerArmed
+                    readerSurah: readerState.controller ? readerState.controller.displaySurah : 0
+                    tapAction: () => readerState.requestReaderSettings()
                 }
             }
             Component {

@@ -10,6 +10,8 @@ import "PlayerIcons.js" as Icons
 Item {
     id: action
     property bool armed: false
+    // The reader's surah: while it downloads the actions give way to the band.
+    property int readerSurah: 0
     property string glyphName: "headphones"
     property string label: ""
     property bool listenSide: true
@@ -21,6 +23,7 @@ Item {
         band: true
         offersHints: false
         armed: action.armed
+        readerSurah: action.readerSurah
     }
 
     implicitWidth: shownNow ? 42 : 0
