@@ -18,6 +18,8 @@ const QList<AppRoute>& AppRoutes::all()
         {u"/"_s, u"Qirfa.QuranShell"_s, u"QuranShellScreen"_s, RouteTransition::Slide, kDefaultDurationMs},
         {u"/quran/mushaf"_s, u"Qirfa.QuranShell"_s, u"QuranShellScreen"_s, RouteTransition::Slide, kDefaultDurationMs},
         {u"/quran/search"_s, u"Qirfa.Search"_s, u"QuranSearchScreen"_s, RouteTransition::None, 0},
+        {u"/quran/reciters/"_s, u"Qirfa.QuranAudio"_s, u"ReciterDetailScreen"_s, RouteTransition::Slide,
+         kDefaultDurationMs, u"reciterId"_s},
     };
     return routes;
 }
@@ -25,10 +27,20 @@ const QList<AppRoute>& AppRoutes::all()
 std::optional<AppRoute> AppRoutes::find(const QString& name)
 {
     for (const AppRoute& route : all()) {
-        if (route.name == name)
+        if (route.argument.isEmpty() ? route.name == name
+                                     : name.size() > route.name.size() && name.startsWith(route.name)
+                                           && !QStringView(name).mid(route.name.size()).contains(u'/'))
             return route;
     }
     return std::nullopt;
+}
+
+QVariantMap AppRoutes::argumentsOf(const QString& name)
+{
+    const std::optional<AppRoute> route = find(name);
+    if (!route || route->argument.isEmpty())
+        return {};
+    return {{route->argument, name.mid(route->name.size())}};
 }
 
 AppNavigator::AppNavigator() = default;
@@ -62,7 +74,7 @@ QQmlComponent* AppNavigator::screenFor(const QString& name, QObject* context)
     const std::optional<AppRoute> route = AppRoutes::find(name);
     if (!engine || !route)
         return nullptr;
-    const auto key = qMakePair(engine, name);
+    const auto key = qMakePair(engine, route->name);
     if (QQmlComponent* cached = m_components.value(key))
         return cached;
 

@@ -26,10 +26,14 @@ struct AppRoute
     QString screen;
     RouteTransition transition = RouteTransition::Slide;
     int durationMs = 350;
+    // Set for a route whose name is a prefix ("/quran/reciters/"): the rest of a name that
+    // starts with it is handed to the screen under this property ("reciterId").
+    QString argument;
 };
 
 // The routes of the root view: "/splash" (the first), "/onboarding", "/" and
-// "/quran/mushaf" (both the shell) and "/quran/search". A route's screen is supplied by the
+// "/quran/mushaf" (both the shell), "/quran/search", and "/quran/reciters/" followed by a
+// reciter id (a voice's page, given that id). A route's screen is supplied by the
 // room that provides the QML type in the route's module; until one does, the route shows an
 // empty screen with its name. Routes without their own transition slide in (350 ms).
 class AppRoutes
@@ -40,7 +44,12 @@ public:
 
     AppRoutes() = delete;
     static const QList<AppRoute>& all();
+    // The route of a name: its own, or the prefix route it starts with (with a non-empty
+    // rest holding no "/").
     static std::optional<AppRoute> find(const QString& name);
+    // What a prefix route's screen is given: {argument: the rest of the name}; empty for
+    // other routes.
+    static QVariantMap argumentsOf(const QString& name);
 };
 
 // Told about every change of the root navigator's stack.
@@ -78,6 +87,8 @@ public:
 
     // The route's transition ("slide", "fade" or "none") and duration in ms, for the stack.
     Q_INVOKABLE QVariantMap transitionOf(const QString& route) const;
+    // The properties its screen is made with (AppRoutes::argumentsOf).
+    Q_INVOKABLE QVariantMap argumentsOf(const QString& route) const { return AppRoutes::argumentsOf(route); }
 
     // The screen component of a route for the engine of `context`: the module's type, else the
     // placeholder that names the route. Made once per engine and route.

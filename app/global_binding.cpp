@@ -23,6 +23,7 @@
 #include "packages/quran_audio/quran_audio_service.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "features/quran_audio/playlists/playlist_navigation.h"
+#include "features/quran_audio/reciters/reciter_navigation.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 #include "packages/quran_audio/reciter_portraits.h"
 
@@ -127,6 +128,7 @@ void GlobalBinding::dependencies()
     PlaylistNavigation::setPusher([](QQmlComponent* screen, const QVariantMap& properties) {
         return AppNavigator::instance()->pushScreen(screen, properties);
     });
+    ReciterNavigation::setRoutePusher([](const QString& route) { return AppNavigator::instance()->pushNamed(route); });
 }
 
 } // namespace sq

@@ -60,7 +60,7 @@ Item {
         target: AppNavigator
         function onPushRequested(route) {
             root.useTransitionsOf(route)
-            stack.push(root.screen(route))
+            stack.push(root.screen(route), AppNavigator.argumentsOf(route))
         }
         function onPushScreenRequested(screen, properties) {
             root.useTransitionsOf("")
@@ -68,11 +68,11 @@ Item {
         }
         function onReplaceRequested(route) {
             root.useTransitionsOf(route)
-            stack.replace(root.screen(route))
+            stack.replace(root.screen(route), AppNavigator.argumentsOf(route))
         }
         function onOpenAsOnlyRequested(route) {
             root.useTransitionsOf(route)
-            stack.replace(null, root.screen(route))
+            stack.replace(null, root.screen(route), AppNavigator.argumentsOf(route))
         }
         function onPopRequested(leaving) {
             root.useTransitionsOf(leaving)

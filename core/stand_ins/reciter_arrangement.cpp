@@ -8,6 +8,4 @@ ReciterArrangement& ReciterArrangement::instance()
     return arrangement;
 }
 
-void showReciterSwitchToast(const QuranReciterSwitch&) {}
-
 } // namespace sq

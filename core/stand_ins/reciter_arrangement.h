@@ -1,8 +1,7 @@
 #pragma once
 
-// Stand-ins for two services of the reciter screens, which are not built yet: the shared
-// reciter arrangement (the user's saved reciter order; none until those screens store one)
-// and the toast that reports a voice switch (shows nothing). Each is the least the download
+// Stand-in for the shared reciter arrangement of the reciters tab, which is not built yet: the
+// user's saved reciter order, none until that tab stores one. The least the download
 // controller relies on, under the name the real one will have.
 
 #include "core/async/co_future.h"
@@ -14,8 +13,6 @@
 #include <optional>
 
 namespace sq {
-
-struct QuranReciterSwitch;
 
 class ReciterArrangement final : public QObject
 {
@@ -32,8 +29,5 @@ public:
 signals:
     void orderChanged();
 };
-
-// Does nothing.
-void showReciterSwitchToast(const QuranReciterSwitch& outcome);
 
 } // namespace sq

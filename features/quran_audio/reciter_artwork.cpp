@@ -8,8 +8,10 @@
 #include "core/platform/error.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QCache>
 #include <QtCore/QFile>
 #include <QtCore/QMutex>
+#include <QtCore/QPromise>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImageReader>
 #include <QtGui/QScreen>
@@ -75,10 +77,46 @@ private:
     QString m_error;
 };
 
-// Decodes in a worker and answers the response from there.
-void decodeArtworkInWorker(ReciterArtworkResponse* response, std::function<QByteArray()> read, int width)
+// The pictures decoded lately, by their source, so that a view made after a precache (or a
+// second view of the same portrait) is answered without decoding again. Any thread.
+class DecodedArtwork
 {
-    runInWorker(QStringLiteral("reciter artwork decode"), [response, read = std::move(read), width] {
+public:
+    static DecodedArtwork& shared()
+    {
+        static DecodedArtwork cache;
+        return cache;
+    }
+    QImage find(const QString& key)
+    {
+        QMutexLocker lock(&m_mutex);
+        const QImage* found = m_images.object(key);
+        return found ? *found : QImage();
+    }
+    void put(const QString& key, const QImage& image)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_images.clear();
+    }
+
+private:
+    // In KiB: 16 MiB of decoded portraits.
+    DecodedArtwork() : m_images(16 * 1024) {}
+    QMutex m_mutex;
+    QCache<QString, QImage> m_images;
+};
+
+// Decodes in a worker and answers the response from there; a decoded picture is kept under
+// its source.
+void decodeArtworkInWorker(ReciterArtworkResponse* response, std::function<QByteArray()> read, int width,
+                           QString key)
+{
+    runInWorker(QStringLiteral("reciter artwork decode"), [response, read = std::move(read), width, key] {
         QString error;
         QImage image;
         try {
@@ -86,6 +124,8 @@ void decodeArtworkInWorker(ReciterArtworkResponse* response, std::function<QByte
         } catch (...) {
             error = exceptionText(std::current_exception());
         }
+        if (!image.isNull())
+            DecodedArtwork::shared().put(key, image);
         response->deliver(image, error);
     });
 }
@@ -174,7 +214,7 @@ struct ReciterArtworkImageProvider::Fetcher : QObject
     }
 
     // On the interface thread.
-    void fetch(ReciterArtworkResponse* response, const QUrl& url, int width)
+    void fetch(ReciterArtworkResponse* response, const QUrl& url, int width, const QString& key)
     {
         if (!isPermittedHttpUrl(url)) {
             response->deliver({}, QStringLiteral("address refused"));
@@ -184,14 +224,14 @@ struct ReciterArtworkImageProvider::Fetcher : QObject
         request.timeouts(kArtworkHeadTimeoutMs, kArtworkStallTimeoutMs, kArtworkDeadlineMs);
         request.cap(ReciterPortraits::kMaxPortraitBytes);
         whenFinished(this, client().send(std::move(request)).result(),
-                     [response, width](Fetcher&, QFuture<HttpResult> done) {
+                     [response, width, key](Fetcher&, QFuture<HttpResult> done) {
                          const HttpResult result =
                              done.isValid() && done.resultCount() > 0 ? done.result() : HttpResult{};
                          if (!result.ok() || result.status != 200) {
                              response->deliver({}, result.describe());
                              return;
                          }
-                         decodeArtworkInWorker(response, [body = result.body] { return body; }, width);
+                         decodeArtworkInWorker(response, [body = result.body] { return body; }, width, key);
                      });
     }
 
@@ -220,20 +260,64 @@ QQuickImageResponse* ReciterArtworkImageProvider::requestImageResponse(const QSt
         return response;
     }
     const QString& kind = parts[0];
-    if (kind == u"file") {
-        decodeArtworkInWorker(response, [value] { return readArtworkFile(value); }, width);
+    if (const QImage known = DecodedArtwork::shared().find(id); !known.isNull()) {
+        response->deliver(known, QString());
+    } else if (kind == u"file") {
+        decodeArtworkInWorker(response, [value] { return readArtworkFile(value); }, width, id);
     } else if (kind == u"asset") {
-        decodeArtworkInWorker(response, [value] { return AssetBundle::read(value); }, width);
+        decodeArtworkInWorker(response, [value] { return AssetBundle::read(value); }, width, id);
     } else if (kind == u"url") {
         // This runs on the engine's loader thread; the client lives on the interface thread.
         Fetcher* fetcher = m_fetcher.get();
         QMetaObject::invokeMethod(
-            fetcher, [fetcher, response, url = QUrl(value), width] { fetcher->fetch(response, url, width); },
+            fetcher, [fetcher, response, url = QUrl(value), width, id] { fetcher->fetch(response, url, width, id); },
             Qt::QueuedConnection);
     } else {
         response->deliver({}, QStringLiteral("malformed portrait source"));
     }
     return response;
+}
+
+bool hasDecodedReciterArtwork(const QUrl& source)
+{
+    const QString id = source.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
+    return !DecodedArtwork::shared().find(id).isNull();
+}
+
+void clearDecodedReciterArtwork()
+{
+    DecodedArtwork::shared().clear();
+}
+
+QFuture<QImage> loadReciterArtwork(const QUrl& source)
+{
+    // The interface thread's own provider (its client lives there), for the whole run.
+    static ReciterArtworkImageProvider* provider = new ReciterArtworkImageProvider();
+    auto done = std::make_shared<QPromise<QImage>>();
+    done->start();
+    if (source.scheme() != u"image" || source.host() != QLatin1String(kReciterArtworkProviderId)) {
+        done->addResult(QImage());
+        done->finish();
+        return done->future();
+    }
+    const QString id = source.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
+    QQuickImageResponse* response = provider->requestImageResponse(id, QSize());
+    QObject::connect(response, &QQuickImageResponse::finished, response, [response, done] {
+        QImage image;
+        if (response->errorString().isEmpty()) {
+            if (std::unique_ptr<QQuickTextureFactory> factory{response->textureFactory()})
+                image = factory->image();
+        }
+        done->addResult(image);
+        done->finish();
+        response->deleteLater();
+    });
+    return done->future();
+}
+
+QFuture<bool> warmReciterArtwork(const QUrl& source)
+{
+    return loadReciterArtwork(source).then([](const QImage& image) { return !image.isNull(); });
 }
 
 void installReciterArtwork(QQmlEngine& engine)

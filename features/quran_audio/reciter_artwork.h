@@ -8,6 +8,7 @@
 
 #include "packages/quran_audio/reciter_portraits.h"
 
+#include <QtCore/QFuture>
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickAsyncImageProvider>
@@ -51,6 +52,17 @@ private:
     struct Fetcher;
     std::unique_ptr<Fetcher> m_fetcher;
 };
+
+// Decodes the picture of a source ahead of its view into the pictures kept for the providers
+// (16 MiB of them), so that its first frame shows it at once. Completes with whether it was
+// decoded. Interface thread.
+QFuture<bool> warmReciterArtwork(const QUrl& source);
+// The picture of a source (null when it cannot be had), through the same provider and kept
+// pictures. Interface thread.
+QFuture<QImage> loadReciterArtwork(const QUrl& source);
+// Whether the source's picture is kept decoded; and dropping them all (tests).
+bool hasDecodedReciterArtwork(const QUrl& source);
+void clearDecodedReciterArtwork();
 
 // Adds the provider to the engine once (a second call keeps the first).
 void installReciterArtwork(QQmlEngine& engine);

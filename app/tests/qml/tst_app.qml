@@ -109,6 +109,20 @@ TestCase {
         tryCompare(stack, "busy", false)
         compare(stack.depth, 1)
 
+        // A voice's page: one prefix route, its rest handed to the screen as the reciter id.
+        verify(AppNavigator.pushNamed("/quran/reciters/qaloon_test"))
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 2)
+        compare(stack.currentItem.objectName, "reciterDetailScreen")
+        compare(stack.currentItem.reciterId, "qaloon_test")
+        compare(AppNavigator.current, "/quran/reciters/qaloon_test")
+        compare(AppNavigator.transitionOf("/quran/reciters/qaloon_test").kind, "slide")
+        verify(AppNavigator.pop())
+        tryCompare(stack, "busy", false)
+        verify(!AppNavigator.pushNamed("/quran/reciters/"))
+        verify(!AppNavigator.pushNamed("/quran/reciters/a/b"))
+        compare(stack.depth, 1)
+
         // A screen without a route of its own, pushed by the screen on top.
         verify(AppNavigator.pushScreen(detailScreen, {title: "detail"}))
         tryCompare(stack, "busy", false)

@@ -14,6 +14,7 @@
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "features/quran_audio/downloads/download_timing_files.h"
 #include "features/quran_audio/downloads/surah_download_states.h"
+#include "features/quran_audio/reciters/reciter_switch_toast.h"
 #include "packages/quran_audio/ayah_timing_sources.h"
 #include "packages/quran_audio/quran_audio_catalog.h"
 #include "packages/quran_audio/quran_audio_catalog_client.h"

@@ -2,7 +2,8 @@
 
 // Which view the audio gallery window shows (SQ_GALLERY_AUDIO_VIEW): "player" shows the
 // reader's player card and band over the registered engine, "queue" the card with the play
-// queue sheet open, "playlists" the playlists screen, anything else the console.
+// queue sheet open, "playlists" the playlists screen, "reciter:<id>" that voice's page (view
+// "reciter"), anything else the console.
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
@@ -15,10 +16,20 @@ class ListeningGallery : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString view READ view CONSTANT)
+    Q_PROPERTY(QString reciterId READ reciterId CONSTANT)
 
 public:
     using QObject::QObject;
-    QString view() const { return qEnvironmentVariable("SQ_GALLERY_AUDIO_VIEW"); }
+    QString view() const
+    {
+        const QString v = qEnvironmentVariable("SQ_GALLERY_AUDIO_VIEW");
+        return v.startsWith(QLatin1String("reciter:")) ? QStringLiteral("reciter") : v;
+    }
+    QString reciterId() const
+    {
+        const QString v = qEnvironmentVariable("SQ_GALLERY_AUDIO_VIEW");
+        return v.startsWith(QLatin1String("reciter:")) ? v.mid(8) : QString();
+    }
 };
 
 } // namespace sq

@@ -6,14 +6,15 @@ import Qirfa.QuranAudio
 // The audio console alone in a window, shown in test mode with SQ_GALLERY=audio; with
 // SQ_GALLERY_AUDIO_VIEW=player, the reader's player: the desktop card and the band; with
 // "queue", the card with the play queue sheet open over it; with "playlists", the playlists
-// screen in a page stack of its own.
+// screen in a page stack of its own; with "reciter:<id>", that voice's page in a page stack of
+// its own (as the route opens it: selected first).
 Window {
     width: 1280
     height: 860
     visible: true
     title: "مصحف الصدفية"
     color: AppColors.background
-    readonly property bool consoleShown: ["player", "queue", "playlists"].indexOf(ListeningGallery.view) < 0
+    readonly property bool consoleShown: ["player", "queue", "playlists", "reciter"].indexOf(ListeningGallery.view) < 0
     AudioConsole {
         anchors.fill: parent
         visible: parent.consoleShown
@@ -49,6 +50,22 @@ Window {
             id: playlistsStack
             initialItem: QuranPlaylistsScreen {}
             Component.onCompleted: PlaylistSheets.fallbackStack = playlistsStack
+        }
+    }
+    Loader {
+        anchors.fill: parent
+        active: ListeningGallery.view === "reciter"
+        sourceComponent: StackView {
+            id: reciterStack
+            Component.onCompleted: {
+                PlaylistSheets.fallbackStack = reciterStack
+                ReciterNavigation.pushRequested.connect(id => reciterStack.push(reciterPage, { reciterId: id }))
+                ReciterNavigation.open(ListeningGallery.reciterId, reciterStack)
+            }
+            Component {
+                id: reciterPage
+                ReciterDetailScreen {}
+            }
         }
     }
     Loader {

@@ -16,6 +16,7 @@
 #include "packages/quran_audio/word_timing.h"
 #include "features/quran_audio/tests/player_qml_setup.h"
 #include "features/quran_audio/tests/playlists_qml_setup.h"
+#include "features/quran_audio/tests/reciter_qml_setup.h"
 #include "packages/quran_audio/quran_audio_metadata_repository.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
@@ -170,6 +171,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("downloadsPanel"), makeAudioConsoleDownloads(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("playerHooks"), new sq::testing::PlayerQmlHooks(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("playlistHooks"), new sq::testing::PlaylistQmlHooks(engine));
+    engine->rootContext()->setContextProperty(QStringLiteral("reciterHooks"), new sq::testing::ReciterQmlHooks(engine));
 }
 
 #include "audio_qml_setup.moc"

@@ -1,7 +1,7 @@
 #include "features/quran_shell/phone/shell_artwork_precache.h"
 
 #include "core/schedule/frame_scheduler.h"
-#include "features/quran_shell/stand_ins/reciter_artwork.h"
+#include "features/quran_audio/portraits/reciter_artwork_precache.h"
 
 #include <QtCore/QPointer>
 

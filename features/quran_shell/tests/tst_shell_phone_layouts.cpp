@@ -10,8 +10,8 @@
 #include "features/quran_shell/phone/shell_floating_transport_state.h"
 #include "features/quran_shell/phone/shell_layout_rules.h"
 #include "features/quran_shell/phone/shell_player_accessory.h"
+#include "features/quran_audio/reciters/reciter_transport_bar_state.h"
 #include "features/quran_shell/quran_shell_state.h"
-#include "features/quran_shell/stand_ins/reciter_transport_bar_model.h"
 #include "packages/quran_audio/tests/audio_service_rig.h"
 
 #include <QtTest/QSignalSpy>
@@ -475,15 +475,18 @@ private slots:
         QCOMPARE(ShellPlayerAccessory::isQueueActive(s), active);
     }
 
-    void standInBarShowsTheSurahAndKeepsItsLastBarWhileNotLive()
+    // The shell's mini player is the transport bar: it follows the queue, and while the shell
+    // says it is not live it keeps its last bar through playback reports.
+    void transportBarShowsTheSurahAndKeepsItsLastBarWhileNotLive()
     {
         testing::AudioServiceRig rig;
-        ReciterTransportBarModel bar;
+        ReciterTransportBarState bar;
         bar.setService(rig.service.get());
         QVERIFY(!bar.shown());
         QVERIFY(finishes(rig.service->playQueue(surahsOf(rig.voice(), 2, 3))));
         QVERIFY(bar.shown());
-        QCOMPARE(bar.title(), QStringLiteral("سورة البقرة"));
+        QCOMPARE(bar.titleSurah(), 2);
+        QVERIFY(bar.title().startsWith(QStringLiteral("سورة ")));
         QVERIFY(bar.playing());
 
         // Not live: playback reports build nothing; a new queue snapshot still does.
@@ -495,7 +498,7 @@ private slots:
         QVERIFY(finishes(rig.service->pause()));
         QVERIFY(bar.rebuilds() > rebuilds);
         QVERIFY(!bar.playing());
-        QCOMPARE(bar.title(), QStringLiteral("سورة البقرة"));
+        QCOMPARE(bar.titleSurah(), 2);
         bar.setLive(true);
         QVERIFY(finishes(rig.service->playQueue({})));
         QVERIFY(!bar.shown());

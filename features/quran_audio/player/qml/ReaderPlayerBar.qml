@@ -6,14 +6,24 @@ import Qirfa.Quran.Shared
 import Qirfa.QuranAudio
 import "PlayerIcons.js" as Icons
 
-// The reader's two-level player band: the handle, the title line and the three main buttons
-// between the two corner actions; below, revealed by a tap or an upward drag, the progress row
-// and the secondary buttons. A thin progress line shows while collapsed. Its texts, flags and
-// commands are `player`'s; the openness rules are PlayerBandReveal's.
+// The two-level player band: the handle, the title line and the three main buttons between
+// the two corner actions; below, revealed by a tap or an upward drag, the progress row and the
+// secondary buttons. A thin progress line shows while collapsed. Its texts, flags and commands
+// are `player`'s (the reader's BottomBarPlayerState or the transport's
+// ReciterTransportBarState, which read alike); the openness rules are PlayerBandReveal's.
+// Corner actions ({glyph, label, selected}) replace the settings and set-up corners; `glass`
+// draws it on the glass panel (the floating transport).
 Item {
     id: bar
-    property BottomBarPlayerState player
+    property QtObject player
     property Item trailing: null
+    property var leadingAction: null
+    property var trailingAction: null
+    property bool showQueue: true
+    property bool showRepeat: true
+    property bool glass: false
+    signal leadingTapped()
+    signal trailingTapped()
     readonly property var commands: player ? player.commands : ({})
     readonly property bool on: player ? player.controlsEnabled : false
     readonly property alias reveal: revealRule
@@ -63,14 +73,20 @@ Item {
         fallbackProgress: bar.player ? bar.player.progress : 0
     }
 
+    LiquidGlassPanel {
+        visible: bar.glass
+        width: surface.width
+        height: surface.height
+        radius: 24
+    }
     Rectangle {
         id: surface
         width: bar.width
         height: stack.height
         radius: 24
-        color: AppColors.surface
+        color: bar.glass ? "transparent" : AppColors.surface
         border.color: AppColors.border
-        border.width: 1
+        border.width: bar.glass ? 0 : 1
         clip: true
         Behavior on color { ColorAnimation { duration: 200 } }
 
@@ -109,9 +125,15 @@ Item {
                         layoutDirection: Qt.RightToLeft
                         spacing: 0
                         PlayerCaptionArtwork {
-                            visible: bar.player && bar.player.artworkId !== ""
+                            visible: bar.player && bar.player.artworkId !== "" && !bar.player.tafsirCaption
                             reciterId: bar.player ? bar.player.artworkId : ""
                             reciterName: bar.player ? bar.player.artworkName : ""
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        TafsirCaptionIcon {
+                            visible: bar.player && bar.player.tafsirCaption
+                            voiceId: bar.player ? bar.player.artworkId : ""
+                            color: AppColors.textPrimary
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Item { width: 7; height: 1 }
@@ -168,22 +190,26 @@ Item {
                     width: parent.width
                     height: 48
                     MiniPlayerHeaderAction {
+                        objectName: "bandLeftCorner"
                         x: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        glyph: Icons.glyph("gear")
-                        tooltip: "إعدادات القرآن"
-                        glyphColor: Qt.alpha(AppColors.accent, 0.92)
+                        glyph: Icons.glyph(bar.leadingAction ? bar.leadingAction.glyph : "gear")
+                        tooltip: bar.leadingAction ? bar.leadingAction.label : "إعدادات القرآن"
+                        glyphColor: bar.leadingAction ? Qt.alpha(AppColors.accent, bar.leadingAction.selected ? 1 : 0.72)
+                                                      : Qt.alpha(AppColors.accent, 0.92)
                         size: 42
-                        pressAction: () => bar.player.openSettings()
+                        pressAction: () => bar.leadingAction ? bar.leadingTapped() : bar.player.openSettings()
                     }
                     MiniPlayerHeaderAction {
+                        objectName: "bandRightCorner"
                         x: parent.width - width - 8
                         anchors.verticalCenter: parent.verticalCenter
-                        glyph: Icons.glyph("headphones")
-                        tooltip: "قائمة التلاوة"
-                        glyphColor: Qt.alpha(AppColors.accent, 0.92)
+                        glyph: Icons.glyph(bar.trailingAction ? bar.trailingAction.glyph : "headphones")
+                        tooltip: bar.trailingAction ? bar.trailingAction.label : "قائمة التلاوة"
+                        glyphColor: bar.trailingAction ? Qt.alpha(AppColors.accent, bar.trailingAction.selected ? 1 : 0.72)
+                                                       : Qt.alpha(AppColors.accent, 0.92)
                         size: 42
-                        pressAction: () => bar.player.openSetup()
+                        pressAction: () => bar.trailingAction ? bar.trailingTapped() : bar.player.openSetup()
                     }
                     Row {
                         anchors.centerIn: parent
@@ -271,6 +297,7 @@ Item {
                         spacing: 20
                         readonly property bool queueNav: bar.commands.previousItem === true || bar.commands.nextItem === true
                         MiniPlayerControlButton {
+                            visible: bar.showQueue
                             compact: true
                             glyph: Icons.glyph("list")
                             label: "قائمة التشغيل"
@@ -303,6 +330,7 @@ Item {
                             pressAction: () => bar.player.nextItem()
                         }
                         MiniPlayerControlButton {
+                            visible: bar.showRepeat
                             compact: true
                             glyph: Icons.glyph(bar.player && bar.player.repeatCount === -1 ? "infinity" : "repeat")
                             label: bar.player ? bar.player.repeatLabel : "تكرار الآية"

@@ -59,13 +59,13 @@ Flickable {
                 visible: !parent.tafsir
                 number: Math.max(1, add.surah)
                 size: 14
-                color: AppColors.textSecondary
+                color: ReciterPalette.muted
             }
             Text {
                 Layout.alignment: Qt.AlignBaseline
                 text: (parent.tafsir ? add.surahLabel : "") + " · " + add.reciterLabel
                 textFormat: Text.PlainText
-                color: AppColors.textSecondary
+                color: ReciterPalette.muted
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 13
             }
@@ -126,7 +126,7 @@ Flickable {
                 horizontalAlignment: Text.AlignHCenter
                 text: "لا قوائم بعد"
                 textFormat: Text.PlainText
-                color: AppColors.textSecondary
+                color: ReciterPalette.muted
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 14
             }

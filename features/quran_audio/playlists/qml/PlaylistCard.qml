@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Qirfa.Theme
+import Qirfa.QuranAudio
 import Qirfa.Kit
 import "PlaylistIcons.js" as Icons
 
@@ -15,8 +16,8 @@ Rectangle {
 
     implicitHeight: 70
     radius: 18
-    color: AppColors.card
-    border.color: AppColors.border
+    color: ReciterPalette.card
+    border.color: ReciterPalette.outline
     Accessible.role: Accessible.Button
     Accessible.name: entry.name || ""
 
@@ -40,7 +41,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: AppColors.textPrimary
+                color: ReciterPalette.text
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 15
                 font.weight: 800
@@ -53,7 +54,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: AppColors.textSecondary
+                color: ReciterPalette.muted
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 13
             }
@@ -64,14 +65,14 @@ Rectangle {
             iconSize: 14
             diameter: 38
             tooltip: "تشغيل القائمة"
-            color: card.entry.canPlay ? AppColors.accent : AppColors.textSecondary
+            color: card.entry.canPlay ? AppColors.accent : ReciterPalette.muted
             opacity: card.entry.canPlay ? 1 : 0.5
             pressAction: card.entry.canPlay ? function () { if (typeof card.playAction === "function") card.playAction() } : null
         }
         FaIcon {
             glyph: Icons.glyph("chevronLeft")
             size: 12
-            color: AppColors.textSecondary
+            color: ReciterPalette.muted
         }
     }
 }

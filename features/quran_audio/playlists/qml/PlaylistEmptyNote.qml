@@ -1,5 +1,6 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.QuranAudio
 import Qirfa.Kit
 import "PlaylistIcons.js" as Icons
 
@@ -15,7 +16,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         glyph: Icons.glyph("list")
         size: 26
-        color: AppColors.textSecondary
+        color: ReciterPalette.muted
     }
     Text {
         width: note.width
@@ -23,7 +24,7 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: AppColors.textSecondary
+        color: ReciterPalette.muted
         font.family: AppTheme.current.font.family
         font.pixelSize: 14
     }

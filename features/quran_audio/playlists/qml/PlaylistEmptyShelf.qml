@@ -1,5 +1,6 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.QuranAudio
 import Qirfa.Kit
 import "PlaylistIcons.js" as Icons
 
@@ -11,14 +12,14 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         glyph: Icons.glyph("list")
         size: 32
-        color: AppColors.textSecondary
+        color: ReciterPalette.muted
     }
     Text {
         width: shelf.width
         horizontalAlignment: Text.AlignHCenter
         text: "لا قوائم بعد"
         textFormat: Text.PlainText
-        color: AppColors.textPrimary
+        color: ReciterPalette.text
         font.family: AppTheme.current.font.family
         font.pixelSize: 17
         font.weight: 600
@@ -29,7 +30,7 @@ Column {
         wrapMode: Text.Wrap
         text: "شغّل ما تحب، ثم احفظ قائمة التشغيل من زر القائمة في المشغّل."
         textFormat: Text.PlainText
-        color: AppColors.textSecondary
+        color: ReciterPalette.muted
         font.family: AppTheme.current.font.family
         font.pixelSize: 14
         lineHeightMode: Text.ProportionalHeight

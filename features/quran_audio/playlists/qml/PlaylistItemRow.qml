@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Qirfa.Theme
+import Qirfa.QuranAudio
 import Qirfa.Kit
 import Qirfa.PrintLabels
 import "PlaylistIcons.js" as Icons
@@ -33,7 +34,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: row.entry.number || ""
             textFormat: Text.PlainText
-            color: AppColors.textSecondary
+            color: ReciterPalette.muted
             font.family: AppTheme.current.font.family
             font.pixelSize: 13
         }
@@ -52,7 +53,7 @@ Item {
                     number: row.entry.tafsir ? 0 : (row.entry.surah || 0)
                     size: 15
                     lineHeightFactor: 1.5
-                    color: AppColors.textPrimary
+                    color: ReciterPalette.text
                     fallbackFont.family: AppTheme.current.font.family
                     fallbackFont.pixelSize: 14
                 }
@@ -64,7 +65,7 @@ Item {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
-                    color: AppColors.textPrimary
+                    color: ReciterPalette.text
                     font.family: AppTheme.current.font.family
                     font.pixelSize: 14
                 }
@@ -76,7 +77,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: AppColors.textSecondary
+                color: ReciterPalette.muted
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 12
             }
@@ -87,7 +88,7 @@ Item {
             iconSize: 13
             diameter: 34
             tooltip: "إزالة من القائمة"
-            color: AppColors.textSecondary
+            color: ReciterPalette.muted
             pressAction: function () { if (typeof row.removeAction === "function") row.removeAction() }
         }
     }

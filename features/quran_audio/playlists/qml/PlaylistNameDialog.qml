@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qirfa.Theme
+import Qirfa.QuranAudio
 import Qirfa.Kit
 
 // The name dialog of the playlists: the title, one field ("اسم القائمة", focused, holding
@@ -26,7 +27,7 @@ KitModalRoute {
         height: column.implicitHeight + 48
         radius: 24
         color: AppColors.surface
-        border.color: AppColors.border
+        border.color: ReciterPalette.outline
         opacity: dialog.progress
         scale: 0.94 + 0.06 * dialog.progress
         LayoutMirroring.enabled: true
@@ -55,7 +56,7 @@ KitModalRoute {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                color: AppColors.textPrimary
+                color: ReciterPalette.text
                 font.family: AppTheme.current.headlineSmall.font.family
                 font.pixelSize: 18
                 font.weight: 800
@@ -66,8 +67,8 @@ KitModalRoute {
                 Layout.fillWidth: true
                 text: dialog.initial
                 placeholderText: "اسم القائمة"
-                placeholderTextColor: AppColors.textSecondary
-                color: AppColors.textPrimary
+                placeholderTextColor: ReciterPalette.muted
+                color: ReciterPalette.text
                 // The start side, which the card's mirroring turns to the right.
                 horizontalAlignment: TextInput.AlignLeft
                 font.family: AppTheme.current.font.family
@@ -77,8 +78,8 @@ KitModalRoute {
                 background: Rectangle {
                     implicitHeight: 44
                     radius: 12
-                    color: AppColors.card
-                    border.color: field.activeFocus ? AppColors.accent : AppColors.border
+                    color: ReciterPalette.card
+                    border.color: field.activeFocus ? AppColors.accent : ReciterPalette.outline
                 }
             }
             RowLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Qirfa.Theme
+import Qirfa.QuranAudio
 import Qirfa.Kit
 import "PlaylistIcons.js" as Icons
 
@@ -14,8 +15,8 @@ Rectangle {
 
     implicitHeight: 52
     radius: 14
-    color: AppColors.card
-    border.color: AppColors.border
+    color: ReciterPalette.card
+    border.color: ReciterPalette.outline
     Accessible.role: Accessible.CheckBox
     Accessible.name: entry.name || ""
     Accessible.checked: !!entry.picked
@@ -30,7 +31,7 @@ Rectangle {
             glyph: Icons.glyph(row.entry.picked ? "circleCheck" : "circle")
             regular: !row.entry.picked
             size: 17
-            color: row.entry.picked ? AppColors.accent : AppColors.textSecondary
+            color: row.entry.picked ? AppColors.accent : ReciterPalette.muted
         }
         Text {
             Layout.fillWidth: true
@@ -39,7 +40,7 @@ Rectangle {
             horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: AppColors.textPrimary
+            color: ReciterPalette.text
             font.family: AppTheme.current.font.family
             font.pixelSize: 14
             font.weight: 600
@@ -47,7 +48,7 @@ Rectangle {
         Text {
             text: row.entry.count || ""
             textFormat: Text.PlainText
-            color: AppColors.textSecondary
+            color: ReciterPalette.muted
             font.family: AppTheme.current.font.family
             font.pixelSize: 12
         }

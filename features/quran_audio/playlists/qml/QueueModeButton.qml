@@ -1,5 +1,6 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.QuranAudio
 import Qirfa.Kit
 
 // A fully rounded pill with a 13-pixel icon and a one-line label: the accent on an accent
@@ -13,8 +14,8 @@ Rectangle {
 
     implicitHeight: 38
     radius: height / 2
-    color: active ? KitRules.opacity(AppColors.accent, 0.13) : AppColors.card
-    border.color: active ? "transparent" : AppColors.border
+    color: active ? KitRules.opacity(AppColors.accent, 0.13) : ReciterPalette.card
+    border.color: active ? "transparent" : ReciterPalette.outline
     Behavior on color { ColorAnimation { duration: 200 } }
     Accessible.role: Accessible.Button
     Accessible.name: label
@@ -28,7 +29,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             glyph: pill.glyph
             size: 13
-            color: pill.active ? AppColors.accent : AppColors.textSecondary
+            color: pill.active ? AppColors.accent : ReciterPalette.muted
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
@@ -37,7 +38,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: pill.active ? AppColors.accent : AppColors.textSecondary
+            color: pill.active ? AppColors.accent : ReciterPalette.muted
             font.family: AppTheme.current.font.family
             font.pixelSize: 13
             font.weight: 600

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Qirfa.Theme
+import Qirfa.QuranAudio
 import Qirfa.Kit
 import Qirfa.PrintLabels
 import "PlaylistIcons.js" as Icons
@@ -42,7 +43,7 @@ Rectangle {
                     number: card.entry.tafsir ? 0 : (card.entry.surah || 0)
                     size: 16
                     lineHeightFactor: 1.5
-                    color: AppColors.textPrimary
+                    color: ReciterPalette.text
                     fallbackFont.family: AppTheme.current.font.family
                     fallbackFont.pixelSize: 15
                     fallbackFont.weight: Font.Bold
@@ -55,7 +56,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
-                    color: AppColors.textPrimary
+                    color: ReciterPalette.text
                     font.family: AppTheme.current.font.family
                     font.pixelSize: 15
                     font.weight: Font.Bold
@@ -68,7 +69,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: AppColors.textSecondary
+                color: ReciterPalette.muted
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 13
             }
@@ -78,7 +79,7 @@ Rectangle {
             // Isolated left to right, so it reads "1 / 114" in the right-to-left row.
             text: "\u2066" + (card.entry.position || "") + "\u2069"
             textFormat: Text.PlainText
-            color: AppColors.textSecondary
+            color: ReciterPalette.muted
             font.family: AppTheme.current.font.family
             font.pixelSize: 13
             font.weight: 600

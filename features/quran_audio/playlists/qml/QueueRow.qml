@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Qirfa.Theme
+import Qirfa.QuranAudio
 import Qirfa.Kit
 import "PlaylistIcons.js" as Icons
 
@@ -32,7 +33,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: row.entry.number || ""
             textFormat: Text.PlainText
-            color: AppColors.textSecondary
+            color: ReciterPalette.muted
             font.family: AppTheme.current.font.family
             font.pixelSize: 13
         }
@@ -43,7 +44,7 @@ Item {
             horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: AppColors.textPrimary
+            color: ReciterPalette.text
             font.family: AppTheme.current.font.family
             font.pixelSize: 14
         }
@@ -53,7 +54,7 @@ Item {
             iconSize: 13
             diameter: 34
             tooltip: "أضف إلى قائمة"
-            color: AppColors.textSecondary
+            color: ReciterPalette.muted
             pressAction: function () { if (typeof row.addAction === "function") row.addAction() }
         }
     }

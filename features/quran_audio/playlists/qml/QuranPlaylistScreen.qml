@@ -51,7 +51,7 @@ Rectangle {
         anchors.centerIn: parent
         text: "حُذفت هذه القائمة"
         textFormat: Text.PlainText
-        color: AppColors.textSecondary
+        color: ReciterPalette.muted
         font.family: AppTheme.current.font.family
         font.pixelSize: 15
     }
@@ -98,7 +98,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: "لا سور في هذه القائمة بعد.\nأضِف سورة من صفحة القارئ."
                 textFormat: Text.PlainText
-                color: AppColors.textSecondary
+                color: ReciterPalette.muted
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 14
                 lineHeightMode: Text.ProportionalHeight
@@ -110,8 +110,8 @@ Rectangle {
                 width: body.width
                 height: rows.implicitHeight
                 radius: 20
-                color: AppColors.card
-                border.color: AppColors.border
+                color: ReciterPalette.card
+                border.color: ReciterPalette.outline
                 clip: true
                 Column {
                     id: rows
@@ -127,7 +127,7 @@ Rectangle {
                                 x: 12
                                 width: parent.width - 46 - 12
                                 height: 1
-                                color: AppColors.border
+                                color: ReciterPalette.outline
                             }
                             PlaylistItemRow {
                                 objectName: "playlistItem" + index
@@ -155,7 +155,7 @@ Rectangle {
             iconSize: 14
             diameter: 38
             tooltip: "إعادة تسمية"
-            color: AppColors.textPrimary
+            color: ReciterPalette.text
             pressAction: function () { screen.renamePlaylist() }
         }
     }

@@ -79,7 +79,7 @@ Rectangle {
             iconSize: 15
             diameter: 38
             tooltip: "قائمة جديدة"
-            color: AppColors.textPrimary
+            color: ReciterPalette.text
             pressAction: function () { screen.createPlaylist() }
         }
     }

@@ -146,7 +146,7 @@ Flickable {
                 Text {
                     text: "التالي"
                     textFormat: Text.PlainText
-                    color: AppColors.textPrimary
+                    color: ReciterPalette.text
                     font.family: AppTheme.current.font.family
                     font.pixelSize: 15
                     font.weight: 800
@@ -156,7 +156,7 @@ Flickable {
                     objectName: "queueHeadingCount"
                     text: queue.upcomingHeading
                     textFormat: Text.PlainText
-                    color: AppColors.textSecondary
+                    color: ReciterPalette.muted
                     font.family: AppTheme.current.font.family
                     font.pixelSize: 13
                 }
@@ -168,8 +168,8 @@ Flickable {
                 width: lane.width
                 height: rowsColumn.implicitHeight
                 radius: 18
-                color: AppColors.card
-                border.color: AppColors.border
+                color: ReciterPalette.card
+                border.color: ReciterPalette.outline
                 clip: true
                 Column {
                     id: rowsColumn
@@ -185,7 +185,7 @@ Flickable {
                                 x: 12
                                 width: parent.width - 46 - 12
                                 height: 1
-                                color: AppColors.border
+                                color: ReciterPalette.outline
                             }
                             QueueRow {
                                 objectName: "queueRow" + index
@@ -205,7 +205,7 @@ Flickable {
                         horizontalAlignment: Text.AlignHCenter
                         text: queue.remainderLine
                         textFormat: Text.PlainText
-                        color: AppColors.textSecondary
+                        color: ReciterPalette.muted
                         font.family: AppTheme.current.font.family
                         font.pixelSize: 13
                     }
@@ -222,7 +222,7 @@ Flickable {
                 wrapMode: Text.Wrap
                 text: queue.endNote
                 textFormat: Text.PlainText
-                color: AppColors.textSecondary
+                color: ReciterPalette.muted
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 13
             }
@@ -235,8 +235,8 @@ Flickable {
                 width: lane.width
                 height: 54
                 radius: 16
-                color: AppColors.card
-                border.color: AppColors.border
+                color: ReciterPalette.card
+                border.color: ReciterPalette.outline
                 opacity: enabled_ ? 1 : 0.5
                 Accessible.role: Accessible.Button
                 Accessible.name: "احفظ هذه القائمة"
@@ -255,7 +255,7 @@ Flickable {
                         Layout.fillWidth: true
                         text: "احفظ هذه القائمة"
                         textFormat: Text.PlainText
-                        color: AppColors.textPrimary
+                        color: ReciterPalette.text
                         font.family: AppTheme.current.font.family
                         font.pixelSize: 14
                         font.weight: 700
@@ -264,7 +264,7 @@ Flickable {
                         objectName: "queueSaveCount"
                         text: queue.saveCountText
                         textFormat: Text.PlainText
-                        color: AppColors.textSecondary
+                        color: ReciterPalette.muted
                         font.family: AppTheme.current.font.family
                         font.pixelSize: 13
                     }
@@ -292,20 +292,20 @@ Flickable {
                 FaIcon {
                     glyph: Icons.glyph("list")
                     size: 15
-                    color: AppColors.textSecondary
+                    color: ReciterPalette.muted
                 }
                 Text {
                     Layout.fillWidth: true
                     text: "قوائمي المحفوظة"
                     textFormat: Text.PlainText
-                    color: AppColors.textPrimary
+                    color: ReciterPalette.text
                     font.family: AppTheme.current.font.family
                     font.pixelSize: 14
                 }
                 FaIcon {
                     glyph: Icons.glyph("chevronLeft")
                     size: 12
-                    color: AppColors.textSecondary
+                    color: ReciterPalette.muted
                 }
             }
             MouseArea {

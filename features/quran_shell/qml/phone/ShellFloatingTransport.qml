@@ -1,6 +1,7 @@
 import QtQuick
 import Qirfa.Quran.Chrome
 import Qirfa.QuranShell
+import Qirfa.QuranAudio
 
 // The phone layout's mini player: the transport bar in its tab-bar aligned lane, across the
 // full width with its bottom `lift` above the window's bottom while shown and 96 below it

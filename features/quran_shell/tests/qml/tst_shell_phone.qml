@@ -141,9 +141,10 @@ TestCase {
         verify(lane)
         tryVerify(() => lane.height > 0)
         compare(lane.y + lane.height, 844 - 48)
-        const title = findNamed(player, "reciter-transport-title")
-        verify(title)
-        compare(title.text, "سورة الفاتحة")
+        const transport = findNamed(player, "reciter-transport-bar")
+        verify(transport)
+        compare(transport.state.titleSurah, 1)
+        tryVerify(() => findNamed(player, "reciter-transport-card") !== null)
         shoot(shell, "phone-mini-player-settings-light")
         // Back on the mushaf: gone at once.
         shell.shellModel.applyPageIndex(0)
@@ -300,7 +301,7 @@ TestCase {
         verify(phoneAudio.playQueue(1, 1))
         shell.shellModel.applyPageIndex(4)
         const player = shell.phoneLayout.floatingPlayer
-        verify(findNamed(player, "reciter-transport-card"))
+        tryVerify(() => findNamed(player, "reciter-transport-card") !== null)
         player.state.service = null
         compare(findNamed(player, "shell-floating-lane"), null)
         compare(findNamed(player, "reciter-transport-card"), null)
