@@ -31,6 +31,6 @@ Item {
         radius: width / 2
         color: "transparent"
         border.width: 0.8
-        border.color: AppColors.inkWash(0.12)
+        border.color: AppColors.chrome.inkWash(0.12)
     }
 }
