@@ -138,6 +138,22 @@ private slots:
         ArtworkAnswer refused = artworkTestRequest(
             provider, *reciterArtworkProvider({Kind::url, QStringLiteral("ftp://x.org/p.png")}, 50));
         QVERIFY(refused.image.isNull());
+        // A catalogue's file: address and plain http to another host never fetch anything.
+        ArtworkAnswer fileAddress = artworkTestRequest(
+            provider, *reciterArtworkProvider({Kind::url, QUrl::fromLocalFile(path).toString()}, 50));
+        QVERIFY(fileAddress.image.isNull());
+        QCOMPARE(fileAddress.error, QStringLiteral("address refused"));
+        ArtworkAnswer plainHttp = artworkTestRequest(
+            provider, *reciterArtworkProvider({Kind::url, QStringLiteral("http://img.example/p.png")}, 50));
+        QCOMPARE(plainHttp.error, QStringLiteral("address refused"));
+        // A body past 4 MiB is cut off, not decoded: the view keeps its fallback.
+        QByteArray huge = artworkTestImage({200, 200}, "PNG");
+        huge.append(QByteArray(6 * 1024 * 1024, '\0'));
+        server.setReply("/huge.png", HttpReply::ok(huge));
+        ArtworkAnswer tooLarge = artworkTestRequest(
+            provider, *reciterArtworkProvider({Kind::url, server.url(QStringLiteral("/huge.png")).toString()}, 50));
+        QVERIFY(tooLarge.image.isNull());
+        QVERIFY(!tooLarge.error.isEmpty());
         ArtworkAnswer malformed = artworkTestRequest(provider, QUrl(QStringLiteral("image://reciter_portrait/file/x")));
         QVERIFY(malformed.image.isNull());
         QCOMPARE(malformed.error, QStringLiteral("malformed portrait source"));
