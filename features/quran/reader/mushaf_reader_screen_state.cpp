@@ -314,6 +314,16 @@ void MushafReaderScreenState::registerDesktopCommands()
     handlers.stepAyah = [this](int ayahs) { m_trayWalk->stepRecitation(ayahs); };
     handlers.playCurrentSurah = [this] { return m_recitation->playCurrentSurah(); };
     handlers.dismiss = [this] { return dismissTopmost(); };
+    // The sidebar player's header actions: the listening set-up and the reader settings.
+    handlers.openAudioDownloads = [this] {
+        if (mounted())
+            m_selection->openAudioDownloadsSheet();
+        return QtFuture::makeReadyFuture();
+    };
+    handlers.openReaderSettings = [this] {
+        requestReaderSettings();
+        return QtFuture::makeReadyFuture();
+    };
     handlers.zoomIn = [this] { zoomStep(kZoomInStep); };
     handlers.zoomOut = [this] { zoomStep(kZoomOutStep); };
     handlers.zoomReset = [this] { zoomReset(); };

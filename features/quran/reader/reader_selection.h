@@ -79,7 +79,11 @@ public:
         ++m_followResets;
         emit followNewRecitationAsked();
     }
-    Q_INVOKABLE void openAudioDownloadsSheet() { ++m_downloadsSheets; }
+    Q_INVOKABLE void openAudioDownloadsSheet()
+    {
+        ++m_downloadsSheets;
+        emit audioDownloadsSheetAsked();
+    }
     int followResets() const { return m_followResets; }
     int downloadsSheets() const { return m_downloadsSheets; }
 
@@ -104,6 +108,7 @@ signals:
     void trayPageChanged();
     void trayOpeningsChanged();
     void followNewRecitationAsked();
+    void audioDownloadsSheetAsked();
     void trayCloseRequestsChanged();
     void ayahMarksChanged();
 

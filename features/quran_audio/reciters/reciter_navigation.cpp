@@ -82,4 +82,13 @@ void ReciterNavigation::open(const QString& reciterId, QQuickItem* context)
     }).onFailed([] { return false; });
 }
 
+void ReciterNavigation::openSelected(QQuickItem* context)
+{
+    if (!m_registry)
+        m_registry = new RegistryReciterDownloads(this);
+    const QString selected = m_registry->selectedReciterId();
+    if (!selected.isEmpty())
+        open(selected, context);
+}
+
 } // namespace sq

@@ -43,6 +43,9 @@ public:
                               std::function<void(const QString& text)> toast);
     // The registry's controller, the toast over `context`.
     Q_INVOKABLE void open(const QString& reciterId, QQuickItem* context);
+    // The selected voice's page (the reader's listening set-up until its own sheet exists);
+    // nothing without a download controller or a selected voice.
+    Q_INVOKABLE void openSelected(QQuickItem* context);
 
 signals:
     // No navigator took the route: the caller shows the page itself.

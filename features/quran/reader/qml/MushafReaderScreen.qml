@@ -77,6 +77,7 @@ Item {
         openSearch: () => screen.routeRequested("/quran/search", { returnToReader: true })
         reciteHere: () => readerState.recitation.requestReciteHere()
         reloadBookmarks: () => readerState.pageBookmarks.load()
+        openAudioDownloads: () => readerState.selection.openAudioDownloadsSheet()
     }
     // The index sheet at a tab, bracketed like every sheet of the reader: the bars go down
     // while it is open and come back as they were once it has closed. The index moves the
@@ -96,6 +97,42 @@ Item {
     Connections {
         target: readerState
         function onFahrasSheetRequested(tab) { screen.showFahrasSheet(tab) }
+    }
+    // The reader settings sheet, bracketed like the index. Its room builds on the reader, so
+    // it is reached by name when asked for; where it is not loaded nothing opens.
+    property int settingsSheetsOpened: 0
+    function showReaderSettingsSheet() {
+        let opener = null
+        try {
+            opener = Qt.createQmlObject("import Qirfa.Quran.ReaderSettings\nReaderSettingsSheetOpener {}", screen,
+                                        "ReaderSettingsOpener")
+        } catch (error) {
+            console.warn("reader settings:", error.message || error)
+            return
+        }
+        opener.context = screen
+        const wasVisible = readerState.controlsVisible
+        const wasPageChrome = readerState.pageChromeVisible
+        readerState.hideControlsForSheet()
+        const restore = () => {
+            readerState.restoreReaderChromeAfterSheet(wasVisible, wasPageChrome)
+            opener.destroy()
+        }
+        settingsSheetsOpened++
+        opener.open().then(restore, error => {
+            restore()
+            throw error
+        })
+    }
+    Connections {
+        target: readerState
+        function onReaderSettingsRequested() { screen.showReaderSettingsSheet() }
+    }
+    // The listening set-up: the selected voice's page, where each surah is downloaded and
+    // played, until the set-up sheet of its own is built.
+    Connections {
+        target: readerState.selection
+        function onAudioDownloadsSheetAsked() { ReciterNavigation.openSelected(screen) }
     }
     // The saved-pages sheet (ReaderPageBookmarks lowered the bars for it): a row jumps, a
     // removal reads the pages again; closing it, or its failure, puts the bars back.

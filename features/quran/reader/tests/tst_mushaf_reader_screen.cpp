@@ -11,6 +11,7 @@
 #include "features/quran/controller/tests/small_mushaf.h"
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/reader/reader_selection.h"
 #include "features/quran/reader/reader_tray_walk.h"
 #include "features/quran/reader/reader_recitation_commands.h"
 #include "features/quran/reader/reader_recitation_follower.h"
@@ -58,6 +59,7 @@ private slots:
     void wideWindowShowsTheSpreadAndWidthChangesHoldThePage();
     void startRegistersAndTearDownReleasesInOrder();
     void desktopKeysReachTheReaderInView();
+    void theSidebarPlayersHeaderActionsReachTheReader();
     void leafLoadsItsPageDataAndDropsStaleAnswers();
     void leafMovesItsZoomWithItsPage();
     void marksSavedThroughTheSharedStoreReloadTheScreensMarks();
@@ -410,6 +412,28 @@ void TestMushafReaderScreen::desktopKeysReachTheReaderInView()
     QCOMPARE(r.controller->currentPage(), 10);
     // Nothing open: dismiss reports so, and the key travels on.
     QVERIFY(!DesktopReaderCommands::instance().dismiss());
+}
+
+// The sidebar card's headphones and gear go through the desktop commands: the set-up and the
+// settings are asked of the reader; once it is gone they reach nothing.
+void TestMushafReaderScreen::theSidebarPlayersHeaderActionsReachTheReader()
+{
+    Reader r(10);
+    r.screen->setIsDesktop(true);
+    r.screen->start();
+    DesktopReaderCommands& commands = DesktopReaderCommands::instance();
+    QSignalSpy settings(r.screen.get(), &MushafReaderScreenState::readerSettingsRequested);
+    QSignalSpy setUp(r.screen->selection(), &ReaderSelection::audioDownloadsSheetAsked);
+    QVERIFY(commands.openReaderSettings().has_value());
+    QCOMPARE(settings.count(), 1);
+    QVERIFY(commands.openAudioDownloads().has_value());
+    QCOMPARE(setUp.count(), 1);
+    QCOMPARE(r.screen->selection()->downloadsSheets(), 1);
+    r.screen->tearDown();
+    QVERIFY(!commands.openReaderSettings().has_value());
+    QVERIFY(!commands.openAudioDownloads().has_value());
+    QCOMPARE(settings.count(), 1);
+    QCOMPARE(setUp.count(), 1);
 }
 
 void TestMushafReaderScreen::leafLoadsItsPageDataAndDropsStaleAnswers()

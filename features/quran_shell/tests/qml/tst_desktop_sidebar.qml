@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qirfa.Theme
+import Qirfa.Kit
 import Qirfa.QuranShell
 import Qirfa.QuranShell.Commands
 
@@ -185,6 +186,23 @@ TestCase {
         verify(String(row.color) !== light, light)
         shots.useDark(false)
         compare(String(row.color), light)
+    }
+
+    // The listening card's gear opens the reader settings over the window; dismissed, the
+    // window has no sheet left.
+    function test_theListeningCardsGearOpensTheReaderSettings() {
+        const shell = makeShell()
+        tryVerify(() => DesktopReaderCommands.hasReader)
+        const gear = findNamed(shell.sidebar, "settingsAction")
+        verify(gear)
+        compare(KitWindow.topRoute(), null)
+        mouseClick(gear)
+        let route = null
+        tryVerify(() => (route = KitWindow.topRoute()) !== null)
+        tryVerify(() => route.sheet && findNamed(route.sheet, "reader-settings-sheet") !== null)
+        tryCompare(route, "progress", 1)
+        route.dismiss()
+        tryVerify(() => KitWindow.topRoute() === null)
     }
 
     function test_startingAutoScrollBringsTheMushafForward() {
