@@ -1,9 +1,12 @@
 #include "features/quran_audio/reciters/reciter_transport_bar_state.h"
 
 #include "core/numerals/numerals.h"
+#include "core/registry/service_registry.h"
+#include "features/quran/controller/quran_controller.h"
 #include "features/quran_audio/player/listening_labels.h"
 #include "features/quran_audio/playlists/queue_item_labels.h"
 #include "packages/quran_audio/quran_audio_service.h"
+#include "packages/quran_audio/quran_audio_source_provider.h"
 
 #include <QtCore/QMetaProperty>
 
@@ -207,8 +210,15 @@ void ReciterTransportBarState::rebuild()
     if (!m_service) {
         m_bar = TransportBar{};
     } else {
+        // The voice's name from the registered sources whatever the bar's engine is (the
+        // queue sheet's own lookup asks them only beside a registered engine).
+        ServiceRegistry& registry = ServiceRegistry::global();
+        const QuranController* controller = registry.tryFind<QuranController>();
+        const QuranAudioSourceProvider* sources = registry.tryFind<QuranAudioSourceProvider>();
         m_bar = reciterTransportBar(m_service->queueSnapshot(), m_service->currentState(),
-                                    [](const QuranQueueItem& item) { return queueItemLabels(item); });
+                                    [controller, sources](const QuranQueueItem& item) {
+                                        return queueItemLabels(item, controller, sources);
+                                    });
     }
     emit barChanged();
 }

@@ -134,6 +134,11 @@ Rectangle {
             verify(find(screen, "surahRow9").playable)
             compare(find(screen, "surahRow1").Accessible.name, "سورة الفاتحة، محملة · التوقيتات جاهزة")
             save(screen, "reciter_selected")
+            // The rest of the staged states (rows 4 to 11), scrolled into view.
+            const list = find(screen, "reciterDetailList")
+            list.contentY = find(screen, "surahRow4").mapToItem(list.contentItem, 0, 0).y - 8
+            verify(find(screen, "surahRow11"))
+            save(screen, "reciter_rows")
         }
 
         function test_aProgressTickRebuildsItsRowAlone() {
@@ -212,6 +217,8 @@ Rectangle {
             tryCompare(bar.state, "shown", true)
             tryVerify(() => find(bar, "reciter-transport-card").amount === 1)
             compare(bar.state.trailingAction.label, "التكرار: متوقّف")
+            // The voice by its name, not its id.
+            verify(bar.state.status.indexOf("صوت الخليج") >= 0, bar.state.status)
             save(bar, "reciter_transport_bar")
             bar.state.expanded = true
             wait(400)
