@@ -9,6 +9,7 @@ import Qirfa.QuranAudio
 // screen in a page stack of its own; with "reciter:<id>", that voice's page in a page stack of
 // its own (as the route opens it: selected first).
 Window {
+    id: galleryWindow
     width: 1280
     height: 860
     visible: true
@@ -17,7 +18,8 @@ Window {
     readonly property bool consoleShown: ["player", "queue", "playlists", "reciter"].indexOf(ListeningGallery.view) < 0
     AudioConsole {
         anchors.fill: parent
-        visible: parent.consoleShown
+        // The window's own flag: the console's parent is the window's content item.
+        visible: galleryWindow.consoleShown
     }
     Loader {
         anchors.fill: parent
