@@ -291,6 +291,11 @@ bool ReciterDetailState::queueLineIsError() const
     return error && !error->isEmpty();
 }
 
+bool ReciterDetailState::hasEngine() const
+{
+    return m_service != nullptr;
+}
+
 QObject* ReciterDetailState::engineObject() const
 {
     return m_service.data();

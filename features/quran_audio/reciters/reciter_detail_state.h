@@ -118,7 +118,7 @@ public:
     bool downloadsPaused() const;
     QString queueLine() const;
     bool queueLineIsError() const;
-    bool hasEngine() const { return m_service != nullptr; }
+    bool hasEngine() const;
     QObject* engineObject() const;
     int nowPlayingRevision() const { return m_nowPlayingRevision; }
     const std::optional<NowPlaying>& nowPlaying() const { return m_nowPlaying; }
