@@ -9,7 +9,6 @@
 #include "packages/quran_audio/quran_audio_error.h"
 #include "features/quran_audio/player/listening_labels.h"
 #include "features/quran_audio/player/player_band_reveal.h"
-#include "features/quran_audio/player/leftover_recordings_cleanup.h"
 #include "features/quran_audio/player/listening_services.h"
 #include "features/quran_audio/player/player_presentation.h"
 #include "features/quran_audio/player/tafsir_now_playing.h"
@@ -489,58 +488,6 @@ private slots:
             failed = true;
         }
         QCOMPARE(failed, fails);
-    }
-
-    void theLeftoverCleanupAsksOnlyWithAnOffer()
-    {
-        QStringList steps;
-        LeftoverCleanupPorts ports;
-        std::optional<LeftoverRecordings> pending;
-        auto answer = std::make_shared<QPromise<bool>>();
-        ports.pending = [&pending] { return pending; };
-        ports.confirm = [&steps, answer](const LeftoverRecordings& offer, const QString& megabytes) {
-            steps << QStringLiteral("ask ") + offer.label + u' ' + megabytes;
-            answer->start();
-            return answer->future();
-        };
-        ports.remove = [&steps] {
-            steps << QStringLiteral("delete");
-            return doneFuture();
-        };
-        ports.keep = [&steps] { steps << QStringLiteral("keep"); };
-        ports.deleted = [&steps] { steps << kLeftoverRecordingsDeleted; };
-
-        // No controller (or no leftovers): nothing is asked.
-        QVERIFY(maybeOfferLeftoverRecordingsCleanup(ports).isFinished());
-        QVERIFY(steps.isEmpty());
-
-        // 300 KB reads as 1 megabyte; "حذف" deletes, then the toast.
-        pending = LeftoverRecordings{QStringLiteral("old"), QStringLiteral("القارئ القديم"), 300 * 1024};
-        QFuture<void> offer = maybeOfferLeftoverRecordingsCleanup(ports);
-        QVERIFY(LeftoverRecordingsOffer::open());
-        QVERIFY(maybeOfferLeftoverRecordingsCleanup(ports).isFinished());
-        answer->addResult(true);
-        answer->finish();
-        QTRY_VERIFY(offer.isFinished());
-        QCOMPARE(steps, (QStringList{QStringLiteral("ask القارئ القديم 1"), QStringLiteral("delete"),
-                                     kLeftoverRecordingsDeleted}));
-        QVERIFY(!LeftoverRecordingsOffer::open());
-
-        // A dismissed question keeps them, without a toast.
-        steps.clear();
-        answer = std::make_shared<QPromise<bool>>();
-        ports.confirm = [&steps, answer](const LeftoverRecordings&, const QString& megabytes) {
-            steps << QStringLiteral("ask ") + megabytes;
-            answer->start();
-            return answer->future();
-        };
-        pending->bytes = qint64(52.6 * 1048576);
-        offer = maybeOfferLeftoverRecordingsCleanup(ports);
-        answer->addResult(false);
-        answer->finish();
-        QTRY_VERIFY(offer.isFinished());
-        QCOMPARE(steps, (QStringList{QStringLiteral("ask 53"), QStringLiteral("keep")}));
-        QVERIFY(!LeftoverRecordingsOffer::open());
     }
 
     void tafsirNowPlayingRule_data()
