@@ -1,6 +1,5 @@
 #include "features/quran/page_view/mushaf_zoom_glide.h"
 
-#include <QtCore/QAbstractAnimation>
 #include <QtGui/QMatrix3x3>
 #include <QtGui/QQuaternion>
 #include <QtGui/QVector3D>
@@ -11,34 +10,6 @@
 namespace sq {
 
 namespace {
-
-class AnimationTicks final : public QAbstractAnimation, public MushafTickSource
-{
-public:
-    int duration() const override { return -1; }
-    void start(std::function<void(qint64)> tick) override
-    {
-        m_tick = std::move(tick);
-        QAbstractAnimation::stop();
-        QAbstractAnimation::start();
-    }
-    void stop() override
-    {
-        QAbstractAnimation::stop();
-        m_tick = nullptr;
-    }
-    bool isRunning() const override { return state() == QAbstractAnimation::Running; }
-
-protected:
-    void updateCurrentTime(int ms) override
-    {
-        if (m_tick)
-            m_tick(ms);
-    }
-
-private:
-    std::function<void(qint64)> m_tick;
-};
 
 struct Decomposed
 {
@@ -78,11 +49,6 @@ double easeOutCubic(double t)
 }
 
 } // namespace
-
-std::unique_ptr<MushafTickSource> mushafAnimationTicks()
-{
-    return std::make_unique<AnimationTicks>();
-}
 
 QMatrix4x4 mushafMatrixLerp(const QMatrix4x4& from, const QMatrix4x4& to, double t)
 {

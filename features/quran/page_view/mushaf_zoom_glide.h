@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/quran/page_view/mushaf_transformation_controller.h"
+#include "features/quran/view/widgets/mushaf/mushaf_tick_source.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -12,20 +13,6 @@
 #include <optional>
 
 namespace sq {
-
-// A source of frame ticks: once started it calls back with the milliseconds since its
-// start, once a frame, until stopped.
-class MushafTickSource
-{
-public:
-    virtual ~MushafTickSource() = default;
-    virtual void start(std::function<void(qint64 elapsedMs)> tick) = 0;
-    virtual void stop() = 0;
-    virtual bool isRunning() const = 0;
-};
-
-// Ticks from Qt's animation timer, which a shown Quick window paces by its frames.
-std::unique_ptr<MushafTickSource> mushafAnimationTicks();
 
 // Interpolates two matrices the way a zoom glides: translation, rotation and scale apart.
 QMatrix4x4 mushafMatrixLerp(const QMatrix4x4& from, const QMatrix4x4& to, double t);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "features/quran/page_view/mushaf_zoom_glide.h"
+#include "features/quran/view/widgets/mushaf/mushaf_tick_source.h"
+
+#include <functional>
 
 namespace sq::testing {
 
