@@ -44,6 +44,7 @@ const QList<AssetWriter>& assetWriters()
         {"sample recitations", writeSampleRecitations},
         {"reciter portraits", writeReciterPortraits},
         {"family app icons", writeFamilyAppIcons},
+        {"full-page placement", writeFullPagePlacement},
     };
     return writers;
 }

@@ -4,6 +4,7 @@
 #include "tools/sample_assets/line_breaker.h"
 #include "tools/sample_assets/surah_names.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -656,6 +657,17 @@ private:
 };
 
 } // namespace
+
+QRectF textBlockBox(const PageLayout& page)
+{
+    const double top = (kPageHeight - kLinesPerPage * kLinePitch) / 2;
+    double left = kPageMargin, right = kPageWidth - kPageMargin;
+    for (const LineBox& line : page.lines) {
+        left = std::min(left, line.left);
+        right = std::max(right, line.right);
+    }
+    return QRectF(QPointF(left, top), QPointF(right, top + kLinesPerPage * kLinePitch));
+}
 
 MushafLayout typesetMushaf(const QalunText& text, GlyphShaper& shaper)
 {

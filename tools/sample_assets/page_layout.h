@@ -7,6 +7,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QRectF>
 
 namespace sq::sample_assets {
 
@@ -111,6 +112,10 @@ constexpr int kOpeningPageWidth = 4800;
 constexpr int kOpeningPageHeight = 7020;
 // The pitch the ink builder expects.
 constexpr double kLinePitch = 353;
+
+// The text block of a page of 15 lines (pages 3..602): from the first line slot's top to the
+// last one's bottom, between the lines' side margins; page units.
+QRectF textBlockBox(const PageLayout& page);
 
 // Typesets the whole text on 602 pages: Al-Fatiha on page 1 and the opening of Al-Baqarah on
 // page 2 in the decorated opening layout, the rest on pages of 15 justified lines with each
