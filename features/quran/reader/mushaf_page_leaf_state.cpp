@@ -19,7 +19,10 @@
 #include "features/quran/controller/ayah_range.h"
 #include "features/quran/overlays/ayah_range_highlight_item.h"
 #include "features/quran/overlays/recitation_word_frame_state.h"
+#include "features/quran/reader/leaf_full_page_geometry.h"
 #include "features/quran/reader/leaf_word_source.h"
+#include "features/quran/view/widgets/mushaf/sdq_full_page_art.h"
+#include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/page_view/mushaf_transformation_controller.h"
 
@@ -109,6 +112,10 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
     connect(&PageBookmarkStore::shared(), &PageBookmarkStore::revisionChanged, m_actions,
             &LeafAyahActions::reloadSaved);
     connect(m_selection, &LeafSelection::changed, m_actions, &LeafAyahActions::savedAyahsChanged);
+    // The placement table arrives once; the frame geometry follows it.
+    connect(&SdqFullPageArt::instance(), &SdqFullPageArt::revisionChanged, this,
+            &MushafPageLeafState::refreshFullGeometry);
+    connect(this, &MushafPageLeafState::geometryChanged, this, &MushafPageLeafState::paperRectChanged);
     // A handed tray's words, once its ayah is selected with the page's words.
     connect(m_selection, &LeafSelection::changed, this, [this] {
         if (!m_handedWords || !m_selection->active() || !m_selection->wordIndex())
@@ -136,6 +143,8 @@ LeafSelection::Ports MushafPageLeafState::selectionPorts()
         auto* zoom = qobject_cast<MushafTransformationController*>(m_zoom.data());
         return zoom ? zoom->value() : QMatrix4x4();
     };
+    ports.body = [this] { return bodyTransform(); };
+    ports.frameAmount = [this] { return frameAmount(); };
     ports.hitTest = [this](int page, QPointF point) {
         return m_controller ? m_controller->hitTestAyah(page, point.x(), point.y())
                             : QtFuture::makeReadyFuture(std::optional<LibyanAyahRegion>());
@@ -332,6 +341,8 @@ void MushafPageLeafState::followScreen()
             reportOwnImageRect();
     };
     m_screenSubs << connect(m_screen, &MushafReaderScreenState::currentPageChanged, this, landed);
+    // The screen makes its full-page frame controller when it starts, and drops it at its end.
+    m_screenSubs << connect(m_screen, &MushafReaderScreenState::startedChanged, this, &MushafPageLeafState::followFullPage);
     m_screenSubs << connect(m_screen, &MushafReaderScreenState::pagerScrollingChanged, this, landed);
 }
 
@@ -455,6 +466,7 @@ void MushafPageLeafState::setScreen(MushafReaderScreenState* screen)
     if (m_screen)
         m_marksSub = connect(m_screen, &MushafReaderScreenState::ayahMarksChanged, this, &MushafPageLeafState::pickPageMarks);
     followScreen();
+    followFullPage();
     emit screenChanged();
     pickPageMarks();
     if (m_shown) {
@@ -552,11 +564,14 @@ void MushafPageLeafState::relayout()
         : m_landscapeLayout                    ? m_landscapeLayout->image
                                                : PageLeafGeometry::imageRect(m_inputs, insets, a);
     const double stretch = rect.width() > 0 ? rect.height() / (rect.width() / a) : 1.0;
-    if (insets == m_insets && rect == m_imageRect && stretch == m_verticalStretch)
+    if (insets == m_insets && rect == m_imageRect && stretch == m_verticalStretch) {
+        refreshFullGeometry();
         return;
+    }
     m_insets = insets;
     m_imageRect = rect;
     m_verticalStretch = stretch;
+    refreshFullGeometry();
     emit geometryChanged();
     if (m_screen && !rect.isEmpty())
         m_screen->notePaperRect(m_page, rect);
@@ -565,8 +580,82 @@ void MushafPageLeafState::relayout()
 
 QVariant MushafPageLeafState::normalizedPoint(QPointF point) const
 {
-    const auto p = PageLeafGeometry::normalizedPoint(point, m_imageRect);
+    const LeafBodyTransform body = bodyTransform();
+    const double amount = frameAmount();
+    const auto p = PageLeafGeometry::normalizedPoint(point, m_imageRect,
+                                                     [&](QPointF q) { return body.toBody(q, amount); });
     return p ? QVariant(*p) : QVariant();
+}
+
+void MushafPageLeafState::followFullPage()
+{
+    for (const auto& c : std::as_const(m_fullPageSubs))
+        disconnect(c);
+    m_fullPageSubs.clear();
+    m_fullPage = m_screen ? m_screen->fullPageObject() : nullptr;
+    if (auto* controller = qobject_cast<SdqFullPageController*>(m_fullPage.data())) {
+        m_fullPageSubs << connect(controller, &SdqFullPageController::valueChanged, this, [this] {
+            if (m_fullGeometry)
+                emit frameAmountChanged();
+        });
+        // At rest the paper stands where the frame put it.
+        m_fullPageSubs << connect(controller, &SdqFullPageController::restSignalChanged, this,
+                                  &MushafPageLeafState::paperRectChanged);
+    }
+    refreshFullGeometry();
+    emit frameAmountChanged();
+}
+
+void MushafPageLeafState::refreshFullGeometry()
+{
+    SdqFullPageGeometryPtr next;
+    const SdqFullPageDataPtr data = SdqFullPageArt::instance().loaded();
+    if (m_shown && m_fullPage && data && !m_inputs.size.isEmpty()) {
+        LeafFullPage::Inputs in;
+        in.leaf = m_inputs;
+        in.leaf.size = pageSize();
+        in.insets = m_insets;
+        in.imageRect = m_imageRect;
+        in.turnsSideways = !m_continuous;
+        next = LeafFullPage::compute(in, *data, m_fullGeometry);
+    }
+    if (next == m_fullGeometry)
+        return;
+    m_fullGeometry = std::move(next);
+    emit fullGeometryChanged();
+    emit frameAmountChanged();
+    emit paperRectChanged();
+}
+
+QVariant MushafPageLeafState::fullGeometryValue() const
+{
+    if (!m_fullGeometry)
+        return QVariant();
+    return QVariant::fromValue(m_fullGeometry);
+}
+
+double MushafPageLeafState::frameAmount() const
+{
+    const auto* controller = qobject_cast<const SdqFullPageController*>(m_fullPage.data());
+    return controller ? controller->value() : 0.0;
+}
+
+LeafBodyTransform MushafPageLeafState::bodyTransform() const
+{
+    const SdqFullPageGeometryPtr geometry = m_fullGeometry;
+    if (!geometry)
+        return LeafBodyTransform();
+    return LeafBodyTransform([geometry](QPointF p, double t) -> std::optional<QPointF> { return geometry->toBody(p, t); },
+                             [geometry](QPointF p, double t) -> std::optional<QPointF> { return geometry->fromBody(p, t); },
+                             [geometry](QRectF r, double t) -> std::optional<QRectF> { return geometry->rectFromBody(r, t); });
+}
+
+QRectF MushafPageLeafState::paperRect() const
+{
+    const double t = frameAmount();
+    if (!m_fullGeometry || t <= 0)
+        return m_imageRect;
+    return m_fullGeometry->pageBoundsAt(t).intersected(m_fullGeometry->paintBounds());
 }
 
 void MushafPageLeafState::reportImageRect(QQuickItem* item)

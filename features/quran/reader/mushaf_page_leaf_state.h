@@ -9,6 +9,7 @@
 #include "features/quran/reader/leaf_tray_walk.h"
 #include "features/quran/reader/leaf_tray_room.h"
 #include "features/quran/reader/page_leaf_geometry.h"
+#include "features/quran/view/widgets/mushaf/sdq_full_page_geometry.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -60,9 +61,15 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     // The layout's results.
     Q_PROPERTY(double aspect READ aspect NOTIFY geometryChanged)
     Q_PROPERTY(QRectF imageRect READ imageRect NOTIFY geometryChanged)
-    Q_PROPERTY(QRectF paperRect READ paperRect NOTIFY geometryChanged)
+    // The image rectangle, or where the whole printed page stands while the frame shows.
+    Q_PROPERTY(QRectF paperRect READ paperRect NOTIFY paperRectChanged)
     Q_PROPERTY(double verticalStretch READ verticalStretch NOTIFY geometryChanged)
     Q_PROPERTY(bool oddPage READ oddPage NOTIFY pageChanged)
+    // The full-page frame: the leaf's geometry (an SdqFullPageGeometryPtr; empty without a
+    // placement for the page or before the placement table has loaded) and the frame amount.
+    Q_PROPERTY(QVariant fullGeometry READ fullGeometryValue NOTIFY fullGeometryChanged)
+    Q_PROPERTY(bool framed READ framed NOTIFY fullGeometryChanged)
+    Q_PROPERTY(double frameAmount READ frameAmount NOTIFY frameAmountChanged)
     // The page data.
     Q_PROPERTY(bool dataLoaded READ dataLoaded NOTIFY dataChanged)
     Q_PROPERTY(int regionCount READ regionCount NOTIFY dataChanged)
@@ -137,7 +144,14 @@ public:
 
     double aspect() const;
     QRectF imageRect() const { return m_imageRect; }
-    QRectF paperRect() const { return m_imageRect; }
+    QRectF paperRect() const;
+    const SdqFullPageGeometryPtr& fullGeometry() const { return m_fullGeometry; }
+    QVariant fullGeometryValue() const;
+    bool framed() const { return bool(m_fullGeometry); }
+    // The screen's frame amount, 0 without a controller.
+    double frameAmount() const;
+    // The leaf's maps into the text body at the frame amount (the identity without a frame).
+    LeafBodyTransform bodyTransform() const;
     QMarginsF insets() const { return m_insets; }
     double verticalStretch() const { return m_verticalStretch; }
     bool oddPage() const { return m_page % 2 == 1; }
@@ -174,6 +188,8 @@ public:
     bool gestureTap(QPointF local);
     // A leaf point in the zoomed page's coordinates.
     Q_INVOKABLE QPointF scenePoint(QPointF local) const { return m_selection->sceneOf(local); }
+    // The same point in the text body as it stands at frame amount 0.
+    Q_INVOKABLE QPointF bodyPoint(QPointF local) const { return bodyTransform().toBody(scenePoint(local), frameAmount()); }
 
     // A leaf point as page fractions, or null outside the page image.
     Q_INVOKABLE QVariant normalizedPoint(QPointF point) const;
@@ -194,6 +210,9 @@ signals:
     void ayahMarksChanged();
     void viewChanged();
     void spreadTrayChanged();
+    void paperRectChanged();
+    void fullGeometryChanged();
+    void frameAmountChanged();
 
 private:
     LeafTrayPublisher::Ports trayPublisherPorts();
@@ -211,6 +230,9 @@ private:
     void followScreen();
     void followZoom();
     void reportOwnImageRect();
+    // The full-page geometry for the last layout; the frame controller's signals.
+    void refreshFullGeometry();
+    void followFullPage();
     // The page is the screen's current one and its pager is at rest.
     bool restingCurrent() const;
 
@@ -227,6 +249,9 @@ private:
     QRectF m_imageRect;
     double m_verticalStretch = 1.0;
     std::optional<LeafLandscapeLayout> m_landscapeLayout;
+    SdqFullPageGeometryPtr m_fullGeometry;
+    QPointer<QObject> m_fullPage;
+    QList<QMetaObject::Connection> m_fullPageSubs;
 
     // Moves with every load, so answers for an earlier page are dropped.
     quint64 m_loadGeneration = 0;

@@ -25,9 +25,12 @@
 #include "features/quran/reader/reader_recitation_follower.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
+#include "features/quran/view/widgets/mushaf/sdq_full_page_art.h"
+#include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
 #include <QtCore/QPromise>
+#include <QtQml/QQmlEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -285,6 +288,8 @@ void MushafReaderScreenState::tearDown()
         if (c)
             c->dispose();
     m_fullPageWarmTimer.cancel();
+    if (m_fullPage)
+        m_fullPage->dispose();
     m_fullPage.reset();
     // 7. The zoom glide; the touches and the trays are the views'.
     if (m_zoomGlide)
@@ -349,7 +354,8 @@ void MushafReaderScreenState::registerDesktopCommands()
 void MushafReaderScreenState::initFullPage()
 {
     SettingsController* s = settings();
-    m_fullPage = std::make_unique<SdqFullPageController>(s && s->readerFullPageFrame());
+    m_fullPage = std::make_unique<SdqFullPageController>(s && s->readerFullPageFrame(),
+                                                         m_ports.ticks ? m_ports.ticks() : nullptr, m_clock);
     if (s) {
         m_subscriptions << connect(s, &SettingsController::readerFullPageFrameChanged, this, [this, s] {
             if (!mounted())
@@ -370,6 +376,14 @@ void MushafReaderScreenState::initFullPage()
                 SdqFullPageArt::instance().warm();
         });
     });
+}
+
+QObject* MushafReaderScreenState::fullPageObject() const
+{
+    // The screen owns its controller; QML must never collect it.
+    if (m_fullPage)
+        QQmlEngine::setObjectOwnership(m_fullPage.get(), QQmlEngine::CppOwnership);
+    return m_fullPage.get();
 }
 
 void MushafReaderScreenState::applyKeepAwake()

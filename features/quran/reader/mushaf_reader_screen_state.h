@@ -132,6 +132,9 @@ class MushafReaderScreenState : public QObject
     Q_PROPERTY(bool overviewAvailable READ overviewAvailable NOTIFY overviewAvailableChanged)
     // The settled page's division and sajda cue for the page ticker (ReaderPageCue).
     Q_PROPERTY(QVariant pageCue READ pageCueValue NOTIFY pageCueChanged)
+    // The full-page frame's amount, shared by the leaves (an SdqFullPageController); null
+    // before the start.
+    Q_PROPERTY(QObject* fullPage READ fullPageObject NOTIFY startedChanged)
     Q_PROPERTY(int trayCloseRequests READ trayCloseRequests NOTIFY trayCloseRequestsChanged)
     // The leaves' selections: the open tray, its page, the ayah marks and the actions' calls.
     Q_PROPERTY(sq::ReaderSelection* selection READ selection CONSTANT)
@@ -166,6 +169,8 @@ public:
         FrameScheduler* frames = nullptr;
         // The glide of the zoom commands; null: one of the screen's own.
         MushafZoomGlide* zoomGlide = nullptr;
+        // The frame ticks of the full-page frame's spring; empty: Qt's animation timer.
+        std::function<std::unique_ptr<MushafTickSource>()> ticks;
         // The playback status; empty: the registered QuranAudioService's, none without one.
         std::function<std::optional<QuranPlaybackStatus>()> playbackStatus;
         // The saved pages' store; empty: the process-wide one.
@@ -398,6 +403,8 @@ public:
     ReaderPageCue* pageCue() const { return m_pageCue; }
     QVariant pageCueValue() const { return m_pageCue->cueValue(); }
     ReaderKeepAwake* keepAwake() const { return m_keepAwake; }
+    SdqFullPageController* fullPage() const { return m_fullPage.get(); }
+    QObject* fullPageObject() const;
     bool warmNeighbours() const { return m_warmNeighbours; }
     void setWarmNeighbours(bool on);
     int trayCloseRequests() const { return m_selection->trayCloseRequests(); }

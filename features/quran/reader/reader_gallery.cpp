@@ -90,6 +90,9 @@ void ReaderGallery::applyTestSettings()
             settings.setThemeMode(QStringLiteral("dark"));
             settings.setDarkOled(true);
         }
+        // The whole printed page, framed.
+        if (qEnvironmentVariable("SQ_GALLERY_FULL_PAGE") == u"1")
+            settings.setReaderFullPageFrame(true);
         const QString layout = qEnvironmentVariable("SQ_GALLERY_LAYOUT");
         if (layout == u"continuous" || layout == u"paged")
             settings.setReaderSinglePage(layout == u"continuous");

@@ -193,7 +193,7 @@ Item {
         overviewShown: leaf.screen.overviewOpen
         onUntakenTap: point => {
             const wash = leaf.recitedWashItem
-            if (wash && wash.visible && wash.hits(leafState.scenePoint(point)))
+            if (wash && wash.visible && wash.hits(leafState.bodyPoint(point)))
                 overlays.dismissRecited()
             else
                 leaf.screen.pageTapped(gestures.mapToItem(null, point))
@@ -343,31 +343,50 @@ Item {
                 color: Qt.rgba(leaf.palette.paper.r, leaf.palette.paper.g, leaf.palette.paper.b,
                                1 - leaf.screen.overview.t)
 
-                // Frame art and the framed page layer come with the full-page frame; until
-                // then the page is drawn directly in the leaf.
-                Rectangle {
-                    id: paper
-                    // The page is the tour's "reader.page"; the largest one on screen wins.
-                    GuideTarget.key: "reader.page"
-                    x: leaf.imageRect.x
-                    y: leaf.imageRect.y
-                    width: leaf.imageRect.width
-                    height: leaf.imageRect.height
-                    color: leaf.palette.paper
+                // The page on its paper, with the user's colour marks, in the framed page layer:
+                // with the full-page frame it moves to its place on the whole printed page,
+                // clipped to its text block.
+                SdqFramedLayer {
+                    objectName: "framedPage"
+                    geometry: leafState.fullGeometry
+                    t: leafState.frameAmount
+                    clipToBody: true
 
-                    LibyanMushafAsset {
-                        id: asset
-                        anchors.fill: parent
-                        asset: leaf.screen.pageAsset(leaf.page)
-                        filterQuality: "high"
-                        placeholder: Component {
-                            ErrorPlaceholder { page: leaf.page; dark: leaf.dark }
+                    Rectangle {
+                        id: paper
+                        // The page is the tour's "reader.page"; the largest one on screen wins.
+                        GuideTarget.key: "reader.page"
+                        x: leaf.imageRect.x
+                        y: leaf.imageRect.y
+                        width: leaf.imageRect.width
+                        height: leaf.imageRect.height
+                        color: leaf.palette.paper
+
+                        LibyanMushafAsset {
+                            id: asset
+                            anchors.fill: parent
+                            asset: leaf.screen.pageAsset(leaf.page)
+                            filterQuality: "high"
+                            placeholder: Component {
+                                ErrorPlaceholder { page: leaf.page; dark: leaf.dark }
+                            }
+                        }
+                        Connections {
+                            target: asset.children.length > 0 && asset.children[0].item ? asset.children[0].item : null
+                            ignoreUnknownSignals: true
+                            function onPictureDrawn() { leaf.pageDrawn() }
                         }
                     }
-                    Connections {
-                        target: asset.children.length > 0 && asset.children[0].item ? asset.children[0].item : null
-                        ignoreUnknownSignals: true
-                        function onPictureDrawn() { leaf.pageDrawn() }
+
+                    // The user's colour marks, washed over the page under its chrome.
+                    AyahMarkPainter {
+                        objectName: "markWashes"
+                        anchors.fill: parent
+                        visible: markCount > 0
+                        regions: leafState.regionList
+                        marks: leafState.ayahMarks
+                        page: leaf.page
+                        pageRect: leaf.imageRect
                     }
                 }
 
@@ -387,26 +406,19 @@ Item {
             }
 
             // The desktop's glow over the ayah under the pointer; no target until the page
-            // follows the hover.
-            AyahHoverGlowItem {
-                anchors.fill: parent
-                visible: leaf.screen.isDesktop
-                page: leaf.page
-                pageRect: leaf.imageRect
-                colour: AppColors.accent
-                target: null
-                strength: 0
-            }
-
-            // The user's colour marks, washed over the page under its chrome.
-            AyahMarkPainter {
-                objectName: "markWashes"
-                anchors.fill: parent
-                visible: markCount > 0
-                regions: leafState.regionList
-                marks: leafState.ayahMarks
-                page: leaf.page
-                pageRect: leaf.imageRect
+            // follows the hover. It moves with the body under the full-page frame.
+            SdqFramedLayer {
+                geometry: leafState.fullGeometry
+                t: leafState.frameAmount
+                AyahHoverGlowItem {
+                    anchors.fill: parent
+                    visible: leaf.screen.isDesktop
+                    page: leaf.page
+                    pageRect: leaf.imageRect
+                    colour: AppColors.accent
+                    target: null
+                    strength: 0
+                }
             }
 
             // The page chrome, shown while the bars are hidden and deaf to input meanwhile. Its
@@ -448,9 +460,12 @@ Item {
             }
 
             // The washes over the page, bottom to top: the picked range, the highlighted ayah
-            // (a replayed fade for each new highlight), the recited ayah and its recited word.
-            Item {
-                anchors.fill: parent
+            // (a replayed fade for each new highlight), the recited ayah and its recited word;
+            // they move with the body under the full-page frame (not clipped).
+            SdqFramedLayer {
+                objectName: "framedOverlays"
+                geometry: leafState.fullGeometry
+                t: leafState.frameAmount
                 AyahRangeHighlightItem {
                     objectName: "rangeWash"
                     anchors.fill: parent

@@ -44,18 +44,6 @@ void ReflowPrefs::load()
     });
 }
 
-SdqFullPageController::SdqFullPageController(bool always, QObject* parent)
-    : QObject(parent)
-    , m_always(always)
-{
-}
-
-SdqFullPageArt& SdqFullPageArt::instance()
-{
-    static SdqFullPageArt* art = new SdqFullPageArt;
-    return *art;
-}
-
 bool ReaderRoute::current()
 {
     if (KitWindow::instance()->routeCount() > 0)

@@ -4,7 +4,6 @@
 // only what the screen calls. Their rooms replace them one by one:
 // - TrayTools: the tray tools room's, included here for the reader's load.
 // - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
-// - SdqFullPageController and SdqFullPageArt: the full-page frame (no frame data, amount 0).
 // - ReaderRoute: whether the reader's route is on top (the shell's route stack).
 
 
@@ -42,50 +41,6 @@ signals:
 
 private:
     double m_zoom = 1.0;
-};
-
-class SdqFullPageController : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(double value READ value NOTIFY valueChanged)
-    Q_PROPERTY(int restCount READ restCount NOTIFY restCountChanged)
-
-public:
-    explicit SdqFullPageController(bool always, QObject* parent = nullptr);
-
-    // 0: the text body fills the view; the stand-in never frames.
-    double value() const { return 0.0; }
-    int restCount() const { return 0; }
-    bool always() const { return m_always; }
-    void setAlways(bool always) { m_always = always; }
-    bool targetIsFullPage() const { return false; }
-
-signals:
-    void valueChanged();
-    void restCountChanged();
-
-private:
-    bool m_always;
-};
-
-class SdqFullPageArt : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
-
-public:
-    static SdqFullPageArt& instance();
-    int revision() const { return 0; }
-    // Starts loading the frame data; the stand-in has none.
-    void data() {}
-    void warm() { ++m_warmCalls; }
-    int warmCalls() const { return m_warmCalls; }
-
-signals:
-    void revisionChanged();
-
-private:
-    int m_warmCalls = 0;
 };
 
 // Whether the reader's route is the current one, for its start-up offers (the route stack

@@ -1,0 +1,27 @@
+import QtQuick
+import Qirfa.Quran.PageView
+
+// Layers on a leaf's text body that move with it as the full-page frame comes in: the
+// transform of bodyTransform(t) and, with clipToBody, a clip to the text block that moves
+// with the body. Fills its parent; its children fill the leaf as if it were not there.
+SdqFramedLayerItem {
+    id: layer
+    default property alias content: inner.data
+    anchors.fill: parent
+
+    Item {
+        id: window
+        x: layer.clipWindow.x
+        y: layer.clipWindow.y
+        width: layer.clipWindow.width
+        height: layer.clipWindow.height
+        clip: layer.clipping
+        Item {
+            id: inner
+            x: -window.x
+            y: -window.y
+            width: layer.width
+            height: layer.height
+        }
+    }
+}
