@@ -70,6 +70,9 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariant fullGeometry READ fullGeometryValue NOTIFY fullGeometryChanged)
     Q_PROPERTY(bool framed READ framed NOTIFY fullGeometryChanged)
     Q_PROPERTY(double frameAmount READ frameAmount NOTIFY frameAmountChanged)
+    // The frame art's opacity at that amount (0 without a frame): what fades out with it does
+    // so by 1 − frameOpacity.
+    Q_PROPERTY(double frameOpacity READ frameOpacity NOTIFY frameAmountChanged)
     // The page data.
     Q_PROPERTY(bool dataLoaded READ dataLoaded NOTIFY dataChanged)
     Q_PROPERTY(int regionCount READ regionCount NOTIFY dataChanged)
@@ -150,6 +153,7 @@ public:
     bool framed() const { return bool(m_fullGeometry); }
     // The screen's frame amount, 0 without a controller.
     double frameAmount() const;
+    double frameOpacity() const { return m_fullGeometry ? sdqFrameOpacity(frameAmount()) : 0.0; }
     // The leaf's maps into the text body at the frame amount (the identity without a frame).
     LeafBodyTransform bodyTransform() const;
     QMarginsF insets() const { return m_insets; }

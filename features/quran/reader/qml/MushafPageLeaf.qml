@@ -392,13 +392,16 @@ Item {
 
                 // The spine's crease (under "reader_page_fold") and the binding edge line.
                 MushafSpreadCrease {
-                    visible: !leaf.continuous && leaf.screen.pageFold
+                    visible: !leaf.continuous && leaf.screen.pageFold && opacity > 0
+                    opacity: 1 - leafState.frameOpacity
                     imageRect: leaf.imageRect
                     odd: leaf.page % 2 === 1
                     dark: leaf.dark
                 }
                 MushafBindingEdgeLine {
-                    visible: leaf.screen.goldPageEdge || leaf.screen.pageFold
+                    visible: (leaf.screen.goldPageEdge || leaf.screen.pageFold) && opacity > 0
+                    // It fades out as the full-page frame comes in.
+                    opacity: 1 - leafState.frameOpacity
                     imageRect: leaf.imageRect
                     odd: leaf.page % 2 === 1
                     colour: leaf.screen.goldPageEdge ? leaf.palette.gold : Qt.rgba(0, 0, 0, leaf.dark ? 0.3 : 0.12)
