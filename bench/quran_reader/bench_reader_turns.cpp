@@ -17,8 +17,9 @@
 // selected with its tray, the page springing beside it, then closed) and a trace of scrolling
 // the page 12 px a frame, each beside the drag frame as its anchor. And in a 1600 × 1000 window
 // (two-page spreads), a trace of 10 openings and closings of the overview (the stage shrinking
-// to its cards with the neighbours built beside it, and back), beside 20 leaf turns of the same
-// spreads as its anchor.
+// to its cards with the neighbours built beside it, and back), and a trace of 10 springs of the
+// full-page frame from the leaves' bodies to the whole printed pages and back (t 0 → 1 → 0),
+// each beside 20 leaf turns of the same spreads as its anchor.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
@@ -37,6 +38,7 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_gallery.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
+#include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
@@ -554,6 +556,54 @@ void BM_LandscapeScrollTrace(benchmark::State& state)
     }
 }
 
+// The reader as a two-page spread at 1600 × 1000 (the spread turns' window), the bars shown, on
+// the spread of page 121.
+Reader* spreadReader(benchmark::State& state, Reader& reader)
+{
+    if (!ready(state, reader))
+        return nullptr;
+    reader.window->resize(1600, 1000);
+    spin(500);
+    reader.open(121);
+    reader.state->showControls();
+    spin(1500);
+    if (!reader.state->spreadMode()) {
+        state.SkipWithError("no spread at 1600 x 1000");
+        return nullptr;
+    }
+    return &reader;
+}
+
+// Frame times while the full-page frame springs both leaves of the spread to the whole
+// printed pages and back: 10 times t 0 → 1 and 1 → 0, frames asked for for 700 ms after each.
+void BM_FullPageSpreadTrace(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!spreadReader(state, reader))
+        return;
+    SdqFullPageController* frame = reader.state->fullPage();
+    if (!frame) {
+        state.SkipWithError("no full-page controller");
+        return;
+    }
+    FrameTrace trace(reader);
+    int reached = 0;
+    for (auto _ : state) {
+        trace.reset();
+        for (int spring = 0; spring < 10; ++spring) {
+            frame->animateTo(true);
+            trace.framesFor(700);
+            if (frame->value() == 1)
+                ++reached;
+            frame->animateTo(false);
+            trace.framesFor(700);
+        }
+        trace.report(state);
+    }
+    // The springs that had come to rest at the full page within their 700 ms.
+    state.counters["reached_full"] = reached;
+}
+
 } // namespace
 
 BENCHMARK(BM_KeyToNextPageWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -573,6 +623,7 @@ BENCHMARK(BM_LandscapeScrollTrace)->UseManualTime()->Unit(benchmark::kMillisecon
 // The real time is the trace's median frame time.
 BENCHMARK(BM_SpreadTurnsTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OverviewOpenTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullPageSpreadTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -590,6 +641,7 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_LandscapeSideFitTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_LandscapeScrollTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_OverviewOpenTrace/iterations:1/manual_time", "BM_SpreadTurnsTrace/iterations:1/manual_time");
+    reporter.printRatio("BM_FullPageSpreadTrace/iterations:1/manual_time", "BM_SpreadTurnsTrace/iterations:1/manual_time");
     benchmark::Shutdown();
     return 0;
 }

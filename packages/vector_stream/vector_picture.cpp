@@ -40,6 +40,21 @@ void VectorPicture::paint(QPainter& painter) const
             painter.restore();
             break;
         }
+        case Op::Kind::Rect:
+            painter.fillRect(op.rect, op.colour);
+            break;
+        case Op::Kind::Picture: {
+            painter.save();
+            if (op.clip) {
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                painter.setClipRect(*op.clip, Qt::IntersectClip);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+            }
+            painter.setTransform(op.transform, true);
+            m_pictures[op.index]->paint(painter);
+            painter.restore();
+            break;
+        }
         }
     }
 }
@@ -48,12 +63,55 @@ std::vector<QRgb> VectorPicture::drawnColours() const
 {
     std::vector<QRgb> colours;
     for (const Op& op : m_ops) {
-        if (op.kind == Op::Kind::Fill)
+        if (op.kind == Op::Kind::Fill || op.kind == Op::Kind::Rect) {
             colours.push_back(op.colour.rgba());
-        else if (op.kind == Op::Kind::Stroke)
+        } else if (op.kind == Op::Kind::Stroke) {
             colours.push_back(op.pen.color().rgba());
+        } else if (op.kind == Op::Kind::Picture) {
+            const std::vector<QRgb> inner = m_pictures[op.index]->drawnColours();
+            colours.insert(colours.end(), inner.begin(), inner.end());
+        }
     }
     return colours;
+}
+
+VectorPictureComposer::VectorPictureComposer(QSizeF size)
+    : m_picture(std::make_unique<VectorPicture>())
+{
+    m_picture->m_size = size;
+}
+
+void VectorPictureComposer::fillRect(const QRectF& rect, QRgb colour)
+{
+    VectorPicture::Op op;
+    op.kind = VectorPicture::Op::Kind::Rect;
+    op.rect = rect;
+    op.colour = QColor::fromRgba(colour);
+    m_picture->m_ops.push_back(std::move(op));
+    m_picture->m_bytes += 64;
+}
+
+void VectorPictureComposer::drawPicture(std::shared_ptr<const VectorPicture> picture, const QTransform& transform,
+                                        std::optional<QRectF> clip)
+{
+    if (!picture)
+        return;
+    VectorPicture::Op op;
+    op.kind = VectorPicture::Op::Kind::Picture;
+    op.index = quint32(m_picture->m_pictures.size());
+    op.transform = transform;
+    op.clip = clip;
+    m_picture->m_bytes += picture->byteEstimate() + 64;
+    m_picture->m_pictures.push_back(std::move(picture));
+    m_picture->m_ops.push_back(std::move(op));
+}
+
+std::shared_ptr<const VectorPicture> VectorPictureComposer::take()
+{
+    std::shared_ptr<const VectorPicture> out(m_picture.release());
+    m_picture = std::make_unique<VectorPicture>();
+    m_picture->m_size = out->size();
+    return out;
 }
 
 VectorPictureBuilder::VectorPictureBuilder() : m_picture(std::make_unique<VectorPicture>()) {}

@@ -8,6 +8,7 @@
 #include <QtGui/QPen>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -35,25 +36,49 @@ public:
 
 private:
     friend class VectorPictureBuilder;
+    friend class VectorPictureComposer;
 
     void preparePaths() const;
 
     struct Op
     {
-        enum class Kind : quint8 { Fill, Stroke, Image };
+        // Rect: a filled rectangle; Picture: another picture under a transform and a clip.
+        enum class Kind : quint8 { Fill, Stroke, Image, Rect, Picture };
         Kind kind = Kind::Fill;
-        quint32 index = 0; // into m_paths or m_images
+        quint32 index = 0; // into m_paths, m_images or m_pictures
         QColor colour;
         QPen pen;
         QRectF rect;
         QTransform transform;
+        std::optional<QRectF> clip;
     };
 
     QSizeF m_size;
     std::vector<QPainterPath> m_paths;
     std::vector<QImage> m_images;
+    std::vector<std::shared_ptr<const VectorPicture>> m_pictures;
     std::vector<Op> m_ops;
     qint64 m_bytes = 0;
+};
+
+// Builds a picture out of fills and other pictures, each of those drawn under a transform
+// and, when given, inside a clip rectangle of the new picture's own units (never
+// antialiased). The new picture holds its parts by shared pointer, so dropping them from a
+// cache never frees what it draws.
+class VectorPictureComposer
+{
+public:
+    explicit VectorPictureComposer(QSizeF size);
+
+    void fillRect(const QRectF& rect, QRgb colour);
+    // `transform` maps the part's own units into the new picture's.
+    void drawPicture(std::shared_ptr<const VectorPicture> picture, const QTransform& transform,
+                     std::optional<QRectF> clip = std::nullopt);
+    // The picture composed so far; the composer is empty afterwards.
+    std::shared_ptr<const VectorPicture> take();
+
+private:
+    std::unique_ptr<VectorPicture> m_picture;
 };
 
 // Largest image a picture decodes (each side, in pixels); a larger one is left out.

@@ -45,6 +45,7 @@ const QList<AssetWriter>& assetWriters()
         {"reciter portraits", writeReciterPortraits},
         {"family app icons", writeFamilyAppIcons},
         {"full-page placement", writeFullPagePlacement},
+        {"full-page frames", writeFullPageFrames},
     };
     return writers;
 }

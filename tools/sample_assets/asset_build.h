@@ -58,6 +58,7 @@ void writePrintedBaselines(AssetBuild& build, const OutputFolder& out);
 void writeReciterPortraits(AssetBuild& build, const OutputFolder& out);
 void writeFamilyAppIcons(AssetBuild& build, const OutputFolder& out);
 void writeFullPagePlacement(AssetBuild& build, const OutputFolder& out);
+void writeFullPageFrames(AssetBuild& build, const OutputFolder& out);
 // A shipped portrait: a disc of the colour with the letter in the shaper's font, size pixels square.
 QImage drawReciterPortrait(GlyphShaper& shaper, const QString& letter, QRgb colour, int size);
 

@@ -46,4 +46,9 @@ inline constexpr char kFullPagePlacementKey[] = "assets/images/mushaf_libya/full
 // The placement document (before compression), for the pages 3..602 of the build.
 QByteArray placementDocument(const AssetBuild& build);
 
+// The frame SVG of odd or even pages, and a page's margin art (a rosette at each medallion),
+// before compression.
+QByteArray frameArtSvg(bool odd);
+QByteArray marginArtSvg(const AssetBuild& build, int page);
+
 } // namespace sq::sample_assets

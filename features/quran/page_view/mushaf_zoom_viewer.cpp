@@ -229,7 +229,7 @@ void MushafZoomViewer::interaction(QPointF local, QPointF global, const std::fun
     emit gestureStarted(global, local);
     action();
     emit gestureUpdated(global, local, 1.0, 0.0, 1);
-    emit gestureEnded(QPointF());
+    emit gestureEnded(QPointF(), 0.0);
 }
 
 bool MushafZoomViewer::handleScale(QPointF local, QPointF global, double factor)
@@ -360,10 +360,13 @@ void MushafZoomViewer::pointersChanged()
     }
     m_lastFocal = focalLocal();
     m_startSpan = span();
+    m_lastGestureScale = 1; // the scale counts again from the new pointers
     m_sinceMove.start();
     if (!m_gestureActive) {
         m_gestureActive = true;
         m_velocity = QPointF();
+        m_scaleVelocity = 0;
+        m_lastGestureScale = 1;
         emit gestureStarted(focalGlobal(), m_lastFocal);
     }
 }
@@ -388,6 +391,8 @@ void MushafZoomViewer::pointersMoved()
     }
     const double now = span();
     const double scale = m_startSpan > 0 && now > 0 ? now / m_startSpan : 1.0;
+    m_scaleVelocity = m_scaleVelocity * 0.5 + (scale - m_lastGestureScale) / (double(ms) / 1000.0) * 0.5;
+    m_lastGestureScale = scale;
     emit gestureUpdated(focalGlobal(), focal, scale, 0.0, int(m_pointers.size()));
 }
 
@@ -398,8 +403,8 @@ void MushafZoomViewer::endDrag()
         return;
     m_gestureActive = false;
     // A pointer that rested before lifting has no speed left.
-    const QPointF velocity = m_sinceMove.isValid() && m_sinceMove.elapsed() > 100 ? QPointF() : m_velocity;
-    emit gestureEnded(velocity);
+    const bool rested = m_sinceMove.isValid() && m_sinceMove.elapsed() > 100;
+    emit gestureEnded(rested ? QPointF() : m_velocity, rested ? 0.0 : m_scaleVelocity);
 }
 
 void MushafZoomViewer::mousePressEvent(QMouseEvent* event)

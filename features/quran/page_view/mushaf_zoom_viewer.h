@@ -113,7 +113,8 @@ signals:
     void zoomStepChanged();
     void gestureStarted(QPointF focalPoint, QPointF localFocalPoint);
     void gestureUpdated(QPointF focalPoint, QPointF localFocalPoint, double scale, double rotation, int pointerCount);
-    void gestureEnded(QPointF velocity);
+    // The focal point's velocity (pixels a second) and the scale's (per second) at release.
+    void gestureEnded(QPointF velocity, double scaleVelocity);
     void panZoomEnded();
 
 protected:
@@ -166,6 +167,8 @@ private:
     QPointF m_lastFocal;
     double m_startSpan = 0;
     QPointF m_velocity;
+    double m_lastGestureScale = 1;
+    double m_scaleVelocity = 0;
     QElapsedTimer m_sinceMove;
 };
 

@@ -19,6 +19,7 @@
 #include "features/quran/controller/ayah_range.h"
 #include "features/quran/overlays/ayah_range_highlight_item.h"
 #include "features/quran/overlays/recitation_word_frame_state.h"
+#include "features/quran/controller/page_turn_helpers.h"
 #include "features/quran/reader/leaf_full_page_geometry.h"
 #include "features/quran/reader/leaf_word_source.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_art.h"
@@ -585,6 +586,28 @@ QVariant MushafPageLeafState::normalizedPoint(QPointF point) const
     const auto p = PageLeafGeometry::normalizedPoint(point, m_imageRect,
                                                      [&](QPointF q) { return body.toBody(q, amount); });
     return p ? QVariant(*p) : QVariant();
+}
+
+void MushafPageLeafState::zoomGestureStarted(QPointF focal)
+{
+    auto* zoom = qobject_cast<MushafTransformationController*>(m_zoom.data());
+    m_gestureStartX = m_gestureX = focal.x();
+    m_gestureStartPanX = zoom ? mushafTranslation(zoom->value()).x() : 0;
+    m_gestureStartScale = zoom ? zoom->zoom() : 1;
+}
+
+void MushafPageLeafState::zoomGestureEnded()
+{
+    auto* zoom = qobject_cast<MushafTransformationController*>(m_zoom.data());
+    if (!zoom || !m_screen || m_inputs.twoPageSpread || m_continuous || zoom->zoom() <= 1.02)
+        return;
+    const double finger = m_gestureX - m_gestureStartX;
+    if (!zoomedPanRanOutOfPage(finger, mushafTranslation(zoom->value()).x() - m_gestureStartPanX,
+                               zoom->zoom() - m_gestureStartScale))
+        return;
+    zoom->reset();
+    m_screen->leafZoomChanged(m_page, false);
+    m_screen->handleZoomedEdgeSwipe(finger);
 }
 
 void MushafPageLeafState::followFullPage()

@@ -70,9 +70,6 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariant fullGeometry READ fullGeometryValue NOTIFY fullGeometryChanged)
     Q_PROPERTY(bool framed READ framed NOTIFY fullGeometryChanged)
     Q_PROPERTY(double frameAmount READ frameAmount NOTIFY frameAmountChanged)
-    // The frame art's opacity at that amount (0 without a frame): what fades out with it does
-    // so by 1 − frameOpacity.
-    Q_PROPERTY(double frameOpacity READ frameOpacity NOTIFY frameAmountChanged)
     // The page data.
     Q_PROPERTY(bool dataLoaded READ dataLoaded NOTIFY dataChanged)
     Q_PROPERTY(int regionCount READ regionCount NOTIFY dataChanged)
@@ -153,7 +150,6 @@ public:
     bool framed() const { return bool(m_fullGeometry); }
     // The screen's frame amount, 0 without a controller.
     double frameAmount() const;
-    double frameOpacity() const { return m_fullGeometry ? sdqFrameOpacity(frameAmount()) : 0.0; }
     // The leaf's maps into the text body at the frame amount (the identity without a frame).
     LeafBodyTransform bodyTransform() const;
     QMarginsF insets() const { return m_insets; }
@@ -194,6 +190,13 @@ public:
     Q_INVOKABLE QPointF scenePoint(QPointF local) const { return m_selection->sceneOf(local); }
     // The same point in the text body as it stands at frame amount 0.
     Q_INVOKABLE QPointF bodyPoint(QPointF local) const { return bodyTransform().toBody(scenePoint(local), frameAmount()); }
+
+    // The zoom viewer's gestures (focal points in screen coordinates): a zoomed single page
+    // whose pan ran out of page while the finger went on turns the page (the screen's
+    // handleZoomedEdgeSwipe), its zoom back at rest.
+    Q_INVOKABLE void zoomGestureStarted(QPointF focal);
+    Q_INVOKABLE void zoomGestureMoved(QPointF focal) { m_gestureX = focal.x(); }
+    Q_INVOKABLE void zoomGestureEnded();
 
     // A leaf point as page fractions, or null outside the page image.
     Q_INVOKABLE QVariant normalizedPoint(QPointF point) const;
@@ -254,6 +257,7 @@ private:
     double m_verticalStretch = 1.0;
     std::optional<LeafLandscapeLayout> m_landscapeLayout;
     SdqFullPageGeometryPtr m_fullGeometry;
+    double m_gestureStartX = 0, m_gestureX = 0, m_gestureStartPanX = 0, m_gestureStartScale = 1;
     QPointer<QObject> m_fullPage;
     QList<QMetaObject::Connection> m_fullPageSubs;
 

@@ -260,13 +260,7 @@ bool MushafReaderScreenState::recitationRuleApplies() const
 
 void MushafReaderScreenState::noteImageRect(int page, QRectF rect)
 {
-    const auto known = m_imageRects.constFind(page);
-    if (known != m_imageRects.constEnd() && std::abs(known->top() - rect.top()) < 0.5
-        && std::abs(known->height() - rect.height()) < 0.5)
-        return;
-    m_imageRects.insert(page, rect);
-    if (mounted() && page == currentPage())
-        m_bars->evaluateRecitationAutoHide();
+    m_imageRects.noteImageRect(page, rect);
 }
 
 std::optional<double> MushafReaderScreenState::recitedAyahBottom() const

@@ -2,6 +2,7 @@
 // tour it shows once after onboarding or on request.
 
 #include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
 #include "core/guide/guide_actions.h"
 #include "core/guide/guide_service.h"
@@ -29,9 +30,8 @@ void MushafReaderScreenState::registerGuide()
     provide("reader.closeTray", [this] { closeTrays(); });
     provide("reader.overview.show", [this] { setOverview(true); });
     provide("reader.overview.hide", [this] { setOverview(false); });
-    // The full-page frame would count here too; it never shows yet.
     provide("reader.zoom.reset", [this] {
-        if (overviewOpen() || m_zoomed)
+        if (overviewOpen() || m_zoomed || (fullPage() && fullPage()->target()))
             zoomReset();
     });
     provide("reader.clearPassage", [this] {

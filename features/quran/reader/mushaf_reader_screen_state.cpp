@@ -25,6 +25,8 @@
 #include "features/quran/reader/reader_recitation_follower.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
+#include "features/quran/reader/reader_full_page.h"
+#include "features/quran/reader/reader_zoom_hand_off.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_art.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
@@ -67,9 +69,16 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     , m_ports(std::move(ports))
     , m_clock(m_ports.clock ? *m_ports.clock : Clock::system())
     , m_back(backPorts())
+    , m_imageRects(ReaderPageImageRects::Ports{[this] { return currentPage(); },
+                                               [this] {
+                                                   if (mounted())
+                                                       m_bars->evaluateRecitationAutoHide();
+                                               }})
 {
     m_overview = makeOverview();
     m_bars = makeBars();
+    m_fullPage = makeFullPage();
+    m_handOff = makeZoomHandOff();
     m_pageBookmarks = makePageBookmarks();
     m_tickerPreview = makeTickerPreview();
     if (!m_ports.controller)
@@ -178,7 +187,7 @@ void MushafReaderScreenState::start()
     ensureSpreadController();
     // 10. The auto-scroll ticker, the spread zoom and the touches are driven by the views.
     // 11. The full-page frame.
-    initFullPage();
+    m_fullPage->start();
     // 12. Every change of the current page moves the pagers.
     m_pageWorker = connect(m_ctrl, &QuranController::currentPageChanged, this, [this] {
         emit currentPageChanged();
@@ -287,10 +296,7 @@ void MushafReaderScreenState::tearDown()
     for (ReaderPageController* c : {m_pageCtrl.data(), m_spreadCtrl.data()})
         if (c)
             c->dispose();
-    m_fullPageWarmTimer.cancel();
-    if (m_fullPage)
-        m_fullPage->dispose();
-    m_fullPage.reset();
+    m_fullPage->tearDown();
     // 7. The zoom glide; the touches and the trays are the views'.
     if (m_zoomGlide)
         m_zoomGlide->dispose();
@@ -351,39 +357,13 @@ void MushafReaderScreenState::registerDesktopCommands()
                                &MushafReaderScreenState::layoutChanged);
 }
 
-void MushafReaderScreenState::initFullPage()
-{
-    SettingsController* s = settings();
-    m_fullPage = std::make_unique<SdqFullPageController>(s && s->readerFullPageFrame(),
-                                                         m_ports.ticks ? m_ports.ticks() : nullptr, m_clock);
-    if (s) {
-        m_subscriptions << connect(s, &SettingsController::readerFullPageFrameChanged, this, [this, s] {
-            if (!mounted())
-                return;
-            if (s->readerFullPageFrame())
-                SdqFullPageArt::instance().warm();
-            m_fullPage->setAlways(s->readerFullPageFrame());
-        });
-    }
-    m_subscriptions << connect(&SdqFullPageArt::instance(), &SdqFullPageArt::revisionChanged, this,
-                               &MushafReaderScreenState::layoutChanged);
-    SdqFullPageArt::instance().data();
-    afterFrame([this, generation = m_generation] {
-        if (generation != m_generation || !mounted())
-            return;
-        m_fullPageWarmTimer = m_clock.singleShot(kFullPageWarmMs, this, [this] {
-            if (mounted())
-                SdqFullPageArt::instance().warm();
-        });
-    });
-}
-
 QObject* MushafReaderScreenState::fullPageObject() const
 {
     // The screen owns its controller; QML must never collect it.
-    if (m_fullPage)
-        QQmlEngine::setObjectOwnership(m_fullPage.get(), QQmlEngine::CppOwnership);
-    return m_fullPage.get();
+    SdqFullPageController* controller = fullPage();
+    if (controller)
+        QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
+    return controller;
 }
 
 void MushafReaderScreenState::applyKeepAwake()
@@ -456,59 +436,17 @@ void MushafReaderScreenState::setBookmarksRevision(int revision)
 
 void MushafReaderScreenState::registerZoom(int page, QObject* zoom, bool attach)
 {
-    auto* controller = qobject_cast<MushafTransformationController*>(zoom);
-    if (attach) {
-        if (!controller)
-            return;
-        m_leafZooms.insert(page, controller);
-        // A zoomed leaf that is destroyed ends the zoom of the page in view.
-        connect(controller, &QObject::destroyed, this, &MushafReaderScreenState::followZoomInView,
-                Qt::UniqueConnection);
-    } else if (m_leafZooms.value(page) == controller) {
-        m_leafZooms.remove(page);
-        if (controller)
-            disconnect(controller, &QObject::destroyed, this, &MushafReaderScreenState::followZoomInView);
-        followZoomInView();
-    }
+    m_handOff->registerPageZoom(page, qobject_cast<MushafTransformationController*>(zoom), attach);
 }
 
-void MushafReaderScreenState::registerSpreadZoom(int leaf, QObject* zoom, bool attach)
+QObject* MushafReaderScreenState::leafZoom(int page) const
 {
-    auto* controller = qobject_cast<MushafTransformationController*>(zoom);
-    if (attach) {
-        if (controller)
-            m_spreadZooms.insert(leaf, controller);
-    } else if (m_spreadZooms.value(leaf) == controller) {
-        m_spreadZooms.remove(leaf);
-        followZoomInView();
-    }
-}
-
-void MushafReaderScreenState::followZoomInView()
-{
-    if (!mounted() || effectiveContinuousScroll())
-        return;
-    const int page = currentPage();
-    MushafTransformationController* zoom =
-        m_spreadMode ? m_spreadZooms.value(ReaderLeaves::leafOfPage(page)).data() : m_leafZooms.value(page).data();
-    setZoomed(zoom && zoom->zoom() > 1.01);
+    return m_handOff->pageZoom(page);
 }
 
 void MushafReaderScreenState::settleZoomForNewLeaf(int page)
 {
-    if (!mounted())
-        return;
-    if (m_spreadMode) {
-        // The spread left behind returns to rest (its listener clears the zoomed state).
-        for (const QPointer<MushafTransformationController>& zoom : std::as_const(m_spreadZooms)) {
-            if (zoom && zoom->zoom() > 1.001)
-                zoom->reset();
-        }
-        setZoomed(false);
-        return;
-    }
-    MushafTransformationController* zoom = m_leafZooms.value(page).data();
-    setZoomed(zoom && zoom->zoom() > 1.01);
+    m_handOff->settleZoomForNewLeaf(page);
 }
 
 void MushafReaderScreenState::leafSelectionChanged(int page, bool active)

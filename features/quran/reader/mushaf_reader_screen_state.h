@@ -22,6 +22,7 @@
 #include "features/quran/reader/reader_page_controller.h"
 #include "features/quran/reader/reader_recitation_commands.h"
 #include "features/quran/reader/reader_resume_offers.h"
+#include "features/quran/reader/reader_page_image_rects.h"
 #include "features/quran/reader/reader_selection.h"
 #include "features/quran/reader/reader_tray_hosts.h"
 #include "features/quran/reader/reader_tray_walk.h"
@@ -53,6 +54,8 @@ class MushafTickSource;
 class ReaderFold;
 class ReaderPageArt;
 class SdqFullPageController;
+class ReaderFullPage;
+class ReaderZoomHandOff;
 class SettingsController;
 class PageBookmarkStore;
 class ReaderRecitationAudio;
@@ -135,6 +138,8 @@ class MushafReaderScreenState : public QObject
     // The full-page frame's amount, shared by the leaves (an SdqFullPageController); null
     // before the start.
     Q_PROPERTY(QObject* fullPage READ fullPageObject NOTIFY startedChanged)
+    // The one zoom of every spread leaf (ReaderZoomHandOff).
+    Q_PROPERTY(sq::MushafTransformationController* spreadZoom READ spreadZoom CONSTANT)
     Q_PROPERTY(int trayCloseRequests READ trayCloseRequests NOTIFY trayCloseRequestsChanged)
     // The leaves' selections: the open tray, its page, the ayah marks and the actions' calls.
     Q_PROPERTY(sq::ReaderSelection* selection READ selection CONSTANT)
@@ -156,7 +161,6 @@ public:
     static constexpr qint64 kContinuousSyncHoldMs = 240;
     static constexpr qint64 kAutoHideMs = ReaderBarsControl::kAutoHideMs;
     static constexpr qint64 kGuideCheckMs = 1400;
-    static constexpr qint64 kFullPageWarmMs = 1500;
     static constexpr int kChromeFadeMs = 160;
 
     // The ports the screen reaches; null ones are taken from the system (the registry's
@@ -269,7 +273,6 @@ public:
     // A single-page leaf's zoom (a MushafTransformationController) under its page, and the
     // zoom of a spread leaf under its leaf index.
     Q_INVOKABLE void registerZoom(int page, QObject* zoom, bool attach);
-    Q_INVOKABLE void registerSpreadZoom(int leaf, QObject* zoom, bool attach);
     Q_INVOKABLE void leafSelectionChanged(int page, bool active);
     // A leaf's zoom moved: it counts when the leaf is the one in view (a spread leaf reports
     // its odd page).
@@ -277,8 +280,8 @@ public:
     // A new leaf is in view: a zoomed spread returns to rest; a single page's zoom decides
     // the zoomed state (a page left zoomed is still zoomed when the reader comes back).
     void settleZoomForNewLeaf(int page);
-    // The zoom commands: a step by a factor (1.25 in, 0.8 out) about the centre of the page
-    // in view, gliding; and the glide back to rest.
+    // The zoom commands (ReaderZoomHandOff): a step by a factor (1.25 in, 0.8 out) for the
+    // overview, the full-page frame or the zoom of the page in view; and the reset.
     static constexpr double kZoomInStep = 1.25;
     static constexpr double kZoomOutStep = 0.8;
     // With the overview open a step in closes it (a step out does nothing); on an unzoomed
@@ -286,6 +289,17 @@ public:
     Q_INVOKABLE void zoomStep(double factor);
     // Closes an open overview (the page's zoom stays); else the zoom glides back to rest.
     Q_INVOKABLE void zoomReset();
+    // The spread viewer's gestures (scale since the gesture began, its pointers; at the end
+    // the scale's velocity per second).
+    Q_INVOKABLE void spreadInteractionStart();
+    Q_INVOKABLE void spreadInteractionUpdate(double scale, int pointers);
+    Q_INVOKABLE void spreadInteractionEnd(double scaleVelocity);
+    // A wheel or trackpad zoom step offered to the full-page frame (true when it took it),
+    // and the end of a trackpad gesture.
+    Q_INVOKABLE bool fullPageNudge(double factor);
+    Q_INVOKABLE void settleFullPageNudge();
+    // A zoomed single page swiped past its edge turns the page that way (+1 the next).
+    Q_INVOKABLE void handleZoomedEdgeSwipe(double direction);
     // The spread's zoom in a spread, else the zoom of the current page's leaf; null when
     // that leaf registered none.
     MushafTransformationController* activeZoom() const;
@@ -403,7 +417,9 @@ public:
     ReaderPageCue* pageCue() const { return m_pageCue; }
     QVariant pageCueValue() const { return m_pageCue->cueValue(); }
     ReaderKeepAwake* keepAwake() const { return m_keepAwake; }
-    SdqFullPageController* fullPage() const { return m_fullPage.get(); }
+    SdqFullPageController* fullPage() const;
+    MushafTransformationController* spreadZoom() const;
+    ReaderZoomHandOff* zoomHandOff() const { return m_handOff; }
     QObject* fullPageObject() const;
     bool warmNeighbours() const { return m_warmNeighbours; }
     void setWarmNeighbours(bool on);
@@ -411,9 +427,8 @@ public:
     bool arrivedByJump() const { return m_arrivedByJump; }
     bool pageTrayOpen() const { return m_selection->pageTrayOpen(); }
     int trayPage() const { return m_selection->trayPage(); }
-    const QHash<int, QRectF>& imageRects() const { return m_imageRects; }
-    QObject* leafZoom(int page) const { return m_leafZooms.value(page); }
-    QObject* spreadZoom(int leaf) const { return m_spreadZooms.value(leaf); }
+    const QHash<int, QRectF>& imageRects() const { return m_imageRects.rects(); }
+    QObject* leafZoom(int page) const;
     DesktopCommandRegistration* desktopRegistration() const { return m_desktopRegistration.get(); }
     std::optional<int> lastSettledPage() const { return m_settled->lastSettledPage(); }
 
@@ -466,7 +481,6 @@ private:
     void setProgrammaticMove(bool on);
     void setViewportLocked(bool on);
     void setZoomed(bool on);
-    void followZoomInView();
     MushafZoomGlide* zoomGlide();
     void setPagerScrolling(bool on);
     void setPagerPosition(std::optional<double> position);
@@ -515,7 +529,8 @@ private:
     void bindReaderFold();
     void loadAyahMarks() { m_selection->loadAyahMarks(); }
     void onPageTrayOpen(bool open);
-    void initFullPage();
+    ReaderFullPage* makeFullPage();
+    ReaderZoomHandOff* makeZoomHandOff();
     void closeTrays() { m_back.closeTrays(); }
     ReaderTrayHosts::Ports trayHostPorts();
     ReaderTrayWalk::Ports trayWalkPorts();
@@ -590,12 +605,13 @@ private:
     ReaderRecitationCommands* m_recitation = nullptr;
     ReaderRecitationFollower* m_follower = nullptr;
     ReaderResumeOffers* m_resumeOffers = nullptr;
-    QHash<int, QPointer<MushafTransformationController>> m_leafZooms;
-    QHash<int, QPointer<MushafTransformationController>> m_spreadZooms;
+    // The zoom rules and the full-page frame (reader_zoom_hand_off.h, reader_full_page.h).
+    ReaderZoomHandOff* m_handOff = nullptr;
+    ReaderFullPage* m_fullPage = nullptr;
     // The page whose leaf was last at rest in the pager, for the zoom settle.
     std::optional<int> m_restingPage;
     QPointer<MushafZoomGlide> m_zoomGlide;
-    QHash<int, QRectF> m_imageRects;
+    ReaderPageImageRects m_imageRects;
     QHash<int, QRectF> m_paperRects;
     ReaderPageBookmarks* m_pageBookmarks = nullptr;
     ReaderTickerPreview* m_tickerPreview = nullptr;
@@ -610,10 +626,8 @@ private:
     // Start-up registrations and timers.
     std::vector<GuideRemover> m_guideRemovers;
     std::unique_ptr<DesktopCommandRegistration> m_desktopRegistration;
-    std::unique_ptr<SdqFullPageController> m_fullPage;
     TimerHandle m_guideTimer;
     QPointer<QQuickItem> m_guideContext;
-    TimerHandle m_fullPageWarmTimer;
     QList<QMetaObject::Connection> m_subscriptions;
     int m_autoScrollLevel = 8;
     // Published for the desktop controls: auto-scroll does not run yet, its level does.

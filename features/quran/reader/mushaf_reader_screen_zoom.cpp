@@ -1,19 +1,69 @@
-// The reader's zoom: the zoom of the page in view, the zoom keys' steps and reset, and the
+// The reader's zoom: the screen's side of ReaderZoomHandOff and ReaderFullPage, and the
 // leaves' zoom reports.
 
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
-#include "features/quran/page_view/mushaf_zoom_viewer.h"
+#include "core/settings/settings_controller.h"
+#include "features/quran/reader/reader_full_page.h"
+#include "features/quran/reader/reader_zoom_hand_off.h"
+#include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
 #include <QtCore/QPointer>
 #include <QtQml/QQmlEngine>
 
 namespace sq {
 
+ReaderFullPage* MushafReaderScreenState::makeFullPage()
+{
+    ReaderFullPage::Ports ports;
+    ports.settings = [this] { return settings(); };
+    ports.mounted = [this] { return mounted(); };
+    ports.afterFrame = [this](std::function<void()> fn) { afterFrame(std::move(fn)); };
+    ports.ticks = m_ports.ticks;
+    ports.spreadMode = [this] { return m_spreadMode; };
+    ports.currentPage = [this] { return currentPage(); };
+    ports.overviewOpen = [this] { return overviewOpen(); };
+    auto* fullPage = new ReaderFullPage(std::move(ports), m_clock, this);
+    // The placement table arrived: the leaves lay their frames out.
+    connect(fullPage, &ReaderFullPage::tableArrived, this, &MushafReaderScreenState::layoutChanged);
+    return fullPage;
+}
+
+ReaderZoomHandOff* MushafReaderScreenState::makeZoomHandOff()
+{
+    ReaderZoomHandOff::Ports ports;
+    ports.mounted = [this] { return mounted(); };
+    ports.spreadMode = [this] { return m_spreadMode; };
+    ports.continuous = [this] { return effectiveContinuousScroll(); };
+    ports.currentPage = [this] { return currentPage(); };
+    ports.glide = [this] { return zoomGlide(); };
+    ports.zoomedChanged = [this](bool zoomed) { setZoomed(zoomed); };
+    ports.fullPage = [this] { return fullPage(); };
+    ports.fullPageHere = [this] { return m_fullPage->here(); };
+    ports.fullPageNudge = [this](double factor) { return m_fullPage->nudge(factor); };
+    ports.overviewOpen = [this] { return overviewOpen(); };
+    ports.overviewAvailable = [this] { return overviewAvailable(); };
+    ports.setOverview = [this](bool open) { m_overview->setOverview(open); };
+    ports.overviewPinchStart = [this] { return m_overview->pinchStart(); };
+    ports.overviewPinchUpdate = [this](double scale) { m_overview->pinchUpdate(scale); };
+    ports.overviewPinchEnd = [this](double scaleVelocity) { m_overview->pinchEnd(scaleVelocity); };
+    ports.jumpToPage = [this](int page) { jumpTo(page); };
+    return new ReaderZoomHandOff(std::move(ports), this);
+}
+
+SdqFullPageController* MushafReaderScreenState::fullPage() const
+{
+    return m_fullPage->controller();
+}
+
+MushafTransformationController* MushafReaderScreenState::spreadZoom() const
+{
+    return m_handOff->spreadZoom();
+}
+
 MushafTransformationController* MushafReaderScreenState::activeZoom() const
 {
-    const int page = currentPage();
-    return m_spreadMode ? m_spreadZooms.value(ReaderLeaves::leafOfPage(page)).data() : m_leafZooms.value(page).data();
+    return m_handOff->activeZoom();
 }
 
 QObject* MushafReaderScreenState::activeZoomObject() const
@@ -34,53 +84,53 @@ MushafZoomGlide* MushafReaderScreenState::zoomGlide()
 
 void MushafReaderScreenState::zoomStep(double factor)
 {
-    if (!mounted() || effectiveContinuousScroll() || !(factor > 0))
-        return;
-    if (overviewOpen()) {
-        if (factor > 1)
-            setOverview(false);
-        return;
-    }
-    // The full-page frame would take the step first; its controller never frames yet.
-    if (factor < 1 && !m_zoomed && overviewAvailable()) {
-        setOverview(true);
-        return;
-    }
-    MushafZoomViewer::zoomAtCentre(activeZoom(), zoomGlide(), factor);
+    m_handOff->zoomStep(factor);
 }
 
 void MushafReaderScreenState::zoomReset()
 {
-    if (!mounted())
-        return;
-    if (overviewOpen()) {
-        setOverview(false);
-        return;
-    }
-    resetPageZoom();
+    m_handOff->zoomReset();
 }
 
 void MushafReaderScreenState::resetPageZoom()
 {
-    MushafTransformationController* zoom = activeZoom();
-    if (!zoom)
-        return;
-    zoomGlide()->to(zoom, QMatrix4x4(), [self = QPointer<MushafReaderScreenState>(this)] {
-        if (self && self->mounted() && self->m_zoomed)
-            self->setZoomed(false);
-    });
+    m_handOff->resetPageZoom();
+}
+
+void MushafReaderScreenState::spreadInteractionStart()
+{
+    m_handOff->spreadInteractionStart();
+}
+
+void MushafReaderScreenState::spreadInteractionUpdate(double scale, int pointers)
+{
+    m_handOff->spreadInteractionUpdate(scale, pointers);
+}
+
+void MushafReaderScreenState::spreadInteractionEnd(double scaleVelocity)
+{
+    m_handOff->spreadInteractionEnd(scaleVelocity);
+}
+
+bool MushafReaderScreenState::fullPageNudge(double factor)
+{
+    return mounted() && m_fullPage->nudge(factor);
+}
+
+void MushafReaderScreenState::settleFullPageNudge()
+{
+    m_fullPage->settleNudge();
+}
+
+void MushafReaderScreenState::handleZoomedEdgeSwipe(double direction)
+{
+    if (mounted())
+        m_handOff->handleZoomedEdgeSwipe(direction);
 }
 
 void MushafReaderScreenState::leafZoomChanged(int page, bool zoomed)
 {
-    if (!mounted())
-        return;
-    const int current = currentPage();
-    const bool inView = m_spreadMode ? ReaderLeaves::leafOfPage(page) == ReaderLeaves::leafOfPage(current)
-                                     : page == current;
-    // A leaf beside the one in view (built ahead, or left behind) does not freeze the pager.
-    if (inView)
-        setZoomed(zoomed);
+    m_handOff->leafZoomChanged(page, zoomed);
 }
 
 } // namespace sq

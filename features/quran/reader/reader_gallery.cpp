@@ -18,6 +18,7 @@
 #include "features/quran/overlays/recitation_fixture_timings.h"
 #include "features/quran/overlays/recitation_word_timings.h"
 #include "features/quran/overlays/word_glow_cache.h"
+#include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
 #include <QtCore/QElapsedTimer>
 #include <array>
@@ -234,6 +235,16 @@ QString ReaderGallery::testEnvironment(const QString& name)
 } // namespace sq
 
 namespace sq {
+
+void ReaderGallery::applyTestFrame(MushafReaderScreenState* screen)
+{
+    if (!isTestMode() || !screen || !screen->fullPage())
+        return;
+    bool ok = false;
+    const double t = qEnvironmentVariable("SQ_GALLERY_FULL_PAGE").toDouble(&ok);
+    if (ok && t > 0 && t < 1)
+        screen->fullPage()->holdAt(t);
+}
 
 void ReaderGallery::applyTestSelection(MushafReaderScreenState* screen)
 {

@@ -41,6 +41,9 @@ public:
     // "2:255@3-5" its words 3 to 5 as well, on the ayah's page. The gallery reads the sample
     // word asset for it (the app's word data has no asset yet).
     Q_INVOKABLE static void applyTestSelection(sq::MushafReaderScreenState* screen);
+    // In test mode, SQ_GALLERY_FULL_PAGE strictly between 0 and 1 holds the full-page frame
+    // at that amount (1 turns "reader_full_page_frame" on, in applyTestSettings).
+    Q_INVOKABLE static void applyTestFrame(sq::MushafReaderScreenState* screen);
     // The variable's value in test mode, else empty.
     Q_INVOKABLE static QString testEnvironment(const QString& name);
 };

@@ -389,10 +389,12 @@ void TestSdqFullPageData::artLoadsOnceForEveryCaller()
 {
     int reads = 0;
     const QByteArray bytes = brotliCompress(QByteArray(R"({"pages":{"3":)") + kPage + "}}");
-    SdqFullPageArt art([&] {
+    SdqFullPageArt::Ports ports;
+    ports.readPlacement = [&] {
         ++reads;
         return readyBytes(bytes);
-    });
+    };
+    SdqFullPageArt art(ports);
     QSignalSpy revision(&art, &SdqFullPageArt::revisionChanged);
     QVERIFY(!art.loaded());
     QFuture<SdqFullPageDataPtr> first = art.data();
@@ -413,7 +415,9 @@ void TestSdqFullPageData::artLoadsOnceForEveryCaller()
 
 void TestSdqFullPageData::artNeverFails()
 {
-    SdqFullPageArt art([] { return failedRead(); });
+    SdqFullPageArt::Ports ports;
+    ports.readPlacement = [] { return failedRead(); };
+    SdqFullPageArt art(ports);
     QFuture<SdqFullPageDataPtr> table = art.data();
     QTRY_VERIFY(table.isFinished());
     QVERIFY(table.result());

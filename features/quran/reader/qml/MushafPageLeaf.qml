@@ -318,6 +318,13 @@ Item {
                 margin: leaf.landscapeScroll ? leaf.landscape.panMargin : Math.max(72, 0.18 * Math.min(leaf.width, leaf.height))
                 // The landscape scroll takes the plain wheel.
                 wheelPans: !leaf.continuous && !leaf.landscapeScroll
+                // A framed page offers each wheel or trackpad step to the full-page frame.
+                zoomStep: leafState.framed ? (factor => leaf.screen.fullPageNudge(factor)) : null
+                onPanZoomEnded: leaf.screen.settleFullPageNudge()
+                // A zoomed page panned past its edge turns the page.
+                onGestureStarted: (focal, local) => leafState.zoomGestureStarted(focal)
+                onGestureUpdated: (focal, local, scale, rotation, pointers) => leafState.zoomGestureMoved(focal)
+                onGestureEnded: leafState.zoomGestureEnded()
                 Loader {
                     anchors.fill: parent
                     sourceComponent: composition
@@ -342,6 +349,18 @@ Item {
                 anchors.fill: parent
                 color: Qt.rgba(leaf.palette.paper.r, leaf.palette.paper.g, leaf.palette.paper.b,
                                1 - leaf.screen.overview.t)
+
+                // The frame art of the whole printed page, under the page.
+                SdqFullPageFrame {
+                    objectName: "fullPageFrame"
+                    anchors.fill: parent
+                    visible: leafState.framed
+                    page: leaf.page
+                    geometry: leafState.fullGeometry
+                    palette: leaf.palette
+                    t: leafState.frameAmount
+                    always: leaf.screen.fullPage ? leaf.screen.fullPage.always : false
+                }
 
                 // The page on its paper, with the user's colour marks, in the framed page layer:
                 // with the full-page frame it moves to its place on the whole printed page,
@@ -390,21 +409,26 @@ Item {
                     }
                 }
 
-                // The spine's crease (under "reader_page_fold") and the binding edge line.
+                // The spine's crease (under "reader_page_fold", never in the continuous scroll),
+                // stretching to the frame's border as it comes in; the gilt fore-edge line (a
+                // hairline with "reader_gold_page_edge" off), fading out with the frame.
                 MushafSpreadCrease {
-                    visible: !leaf.continuous && leaf.screen.pageFold && opacity > 0
-                    opacity: 1 - leafState.frameOpacity
+                    anchors.fill: parent
+                    visible: !leaf.continuous && leaf.screen.pageFold
+                    page: leaf.page
                     imageRect: leaf.imageRect
-                    odd: leaf.page % 2 === 1
-                    dark: leaf.dark
+                    palette: leaf.palette
+                    geometry: leafState.fullGeometry
+                    t: leafState.frameAmount
                 }
                 MushafBindingEdgeLine {
-                    visible: (leaf.screen.goldPageEdge || leaf.screen.pageFold) && opacity > 0
-                    // It fades out as the full-page frame comes in.
-                    opacity: 1 - leafState.frameOpacity
+                    anchors.fill: parent
+                    visible: leaf.screen.goldPageEdge || leaf.screen.pageFold
                     imageRect: leaf.imageRect
                     odd: leaf.page % 2 === 1
-                    colour: leaf.screen.goldPageEdge ? leaf.palette.gold : Qt.rgba(0, 0, 0, leaf.dark ? 0.3 : 0.12)
+                    palette: leaf.palette
+                    gilt: leaf.screen.goldPageEdge
+                    t: leafState.framed ? leafState.frameAmount : 0
                 }
             }
 

@@ -16,7 +16,8 @@ import Qirfa.QuranShell.Commands
 // return card (as "reader_return_card" does) after a jump away; SQ_GALLERY_ZOOM zooms
 // the page in view by that factor about its centre once it has settled; SQ_GALLERY_SELECT
 // selects an ayah ("2:255") or some of its words ("2:255@3-5") with the tray open;
-// SQ_GALLERY_OVERVIEW=1 opens the overview of page cards, and a fraction (0.5) holds it there.
+// SQ_GALLERY_OVERVIEW=1 opens the overview of page cards, and a fraction (0.5) holds it there;
+// SQ_GALLERY_FULL_PAGE=1 turns the full-page frame on, a value between 0 and 1 holds it there.
 ApplicationWindow {
     id: window
     width: 900
@@ -70,6 +71,7 @@ ApplicationWindow {
                 reader.state.controller.navigateToPage(page)
             ReaderGallery.applyTestOverlays(reader.state.controller)
             ReaderGallery.applyTestSelection(reader.state)
+            ReaderGallery.applyTestFrame(reader.state)
             if (ReaderGallery.testEnvironment("SQ_GALLERY_BARS") === "hidden")
                 reader.state.hideControls()
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TURN") === "1")

@@ -14,21 +14,16 @@ Item {
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
-    MushafTransformationController { id: spreadZoom }
-    // The screen returns the spread to rest when another leaf comes into view.
-    Component.onCompleted: screen.registerSpreadZoom(leaf, spreadZoom, true)
-    Component.onDestruction: screen.registerSpreadZoom(leaf, spreadZoom, false)
+    // The spread's one zoom (the screen's): a new leaf in view returns it to rest.
+    readonly property MushafTransformationController spreadZoom: screen.spreadZoom
     Timer {
         id: settle
         interval: 180
-        onTriggered: rasterView.settle(spreadZoom.zoom > 1.02 ? spreadZoom.zoom : 1)
+        onTriggered: rasterView.settle(root.spreadZoom.zoom > 1.02 ? root.spreadZoom.zoom : 1)
     }
     Connections {
-        target: spreadZoom
-        function onValueChanged() {
-            root.screen.leafZoomChanged(2 * root.leaf + 1, spreadZoom.zoom > 1.01)
-            settle.restart()
-        }
+        target: root.spreadZoom
+        function onValueChanged() { settle.restart() }
     }
 
     MushafRasterView {
@@ -36,9 +31,16 @@ Item {
         anchors.fill: parent
         MushafZoomViewer {
             anchors.fill: parent
-            controller: spreadZoom
-            canPan: spreadZoom.zoom > 1.01
+            controller: root.spreadZoom
+            canPan: root.spreadZoom.zoom > 1.01
             margin: Math.max(72, 0.18 * Math.min(root.width, root.height))
+            // The screen decides who a pinch drives (the frame, the overview or the spread); a
+            // wheel or trackpad step is offered to the full-page frame first.
+            zoomStep: factor => root.screen.fullPageNudge(factor)
+            onPanZoomEnded: root.screen.settleFullPageNudge()
+            onGestureStarted: root.screen.spreadInteractionStart()
+            onGestureUpdated: (focal, local, scale, rotation, pointers) => root.screen.spreadInteractionUpdate(scale, pointers)
+            onGestureEnded: (velocity, scaleVelocity) => root.screen.spreadInteractionEnd(scaleVelocity)
             Item {
                 anchors.fill: parent
                 // The two pages' cards, behind and over them.

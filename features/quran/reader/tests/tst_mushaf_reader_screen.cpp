@@ -635,16 +635,15 @@ void TestMushafReaderScreen::aZoomedSpreadReturnsToRestOnAnotherLeaf()
     QVERIFY(r.screen->spreadMode());
     FakePagerView view;
     view.attach(r.screen->ensureSpreadController());
-    MushafTransformationController leaf10, leaf11;
-    r.screen->registerSpreadZoom(10, &leaf10, true);
-    r.screen->registerSpreadZoom(11, &leaf11, true);
-    leaf10.setValue(scaled(1.5));
-    r.screen->leafZoomChanged(21, true);
+    // Every leaf of the spread shares the screen's one zoom.
+    MushafTransformationController* spread = r.screen->spreadZoom();
+    spread->setValue(scaled(1.5));
     QVERIFY(r.screen->zoomed());
+    QVERIFY(!r.screen->swipeEnabled());
     DesktopReaderCommands::instance().nextLeaf();
     r.settle();
     QCOMPARE(r.controller->currentPage(), 23);
-    QCOMPARE(leaf10.zoom(), 1.0);
+    QCOMPARE(spread->zoom(), 1.0);
     QVERIFY(!r.screen->zoomed());
     QVERIFY(r.screen->swipeEnabled());
 }
