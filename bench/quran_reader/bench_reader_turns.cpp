@@ -18,8 +18,10 @@
 // the page 12 px a frame, each beside the drag frame as its anchor. And in a 1600 × 1000 window
 // (two-page spreads), a trace of 10 openings and closings of the overview (the stage shrinking
 // to its cards with the neighbours built beside it, and back), and a trace of 10 springs of the
-// full-page frame from the leaves' bodies to the whole printed pages and back (t 0 → 1 → 0),
-// each beside 20 leaf turns of the same spreads as its anchor.
+// full-page frame from the leaves' bodies to the whole printed pages and back (t 0 → 1 → 0)
+// with the bodies alone (no frame art), each beside 20 leaf turns of the same spreads as its
+// anchor; and the same springs with the frame art drawn under the bodies, beside the
+// bodies-alone trace.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
@@ -34,6 +36,7 @@
 #include "features/quran/chrome/ticker/ticker_ruler.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/page_view/libyan_mushaf_vector_page.h"
+#include "features/quran/page_view/sdq_full_page_frame.h"
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_gallery.h"
@@ -575,9 +578,15 @@ Reader* spreadReader(benchmark::State& state, Reader& reader)
 }
 
 // Frame times while the full-page frame springs both leaves of the spread to the whole
-// printed pages and back: 10 times t 0 → 1 and 1 → 0, frames asked for for 700 ms after each.
-void BM_FullPageSpreadTrace(benchmark::State& state)
+// printed pages and back: 10 times t 0 → 1 and 1 → 0, frames asked for for 700 ms after each;
+// with the frame art drawn, or the bodies alone (no composition answers a picture).
+void fullPageSpreadTrace(benchmark::State& state, bool framed)
 {
+    if (!framed) {
+        SdqFullPageFrame::setComposer([](int, const SdqFrameInks&, const SdqFrameLayout&) {
+            return QtFuture::makeReadyFuture(SdqFramePicture());
+        });
+    }
     Reader reader(true);
     if (!spreadReader(state, reader))
         return;
@@ -602,7 +611,11 @@ void BM_FullPageSpreadTrace(benchmark::State& state)
     }
     // The springs that had come to rest at the full page within their 700 ms.
     state.counters["reached_full"] = reached;
+    SdqFullPageFrame::setComposer({});
 }
+
+void BM_FullPageSpreadBodiesTrace(benchmark::State& state) { fullPageSpreadTrace(state, false); }
+void BM_FullPageSpreadFramedTrace(benchmark::State& state) { fullPageSpreadTrace(state, true); }
 
 } // namespace
 
@@ -623,7 +636,8 @@ BENCHMARK(BM_LandscapeScrollTrace)->UseManualTime()->Unit(benchmark::kMillisecon
 // The real time is the trace's median frame time.
 BENCHMARK(BM_SpreadTurnsTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OverviewOpenTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FullPageSpreadTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullPageSpreadBodiesTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullPageSpreadFramedTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -641,7 +655,10 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_LandscapeSideFitTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_LandscapeScrollTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_OverviewOpenTrace/iterations:1/manual_time", "BM_SpreadTurnsTrace/iterations:1/manual_time");
-    reporter.printRatio("BM_FullPageSpreadTrace/iterations:1/manual_time", "BM_SpreadTurnsTrace/iterations:1/manual_time");
+    reporter.printRatio("BM_FullPageSpreadBodiesTrace/iterations:1/manual_time",
+                        "BM_SpreadTurnsTrace/iterations:1/manual_time");
+    reporter.printRatio("BM_FullPageSpreadFramedTrace/iterations:1/manual_time",
+                        "BM_FullPageSpreadBodiesTrace/iterations:1/manual_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -43,9 +43,9 @@ public:
 
     void clear()
     {
-        if (!clip)
+        if (!move)
             return;
-        removeChildNode(clip);
+        removeChildNode(clip ? static_cast<QSGNode*>(clip) : move);
         delete image;
         delete fade;
         delete move;
@@ -57,13 +57,6 @@ public:
     }
     ~FrameNode() override { clear(); }
 };
-
-// Far enough beyond any screen, near enough for integer clip regions.
-QRectF boundedClip(const QRectF& r)
-{
-    constexpr double far = 1e5;
-    return r.intersected(QRectF(QPointF(-far, -far), QPointF(far, far)));
-}
 
 } // namespace
 
@@ -328,26 +321,38 @@ QSGNode* SdqFullPageFrame::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
             root->fade->setOpacity(0);
         }
     } else {
-        const bool fresh = !root->clip;
+        // A spread leaf's frame stays on its side of the spine; a single leaf's needs no clip
+        // of its own (and a clip node of the whole plane would undo the ones above it under
+        // the software renderer).
+        const bool clipped = m_geometry->spineX().has_value();
+        if (root->move && clipped != (root->clip != nullptr))
+            root->clear();
+        const bool fresh = !root->move;
         if (fresh) {
-            root->clip = new QSGClipNode;
-            root->clip->setIsRectangular(true);
-            root->clipGeometry = std::make_unique<QSGGeometry>(QSGGeometry::defaultAttributes_Point2D(), 4);
-            root->clip->setGeometry(root->clipGeometry.get());
             root->move = new QSGTransformNode;
             root->fade = new QSGOpacityNode;
             root->image = w->createImageNode();
             root->image->setOwnsTexture(true);
             root->image->setFiltering(QSGTexture::Linear);
-            root->clip->appendChildNode(root->move);
             root->move->appendChildNode(root->fade);
             root->fade->appendChildNode(root->image);
+            if (clipped) {
+                root->clip = new QSGClipNode;
+                root->clip->setIsRectangular(true);
+                root->clipGeometry = std::make_unique<QSGGeometry>(QSGGeometry::defaultAttributes_Point2D(), 4);
+                root->clip->setGeometry(root->clipGeometry.get());
+                root->clip->appendChildNode(root->move);
+            }
         }
-        const QRectF clip = boundedClip(m_geometry->paintBounds());
-        if (root->clip->clipRect() != clip) {
-            root->clip->setClipRect(clip);
-            QSGGeometry::updateRectGeometry(root->clipGeometry.get(), clip);
-            root->clip->markDirty(QSGNode::DirtyGeometry);
+        if (root->clip) {
+            // Within the leaf too: under the software renderer this clip takes the place of the
+            // ones above it rather than narrowing them.
+            const QRectF clip = m_geometry->paintBounds().intersected(boundingRect());
+            if (root->clip->clipRect() != clip) {
+                root->clip->setClipRect(clip);
+                QSGGeometry::updateRectGeometry(root->clipGeometry.get(), clip);
+                root->clip->markDirty(QSGNode::DirtyGeometry);
+            }
         }
         root->move->setMatrix(transformNow());
         root->fade->setOpacity(opacity);
@@ -357,7 +362,7 @@ QSGNode* SdqFullPageFrame::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         }
         root->image->setRect(m_geometry->fullRect());
         if (fresh)
-            root->appendChildNode(root->clip);
+            root->appendChildNode(root->clip ? static_cast<QSGNode*>(root->clip) : root->move);
         state = m_imageIsSnapshot ? DrawState::Snapshot : DrawState::Picture;
     }
     if (state != m_drawState) {

@@ -3,8 +3,14 @@
 // body, its side, and a medallion in the outer margin beside the line of each thumun and
 // sajda sign the page prints. Skipped when the sample assets have not been built.
 #include "features/quran/view/widgets/mushaf/sdq_full_page_art.h"
+#include "core/compression/compression.h"
+#include "packages/mushaf_share/frame_art.h"
+#include "packages/vector_stream/vector_picture.h"
 #include "tools/sample_assets/full_page_art.h"
 #include "tools/sample_assets/output_folder.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
@@ -31,6 +37,20 @@ class SampleFullPageTest : public QObject
 
     SdqFullPageDataPtr m_table;
     QJsonArray m_layoutPages;
+    QString m_dir;
+
+    QByteArray asset(const QString& key) const { return readAssetBytes(m_dir + QLatin1Char('/') + key); }
+
+    // The picture drawn at a tenth of its size on a transparent image.
+    static QImage tenth(const VectorPicture& picture)
+    {
+        QImage image(int(std::ceil(picture.size().width() / 10)), int(std::ceil(picture.size().height() / 10)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        picture.paint(painter, QRectF(0, 0, picture.size().width() / 10, picture.size().height() / 10));
+        return image;
+    }
 
 private slots:
     void initTestCase()
@@ -39,6 +59,7 @@ private slots:
         const QString path = dir + QLatin1Char('/') + QLatin1String(kFullPagePlacementKey);
         if (dir.isEmpty() || !QFile::exists(path))
             QSKIP("sample assets not built: scripts/test builds them and sets SQ_SAMPLE_ASSET_DIR");
+        m_dir = dir;
         QString why;
         m_table = SdqFullPageArt::decodePlacement(readAssetBytes(path), &why);
         QVERIFY2(why.isEmpty(), qPrintable(why));
@@ -118,6 +139,63 @@ private slots:
         QCOMPARE(thumuns + sajdas, signs);
         QVERIFY(thumuns > 470);
         QCOMPARE(sajdas, 12);
+    }
+
+    void framesSplitAndPrecompileAsTheReaderDoes()
+    {
+        for (bool odd : {true, false}) {
+            const QByteArray compressed = asset(sdqFrameAsset(odd));
+            const QString svg = QString::fromUtf8(unbrotli(compressed, 1 << 20));
+            // Every colour token, one of them nested, and one the reader does not know.
+            for (const SdqFrameToken& token : kSdqFrameTokens)
+                QVERIFY2(svg.contains(QStringLiteral("--mushaf-%1,").arg(token.name)), qPrintable(token.name.toString()));
+            QVERIFY(svg.contains(QLatin1String("var(--mushaf-ink,var(--mushaf-text,")));
+            QVERIFY(svg.contains(QLatin1String("--mushaf-shade,")));
+            // The box is the one path that starts in the box window: just outside the body.
+            const SdqFrameSplit split = splitSdqFrame(svg);
+            QVERIFY(split.box);
+            QVERIFY(split.box->contains(QLatin1String("M620.0 859.5")));
+            QVERIFY(!splitSdqFrame(split.outer).box);
+            // The precompiled streams are the reader's own compile of the parts.
+            for (SdqFramePart part : {SdqFramePart::outer, SdqFramePart::box}) {
+                const QByteArray stream = gunzip(asset(*sdqPrecompiledFrameAsset(odd, part)));
+                QCOMPARE(stream, *compileSdqFrameLayer(compressed, part));
+            }
+            // Nothing comes within 60 units of the spine edge.
+            const QImage outer = tenth(*decodeVectorPicture(*compileSdqFrameLayer(compressed, SdqFramePart::outer)));
+            for (int y = 0; y < outer.height(); y += 3) {
+                for (int x = 0; x < 6; ++x)
+                    QCOMPARE(qAlpha(outer.pixel(odd ? x : outer.width() - 1 - x, y)), 0);
+            }
+            // The fore-edge half is complete: its band and beads show.
+            QVERIFY(qAlpha(outer.pixel(odd ? 509 : 12, 360)) > 0);
+        }
+    }
+
+    void rosettesStandInTheirMedallions()
+    {
+        int checked = 0;
+        for (int page = 3; page <= 602; page += 7) {
+            const QList<SdqMedallion> medallions = m_table->placementOf(page)->medallions;
+            const QImage image =
+                tenth(*decodeVectorPicture(*compileSdqFrameLayer(asset(sdqMarginAsset(page)), SdqFramePart::whole)));
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(image.pixel(x, y)) == 0)
+                        continue;
+                    bool inside = false;
+                    for (const SdqMedallion& m : medallions)
+                        inside = inside || m.bounds.adjusted(-10, -10, 10, 10).contains(QPointF(x * 10 + 5, y * 10 + 5));
+                    QVERIFY2(inside, qPrintable(QStringLiteral("page %1 at %2,%3").arg(page).arg(x).arg(y)));
+                }
+            }
+            for (const SdqMedallion& m : medallions) {
+                const QPoint centre = (m.bounds.center() / 10).toPoint();
+                QVERIFY(qAlpha(image.pixel(centre + QPoint(6, 0))) > 0);
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 40);
     }
 };
 

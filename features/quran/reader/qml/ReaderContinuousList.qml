@@ -59,6 +59,8 @@ ListView {
         required property int index
         width: list.width
         height: list.slot
+        // A slot's full-page frame stays on its slot.
+        clip: true
         page: index + 1
         screen: list.screen
         window: list.window

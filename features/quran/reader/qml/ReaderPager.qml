@@ -75,6 +75,9 @@ ListView {
         Loader {
             id: leafLoader
             anchors.fill: parent
+            // A single leaf's full-page frame, larger than the leaf until it has come in, stays
+            // on its leaf (a spread leaf's frame clips itself, and its cards reach beyond it).
+            clip: !pager.spread
             // Without the warm-up only the leaves under the view are built (an item that merely
             // touches the view's edge is created by the list all the same), and in the overview
             // the cards beside it.

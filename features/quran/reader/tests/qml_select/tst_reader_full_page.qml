@@ -6,8 +6,9 @@ import Qirfa.Quran.Reader
 import Qirfa.QuranShell.Commands
 
 // The full-page frame over the sample pages: "reader_full_page_frame" springs each page to
-// its smaller place on the whole printed page and back, on a single page and on a spread,
-// light and dark; a right click at t = 1 selects the ayah under the pointer as at t = 0.
+// its smaller place on the whole printed page, in its frame, and back, on a single page and
+// on a spread, light and dark (at rest with the crease and the edge line, at 0.16 and at 1);
+// a right click at t = 1 selects the ayah under the pointer as at t = 0.
 Item {
     id: root
     width: 600
@@ -129,6 +130,14 @@ Item {
                     verify(l.leaf.state.paperRect.width > br.x - tl.x)
                 }
                 shoot(opened, "reader_full_page_" + data.tag + "_t1_" + theme)
+                for (const l of leaves) {
+                    const frame = findAll(l.leaf, "fullPageFrame", [])[0]
+                    verify(frame.hasPicture, "page " + l.leaf.page + " has its frame")
+                }
+                // Held at 0.16 the frame shows at half its opacity.
+                fullPage.holdAt(0.16)
+                shoot(opened, "reader_full_page_" + data.tag + "_t016_" + theme)
+                fullPage.holdAt(1)
 
                 SettingsController.setReaderFullPageFrame(false)
                 tryCompare(fullPage, "value", 0, 5000)

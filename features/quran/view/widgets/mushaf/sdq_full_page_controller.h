@@ -60,7 +60,7 @@ public:
     void pinchEnd(double scaleVelocity);
 
     // Stops any spring or step and holds t there (test screens hold a frame amount).
-    void holdAt(double t);
+    Q_INVOKABLE void holdAt(double t);
 
     // Stops everything; later calls do nothing.
     void dispose();
