@@ -578,7 +578,7 @@ Reader* spreadReader(benchmark::State& state, Reader& reader)
 }
 
 // Frame times while the full-page frame springs both leaves of the spread to the whole
-// printed pages and back: 10 times t 0 → 1 and 1 → 0, frames asked for for 700 ms after each;
+// printed pages and back: 10 times t 0 → 1 and 1 → 0, frames asked for while each spring runs;
 // with the frame art drawn, or the bodies alone (no composition answers a picture).
 void fullPageSpreadTrace(benchmark::State& state, bool framed)
 {
@@ -599,17 +599,23 @@ void fullPageSpreadTrace(benchmark::State& state, bool framed)
     int reached = 0;
     for (auto _ : state) {
         trace.reset();
-        for (int spring = 0; spring < 10; ++spring) {
-            frame->animateTo(true);
-            trace.framesFor(700);
+        for (int round = 0; round < 10; ++round) {
+            // Frames while the spring runs (a window at rest swaps no frame).
+            const auto spring = [&](bool full) {
+                frame->animateTo(full);
+                QElapsedTimer running;
+                running.start();
+                while (frame->animating() && running.elapsed() < 1500)
+                    trace.frame();
+            };
+            spring(true);
             if (frame->value() == 1)
                 ++reached;
-            frame->animateTo(false);
-            trace.framesFor(700);
+            spring(false);
         }
         trace.report(state);
     }
-    // The springs that had come to rest at the full page within their 700 ms.
+    // The springs that came to rest at the full page (within 1.5 s).
     state.counters["reached_full"] = reached;
     SdqFullPageFrame::setComposer({});
 }

@@ -6,6 +6,7 @@
 #include "core/theme/mushaf_palettes.h"
 #include "packages/mushaf_share/frame_art.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QPromise>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -186,6 +187,7 @@ private slots:
     void badFrameArtFailsTheComposition_data();
     void badFrameArtFailsTheComposition();
     void warmCompilesBothFrames();
+    void freshArtsOverTheSampleAssets();
 };
 
 void TestSdqFullPageArt::noPlacementGivesNone()
@@ -401,6 +403,24 @@ void TestSdqFullPageArt::warmCompilesBothFrames()
     bare.assets.clear();
     QFuture<void> quiet = bare.art->warm();
     QTRY_VERIFY(quiet.isFinished());
+}
+
+void TestSdqFullPageArt::freshArtsOverTheSampleAssets()
+{
+    const QString dir = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR");
+    if (dir.isEmpty() || !QFile::exists(dir + QLatin1Char('/') + sdqFrameAsset(true)))
+        QSKIP("sample assets not built");
+    qputenv("SQ_ASSET_DIR", dir.toUtf8());
+    // The app's own readers and compile worker; each art is gone after its composition.
+    for (int round = 0; round < 4; ++round) {
+        SdqFullPageArt art;
+        QFuture<SdqFramePicture> f = art.composite(50 + round, sdqFrameInks(MushafPalettes::defaultLight()),
+                                                   SdqFrameLayout::of(round % 2 == 1, round > 1));
+        QTRY_VERIFY_WITH_TIMEOUT(f.isFinished(), 20000);
+        QVERIFY(f.result());
+        QCOMPARE(art.counters().precompiledReads, 2);
+    }
+    qunsetenv("SQ_ASSET_DIR");
 }
 
 QTEST_MAIN(TestSdqFullPageArt)

@@ -14,6 +14,7 @@
 #include "data/mushaf/mushaf_asset_source.h"
 #include "packages/mushaf_share/inflate.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPromise>
 #include <QtCore/QStringList>
 #include <QtGui/QTransform>
@@ -34,6 +35,28 @@ QString decodedFrameKey(bool odd, SdqFramePart part, const SdqFrameInks& inks)
 bool isMarginLayer(const QString& key)
 {
     return key.contains(QLatin1String("/margin/"));
+}
+
+// The value, or none for a failure, on the interface thread.
+template <class T>
+QFuture<std::optional<T>> orNone(QFuture<T> future)
+{
+    auto promise = std::make_shared<QPromise<std::optional<T>>>();
+    promise->start();
+    QFuture<std::optional<T>> out = promise->future();
+    whenFinished(QCoreApplication::instance(), future, [promise](QCoreApplication&, QFuture<T> done) {
+        std::optional<T> value;
+        try {
+            done.waitForFinished();
+            if (done.resultCount() > 0)
+                value = done.result();
+        } catch (...) {
+            value.reset();
+        }
+        promise->addResult(value);
+        promise->finish();
+    });
+    return out;
 }
 
 } // namespace
@@ -174,11 +197,17 @@ QFuture<QByteArray> SdqFullPageArt::compiledLayer(const QString& asset, SdqFrame
     return shared->future();
 }
 
+// The coroutines below name every future they wait for and wait outside try blocks: GCC 12
+// destroys temporaries of a co_await operand twice in some of those forms.
+
 CoFuture<QByteArray> SdqFullPageArt::loadLayer(QString asset, SdqFramePart part, QString key)
 {
-    std::optional<QByteArray> bytes = co_await awaitWhile(m_life, precompiledLayer(asset, part).future());
-    if (!bytes)
-        bytes = co_await awaitWhile(m_life, compileFromAsset(asset, part).future());
+    QFuture<std::optional<QByteArray>> precompiled = precompiledLayer(asset, part).future();
+    std::optional<QByteArray> bytes = co_await awaitWhile(m_life, std::move(precompiled));
+    if (!bytes) {
+        QFuture<std::optional<QByteArray>> compiling = compileFromAsset(asset, part).future();
+        bytes = co_await awaitWhile(m_life, std::move(compiling));
+    }
     const QByteArray out = bytes.value_or(QByteArray());
     storeCompiled(key, out);
     co_return out;
@@ -193,14 +222,15 @@ CoFuture<std::optional<QByteArray>> SdqFullPageArt::precompiledLayer(QString ass
     }
     if (!precompiled)
         co_return std::nullopt;
-    std::optional<QByteArray> stream;
-    try {
-        const QByteArray raw = co_await awaitWhile(m_life, onUiThread(m_ports.readAsset(*precompiled)));
-        stream = co_await awaitWhile(
-            m_life, onUiThread(runInWorker(QStringLiteral("full-page frame"), [raw] { return inflatePageBytes(raw); })));
-    } catch (...) {
-        stream.reset(); // not there or not readable: compiled from the SVG instead
-    }
+    // Not there or not readable: compiled from the SVG instead.
+    QFuture<std::optional<QByteArray>> reading = orNone(m_ports.readAsset(*precompiled));
+    const std::optional<QByteArray> raw = co_await awaitWhile(m_life, std::move(reading));
+    if (!raw)
+        co_return std::nullopt;
+    const QByteArray compressed = *raw;
+    QFuture<std::optional<QByteArray>> inflating = orNone(
+        runInWorker(QStringLiteral("full-page frame"), [compressed] { return inflatePageBytes(compressed); }));
+    const std::optional<QByteArray> stream = co_await awaitWhile(m_life, std::move(inflating));
     if (stream)
         ++m_counters.precompiledReads;
     co_return stream;
@@ -208,9 +238,12 @@ CoFuture<std::optional<QByteArray>> SdqFullPageArt::precompiledLayer(QString ass
 
 CoFuture<std::optional<QByteArray>> SdqFullPageArt::compileFromAsset(QString asset, SdqFramePart part)
 {
-    const QByteArray compressed = co_await awaitWhile(m_life, onUiThread(m_ports.readAsset(asset)));
+    QFuture<QByteArray> reading = onUiThread(m_ports.readAsset(asset));
+    const QByteArray compressed = co_await awaitWhile(m_life, std::move(reading));
     ++m_counters.compiles;
-    co_return co_await awaitWhile(m_life, onUiThread(m_ports.compile(compressed, part)));
+    QFuture<std::optional<QByteArray>> compiling = onUiThread(m_ports.compile(compressed, part));
+    const std::optional<QByteArray> stream = co_await awaitWhile(m_life, std::move(compiling));
+    co_return stream;
 }
 
 void SdqFullPageArt::storeCompiled(const QString& key, const QByteArray& bytes)
@@ -249,44 +282,58 @@ SdqFramePicture SdqFullPageArt::decodedFrame(bool odd, SdqFramePart part, const 
     return picture;
 }
 
-CoFuture<SdqFramePicture> SdqFullPageArt::decodedFrameOrRecompiled(bool odd, SdqFramePart part, QByteArray bytes,
-                                                                   SdqFrameInks inks)
+QFuture<SdqFramePicture> SdqFullPageArt::decodedFrameOrRecompiled(bool odd, SdqFramePart part, const QByteArray& bytes,
+                                                                  const SdqFrameInks& inks)
 {
     try {
-        co_return decodedFrame(odd, part, bytes, inks);
+        return QtFuture::makeReadyFuture(decodedFrame(odd, part, bytes, inks));
     } catch (...) {
         debugLog(u"mushaf: ", QStringLiteral("full-page frame layer did not decode (%1); compiling it again")
                                   .arg(exceptionText(std::current_exception())));
     }
+    return recompiledFrame(odd, part, inks).future();
+}
+
+CoFuture<SdqFramePicture> SdqFullPageArt::recompiledFrame(bool odd, SdqFramePart part, SdqFrameInks inks)
+{
     // Once, from the SVG (never from a precompiled stream); a second failure fails.
     const QString frame = sdqFrameAsset(odd);
-    const std::optional<QByteArray> fresh = co_await awaitWhile(m_life, compileFromAsset(frame, part).future());
-    storeCompiled(layerKey(frame, part), fresh.value_or(QByteArray()));
-    co_return decodedFrame(odd, part, fresh.value_or(QByteArray()), inks);
+    QFuture<std::optional<QByteArray>> compiling = compileFromAsset(frame, part).future();
+    const std::optional<QByteArray> fresh = co_await awaitWhile(m_life, std::move(compiling));
+    const QByteArray bytes = fresh.value_or(QByteArray());
+    storeCompiled(layerKey(frame, part), bytes);
+    co_return decodedFrame(odd, part, bytes, inks);
 }
 
 CoFuture<SdqFramePicture> SdqFullPageArt::composeSteps(int page, SdqFrameInks inks, SdqFrameLayout layout)
 {
-    const SdqFullPageDataPtr table = co_await awaitWhile(m_life, onUiThread(data()));
+    QFuture<SdqFullPageDataPtr> loading = onUiThread(data());
+    const SdqFullPageDataPtr table = co_await awaitWhile(m_life, std::move(loading));
     const std::optional<SdqPagePlacement> placement = table ? table->placementOf(page) : std::nullopt;
     if (!placement || !placement->framed)
         co_return SdqFramePicture();
     const bool odd = placement->odd;
     const QString frame = sdqFrameAsset(odd);
     // The margin loads beside the frame's layers.
-    const QFuture<QByteArray> marginLoad = compiledLayer(sdqMarginAsset(page), SdqFramePart::whole);
-    const QByteArray outerBytes = co_await awaitWhile(m_life, compiledLayer(frame, SdqFramePart::outer));
-    const QByteArray boxBytes = co_await awaitWhile(m_life, compiledLayer(frame, SdqFramePart::box));
-    const QByteArray marginBytes = co_await awaitWhile(m_life, marginLoad);
+    QFuture<QByteArray> marginLoad = compiledLayer(sdqMarginAsset(page), SdqFramePart::whole);
+    QFuture<QByteArray> outerLoad = compiledLayer(frame, SdqFramePart::outer);
+    const QByteArray outerBytes = co_await awaitWhile(m_life, std::move(outerLoad));
+    QFuture<QByteArray> boxLoad = compiledLayer(frame, SdqFramePart::box);
+    const QByteArray boxBytes = co_await awaitWhile(m_life, std::move(boxLoad));
+    const QByteArray marginBytes = co_await awaitWhile(m_life, std::move(marginLoad));
     const bool split = !outerBytes.isEmpty() && !boxBytes.isEmpty();
 
     SdqFramePicture outer, box, whole;
     if (split) {
-        outer = co_await awaitWhile(m_life, decodedFrameOrRecompiled(odd, SdqFramePart::outer, outerBytes, inks).future());
-        box = co_await awaitWhile(m_life, decodedFrameOrRecompiled(odd, SdqFramePart::box, boxBytes, inks).future());
+        QFuture<SdqFramePicture> outerDecode = decodedFrameOrRecompiled(odd, SdqFramePart::outer, outerBytes, inks);
+        outer = co_await awaitWhile(m_life, std::move(outerDecode));
+        QFuture<SdqFramePicture> boxDecode = decodedFrameOrRecompiled(odd, SdqFramePart::box, boxBytes, inks);
+        box = co_await awaitWhile(m_life, std::move(boxDecode));
     } else {
-        const QByteArray wholeBytes = co_await awaitWhile(m_life, compiledLayer(frame, SdqFramePart::whole));
-        whole = co_await awaitWhile(m_life, decodedFrameOrRecompiled(odd, SdqFramePart::whole, wholeBytes, inks).future());
+        QFuture<QByteArray> wholeLoad = compiledLayer(frame, SdqFramePart::whole);
+        const QByteArray wholeBytes = co_await awaitWhile(m_life, std::move(wholeLoad));
+        QFuture<SdqFramePicture> wholeDecode = decodedFrameOrRecompiled(odd, SdqFramePart::whole, wholeBytes, inks);
+        whole = co_await awaitWhile(m_life, std::move(wholeDecode));
     }
     ++m_counters.marginDecodes;
     const SdqFramePicture margin = decodeRecolouredMushafPage(marginBytes, inks.colours());
@@ -312,14 +359,16 @@ CoFuture<SdqFramePicture> SdqFullPageArt::composeSteps(int page, SdqFrameInks in
 
 CoFuture<void> SdqFullPageArt::warmSteps()
 {
-    try {
-        co_await awaitWhile(m_life, onUiThread(data()));
-        for (bool odd : {true, false}) {
-            for (SdqFramePart part : {SdqFramePart::outer, SdqFramePart::box})
-                co_await awaitWhile(m_life, compiledLayer(sdqFrameAsset(odd), part));
+    QFuture<SdqFullPageDataPtr> loading = onUiThread(data());
+    co_await awaitWhile(m_life, std::move(loading));
+    // Any failure ends the warm-up silently; the first composition does the rest.
+    for (bool odd : {true, false}) {
+        for (SdqFramePart part : {SdqFramePart::outer, SdqFramePart::box}) {
+            QFuture<std::optional<QByteArray>> layer = orNone(compiledLayer(sdqFrameAsset(odd), part));
+            const std::optional<QByteArray> bytes = co_await awaitWhile(m_life, std::move(layer));
+            if (!bytes)
+                co_return;
         }
-    } catch (...) {
-        // A warm-up that fails leaves the work to the first composition.
     }
 }
 

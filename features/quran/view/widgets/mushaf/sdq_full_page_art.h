@@ -114,7 +114,9 @@ private:
     CoFuture<std::optional<QByteArray>> compileFromAsset(QString asset, SdqFramePart part);
     void storeCompiled(const QString& key, const QByteArray& bytes);
     SdqFramePicture decodedFrame(bool odd, SdqFramePart part, const QByteArray& bytes, const SdqFrameInks& inks);
-    CoFuture<SdqFramePicture> decodedFrameOrRecompiled(bool odd, SdqFramePart part, QByteArray bytes, SdqFrameInks inks);
+    QFuture<SdqFramePicture> decodedFrameOrRecompiled(bool odd, SdqFramePart part, const QByteArray& bytes,
+                                                      const SdqFrameInks& inks);
+    CoFuture<SdqFramePicture> recompiledFrame(bool odd, SdqFramePart part, SdqFrameInks inks);
 
     Ports m_ports;
     CoLifetime m_life;
