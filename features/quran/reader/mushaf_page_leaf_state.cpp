@@ -117,6 +117,8 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
     connect(&SdqFullPageArt::instance(), &SdqFullPageArt::revisionChanged, this,
             &MushafPageLeafState::refreshFullGeometry);
     connect(this, &MushafPageLeafState::geometryChanged, this, &MushafPageLeafState::paperRectChanged);
+    // The screen keeps each page's paper for the overview's shifts.
+    connect(this, &MushafPageLeafState::paperRectChanged, this, &MushafPageLeafState::reportPaperRect);
     // A handed tray's words, once its ayah is selected with the page's words.
     connect(m_selection, &LeafSelection::changed, this, [this] {
         if (!m_handedWords || !m_selection->active() || !m_selection->wordIndex())
@@ -574,9 +576,14 @@ void MushafPageLeafState::relayout()
     m_verticalStretch = stretch;
     refreshFullGeometry();
     emit geometryChanged();
-    if (m_screen && !rect.isEmpty())
-        m_screen->notePaperRect(m_page, rect);
     reportOwnImageRect();
+}
+
+void MushafPageLeafState::reportPaperRect()
+{
+    const QRectF paper = paperRect();
+    if (m_screen && !paper.isEmpty())
+        m_screen->notePaperRect(m_page, paper);
 }
 
 QVariant MushafPageLeafState::normalizedPoint(QPointF point) const

@@ -237,6 +237,7 @@ private:
     void followScreen();
     void followZoom();
     void reportOwnImageRect();
+    void reportPaperRect();
     // The full-page geometry for the last layout; the frame controller's signals.
     void refreshFullGeometry();
     void followFullPage();

@@ -113,17 +113,12 @@ void ReaderZoomHandOff::zoomStep(double factor)
             call(m_ports.setOverview, false);
         return;
     }
+    // From the fitted page a step out brings the frame, the next the overview; a step in
+    // takes the frame back before it magnifies the page.
     SdqFullPageController* frame = call(m_ports.fullPage);
-    if (!m_zoomed && frame && call(m_ports.fullPageHere)) {
-        if (factor < 1) {
-            if (!frame->target())
-                frame->animateTo(true);
-            return;
-        }
-        if (frame->target()) {
-            frame->animateTo(false);
-            return;
-        }
+    if (!m_zoomed && frame && call(m_ports.fullPageHere) && (factor < 1) != frame->target()) {
+        frame->animateTo(factor < 1);
+        return;
     }
     if (!m_zoomed && factor < 1 && call(m_ports.overviewAvailable)) {
         call(m_ports.setOverview, true);

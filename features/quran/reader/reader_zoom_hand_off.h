@@ -71,9 +71,10 @@ public:
     void followZoomInView();
 
     // A zoom command's step (1.25 in, 0.8 out): with the overview open a step in closes it;
-    // on an unzoomed page with a frame here a step out brings the full page, a step in takes
-    // it back; else a step out on an unzoomed page opens the overview where there is one;
-    // else the active zoom glides by the factor about its centre.
+    // on an unzoomed page with a frame here a step out brings the full page unless it is
+    // coming already, a step in takes it back if it is; else a step out on an unzoomed page
+    // opens the overview where there is one; else the active zoom glides by the factor about
+    // its centre.
     void zoomStep(double factor);
     // Ctrl+0, the bottom bar, "reader.zoom.reset", the back action: the overview closes (and
     // nothing else), else the frame returns to the body and the active zoom glides to rest.

@@ -32,6 +32,8 @@ Item {
     readonly property var palette: MushafPaletteScope.palette
     readonly property bool dark: palette.isDark
     readonly property rect imageRect: leafState.imageRect
+    // The paper: the image rectangle, or the whole printed page under the full-page frame.
+    readonly property rect paperRect: leafState.paperRect
 
     // Set once the page's picture has been drawn (benchmarks and tests wait for it).
     signal pageDrawn()

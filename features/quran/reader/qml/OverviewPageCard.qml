@@ -6,13 +6,14 @@ import Qirfa.Quran.Reader
 // blur (the user anchors it so). It is painted once at full strength and faded with the
 // overview, so the overview's ticks repaint nothing.
 OverviewCardPainter {
+    objectName: "overviewCard"
     // The page leaf (MushafPageLeaf) whose paper the card outlines.
     required property Item leaf
     required property ReaderOverviewState overview
     visible: leaf !== null && leaf.visible && overview.t > 0
     opacity: overview.t
     progress: 1
-    cardRect: leaf ? leaf.imageRect : Qt.rect(0, 0, 0, 0)
+    cardRect: leaf ? leaf.paperRect : Qt.rect(0, 0, 0, 0)
     odd: leaf ? leaf.page % 2 === 1 : true
     dark: leaf ? leaf.dark : false
     accent: leaf ? leaf.palette.accent : "transparent"

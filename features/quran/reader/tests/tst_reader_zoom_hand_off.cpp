@@ -280,12 +280,19 @@ void TestReaderZoomHandOff::zoomSteps()
     MushafTransformationController zoom;
     zoom.noteViewport(QSizeF(600, 900));
     rig.handOff->registerPageZoom(5, &zoom, true);
-    // A step out on an unzoomed framed page brings the full page; a step in takes it back.
+    // A step out on an unzoomed framed page brings the full page, the next one the overview;
+    // a step in takes the frame back.
     rig.handOff->zoomStep(0.8);
     QVERIFY(rig.frame().target());
+    QVERIFY(rig.calls.isEmpty());
+    rig.handOff->zoomStep(0.8);
+    QVERIFY(rig.frame().target());
+    QCOMPARE(rig.calls, QStringList{"overview open"});
+    rig.calls.clear();
     rig.handOff->zoomStep(1.25);
     QVERIFY(!rig.frame().target());
     QCOMPARE(zoom.zoom(), 1.0);
+    QVERIFY(rig.calls.isEmpty());
     // A step in with the frame at the body zooms the page.
     rig.handOff->zoomStep(1.25);
     rig.glideOut();

@@ -130,6 +130,15 @@ Item {
                     verify(l.leaf.state.paperRect.width > br.x - tl.x)
                 }
                 shoot(opened, "reader_full_page_" + data.tag + "_t1_" + theme)
+                // The overview's cards outline the whole printed page.
+                state.overview.holdAt(1)
+                for (const l of leaves) {
+                    const cards = findAll(opened.gallery.contentItem, "overviewCard", []).filter(c => c.leaf === l.leaf)
+                    compare(cards.length, 2)
+                    for (const card of cards)
+                        compare(card.cardRect, l.leaf.state.paperRect)
+                }
+                state.overview.holdAt(0)
                 for (const l of leaves) {
                     const frame = findAll(l.leaf, "fullPageFrame", [])[0]
                     verify(frame.hasPicture, "page " + l.leaf.page + " has its frame")

@@ -104,6 +104,10 @@ Item {
             const state = opened.state
             const reader = opened.reader
             const page = state.controller.currentPage
+            // The page's full-page frame comes first, then the overview.
+            verify(DesktopReaderCommands.zoomOut())
+            verify(state.fullPage.target)
+            verify(!state.overviewOpen)
             verify(DesktopReaderCommands.zoomOut())
             verify(state.overviewOpen)
             tryCompare(state.overview, "t", 1, 3000)
