@@ -48,6 +48,26 @@ SdqPagePlacement centredPage(bool odd, const SdqMat3& matrix = SdqMat3::scaleTra
 // A body rectangle as a leaf gives it: 61/86 of the width.
 const QRectF kBody(20, 40, 390.4, 550.4);
 
+// A narrow odd spread leaf with room to grow: its body, and the inputs of its spread box.
+const QRectF narrowOddBody(12, 80, 300, 423);
+
+SdqSpreadBoxInputs narrowOddLeaf()
+{
+    SdqSpreadBoxInputs in;
+    in.layoutSize = QSizeF(5163.5, 7291);
+    in.box = sdqFullPageBox(narrowOddBody, in.layoutSize, true, 0.0);
+    in.safe = SdqExtent{0, 800};
+    in.odd = true;
+    in.band = SdqExtent{60, 740};
+    in.span = SdqTextSpan{998, 6293};
+    in.bodyWidth = narrowOddBody.width();
+    in.spineX = 0;
+    in.outerLimit = 620;
+    in.outerEdge = 620;
+    in.reach = 4392 - 56.5;
+    return in;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(sq::SdqMat3)
@@ -454,23 +474,12 @@ void TestSdqFullPageGeometry::fullPageBoxAnchors()
 void TestSdqFullPageGeometry::spreadBoxGrows()
 {
     // A narrow spread leaf: the fitted box grows to what the band and the body's scale allow.
-    SdqSpreadBoxInputs in;
-    const QRectF body(12, 80, 300, 423);
-    in.layoutSize = QSizeF(5163.5, 7291);
-    in.box = sdqFullPageBox(body, in.layoutSize, true, 0.0);
-    in.safe = SdqExtent{0, 800};
-    in.odd = true;
-    in.band = SdqExtent{60, 740};
-    in.span = SdqTextSpan{998, 6293};
-    in.bodyWidth = body.width();
-    in.spineX = 0;
-    in.outerLimit = 620;
-    in.outerEdge = 620;
-    in.reach = 4392 - 56.5;
+    SdqSpreadBoxInputs in = narrowOddLeaf();
+    const QRectF body = narrowOddBody;
     const QRectF grown = sdqSpreadFullPageBox(in);
     QVERIFY(grown.width() > in.box.width());
     QCOMPARE(grown.left(), 0.0);
-    // Never at a larger scale than the body had: H1 is the limit here.
+    // Never at a larger scale than the body had: that is the limit here.
     const double k = grown.width() / in.layoutSize.width();
     QVERIFY(near(k, std::min(in.box.width() / in.layoutSize.width(), body.width() / 5220) / (3904.0 / 5220), 1e-9));
     // The text block is centred on the band (room to spare here).
@@ -499,18 +508,7 @@ void TestSdqFullPageGeometry::spreadBoxLimits_data()
 void TestSdqFullPageGeometry::spreadBoxLimits()
 {
     QFETCH(int, which);
-    SdqSpreadBoxInputs in;
-    const QRectF body(12, 80, 300, 423);
-    in.layoutSize = QSizeF(5163.5, 7291);
-    in.box = sdqFullPageBox(body, in.layoutSize, true, 0.0);
-    in.safe = SdqExtent{0, 800};
-    in.odd = true;
-    in.band = SdqExtent{60, 740};
-    in.span = SdqTextSpan{998, 6293};
-    in.bodyWidth = body.width();
-    in.outerLimit = 620;
-    in.outerEdge = 620;
-    in.reach = 4392 - 56.5;
+    SdqSpreadBoxInputs in = narrowOddLeaf();
     switch (which) {
     case 0: {
         // The outer limit holds the page to its fitted width: returned as it was.
