@@ -1,0 +1,190 @@
+#include "features/quran/listening/listening_setup_rules.h"
+
+#include "core/numerals/numerals.h"
+
+#include <algorithm>
+
+namespace sq {
+
+int snapRepeatCount(int stored)
+{
+    if (stored == -1)
+        return -1;
+    for (int choice : {2, 3, 5, 10}) {
+        if (choice >= stored)
+            return choice;
+    }
+    return 10;
+}
+
+double snapTalqeenFactor(int percent)
+{
+    switch (percent) {
+    case 150:
+        return 1.5;
+    case 200:
+        return 2.0;
+    default:
+        return 1.0;
+    }
+}
+
+QList<QuranAudioRange> pageRecitationRanges(int page, QList<PageAyahEntry> entries)
+{
+    QList<PageAyahEntry> kept;
+    for (const PageAyahEntry& entry : entries) {
+        if (entry.firstPage == page)
+            kept << entry;
+    }
+    if (kept.isEmpty())
+        kept = std::move(entries);
+    std::sort(kept.begin(), kept.end(), [](const PageAyahEntry& a, const PageAyahEntry& b) {
+        return a.surah != b.surah ? a.surah < b.surah : a.ayah < b.ayah;
+    });
+    QList<QuranAudioRange> ranges;
+    for (const PageAyahEntry& entry : kept) {
+        if (ranges.isEmpty() || ranges.last().surah != entry.surah)
+            ranges << QuranAudioRange{entry.surah, entry.ayah, entry.ayah};
+        else if (ranges.last().toAyah < entry.ayah)
+            ranges.last().toAyah = entry.ayah;
+    }
+    return ranges;
+}
+
+AyahPlace previousAyah(AyahPlace place, const AyahCountOf& countOf)
+{
+    if (place.ayah > 1)
+        return {place.surah, place.ayah - 1};
+    if (place.surah > 1)
+        return {place.surah - 1, countOf(place.surah - 1)};
+    return {1, 1};
+}
+
+QList<QuranAudioRange> rangesBetween(AyahPlace start, AyahPlace end, const AyahCountOf& countOf)
+{
+    QList<QuranAudioRange> ranges;
+    if (start.surah > end.surah || (start.surah == end.surah && start.ayah > end.ayah))
+        return ranges;
+    for (int surah = start.surah; surah <= end.surah; ++surah) {
+        const int first = surah == start.surah ? start.ayah : 1;
+        const int last = surah == end.surah ? end.ayah : countOf(surah);
+        if (last >= first)
+            ranges << QuranAudioRange{surah, first, last};
+    }
+    return ranges;
+}
+
+QString segmentUnitWord(QuranAudioSegmentMode mode)
+{
+    switch (mode) {
+    case QuranAudioSegmentMode::thumun:
+        return QStringLiteral("ثمن");
+    case QuranAudioSegmentMode::hizb:
+        return QStringLiteral("حزب");
+    case QuranAudioSegmentMode::juz:
+        return QStringLiteral("جزء");
+    case QuranAudioSegmentMode::ayahs:
+        break;
+    }
+    return QStringLiteral("آيات");
+}
+
+QString segmentPartitionLabel(QuranAudioSegmentMode mode, int number)
+{
+    const QString n = formatNumerals(QString::number(number));
+    switch (mode) {
+    case QuranAudioSegmentMode::thumun:
+        return QStringLiteral("الثمن ") + n;
+    case QuranAudioSegmentMode::hizb:
+        return QStringLiteral("الحزب ") + n;
+    case QuranAudioSegmentMode::juz:
+        return QStringLiteral("الجزء ") + n;
+    case QuranAudioSegmentMode::ayahs:
+        break;
+    }
+    return QStringLiteral("آيات");
+}
+
+namespace {
+
+bool isMark(char16_t c)
+{
+    return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670;
+}
+
+bool isQuranicSign(char16_t c)
+{
+    return c >= 0x06D6 && c <= 0x06ED;
+}
+
+} // namespace
+
+QString pickerSearchText(const QString& text)
+{
+    // One pass does the steps in their order: each code point is decided by the first step
+    // that touches it, and the alef forms folded in step 2 are deleted with every alef in step 4.
+    QString out;
+    out.reserve(text.size());
+    bool pendingSpace = false;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (isMark(c) || isQuranicSign(c))
+            continue;
+        switch (c) {
+        case u'ٱ':
+        case u'أ':
+        case u'إ':
+        case u'آ':
+        case u'ا':
+        case u'ء':
+            continue;
+        default:
+            break;
+        }
+        if (qc.isSpace()) {
+            pendingSpace = !out.isEmpty();
+            continue;
+        }
+        if (pendingSpace) {
+            out += u' ';
+            pendingSpace = false;
+        }
+        switch (c) {
+        case u'ى':
+        case u'ے':
+        case u'ۓ':
+        case u'ی':
+        case u'ئ':
+            out += u'ي';
+            break;
+        case u'ؤ':
+            out += u'و';
+            break;
+        case u'ة':
+            out += u'ه';
+            break;
+        default:
+            out += qc.toLower();
+        }
+    }
+    return out;
+}
+
+bool matchesFoldedPickerQuery(const QString& foldedQuery, const QStringList& foldedCandidates)
+{
+    if (foldedQuery.isEmpty())
+        return true;
+    return std::any_of(foldedCandidates.begin(), foldedCandidates.end(),
+                       [&](const QString& candidate) { return candidate.contains(foldedQuery); });
+}
+
+bool matchesPickerQuery(const QString& query, const QStringList& candidates)
+{
+    QStringList folded;
+    folded.reserve(candidates.size());
+    for (const QString& candidate : candidates)
+        folded << pickerSearchText(candidate);
+    return matchesFoldedPickerQuery(pickerSearchText(query), folded);
+}
+
+} // namespace sq

@@ -1,0 +1,61 @@
+#pragma once
+
+// The set-up sheet's pure rules: the offered repeat counts and turn factors, the page's
+// ranges, the ranges of a segment between two places, and the pickers' search folding.
+
+#include "packages/quran_audio/quran_audio_values.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+namespace sq {
+
+// How the passage is chosen, in the order of the mode selector.
+enum class QuranAudioSegmentMode { ayahs, thumun, hizb, juz };
+
+// A stored repeat count on the choices 2, 3, 5, 10 and -1 (without end): -1 stays, else the
+// first choice not below it, 10 above 10. 0 (off) is not a choice and is left to the caller.
+int snapRepeatCount(int stored);
+// The listener's turn factor of a stored percentage, kept only at 1.0, 1.5 or 2.0.
+double snapTalqeenFactor(int percent);
+
+// One ayah listed on a page: where it first shows and its surah.
+struct PageAyahEntry
+{
+    int ayah = 0;
+    int firstPage = 0;
+    int surah = 0;
+};
+// One range per surah of the ayahs that begin on the page (all of them when none begins
+// there: a page inside one long ayah), from its smallest to its largest ayah, in surah order.
+QList<QuranAudioRange> pageRecitationRanges(int page, QList<PageAyahEntry> entries);
+
+struct AyahPlace
+{
+    int surah = 0;
+    int ayah = 0;
+    bool operator==(const AyahPlace&) const = default;
+};
+using AyahCountOf = std::function<int(int surah)>;
+// The ayah before a place; (1, 1) before the first.
+AyahPlace previousAyah(AyahPlace place, const AyahCountOf& countOf);
+// One range per surah from start to end; empty when the start lies after the end.
+QList<QuranAudioRange> rangesBetween(AyahPlace start, AyahPlace end, const AyahCountOf& countOf);
+
+// The unit word of a mode ("آيات", "ثمن", "حزب", "جزء").
+QString segmentUnitWord(QuranAudioSegmentMode mode);
+// "الثمن ٣", "الحزب ٣", "الجزء ٣" (numbers through the numerals formatter); "آيات" for ayahs.
+QString segmentPartitionLabel(QuranAudioSegmentMode mode, int number);
+
+// A text folded for the pickers' search: marks, alef forms, hamzas, ta marbuta and every alef
+// folded away, white space collapsed, lower case.
+QString pickerSearchText(const QString& text);
+// True for an empty folded query, or when some candidate's folded form holds it.
+bool matchesPickerQuery(const QString& query, const QStringList& candidates);
+// The same with candidates folded beforehand (a picker folds its rows once).
+bool matchesFoldedPickerQuery(const QString& foldedQuery, const QStringList& foldedCandidates);
+
+} // namespace sq

@@ -1,0 +1,356 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Kit
+import Qirfa.Numerals
+
+// The listening set-up sheet's body: the handle and title, the current surah's panel, and
+// (once the surahs are loaded) the command centre: the segment card, the reciter, the
+// recitation options, the speed and the start. `setup` is its ListeningSetupState.
+Rectangle {
+    id: sheet
+    property var setup: null
+    property var panel: ({})
+    // Wider than tall and not a tablet: shorter texts.
+    property bool compactLandscape: width > height && height < 500
+    signal panelPrimaryPressed()
+    signal panelActionPressed()
+    signal pickSurahRequested()
+    signal pickSegmentRequested()
+    signal pickReciterRequested()
+    signal reciterDownloadsRequested()
+
+    readonly property var modeLabels: ["آيات", "ثمن", "حزب", "جزء"]
+    readonly property var countValues: [2, 3, 5, 10, -1]
+    readonly property var speedValues: [0.75, 1.0, 1.25, 1.5, 1.75, 2.0]
+    readonly property real headingSize: compactLandscape ? 13 : 15
+    // The content is capped and centred on a wide window, as the reader's sheets are.
+    readonly property real contentWidth: Math.min(width - 32, 760)
+
+    function countIndex(times) {
+        if (times === -1) return 4
+        for (let i = 0; i < 4; ++i) if (countValues[i] >= times) return i
+        return 3
+    }
+    function countLabels() { return [Numerals.format("2"), Numerals.format("3"), Numerals.format("5"), Numerals.format("10"), "∞"] }
+
+    color: AppColors.background
+    LayoutMirroring.enabled: false
+
+    Column {
+        id: top
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        width: sheet.contentWidth
+        spacing: sheet.compactLandscape ? 4 : 8
+        topPadding: 8
+        Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: 40; height: 5; radius: 2.5; color: AppColors.border }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignRight
+            text: "التلاوة والتنزيلات"
+            color: AppColors.textPrimary
+            font.pixelSize: sheet.compactLandscape ? 17 : 21
+            font.weight: Font.Black
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignRight
+            text: "استمع الآن، واحفظ السور للاستماع دون اتصال."
+            color: AppColors.textSecondary
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+            maximumLineCount: sheet.compactLandscape ? 2 : 4
+            elide: Text.ElideRight
+        }
+        CurrentSurahAudioPanel {
+            width: parent.width
+            model: sheet.panel
+            compactLandscape: sheet.compactLandscape
+            onPrimaryPressed: sheet.panelPrimaryPressed()
+            onActionPressed: sheet.panelActionPressed()
+        }
+        Rectangle { width: parent.width; height: 1; color: AppColors.border }
+    }
+
+    Text {
+        objectName: "loadingText"
+        anchors.top: top.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: !sheet.setup || !sheet.setup.surahsLoaded
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: "جاري تحميل الفهرس"
+        color: AppColors.textSecondary
+        font.pixelSize: 14
+    }
+
+    Flickable {
+        id: list
+        objectName: "commandCentre"
+        anchors.top: top.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: sheet.setup && sheet.setup.surahsLoaded
+        clip: true
+        contentHeight: centre.implicitHeight + 24
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: centre
+            x: (list.width - width) / 2
+            width: sheet.contentWidth
+            spacing: 10
+            topPadding: 10
+            readonly property var s: sheet.setup
+
+            ListeningSectionHeading { size: sheet.headingSize; text: "حدد المقطع" }
+            QirfaAdaptiveSegmentedControl {
+                width: parent.width
+                labels: sheet.modeLabels
+                selectedIndex: centre.s ? centre.s.segmentMode : 0
+                onActivated: (index) => centre.s.setSegmentModeIndex(index)
+            }
+            ListeningCard {
+                Column {
+                    width: parent.width
+                    Row {
+                        width: parent.width
+                        height: 52
+                        layoutDirection: Qt.RightToLeft
+                        Text {
+                            width: 70
+                            anchors.verticalCenter: parent.verticalCenter
+                            horizontalAlignment: Text.AlignRight
+                            text: centre.s && centre.s.segmentMode === 0 ? "السورة" : "المقطع"
+                            color: AppColors.textSecondary
+                            font.pixelSize: 13
+                        }
+                        Column {
+                            width: parent.width - 100
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text {
+                                width: parent.width
+                                horizontalAlignment: Text.AlignLeft
+                                textFormat: Text.PlainText
+                                text: !centre.s ? "" : centre.s.segmentMode === 0 ? centre.s.surahName(centre.s.surahNum)
+                                    : (centre.s.segmentName.length > 0 ? centre.s.segmentName : ["", "اختر الثمن", "اختر الحزب", "اختر الجزء"][centre.s.segmentMode])
+                                color: AppColors.textPrimary
+                                font.pixelSize: 17
+                                font.weight: Font.Bold
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                width: parent.width
+                                visible: !!centre.s && centre.s.segmentMode !== 0 && centre.s.segmentLabel.length > 0
+                                horizontalAlignment: Text.AlignLeft
+                                text: centre.s ? centre.s.segmentLabel : ""
+                                color: AppColors.textSecondary
+                                font.pixelSize: 12
+                            }
+                        }
+                        FaIcon { anchors.verticalCenter: parent.verticalCenter; glyph: Fa.chevronLeft; size: 13; color: AppColors.textSecondary }
+                    }
+                    ListeningHairline {}
+                    Text {
+                        objectName: "summary"
+                        width: parent.width
+                        visible: !!centre.s && centre.s.segmentMode !== 0
+                        horizontalAlignment: Text.AlignRight
+                        text: centre.s ? centre.s.summary : ""
+                        color: AppColors.textSecondary
+                        font.pixelSize: 13
+                        wrapMode: Text.Wrap
+                        topPadding: 6
+                        bottomPadding: 6
+                    }
+                    ListeningAyahStepper { setup: centre.s; label: "من آية"; start: true }
+                    ListeningHairline {}
+                    ListeningAyahStepper { setup: centre.s; label: "إلى آية"; start: false }
+                    Text {
+                        width: parent.width
+                        visible: !!centre.s && centre.s.surahAyahCount > 1
+                        horizontalAlignment: Text.AlignRight
+                        text: centre.s ? "السورة تحتوي على " + Numerals.format(String(centre.s.surahAyahCount)) + " آية" : ""
+                        color: AppColors.textSecondary
+                        font.pixelSize: 12
+                        topPadding: 4
+                        bottomPadding: 6
+                    }
+                    Item {
+                        objectName: "pageRepeatRow"
+                        width: parent.width
+                        height: visible ? 56 : 0
+                        visible: !!centre.s && centre.s.segmentMode === 0 && centre.s.pageOffered && centre.s.selectedAyahTimed
+                        ListeningHairline { anchors.top: parent.top }
+                        Column {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text {
+                                anchors.right: parent.right
+                                text: centre.s ? "كرر الصفحة " + Numerals.format(String(centre.s.page)) : ""
+                                color: AppColors.textPrimary
+                                font.pixelSize: 14
+                                font.weight: Font.Bold
+                            }
+                            Text {
+                                anchors.right: parent.right
+                                text: centre.s ? centre.s.pageRepeatSubtitle : ""
+                                color: AppColors.textSecondary
+                                font.pixelSize: 12
+                            }
+                        }
+                        FaIcon {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 6
+                            anchors.verticalCenter: parent.verticalCenter
+                            glyph: centre.s && centre.s.pageRepeatChosen ? Fa.check : Fa.chevronLeft
+                            size: 13
+                            color: AppColors.accent
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: centre.s.repeatPage() }
+                    }
+                }
+                MouseArea {
+                    // The header row opens the pickers.
+                    x: 0; y: 0; width: parent.width; height: 52
+                    onClicked: centre.s.segmentMode === 0 ? sheet.pickSurahRequested() : sheet.pickSegmentRequested()
+                }
+            }
+
+            ListeningSectionHeading { size: sheet.headingSize; text: "القارئ" }
+            ListeningCard {
+                Column {
+                    width: parent.width
+                    Item {
+                        width: parent.width
+                        height: 60
+                        Column {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 4
+                            anchors.left: parent.left
+                            anchors.leftMargin: 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text {
+                                width: parent.width
+                                horizontalAlignment: Text.AlignRight
+                                text: centre.s ? centre.s.voiceName : ""
+                                textFormat: Text.PlainText
+                                color: AppColors.textPrimary
+                                font.pixelSize: 15
+                                font.weight: Font.Bold
+                                elide: Text.ElideLeft
+                            }
+                            Text {
+                                width: parent.width
+                                horizontalAlignment: Text.AlignRight
+                                text: centre.s ? centre.s.voiceSubtitle : ""
+                                textFormat: Text.PlainText
+                                color: AppColors.textSecondary
+                                font.pixelSize: 12
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                            }
+                        }
+                        FaIcon { anchors.left: parent.left; anchors.leftMargin: 4; anchors.verticalCenter: parent.verticalCenter; glyph: Fa.chevronLeft; size: 13; color: AppColors.textSecondary }
+                        MouseArea { anchors.fill: parent; onClicked: sheet.pickReciterRequested() }
+                    }
+                    ListeningHairline {}
+                    Item {
+                        width: parent.width
+                        height: 44
+                        Text {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "إدارة تنزيلات هذا القارئ"
+                            color: AppColors.accent
+                            font.pixelSize: 13
+                            font.weight: Font.Bold
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: sheet.reciterDownloadsRequested() }
+                    }
+                }
+            }
+
+            ListeningSectionHeading { size: sheet.headingSize; text: "خيارات التلاوة" }
+            ListeningCard {
+                Column {
+                    width: parent.width
+                    Text {
+                        objectName: "untimedNote"
+                        width: parent.width
+                        visible: !!centre.s && !centre.s.selectedAyahTimed
+                        horizontalAlignment: Text.AlignRight
+                        text: "هذا القارئ بلا توقيتات للآيات: تُتلى السورة كاملة، ولا يتاح التكرار آية بآية ولا دورك."
+                        color: AppColors.textSecondary
+                        font.pixelSize: 12
+                        wrapMode: Text.Wrap
+                        padding: 8
+                    }
+                    ListeningOptionTile {
+                        visible: !!centre.s && !centre.s.selectedAyahTimed
+                        title: "تكرار السورة"
+                        subtitle: "تُعاد السورة كلما انتهت."
+                        value: !!centre.s && centre.s.surahRepeatOn
+                        onChanged: (on) => centre.s.surahRepeatOn = on
+                    }
+                    ListeningOptionTile {
+                        visible: !!centre.s && centre.s.selectedAyahTimed
+                        title: "تكرار كل آية"
+                        value: !!centre.s && centre.s.eachAyahOn
+                        onChanged: (on) => centre.s.eachAyahOn = on
+                    }
+                    QirfaAdaptiveSegmentedControl {
+                        width: parent.width
+                        visible: !!centre.s && centre.s.selectedAyahTimed && centre.s.eachAyahOn
+                        labels: sheet.countLabels()
+                        selectedIndex: centre.s ? sheet.countIndex(centre.s.eachAyahTimes) : 0
+                        onActivated: (index) => centre.s.eachAyahTimes = sheet.countValues[index]
+                    }
+                    ListeningOptionTile {
+                        visible: !!centre.s && centre.s.selectedAyahTimed
+                        title: "تكرار المقطع"
+                        value: !!centre.s && centre.s.passageRepeatOn
+                        onChanged: (on) => centre.s.passageRepeatOn = on
+                    }
+                    QirfaAdaptiveSegmentedControl {
+                        width: parent.width
+                        visible: !!centre.s && centre.s.selectedAyahTimed && centre.s.passageRepeatOn
+                        labels: sheet.countLabels()
+                        selectedIndex: centre.s ? sheet.countIndex(centre.s.passageTimes) : 0
+                        onActivated: (index) => centre.s.passageTimes = sheet.countValues[index]
+                    }
+                    ListeningOptionTile {
+                        visible: !!centre.s && centre.s.selectedAyahTimed
+                        title: "دورك بعد كل آية"
+                        subtitle: "يتوقف القارئ لتردد الآية بعده."
+                        value: !!centre.s && centre.s.talqeenOn
+                        onChanged: (on) => centre.s.setTalqeenOn(on)
+                    }
+                }
+            }
+
+            ListeningSectionHeading { size: sheet.headingSize; text: "سرعة التلاوة" }
+            QirfaAdaptiveSegmentedControl {
+                width: parent.width
+                // Speeds stay in Western digits.
+                labels: ["0.75", "1", "1.25", "1.5", "1.75", "2"]
+                selectedIndex: centre.s ? Math.max(0, sheet.speedValues.indexOf(centre.s.speed)) : 1
+                onActivated: (index) => centre.s.setSpeed(sheet.speedValues[index])
+            }
+
+            DownloadSheetActionButton {
+                objectName: "startButton"
+                width: parent.width
+                prominent: true
+                glyph: Fa.play
+                label: "ابدأ التلاوة بهذه الإعدادات"
+                action: function() { centre.s.start() }
+            }
+        }
+    }
+}
