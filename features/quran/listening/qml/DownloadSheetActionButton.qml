@@ -55,7 +55,7 @@ Item {
             font.weight: Font.Bold
             elide: Text.ElideRight
             maximumLineCount: 1
-            width: Math.min(labelMetrics.advanceWidth + 1, Math.max(0, button.width - 56))
+            width: Math.min(labelMetrics.advanceWidth + 1, Math.max(0, button.width - 32 - (button.glyph !== 0 ? 23 : 0)))
         }
     }
     MouseArea {

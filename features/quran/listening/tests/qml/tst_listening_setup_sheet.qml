@@ -86,6 +86,8 @@ TestCase {
         o.gallery.chooseJuz(30)
         tryVerify(() => o.gallery.state.segmentMode === 3)
         compare(findNamed(o.sheet, "summary").text.indexOf("من سورة النبأ"), 0)
+        // Only for the picture: the selector's thumb slides over 220 ms.
+        wait(400)
         save(o.sheet, "juz30")
         o.gallery.state.eachAyahOn = true
         o.gallery.state.eachAyahTimes = 2
