@@ -1,8 +1,8 @@
 #pragma once
 
 // Scripted neighbours of the set-up sheet, for its tests and its test screen: a reader with
-// the real surah sizes, an engine that records its calls and answers as told (at once, with an error, or when the test releases
-// it), and downloads with voices and states set by the test.
+// the real surah sizes, an engine that records its calls and answers as told (at once, with
+// an error, or when the test releases it), and downloads with voices and states set by the test.
 
 #include "features/quran/listening/listening_sample_data.h"
 #include "features/quran/listening/listening_setup_ports.h"
