@@ -39,6 +39,21 @@ void ListeningSetupGallery::chooseJuz(int number)
     m_state->resolveStructuredSegment(QuranAudioSegmentMode::juz, number);
 }
 
+void ListeningSetupGallery::addJuzEntries()
+{
+    static const char16_t* const openings[] = {u"الحَمدُ لِلَّهِ رَبِّ العالَمينَ", u"سَيَقولُ السُّفَهاءُ", u"تِلكَ الرُّسُلُ",
+                                               u"لَن تَنالُوا البِرَّ", u"وَالمُحصَناتُ", u"لا يُحِبُّ اللَّهُ"};
+    QList<ThumunModel> firsts;
+    for (int juz = 1; juz <= 30; ++juz) {
+        ThumunModel thumn;
+        thumn.id = (juz - 1) * 8 + 1;
+        thumn.juz = juz;
+        thumn.name = juz == 30 ? QStringLiteral("عَمَّ يَتَسَاءَلُونَ") : QString::fromUtf16(openings[(juz - 1) % 6]);
+        firsts << thumn;
+    }
+    m_quran.juzFirsts = firsts;
+}
+
 void ListeningSetupGallery::setPanelForm(const QString& form)
 {
     m_panelForm = form;

@@ -42,6 +42,8 @@ public:
     Q_INVOKABLE void reopen();
     // As if the segment picker answered with juz `number`.
     Q_INVOKABLE void chooseJuz(int number);
+    // Opening words for each juz, for the segment picker's screen.
+    Q_INVOKABLE void addJuzEntries();
 
 signals:
     void stateChanged();

@@ -453,6 +453,69 @@ CoFuture<void> ListeningSetupState::readPageOffer()
     emit self->changed();
 }
 
+// --- the pickers
+
+namespace {
+
+QVariantMap pickerRow(int number, const QString& title, const QString& subtitle)
+{
+    return {{QStringLiteral("number"), number},
+            {QStringLiteral("numberText"), n(number)},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("subtitle"), subtitle}};
+}
+
+} // namespace
+
+QVariantList ListeningSetupState::surahPickerRows(const QString& query) const
+{
+    QVariantList rows;
+    if (!m_services.quran)
+        return rows;
+    const std::optional<Recitation> recitation = selectedRecitation();
+    for (const SurahModel& surah : m_services.quran->surahs()) {
+        if (recitation && !recitation->hasSurah(surah.num))
+            continue;
+        if (!matchesPickerQuery(query, surahPickerCandidates(surah)))
+            continue;
+        rows << pickerRow(surah.num, surah.nameAr,
+                          n(surah.ayahCount) + QStringLiteral(" آية · ")
+                              + (surah.isMakki() ? QStringLiteral("مكية") : QStringLiteral("مدنية")));
+    }
+    return rows;
+}
+
+QVariantList ListeningSetupState::segmentPickerRows(int mode, const QString& query) const
+{
+    QVariantList rows;
+    if (!m_services.quran)
+        return rows;
+    const auto segmentMode = QuranAudioSegmentMode(mode);
+    QList<ThumunModel> entries;
+    switch (segmentMode) {
+    case QuranAudioSegmentMode::juz:
+        entries = m_services.quran->firstThumnPerJuz();
+        break;
+    case QuranAudioSegmentMode::hizb:
+        entries = m_services.quran->firstThumnPerHizb();
+        break;
+    case QuranAudioSegmentMode::thumun:
+        entries = m_services.quran->thumuns();
+        break;
+    case QuranAudioSegmentMode::ayahs:
+        return rows;
+    }
+    for (const ThumunModel& thumn : entries) {
+        const int number = segmentMode == QuranAudioSegmentMode::juz ? thumn.juz
+            : segmentMode == QuranAudioSegmentMode::hizb             ? thumn.hizb
+                                                                     : thumn.id;
+        const QString label = segmentPartitionLabel(segmentMode, number);
+        if (matchesPickerQuery(query, segmentPickerCandidates(number, thumn.name, label)))
+            rows << pickerRow(number, thumn.name, label);
+    }
+    return rows;
+}
+
 // --- the voice
 
 void ListeningSetupState::anchorSelectionToReciter()

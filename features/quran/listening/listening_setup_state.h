@@ -147,6 +147,12 @@ public:
     Q_INVOKABLE void repeatPage();
     CoFuture<void> readPageOffer();
 
+    // --- the pickers' rows: number, numberText, title, subtitle; the ones a query keeps
+    // The surahs the selected voice offers, in list order.
+    Q_INVOKABLE QVariantList surahPickerRows(const QString& query) const;
+    // The thumuns, hizbs or juz of a mode, as the reader's thumun data lists them.
+    Q_INVOKABLE QVariantList segmentPickerRows(int mode, const QString& query) const;
+
     // --- the voice
     void anchorSelectionToReciter();
     // After the reciter picker answered with an id.

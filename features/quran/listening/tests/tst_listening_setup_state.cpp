@@ -77,6 +77,7 @@ private slots:
     void segmentModeWithoutASegment();
     void sheetClosedDuringTheVoiceChangeStartsNothing();
     void reciterChoiceReanchors();
+    void pickersListTheVoicesSurahsAndTheSegments();
 };
 
 void TestListeningSetupState::initialSnapping_data()
@@ -471,6 +472,30 @@ void TestListeningSetupState::reciterChoiceReanchors()
     sheet.state.dismiss();
     sheet.finish(sheet.state.pickReciter(u"timed"_qs));
     QCOMPARE(sheet.downloads.selected, u"partial"_qs);
+}
+
+void TestListeningSetupState::pickersListTheVoicesSurahsAndTheSegments()
+{
+    Sheet sheet;
+    Recitation partial = timedVoice(u"partial"_qs);
+    partial.availableSurahs = {1, 2, 114};
+    sheet.downloads.voices << partial;
+    sheet.downloads.selected = u"partial"_qs;
+    sheet.state.initialise();
+    QVariantList rows = sheet.state.surahPickerRows({});
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(1).toMap().value(u"subtitle"_qs).toString(), u"286 آية · مدنية"_qs);
+    rows = sheet.state.surahPickerRows(u"الفاتحه"_qs);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).toMap().value(u"number"_qs).toInt(), 1);
+    QVERIFY(sheet.state.surahPickerRows(u"النبأ"_qs).isEmpty());
+    ThumunModel amma;
+    amma.juz = 30;
+    amma.name = u"عَمَّ يَتَسَاءَلُونَ"_qs;
+    sheet.quran.juzFirsts = {amma};
+    QCOMPARE(sheet.state.segmentPickerRows(int(QuranAudioSegmentMode::juz), u"30"_qs).size(), 1);
+    QCOMPARE(sheet.state.segmentPickerRows(int(QuranAudioSegmentMode::juz), u"عم"_qs).size(), 1);
+    QVERIFY(sheet.state.segmentPickerRows(int(QuranAudioSegmentMode::juz), u"حزب"_qs).isEmpty());
 }
 
 QTEST_MAIN(TestListeningSetupState)

@@ -81,6 +81,32 @@ TestCase {
         save(o.sheet, "untimed")
     }
 
+    Component {
+        id: pickerComponent
+        ListeningPickerSheet {}
+    }
+
+    function test_pickers_data() {
+        return [{tag: "surah", dark: false}, {tag: "juz", dark: true}]
+    }
+    function test_pickers(data) {
+        listeningTestTheme.setDark(data.dark)
+        const gallery = createTemporaryObject(galleryComponent, testCase)
+        gallery.addJuzEntries()
+        const s = gallery.state
+        const picker = createTemporaryObject(pickerComponent, testCase, {
+            width: 800, height: 700,
+            heading: data.tag === "surah" ? "اختر السورة" : "اختر الجزء",
+            hint: data.tag === "surah" ? "ابحث باسم السورة أو رقمها" : "ابحث بالرقم أو بداية جزء",
+            rowsFor: data.tag === "surah" ? (q) => s.surahPickerRows(q) : (q) => s.segmentPickerRows(3, q)})
+        verify(picker.rows.length > 0)
+        save(picker, "picker_" + data.tag)
+        picker.query = "zzz"
+        verify(findNamed(picker, "noResults").visible)
+        picker.query = data.tag === "surah" ? "الفاتحه" : "30"
+        compare(picker.rows.length, 1)
+    }
+
     function test_juzSummaryAndStart() {
         const o = open(1280, 860, false)
         o.gallery.chooseJuz(30)
