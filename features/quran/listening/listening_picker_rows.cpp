@@ -20,8 +20,9 @@ QStringList segmentPickerCandidates(int number, const QString& name, const QStri
 QList<int> filterPickerRows(const QString& query, const QList<QStringList>& rows)
 {
     QList<int> kept;
+    const QString folded = pickerSearchText(query);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (matchesPickerQuery(query, rows.at(i)))
+        if (matchesFoldedQueryOf(folded, rows.at(i)))
             kept << int(i);
     }
     return kept;

@@ -164,7 +164,13 @@ QString pickerSearchText(const QString& text)
             out += u'ه';
             break;
         default:
-            out += qc.toLower();
+            // Arabic letters have no case: only the others go through the case table.
+            if (c >= 0x0600 && c <= 0x06FF)
+                out += qc;
+            else if (c < 0x80)
+                out += QChar(c >= u'A' && c <= u'Z' ? c + 32 : c);
+            else
+                out += qc.toLower();
         }
     }
     return out;
@@ -180,11 +186,16 @@ bool matchesFoldedPickerQuery(const QString& foldedQuery, const QStringList& fol
 
 bool matchesPickerQuery(const QString& query, const QStringList& candidates)
 {
-    QStringList folded;
-    folded.reserve(candidates.size());
-    for (const QString& candidate : candidates)
-        folded << pickerSearchText(candidate);
-    return matchesFoldedPickerQuery(pickerSearchText(query), folded);
+    return matchesFoldedQueryOf(pickerSearchText(query), candidates);
+}
+
+bool matchesFoldedQueryOf(const QString& foldedQuery, const QStringList& candidates)
+{
+    if (foldedQuery.isEmpty())
+        return true;
+    // Folded one by one, so a row stops at its first match.
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [&](const QString& candidate) { return pickerSearchText(candidate).contains(foldedQuery); });
 }
 
 } // namespace sq

@@ -57,5 +57,7 @@ QString pickerSearchText(const QString& text);
 bool matchesPickerQuery(const QString& query, const QStringList& candidates);
 // The same with candidates folded beforehand (a picker folds its rows once).
 bool matchesFoldedPickerQuery(const QString& foldedQuery, const QStringList& foldedCandidates);
+// The same with the query folded beforehand (a keystroke folds it once for every row).
+bool matchesFoldedQueryOf(const QString& foldedQuery, const QStringList& candidates);
 
 } // namespace sq

@@ -473,10 +473,11 @@ QVariantList ListeningSetupState::surahPickerRows(const QString& query) const
     if (!m_services.quran)
         return rows;
     const std::optional<Recitation> recitation = selectedRecitation();
+    const QString folded = pickerSearchText(query);
     for (const SurahModel& surah : m_services.quran->surahs()) {
         if (recitation && !recitation->hasSurah(surah.num))
             continue;
-        if (!matchesPickerQuery(query, surahPickerCandidates(surah)))
+        if (!matchesFoldedQueryOf(folded, surahPickerCandidates(surah)))
             continue;
         rows << pickerRow(surah.num, surah.nameAr,
                           n(surah.ayahCount) + QStringLiteral(" آية · ")
@@ -505,12 +506,13 @@ QVariantList ListeningSetupState::segmentPickerRows(int mode, const QString& que
     case QuranAudioSegmentMode::ayahs:
         return rows;
     }
+    const QString folded = pickerSearchText(query);
     for (const ThumunModel& thumn : entries) {
         const int number = segmentMode == QuranAudioSegmentMode::juz ? thumn.juz
             : segmentMode == QuranAudioSegmentMode::hizb             ? thumn.hizb
                                                                      : thumn.id;
         const QString label = segmentPartitionLabel(segmentMode, number);
-        if (matchesPickerQuery(query, segmentPickerCandidates(number, thumn.name, label)))
+        if (matchesFoldedQueryOf(folded, segmentPickerCandidates(number, thumn.name, label)))
             rows << pickerRow(number, thumn.name, label);
     }
     return rows;

@@ -36,6 +36,13 @@ Rectangle {
     color: AppColors.background
     LayoutMirroring.enabled: false
 
+    // The state's toasts are shown over the sheet, its texts as they are.
+    function toastGlyph(name) { return name === "repeat" ? Fa.rotateLeft : name === "speaker" ? Fa.headphones : Fa.circleInfo }
+    Connections {
+        target: sheet.setup
+        function onToast(message, icon) { AppToast.show(sheet, message, { icon: sheet.toastGlyph(icon) }) }
+    }
+
     Column {
         id: top
         anchors.horizontalCenter: parent.horizontalCenter

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Qirfa.Kit
 import Qirfa.Quran.Listening
 
 // The set-up sheet over scripted neighbours (page 50 in surah 2): its command centre, the
@@ -105,6 +106,14 @@ TestCase {
         verify(findNamed(picker, "noResults").visible)
         picker.query = data.tag === "surah" ? "الفاتحه" : "30"
         compare(picker.rows.length, 1)
+    }
+
+    function test_startWithoutASegmentToasts() {
+        const o = open(1280, 860, false)
+        o.gallery.state.setSegmentModeIndex(1)
+        findNamed(o.sheet, "startButton").action()
+        tryVerify(() => AppToast.current !== null && AppToast.current.message === "اختر ثمن قبل تشغيل التلاوة.")
+        compare(o.gallery.engineCalls.length, 0)
     }
 
     function test_juzSummaryAndStart() {
