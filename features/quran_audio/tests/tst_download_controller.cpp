@@ -271,11 +271,13 @@ private slots:
     {
         QFETCH(bool, cancel);
         const QByteArray full = m_served.value(3);
-        m_server->setFallback([&](const LoopRequest&) {
+        // The first answer sends a piece and then waits, so the pause or the cancel always lands
+        // mid-transfer however slow the machine is; the resumed request gets the rest.
+        m_server->setFallback([&](const LoopRequest& request) {
             LoopReply reply = LoopReply::ok(full, "audio/mpeg");
             reply.etag = "\"three\"";
-            reply.chunkBytes = 2000;
-            reply.chunkIntervalMs = 40;
+            if (request.header("range").isEmpty())
+                reply.stallAfterBytes = 2000;
             return reply;
         });
         m_controller->downloadSurah(3);
