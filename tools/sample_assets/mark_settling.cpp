@@ -219,6 +219,7 @@ struct PageState
     std::map<int, SquashedWord> squashed; // by item
     int offBefore = 0;                    // contours off as typeset
     int rounds = 0;                       // rounds of moving marks and words
+    std::map<std::pair<int, int>, int> markShifts; // (item, glyph): how far a mark moved over its word
 };
 
 // Squashes a word a step further, when its outlines are made and it has a step left; the first
@@ -266,6 +267,7 @@ void settlePage(const MushafLayout& layout, PageLayout& page, PageState& state, 
         bool any = false;
         std::map<std::pair<int, int>, bool> seen; // (item, glyph), in order
         std::map<int, int> votes;                 // word group: the directions asked of it, summed
+        QList<std::pair<int, int>> inward;        // marks that may move over their own word
         for (const OffContour& o : off) {
             PrintedItem& item = page.items[o.item];
             if (seen.count({o.item, o.glyph}))
@@ -284,15 +286,51 @@ void settlePage(const MushafLayout& layout, PageLayout& page, PageState& state, 
             // nearest to it move apart sideways.
             if (o.nearest < 0)
                 continue;
+            if (marks.contains(item.glyphs[o.glyph].glyph))
+                inward.append({o.item, o.glyph});
             const int away = o.centreX >= o.nearestX ? 1 : -1;
             votes[spreading.groupOf(o.item)] += away;
             votes[spreading.groupOf(o.nearest)] -= away;
         }
         for (const auto& [key, unused] : seen)
             refreshInk(layout, page.items[key.first]);
+        std::set<int> still;
         for (const auto& [group, vote] : votes)
-            if (group >= 0 && vote != 0 && spreading.shift(page, group, vote > 0 ? kSideStep : -kSideStep) != 0)
-                any = true;
+            if (group >= 0 && vote != 0) {
+                if (spreading.shift(page, group, vote > 0 ? kSideStep : -kSideStep) != 0)
+                    any = true;
+                else
+                    still.insert(group);
+            }
+        // A mark whose word cannot move moves over its word, towards its middle.
+        for (const auto& [i, g] : inward) {
+            if (!still.count(spreading.groupOf(i)))
+                continue;
+            PrintedItem& item = page.items[i];
+            const InkBox box = glyphBox(layout, item, g);
+            const int dir = (box.left + box.right) / 2 < (item.ink.left + item.ink.right) / 2 ? 1 : -1;
+            int& shifted = state.markShifts[{i, g}];
+            if (std::abs(shifted + dir * kSideStep) > WordSpreading::kFarthestShift)
+                continue;
+            const InkBox moved = box.translated(dir * kSideStep, 0);
+            bool clear = true;
+            for (int k = 0; k < item.glyphs.size() && clear; ++k) {
+                if (k == g)
+                    continue;
+                const InkBox other = glyphBox(layout, item, k);
+                const auto overlaps = [&](const InkBox& a) {
+                    return a.left < other.right && other.left < a.right && a.top < other.bottom && other.top < a.bottom;
+                };
+                if (!other.isEmpty() && overlaps(moved) && !overlaps(box))
+                    clear = false;
+            }
+            if (!clear)
+                continue;
+            item.glyphs[g].origin.x += dir * kSideStep;
+            shifted += dir * kSideStep;
+            refreshInk(layout, item);
+            any = true;
+        }
         if (!any)
             break;
         off = offContours(layout, page);

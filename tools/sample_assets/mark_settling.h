@@ -33,12 +33,14 @@ struct MarkSettling
 // along so that the stack tightens but never overlaps; the letters never move up or down. A
 // glyph that cannot come nearer (a letter, or a mark on a tall letter) moves its word
 // sideways away from the other line's ink nearest to it, and that ink's word the other way,
-// within their lines' spare width (`WordSpreading`). Each page is built again after each
-// round until every word contour lands, or nothing can move further, or rounds stop bringing
-// contours home; the page keeps its best round. The words still off are then set shorter a
-// step at a time (`WordSquashing`, down to 0.70 of their height), or the other line's word
-// nearest them is, and their pages settle again; afterwards each squash is undone or eased as
-// far as that puts no contour off. Pages are settled in parallel; the result depends on the
+// within their lines' spare width (`WordSpreading`); such a mark whose word cannot move (it
+// ends a justified line, or has no room left) moves sideways itself, over its word towards
+// its middle, as far as a word may move and never onto another glyph of its word. Each page
+// is built again after each round until every word contour lands, or nothing can move
+// further, or rounds stop bringing contours home; the page keeps its best round. The words
+// still off are then set shorter a step at a time (`WordSquashing`, down to 0.70 of their
+// height), or the other line's word nearest them is, and their pages settle again; afterwards
+// each squash is undone or eased as far as that puts no contour off. Pages are settled in parallel; the result depends on the
 // layout alone (the squashed outlines are made between the parallel passes, in page order).
 MarkSettling settleMarks(MushafLayout& layout, GlyphShaper& shaper, const QSet<quint32>& marks);
 

@@ -4,10 +4,9 @@
 // The sample builder settles its dense text until the ink builder places its ink on its own
 // line (it reads each page back through the ink builder): marks move towards their letters,
 // and words that still reach the ink of the next line move apart sideways from it within their
-// line; the words still off are set a little shorter (or the other line's word nearest them
-// is) until their ink lands. What it cannot settle stays off (a mark or two on the tallest
-// letters): those are counted, each named by page and contour, and must stay under one in
-// kOffLineShare.
+// line (a mark whose word cannot move moves over its word); the words still off are set a
+// little shorter (or the other line's word nearest them is) until their ink lands. Every word
+// contour must land: one off fails the test, named by page and contour.
 
 #include "core/compression/compression.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
@@ -31,8 +30,6 @@ using namespace sq;
 namespace {
 
 constexpr int kPages = 602;
-// Word contours that may stay off their line: fewer than one in this many.
-constexpr int kOffLineShare = 100000;
 
 QByteArray readFile(const QString& path)
 {
@@ -96,23 +93,12 @@ private slots:
             return checkPage(page);
         });
         QStringList all;
-        QStringList elsewhere;
         int wordContours = 0;
         for (const PageCheck& check : checks) {
             all += check.problems;
-            elsewhere += check.elsewhere;
             wordContours += check.wordContours;
         }
-        qWarning().noquote() << QStringLiteral("%1 of %2 word contours are off their word's line, first: %3")
-                                    .arg(elsewhere.size())
-                                    .arg(wordContours)
-                                    .arg(elsewhere.mid(0, 3).join(u"; "_qs));
-        QVERIFY2(elsewhere.size() * kOffLineShare < wordContours,
-                 qPrintable(QStringLiteral("%1 of %2 word contours off their word's line, more than one in %3; first: %4")
-                                .arg(elsewhere.size())
-                                .arg(wordContours)
-                                .arg(kOffLineShare)
-                                .arg(elsewhere.mid(0, 12).join(u"; "_qs))));
+        QVERIFY(wordContours > 0);
         QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("%1 disagreements, first: %2")
                                                .arg(all.size())
                                                .arg(all.mid(0, 12).join(u"; "_qs))));
@@ -122,7 +108,6 @@ private:
     struct PageCheck
     {
         QStringList problems;
-        QStringList elsewhere; // word ink the builder put on another line, or on none
         int wordContours = 0;
     };
 
@@ -183,10 +168,7 @@ private:
                 ++check.wordContours;
                 if (c.kind == MushafInkKind::ayah && c.line == line && owner == ayah)
                     continue;
-                // Off its word's line (a mark within reach of the next line's ink, where the
-                // sample's lines sit closer than the builder's pitch): counted, not failed.
-                (c.line != line ? check.elsewhere : problems)
-                    << where + QStringLiteral(" contour %1 (word %2 of %3): kind %4, line %5 not %6, ayah %7")
+                problems << where + QStringLiteral(" contour %1 (word %2 of %3): kind %4, line %5 not %6, ayah %7")
                                    .arg(i)
                                    .arg(item.value(u"word"_qs).toInt())
                                    .arg(ayah)
