@@ -1,0 +1,203 @@
+#include "features/quran/reader/reader_search_pull.h"
+
+#include "core/theme/app_breakpoints.h"
+#include "features/quran/page_view/mushaf_touches.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPointerEvent>
+#include <QtQuick/QQuickWindow>
+
+#include <cmath>
+
+namespace sq {
+
+ReaderSearchPull::ReaderSearchPull(Ports ports, QObject* parent)
+    : QObject(parent)
+    , m_ports(std::move(ports))
+{
+}
+
+bool ReaderSearchPull::enabledFor(bool trayOpen, bool continuous, QSizeF window)
+{
+    return !trayOpen && !continuous && !AppBreakpoints::isCompactLandscape(window);
+}
+
+bool ReaderSearchPull::enabled() const
+{
+    return enabledFor(m_ports.trayOpen && m_ports.trayOpen(), m_ports.continuous && m_ports.continuous(),
+                      m_ports.window ? m_ports.window() : QSizeF());
+}
+
+QRectF ReaderSearchPull::area() const
+{
+    const QSizeF window = m_ports.window ? m_ports.window() : QSizeF();
+    if (!enabled() || window.isEmpty())
+        return {};
+    const double top = m_ports.topSafeInset ? m_ports.topSafeInset() : 0;
+    const double chrome = m_ports.estimatedTopChromeHeight ? m_ports.estimatedTopChromeHeight() : 0;
+    return QRectF(0, top, window.width(), chrome + kAreaBelowChrome);
+}
+
+void ReaderSearchPull::refresh()
+{
+    const bool on = enabled();
+    const QRectF now = area();
+    if (on == m_lastEnabled && now == m_lastArea)
+        return;
+    m_lastEnabled = on;
+    m_lastArea = now;
+    emit changed();
+}
+
+void ReaderSearchPull::pointerDown(QPointF position)
+{
+    ++m_pointers;
+    if (m_pointers == 1) {
+        m_start = position;
+        m_fired = false;
+    } else {
+        m_start.reset();
+    }
+}
+
+void ReaderSearchPull::pointerMove(QPointF position, int touchesOnReader, bool secondFinger)
+{
+    if (!m_start || m_fired || m_pointers != 1)
+        return;
+    if ((m_ports.trayOpen && m_ports.trayOpen()) || touchesOnReader > 1 || secondFinger)
+        return;
+    const double dy = position.y() - m_start->y();
+    const double dx = std::abs(position.x() - m_start->x());
+    if (dy < kPullDistance || dx > kMaxDrift * dy)
+        return;
+    m_fired = true;
+    m_start.reset();
+    if (m_ports.selectionClick)
+        m_ports.selectionClick();
+    if (m_ports.openSearch)
+        m_ports.openSearch();
+}
+
+void ReaderSearchPull::pointerUp()
+{
+    if (m_pointers > 0)
+        --m_pointers;
+    if (m_pointers == 0) {
+        m_start.reset();
+        m_fired = false;
+    }
+}
+
+void ReaderSearchPull::cancel()
+{
+    m_start.reset();
+}
+
+// ---------------------------------------------------------------------------------------
+
+ReaderSearchPullArea::ReaderSearchPullArea(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    watch(window());
+}
+
+ReaderSearchPullArea::~ReaderSearchPullArea()
+{
+    watch(nullptr);
+}
+
+void ReaderSearchPullArea::setPull(ReaderSearchPull* pull)
+{
+    if (pull == m_pull)
+        return;
+    m_pull = pull;
+    m_down.clear();
+    emit pullChanged();
+}
+
+void ReaderSearchPullArea::setTouches(MushafTouches* touches)
+{
+    if (touches == m_touches)
+        return;
+    m_touches = touches;
+    emit touchesChanged();
+}
+
+void ReaderSearchPullArea::watch(QQuickWindow* window)
+{
+    if (window == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = window;
+    if (m_watched)
+        m_watched->installEventFilter(this);
+}
+
+void ReaderSearchPullArea::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    if (change == ItemSceneChange)
+        watch(value.window);
+    QQuickItem::itemChange(change, value);
+}
+
+void ReaderSearchPullArea::route(const QPointerEvent& event)
+{
+    const int touchesOnReader = m_touches ? m_touches->count() : 1;
+    const bool secondFinger = m_touches && m_touches->multiTouch();
+    for (const QEventPoint& point : event.points()) {
+        switch (point.state()) {
+        case QEventPoint::Pressed:
+            // Only a pointer that lands in the area takes part; it is followed until it lifts.
+            if (isVisible() && contains(mapFromScene(point.scenePosition()))) {
+                m_down.insert(point.id());
+                m_pull->pointerDown(point.scenePosition());
+            }
+            break;
+        case QEventPoint::Updated:
+            if (m_down.contains(point.id()))
+                m_pull->pointerMove(point.scenePosition(), std::max(touchesOnReader, 1), secondFinger);
+            break;
+        case QEventPoint::Released:
+            if (m_down.remove(point.id()))
+                m_pull->pointerUp();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool ReaderSearchPullArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_watched || !m_pull)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        // A mouse event made from a touch carries the touch screen: the touch counts already.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->device() && mouse->device()->type() == QInputDevice::DeviceType::Mouse)
+            route(*mouse);
+        break;
+    }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        route(*static_cast<QPointerEvent*>(event));
+        break;
+    case QEvent::TouchCancel:
+        // A cancel may name no points: every pointer the pull follows is lifted.
+        for (qsizetype i = m_down.size(); i > 0; --i)
+            m_pull->pointerUp();
+        m_down.clear();
+        break;
+    default:
+        break;
+    }
+    // Never consumed: the views below still get the pointer.
+    return false;
+}
+
+} // namespace sq
