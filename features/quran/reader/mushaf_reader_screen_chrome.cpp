@@ -7,7 +7,6 @@
 
 #include "core/guide/guide_service.h"
 #include "core/kit/app_toast.h"
-#include "core/platform/haptics.h"
 #include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
@@ -80,13 +79,13 @@ ReaderPageBookmarks* MushafReaderScreenState::makePageBookmarks()
             AppToast::instance()->show(m_guideContext, request);
     };
     p.cancelAutoHide = [this] { m_bars->cancelAutoHide(); };
+    // The reader's sheet bracket (ReaderSheets), which also pauses the auto-scroll.
     p.lowerBarsForSheet = [this] {
-        const std::pair<bool, bool> was{controlsVisible(), pageChromeVisible()};
-        m_bars->hideControlsForSheet();
-        return was;
+        const ReaderSheets::Lowered was = m_sheets->lowerForSheet();
+        return std::pair{was.controlsVisible, was.pageChromeVisible};
     };
     p.restoreBarsAfterSheet = [this](bool wasVisible, bool wasPageChrome) {
-        m_bars->restoreReaderChromeAfterSheet(wasVisible, wasPageChrome);
+        m_sheets->restoreAfterSheet({wasVisible, wasPageChrome});
     };
     p.sheetHeightFactor = [this](double small, double medium, double large) {
         ReaderChromeWindow window;
@@ -118,10 +117,12 @@ bool MushafReaderScreenState::stepRecitationFromPlayer(int step)
     return true;
 }
 
-void MushafReaderScreenState::requestReaderSettings()
+QFuture<void> MushafReaderScreenState::openReaderSettingsSheet()
 {
-    if (mounted())
-        emit readerSettingsRequested();
+    if (!mounted())
+        return QtFuture::makeReadyFuture();
+    emit readerSettingsRequested();
+    return m_sheets->openQuranReaderSettingsSheet();
 }
 
 void MushafReaderScreenState::bindReaderFold()
@@ -131,7 +132,7 @@ void MushafReaderScreenState::bindReaderFold()
     ReaderFold& fold = m_ports.fold ? *m_ports.fold : ReaderFold::instance();
     ReaderFold::Callbacks fill;
     fill.owner = this;
-    fill.openSettings = [this] { requestReaderSettings(); };
+    fill.openSettings = [this] { openReaderSettingsSheet(); };
     fill.arm = [this, f = &fold] {
         if (!f->active())
             return;
@@ -239,6 +240,7 @@ void MushafReaderScreenState::refreshScaffold()
     m_returnCard = placed;
     if (changed)
         emit scaffoldChanged();
+    m_searchPull->refresh();
 }
 
 void MushafReaderScreenState::setTickerOpen(bool open)
@@ -323,15 +325,6 @@ void MushafReaderScreenState::dismissReturnCard()
 {
     if (mounted())
         m_ctrl->settleReading();
-}
-
-void MushafReaderScreenState::openFahrasAtTab(int tab)
-{
-    if (!mounted())
-        return;
-    Haptics::lightImpact();
-    m_bars->cancelAutoHide();
-    emit fahrasSheetRequested(std::clamp(tab, 0, 4));
 }
 
 } // namespace sq

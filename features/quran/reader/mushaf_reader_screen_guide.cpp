@@ -1,5 +1,5 @@
 // The reader's part in the guided tour: the actions and states it offers the tour, and the
-// tour it shows once after onboarding or on request.
+// tour it shows once after onboarding or on request (ReaderGuideStart, wired in _sheets.cpp).
 
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
@@ -8,7 +8,6 @@
 #include "core/guide/guide_service.h"
 #include "core/guide/guide_targets.h"
 #include "core/platform/platform_flags.h"
-#include "core/prefs/preferences.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 
@@ -67,21 +66,7 @@ GuideTour MushafReaderScreenState::guideTour() const
     // On Windows the mouse wording always.
     const bool desktop = kIsWindows || m_isDesktop;
     const ReaderTrayMode tray = TrayTools::mode() == TrayTools::Mode::Full ? ReaderTrayMode::Full : ReaderTrayMode::Compact;
-    return readerGuideTour(autoScroll, continuous, desktop, false, tray);
-}
-
-void MushafReaderScreenState::showGuide(bool once)
-{
-    if (!m_guideContext || !m_ctrl)
-        return;
-    if (!once) {
-        GuideService::instance().show(m_guideContext, guideTour());
-        return;
-    }
-    // Once onboarding is done, on the current route with a content page open.
-    if (!m_inView || currentPage() < 1 || !Preferences::instance().getBool(QStringLiteral("onboarding_complete")).value_or(false))
-        return;
-    GuideService::instance().showOnce(m_guideContext, guideTour());
+    return readerGuideTour(autoScroll, continuous, desktop, m_searchPull->enabled(), tray);
 }
 
 void MushafReaderScreenState::showGuideFrom(int step)

@@ -48,7 +48,7 @@ void MushafReaderScreenState::composeRecitation()
     commands.mounted = [this] { return mounted(); };
     commands.currentSurah = [this] { return m_ctrl ? m_ctrl->displaySurah() : 0; };
     commands.currentPage = [this] { return currentPage(); };
-    // The downloads sheet is not built: the request is counted where the ayah actions' is.
+    // The selection's request, as the ayah actions' (the selected voice's page for now).
     commands.openDownloadsSheet = [this] { m_selection->openAudioDownloadsSheet(); };
     commands.toast = toast;
     commands.allSurahs = [this] {

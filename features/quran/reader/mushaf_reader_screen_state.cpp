@@ -109,6 +109,7 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     m_pageCue = makePageCue();
     m_settled = makeSettledPage();
     m_keepAwake = makeKeepAwake();
+    composeSheetsAndCommands();
 }
 
 MushafReaderScreenState::~MushafReaderScreenState()
@@ -164,14 +165,10 @@ void MushafReaderScreenState::start()
         else if (controlsVisible())
             startAutoHideTimer();
     });
-    m_subscriptions << connect(&GuideService::instance(), &GuideService::requestedChanged, this, [this] {
-        if (GuideService::instance().requested() != QLatin1String("reader"))
-            return;
-        GuideService::instance().setRequested(QString());
-        showGuide(false);
-    });
+    m_subscriptions << connect(&GuideService::instance(), &GuideService::requestedChanged, m_guideStart,
+                               &ReaderGuideStart::onGuideRequested);
     // 5. The first-run guide check, the resume offer and the leftover-recordings offer.
-    m_guideTimer = m_clock.singleShot(kGuideCheckMs, this, [this] { showGuide(true); });
+    m_guideStart->start();
     m_recitationAudio->attach();
     m_resumeOffers->start();
     // 6. The life cycle and keep-awake.
@@ -235,8 +232,9 @@ void MushafReaderScreenState::start()
         registerDesktopCommands();
     // 20. The page bookmarks.
     m_pageBookmarks->start();
-    // 21. The bars' auto-hide, the layers' values.
+    // 21. The bars' auto-hide, the layers' values; the range's bar and the search pull follow.
     startChrome();
+    startSheetsAndCommands();
     // 22. The ticker's preview (ReaderTickerPreview, fed by the bottom bar).
     // 23. The current page's picture first.
     warmVisiblePage(m_ctrl->currentPage());
@@ -302,7 +300,7 @@ void MushafReaderScreenState::tearDown()
         m_zoomGlide->dispose();
     // 8. The guide timers and registrations.
     m_resumeOffers->dispose();
-    m_guideTimer.cancel();
+    tearDownSheetsAndCommands();
     for (const GuideRemover& remove : m_guideRemovers)
         remove();
     m_guideRemovers.clear();
@@ -331,10 +329,7 @@ void MushafReaderScreenState::registerDesktopCommands()
             m_selection->openAudioDownloadsSheet();
         return QtFuture::makeReadyFuture();
     };
-    handlers.openReaderSettings = [this] {
-        requestReaderSettings();
-        return QtFuture::makeReadyFuture();
-    };
+    handlers.openReaderSettings = [this] { return openReaderSettingsSheet(); };
     handlers.zoomIn = [this] { zoomStep(kZoomInStep); };
     handlers.zoomOut = [this] { zoomStep(kZoomOutStep); };
     handlers.zoomReset = [this] { zoomReset(); };

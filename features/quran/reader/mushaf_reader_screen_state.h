@@ -30,6 +30,12 @@
 #include "core/guide/guide_targets.h"
 #include "packages/quran_audio/quran_audio_playback_state.h"
 #include "features/quran/reader/reader_guide_tour.h"
+#include "features/quran/reader/reader_guide_start.h"
+#include "features/quran/reader/reader_menu_commands.h"
+#include "features/quran/reader/reader_range_actions.h"
+#include "features/quran/reader/reader_search_pull.h"
+#include "features/quran/reader/reader_sheets.h"
+#include "features/quran/reader/reader_ticker_marks.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QHash>
@@ -68,10 +74,13 @@ class ReaderRecitationFollower;
 // report the pagers' movements; every rule is here. The state coordinates classes of one
 // concern each (ReaderSelection, ReaderBarsControl, ReaderBackHandling, ReaderScaffold,
 // ReaderReturnCardPlacement, ReaderPageBookmarks, ReaderTickerPreview, ReaderOverviewState,
-// ReaderSettledPage, ReaderPageCue, ReaderKeepAwake); its own code is split by concern:
-// mushaf_reader_screen_state.cpp (start-up, tear-down, configuration, leaves), _layout.cpp,
-// _turns.cpp (turns and jumps), _chrome.cpp (bars, Escape, layers, return card), _zoom.cpp,
-// _guide.cpp and _overview.cpp (the overview, the settled pages, keep-awake and the life cycle).
+// ReaderSettledPage, ReaderPageCue, ReaderKeepAwake, ReaderSheets, ReaderMenuCommands,
+// ReaderGuideStart, ReaderSearchPull, ReaderRangeActions, ReaderTickerMarks); its own code is
+// split by concern: mushaf_reader_screen_state.cpp (start-up, tear-down, configuration,
+// leaves), _layout.cpp, _turns.cpp (turns and jumps), _chrome.cpp (bars, Escape, layers,
+// return card), _zoom.cpp, _guide.cpp, _overview.cpp (the overview, the settled pages,
+// keep-awake and the life cycle) and _sheets.cpp (sheets, menu commands, search pull, range
+// bar, ticker marks).
 //
 // The shell sets the configuration (inView, isDesktop, bottomInset, chromeRevealToken,
 // bookmarksRevision) and listens to controlsVisibilityReported. UI thread only.
@@ -149,6 +158,13 @@ class MushafReaderScreenState : public QObject
     // (mushaf_reader_screen_recitation.cpp).
     Q_PROPERTY(sq::ReaderRecitationCommands* recitation READ recitation CONSTANT)
     Q_PROPERTY(sq::ReaderResumeOffers* resumeOffers READ resumeOffers CONSTANT)
+    // The reader's sheets, its menu's commands, the pull down for search, the picked range's
+    // bar and the ticker's marks (mushaf_reader_screen_sheets.cpp).
+    Q_PROPERTY(sq::ReaderSheets* sheets READ sheets CONSTANT)
+    Q_PROPERTY(sq::ReaderMenuCommands* menuCommands READ menuCommands CONSTANT)
+    Q_PROPERTY(sq::ReaderSearchPull* searchPull READ searchPull CONSTANT)
+    Q_PROPERTY(sq::ReaderRangeActions* rangeActions READ rangeActions CONSTANT)
+    Q_PROPERTY(sq::ReaderTickerMarks* tickerMarks READ tickerMarks CONSTANT)
     // On: the neighbours of the page are precached and built ahead. Benchmarks of a cold
     // turn switch it off.
     Q_PROPERTY(bool warmNeighbours READ warmNeighbours WRITE setWarmNeighbours NOTIFY warmNeighboursChanged)
@@ -160,7 +176,7 @@ public:
     static constexpr qint64 kViewportLockMs = 250;
     static constexpr qint64 kContinuousSyncHoldMs = 240;
     static constexpr qint64 kAutoHideMs = ReaderBarsControl::kAutoHideMs;
-    static constexpr qint64 kGuideCheckMs = 1400;
+    static constexpr qint64 kGuideCheckMs = ReaderGuideStart::kFirstRunDelayMs;
     static constexpr int kChromeFadeMs = 160;
 
     // The ports the screen reaches; null ones are taken from the system (the registry's
@@ -222,8 +238,6 @@ public:
     void setGuideContext(QQuickItem* item);
     // The reader's tour for the current layout and tray mode.
     GuideTour guideTour() const;
-    // Shows the tour now (on request), or once when it was never seen.
-    void showGuide(bool once);
     // Test screens: the tour from a step.
     Q_INVOKABLE void showGuideFrom(int step);
     void setIsDesktop(bool desktop);
@@ -331,12 +345,18 @@ public:
         m_bars->restoreReaderChromeAfterSheet(wasVisible, wasPageChrome);
     }
     // The index at a tab (0 surahs, 1 naqzas, 2 juz, 3 hizbs, 4 thumuns; clamped): a light
-    // haptic, the bars' auto-hide cancelled, then the view opens the index sheet.
-    Q_INVOKABLE void openFahrasAtTab(int tab);
+    // haptic, then the index sheet (ReaderSheets).
+    Q_INVOKABLE void openFahrasAtTab(int tab) { m_sheets->openReaderFahrasAtTab(tab); }
+    // The recitation downloads and reader settings sheets, bars lowered while they are open;
+    // the futures complete once the sheet has closed.
+    Q_INVOKABLE QFuture<void> openAudioDownloadsSheet() { return m_sheets->openAudioDownloadsSheet(); }
+    Q_INVOKABLE QFuture<void> openReaderSettingsSheet();
     // The player band's actions: its ayah step (the recitation steps and the reader follows;
-    // always handled) and its settings corner (the reader settings sheet is asked for).
+    // always handled) and its settings corner (the reader settings sheet).
     Q_INVOKABLE bool stepRecitationFromPlayer(int step);
-    Q_INVOKABLE void requestReaderSettings();
+    Q_INVOKABLE void requestReaderSettings() { openReaderSettingsSheet(); }
+    // The menu's and the pull's search: the view opens "/quran/search" (searchRequested).
+    Q_INVOKABLE void openSearch();
     // The return card's tap and dismissal.
     Q_INVOKABLE void returnToReading();
     Q_INVOKABLE void dismissReturnCard();
@@ -400,6 +420,12 @@ public:
     ReaderRecitationCommands* recitation() const { return m_recitation; }
     ReaderRecitationFollower* recitationFollower() const { return m_follower; }
     ReaderResumeOffers* resumeOffers() const { return m_resumeOffers; }
+    ReaderSheets* sheets() const { return m_sheets; }
+    ReaderMenuCommands* menuCommands() const { return m_menuCommands; }
+    ReaderGuideStart* guideStart() const { return m_guideStart; }
+    ReaderSearchPull* searchPull() const { return m_searchPull; }
+    ReaderRangeActions* rangeActions() const { return m_rangeActions; }
+    ReaderTickerMarks* tickerMarks() const { return m_tickerMarks; }
     // A page tray, the spread's or the window's is open.
     bool anyTrayOpen() const { return m_selection->pageTrayOpen() || m_trayHosts->anyLiveTray(); }
     ReaderOverviewState* overview() const { return m_overview; }
@@ -467,9 +493,9 @@ signals:
     void keyFocusRequested();
     // A page stayed current for the settle delay.
     void pageSettled(int page);
-    // The index sheet should open at this tab (0 … 4).
-    void fahrasSheetRequested(int tab);
-    // The fold's settings opener: the reader settings sheet should open.
+    // The named route "/quran/search" should open (the menu's search, the pull down).
+    void searchRequested();
+    // The reader settings sheet is being opened (the fold, the gear, the bars, the player band).
     void readerSettingsRequested();
 
 private:
@@ -539,6 +565,11 @@ private:
     void showToast(const ToastRequest& request) const;
     void registerGuide();
     void registerDesktopCommands();
+    // The sheets, the menu's commands, the guide's start, the search pull, the range's bar and
+    // the ticker's marks (mushaf_reader_screen_sheets.cpp).
+    void composeSheetsAndCommands();
+    void startSheetsAndCommands();
+    void tearDownSheetsAndCommands();
 
     Ports m_ports;
     Clock& m_clock;
@@ -608,6 +639,12 @@ private:
     // The zoom rules and the full-page frame (reader_zoom_hand_off.h, reader_full_page.h).
     ReaderZoomHandOff* m_handOff = nullptr;
     ReaderFullPage* m_fullPage = nullptr;
+    ReaderSheets* m_sheets = nullptr;
+    ReaderMenuCommands* m_menuCommands = nullptr;
+    ReaderGuideStart* m_guideStart = nullptr;
+    ReaderSearchPull* m_searchPull = nullptr;
+    ReaderRangeActions* m_rangeActions = nullptr;
+    ReaderTickerMarks* m_tickerMarks = nullptr;
     // The page whose leaf was last at rest in the pager, for the zoom settle.
     std::optional<int> m_restingPage;
     QPointer<MushafZoomGlide> m_zoomGlide;
@@ -626,7 +663,6 @@ private:
     // Start-up registrations and timers.
     std::vector<GuideRemover> m_guideRemovers;
     std::unique_ptr<DesktopCommandRegistration> m_desktopRegistration;
-    TimerHandle m_guideTimer;
     QPointer<QQuickItem> m_guideContext;
     QList<QMetaObject::Connection> m_subscriptions;
     int m_autoScrollLevel = 8;

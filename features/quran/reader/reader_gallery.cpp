@@ -171,7 +171,36 @@ void reciteGalleryWord(QuranController* controller, std::array<int, 3> word, boo
     }
 }
 
+// Picks the range as a hold across two ayahs would, and opens its first page when asked.
+void pickGalleryRange(QuranController* controller, AyahRange range, bool openPage)
+{
+    whenFinished(controller, controller->ayahRegion(range.surah, range.fromAyah),
+                 [range, openPage](QuranController& c, QFuture<std::optional<LibyanAyahRegion>> first) {
+                     const auto anchor = first.isValid() && first.resultCount() ? first.result() : std::nullopt;
+                     if (!anchor)
+                         return;
+                     whenFinished(&c, c.ayahRegion(range.surah, range.toAyah),
+                                  [anchor, openPage](QuranController& c, QFuture<std::optional<LibyanAyahRegion>> last) {
+                                      const auto end = last.isValid() && last.resultCount() ? last.result() : std::nullopt;
+                                      if (!end)
+                                          return;
+                                      c.rangeSelection()->begin(*anchor);
+                                      c.rangeSelection()->complete(*end);
+                                      if (openPage)
+                                          c.navigateToPage(anchor->startPage());
+                                  });
+                 });
+}
+
 } // namespace
+
+void ReaderGallery::pickRange(QuranController* controller, const QString& text)
+{
+    if (!isTestMode() || !controller)
+        return;
+    if (const auto range = ayahsFromText(text))
+        pickGalleryRange(controller, *range, true);
+}
 
 void ReaderGallery::applyTestOverlays(QuranController* controller)
 {
@@ -180,24 +209,8 @@ void ReaderGallery::applyTestOverlays(QuranController* controller)
     const bool pageGiven = qEnvironmentVariableIntValue("SQ_GALLERY_PAGE") > 0;
     if (const auto ayah = ayahsFromText(qEnvironmentVariable("SQ_GALLERY_AYAH")))
         controller->navigateToAyah(ayah->surah, ayah->fromAyah);
-    if (const auto range = ayahsFromText(qEnvironmentVariable("SQ_GALLERY_RANGE"))) {
-        whenFinished(controller, controller->ayahRegion(range->surah, range->fromAyah),
-                     [range, pageGiven](QuranController& c, QFuture<std::optional<LibyanAyahRegion>> first) {
-                         const auto anchor = first.isValid() && first.resultCount() ? first.result() : std::nullopt;
-                         if (!anchor)
-                             return;
-                         whenFinished(&c, c.ayahRegion(range->surah, range->toAyah),
-                                      [anchor, pageGiven](QuranController& c, QFuture<std::optional<LibyanAyahRegion>> last) {
-                                          const auto end = last.isValid() && last.resultCount() ? last.result() : std::nullopt;
-                                          if (!end)
-                                              return;
-                                          c.rangeSelection()->begin(*anchor);
-                                          c.rangeSelection()->complete(*end);
-                                          if (!pageGiven)
-                                              c.navigateToPage(anchor->startPage());
-                                      });
-                     });
-    }
+    if (const auto range = ayahsFromText(qEnvironmentVariable("SQ_GALLERY_RANGE")))
+        pickGalleryRange(controller, *range, !pageGiven);
     // A search cursor of that many hits (ayahs 2:1 onwards), at its first.
     if (const int searchHits = qEnvironmentVariableIntValue("SQ_GALLERY_SEARCH"); searchHits > 0) {
         QList<SearchCursorHit> hits;

@@ -37,6 +37,8 @@ public:
     // its ayah unless SQ_GALLERY_PAGE names one. SQ_GALLERY_SEARCH=120 opens a search cursor of
     // that many hits (2:1 onwards) at its first, which hides the bars and shows the stepper.
     Q_INVOKABLE static void applyTestOverlays(sq::QuranController* controller);
+    // In test mode, picks the range "2:1-5" and opens its first page.
+    Q_INVOKABLE static void pickRange(sq::QuranController* controller, const QString& text);
     // In test mode, SQ_GALLERY_SELECT="2:255" selects that ayah with its tray open, and
     // "2:255@3-5" its words 3 to 5 as well, on the ayah's page. The gallery reads the sample
     // word asset for it (the app's word data has no asset yet).

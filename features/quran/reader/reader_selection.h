@@ -79,6 +79,7 @@ public:
         ++m_followResets;
         emit followNewRecitationAsked();
     }
+    // The listening set-up (the screen opens the selected voice's page in its place).
     Q_INVOKABLE void openAudioDownloadsSheet()
     {
         ++m_downloadsSheets;

@@ -40,6 +40,7 @@ const QHash<QString, QString>& studyScreenTitles()
         {u"MawsuahSectionsScreen"_s, u"التفسير الموضوعي"_s},
         {u"ReadingStatsScreen"_s, u"إحصائيات"_s},
         {u"VocabRoundScreen"_s, u"غريب القرآن"_s},
+        {u"TafsirUnderAyahsScreen"_s, u"التفسير تحت الآيات"_s},
     };
     return titles;
 }

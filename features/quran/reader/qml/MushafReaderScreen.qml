@@ -69,64 +69,15 @@ Item {
         // The page keys reach the reader through the focus chain above it.
         function onKeyFocusRequested() { screen.forceActiveFocus(Qt.MouseFocusReason) }
     }
-    // A menu command: the overview is the reader's own and the tafsir under the ayahs is not
-    // built yet; every other id goes to the menu's dispatcher.
-    ReaderMenuActions {
-        id: menuActions
-        jumpToPage: page => readerState.jumpToPage(page)
-        openSearch: () => screen.routeRequested("/quran/search", { returnToReader: true })
-        reciteHere: () => readerState.recitation.requestReciteHere()
-        reloadBookmarks: () => readerState.pageBookmarks.load()
-        openAudioDownloads: () => readerState.selection.openAudioDownloadsSheet()
-    }
-    // The index sheet at a tab, bracketed like every sheet of the reader: the bars go down
-    // while it is open and come back as they were once it has closed. The index moves the
-    // reader itself and closes its sheet after a jump.
-    property int fahrasSheetsOpened: 0
-    function showFahrasSheet(tab) {
-        const wasVisible = readerState.controlsVisible
-        const wasPageChrome = readerState.pageChromeVisible
-        readerState.hideControlsForSheet()
-        const restore = () => readerState.restoreReaderChromeAfterSheet(wasVisible, wasPageChrome)
-        fahrasSheetsOpened++
-        return FahrasSheet.show(screen, tab, null).then(restore, error => {
-            restore()
-            throw error
-        })
+    // The reader's sheets and the menu's dispatcher (ReaderSheets, ReaderMenuCommands); the
+    // menu's search and the pull down open the search route.
+    ReaderSheetsHost {
+        screen: screen
+        state: readerState
     }
     Connections {
         target: readerState
-        function onFahrasSheetRequested(tab) { screen.showFahrasSheet(tab) }
-    }
-    // The reader settings sheet, bracketed like the index. Its room builds on the reader, so
-    // it is reached by name when asked for; where it is not loaded nothing opens.
-    property int settingsSheetsOpened: 0
-    function showReaderSettingsSheet() {
-        let opener = null
-        try {
-            opener = Qt.createQmlObject("import Qirfa.Quran.ReaderSettings\nReaderSettingsSheetOpener {}", screen,
-                                        "ReaderSettingsOpener")
-        } catch (error) {
-            console.warn("reader settings:", error.message || error)
-            return
-        }
-        opener.context = screen
-        const wasVisible = readerState.controlsVisible
-        const wasPageChrome = readerState.pageChromeVisible
-        readerState.hideControlsForSheet()
-        const restore = () => {
-            readerState.restoreReaderChromeAfterSheet(wasVisible, wasPageChrome)
-            opener.destroy()
-        }
-        settingsSheetsOpened++
-        opener.open().then(restore, error => {
-            restore()
-            throw error
-        })
-    }
-    Connections {
-        target: readerState
-        function onReaderSettingsRequested() { screen.showReaderSettingsSheet() }
+        function onSearchRequested() { screen.routeRequested("/quran/search", { returnToReader: true }) }
     }
     // The listening set-up: the selected voice's page, where each surah is downloaded and
     // played, until the set-up sheet of its own is built.
@@ -156,16 +107,6 @@ Item {
                 () => readerState.resumeOffers.answerLeftoverCleanup(false))
         }
     }
-    function runMenuAction(id) {
-        if (id === "overview") {
-            readerState.toggleOverview()
-            return
-        }
-        if (id === "tafsir_under_ayahs")
-            return
-        menuActions.run(screen, id)
-    }
-
     Component.onCompleted: {
         readerState.start()
         reconcile()
@@ -239,8 +180,29 @@ Item {
         Item { objectName: "layerAutoScrollGlyph"; anchors.fill: parent; enabled: false }
         // 4: the overview strips.
         Item { objectName: "layerOverviewStrips"; anchors.fill: parent; enabled: false; opacity: screen.chromeFade }
-        // 5: the ayah range bar.
-        Item { objectName: "layerRangeBar"; anchors.fill: parent; anchors.bottomMargin: screen.bottomInset }
+        // 5: the picked range's bar, above the shell's bottom inset (ReaderRangeActions); absent
+        // without a range.
+        Item {
+            objectName: "layerRangeBar"
+            anchors.fill: parent
+            anchors.bottomMargin: screen.bottomInset
+            Loader {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                active: readerState.started && readerState.rangeActions.range !== null
+                sourceComponent: AyahRangeBar {
+                    id: rangeBar
+                    objectName: "readerRangeBar"
+                    height: implicitHeight
+                    range: readerState.rangeActions.range
+                    surahName: readerState.rangeActions.surahName
+                    sharing: readerState.rangeActions.shareBusy
+                    copyAction: () => readerState.rangeActions.copy()
+                    shareAction: () => readerState.rangeActions.share()
+                    clearAction: () => readerState.rangeActions.clear()
+                    Component.onCompleted: readerState.rangeActions.anchorItem = rangeBar
+                }
+            }
+        }
 
         // 6: the top bar, sliding in from 8 % of its height above.
         Item {
@@ -259,7 +221,7 @@ Item {
                 menuButton: Component {
                     ReaderMenuButton {
                         overviewAvailable: readerState.overviewAvailable
-                        onAction: id => screen.runMenuAction(id)
+                        onAction: id => readerState.menuCommands.runMenuAction(id)
                     }
                 }
                 openIndex: () => readerState.openFahrasAtTab(0)
@@ -290,6 +252,11 @@ Item {
                 cue: readerState.pageCue
                 // The header of the page the ticker points at (ReaderTickerPreview).
                 pageChrome: readerState.tickerPreview.chrome
+                // The juz and hizb marks, loaded when the ticker first asks (ReaderTickerMarks).
+                marks: readerState.tickerMarks.marks
+                onMarksNeeded: readerState.tickerMarks.ensureTickerMarks()
+                openSettings: () => readerState.openReaderSettingsSheet()
+                openRecitationList: () => readerState.openAudioDownloadsSheet()
                 // Hidden bars take the ticker's panel and cue with them.
                 routeCurrent: readerState.controlsVisible
                 leadingAside: screen.isDesktop ? desktopSpacer : listenAction
@@ -327,7 +294,7 @@ Item {
                     playHandler: () => readerState.recitation.requestPlayCurrentSurah()
                     stepHandler: step => readerState.stepRecitationFromPlayer(step)
                     onSetupRequested: readerState.selection.openAudioDownloadsSheet()
-                    onSettingsRequested: readerState.requestReaderSettings()
+                    onSettingsRequested: readerState.openReaderSettingsSheet()
                     onToastRequested: (text, icon) => AppToast.show(screen, text)
                 }
             }
@@ -351,7 +318,7 @@ Item {
                     listenSide: false
                     armed: screen.playerArmed
                     readerSurah: readerState.controller ? readerState.controller.displaySurah : 0
-                    tapAction: () => readerState.requestReaderSettings()
+                    tapAction: () => readerState.openReaderSettingsSheet()
                 }
             }
             Component {
@@ -460,6 +427,18 @@ Item {
         Item { objectName: "layerScreenTray"; anchors.fill: parent; enabled: false }
         Item { objectName: "layerHoistedChrome"; anchors.fill: parent; enabled: false }
         Item { objectName: "layerReflowTray"; anchors.fill: parent; enabled: false }
-        Item { objectName: "layerSearchPull"; anchors.fill: parent; enabled: false }
+        Item {
+            objectName: "layerSearchPull"
+            anchors.fill: parent
+            ReaderSearchPullArea {
+                x: readerState.searchPull.area.x
+                y: readerState.searchPull.area.y
+                width: readerState.searchPull.area.width
+                height: readerState.searchPull.area.height
+                visible: readerState.searchPull.enabled
+                pull: readerState.searchPull
+                touches: screenTouches
+            }
+        }
     }
 }

@@ -17,7 +17,8 @@ import Qirfa.QuranShell.Commands
 // the page in view by that factor about its centre once it has settled; SQ_GALLERY_SELECT
 // selects an ayah ("2:255") or some of its words ("2:255@3-5") with the tray open;
 // SQ_GALLERY_OVERVIEW=1 opens the overview of page cards, and a fraction (0.5) holds it there;
-// SQ_GALLERY_FULL_PAGE=1 turns the full-page frame on, a value between 0 and 1 holds it there.
+// SQ_GALLERY_FULL_PAGE=1 turns the full-page frame on, a value between 0 and 1 holds it there;
+// SQ_GALLERY_SHEET ("settings", "downloads" or "fahras") opens that sheet over the bars.
 ApplicationWindow {
     id: window
     width: 900
@@ -82,6 +83,8 @@ ApplicationWindow {
                 zoomIn.start()
             if (parseFloat(ReaderGallery.testEnvironment("SQ_GALLERY_OVERVIEW")) > 0)
                 overviewHold.start()
+            if (ReaderGallery.testEnvironment("SQ_GALLERY_SHEET") !== "")
+                sheet.start()
         }
     }
     // Once the page has laid out, so that its card's shift is measured.
@@ -89,6 +92,19 @@ ApplicationWindow {
         id: overviewHold
         interval: 900
         onTriggered: reader.state.overview.holdAt(parseFloat(ReaderGallery.testEnvironment("SQ_GALLERY_OVERVIEW")))
+    }
+    Timer {
+        id: sheet
+        interval: 900
+        onTriggered: {
+            const name = ReaderGallery.testEnvironment("SQ_GALLERY_SHEET")
+            if (name === "settings")
+                reader.state.openReaderSettingsSheet()
+            else if (name === "downloads")
+                reader.state.openAudioDownloadsSheet()
+            else if (name === "fahras")
+                reader.state.openFahrasAtTab(0)
+        }
     }
     Timer {
         id: zoomIn

@@ -273,9 +273,9 @@ Item {
             const top = findChild(reader, "readerTopBar")
             let button = null
             tryVerify(() => (button = findChild(top, "rehal")) !== null)
-            const opened = reader.fahrasSheetsOpened
+            const opened = reader.state.sheets.sheetsOpened
             mouseClick(button.parent)
-            compare(reader.fahrasSheetsOpened, opened + 1)
+            compare(reader.state.sheets.sheetsOpened, opened + 1)
             const sheet = openFahrasScreen()
             compare(sheet.screen.initialFahrasTab, 0)
             compare(sheet.screen.screenState.selectedTab, 0)

@@ -11,6 +11,7 @@ Rectangle {
     // What the real screens are given: a browse feature and its surah, the reader's actions.
     property string feature
     property var surah: null
+    property int ayah: 0
     property var jumpToPage: null
     property var reloadBookmarks: null
     property string collection
