@@ -4,6 +4,8 @@
 #include "features/quran/chrome/reader_chrome_metrics.h"
 #include "features/quran_audio/player/listening_labels.h"
 
+#include <QtQml/QQmlEngine>
+
 #include <algorithm>
 
 namespace sq {
@@ -43,6 +45,14 @@ double ReaderSheets::heightFactor(int kind) const
 {
     const QSizeF window = m_ports.window ? m_ports.window() : QSizeF();
     return heightFactorIn(Kind(std::clamp(kind, int(Settings), int(Fahras))), window);
+}
+
+QObject* ReaderSheets::downloadController() const
+{
+    QObject* controller = m_ports.downloadController ? m_ports.downloadController() : nullptr;
+    if (controller)
+        QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
+    return controller;
 }
 
 ReaderSheets::Lowered ReaderSheets::lowerForSheet()

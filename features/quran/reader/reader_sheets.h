@@ -96,11 +96,9 @@ public:
     // QML spellings.
     Q_INVOKABLE void openSettings() { openQuranReaderSettingsSheet(); }
     Q_INVOKABLE void openDownloads() { openAudioDownloadsSheet(); }
-    // The downloads sheet's download controller (null without one) and play action.
-    Q_INVOKABLE QObject* downloadController() const
-    {
-        return m_ports.downloadController ? m_ports.downloadController() : nullptr;
-    }
+    // The downloads sheet's download controller (null without one) and play action. The
+    // registry keeps owning it: QML would otherwise take an unparented object it is handed.
+    Q_INVOKABLE QObject* downloadController() const;
     Q_INVOKABLE void playFromDownloads(int surah)
     {
         if (isMounted() && m_ports.playSurahFromDownloads)

@@ -1,6 +1,8 @@
 #include "features/quran/reader/reader_sheets.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QPromise>
+#include <QtQml/QJSEngine>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -119,6 +121,9 @@ private slots:
     void aSheetClosingAfterTheScreenWentRestoresNothing();
     // The saved-pages sheet's halves of the same bracket.
     void theBookmarksSheetReusesTheBracket();
+    // The downloads sheet is handed the registry's controller; the script engine that asked
+    // for it never takes it over (it deleted the registry's object when it was collected).
+    void theDownloadControllerStaysTheRegistrys();
 };
 
 void TestReaderSheets::theBracketRestoresWhatTheBarsWere_data()
@@ -346,6 +351,26 @@ void TestReaderSheets::theBookmarksSheetReusesTheBracket()
     f.mounted = false;
     f.sheets->restoreAfterSheet({true, false});
     QVERIFY(!f.controlsVisible);
+}
+
+void TestReaderSheets::theDownloadControllerStaysTheRegistrys()
+{
+    auto controller = std::make_unique<QObject>();
+    QPointer<QObject> watched = controller.get();
+    ReaderSheets::Ports p;
+    p.downloadController = [&controller] { return controller.get(); };
+    ReaderSheets sheets(std::move(p));
+    {
+        QJSEngine engine;
+        QJSEngine::setObjectOwnership(&sheets, QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("sheets"), engine.newQObject(&sheets));
+        const QJSValue handed = engine.evaluate(QStringLiteral("sheets.downloadController()"));
+        QVERIFY(!handed.isError());
+        QCOMPARE(handed.toQObject(), controller.get());
+        engine.collectGarbage();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(watched);
 }
 
 QTEST_MAIN(TestReaderSheets)

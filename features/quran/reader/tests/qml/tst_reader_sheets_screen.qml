@@ -1,0 +1,109 @@
+import QtQuick
+import QtTest
+import Qirfa.Settings
+import Qirfa.Quran.Reader
+import Qirfa.Kit
+
+// The reader's sheets and its range bar as the user meets them: the bars' settings button
+// opens the settings over the lowered bars and closing it gives back the bars and the page
+// chrome as they were; a picked range shows its bar above the page, and copying clears it.
+Item {
+    id: root
+    width: 900
+    height: 1100
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    Component {
+        id: readerComponent
+        MushafReaderScreen { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "ReaderSheetsScreen"
+        when: windowShown
+
+        property var reader: null
+
+        function init() {
+            reader = createTemporaryObject(readerComponent, root)
+            tryVerify(() => reader.pager !== null && reader.state.controller !== null)
+            reader.state.controller.navigateToPage(1)
+            tryCompare(reader.state.pageController, "position", 0)
+        }
+
+        function cleanup() {
+            const route = KitWindow.topRoute()
+            if (route)
+                route.dismiss()
+            tryVerify(() => KitWindow.topRoute() === null)
+        }
+
+        function openedSheet() {
+            let route = null
+            tryVerify(() => (route = KitWindow.topRoute()) !== null)
+            tryCompare(route, "progress", 1)
+            return route
+        }
+
+        function test_theSettingsButtonOpensItsSheetOverTheLoweredBars_data() {
+            return [
+                { tag: "bars shown", hidden: false },
+                { tag: "bars hidden, page chrome shown", hidden: true },
+            ]
+        }
+        function test_theSettingsButtonOpensItsSheetOverTheLoweredBars(data) {
+            if (data.hidden) {
+                reader.state.hideControls()
+                tryCompare(reader, "chromeFade", 0)
+            } else {
+                tryCompare(reader, "chromeFade", 1)
+            }
+            const wasControls = reader.state.controlsVisible
+            const wasPageChrome = reader.state.pageChromeVisible
+            compare(wasControls, !data.hidden)
+            if (data.hidden) {
+                // The bars' button is not there while they are hidden: the fold's and the
+                // desktop's way in is the same call.
+                reader.state.openReaderSettingsSheet()
+            } else {
+                // The touch layout's bottom bar carries the settings button.
+                reader.isDesktop = false
+                let button = null
+                tryVerify(() => (button = findChild(reader, "readerSettingsAction")) !== null)
+                mouseClick(button)
+            }
+            const route = openedSheet()
+            compare(reader.state.controlsVisible, false)
+            tryCompare(reader, "chromeFade", 0)
+            compare(reader.state.sheets.openSheets, 1)
+            grabImage(root).save(testOutputDir + "/reader_sheet_settings_" + (data.hidden ? "from_hidden" : "from_shown") + ".png")
+            route.dismiss()
+            tryVerify(() => KitWindow.topRoute() === null)
+            tryCompare(reader.state.sheets, "openSheets", 0)
+            compare(reader.state.controlsVisible, wasControls)
+            compare(reader.state.pageChromeVisible, wasPageChrome)
+        }
+
+        function test_thePickedRangeShowsItsBarAndCopyClearsIt() {
+            compare(findChild(reader, "readerRangeBar"), null)
+            reader.state.hideControls()
+            tryCompare(reader, "chromeFade", 0)
+            ReaderGallery.pickRange(reader.state.controller, "1:1-7")
+            let bar = null
+            tryVerify(() => (bar = findChild(reader, "readerRangeBar")) !== null && bar.height > 0)
+            compare(reader.state.rangeActions.range.fromAyah, 1)
+            compare(reader.state.rangeActions.range.toAyah, 7)
+            // Above the shell's inset, at the bottom of the screen.
+            const place = bar.mapToItem(root, 0, 0)
+            verify(place.y + bar.height <= root.height - reader.bottomInset + 0.5)
+            verify(place.y > root.height / 2)
+            grabImage(root).save(testOutputDir + "/reader_range_bar.png")
+            const copy = findChild(bar, "copyRange")
+            verify(copy !== null)
+            mouseClick(copy)
+            tryVerify(() => reader.state.rangeActions.range === null)
+            tryVerify(() => findChild(reader, "readerRangeBar") === null)
+        }
+    }
+}
