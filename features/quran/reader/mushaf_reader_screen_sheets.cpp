@@ -13,6 +13,8 @@
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran/reader/stand_ins/ayah_action_services.h"
+#include "features/quran/reader/reader_recitation_audio.h"
+#include "features/quran/reader/reader_recitation_commands.h"
 #include "features/quran/reader/stand_ins/tafsir_under_ayahs.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 
@@ -36,7 +38,7 @@ void MushafReaderScreenState::composeSheetsAndCommands()
     };
     sheets.reapplyKeepAwake = [this] { applyKeepAwake(); };
     sheets.settingsRegistered = [this] { return settings() != nullptr; };
-    sheets.downloadsRegistered = [] { return ServiceRegistry::global().isRegistered<QuranAudioDownloadController>(); };
+    sheets.downloadsRegistered = [this] { return m_recitationAudio->hasDownloads(); };
     sheets.window = [this] { return m_lastScreenSize.value_or(QSizeF()); };
     sheets.lightHaptic = [] { Haptics::lightImpact(); };
     sheets.playSurahFromDownloads = [this](int surah) { m_recitation->playSurahFromDownloads(surah); };

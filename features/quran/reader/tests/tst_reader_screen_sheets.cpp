@@ -7,7 +7,7 @@
 #include "features/quran/reader/reader_selection.h"
 #include "features/quran/reader/stand_ins/ayah_action_services.h"
 #include "features/quran/reader/tests/reader_screen_fixture.h"
-#include "features/quran_audio/downloads/quran_audio_download_controller.h"
+#include "features/quran/reader/tests/scripted_recitation_audio.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"
 
 #include <QtTest/QSignalSpy>
@@ -18,23 +18,19 @@ using namespace sq::testing;
 
 namespace {
 
-// Settings of their own, registered for the screen, and a download controller's registration
-// (never made: the screen only asks whether there is one).
+// Settings of their own, registered for the screen.
 struct SheetServices
 {
     MemoryPreferenceStore store;
     std::unique_ptr<SettingsController> settings;
 
-    explicit SheetServices(bool withDownloads = true)
+    SheetServices()
     {
         settings = std::make_unique<SettingsController>(
             [this] { return QtFuture::makeReadyFuture<PreferenceStore*>(&store); }, &ServiceRegistry::global());
         settings->onInit();
         QTRY_VERIFY(settings->isReady());
         ServiceRegistry::global().putUnowned(*settings);
-        if (withDownloads)
-            ServiceRegistry::global().lazyPut<QuranAudioDownloadController>(
-                []() -> std::unique_ptr<QuranAudioDownloadController> { return nullptr; });
     }
     ~SheetServices() { ServiceRegistry::global().clear(); }
 };
@@ -42,10 +38,13 @@ struct SheetServices
 // A started reader of a tall window with the bars hidden and its page's chrome shown.
 struct SheetsReader
 {
+    // The recitation the screen reaches: a download controller unless `downloads` is false.
+    ScriptedRecitationAudio audio;
     Reader r;
-    explicit SheetsReader(int page = 2)
-        : r(page)
+    explicit SheetsReader(int page = 2, bool downloads = true)
+        : r(page, &audio)
     {
+        audio.downloads = downloads;
         r.screen->start();
         r.screen->reconcileLayout(QSizeF(900, 1100));
         r.frame();
@@ -154,7 +153,7 @@ void TestReaderScreenSheets::theTrayTheFoldAndTheChipsOpenTheirSheets()
 
 void TestReaderScreenSheets::withoutTheirServicesNoSheetOpens()
 {
-    SheetsReader reader;
+    SheetsReader reader(2, false);
     auto& s = reader.s();
     QSignalSpy asked(s.sheets(), &ReaderSheets::sheetRequested);
     QVERIFY(s.openReaderSettingsSheet().isFinished());
