@@ -11,6 +11,7 @@
 // The assets come from SQ_ASSET_DIR, else the build's sample asset folder. The queries run on
 // the database's own thread, as in the program.
 
+#include "bench/support/fresh_reader.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
 #include "bench/support/wait_for.h"
@@ -43,27 +44,14 @@ namespace {
 
 bool fahrasAssetsPresent()
 {
-    const QString root = bench::sampleAssetRoot(SQ_DEFAULT_ASSET_DIR);
-    for (const char* key : {QuranRepository::kAssetKey, ThumunRepository::kAssetKey, LibyanMushafGeometryRepository::kAssetKey}) {
-        if (!QFile::exists(root + u'/' + QLatin1StringView(key)))
-            return false;
-    }
-    return true;
+    return bench::readerAssetsPresent(SQ_DEFAULT_ASSET_DIR);
 }
 
 // Fresh repositories and a started controller in the registry: nothing resolved yet.
 QuranController* registerFreshReader(PreferenceStore& prefs)
 {
-    ServiceRegistry& r = ServiceRegistry::global();
-    r.clear();
     FahrasOpenings::instance().resetForTesting();
-    auto& text = r.put(std::make_unique<QuranRepository>(&prefs));
-    auto& thumuns = r.put(std::make_unique<ThumunRepository>());
-    auto& geometry = r.put(std::make_unique<LibyanMushafGeometryRepository>());
-    QuranController& controller = r.put(std::make_unique<QuranController>(text, thumuns, geometry));
-    const QFuture<void> ready = controller.bootstrapped();
-    bench::waitFor([&] { return ready.isFinished() && controller.allThumuns().size() == 480; }, 60000);
-    return controller.allThumuns().size() == 480 ? &controller : nullptr;
+    return bench::registerFreshReader(prefs);
 }
 
 // Runs pass(controller) once per iteration over fresh repositories and a fresh controller,

@@ -7,22 +7,14 @@
 // The assets come from SQ_ASSET_DIR, else the build's sample asset folder. The queries run on
 // the database's own thread, as in the program.
 
+#include "bench/support/fresh_reader.h"
 #include "bench/support/ratio_reporter.h"
-#include "bench/support/sample_pages.h"
-#include "bench/support/wait_for.h"
-#include "features/quran/controller/quran_controller.h"
 #include "features/quran/reader/reader_ticker_marks.h"
 
 #include "core/folders/app_folders.h"
-#include "core/prefs/preference_store.h"
-#include "core/registry/service_registry.h"
-#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
-#include "data/quran/quran_repository.h"
-#include "data/quran/thumun_repository.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -32,30 +24,6 @@
 using namespace sq;
 
 namespace {
-
-bool tickerAssetsPresent()
-{
-    const QString root = bench::sampleAssetRoot(SQ_DEFAULT_ASSET_DIR);
-    for (const char* key : {QuranRepository::kAssetKey, ThumunRepository::kAssetKey, LibyanMushafGeometryRepository::kAssetKey}) {
-        if (!QFile::exists(root + u'/' + QLatin1StringView(key)))
-            return false;
-    }
-    return true;
-}
-
-// Fresh repositories and a started controller in the registry: no opening resolved yet.
-QuranController* registerFreshReader(PreferenceStore& prefs)
-{
-    ServiceRegistry& r = ServiceRegistry::global();
-    r.clear();
-    auto& text = r.put(std::make_unique<QuranRepository>(&prefs));
-    auto& thumuns = r.put(std::make_unique<ThumunRepository>());
-    auto& geometry = r.put(std::make_unique<LibyanMushafGeometryRepository>());
-    QuranController& controller = r.put(std::make_unique<QuranController>(text, thumuns, geometry));
-    const QFuture<void> ready = controller.bootstrapped();
-    bench::waitFor([&] { return ready.isFinished() && controller.allThumuns().size() == 480; }, 60000);
-    return controller.allThumuns().size() == 480 ? &controller : nullptr;
-}
 
 // A screen's marks over the controller, as the reader wires them.
 std::unique_ptr<ReaderTickerMarks> marksOver(QuranController& controller)
@@ -81,14 +49,14 @@ bool loadMarks(ReaderTickerMarks& marks, int* pages)
 // load after a first one has filled the memo.
 void tickerMarksBench(benchmark::State& state, bool cached)
 {
-    if (!tickerAssetsPresent()) {
+    if (!bench::readerAssetsPresent(SQ_DEFAULT_ASSET_DIR)) {
         state.SkipWithError("the sample assets are not built (scripts/build-assets)");
         return;
     }
     MemoryPreferenceStore prefs;
     int pages = 0;
     for (auto _ : state) {
-        QuranController* controller = registerFreshReader(prefs);
+        QuranController* controller = bench::registerFreshReader(prefs);
         if (!controller) {
             state.SkipWithError("the thumun table did not load");
             return;
