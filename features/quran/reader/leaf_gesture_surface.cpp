@@ -149,7 +149,7 @@ void LeafGestureSurface::timerEvent(QTimerEvent* event)
         QQuickItem::timerEvent(event);
 }
 
-bool LeafGestureSurface::handle(QMouseEvent* event)
+bool LeafGestureSurface::handle(QSinglePointEvent* event)
 {
     if (event->timestamp() == m_lastTimestamp && int(event->type()) == m_lastType)
         return m_holding;
@@ -178,7 +178,7 @@ bool LeafGestureSurface::childMouseEventFilter(QQuickItem* item, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* mouse = static_cast<QSinglePointEvent*>(event);
         const bool holding = m_holding;
         // A release on the control that took the press (only the grabber receives it) ends
         // that control's click: the page sees no tap.

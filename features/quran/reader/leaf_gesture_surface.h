@@ -67,7 +67,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    bool handle(QMouseEvent* event);
+    // A mouse event, or one the scene made from a touch (not a QMouseEvent object).
+    bool handle(QSinglePointEvent* event);
 
     QPointer<MushafPageLeafState> m_leaf;
     bool m_pinching = false;

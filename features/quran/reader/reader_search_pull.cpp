@@ -177,7 +177,7 @@ bool ReaderSearchPullArea::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
         // A mouse event made from a touch carries the touch screen: the touch counts already.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* mouse = static_cast<QSinglePointEvent*>(event);
         if (mouse->device() && mouse->device()->type() == QInputDevice::DeviceType::Mouse)
             route(*mouse);
         break;

@@ -85,6 +85,16 @@ Item {
             compare(reader.state.pageChromeVisible, wasPageChrome)
         }
 
+        // A finger's tap on the page toggles the bars: the scene hands the leaf a mouse event
+        // made from the touch.
+        function test_aFingersTapOnThePageTogglesTheBars() {
+            tryCompare(reader, "chromeFade", 1)
+            const touch = touchEvent(reader)
+            touch.press(0, reader, 450, 550).commit()
+            touch.release(0, reader, 450, 550).commit()
+            tryCompare(reader.state, "controlsVisible", false)
+        }
+
         function test_thePickedRangeShowsItsBarAndCopyClearsIt() {
             compare(findChild(reader, "readerRangeBar"), null)
             reader.state.hideControls()
