@@ -119,6 +119,7 @@ QFuture<void> ReaderSheets::bracket(Request request)
     const Lowered lowered = m_ports.lowerBars ? m_ports.lowerBars() : Lowered{};
     request.serial = ++m_nextSerial;
     ++m_sheetsOpened;
+    ++m_openSheets;
     QFuture<void> shown;
     try {
         shown = showSheet(request);
@@ -137,8 +138,6 @@ QFuture<void> ReaderSheets::bracket(Request request)
         } catch (...) {
             failure = std::current_exception();
         }
-        if (self.m_ports.show)
-            --self.m_shownByPort;
         if (self.isMounted()) {
             // A changed "reader_keep_awake" takes effect as the settings close.
             if (kind == Settings && self.m_ports.reapplyKeepAwake)
@@ -146,6 +145,7 @@ QFuture<void> ReaderSheets::bracket(Request request)
             if (self.m_ports.restoreBars)
                 self.m_ports.restoreBars(lowered);
         }
+        --self.m_openSheets;
         emit self.sheetsOpenedChanged();
         if (failure)
             done->setException(failure);
@@ -156,10 +156,8 @@ QFuture<void> ReaderSheets::bracket(Request request)
 
 QFuture<void> ReaderSheets::showSheet(const Request& request)
 {
-    if (m_ports.show) {
-        ++m_shownByPort;
+    if (m_ports.show)
         return m_ports.show(request);
-    }
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     m_pending.insert(request.serial, promise);

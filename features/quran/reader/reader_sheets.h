@@ -121,7 +121,8 @@ public:
     void dispose();
 
     int sheetsOpened() const { return m_sheetsOpened; }
-    int openSheets() const { return int(m_pending.size()) + m_shownByPort; }
+    // Sheets shown and not yet closed with their bars put back.
+    int openSheets() const { return m_openSheets; }
 
 signals:
     void sheetRequested(int kind, int tab, int serial);
@@ -136,7 +137,7 @@ private:
     bool m_disposed = false;
     int m_nextSerial = 0;
     int m_sheetsOpened = 0;
-    int m_shownByPort = 0;
+    int m_openSheets = 0;
     QHash<int, std::shared_ptr<QPromise<void>>> m_pending;
 };
 
