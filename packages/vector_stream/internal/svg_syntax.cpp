@@ -29,38 +29,62 @@ constexpr double kKappa = 0.5522847498307936;
 
 bool scanSvgNumber(QStringView s, qsizetype& at, double& value)
 {
+    const QChar* c = s.data();
+    const qsizetype n = s.size();
     qsizetype i = at;
     skipSeparators(s, i);
     const qsizetype first = i;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+    if (i < n && (c[i] == u'+' || c[i] == u'-'))
         ++i;
-    qsizetype digits = 0;
-    while (i < s.size() && isDigit(s[i]))
-        ++i, ++digits;
-    if (i < s.size() && s[i] == u'.') {
+    // The digits as a whole number while they fit, and how many follow the point.
+    qint64 whole = 0;
+    int digits = 0;
+    int fraction = 0;
+    auto digit = [&] {
+        if (digits < 18)
+            whole = whole * 10 + (c[i].unicode() - u'0');
+        ++digits;
         ++i;
-        while (i < s.size() && isDigit(s[i]))
-            ++i, ++digits;
+    };
+    while (i < n && isDigit(c[i]))
+        digit();
+    if (i < n && c[i] == u'.') {
+        ++i;
+        while (i < n && isDigit(c[i])) {
+            digit();
+            ++fraction;
+        }
     }
     if (digits == 0)
         return false;
+    bool exponent = false;
     // An exponent only when digits follow it; otherwise the "e" belongs to what comes next.
-    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    if (i < n && (c[i] == u'e' || c[i] == u'E')) {
         qsizetype j = i + 1;
-        if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
+        if (j < n && (c[j] == u'+' || c[j] == u'-'))
             ++j;
-        if (j < s.size() && isDigit(s[j])) {
-            while (j < s.size() && isDigit(s[j]))
+        if (j < n && isDigit(c[j])) {
+            while (j < n && isDigit(c[j]))
                 ++j;
             i = j;
+            exponent = true;
         }
+    }
+    // Path data is mostly short decimals: their digits as a whole number over a power of ten
+    // (both exact in a double) give, in one correctly rounded division, what from_chars gives.
+    if (!exponent && digits <= 15) {
+        static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double magnitude = fraction > 0 ? double(whole) / kPowers[fraction] : double(whole);
+        value = c[first] == u'-' ? -magnitude : magnitude;
+        at = i;
+        return true;
     }
     char small[64] = {};
     std::string large;
     char* buffer = small;
-    const qsizetype n = i - first;
-    if (n >= qsizetype(sizeof small)) {
-        large.resize(size_t(n));
+    const qsizetype length = i - first;
+    if (length >= qsizetype(sizeof small)) {
+        large.resize(size_t(length));
         buffer = large.data();
     }
     qsizetype k = 0;
