@@ -7,6 +7,7 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QPen>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,7 +17,9 @@ class QPainter;
 namespace sq {
 
 // A decoded drawing: a display list of filled and stroked paths and placed images, cheap to
-// paint again and again on the UI thread. Immutable once built; shared by whoever draws it.
+// paint again and again. Immutable once built and shared by whoever draws it: its paths are
+// flat arrays of points that painting only reads, so any number of threads may paint it at
+// once with nothing to prepare first.
 class VectorPicture
 {
 public:
@@ -25,38 +28,82 @@ public:
     // Paints the drawing, antialiased, scaled from its size onto `target` of the painter's
     // current space.
     void paint(QPainter& painter, const QRectF& target) const;
-    // Paints it in its own units (0,0 to size) in the painter's current space.
+    // Paints it in its own units (0,0 to size) in the painter's current space. Into a
+    // premultiplied ARGB32 image through an affine transform without clipping (the case of
+    // every page snapshot), antialiased fills are rasterised here, straight into the pixels;
+    // anything else goes through the painter.
     void paint(QPainter& painter) const;
+    // Draws it into `image` through `transform` (its units to the image's pixels), antialiased,
+    // over what the image holds. The image's rows are split into bands that up to `threads`
+    // threads draw at once, the calling one among them; the pixels are the same whatever the
+    // number of threads.
+    void render(QImage& image, const QTransform& transform, int threads = 1) const;
 
     qsizetype drawCount() const { return qsizetype(m_ops.size()); }
     // Rough bytes held, for budgets.
     qint64 byteEstimate() const { return m_bytes; }
     // Every colour that a draw uses, in draw order (tests and checks).
     std::vector<QRgb> drawnColours() const;
+    // The path a draw fills or strokes, as a painter path (tests and painters of other kinds).
+    QPainterPath pathOfDraw(qsizetype draw) const;
 
 private:
     friend class VectorPictureBuilder;
     friend class VectorPictureComposer;
+    struct Band;
 
-    void preparePaths() const;
+    struct Path
+    {
+        quint32 firstVerb = 0;
+        quint32 verbCount = 0;
+        quint32 firstPoint = 0; // in points (pairs of m_coordinates)
+        bool evenOdd = false;
+        QRectF bounds; // of its points, control points included
+    };
 
     struct Op
     {
         // Rect: a filled rectangle; Picture: another picture under a transform and a clip.
         enum class Kind : quint8 { Fill, Stroke, Image, Rect, Picture };
         Kind kind = Kind::Fill;
-        quint32 index = 0; // into m_paths, m_images or m_pictures
-        QColor colour;
-        QPen pen;
-        QRectF rect;
-        QTransform transform;
-        std::optional<QRectF> clip;
+        quint32 index = 0; // into m_paths, m_images, m_rects or m_nested
+        QRgb colour = 0;   // of a fill or a rectangle
+        quint32 extra = 0; // into m_pens (a stroke) or m_placements (an image)
     };
 
+    struct Placement
+    {
+        QRectF rect;
+        QTransform transform;
+    };
+
+    struct Nested
+    {
+        std::shared_ptr<const VectorPicture> picture;
+        QTransform transform; // its units into this picture's
+        std::optional<QRectF> clip; // in this picture's units
+    };
+
+    QPainterPath painterPath(const Path& path) const;
+    void paintThroughPainter(QPainter& painter) const;
+    void paintOther(QPainter& painter, const Op& op) const;
+    void paintNested(QPainter& painter, const Nested& nested) const;
+    // Draws a nested picture into the rows of `band`, in one walk with the band's own.
+    void drawNested(const Band& band, const Nested& nested, const std::function<QPainter&()>& otherPainter) const;
+    // Draws every op into the rows of `band`; fills are rasterised, the rest goes to the
+    // painter `otherPainter` gives (made on first need).
+    template <class OtherPainter>
+    void drawOps(const Band& band, OtherPainter&& otherPainter) const;
+
     QSizeF m_size;
-    std::vector<QPainterPath> m_paths;
+    std::vector<quint8> m_verbs;
+    std::vector<float> m_coordinates; // x, y of every point
+    std::vector<Path> m_paths;
+    std::vector<QPen> m_pens;
     std::vector<QImage> m_images;
-    std::vector<std::shared_ptr<const VectorPicture>> m_pictures;
+    std::vector<Placement> m_placements;
+    std::vector<QRectF> m_rects;
+    std::vector<Nested> m_nested;
     std::vector<Op> m_ops;
     qint64 m_bytes = 0;
 };
@@ -80,6 +127,9 @@ public:
 private:
     std::unique_ptr<VectorPicture> m_picture;
 };
+
+// How many threads a page-sized render is worth on this machine (at most four).
+int vectorRenderThreads();
 
 // Largest image a picture decodes (each side, in pixels); a larger one is left out.
 inline constexpr int kVectorPictureMaxImageSide = 8192;
@@ -110,10 +160,11 @@ public:
     std::shared_ptr<const VectorPicture> take();
 
 private:
+    void addPoint(QPointF p);
+
     std::unique_ptr<VectorPicture> m_picture;
     std::vector<VectorPaint> m_paints;
-    QPainterPath m_path;
-    qsizetype m_pathElements = 0;
+    VectorPicture::Path m_path;
 };
 
 // Decodes a stream with the standard listener. Throws VectorStreamError when malformed.

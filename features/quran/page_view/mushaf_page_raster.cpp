@@ -152,14 +152,13 @@ QImage mushafRasterise(const MushafRasterJob& job)
     if (image.isNull())
         throw Error(QStringLiteral("cannot allocate %1 × %2 pixels").arg(job.pixels.width()).arg(job.pixels.height()));
     image.fill(Qt::transparent);
-    QPainter painter(&image);
     const double sx = job.pixels.width() / job.region.width();
     const double sy = job.pixels.height() / job.region.height();
-    painter.setRenderHint(QPainter::Antialiasing); // the picture's plain paint leaves it as it is
-    painter.translate(-job.region.left() * sx, -job.region.top() * sy);
-    painter.scale(ls.width() * sx / ps.width(), ls.height() * sy / ps.height());
-    job.picture->paint(painter);
-    painter.end();
+    QTransform transform;
+    transform.translate(-job.region.left() * sx, -job.region.top() * sy);
+    transform.scale(ls.width() * sx / ps.width(), ls.height() * sy / ps.height());
+    // One page's fill is the whole cost of a snapshot: its rows are drawn in bands at once.
+    job.picture->render(image, transform, vectorRenderThreads());
     return image;
 }
 

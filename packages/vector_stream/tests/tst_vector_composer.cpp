@@ -35,6 +35,8 @@ private slots:
     void fillsAndPlacesPictures();
     void clipsWithoutAntialiasing();
     void holdsItsPartsAfterTheyAreDropped();
+    void rendersTheSameInBandsAsThroughAPainter_data();
+    void rendersTheSameInBandsAsThroughAPainter();
 };
 
 void TestVectorComposer::fillsAndPlacesPictures()
@@ -84,6 +86,50 @@ void TestVectorComposer::holdsItsPartsAfterTheyAreDropped()
     QCOMPARE(render(*composed, QSize(10, 10)).pixel(2, 2), qRgb(255, 0, 0));
     composer.drawPicture(nullptr, QTransform());
     QCOMPARE(composer.take()->drawCount(), 0);
+}
+
+void TestVectorComposer::rendersTheSameInBandsAsThroughAPainter_data()
+{
+    QTest::addColumn<QTransform>("transform");
+    QTest::newRow("scaled") << QTransform::fromScale(4.01, 6.3);
+    QTest::newRow("mirrored") << (QTransform::fromScale(-3.7, 5.9) * QTransform::fromTranslate(370, 0));
+}
+
+void TestVectorComposer::rendersTheSameInBandsAsThroughAPainter()
+{
+    // A rectangle, then a part with fills and a stroke placed, scaled and clipped to a box
+    // whose edges fall inside pixels and across band edges.
+    const auto part = decodeVectorPicture(compileSvgToVectorStream(
+        "<svg xmlns=\"http:/" "/www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+        "<path fill=\"#ff0000\" d=\"M0 0H5V10H0Z\"/><circle cx=\"6\" cy=\"5\" r=\"3.3\" fill=\"#0a64c8\"/>"
+        "<path fill=\"none\" stroke=\"#000105\" stroke-width=\"0.6\" d=\"M1 1L9 9\"/></svg>"));
+    VectorPictureComposer composer(QSizeF(100, 100));
+    composer.fillRect(QRectF(10.3, 7.6, 70.2, 80.9), 0xFFFBF6E9u);
+    composer.drawPicture(part, QTransform::fromScale(8, 8) * QTransform::fromTranslate(5.5, 12.25),
+                         QRectF(20.37, 15.1, 50.2, 61.45));
+    composer.drawPicture(part, QTransform::fromScale(3, 3) * QTransform::fromTranslate(60, 60));
+    const auto picture = composer.take();
+    QFETCH(QTransform, transform);
+    auto rendered = [&](int threads) {
+        QImage image(401, 630, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        picture->render(image, transform, threads);
+        return image;
+    };
+    const QImage one = rendered(1);
+    QVERIFY(one.pixel(transform.map(QPointF(15, 10)).toPoint()) == 0xFFFBF6E9u);
+    QVERIFY(one.pixel(transform.map(QPointF(22, 50)).toPoint()) == 0xFFFF0000u);
+    QVERIFY(one.pixel(transform.map(QPointF(10, 50)).toPoint()) == 0u); // clipped away
+    QVERIFY(one.pixel(transform.map(QPointF(63, 76)).toPoint()) == 0xFFFF0000u);
+    QVERIFY2(rendered(4) == one, "4 threads");
+    QImage painted(401, 630, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    QPainter painter(&painted);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(transform);
+    picture->paint(painter);
+    painter.end();
+    QVERIFY(painted == one);
 }
 
 QTEST_MAIN(TestVectorComposer)

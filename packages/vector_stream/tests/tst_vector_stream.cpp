@@ -109,6 +109,9 @@ private slots:
     void paintsTheDisplayList();
     void leavesOversizedImagesOut();
     void paintsFromManyThreadsAtOnce();
+    void fillsAsThePainterDoes_data();
+    void fillsAsThePainterDoes();
+    void rendersTheSameInBandsAsInOnePass();
 };
 
 void TestVectorStream::roundTripsPathsPaintsAndDraws()
@@ -440,6 +443,113 @@ void TestVectorStream::paintsFromManyThreadsAtOnce()
     const QImage expected = render(*picture, QSize(400, 300));
     for (const QImage& image : images)
         QVERIFY(image == expected);
+}
+
+namespace {
+
+// The largest difference of any channel between two images of one size, and how many pixels
+// differ by more than `tolerance`.
+std::pair<int, int> compareImages(const QImage& a, const QImage& b, int tolerance)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0, beyond = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                                    std::abs(qAlpha(p) - qAlpha(q))});
+            largest = std::max(largest, d);
+            beyond += d > tolerance;
+        }
+    }
+    return {largest, beyond};
+}
+
+} // namespace
+
+void TestVectorStream::fillsAsThePainterDoes_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<int>("tolerance"); // largest channel difference from the painter's own fill
+    const QTransform fit = QTransform::fromScale(1.6, 1.6);
+    // Straight edges: both cover each pixel by its exact area, so they agree but for rounding.
+    QTest::newRow("polygon") << "<path fill=\"#0a64c8\" d=\"M7 3L93 11L61 97L3 72Z\"/>" << fit << 3;
+    QTest::newRow("even-odd hole") << "<path fill=\"#b8912f\" fill-rule=\"evenodd\" d=\"M10 10H90V90H10ZM30.3 30.7H70.2V69.9H30.3Z\"/>" << fit << 3;
+    QTest::newRow("overlapping contours, non-zero")
+        << "<path fill=\"#101010\" d=\"M10 10H60V60H10ZM40 40H90V90H40Z M45 15L85 20L50 35Z\"/>" << fit << 3;
+    QTest::newRow("overlapping contours, even-odd")
+        << "<path fill=\"#101010\" fill-rule=\"evenodd\" d=\"M10 10H60V60H10ZM40 40H90V90H40Z\"/>" << fit << 3;
+    QTest::newRow("translucent over opaque")
+        << "<path fill=\"#fbf6e9\" d=\"M0 0H100V100H0Z\"/><path fill=\"#5a964d\" fill-opacity=\"0.5\" d=\"M20 5L95 50L20 95Z\"/>" << fit << 3;
+    QTest::newRow("hairlines and slivers") << "<path fill=\"#000\" d=\"M10 10L90 10.3L90 10.6ZM50 5L50.2 95L50.4 5Z\"/>" << fit << 3;
+    // Partly outside the image on every side: what lies inside is filled as if nothing were cut.
+    QTest::newRow("beyond every edge") << "<path fill=\"#c80a64\" d=\"M-40 50L50 -30L140 50L50 130Z\"/>" << fit << 3;
+    QTest::newRow("rotated and sheared") << "<path fill=\"#333\" fill-rule=\"evenodd\" d=\"M10 10H90V90H10ZM30 30H70V70H30Z\"/>"
+                                         << QTransform(1.2, 0.5, -0.4, 1.1, 40, -10) << 3;
+    // Curves are cut into chords within a tenth of a pixel, the painter's its own way.
+    QTest::newRow("curves") << "<circle cx=\"50\" cy=\"50\" r=\"37\" fill=\"#101010\"/><path fill=\"#fbf6e9\" "
+                               "d=\"M30 50C30 20 70 20 70 50S40 90 30 50Z\"/>" << fit << 24;
+}
+
+void TestVectorStream::fillsAsThePainterDoes()
+{
+    QFETCH(QString, body);
+    QFETCH(QTransform, transform);
+    QFETCH(int, tolerance);
+    const auto picture = decodeVectorPicture(compile(body));
+    const QSize size(160, 160);
+    QImage ours(size, QImage::Format_ARGB32_Premultiplied);
+    ours.fill(Qt::white);
+    picture->render(ours, transform);
+    // Into a plain ARGB32 image the picture goes through the painter's own fills.
+    QImage painters(size, QImage::Format_ARGB32);
+    painters.fill(Qt::white);
+    {
+        QPainter painter(&painters);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(transform);
+        picture->paint(painter);
+    }
+    const auto [largest, beyond] = compareImages(ours, painters, 16);
+    QVERIFY2(largest <= tolerance, qPrintable(QString("largest difference %1").arg(largest)));
+    QVERIFY2(beyond * 200 <= size.width() * size.height(), qPrintable(QString("%1 pixels differ by more than 16").arg(beyond)));
+}
+
+void TestVectorStream::rendersTheSameInBandsAsInOnePass()
+{
+    // Fills, strokes and an image crossing band edges, in draw order: every number of bands
+    // gives the very same pixels as one pass, and so does a plain paint into the image.
+    QString body = QString("<path fill=\"#fbf6e9\" d=\"M0 0H100V100H0Z\"/>"
+                           "<image x=\"20\" y=\"20\" width=\"60\" height=\"60\" preserveAspectRatio=\"none\" "
+                           "href=\"data:image/png;base64,%1\"/>").arg(kPixelPng);
+    for (int i = 0; i < 40; ++i)
+        body += QString("<path fill=\"#%1\" fill-rule=\"%2\" d=\"M%3 %4c8 -6 17 4 11 13s-15 9 -19 1zm3 2h4v3h-4z\"/>")
+                    .arg(0x102030 * (i + 1) % 0xffffff, 6, 16, QChar('0'))
+                    .arg(i % 2 ? "evenodd" : "nonzero")
+                    .arg(i * 37 % 90)
+                    .arg(i * 53 % 95);
+    body += "<circle cx=\"50\" cy=\"50\" r=\"30\" fill=\"none\" stroke=\"#000105\" stroke-width=\"1.5\"/>";
+    const auto picture = decodeVectorPicture(compile(body));
+    const QTransform transform = QTransform::fromScale(4.01, 6.3);
+    auto rendered = [&](int threads) {
+        QImage image(401, 630, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        picture->render(image, transform, threads);
+        return image;
+    };
+    const QImage one = rendered(1);
+    QVERIFY(one.pixel(200, 315) != 0u);
+    for (int threads : {2, 3, 4, 7})
+        QVERIFY2(rendered(threads) == one, qPrintable(QString("%1 threads").arg(threads)));
+    QImage painted(401, 630, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    QPainter painter(&painted);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(transform);
+    picture->paint(painter);
+    painter.end();
+    QVERIFY(painted == one);
 }
 
 QTEST_MAIN(TestVectorStream)
