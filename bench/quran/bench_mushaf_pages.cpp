@@ -1,8 +1,11 @@
 // Page art over every sample page: the compile (inflate, sentinels, SVG to stream), the
-// recoloured decode, and the paint of a decoded page at 1200 × 1700, set beside
-// QSvgRenderer's load and render of the same page at the same size; and the whole page as a
-// 1200-pixel page image (the shared image renderer, median and slowest page) beside the
-// paint of the decoded page at the same width.
+// recoloured decode, and the paint of a decoded page at 1200 × 1700 on one thread and as a
+// snapshot renders it (in bands on several threads), set beside QSvgRenderer's load and render
+// of the same page at the same size; a cold page (its stored art compiled, decoded and drawn
+// as a snapshot) beside QSvgRenderer's load and render, and the same from a precompiled
+// stream; and the whole page as a 1200-pixel page image (the shared image renderer, median
+// and slowest page) beside the paint of the decoded page at the same width.
+// With --benchmark_repetitions=N the ratios are of the medians.
 //   build/bench/quran/bench_mushaf_pages [--benchmark_filter=...]
 // The pages come from SQ_ASSET_DIR, else the build's sample asset folder.
 
@@ -15,6 +18,7 @@
 #include "packages/mushaf_share/inflate.h"
 #include "packages/mushaf_share/page_compile.h"
 #include "packages/mushaf_share/page_image.h"
+#include "core/compression/compression.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -40,6 +44,7 @@ struct Page
     QByteArray svgz;
     QByteArray svg;
     QByteArray stream;
+    QByteArray precompiled; // the stream as a precompiled asset would hold it
     std::shared_ptr<const VectorPicture> picture;
 };
 
@@ -56,6 +61,7 @@ std::vector<Page>& pages()
             page.svgz = file.readAll();
             page.svg = inflatePageBytes(page.svgz);
             page.stream = compileMushafPage(page.svgz, file.fileName());
+            page.precompiled = gzipCompress(page.stream, 9);
             page.picture = decodeVectorPicture(page.stream);
             loaded.push_back(std::move(page));
         }
@@ -128,6 +134,50 @@ void BM_PaintDecodedPage(benchmark::State& state, bool repaint)
         QPainter painter(&image);
         picture.paint(painter, target);
         painter.end();
+        benchmark::ClobberMemory();
+    }
+}
+
+// Each page drawn as a page snapshot draws it: into a cleared image, in bands on several
+// threads at once.
+void BM_RenderDecodedPage(benchmark::State& state)
+{
+    if (!havePages(state))
+        return;
+    QImage image(kTarget, QImage::Format_ARGB32_Premultiplied);
+    size_t i = 0;
+    for (auto _ : state) {
+        const VectorPicture& picture = *pages()[i++ % pages().size()].picture;
+        state.PauseTiming();
+        image.fill(Qt::white);
+        state.ResumeTiming();
+        QTransform transform;
+        transform.scale(kTarget.width() / picture.size().width(), kTarget.height() / picture.size().height());
+        picture.render(image, transform, vectorRenderThreads());
+        benchmark::ClobberMemory();
+    }
+    state.counters["threads"] = vectorRenderThreads();
+}
+
+// A page the reader has not seen: what is stored read into a stream (its art compiled, or a
+// precompiled stream inflated and checked, as the compile worker does), decoded in the
+// palette's colours and drawn as a snapshot.
+void BM_ColdPage(benchmark::State& state, bool precompiled)
+{
+    if (!havePages(state))
+        return;
+    QImage image(kTarget, QImage::Format_ARGB32_Premultiplied);
+    size_t i = 0;
+    for (auto _ : state) {
+        const Page& page = pages()[i++ % pages().size()];
+        state.PauseTiming();
+        image.fill(Qt::white);
+        state.ResumeTiming();
+        const QByteArray stream = runMushafCompileRequest({precompiled ? page.precompiled : page.svgz, QString(), precompiled});
+        const auto picture = decodeRecolouredMushafPage(stream, darkMap());
+        QTransform transform;
+        transform.scale(kTarget.width() / picture->size().width(), kTarget.height() / picture->size().height());
+        picture->render(image, transform, vectorRenderThreads());
         benchmark::ClobberMemory();
     }
 }
@@ -207,6 +257,9 @@ BENCHMARK(BM_CompilePage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_DecodeRecolouredPage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_PaintDecodedPage, first, false)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_PaintDecodedPage, repaint, true)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK(BM_RenderDecodedPage)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK_CAPTURE(BM_ColdPage, compiled, false)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK_CAPTURE(BM_ColdPage, precompiled, true)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_RenderPageImage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_QSvgRendererLoadAndRender)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_QSvgRendererRenderOnly)->Unit(benchmark::kMillisecond)->Iterations(602);
@@ -252,6 +305,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_RenderPageImage/iterations:602", "BM_PaintDecodedPage/first/iterations:602");
     reporter.printRatio("BM_QSvgRendererLoadAndRender/iterations:602", "BM_PaintDecodedPage/first/iterations:602");
+    // The goals: a decoded page's repaint at most 0.35 of QSvgRenderer's render, a cold page at
+    // most 0.5 of its load and render.
+    reporter.printRatio("BM_PaintDecodedPage/repaint/iterations:602", "BM_QSvgRendererRenderOnly/iterations:602");
+    reporter.printRatio("BM_RenderDecodedPage/iterations:602", "BM_QSvgRendererRenderOnly/iterations:602");
+    reporter.printRatio("BM_ColdPage/compiled/iterations:602", "BM_QSvgRendererLoadAndRender/iterations:602");
+    reporter.printRatio("BM_ColdPage/precompiled/iterations:602", "BM_QSvgRendererLoadAndRender/iterations:602");
     benchmark::Shutdown();
     return 0;
 }

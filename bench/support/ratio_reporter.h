@@ -25,11 +25,15 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // "ratio <ours> / <anchor> = 1.23", when both ran.
+    // "ratio <ours> / <anchor> = 1.23", when both ran; of their medians when they were repeated.
     void printRatio(const char* ours, const char* anchor) const
     {
-        const auto a = realTimes.find(ours);
-        const auto b = realTimes.find(anchor);
+        auto find = [this](const std::string& name) {
+            const auto median = realTimes.find(name + "_median");
+            return median != realTimes.end() ? median : realTimes.find(name);
+        };
+        const auto a = find(ours);
+        const auto b = find(anchor);
         if (a != realTimes.end() && b != realTimes.end() && b->second > 0)
             std::printf("ratio %s / %s = %.2f\n", ours, anchor, a->second / b->second);
     }
