@@ -280,6 +280,15 @@ void LibyanMushafVectorPage::updatePolish()
     m_settled = m_rasterView ? m_rasterView->settled() : MushafSettledView();
     m_screenSize = w ? QSizeF(w->size()) : QSizeF();
     const MushafPageSnapshotPainter p = painter();
+    const double resting = mushafRasterScale(size(), m_devicePixelRatio, 1);
+    if (m_shownPageKey == 0 && mushafRasterScale(size(), m_devicePixelRatio, m_settled.zoom()) == resting
+        && !m_pageSlot->holds(p.picture, size(), resting)) {
+        // Nothing on screen yet, and the snapshot the page wants is the drawing it needs now:
+        // draw it once, here, and let the slot take it rather than drawing the page again.
+        drawDirectly(p, resting);
+        if (m_directPicture == p.picture)
+            m_pageSlot->offer(p.picture, p.pictureSize, size(), resting, m_direct);
+    }
     const MushafPreparedSnapshot prepared = p.prepare(size());
     m_planPicture = p.picture;
 
@@ -294,18 +303,7 @@ void LibyanMushafVectorPage::updatePolish()
         plan.keepShownPage = true;
     } else {
         // Nothing to show yet: draw the picture itself, once, at the resting resolution.
-        const double s = mushafRasterScale(size(), m_devicePixelRatio, 1);
-        const QSize pixels(int(std::lround(width() * s)), int(std::lround(height() * s)));
-        if (m_directPicture != p.picture || m_direct.size() != pixels) {
-            try {
-                m_direct = mushafRasterise({p.picture, p.pictureSize, size(), boundingRect(), pixels, nullptr});
-                m_directPicture = p.picture;
-            } catch (...) {
-                debugLog(QStringLiteral("mushaf: "), QStringLiteral("drawing page failed: ") + exceptionText(std::current_exception()));
-                m_direct = QImage();
-                m_directPicture.reset();
-            }
-        }
+        drawDirectly(p, resting);
         if (!m_direct.isNull())
             plan.page = m_direct;
     }
@@ -317,6 +315,21 @@ void LibyanMushafVectorPage::updatePolish()
         plan.keepShownCrop = true;
     }
     m_plan = plan;
+}
+
+void LibyanMushafVectorPage::drawDirectly(const MushafPageSnapshotPainter& p, double scale)
+{
+    const QSize pixels(int(std::lround(width() * scale)), int(std::lround(height() * scale)));
+    if (m_directPicture == p.picture && m_direct.size() == pixels)
+        return;
+    try {
+        m_direct = mushafRasterise({p.picture, p.pictureSize, size(), boundingRect(), pixels, nullptr});
+        m_directPicture = p.picture;
+    } catch (...) {
+        debugLog(QStringLiteral("mushaf: "), QStringLiteral("drawing page failed: ") + exceptionText(std::current_exception()));
+        m_direct = QImage();
+        m_directPicture.reset();
+    }
 }
 
 QSGNode* LibyanMushafVectorPage::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)

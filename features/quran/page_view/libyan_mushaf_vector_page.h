@@ -99,6 +99,8 @@ private:
     void warmSnapshotWhenIdle();
     void rebuild();
     MushafPageSnapshotPainter painter() const;
+    // The picture drawn into m_direct for the whole box at `scale` (kept while it is the same).
+    void drawDirectly(const MushafPageSnapshotPainter& p, double scale);
     void connectWindow(QQuickWindow* window);
 
     Clock& m_clock;

@@ -433,6 +433,73 @@ std::optional<QImage> MushafPageRasterSlot::imageFor(const MushafPicture& pictur
     return std::nullopt;
 }
 
+namespace {
+
+// The pixel size of a region at a scale, or none when it has none.
+std::optional<QSize> pixelSizeOf(const QRectF& region, double scale)
+{
+    const double w = region.width() * scale, h = region.height() * scale;
+    if (!std::isfinite(w) || !std::isfinite(h) || w >= double(INT_MAX) || h >= double(INT_MAX))
+        return std::nullopt;
+    const QSize pixels(int(std::lround(w)), int(std::lround(h)));
+    if (pixels.width() < 1 || pixels.height() < 1)
+        return std::nullopt;
+    return pixels;
+}
+
+} // namespace
+
+bool MushafPageRasterSlot::holds(const MushafPicture& picture, QSizeF layoutSize, double scale) const
+{
+    const Core& c = *m_core;
+    const std::optional<QSize> pixels = scale > 0 ? pixelSizeOf(QRectF(QPointF(), layoutSize), scale) : std::nullopt;
+    return pixels && c.held() && c.picture == picture && !c.crop && c.width == pixels->width() && c.height == pixels->height();
+}
+
+bool MushafPageRasterSlot::offer(const MushafPicture& picture, QSizeF pictureSize, QSizeF layoutSize, double scale,
+                                 const QImage& image)
+{
+    Core& c = *m_core;
+    if (c.disposed || !(scale > 0) || !picture || image.isNull() || !(pictureSize.width() > 0 && pictureSize.height() > 0))
+        return false;
+    const std::optional<QSize> pixels = pixelSizeOf(QRectF(QPointF(), layoutSize), scale);
+    if (!pixels || image.size() != *pixels)
+        return false;
+    if (holds(picture, layoutSize, scale))
+        return true;
+    c.drop();
+    if (c.failures > 0 && c.clock->nowMs() < c.retryAfterMs)
+        return false;
+    c.picture = picture;
+    c.width = pixels->width();
+    c.height = pixels->height();
+    c.scale = scale;
+    c.crop.reset();
+    c.bytes = qint64(c.width) * c.height * 4;
+    c.verified = false;
+    c.serial += 1;
+    c.cancelled = std::make_shared<std::atomic_bool>(false);
+    Budget::instance().admit(&c);
+    if (!c.held())
+        return false;
+    const quint64 serial = c.serial;
+    std::weak_ptr<Core> weak = m_core;
+    mushafRasterLooksFailed(image).then(&MushafRasterInvalidation::instance(), [weak, serial, image](bool failed) {
+        const std::shared_ptr<Core> core = weak.lock();
+        if (!core || core->disposed || core->serial != serial || !core->held() || core->verified)
+            return;
+        if (failed) {
+            core->failed(QString());
+            return;
+        }
+        core->image = image;
+        core->failures = 0;
+        core->verified = true;
+        MushafRasterInvalidation::instance().bump();
+    });
+    return true;
+}
+
 bool MushafPageRasterSlot::holdsImage() const { return m_core->held(); }
 bool MushafPageRasterSlot::verified() const { return m_core->verified; }
 bool MushafPageRasterSlot::disposed() const { return m_core->disposed; }

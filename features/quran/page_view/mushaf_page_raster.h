@@ -134,6 +134,13 @@ public:
     // picture, pixel size or crop replaces what the slot holds.
     std::optional<QImage> imageFor(const MushafPicture& picture, QSizeF pictureSize, QSizeF layoutSize,
                                    double scale, std::optional<QRectF> crop = std::nullopt);
+    // Takes an image of the whole box that its owner drew itself at `scale` (what imageFor
+    // would have had made), so that the page is not drawn a second time: held and checked
+    // before first use like a snapshot the slot made. False when the slot wants no new image
+    // now (disposed, backing off) or the image is not of that pixel size.
+    bool offer(const MushafPicture& picture, QSizeF pictureSize, QSizeF layoutSize, double scale, const QImage& image);
+    // Whether it holds (or is making) the image of the whole box of that picture at `scale`.
+    bool holds(const MushafPicture& picture, QSizeF layoutSize, double scale) const;
     // Makes no image any more and drops the one it holds.
     void dispose();
     // Forgets and disposes the held image; the failure count and back-off survive.

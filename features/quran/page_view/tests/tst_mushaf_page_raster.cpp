@@ -283,6 +283,36 @@ private slots:
         QVERIFY(m_reports[0].endsWith("silent"));
     }
 
+    // After the test of the first failed check's report, which this one would take.
+    void anOfferedDrawingStandsForTheSnapshot()
+    {
+        // The view drew the page itself at the resting scale: the slot takes that drawing
+        // instead of having it made again, and uses it once its check has passed.
+        MushafPageRasterSlot slot(m_clock);
+        const QImage drawn = mushafRasterise({page(), kPictureSize, QSizeF(60, 90), QRectF(0, 0, 60, 90), QSize(120, 180), nullptr});
+        QVERIFY(!slot.offer(page(), kPictureSize, QSizeF(60, 90), 1.0, drawn)); // not its pixel size
+        QVERIFY(slot.offer(page(), kPictureSize, QSizeF(60, 90), 2.0, drawn));
+        QVERIFY(slot.holds(page(), QSizeF(60, 90), 2.0));
+        QTRY_VERIFY(slot.verified()); // checked first
+        const std::optional<QImage> image = slot.imageFor(page(), kPictureSize, QSizeF(60, 90), 2.0);
+        QVERIFY(image);
+        QCOMPARE(image->cacheKey(), drawn.cacheKey());
+        QVERIFY(m_raster->jobs.isEmpty());
+        QCOMPARE(mushafRasterBudgetStats().bytes, qint64(120) * 180 * 4);
+
+        // A magenta drawing fails its check and backs the slot off like any snapshot; a slot
+        // backing off or disposed takes nothing.
+        MushafPageRasterSlot failing(m_clock);
+        QImage magenta(120, 180, QImage::Format_ARGB32_Premultiplied);
+        magenta.fill(QColor(255, 0, 255));
+        QVERIFY(failing.offer(page(), kPictureSize, QSizeF(60, 90), 2.0, magenta));
+        QTRY_COMPARE(failing.failures(), 1);
+        QVERIFY(!failing.holdsImage());
+        QVERIFY(!failing.offer(page(), kPictureSize, QSizeF(60, 90), 2.0, drawn));
+        slot.dispose();
+        QVERIFY(!slot.offer(page(), kPictureSize, QSizeF(60, 90), 2.0, drawn));
+    }
+
     void lateAnswersForAnotherImageAreIgnored()
     {
         MushafPageRasterSlot slot(m_clock);
