@@ -21,7 +21,9 @@
 // full-page frame from the leaves' bodies to the whole printed pages and back (t 0 → 1 → 0)
 // with the bodies alone (no frame art), each beside 20 leaf turns of the same spreads as its
 // anchor; and the same springs with the frame art drawn under the bodies, beside the
-// bodies-alone trace.
+// bodies-alone trace. And the memory curve: the program's resident size on page 1, every 50
+// pages while the keys turn through all 602 one after another, and after the memory-pressure
+// notice has trimmed the caches.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
@@ -42,8 +44,11 @@
 #include "features/quran/reader/reader_gallery.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
+#include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
+#include "features/quran/page_view/mushaf_page_raster.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -623,6 +628,53 @@ void fullPageSpreadTrace(benchmark::State& state, bool framed)
 void BM_FullPageSpreadBodiesTrace(benchmark::State& state) { fullPageSpreadTrace(state, false); }
 void BM_FullPageSpreadFramedTrace(benchmark::State& state) { fullPageSpreadTrace(state, true); }
 
+// The resident size of the process in MB (0 where the system does not say).
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
+// Turns through every page from 1 to 602 by key, each shown before the next key, and reads the
+// resident size on the way and after the memory-pressure notice.
+void BM_MemoryCurve(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!ready(state, reader))
+        return;
+    reader.open(1);
+    spin(1500);
+    for (auto _ : state) {
+        QElapsedTimer run;
+        run.start();
+        state.counters["rss_p1_MB"] = residentMegabytes();
+        double peak = 0;
+        while (reader.controller()->currentPage() < 602) {
+            const int next = reader.controller()->currentPage() + 1;
+            QElapsedTimer since;
+            since.start();
+            reader.key(Qt::Key_Left);
+            reader.untilShown(next, since);
+            const double rss = residentMegabytes();
+            peak = std::max(peak, rss);
+            if (next % 50 == 0 || next == 602)
+                state.counters[QStringLiteral("rss_p%1_MB").arg(next, 3, 10, QLatin1Char('0')).toStdString()] = rss;
+        }
+        spin(1500);
+        state.counters["rss_end_MB"] = residentMegabytes();
+        state.counters["rss_peak_MB"] = peak;
+        MushafMemoryPressure::instance()->simulate();
+        spin(1000);
+        state.counters["rss_trimmed_MB"] = residentMegabytes();
+        state.counters["pictures_after_trim"] = LibyanMushafSvg::stats().residentKeys.size();
+        state.counters["snapshot_MB_after_trim"] = double(mushafRasterBudgetStats().bytes) / (1024 * 1024);
+        state.SetIterationTime(double(run.nsecsElapsed()) / 1e9);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_KeyToNextPageWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -644,6 +696,8 @@ BENCHMARK(BM_SpreadTurnsTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_OverviewOpenTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FullPageSpreadBodiesTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FullPageSpreadFramedTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// The real time is the whole turn through the book.
+BENCHMARK(BM_MemoryCurve)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

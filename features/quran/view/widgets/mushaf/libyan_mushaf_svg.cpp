@@ -20,6 +20,10 @@
 #include <algorithm>
 #include <deque>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace sq {
 
 std::unique_ptr<MushafCompileTransport> makeMushafSvgWorker(); // mushaf_svg_worker.cpp
@@ -699,6 +703,11 @@ void LibyanMushafSvg::evict()
             c.evictedButHeld.insert(key, resident);
     c.pictures.clear();
     emit c.state.evictedAll();
+#if defined(__GLIBC__)
+    // The pictures and snapshots just freed are many large blocks: hand the memory back to
+    // the system, or the resident size would not show the relief.
+    malloc_trim(0);
+#endif
 }
 
 QString LibyanMushafSvg::cacheKeyFor(const QString& asset, const LibyanMushafInks& inks)
