@@ -104,14 +104,21 @@ void FillRasteriser::cubicTo(double x1, double y1, double x2, double y2, double 
     // Wang's bound: n chords of equal parameter stay within kFlatness of the curve.
     const double ax = x0 - 2 * x1 + x2, ay = y0 - 2 * y1 + y2, bx = x1 - 2 * x2 + x3, by = y1 - 2 * y2 + y3;
     const double dd = std::sqrt(std::max(ax * ax + ay * ay, bx * bx + by * by));
-    const double wanted = std::ceil(std::sqrt(0.75 * dd / kFlatness));
-    const int n = std::isfinite(wanted) ? int(std::clamp(wanted, 1.0, double(kMaxCurveSegments))) : 1;
+    const double wanted = std::sqrt(0.75 * dd / kFlatness);
+    const int n = wanted >= 1 ? (wanted < kMaxCurveSegments ? ceilOf(wanted) : kMaxCurveSegments) : 1;
+    // The points at equal steps of the parameter, by forward differences of the polynomial.
+    const double h = 1.0 / n;
+    const double cx = 3 * (x1 - x0), bx2 = 3 * (x2 - 2 * x1 + x0), axx = x3 - x0 - cx - bx2;
+    const double cy = 3 * (y1 - y0), by2 = 3 * (y2 - 2 * y1 + y0), ayy = y3 - y0 - cy - by2;
+    double dx1 = axx * h * h * h + bx2 * h * h + cx * h, dx2 = 6 * axx * h * h * h + 2 * bx2 * h * h, dx3 = 6 * axx * h * h * h;
+    double dy1 = ayy * h * h * h + by2 * h * h + cy * h, dy2 = 6 * ayy * h * h * h + 2 * by2 * h * h, dy3 = 6 * ayy * h * h * h;
     double px = x0, py = y0;
     for (int i = 1; i < n; ++i) {
-        const double t = double(i) / n, u = 1 - t;
-        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-        const double x = a * x0 + b * x1 + c * x2 + d * x3;
-        const double y = a * y0 + b * y1 + c * y2 + d * y3;
+        const double x = px + dx1, y = py + dy1;
+        dx1 += dx2;
+        dx2 += dx3;
+        dy1 += dy2;
+        dy2 += dy3;
         addLine(px, py, x, y);
         px = x;
         py = y;
@@ -135,12 +142,18 @@ void FillRasteriser::closeContour()
 void FillRasteriser::addLine(double x0, double y0, double x1, double y1)
 {
     // A level edge covers no area; an edge the transform sent out of range is left out.
-    if (y0 == y1 || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+    if (y0 == y1 || !std::isfinite(x0 + y0 + x1 + y1))
         return;
-    m_minX = std::min({m_minX, x0, x1});
-    m_maxX = std::max({m_maxX, x0, x1});
-    m_minY = std::min({m_minY, y0, y1});
-    m_maxY = std::max({m_maxY, y0, y1});
+    const double loX = x0 < x1 ? x0 : x1, hiX = x0 < x1 ? x1 : x0;
+    const double loY = y0 < y1 ? y0 : y1, hiY = y0 < y1 ? y1 : y0;
+    if (loX < m_minX)
+        m_minX = loX;
+    if (hiX > m_maxX)
+        m_maxX = hiX;
+    if (loY < m_minY)
+        m_minY = loY;
+    if (hiY > m_maxY)
+        m_maxY = hiY;
     m_lines.push_back({x0, y0, x1, y1});
 }
 
@@ -232,8 +245,8 @@ void FillRasteriser::rows(double xa, double ya, double xb, double yb, double dir
     if (!(yb - ya > 1e-12))
         return;
     const double left = pass.left, right = pass.right;
-    const int first = std::max(pass.rowTop, clampToInt(std::floor(ya)));
-    const int last = std::min(pass.rowBottom, clampToInt(std::ceil(yb)));
+    const int first = floorOf(std::max(ya, double(pass.rowTop)));
+    const int last = ceilOf(std::min(yb, double(pass.rowBottom)));
     const double dxdy = (xb - xa) / (yb - ya);
     for (int row = first; row < last; ++row) {
         const double yt = row > ya ? double(row) : ya;
