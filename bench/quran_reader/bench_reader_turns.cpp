@@ -666,6 +666,10 @@ void BM_MemoryCurve(benchmark::State& state)
         spin(1500);
         state.counters["rss_end_MB"] = residentMegabytes();
         state.counters["rss_peak_MB"] = peak;
+        const LibyanMushafSvg::Stats held = LibyanMushafSvg::stats();
+        state.counters["pictures_at_end"] = held.residentKeys.size();
+        state.counters["streams_MB_at_end"] = double(held.compiledBytes) / (1024 * 1024);
+        state.counters["snapshot_MB_at_end"] = double(mushafRasterBudgetStats().bytes) / (1024 * 1024);
         MushafMemoryPressure::instance()->simulate();
         spin(1000);
         state.counters["rss_trimmed_MB"] = residentMegabytes();

@@ -384,6 +384,12 @@ public:
         if (watching)
             return;
         watching = true;
+#if defined(__GLIBC__)
+        // Streams, pictures and snapshots are blocks of a megabyte and more that come and go
+        // by the page. With a fixed threshold glibc maps each one apart and gives it back
+        // when it is freed; with its own rising one it keeps them in a heap that only grows.
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
         QObject::connect(MushafMemoryPressure::instance(), &MushafMemoryPressure::memoryPressure, &state,
                          [] { LibyanMushafSvg::evict(); });
     }
