@@ -3,7 +3,8 @@
 // never asked for before: neighbour warm-up off, so it is neither precached nor built ahead
 // and is compiled, decoded and drawn after the key; `compiled_before` counts the turns whose
 // page was compiled anyway), and the frame time while a mouse drags the pager (frames timed from the
-// window's update request to the swapped frame, a 12 px move before each). Beside it, with the
+// window's update request to the swapped frame, a 12 px move before each), the anchor of both
+// turns: one frame of the same window, its pages already drawn. Beside it, with the
 // drag frame as its anchor, a trace of a scripted scrub of the page ticker in the reader's
 // bottom bar (open, 4 s of drag across the book, a fling, the landing): the median and 99th
 // percentile frame times and the ruler's paint time per frame. And a trace of 20 leaf turns
@@ -21,9 +22,9 @@
 // full-page frame from the leaves' bodies to the whole printed pages and back (t 0 → 1 → 0)
 // with the bodies alone (no frame art), each beside 20 leaf turns of the same spreads as its
 // anchor; and the same springs with the frame art drawn under the bodies, beside the
-// bodies-alone trace. And the memory curve: the program's resident size on page 1, every 50
-// pages while the keys turn through all 602 one after another, and after the memory-pressure
-// notice has trimmed the caches.
+// bodies-alone trace. And the memory curve: the program's resident size on page 1 (its
+// anchor), every 50 pages while the keys turn through all 602 one after another, after a rest,
+// and after the memory-pressure notice has trimmed the caches.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
@@ -639,7 +640,8 @@ double residentMegabytes()
 }
 
 // Turns through every page from 1 to 602 by key, each shown before the next key, and reads the
-// resident size on the way and after the memory-pressure notice.
+// resident size on the way, after a rest of 1.5 s (`rss_end_MB`, the page cache's quiet trim has
+// run by then) and after the memory-pressure notice.
 void BM_MemoryCurve(benchmark::State& state)
 {
     Reader reader(true);
@@ -711,6 +713,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     sq::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_KeyToNextPageWarm/iterations:20/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_KeyToNextPageCold/iterations:20/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_TickerScrubTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_TurnsTraceBarsHidden/iterations:1/manual_time",
                         "BM_TurnsTraceBarsShown/iterations:1/manual_time");

@@ -15,6 +15,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
 #include <QtCore/QPromise>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 
 #include <algorithm>
@@ -384,12 +385,6 @@ public:
         if (watching)
             return;
         watching = true;
-#if defined(__GLIBC__)
-        // Streams, pictures and snapshots are blocks of a megabyte and more that come and go
-        // by the page. With a fixed threshold glibc maps each one apart and gives it back
-        // when it is freed; with its own rising one it keeps them in a heap that only grows.
-        mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
         QObject::connect(MushafMemoryPressure::instance(), &MushafMemoryPressure::memoryPressure, &state,
                          [] { LibyanMushafSvg::evict(); });
     }
@@ -414,10 +409,31 @@ public:
         for (auto it = pictures.begin(); it != pictures.end() && pictures.size() > LibyanMushafSvg::kPictureLimit;) {
             const QString key = it->first;
             ++it;
-            if (!pins.contains(key))
+            if (!pins.contains(key)) {
                 pictures.take(key);
+                trimWhenQuiet();
+            }
         }
     }
+
+    // The pictures, streams and snapshots that paging frees are blocks of megabytes that glibc
+    // keeps in its heaps. Once the pages have rested for a second, the free memory goes back to
+    // the system; not on every turn, since memory handed back costs its page faults again when
+    // the next page takes it (a fixed mmap threshold did that and made turns three times slower).
+    void trimWhenQuiet()
+    {
+#if defined(__GLIBC__)
+        if (!trimTimer) {
+            trimTimer = new QTimer(&state);
+            trimTimer->setSingleShot(true);
+            trimTimer->setInterval(kQuietTrimMs);
+            QObject::connect(trimTimer, &QTimer::timeout, &state, [] { QThreadPool::globalInstance()->start([] { malloc_trim(0); }); });
+        }
+        trimTimer->start();
+#endif
+    }
+    static constexpr int kQuietTrimMs = 1000;
+    QTimer* trimTimer = nullptr;
 
     PendingPtr<Done> resolve(const QString& key, const QString& asset, const LibyanMushafInks& inks)
     {
