@@ -78,6 +78,33 @@ struct VectorPicture::Band
     int painterTop = 0; // the target's row at row 0 of the painter for strokes and images
 };
 
+template <class Move, class Line, class Cubic, class Close>
+void VectorPicture::walkVerbs(const Path& path, Move&& move, Line&& line, Cubic&& cubic, Close&& close) const
+{
+    const quint8* verb = m_verbs.data() + path.firstVerb;
+    const quint8* end = verb + path.verbCount;
+    const float* p = m_coordinates.data() + 2 * qsizetype(path.firstPoint);
+    for (; verb != end; ++verb) {
+        switch (*verb) {
+        case vector_stream::VerbMove:
+            move(p);
+            p += 2;
+            break;
+        case vector_stream::VerbLine:
+            line(p);
+            p += 2;
+            break;
+        case vector_stream::VerbCubic:
+            cubic(p);
+            p += 6;
+            break;
+        default:
+            close();
+            break;
+        }
+    }
+}
+
 template <class OtherPainter>
 void VectorPicture::drawOps(const Band& band, OtherPainter&& otherPainter) const
 {
@@ -122,28 +149,10 @@ void VectorPicture::drawOps(const Band& band, OtherPainter&& otherPainter) const
             || bounds.top() > rows.bottom())
             continue;
         r.begin(path.evenOdd, dx, dy);
-        const quint8* verb = m_verbs.data() + path.firstVerb;
-        const quint8* end = verb + path.verbCount;
-        const float* p = m_coordinates.data() + 2 * qsizetype(path.firstPoint);
-        for (; verb != end; ++verb) {
-            switch (*verb) {
-            case vector_stream::VerbMove:
-                r.moveTo(mapX(p), mapY(p));
-                p += 2;
-                break;
-            case vector_stream::VerbLine:
-                r.lineTo(mapX(p), mapY(p));
-                p += 2;
-                break;
-            case vector_stream::VerbCubic:
-                r.cubicTo(mapX(p), mapY(p), mapX(p + 2), mapY(p + 2), mapX(p + 4), mapY(p + 4));
-                p += 6;
-                break;
-            default:
-                r.closeContour();
-                break;
-            }
-        }
+        walkVerbs(
+            path, [&](const float* p) { r.moveTo(mapX(p), mapY(p)); }, [&](const float* p) { r.lineTo(mapX(p), mapY(p)); },
+            [&](const float* p) { r.cubicTo(mapX(p), mapY(p), mapX(p + 2), mapY(p + 2), mapX(p + 4), mapY(p + 4)); },
+            [&] { r.closeContour(); });
         r.fill(band.target, premultiplied(op.colour, band.opacity));
     }
 }
@@ -312,28 +321,9 @@ QPainterPath VectorPicture::painterPath(const Path& path) const
     QPainterPath out;
     out.setFillRule(path.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     out.reserve(int(path.verbCount) + 8);
-    const quint8* verb = m_verbs.data() + path.firstVerb;
-    const quint8* end = verb + path.verbCount;
-    const float* p = m_coordinates.data() + 2 * qsizetype(path.firstPoint);
-    for (; verb != end; ++verb) {
-        switch (*verb) {
-        case vector_stream::VerbMove:
-            out.moveTo(p[0], p[1]);
-            p += 2;
-            break;
-        case vector_stream::VerbLine:
-            out.lineTo(p[0], p[1]);
-            p += 2;
-            break;
-        case vector_stream::VerbCubic:
-            out.cubicTo(p[0], p[1], p[2], p[3], p[4], p[5]);
-            p += 6;
-            break;
-        default:
-            out.closeSubpath();
-            break;
-        }
-    }
+    walkVerbs(
+        path, [&](const float* p) { out.moveTo(p[0], p[1]); }, [&](const float* p) { out.lineTo(p[0], p[1]); },
+        [&](const float* p) { out.cubicTo(p[0], p[1], p[2], p[3], p[4], p[5]); }, [&] { out.closeSubpath(); });
     return out;
 }
 

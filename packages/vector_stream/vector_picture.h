@@ -84,6 +84,10 @@ private:
         std::optional<QRectF> clip; // in this picture's units
     };
 
+    // Calls move, line or cubic with the verb's points (one, one or three) and close for each
+    // verb of the path, in order.
+    template <class Move, class Line, class Cubic, class Close>
+    void walkVerbs(const Path& path, Move&& move, Line&& line, Cubic&& cubic, Close&& close) const;
     QPainterPath painterPath(const Path& path) const;
     void paintThroughPainter(QPainter& painter) const;
     void paintOther(QPainter& painter, const Op& op) const;
