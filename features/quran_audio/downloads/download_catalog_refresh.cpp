@@ -10,7 +10,6 @@
 #include "core/async/when_finished.h"
 #include "core/platform/error.h"
 #include "core/prefs/preference_store.h"
-#include "core/stand_ins/reciter_arrangement.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "features/quran_audio/downloads/download_timing_files.h"
 #include "features/quran_audio/downloads/surah_download_states.h"

@@ -4,7 +4,7 @@
 #include "core/platform/error.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
-#include "core/stand_ins/reciter_arrangement.h"
+#include "features/quran_audio/arrangement/reciter_arrangement.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "features/quran_audio/downloads/download_timing_files.h"
 #include "features/quran_audio/downloads/surah_download_states.h"
@@ -101,9 +101,9 @@ QuranAudioDownloadController::~QuranAudioDownloadController()
 
 void QuranAudioDownloadController::onInit()
 {
-    ReciterArrangement& arrangement = ReciterArrangement::instance();
-    m_orderConnection = connect(&arrangement, &ReciterArrangement::orderChanged, this, [this] { publishRecitations(); });
-    arrangement.load();
+    ReciterArrangement& order = arrangement();
+    m_orderConnection = connect(&order, &ReciterArrangement::orderChanged, this, [this] { publishRecitations(); });
+    order.load();
     m_bootstrapped = SharedResult<bool>::follow(bootstrap().future().then([] { return true; }));
 }
 
@@ -118,6 +118,11 @@ void QuranAudioDownloadController::onClose()
 Clock& QuranAudioDownloadController::clock() const
 {
     return m_options.clock ? *m_options.clock : Clock::system();
+}
+
+ReciterArrangement& QuranAudioDownloadController::arrangement() const
+{
+    return m_options.arrangement ? *m_options.arrangement : ReciterArrangement::instance();
 }
 
 QuranAudioService* QuranAudioDownloadController::playback() const
@@ -192,7 +197,7 @@ QVariantMap QuranAudioDownloadController::leftoverOfferMap() const
 
 void QuranAudioDownloadController::publishRecitations()
 {
-    m_recitations = applyReaderOrder(m_sources.recitationList(), ReciterArrangement::instance().order(),
+    m_recitations = applyReaderOrder(m_sources.recitationList(), arrangement().order(),
                                      [](const Recitation& r) { return r.id; });
     emit recitationsChanged();
 }

@@ -39,6 +39,7 @@ class PreferenceStore;
 class QuranAudioMetadataRepository;
 class QuranAudioService;
 class QuranAudioSourceProvider;
+class ReciterArrangement;
 class SurahDownloadStates;
 
 // A wait on the timing chain that ran out.
@@ -102,6 +103,8 @@ public:
         std::optional<QUrl> audioServer;
         // Whether catalogues hand their portraits to the process's portrait cache.
         bool applyPortraits = true;
+        // The user's order of the voices (default: ReciterArrangement::instance()).
+        ReciterArrangement* arrangement = nullptr;
     };
 
     QuranAudioDownloadController(LocalQuranAudioCacheStore& cache, QuranAudioMetadataRepository& timings,
@@ -213,6 +216,7 @@ private:
     void publishRecitations();
     Recitation selectedRecitation() const;
     Clock& clock() const;
+    ReciterArrangement& arrangement() const;
     QuranAudioService* playback() const;
     PreferenceStore* preferences() const;
     AssetQuranAudioMetadataRepository& bundled();

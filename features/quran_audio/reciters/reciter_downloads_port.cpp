@@ -3,6 +3,7 @@
 #include "core/async/co_future.h"
 #include "core/registry/service_registry.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
+#include "packages/quran_audio/quran_audio_source_provider.h"
 
 namespace sq {
 
@@ -30,7 +31,8 @@ QuranAudioDownloadController* RegistryReciterDownloads::controller() const
             m_connections << connect(found, &C::recitationsChanged, self, &P::recitationsChanged)
                           << connect(found, &C::selectedReciterIdChanged, self, &P::selectionChanged)
                           << connect(found, &C::surahStatesChanged, self, &P::statesChanged)
-                          << connect(found, &C::queueChanged, self, &P::queueChanged);
+                          << connect(found, &C::queueChanged, self, &P::queueChanged)
+                          << connect(found, &C::catalogChanged, self, &P::catalogChanged);
         }
     }
     return found;
@@ -81,6 +83,36 @@ std::optional<QString> RegistryReciterDownloads::errorText() const
 {
     auto* c = controller();
     return c ? c->pauseMessage() : std::nullopt;
+}
+
+bool RegistryReciterDownloads::catalogRefreshing() const
+{
+    auto* c = controller();
+    return c && c->catalogRefreshing();
+}
+
+std::optional<QString> RegistryReciterDownloads::catalogError() const
+{
+    auto* c = controller();
+    return c ? c->catalogError() : std::nullopt;
+}
+
+bool RegistryReciterDownloads::catalogOffline() const
+{
+    auto* c = controller();
+    return c && c->catalogOffline();
+}
+
+bool RegistryReciterDownloads::isNewRecitation(const QString& id) const
+{
+    auto* sources = ServiceRegistry::global().tryFind<QuranAudioSourceProvider>();
+    return sources && sources->isNewRecitation(id);
+}
+
+QFuture<void> RegistryReciterDownloads::refreshCatalog()
+{
+    auto* c = controller();
+    return c ? c->refreshCatalog() : doneFuture();
 }
 
 QFuture<void> RegistryReciterDownloads::selectReciter(const QString& id, bool revoice)

@@ -37,10 +37,19 @@ public:
     virtual int queueLength() const = 0;
     virtual bool downloadsPaused() const = 0;
     virtual std::optional<QString> errorText() const = 0;
+    // The catalogue: a refresh under way, the last refresh's failure, and whether the voices
+    // shown are the copy saved on the device.
+    virtual bool catalogRefreshing() const = 0;
+    virtual std::optional<QString> catalogError() const = 0;
+    virtual bool catalogOffline() const = 0;
+    // Whether the catalogue's ranking still marks the voice new.
+    virtual bool isNewRecitation(const QString& id) const = 0;
 
     // Fail for an unknown id (the selection is unchanged).
     virtual QFuture<void> selectReciter(const QString& id, bool revoice) = 0;
     virtual QFuture<void> refreshAll() = 0;
+    // Fails when the catalogue could not be refreshed.
+    virtual QFuture<void> refreshCatalog() = 0;
     virtual QFuture<void> refreshOne(int surah) = 0;
     virtual QFuture<void> downloadSurah(int surah) = 0;
     virtual QFuture<void> downloadSurahs(const QList<int>& surahs) = 0;
@@ -60,6 +69,7 @@ signals:
     void selectionChanged();
     void statesChanged();
     void queueChanged();
+    void catalogChanged();
 };
 
 // Over the registered download controller; follows the controller it last found.
@@ -78,8 +88,13 @@ public:
     int queueLength() const override;
     bool downloadsPaused() const override;
     std::optional<QString> errorText() const override;
+    bool catalogRefreshing() const override;
+    std::optional<QString> catalogError() const override;
+    bool catalogOffline() const override;
+    bool isNewRecitation(const QString& id) const override;
     QFuture<void> selectReciter(const QString& id, bool revoice) override;
     QFuture<void> refreshAll() override;
+    QFuture<void> refreshCatalog() override;
     QFuture<void> refreshOne(int surah) override;
     QFuture<void> downloadSurah(int surah) override;
     QFuture<void> downloadSurahs(const QList<int>& surahs) override;

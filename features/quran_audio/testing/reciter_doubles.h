@@ -9,7 +9,10 @@
 #include "features/quran_audio/reciters/reciter_downloads_port.h"
 #include "packages/quran_audio/quran_audio_error.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
+
+#include <functional>
 
 namespace sq::testing {
 
@@ -23,6 +26,12 @@ public:
     int queued = 0;
     bool paused = false;
     std::optional<QString> error;
+    bool refreshingCatalog = false;
+    std::optional<QString> catalogFailure;
+    bool offline = false;
+    QSet<QString> newVoices;
+    // What refreshCatalog answers (a ready future by default).
+    std::function<QFuture<void>()> catalogRefresh;
     mutable QStringList commands;
 
     bool present() const override { return isPresent; }
@@ -36,6 +45,22 @@ public:
     int queueLength() const override { return queued; }
     bool downloadsPaused() const override { return paused; }
     std::optional<QString> errorText() const override { return error; }
+    bool catalogRefreshing() const override { return refreshingCatalog; }
+    std::optional<QString> catalogError() const override { return catalogFailure; }
+    bool catalogOffline() const override { return offline; }
+    bool isNewRecitation(const QString& id) const override { return newVoices.contains(id); }
+    QFuture<void> refreshCatalog() override
+    {
+        commands << QStringLiteral("refreshCatalog");
+        return catalogRefresh ? catalogRefresh() : QtFuture::makeReadyFuture();
+    }
+    void setCatalog(bool refreshing, std::optional<QString> failure, bool isOffline)
+    {
+        refreshingCatalog = refreshing;
+        catalogFailure = std::move(failure);
+        offline = isOffline;
+        emit catalogChanged();
+    }
 
     QFuture<void> selectReciter(const QString& id, bool revoice) override
     {

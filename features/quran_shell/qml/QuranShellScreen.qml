@@ -199,11 +199,10 @@ Rectangle {
             tab: 2
             current: shellState.index
             clearanceActive: lane.clearanceActive && ShellLayoutRules.clearsPlayer(tab)
-            ShellTabPlaceholder {
+            QuranRecitersScreen {
                 id: recitersTab
                 anchors.fill: parent
-                viewKey: "reciters-tab"
-                title: shellState.labels[2]
+                desktop: shell.desktop
             }
         }
         ShellTabPage {
