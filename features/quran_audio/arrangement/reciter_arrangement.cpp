@@ -49,14 +49,14 @@ std::optional<ReciterLayout> atIndex(int index)
 
 namespace {
 
-const QString kLog = u"[QuranAudio] "_s;
+const QString kArrangementLog = u"[QuranAudio] "_s;
 
-QString key(const char16_t* name)
+QString arrangementKey(const char16_t* name)
 {
     return QString::fromUtf16(name);
 }
 
-QFuture<void> finishedVoid()
+QFuture<void> arrangementDone()
 {
     QPromise<void> promise;
     promise.start();
@@ -90,7 +90,7 @@ ReciterArrangement::~ReciterArrangement()
 QFuture<void> ReciterArrangement::load()
 {
     if (m_loadState == LoadState::done)
-        return finishedVoid();
+        return arrangementDone();
     auto waiter = std::make_shared<QPromise<void>>();
     waiter->start();
     m_loadWaiters.push_back(waiter);
@@ -122,20 +122,20 @@ QFuture<void> ReciterArrangement::reload()
 bool ReciterArrangement::read(PreferenceStore* store, const QString& failure, int layoutSets, int orderSets)
 {
     if (!store) {
-        debugLog(kLog, u"reciter arrangement not read: "_s + failure);
+        debugLog(kArrangementLog, u"reciter arrangement not read: "_s + failure);
         return false;
     }
     // A value set since this read was asked for is newer than what the store held then.
     if (layoutSets == m_layoutSets) {
         const ReciterLayout layout =
-            reciter_layout::fromWire(store->getString(key(kLayoutKey))).value_or(ReciterLayout::twoColumns);
+            reciter_layout::fromWire(store->getString(arrangementKey(kLayoutKey))).value_or(ReciterLayout::twoColumns);
         if (layout != m_layout) {
             m_layout = layout;
             emit layoutChanged();
         }
     }
     if (orderSets == m_orderSets) {
-        std::optional<QStringList> order = store->getStringList(key(kOrderKey));
+        std::optional<QStringList> order = store->getStringList(arrangementKey(kOrderKey));
         if (order && order->isEmpty())
             order.reset();
         if (order != m_order) {
@@ -149,7 +149,7 @@ bool ReciterArrangement::read(PreferenceStore* store, const QString& failure, in
 QFuture<void> ReciterArrangement::setOrder(const QStringList& ids)
 {
     if (m_order && *m_order == ids)
-        return finishedVoid();
+        return arrangementDone();
     m_order = ids;
     ++m_orderSets;
     emit orderChanged();
@@ -157,11 +157,11 @@ QFuture<void> ReciterArrangement::setOrder(const QStringList& ids)
     const qint64 at = m_clock.nowMs();
     return enqueue([ids, at](PreferenceStore* store, const QString& failure) {
         if (!store) {
-            debugLog(kLog, u"reciter order not stored: "_s + failure);
+            debugLog(kArrangementLog, u"reciter order not stored: "_s + failure);
             return false;
         }
-        store->setStringList(key(kOrderKey), ids);
-        store->setInt(key(kOrderAtKey), at);
+        store->setStringList(arrangementKey(kOrderKey), ids);
+        store->setInt(arrangementKey(kOrderAtKey), at);
         return true;
     });
 }
@@ -169,7 +169,7 @@ QFuture<void> ReciterArrangement::setOrder(const QStringList& ids)
 QFuture<void> ReciterArrangement::setLayout(ReciterLayout layout)
 {
     if (layout == m_layout)
-        return finishedVoid();
+        return arrangementDone();
     m_layout = layout;
     ++m_layoutSets;
     emit layoutChanged();
@@ -177,11 +177,11 @@ QFuture<void> ReciterArrangement::setLayout(ReciterLayout layout)
     const qint64 at = m_clock.nowMs();
     return enqueue([layout, at](PreferenceStore* store, const QString& failure) {
         if (!store) {
-            debugLog(kLog, u"reciter layout not stored: "_s + failure);
+            debugLog(kArrangementLog, u"reciter layout not stored: "_s + failure);
             return false;
         }
-        store->setString(key(kLayoutKey), reciter_layout::wire(layout));
-        store->setInt(key(kLayoutAtKey), at);
+        store->setString(arrangementKey(kLayoutKey), reciter_layout::wire(layout));
+        store->setInt(arrangementKey(kLayoutAtKey), at);
         return true;
     });
 }
@@ -189,18 +189,18 @@ QFuture<void> ReciterArrangement::setLayout(ReciterLayout layout)
 QFuture<void> ReciterArrangement::resetOrder()
 {
     if (!m_order)
-        return finishedVoid();
+        return arrangementDone();
     m_order.reset();
     ++m_orderSets;
     emit orderChanged();
     bumpRevision();
     return enqueue([](PreferenceStore* store, const QString& failure) {
         if (!store) {
-            debugLog(kLog, u"reciter order not reset in the store: "_s + failure);
+            debugLog(kArrangementLog, u"reciter order not reset in the store: "_s + failure);
             return false;
         }
-        store->remove(key(kOrderKey));
-        store->remove(key(kOrderAtKey));
+        store->remove(arrangementKey(kOrderKey));
+        store->remove(arrangementKey(kOrderAtKey));
         return true;
     });
 }

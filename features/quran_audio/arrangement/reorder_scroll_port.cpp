@@ -8,7 +8,7 @@ namespace sq {
 
 namespace {
 
-double number(const QQuickItem* item, const char* name)
+double flickableNumber(const QQuickItem* item, const char* name)
 {
     return item ? item->property(name).toDouble() : 0.0;
 }
@@ -22,19 +22,19 @@ bool FlickableScrollPort::hasSize() const
 
 double FlickableScrollPort::offset() const
 {
-    return number(m_flickable, "contentY");
+    return flickableNumber(m_flickable, "contentY");
 }
 
 double FlickableScrollPort::minOffset() const
 {
-    return number(m_flickable, "originY");
+    return flickableNumber(m_flickable, "originY");
 }
 
 double FlickableScrollPort::maxOffset() const
 {
     if (!m_flickable)
         return 0;
-    return std::max(minOffset(), minOffset() + number(m_flickable, "contentHeight") - m_flickable->height());
+    return std::max(minOffset(), minOffset() + flickableNumber(m_flickable, "contentHeight") - m_flickable->height());
 }
 
 double FlickableScrollPort::viewportTop() const

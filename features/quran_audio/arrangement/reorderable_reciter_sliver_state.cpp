@@ -18,7 +18,7 @@ namespace sq {
 
 namespace {
 
-double easeOut(double t)
+double liftEaseOut(double t)
 {
     // The standard ease-out: a cubic Bézier through (0.58, 1).
     static const QEasingCurve curve = [] {
@@ -29,12 +29,12 @@ double easeOut(double t)
     return curve.valueForProgress(std::clamp(t, 0.0, 1.0));
 }
 
-QString idOfRow(const QVariant& row)
+QString gridRowId(const QVariant& row)
 {
     return row.toMap().value(u"id"_s).toString();
 }
 
-double seconds(qint64 fromMs, qint64 toMs)
+double secondsBetween(qint64 fromMs, qint64 toMs)
 {
     return double(toMs - fromMs) / 1000.0;
 }
@@ -183,7 +183,7 @@ void ReorderableReciterSliverState::setItems(const QVariantList& items)
     QStringList ids;
     ids.reserve(items.size());
     for (const QVariant& row : items)
-        ids << idOfRow(row);
+        ids << gridRowId(row);
     // A drag over another list would drop into a slot that means something else now.
     if (m_drag && ids != m_model.ids())
         cancel();
@@ -318,7 +318,7 @@ QPointF ReorderableReciterSliverState::copyTopLeft() const
 
 double ReorderableReciterSliverState::copyLift() const
 {
-    return easeOut(m_lift);
+    return liftEaseOut(m_lift);
 }
 
 bool ReorderableReciterSliverState::framesRunning() const
@@ -433,7 +433,7 @@ void ReorderableReciterSliverState::settle()
     rows.reserve(m_itemsValue.size());
     for (const QString& id : movedIds) {
         for (const QVariant& row : std::as_const(m_itemsValue)) {
-            if (idOfRow(row) == id) {
+            if (gridRowId(row) == id) {
                 rows << row;
                 break;
             }
@@ -472,7 +472,7 @@ void ReorderableReciterSliverState::step(int index, int delta)
     QVariantList rows;
     for (const QString& id : movedIds) {
         for (const QVariant& row : std::as_const(m_itemsValue)) {
-            if (idOfRow(row) == id) {
+            if (gridRowId(row) == id) {
                 rows << row;
                 break;
             }
@@ -507,7 +507,7 @@ void ReorderableReciterSliverState::advanceDrop(qint64 now)
 {
     if (!m_dropSpring)
         return;
-    const double t = seconds(m_dropStart, now);
+    const double t = secondsBetween(m_dropStart, now);
     if (m_dropSpring->isDone(t)) {
         m_dropValue = 1;
         settle();
@@ -518,7 +518,7 @@ void ReorderableReciterSliverState::advanceDrop(qint64 now)
 
 void ReorderableReciterSliverState::autoScroll(qint64 now)
 {
-    const double dt = seconds(m_lastTick, now);
+    const double dt = secondsBetween(m_lastTick, now);
     m_lastTick = now;
     if (!m_drag || !m_drag->hasScroll || m_drag->dropFrom || dt <= 0 || !m_drag->moved)
         return;

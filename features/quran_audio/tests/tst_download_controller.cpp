@@ -6,6 +6,7 @@
 #include "core/async/clock.h"
 #include "core/net/testing/fake_http_client.h"
 #include "core/prefs/preference_store.h"
+#include "features/quran_audio/arrangement/reciter_arrangement.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "features/quran_audio/downloads/download_timing_files.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
@@ -58,6 +59,7 @@ private:
     NoTimings m_timings;
     ManualClock m_clock;
     MemoryPreferenceStore m_prefs;
+    ReciterArrangement m_arrangement{m_clock, [this] { return QtFuture::makeReadyFuture<PreferenceStore*>(&m_prefs); }};
     std::unique_ptr<QuranAudioDownloadController> m_controller;
     QHash<int, QByteArray> m_served;
 
@@ -84,6 +86,7 @@ private:
         options.playback = [] { return nullptr; };
         options.preferences = [this] { return &m_prefs; };
         options.applyPortraits = false;
+        options.arrangement = &m_arrangement;
         auto controller = std::make_unique<QuranAudioDownloadController>(*m_store, m_timings, *m_provider, *m_words,
                                                                          std::move(options));
         return controller;
@@ -299,6 +302,31 @@ private slots:
         m_controller->resumeDownloads();
         QTRY_COMPARE_WITH_TIMEOUT(named(m_controller->stateFor(3).status), named(Status::downloaded), 20000);
         QVERIFY(m_server->requests().last().header("range").startsWith("bytes="));
+    }
+
+    // The voices follow the user's saved order, republished on every change of it.
+    void theVoicesFollowTheSavedOrder()
+    {
+        const auto ids = [this] {
+            QStringList list;
+            for (const Recitation& r : m_controller->recitations())
+                list << r.id;
+            return list;
+        };
+        m_controller->onInit();
+        QVERIFY(settledWithin(m_controller->bootstrapped()));
+        const QStringList catalogue = ids();
+        QCOMPARE(catalogue.size(), 2);
+        const QStringList reversed{catalogue.at(1), catalogue.at(0)};
+        QSignalSpy published(m_controller.get(), &QuranAudioDownloadController::recitationsChanged);
+        m_arrangement.setOrder(reversed);
+        QCOMPARE(published.count(), 1);
+        QCOMPARE(ids(), reversed);
+        m_arrangement.resetOrder();
+        QCOMPARE(published.count(), 2);
+        QCOMPARE(ids(), catalogue);
+        QTRY_COMPARE(m_arrangement.pendingOperations(), 0);
+        m_controller->onClose();
     }
 
     // The saved queue comes back held, without unknown voices, surahs outside 1..114 or

@@ -28,7 +28,7 @@ int registeredQuranSurahCount()
     return reader ? int(reader->surahs().size()) : 0;
 }
 
-bool failed(QFuture<void> done)
+bool catalogueFailed(QFuture<void> done)
 {
     try {
         done.waitForFinished();
@@ -313,7 +313,7 @@ void QuranRecitersScreenState::refresh()
     setRefreshing(true);
     whenFinished(this, m_downloads->refreshCatalog(), [](QuranRecitersScreenState& self, QFuture<void> catalogue) {
         // A catalogue that failed ends the refresh: the subtitle or the catalogue state tells.
-        if (failed(catalogue)) {
+        if (catalogueFailed(catalogue)) {
             self.setRefreshing(false);
             return;
         }
