@@ -2,6 +2,7 @@
 
 #include "core/async/when_finished.h"
 #include "core/layout/layout_utils.h"
+#include "core/platform/haptics.h"
 #include "core/registry/service_registry.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran_audio/player/listening_services.h"
@@ -329,8 +330,11 @@ void QuranRecitersScreenState::retryCatalogue()
 
 void QuranRecitersScreenState::chooseLayout(int layout)
 {
-    if (const std::optional<ReciterLayout> chosen = reciter_layout::atIndex(layout))
-        m_arrangement->setLayout(*chosen);
+    const std::optional<ReciterLayout> chosen = reciter_layout::atIndex(layout);
+    if (!chosen || *chosen == m_arrangement->layout())
+        return;
+    Haptics::selectionClick();
+    m_arrangement->setLayout(*chosen);
 }
 
 void QuranRecitersScreenState::reorder(int from, int to)
