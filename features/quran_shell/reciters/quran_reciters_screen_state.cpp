@@ -89,6 +89,8 @@ void QuranRecitersScreenState::usePorts(ReciterDownloadsPort& downloads, Listeni
     emit geometryChanged();
     emit layoutChanged();
     emit orderChanged();
+    emit subtitleChanged();
+    emit catalogueChanged();
 }
 
 void QuranRecitersScreenState::connectPorts()

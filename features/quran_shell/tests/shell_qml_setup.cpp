@@ -163,6 +163,11 @@ public:
                 for (int s = 1; s <= 60; ++s)
                     r.availableSurahs << s;
             }
+            // The selected voice offers 100 surahs: its card counts against those.
+            if (i == 1) {
+                for (int s = 1; s <= 100; ++s)
+                    r.availableSurahs << s;
+            }
             r.server = QStringLiteral("https://audio.example/") + r.id + u'/';
             voices << r;
         }

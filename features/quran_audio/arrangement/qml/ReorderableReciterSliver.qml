@@ -8,7 +8,7 @@ import Qirfa.QuranAudio
 // lifts a tile into a copy in the window's overlay; the rules are
 // ReorderableReciterSliverState's, the slide of each tile its ReorderableCellState's.
 Item {
-    id: sliver
+    id: host
 
     property var items: []
     property var geometry
@@ -33,17 +33,17 @@ Item {
 
     ReorderableReciterSliverState {
         id: grid
-        items: sliver.items
-        geometry: sliver.geometry
-        arranging: sliver.arranging
-        autoScrollTop: sliver.autoScrollTop
-        autoScrollBottom: sliver.autoScrollBottom
-        flickable: sliver.flickable
-        gridItem: sliver
-        shownTop: sliver.flickable ? sliver.flickable.contentY - sliver.topInContent : 0
-        shownHeight: sliver.flickable ? sliver.flickable.height : sliver.height
-        onArrangeRequested: sliver.arrangeRequested()
-        onReorderRequested: (from, to) => sliver.reorderRequested(from, to)
+        items: host.items
+        geometry: host.geometry
+        arranging: host.arranging
+        autoScrollTop: host.autoScrollTop
+        autoScrollBottom: host.autoScrollBottom
+        flickable: host.flickable
+        gridItem: host
+        shownTop: host.flickable ? host.flickable.contentY - host.topInContent : 0
+        shownHeight: host.flickable ? host.flickable.height : host.height
+        onArrangeRequested: host.arrangeRequested()
+        onReorderRequested: (from, to) => host.reorderRequested(from, to)
     }
 
     Repeater {
@@ -72,14 +72,14 @@ Item {
                 sliver: grid
                 index: tile.index
                 reciterId: tile.reciterId
-                floatValue: sliver.floatValue
+                floatValue: host.floatValue
             }
 
             Loader {
                 id: content
                 anchors.fill: parent
                 active: tile.built
-                sourceComponent: sliver.cellComponent
+                sourceComponent: host.cellComponent
                 onLoaded: {
                     item.row = Qt.binding(() => tile.row)
                     item.lift = -1
@@ -88,19 +88,19 @@ Item {
 
             Accessible.role: Accessible.Button
             Accessible.name: tile.row ? tile.row.name : ""
-            Accessible.description: sliver.arranging ? "نقل إلى الأمام، نقل إلى الخلف" : ""
-            Accessible.onDecreaseAction: if (sliver.arranging) grid.step(tile.index, -1)
-            Accessible.onIncreaseAction: if (sliver.arranging) grid.step(tile.index, 1)
-            Accessible.onPressAction: if (!sliver.arranging) sliver.openRequested(tile.reciterId)
+            Accessible.description: host.arranging ? "نقل إلى الأمام، نقل إلى الخلف" : ""
+            Accessible.onDecreaseAction: if (host.arranging) grid.step(tile.index, -1)
+            Accessible.onIncreaseAction: if (host.arranging) grid.step(tile.index, 1)
+            Accessible.onPressAction: if (!host.arranging) host.openRequested(tile.reciterId)
 
             MouseArea {
                 id: touch
                 anchors.fill: parent
-                pressAndHoldInterval: sliver.arranging ? grid.quickLiftDelay() : -1
+                pressAndHoldInterval: host.arranging ? grid.quickLiftDelay() : -1
                 // Once lifted the list must not take the pointer away.
                 preventStealing: cell.carried
-                cursorShape: sliver.arranging ? Qt.OpenHandCursor : Qt.PointingHandCursor
-                onClicked: if (!sliver.arranging) sliver.openRequested(tile.reciterId)
+                cursorShape: host.arranging ? Qt.OpenHandCursor : Qt.PointingHandCursor
+                onClicked: if (!host.arranging) host.openRequested(tile.reciterId)
                 onPressAndHold: mouse => {
                     const p = touch.mapToItem(null, mouse.x, mouse.y)
                     grid.start(tile.index, Qt.point(p.x, p.y))
@@ -121,7 +121,7 @@ Item {
     Loader {
         id: copyLoader
         objectName: "reciterCarriedCopy"
-        parent: sliver.Overlay.overlay ? sliver.Overlay.overlay : sliver
+        parent: host.Overlay.overlay ? host.Overlay.overlay : host
         active: grid.dragging
         z: 1000
         readonly property point at: parent ? parent.mapFromItem(null, grid.copyX, grid.copyY) : Qt.point(0, 0)
@@ -133,7 +133,7 @@ Item {
         enabled: false
         LayoutMirroring.enabled: true
         LayoutMirroring.childrenInherit: true
-        sourceComponent: sliver.cellComponent
+        sourceComponent: host.cellComponent
         onLoaded: {
             item.row = Qt.binding(() => grid.carriedRow)
             item.lift = Qt.binding(() => grid.copyLift)

@@ -69,7 +69,7 @@ Rectangle {
             elide: Text.ElideRight
             color: ReciterPalette.muted
             font.family: AppTheme.current.font.family
-            font.pixelSize: 11.5
+            font.pixelSize: 12
         }
     }
     Row {

@@ -45,7 +45,7 @@ Item {
             elide: Text.ElideRight
             color: ReciterPalette.muted
             font.family: AppTheme.current.font.family
-            font.pixelSize: 12.5
+            font.pixelSize: 13
         }
     }
 

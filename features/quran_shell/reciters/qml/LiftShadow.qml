@@ -18,7 +18,8 @@ Item {
         height: shadow.height + 120
         shapeMargin: 60
         radius: shadow.radius
-        outsideOnly: false
+        // Only around the shape: a translucent face must not darken.
+        outsideOnly: true
         layers: shadow.layers
     }
 }

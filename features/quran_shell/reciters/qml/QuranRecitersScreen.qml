@@ -24,6 +24,7 @@ Rectangle {
     readonly property alias tabState: tab
     readonly property alias list: flick
     readonly property alias grid: sliver
+    readonly property alias tafsirSection: tafsir
     // B, P and L: the bottom inset, the content's bottom padding and the auto-scroll's.
     readonly property real bottomInset: safeBottom
     readonly property bool floatingWanted: tab.hasEngine && !desktop
@@ -168,6 +169,7 @@ Rectangle {
                 }
 
                 TafsirVoicesSection {
+                    id: tafsir
                     visible: tab.count > 0 && model.shown
                     x: screen.sideInset
                     width: parent.width - 2 * screen.sideInset

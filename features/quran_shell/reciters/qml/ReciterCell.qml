@@ -84,7 +84,7 @@ Item {
             horizontalAlignment: Text.AlignLeft
             color: ReciterPalette.text
             font.family: AppTheme.current.font.family
-            font.pixelSize: cell.compact ? 12.5 : 14.5
+            font.pixelSize: cell.compact ? 13 : 15
             font.weight: Font.Bold
             lineHeight: 0.95
         }
@@ -97,7 +97,7 @@ Item {
             horizontalAlignment: Text.AlignLeft
             color: ReciterPalette.muted
             font.family: AppTheme.current.font.family
-            font.pixelSize: cell.compact ? 10.5 : 11.5
+            font.pixelSize: cell.compact ? 11 : 12
         }
     }
 }

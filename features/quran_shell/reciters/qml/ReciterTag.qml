@@ -25,7 +25,7 @@ Rectangle {
         maximumLineCount: 1
         color: tag.accent ? AppColors.onAccent : ReciterPalette.text
         font.family: AppTheme.current.font.family
-        font.pixelSize: tag.compact ? 9.5 : 10.5
+        font.pixelSize: tag.compact ? 10 : 11
         font.weight: Font.Bold
     }
 }

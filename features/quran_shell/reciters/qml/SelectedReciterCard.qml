@@ -18,7 +18,7 @@ GlassGroupCard {
     property var tapAction: null
 
     objectName: "selectedReciterCard"
-    implicitHeight: 64 + 28
+    implicitHeight: Math.max(64, texts.implicitHeight) + 28
     color: ReciterPalette.card
     cornerRadius: 20
     borderSide: ({ color: Qt.alpha(AppColors.accent, ReciterPalette.dark ? 0.32 : 0.26), width: 1 })
@@ -39,18 +39,19 @@ GlassGroupCard {
         selected: true
     }
     Column {
+        id: texts
         anchors.left: portrait.right
         anchors.leftMargin: 12
         anchors.right: chevron.left
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
+        spacing: 2
         Text {
             text: "القارئ المحدد"
             textFormat: Text.PlainText
             color: AppColors.accent
             font.family: AppTheme.current.font.family
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             font.weight: Font.Bold
         }
         Text {
