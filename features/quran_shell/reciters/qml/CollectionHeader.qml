@@ -3,7 +3,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.QuranAudio
 import Qirfa.QuranShell
-import "ReciterIcons.js" as Icons
+import "RecitersTabIcons.js" as Icons
 
 // The strip above the grid. Outside arranging: "كل القراء" over the subtitle, then the layout
 // switch and the arrange pill; while arranging: "ترتيب القراء" over its hint, then

@@ -3,7 +3,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.QuranAudio
 import Qirfa.QuranShell
-import "ReciterIcons.js" as Icons
+import "RecitersTabIcons.js" as Icons
 
 // The four layouts as a segmented switch 164 × 34, always right to left: two columns, three
 // columns, list, names. The thumb slides to a newly chosen segment over 260 ms with a small

@@ -2,7 +2,7 @@ import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.QuranAudio
-import "ReciterIcons.js" as Icons
+import "RecitersTabIcons.js" as Icons
 
 // "قوائم التلاوة": a card with the list icon and a chevron that opens the playlists screen.
 GlassGroupCard {

@@ -5,7 +5,7 @@ import Qirfa.Kit
 import Qirfa.Layout
 import Qirfa.QuranAudio
 import Qirfa.QuranShell
-import "ReciterIcons.js" as Icons
+import "RecitersTabIcons.js" as Icons
 
 // The reciters tab: one list that can always be scrolled (pull it down to refresh the
 // catalogue, then every surah state) with the large title, the selected reciter's card, the

@@ -3,7 +3,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.QuranAudio
 import Qirfa.QuranShell
-import "ReciterIcons.js" as Icons
+import "RecitersTabIcons.js" as Icons
 
 // One row of the two list layouts: a card (accent border when selected) with, in the list
 // layout, a 56 portrait at the start; the name line (a speaker while playing when there is

@@ -3,7 +3,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.QuranAudio
 import Qirfa.QuranShell
-import "ReciterIcons.js" as Icons
+import "RecitersTabIcons.js" as Icons
 
 // The selected reciter above the grid: a 64 portrait, "القارئ المحدد", the name and the
 // surahs on the device (a bar of valid over the total and its line); the whole card opens

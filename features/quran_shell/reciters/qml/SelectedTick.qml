@@ -2,7 +2,7 @@ import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.QuranAudio
-import "ReciterIcons.js" as Icons
+import "RecitersTabIcons.js" as Icons
 
 // The selected mark: an accent disc with a ring of the page background and a check.
 Rectangle {
