@@ -90,6 +90,13 @@ public:
     Q_INVOKABLE QFuture<void> toggleAudioPauseResume();
     Q_INVOKABLE void beginRangeFromSelection();
     Q_INVOKABLE void openAudioDownloads();
+    // The tray's play menu: recite from the selected word (the word card's; nothing without it).
+    Q_INVOKABLE void playFromSelectedWord()
+    {
+        if (m_playFromWord)
+            m_playFromWord();
+    }
+    void setPlayFromWord(std::function<void()> play) { m_playFromWord = std::move(play); }
 
     // The share sheet's anchor: the selection's anchor in window coordinates, clipped to the
     // window; none when nothing of it is on screen.
@@ -108,6 +115,7 @@ private:
     QPointer<LeafSelection> m_selection;
     Ports m_ports;
     QSet<QString> m_saved;
+    std::function<void()> m_playFromWord;
 };
 
 } // namespace sq

@@ -22,6 +22,8 @@
 #include "features/quran/controller/page_turn_helpers.h"
 #include "features/quran/reader/leaf_full_page_geometry.h"
 #include "features/quran/reader/leaf_word_source.h"
+#include "features/quran/reader/leaf_word_audio.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_art.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
@@ -93,6 +95,11 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
         return ShareLinks::from(prefs.isFinished() && prefs.resultCount() > 0 ? prefs.result() : nullptr);
     };
     m_actions = new LeafAyahActions(m_selection, std::move(actions), this);
+    m_wordCard = new LeafWordCard(m_selection, wordCardPorts(), this);
+    m_actions->setPlayFromWord([card = QPointer<LeafWordCard>(m_wordCard)] {
+        if (card)
+            card->playFromSelectedWord();
+    });
     m_trayPublisher = new LeafTrayPublisher(m_selection, m_actions, trayPublisherPorts(), this);
     LeafTrayWalk::Ports walk;
     walk.page = [this] { return m_page; };
@@ -133,6 +140,37 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
         }
         m_selection->selectWords(words);
     });
+}
+
+LeafWordCard::Ports MushafPageLeafState::wordCardPorts()
+{
+    LeafWordCard::Ports ports;
+    ports.page = [this] { return m_page; };
+    ports.juz = [this] { return juz(); };
+    ports.surahName = [this](int surah) { return surahNameOf(surah); };
+    ports.audio = []() -> LeafWordAudio& { return RegistryWordAudio::shared(); };
+    ports.wordAsset = [] {
+        auto* words = ServiceRegistry::global().tryFind<MushafWordRepository>();
+        return words ? words->load() : QtFuture::makeReadyFuture(std::shared_ptr<const MushafWordAsset>());
+    };
+    ports.toast = [this](const ToastRequest& request) {
+        if (m_view)
+            AppToast::instance()->show(m_view, request);
+    };
+    ports.mounted = [this] { return m_view != nullptr; };
+    ports.followNewRecitation = [this] {
+        if (m_screen)
+            m_screen->selection()->followNewRecitation();
+    };
+    ports.navigateToAyah = [this](int surah, int ayah) {
+        if (m_controller)
+            m_controller->navigateToAyah(surah, ayah);
+    };
+    ports.reportSheet = [this](const QString& label, MushafWordIndexPtr index, int word) {
+        return m_wordCard->askViewForReport(label, std::move(index), word);
+    };
+    ports.appVersion = [] { return AppVersionInfo::load(); };
+    return ports;
 }
 
 LeafSelection::Ports MushafPageLeafState::selectionPorts()

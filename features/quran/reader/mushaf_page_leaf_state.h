@@ -8,6 +8,7 @@
 #include "features/quran/reader/leaf_tray_publisher.h"
 #include "features/quran/reader/leaf_tray_walk.h"
 #include "features/quran/reader/leaf_tray_room.h"
+#include "features/quran/reader/leaf_word_card.h"
 #include "features/quran/reader/page_leaf_geometry.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_geometry.h"
 
@@ -85,6 +86,8 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     // The selection on this page, and the item its toasts and sheets are shown over.
     Q_PROPERTY(sq::LeafSelection* selection READ selection CONSTANT)
     Q_PROPERTY(sq::LeafAyahActions* actions READ actions CONSTANT)
+    // The word card and word strip of the selection, and their word audio.
+    Q_PROPERTY(sq::LeafWordCard* wordCard READ wordCard CONSTANT)
     // The room a tall single page makes for its docked tray: the page's shift, the hidden lines.
     Q_PROPERTY(sq::LeafTrayRoom* room READ room CONSTANT)
     // The landscape scroll view of a short window wider than tall (inactive otherwise).
@@ -170,6 +173,7 @@ public:
 
     LeafSelection* selection() const { return m_selection; }
     LeafAyahActions* actions() const { return m_actions; }
+    LeafWordCard* wordCard() const { return m_wordCard; }
     LeafLandscapeScroll* landscape() const { return m_landscape; }
     // The size of the page's own coordinates: the leaf, or the landscape page's scroll content.
     QSizeF pageSize() const;
@@ -231,6 +235,7 @@ private:
     // The screen's marks of the ayahs with a region on this page.
     void pickPageMarks();
     LeafSelection::Ports selectionPorts();
+    LeafWordCard::Ports wordCardPorts();
     LeafLandscapeScroll::Ports landscapePorts();
     // Takes a tray handed to this page once its regions are loaded.
     void takeHandedTray();
@@ -276,6 +281,7 @@ private:
     QPointer<QQuickItem> m_view;
     LeafSelection* m_selection = nullptr;
     LeafAyahActions* m_actions = nullptr;
+    LeafWordCard* m_wordCard = nullptr;
     LeafTrayPublisher* m_trayPublisher = nullptr;
     LeafTrayWalk* m_trayWalk = nullptr;
     LeafTrayRoom* m_room = nullptr;

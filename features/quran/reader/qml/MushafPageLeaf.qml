@@ -267,6 +267,13 @@ Item {
             roomAsked: (detent, heldHeight) => leafState.room.setTrayAsk(detent, heldHeight)
             copyText: (text, toast) => leafState.actions.copyCardText(text, toast)
             hostActions: leafState.actions
+            // The selection's words: the strip, the word study card and the word's play.
+            wordStrip: wordViews.strip
+            wordCard: wordViews.card
+            hasWordCard: wordViews.card !== null
+            playableWord: leafState.wordCard.playableWord
+            selectedWordText: leaf.selection.selectedWordText
+            hasWordPosition: leaf.selection.selectedWordPosition > 0
             railActions: [
                 { glyph: TrayGlyphs.Play, label: "تشغيل", run: () => leafState.actions.playFromSelectedAyah() },
                 { glyph: TrayGlyphs.Pause, label: "إيقاف / استئناف", run: () => leafState.actions.toggleAudioPauseResume() },
@@ -279,6 +286,15 @@ Item {
                 { glyph: TrayGlyphs.ListStart, label: "مقطع", run: () => leafState.actions.beginRangeFromSelection() }
             ]
         }
+    }
+
+    LeafWordViews {
+        id: wordViews
+        words: leafState.wordCard
+        context: leaf
+        tray: trayLayer.item
+        palette: leaf.palette
+        stretch: leafState.verticalStretch
     }
 
     // Over the band a docked tray leaves free, a vertical drag moves the page within the

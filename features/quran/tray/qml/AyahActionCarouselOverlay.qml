@@ -34,6 +34,8 @@ Item {
     property string selectedWordText: ""
     property bool hasWordPosition: false
     property Component wordStrip: null
+    // The host's word study card (it takes `back` and `close`), shown as the word study tool.
+    property Component wordCard: null
     // The host: a word switch at a global point (true when taken), the dismissal, the copy.
     property var switchWordAt: null
     property var dismiss: null
@@ -331,10 +333,12 @@ Item {
                 Loader {
                     property int page: 0
                     readonly property var tool: tray.overlay.tools[Math.max(0, page - 1)]
-                    sourceComponent: tool && tool.merged ? mergedCard : tool && tool.name === "audio" ? listenCard : plainCard
+                    sourceComponent: tool && tool.merged ? mergedCard : tool && tool.name === "audio" ? listenCard
+                                   : tool && tool.name === "wordStudy" && tray.wordCard ? wordStudyCard : plainCard
                     onLoaded: item.page = Qt.binding(() => page)
                     Component { id: mergedCard; TrayMergedCard { kit: cardKit } }
                     Component { id: listenCard; TrayListeningCard { kit: cardKit } }
+                    Component { id: wordStudyCard; TrayWordStudyCard { kit: cardKit; hostCard: tray.wordCard; leaveTray: () => tray.leave() } }
                     Component { id: plainCard; TrayStudyStandInCard { kit: cardKit } }
                 }
             }
