@@ -422,40 +422,47 @@ QFuture<std::optional<LeafWordSpan>> LeafWordCard::spanToPlay()
     return promise->future();
 }
 
+void LeafWordCard::playInVoice(const QString& id, std::function<QFuture<void>()> command,
+                               std::shared_ptr<QPromise<void>> done)
+{
+    whenFinished(this, audio().setReciter(id), [command = std::move(command), done](LeafWordCard& self, QFuture<void> chosen) {
+        try {
+            chosen.waitForFinished();
+        } catch (...) {
+            self.playFailed(std::current_exception());
+            done->finish();
+            return;
+        }
+        whenFinished(&self, command(), [done](LeafWordCard& self, QFuture<void> played) {
+            try {
+                played.waitForFinished();
+            } catch (...) {
+                self.playFailed(std::current_exception());
+            }
+            done->finish();
+        });
+    });
+}
+
 QFuture<void> LeafWordCard::playSelectedWord(int times)
 {
     const std::optional<QString> id = audio().readerReciterId();
     if (!audio().hasPlayer() || !id)
         return QtFuture::makeReadyFuture();
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    whenFinished(this, spanToPlay(), [promise, id = *id, times](LeafWordCard& self, QFuture<std::optional<LeafWordSpan>> found) {
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    whenFinished(this, spanToPlay(), [done, id = *id, times](LeafWordCard& self, QFuture<std::optional<LeafWordSpan>> found) {
         const std::optional<LeafWordSpan> span = found.resultCount() > 0 ? found.result() : std::nullopt;
         if (!span) {
-            promise->finish();
+            done->finish();
             return;
         }
         const QuranRepeatGap gap = QuranRepeatGap::seconds(times < 2 ? 0 : 2);
-        whenFinished(&self, self.audio().setReciter(id), [promise, span = *span, gap, times](LeafWordCard& self, QFuture<void> chosen) {
-            try {
-                chosen.waitForFinished();
-            } catch (...) {
-                self.playFailed(std::current_exception());
-                promise->finish();
-                return;
-            }
-            whenFinished(&self, self.audio().playWord(span.surah, span.ayah, span.start, span.end, gap, times),
-                         [promise](LeafWordCard& self, QFuture<void> played) {
-                             try {
-                                 played.waitForFinished();
-                             } catch (...) {
-                                 self.playFailed(std::current_exception());
-                             }
-                             promise->finish();
-                         });
-        });
+        self.playInVoice(id, [&self, span = *span, gap, times] {
+            return self.audio().playWord(span.surah, span.ayah, span.start, span.end, gap, times);
+        }, done);
     });
-    return promise->future();
+    return done->future();
 }
 
 QFuture<void> LeafWordCard::playFromSelectedWord()
@@ -463,37 +470,22 @@ QFuture<void> LeafWordCard::playFromSelectedWord()
     const std::optional<QString> id = audio().readerReciterId();
     if (!audio().hasPlayer() || !id)
         return QtFuture::makeReadyFuture();
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    whenFinished(this, spanToPlay(), [promise, id = *id](LeafWordCard& self, QFuture<std::optional<LeafWordSpan>> found) {
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    whenFinished(this, spanToPlay(), [done, id = *id](LeafWordCard& self, QFuture<std::optional<LeafWordSpan>> found) {
         const std::optional<LeafWordSpan> span = found.resultCount() > 0 ? found.result() : std::nullopt;
         if (!span) {
-            promise->finish();
+            done->finish();
             return;
         }
         if (self.m_ports.followNewRecitation)
             self.m_ports.followNewRecitation();
-        whenFinished(&self, self.audio().setReciter(id), [promise, span = *span](LeafWordCard& self, QFuture<void> chosen) {
-            try {
-                chosen.waitForFinished();
-            } catch (...) {
-                self.playFailed(std::current_exception());
-                promise->finish();
-                return;
-            }
+        self.playInVoice(id, [&self, span = *span] {
             LeafWordAudio& a = self.audio();
-            whenFinished(&self, a.playFromAyah(span.surah, span.ayah, a.savedEachAyahRepeat(), a.savedAyahRepeatGap(), span.start),
-                         [promise](LeafWordCard& self, QFuture<void> played) {
-                             try {
-                                 played.waitForFinished();
-                             } catch (...) {
-                                 self.playFailed(std::current_exception());
-                             }
-                             promise->finish();
-                         });
-        });
+            return a.playFromAyah(span.surah, span.ayah, a.savedEachAyahRepeat(), a.savedAyahRepeatGap(), span.start);
+        }, done);
     });
-    return promise->future();
+    return done->future();
 }
 
 // --- the word report --------------------------------------------------------------------------

@@ -261,6 +261,8 @@ private:
     void playFailed(std::exception_ptr error);
     // The span for a play, or none after a no-timing toast (or with the leaf gone).
     QFuture<std::optional<LeafWordSpan>> spanToPlay();
+    // Selects the voice, then runs the command; either's failure is toasted. Finishes `done`.
+    void playInVoice(const QString& id, std::function<QFuture<void>()> command, std::shared_ptr<QPromise<void>> done);
 
     QPointer<LeafSelection> m_selection;
     Ports m_ports;
