@@ -86,6 +86,24 @@ CurrentSurahPanelView currentSurahPanelView(const CurrentSurahPanelInputs& input
     return view;
 }
 
+QVariantMap currentSurahPanelMap(const CurrentSurahPanelView& view, const QString& surahLabel)
+{
+    static const char* const primaries[] = {"spinner", "pause", "repair", "play"};
+    static const char* const actions[] = {"remove", "repair", "download"};
+    return {{QStringLiteral("surahLabel"), surahLabel},
+            {QStringLiteral("voiceName"), view.voiceName},
+            {QStringLiteral("riwayah"), view.riwayah},
+            {QStringLiteral("statusText"), view.statusText()},
+            {QStringLiteral("progress"), view.progress},
+            {QStringLiteral("broken"), view.broken},
+            {QStringLiteral("saved"), view.saved},
+            {QStringLiteral("primary"), QString::fromLatin1(primaries[int(view.primary)])},
+            {QStringLiteral("primaryEnabled"), view.primaryEnabled},
+            {QStringLiteral("action"), QString::fromLatin1(actions[int(view.action)])},
+            {QStringLiteral("actionLabel"), view.actionLabel},
+            {QStringLiteral("actionEnabled"), view.actionEnabled}};
+}
+
 PanelPrimaryCommand currentSurahPrimaryCommand(const CurrentSurahPanelView& view,
                                                const std::optional<QuranAudioPlaybackState>& playback)
 {

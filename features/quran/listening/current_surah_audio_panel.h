@@ -7,6 +7,7 @@
 #include "features/quran/listening/listening_setup_ports.h"
 
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 #include <optional>
 
@@ -52,6 +53,8 @@ struct CurrentSurahPanelView
 // the catalogue shows "القارئ" and no riwayah.
 CurrentSurahPanelView currentSurahPanelView(const CurrentSurahPanelInputs& inputs,
                                             const ListeningSetupDownloads& downloads);
+// The view as the panel's QML reads it (CurrentSurahAudioPanel's `model`).
+QVariantMap currentSurahPanelMap(const CurrentSurahPanelView& view, const QString& surahLabel);
 // What a tap on the primary button runs.
 PanelPrimaryCommand currentSurahPrimaryCommand(const CurrentSurahPanelView& view,
                                                const std::optional<QuranAudioPlaybackState>& playback);

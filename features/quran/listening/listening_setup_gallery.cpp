@@ -85,21 +85,7 @@ QVariantMap ListeningSetupGallery::panel() const
 {
     const CurrentSurahPanelInputs inputs{2, QStringLiteral("البقرة"), m_downloads.stateFor(2), m_downloads.selected,
                                          m_engine.state};
-    const CurrentSurahPanelView view = currentSurahPanelView(inputs, m_downloads);
-    static const char* const primaries[] = {"spinner", "pause", "repair", "play"};
-    static const char* const actions[] = {"remove", "repair", "download"};
-    return {{QStringLiteral("surahLabel"), inputs.surahLabel},
-            {QStringLiteral("voiceName"), view.voiceName},
-            {QStringLiteral("riwayah"), view.riwayah},
-            {QStringLiteral("statusText"), view.statusText()},
-            {QStringLiteral("progress"), view.progress},
-            {QStringLiteral("broken"), view.broken},
-            {QStringLiteral("saved"), view.saved},
-            {QStringLiteral("primary"), QString::fromLatin1(primaries[int(view.primary)])},
-            {QStringLiteral("primaryEnabled"), view.primaryEnabled},
-            {QStringLiteral("action"), QString::fromLatin1(actions[int(view.action)])},
-            {QStringLiteral("actionLabel"), view.actionLabel},
-            {QStringLiteral("actionEnabled"), view.actionEnabled}};
+    return currentSurahPanelMap(currentSurahPanelView(inputs, m_downloads), inputs.surahLabel);
 }
 
 } // namespace sq

@@ -25,6 +25,8 @@ class ListeningSetupGallery : public QObject
     Q_PROPERTY(bool untimed READ untimed WRITE setUntimed NOTIFY panelChanged)
     Q_PROPERTY(QVariantMap panel READ panel NOTIFY panelChanged)
     Q_PROPERTY(QStringList engineCalls READ engineCalls NOTIFY panelChanged)
+    // The tafsir audio section over two voices.
+    Q_PROPERTY(sq::ListeningTafsirSection* tafsir READ tafsir CONSTANT)
 
 public:
     explicit ListeningSetupGallery(QObject* parent = nullptr);
@@ -37,6 +39,7 @@ public:
     void setUntimed(bool on);
     QVariantMap panel() const;
     QStringList engineCalls() const { return m_engine.calls; }
+    ListeningTafsirSection* tafsir() const { return m_tafsirSection.get(); }
 
     // A fresh sheet, as when it opens again.
     Q_INVOKABLE void reopen();
@@ -54,6 +57,8 @@ private:
     listening_testing::FakeEngine m_engine;
     listening_testing::FakeDownloads m_downloads;
     std::unique_ptr<ListeningSetupState> m_state;
+    listening_testing::FakeTafsir m_tafsir;
+    std::unique_ptr<ListeningTafsirSection> m_tafsirSection = std::make_unique<ListeningTafsirSection>(m_tafsir);
     QString m_panelForm = QStringLiteral("notSaved");
 };
 

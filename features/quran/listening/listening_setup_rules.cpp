@@ -29,6 +29,49 @@ double snapTalqeenFactor(int percent)
     }
 }
 
+const QList<int>& repeatGapCodes()
+{
+    static const QList<int> codes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1};
+    return codes;
+}
+
+std::optional<int> stepRepeatGapCode(int code, int direction)
+{
+    const QList<int>& codes = repeatGapCodes();
+    const qsizetype place = codes.indexOf(code);
+    if (direction < 0 && place < 1)
+        return std::nullopt;
+    if (direction > 0 && place > codes.size() - 2)
+        return std::nullopt;
+    const qsizetype next = std::max<qsizetype>(place, 0) + (direction < 0 ? -1 : 1);
+    return codes.at(next);
+}
+
+namespace {
+
+// 1.0 as "1", 1.5 as "1.5".
+QString shortDecimal(double value)
+{
+    return QString::number(value, 'g', 4);
+}
+
+} // namespace
+
+QString repeatCountLabel(int count)
+{
+    return count == -1 ? QStringLiteral("∞") : formatNumerals(QString::number(count) + u'×');
+}
+
+QString talqeenFactorLabel(double factor)
+{
+    return formatNumerals(shortDecimal(factor) + u'×');
+}
+
+QString speedLabel(double speed)
+{
+    return shortDecimal(speed) + u'x';
+}
+
 QList<QuranAudioRange> pageRecitationRanges(int page, QList<PageAyahEntry> entries)
 {
     QList<PageAyahEntry> kept;

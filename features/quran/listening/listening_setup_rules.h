@@ -10,6 +10,7 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace sq {
 
@@ -21,6 +22,20 @@ enum class QuranAudioSegmentMode { ayahs, thumun, hizb, juz };
 int snapRepeatCount(int stored);
 // The listener's turn factor of a stored percentage, kept only at 1.0, 1.5 or 2.0.
 double snapTalqeenFactor(int percent);
+
+// The repeat gaps offered, as codes in their order: 0 to 9 seconds, then as long as the unit
+// (-1).
+const QList<int>& repeatGapCodes();
+// One step of the gap buttons (direction -1 shorter, +1 longer) from a gap's code: the gap
+// one place before or after it in the list; from a gap not in the list, longer is 1 second.
+// None when the button is inactive (shorter at 0 seconds or off the list, longer at the end).
+std::optional<int> stepRepeatGapCode(int code, int direction);
+// The labels of the choices: a count or a factor with "×" (numbers through the numerals
+// formatter, "∞" for -1), a speed with the Latin "x" in Western digits; whole values
+// without their decimal part.
+QString repeatCountLabel(int count);
+QString talqeenFactorLabel(double factor);
+QString speedLabel(double speed);
 
 // One ayah listed on a page: where it first shows and its surah.
 struct PageAyahEntry

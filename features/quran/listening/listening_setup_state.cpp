@@ -103,6 +103,17 @@ QString ListeningSetupState::voiceName() const
     return recitation->arabicName && !recitation->arabicName->isEmpty() ? *recitation->arabicName : recitation->id;
 }
 
+QString ListeningSetupState::voiceId() const
+{
+    return m_services.downloads ? m_services.downloads->selectedReciterId() : QString();
+}
+
+QString ListeningSetupState::voiceImageUrl() const
+{
+    const std::optional<Recitation> recitation = selectedRecitation();
+    return recitation ? recitation->imageUrl.value_or(QString()) : QString();
+}
+
 QString ListeningSetupState::voiceSubtitle() const
 {
     const std::optional<Recitation> recitation = selectedRecitation();
@@ -119,6 +130,11 @@ QString ListeningSetupState::pageRepeatSubtitle() const
         return QStringLiteral("من الآية ") + n(first.fromAyah) + QStringLiteral(" إلى ") + n(last.toAyah);
     return QStringLiteral("من ") + surahName(first.surah) + u' ' + n(first.fromAyah) + QStringLiteral(" إلى ")
         + surahName(last.surah) + u' ' + n(last.toAyah);
+}
+
+QObject* ListeningSetupState::settingsObject() const
+{
+    return m_services.settings;
 }
 
 bool ListeningSetupState::surahsLoaded() const
@@ -482,6 +498,24 @@ QVariantList ListeningSetupState::surahPickerRows(const QString& query) const
         rows << pickerRow(surah.num, surah.nameAr,
                           n(surah.ayahCount) + QStringLiteral(" آية · ")
                               + (surah.isMakki() ? QStringLiteral("مكية") : QStringLiteral("مدنية")));
+    }
+    return rows;
+}
+
+QVariantList ListeningSetupState::reciterPickerRows() const
+{
+    QVariantList rows;
+    if (!m_services.downloads)
+        return rows;
+    const QString selected = m_services.downloads->selectedReciterId();
+    for (const Recitation& voice : m_services.downloads->recitations()) {
+        const QString name = voice.arabicName && !voice.arabicName->isEmpty() ? *voice.arabicName : voice.id;
+        rows << QVariantMap{{QStringLiteral("id"), voice.id},
+                            {QStringLiteral("name"), name},
+                            {QStringLiteral("subtitle"),
+                             reciterPickerSubtitle(voice, m_services.downloads->isNewRecitation(voice.id))},
+                            {QStringLiteral("imageUrl"), voice.imageUrl.value_or(QString())},
+                            {QStringLiteral("selected"), voice.id == selected}};
     }
     return rows;
 }

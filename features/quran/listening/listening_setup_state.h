@@ -63,9 +63,13 @@ class ListeningSetupState : public QObject
     Q_PROPERTY(bool selectedAyahTimed READ selectedAyahTimed NOTIFY changed)
     Q_PROPERTY(int surahAyahCount READ surahAyahCount NOTIFY changed)
     Q_PROPERTY(QString voiceName READ voiceName NOTIFY changed)
+    Q_PROPERTY(QString voiceId READ voiceId NOTIFY changed)
+    Q_PROPERTY(QString voiceImageUrl READ voiceImageUrl NOTIFY changed)
     Q_PROPERTY(QString voiceSubtitle READ voiceSubtitle NOTIFY changed)
     Q_PROPERTY(QString pageRepeatSubtitle READ pageRepeatSubtitle NOTIFY changed)
     Q_PROPERTY(bool surahsLoaded READ surahsLoaded NOTIFY changed)
+    // The settings controller the reader-audio rows bind to; null when none is registered.
+    Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
 
 public:
     explicit ListeningSetupState(ListeningSetupServices services, QObject* parent = nullptr);
@@ -107,8 +111,11 @@ public:
     // what it supports.
     QString voiceName() const;
     QString voiceSubtitle() const;
+    QString voiceId() const;
+    QString voiceImageUrl() const;
     QString pageRepeatSubtitle() const;
     bool surahsLoaded() const;
+    QObject* settingsObject() const;
     QList<QuranAudioRange> effectiveRanges() const;
     // The selected voice, looked up afresh; none when its id left the catalogue.
     std::optional<Recitation> selectedRecitation() const;
@@ -152,6 +159,14 @@ public:
     Q_INVOKABLE QVariantList surahPickerRows(const QString& query) const;
     // The thumuns, hizbs or juz of a mode, as the reader's thumun data lists them.
     Q_INVOKABLE QVariantList segmentPickerRows(int mode, const QString& query) const;
+    // The voices in the controller's order: id, name, subtitle, imageUrl, selected.
+    Q_INVOKABLE QVariantList reciterPickerRows() const;
+    // The pickers' answers from the view.
+    Q_INVOKABLE void pickSegment(int mode, int number)
+    {
+        resolveStructuredSegment(QuranAudioSegmentMode(mode), number);
+    }
+    Q_INVOKABLE void chooseReciter(const QString& id) { pickReciter(id); }
 
     // --- the voice
     void anchorSelectionToReciter();

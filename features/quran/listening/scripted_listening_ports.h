@@ -6,6 +6,7 @@
 
 #include "features/quran/listening/listening_sample_data.h"
 #include "features/quran/listening/listening_setup_ports.h"
+#include "features/quran/listening/listening_tafsir_section.h"
 #include "packages/quran_audio/quran_audio_error.h"
 
 #include <QtCore/QHash>
@@ -178,6 +179,36 @@ public:
     {
         selected = id;
         return done();
+    }
+};
+
+// Tafsir audio with two voices, the first selected; its switches are recorded.
+class FakeTafsir final : public ListeningTafsirAudio
+{
+public:
+    bool isShown = true;
+    QList<ListeningTafsirVoice> voiceList = {{QStringLiteral("tafsir_voice_1"), QStringLiteral("التفسير الميسر")},
+                                             {QStringLiteral("tafsir_voice_2"), QStringLiteral("تفسير السعدي")}};
+    QString selected = QStringLiteral("tafsir_voice_1");
+    bool recitationFirst = true;
+    bool goesOn = false;
+    QStringList calls;
+
+    bool shown() const override { return isShown; }
+    QList<ListeningTafsirVoice> voices() const override { return voiceList; }
+    QString selectedVoiceId() const override { return selected; }
+    QString versesRiwayah() const override { return QStringLiteral("حفص عن عاصم"); }
+    bool withRecitation() const override { return recitationFirst; }
+    bool continues() const override { return goesOn; }
+    void setTafsirOnly(bool on) override
+    {
+        calls << QStringLiteral("tafsirOnly %1").arg(on);
+        recitationFirst = !on;
+    }
+    void setContinue(bool on) override
+    {
+        calls << QStringLiteral("continue %1").arg(on);
+        goesOn = on;
     }
 };
 

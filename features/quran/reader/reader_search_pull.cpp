@@ -177,8 +177,10 @@ bool ReaderSearchPullArea::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
         // A mouse event made from a touch carries the touch screen: the touch counts already.
+        // Any other device pulls as a mouse does (a trackpad, a pen, or a pointer the window
+        // system does not name, as a remote or scripted one).
         const auto* mouse = static_cast<QSinglePointEvent*>(event);
-        if (mouse->device() && mouse->device()->type() == QInputDevice::DeviceType::Mouse)
+        if (!mouse->device() || mouse->device()->type() != QInputDevice::DeviceType::TouchScreen)
             route(*mouse);
         break;
     }

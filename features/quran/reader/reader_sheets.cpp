@@ -34,7 +34,7 @@ double ReaderSheets::heightFactorIn(Kind kind, QSizeF window)
     case Settings:
         return readerSheetHeightFactor(chrome, kSettingsSmall, kSettingsMedium, kSettingsLarge);
     case Downloads:
-        return readerSheetHeightFactor(chrome, kDownloadsSmall, kDownloadsMedium, kDownloadsLarge);
+        return adaptiveSheetHeightFactor(window, kDownloadsSmall, kDownloadsMedium, kDownloadsLarge);
     case Fahras:
         return adaptiveSheetHeightFactor(window, kFahrasSmall, kFahrasMedium, kFahrasLarge);
     }

@@ -3,7 +3,7 @@
 // Which view the audio gallery window shows (SQ_GALLERY_AUDIO_VIEW): "player" shows the
 // reader's player card and band over the registered engine, "queue" the card with the play
 // queue sheet open, "playlists" the playlists screen, "reciter:<id>" that voice's page (view
-// "reciter"), anything else the console.
+// "reciter"), "setup" the listening set-up sheet, anything else the console.
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

@@ -43,7 +43,7 @@ public:
                               std::function<void(const QString& text)> toast);
     // The registry's controller, the toast over `context`.
     Q_INVOKABLE void open(const QString& reciterId, QQuickItem* context);
-    // The selected voice's page (the reader's listening set-up until its own sheet exists);
+    // The selected voice's page (the listening set-up sheet's manage-downloads row);
     // nothing without a download controller or a selected voice.
     Q_INVOKABLE void openSelected(QQuickItem* context);
 

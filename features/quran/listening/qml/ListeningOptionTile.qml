@@ -10,6 +10,8 @@ Item {
     property string subtitle: ""
     property bool value: false
     property bool enabledRow: true
+    // The new-feature tag after the title, for this feature key (none when empty).
+    property string badgeFeature: ""
     signal changed(bool value)
 
     width: parent ? parent.width : 320
@@ -38,15 +40,27 @@ Item {
         anchors.leftMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
-        Text {
+        Row {
+            anchors.right: parent.right
             width: parent.width
-            text: tile.title
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignRight
-            color: AppColors.textPrimary
-            font.pixelSize: 14
-            font.weight: Font.Bold
-            wrapMode: Text.Wrap
+            layoutDirection: Qt.RightToLeft
+            spacing: 6
+            Text {
+                id: titleText
+                width: Math.min(implicitWidth, parent.width - (badge.showing ? badge.width + 6 : 0))
+                text: tile.title
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignRight
+                color: AppColors.textPrimary
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                wrapMode: Text.Wrap
+            }
+            NewTag {
+                id: badge
+                anchors.verticalCenter: titleText.verticalCenter
+                feature: tile.badgeFeature
+            }
         }
         Text {
             width: parent.width

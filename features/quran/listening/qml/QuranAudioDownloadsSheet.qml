@@ -1,15 +1,26 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
+import Qirfa.Quran.Listening
 import Qirfa.Numerals
+import Qirfa.QuranAudio
 
 // The listening set-up sheet's body: the handle and title, the current surah's panel, and
 // (once the surahs are loaded) the command centre: the segment card, the reciter, the
-// recitation options, the speed and the start. `setup` is its ListeningSetupState.
+// recitation options, the speed and the start. Given the reader controller, the download
+// controller and the reader's play action, it opens its own session over them (`host`);
+// `setup` (its ListeningSetupState) and `panel` may be handed in instead, as the test screens do.
 Rectangle {
     id: sheet
-    property var setup: null
-    property var panel: ({})
+    objectName: "audio-downloads-sheet"
+    property var controller: null
+    property var downloadController: null
+    // Called with a surah number: the panel's play.
+    property var playAction: null
+    property var setup: host.state
+    property var panel: host.panel
+    // The tafsir audio section (ListeningTafsirSection), shown only while it answers so.
+    property var tafsir: host.tafsir
     // Wider than tall and not a tablet: shorter texts.
     property bool compactLandscape: width > height && height < 500
     signal panelPrimaryPressed()
@@ -20,27 +31,48 @@ Rectangle {
     signal reciterDownloadsRequested()
 
     readonly property var modeLabels: ["آيات", "ثمن", "حزب", "جزء"]
-    readonly property var countValues: [2, 3, 5, 10, -1]
     readonly property var speedValues: [0.75, 1.0, 1.25, 1.5, 1.75, 2.0]
     readonly property real headingSize: compactLandscape ? 13 : 15
     // The content is capped and centred on a wide window, as the reader's sheets are.
     readonly property real contentWidth: Math.min(width - 32, 760)
 
-    function countIndex(times) {
-        if (times === -1) return 4
-        for (let i = 0; i < 4; ++i) if (countValues[i] >= times) return i
-        return 3
-    }
-    function countLabels() { return [Numerals.format("2"), Numerals.format("3"), Numerals.format("5"), Numerals.format("10"), "∞"] }
-
     color: AppColors.background
     LayoutMirroring.enabled: false
+
+    ListeningSetupHost {
+        id: host
+        controller: sheet.controller
+        downloadController: sheet.downloadController
+        onPlayRequested: (surah) => { if (sheet.playAction) sheet.playAction(surah) }
+    }
+    ListeningSheetPickers {
+        id: pickers
+        sheet: sheet
+        setup: sheet.setup
+        host: host
+    }
+    onPanelPrimaryPressed: if (host.state) host.pressPrimary()
+    onPanelActionPressed: {
+        if (!host.state)
+            return
+        if (sheet.panel.action !== "remove") {
+            host.pressAction()
+            return
+        }
+        Kit.showConfirmDeleteDownload(sheet, sheet.panel.surahLabel).then(ok => { if (ok && host.state) host.pressAction() })
+    }
+    onPickSurahRequested: pickers.pickSurah()
+    onPickSegmentRequested: pickers.pickSegment()
+    onPickReciterRequested: pickers.pickReciter()
+    onReciterDownloadsRequested: pickers.openReciterDownloads()
 
     // The state's toasts are shown over the sheet, its texts as they are.
     function toastGlyph(name) { return name === "repeat" ? Fa.rotateLeft : name === "speaker" ? Fa.headphones : Fa.circleInfo }
     Connections {
         target: sheet.setup
         function onToast(message, icon) { AppToast.show(sheet, message, { icon: sheet.toastGlyph(icon) }) }
+        // A start that went through closes the sheet.
+        function onCloseRequested() { Kit.close(sheet, true) }
     }
 
     Column {
@@ -233,11 +265,21 @@ Rectangle {
                 Column {
                     width: parent.width
                     Item {
+                        objectName: "reciterRow"
                         width: parent.width
-                        height: 60
-                        Column {
+                        height: 66
+                        ReciterAvatar {
+                            id: avatar
                             anchors.right: parent.right
                             anchors.rightMargin: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            voiceId: centre.s ? centre.s.voiceId : ""
+                            name: centre.s ? centre.s.voiceName : ""
+                            imageUrl: centre.s ? centre.s.voiceImageUrl : ""
+                        }
+                        Column {
+                            anchors.right: avatar.left
+                            anchors.rightMargin: 10
                             anchors.left: parent.left
                             anchors.leftMargin: 24
                             anchors.verticalCenter: parent.verticalCenter
@@ -284,70 +326,25 @@ Rectangle {
             }
 
             ListeningSectionHeading { size: sheet.headingSize; text: "خيارات التلاوة" }
-            ListeningCard {
-                Column {
-                    width: parent.width
-                    Text {
-                        objectName: "untimedNote"
-                        width: parent.width
-                        visible: !!centre.s && !centre.s.selectedAyahTimed
-                        horizontalAlignment: Text.AlignRight
-                        text: "هذا القارئ بلا توقيتات للآيات: تُتلى السورة كاملة، ولا يتاح التكرار آية بآية ولا دورك."
-                        color: AppColors.textSecondary
-                        font.pixelSize: 12
-                        wrapMode: Text.Wrap
-                        padding: 8
-                    }
-                    ListeningOptionTile {
-                        visible: !!centre.s && !centre.s.selectedAyahTimed
-                        title: "تكرار السورة"
-                        subtitle: "تُعاد السورة كلما انتهت."
-                        value: !!centre.s && centre.s.surahRepeatOn
-                        onChanged: (on) => centre.s.surahRepeatOn = on
-                    }
-                    ListeningOptionTile {
-                        visible: !!centre.s && centre.s.selectedAyahTimed
-                        title: "تكرار كل آية"
-                        value: !!centre.s && centre.s.eachAyahOn
-                        onChanged: (on) => centre.s.eachAyahOn = on
-                    }
-                    QirfaAdaptiveSegmentedControl {
-                        width: parent.width
-                        visible: !!centre.s && centre.s.selectedAyahTimed && centre.s.eachAyahOn
-                        labels: sheet.countLabels()
-                        selectedIndex: centre.s ? sheet.countIndex(centre.s.eachAyahTimes) : 0
-                        onActivated: (index) => centre.s.eachAyahTimes = sheet.countValues[index]
-                    }
-                    ListeningOptionTile {
-                        visible: !!centre.s && centre.s.selectedAyahTimed
-                        title: "تكرار المقطع"
-                        value: !!centre.s && centre.s.passageRepeatOn
-                        onChanged: (on) => centre.s.passageRepeatOn = on
-                    }
-                    QirfaAdaptiveSegmentedControl {
-                        width: parent.width
-                        visible: !!centre.s && centre.s.selectedAyahTimed && centre.s.passageRepeatOn
-                        labels: sheet.countLabels()
-                        selectedIndex: centre.s ? sheet.countIndex(centre.s.passageTimes) : 0
-                        onActivated: (index) => centre.s.passageTimes = sheet.countValues[index]
-                    }
-                    ListeningOptionTile {
-                        visible: !!centre.s && centre.s.selectedAyahTimed
-                        title: "دورك بعد كل آية"
-                        subtitle: "يتوقف القارئ لتردد الآية بعده."
-                        value: !!centre.s && centre.s.talqeenOn
-                        onChanged: (on) => centre.s.setTalqeenOn(on)
-                    }
-                }
-            }
+            ListeningOptionsCard { setup: centre.s }
 
             ListeningSectionHeading { size: sheet.headingSize; text: "سرعة التلاوة" }
             QirfaAdaptiveSegmentedControl {
                 width: parent.width
                 // Speeds stay in Western digits.
-                labels: ["0.75", "1", "1.25", "1.5", "1.75", "2"]
+                objectName: "speedSelector"
+                labels: sheet.speedValues.map(speed => ListeningSheetLabels.speed(speed))
                 selectedIndex: centre.s ? Math.max(0, sheet.speedValues.indexOf(centre.s.speed)) : 1
-                onActivated: (index) => centre.s.setSpeed(sheet.speedValues[index])
+                onActivated: (index) => {
+                    ListeningSheetLabels.selectionClick()
+                    centre.s.setSpeed(sheet.speedValues[index])
+                }
+            }
+
+            ListeningTafsirSectionView {
+                objectName: "tafsirSection"
+                section: sheet.tafsir
+                headingSize: sheet.headingSize
             }
 
             DownloadSheetActionButton {

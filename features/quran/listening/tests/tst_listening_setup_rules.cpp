@@ -28,6 +28,10 @@ private slots:
     void pickerSearch();
     void pickerSearchByEasternNumber();
     void reciterPickerSubtitles_data();
+    void gapButtonsStepThroughTheList_data();
+    void gapButtonsStepThroughTheList();
+    void choiceLabels_data();
+    void choiceLabels();
     void reciterPickerSubtitles();
 };
 
@@ -183,6 +187,60 @@ void TestListeningSetupRules::reciterPickerSubtitles()
         setNumeralsUseEastern(true);
         QVERIFY(reciterPickerSubtitle(voice, isNew).contains(u"(٦٠ من ١١٤)"_qs));
     }
+}
+
+// The gap buttons walk 0..9 s and then the unit-long gap; each end's button is inactive, and
+// from a gap off the list only the longer one works, to 1 s.
+void TestListeningSetupRules::gapButtonsStepThroughTheList_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("next"); // -100: inactive
+    QTest::newRow("0 s shorter") << 0 << -1 << -100;
+    QTest::newRow("0 s longer") << 0 << 1 << 1;
+    QTest::newRow("5 s shorter") << 5 << -1 << 4;
+    QTest::newRow("9 s longer") << 9 << 1 << -1;
+    QTest::newRow("unit-long shorter") << -1 << -1 << 9;
+    QTest::newRow("unit-long longer") << -1 << 1 << -100;
+    QTest::newRow("15 s longer") << 15 << 1 << 1;
+    QTest::newRow("15 s shorter") << 15 << -1 << -100;
+}
+
+void TestListeningSetupRules::gapButtonsStepThroughTheList()
+{
+    QFETCH(int, code);
+    QFETCH(int, direction);
+    QFETCH(int, next);
+    const std::optional<int> stepped = stepRepeatGapCode(code, direction);
+    QCOMPARE(stepped.value_or(-100), next);
+}
+
+// Counts and factors follow the numerals setting, speeds stay Western; whole values lose
+// their decimal part.
+void TestListeningSetupRules::choiceLabels_data()
+{
+    QTest::addColumn<bool>("eastern");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("endless");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("wholeFactor");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<QString>("wholeSpeed");
+    QTest::newRow("western") << false << "10×" << "∞" << "1.5×" << "2×" << "1.25x" << "1x";
+    QTest::newRow("eastern") << true << "١٠×" << "∞" << formatNumerals(QStringLiteral("1.5×"), true) << "٢×"
+                             << "1.25x" << "1x";
+}
+
+void TestListeningSetupRules::choiceLabels()
+{
+    QFETCH(bool, eastern);
+    setNumeralsUseEastern(eastern);
+    QTEST(repeatCountLabel(10), "count");
+    QTEST(repeatCountLabel(-1), "endless");
+    QTEST(talqeenFactorLabel(1.5), "factor");
+    QTEST(talqeenFactorLabel(2.0), "wholeFactor");
+    QTEST(speedLabel(1.25), "speed");
+    QTEST(speedLabel(1.0), "wholeSpeed");
 }
 
 QTEST_APPLESS_MAIN(TestListeningSetupRules)

@@ -79,11 +79,11 @@ Item {
         target: readerState
         function onSearchRequested() { screen.routeRequested("/quran/search", { returnToReader: true }) }
     }
-    // The listening set-up: the selected voice's page, where each surah is downloaded and
-    // played, until the set-up sheet of its own is built.
+    // The listening set-up (the tray's downloads, the band's set-up, the sidebar's headphones,
+    // the broken-download toast): the reader's downloads sheet, with the bars lowered.
     Connections {
         target: readerState.selection
-        function onAudioDownloadsSheetAsked() { ReciterNavigation.openSelected(screen) }
+        function onAudioDownloadsSheetAsked() { readerState.openAudioDownloadsSheet() }
     }
     // The saved-pages sheet (ReaderPageBookmarks lowered the bars for it): a row jumps, a
     // removal reads the pages again; closing it, or its failure, puts the bars back.

@@ -4,6 +4,7 @@ import Qirfa.Quran.Reader
 import Qirfa.Quran.Menu
 import Qirfa.Quran.Index
 import Qirfa.Quran.ReaderSettings
+import Qirfa.Quran.Listening
 
 // What the reader's sheets and menu commands need of the view: the sheet ReaderSheets asks
 // for, shown as a modal bottom sheet over the screen at its height factor, and its end (or

@@ -24,10 +24,14 @@ TestCase {
     }
 
     function findNamed(item, name) {
+        if (!item)
+            return null
         if (item.objectName === name)
             return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findNamed(item.children[i], name)
+        // A route's tree holds objects that are not items (without children).
+        const children = item.children || []
+        for (let i = 0; i < children.length; ++i) {
+            const found = findNamed(children[i], name)
             if (found)
                 return found
         }
@@ -43,12 +47,23 @@ TestCase {
         return {gallery: gallery, sheet: sheet}
     }
 
+    // Scrolls the command centre so that `item` stands near its top (for the pictures).
+    function scrollTo(sheet, item) {
+        const list = findNamed(sheet, "commandCentre")
+        const y = item.mapToItem(list.contentItem, 0, 0).y
+        list.contentY = Math.min(Math.max(0, y - 80), Math.max(0, list.contentHeight - list.height))
+        wait(50)
+    }
+
     function save(item, tag) {
         waitForRendering(item)
         grabImage(item).save(testOutputDir + "/listening_setup_" + tag + ".png")
     }
 
-    function cleanup() { listeningTestTheme.setDark(false) }
+    function cleanup() {
+        closeRoutes()
+        listeningTestTheme.setDark(false)
+    }
 
     function test_sheetLightAndDark_data() {
         return [{tag: "light", dark: false}, {tag: "dark", dark: true}]
@@ -79,6 +94,9 @@ TestCase {
         o.gallery.untimed = true
         verify(findNamed(o.sheet, "untimedNote").visible)
         verify(!findNamed(o.sheet, "pageRepeatRow").visible)
+        verify(findNamed(o.sheet, "surahRepeatRow").visible)
+        verify(!findNamed(o.sheet, "eachAyahRow").visible)
+        scrollTo(o.sheet, findNamed(o.sheet, "reciterRow"))
         save(o.sheet, "untimed")
     }
 
@@ -106,6 +124,129 @@ TestCase {
         verify(findNamed(picker, "noResults").visible)
         picker.query = data.tag === "surah" ? "الفاتحه" : "30"
         compare(picker.rows.length, 1)
+    }
+
+    // The repeat rows' details: the first each-ayah count shown is 3 and the first passage
+    // count non-stop; the listener's turn takes the ayah's gap row away; the gap buttons stop
+    // at both ends of the list, the last step reading "مثل الآية".
+    function test_repeatDetails() {
+        const o = open(1280, 860, false)
+        const s = o.gallery.state
+        const each = findNamed(o.sheet, "eachAyahDetails")
+        const passage = findNamed(o.sheet, "passageDetails")
+        verify(!each.visible)
+        verify(!findNamed(o.sheet, "ayahHighlightRow").visible)
+        s.eachAyahOn = true
+        s.passageRepeatOn = true
+        tryVerify(() => each.height > 0 && passage.height > 0)
+        compare(findNamed(each, "repeatCount").selectedIndex, 1)
+        compare(findNamed(passage, "repeatCount").selectedIndex, 4)
+        compare(findNamed(passage, "repeatCount").labels[0], "2×")
+        const gapRow = findNamed(each, "gapRow")
+        verify(gapRow.visible)
+        compare(s.ayahGapCode, 0)
+        verify(!findNamed(each, "gapShorter").enabledNow)
+        findNamed(each, "gapLonger").action()
+        compare(s.ayahGapCode, 1)
+        s.ayahGapCode = 9
+        findNamed(each, "gapLonger").action()
+        compare(s.ayahGapCode, -1)
+        compare(findNamed(each, "gapLabel").text, "مثل الآية")
+        verify(!findNamed(each, "gapLonger").enabledNow)
+        s.setTalqeenOn(true)
+        tryVerify(() => !gapRow.visible)
+        verify(findNamed(passage, "gapRow").visible)
+        tryVerify(() => findNamed(o.sheet, "talqeenDetails").height > 0)
+        compare(findNamed(o.sheet, "talqeenFactor").labels[1], "1.5×")
+        compare(findNamed(o.sheet, "speedSelector").labels[0], "0.75x")
+        wait(300)
+        scrollTo(o.sheet, findNamed(o.sheet, "eachAyahRow"))
+        save(o.sheet, "repeat_details")
+    }
+
+    // The tafsir section over two voices: a row each, the first marked selected; turning the
+    // verses off leaves the tafsir alone. Without a section the sheet shows none.
+    function test_tafsirSection() {
+        const o = open(1280, 860, true)
+        const section = findNamed(o.sheet, "tafsirSection")
+        verify(!section.visible)
+        o.sheet.tafsir = o.gallery.tafsir
+        verify(section.visible)
+        compare(o.gallery.tafsir.rows.length, 2)
+        verify(o.gallery.tafsir.rows[0].selected)
+        const verses = findNamed(section, "tafsirWithRecitationRow")
+        verify(verses.value)
+        verses.changed(false)
+        compare(o.gallery.tafsir.withRecitation, false)
+        // The list lays the section out on its next polish.
+        wait(50)
+        scrollTo(o.sheet, section)
+        save(o.sheet, "tafsir_section_dark")
+    }
+
+    function openedRoute() {
+        let route = null
+        tryVerify(() => (route = KitWindow.topRoute()) !== null)
+        return route
+    }
+    function closeRoutes() {
+        const route = KitWindow.topRoute()
+        if (route)
+            route.dismiss()
+        tryVerify(() => KitWindow.topRoute() === null)
+    }
+
+    // The header row's and the reciter row's pickers open over the sheet at their heights
+    // (a tall window: 0.72), and a picked row reaches the sheet: a surah keeps the range as far
+    // as it fits, a voice without timings turns the options to the whole surah.
+    function test_thePickersOpenOverTheSheetAndAnswerIt() {
+        const o = open(1280, 860, false)
+        const s = o.gallery.state
+        o.sheet.pickSurahRequested()
+        let route = openedRoute()
+        compare(route.heightFraction(), 0.72)
+        let picker = null
+        tryVerify(() => (picker = findNamed(route.sheet, "surahPicker")) !== null)
+        picker.query = "الفاتحه"
+        compare(picker.rows.length, 1)
+        picker.picked(1)
+        tryCompare(s, "surahNum", 1)
+        compare(s.toAyah, 7)
+        tryVerify(() => KitWindow.topRoute() === null)
+
+        o.sheet.pickReciterRequested()
+        route = openedRoute()
+        tryVerify(() => (picker = findNamed(route.sheet, "reciterPicker")) !== null)
+        compare(picker.rows.length, 2)
+        verify(picker.rows[0].selected)
+        waitForRendering(picker)
+        grabImage(picker).save(testOutputDir + "/listening_setup_picker_reciter.png")
+        picker.picked("untimed")
+        tryVerify(() => o.gallery.untimed)
+        tryVerify(() => findNamed(o.sheet, "surahRepeatRow").visible)
+        tryVerify(() => KitWindow.topRoute() === null)
+    }
+
+    // A picker still open when its sheet's state goes answers nothing.
+    function test_aPickerOutlivingItsStateAnswersNothing() {
+        const o = open(1280, 860, false)
+        o.sheet.pickSurahRequested()
+        const route = openedRoute()
+        let picker = null
+        tryVerify(() => (picker = findNamed(route.sheet, "surahPicker")) !== null)
+        // As when the sheet closes: the state it opened the picker for is gone.
+        o.gallery.reopen()
+        picker.picked(1)
+        tryVerify(() => KitWindow.topRoute() === null)
+        compare(o.gallery.state.surahNum, 2)
+    }
+
+    // Without a state handed in and nothing to open one over, the sheet shows its loading line.
+    function test_aSheetWithoutItsServicesWaits() {
+        const sheet = createTemporaryObject(sheetComponent, testCase, {width: 800, height: 600})
+        compare(sheet.setup, null)
+        verify(findNamed(sheet, "loadingText").visible)
+        verify(!findNamed(sheet, "commandCentre").visible)
     }
 
     function test_startWithoutASegmentToasts() {

@@ -19,6 +19,11 @@ Item {
         MushafReaderScreen { anchors.fill: parent }
     }
 
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
     TestCase {
         name: "ReaderSheetsScreen"
         when: windowShown
@@ -93,6 +98,32 @@ Item {
             touch.press(0, reader, 450, 550).commit()
             touch.release(0, reader, 450, 550).commit()
             tryCompare(reader.state, "controlsVisible", false)
+        }
+
+        // A mouse dragged down from the top opens the search once it has come 56 px down
+        // within a sideways drift of 0.6 of that; a drag drifting more, or too short, does not.
+        function test_aMousePullDownFromTheTopOpensTheSearch_data() {
+            return [
+                { tag: "60 down", dx: 0, dy: 60, opens: true },
+                { tag: "60 down, 30 aside", dx: 30, dy: 60, opens: true },
+                { tag: "60 down, 40 aside", dx: 40, dy: 60, opens: false },
+                { tag: "40 down", dx: 0, dy: 40, opens: false },
+            ]
+        }
+        function test_aMousePullDownFromTheTopOpensTheSearch(data) {
+            reader.state.hideControls()
+            tryCompare(reader, "chromeFade", 0)
+            const spy = createTemporaryObject(spyComponent, root, { target: reader.state, signalName: "searchRequested" })
+            const area = reader.state.searchPull.area
+            verify(reader.state.searchPull.enabled)
+            verify(area.height > 0)
+            const x = 450, y = area.y + 20
+            mousePress(root, x, y)
+            for (let i = 1; i <= 6; ++i)
+                mouseMove(root, x + data.dx * i / 6, y + data.dy * i / 6)
+            mouseRelease(root, x + data.dx, y + data.dy)
+            wait(50)
+            compare(spy.count, data.opens ? 1 : 0)
         }
 
         function test_thePickedRangeShowsItsBarAndCopyClearsIt() {
