@@ -53,6 +53,8 @@ Item {
         chromeRevealToken: screen.chromeRevealToken
         bookmarksRevision: screen.bookmarksRevision
         guideContext: screen
+        // Two fingers down: no taps or swipes, the search pull dropped, the zoom glide stopped.
+        multiTouch: screenTouches.multiTouch
         onControlsVisibilityReported: visible => screen.controlsVisibility(visible)
     }
 

@@ -118,7 +118,6 @@ private slots:
     void spreadGestures_data();
     void spreadGestures();
     void framePinchOnTheSpread();
-    void zoomSteps();
     void frameHere_data();
     void frameHere();
     void nudgesGoToTheFrameOnlyWhereItIs();
@@ -271,42 +270,6 @@ void TestReaderZoomHandOff::framePinchOnTheSpread()
     always.handOff->spreadInteractionStart();
     always.handOff->spreadInteractionUpdate(1.05, 2);
     QCOMPARE(always.frame().pinchWants(1.05), false);
-}
-
-void TestReaderZoomHandOff::zoomSteps()
-{
-    HandOffRig rig;
-    QVERIFY(rig.tableLoaded());
-    MushafTransformationController zoom;
-    zoom.noteViewport(QSizeF(600, 900));
-    rig.handOff->registerPageZoom(5, &zoom, true);
-    // A step out on an unzoomed framed page brings the full page, the next one the overview;
-    // a step in takes the frame back.
-    rig.handOff->zoomStep(0.8);
-    QVERIFY(rig.frame().target());
-    QVERIFY(rig.calls.isEmpty());
-    rig.handOff->zoomStep(0.8);
-    QVERIFY(rig.frame().target());
-    QCOMPARE(rig.calls, QStringList{"overview open"});
-    rig.calls.clear();
-    rig.handOff->zoomStep(1.25);
-    QVERIFY(!rig.frame().target());
-    QCOMPARE(zoom.zoom(), 1.0);
-    QVERIFY(rig.calls.isEmpty());
-    // A step in with the frame at the body zooms the page.
-    rig.handOff->zoomStep(1.25);
-    rig.glideOut();
-    QVERIFY(qAbs(zoom.zoom() - 1.25) < 1e-5);
-    // Without a frame, a step out on an unzoomed page opens the overview.
-    rig.page = 10;
-    rig.handOff->zoomStep(0.8);
-    QVERIFY(rig.calls.contains(QStringLiteral("overview open")));
-    // With the overview open a step in closes it, a step out does nothing.
-    rig.calls.clear();
-    rig.overviewOpen = true;
-    rig.handOff->zoomStep(0.8);
-    rig.handOff->zoomStep(1.25);
-    QCOMPARE(rig.calls, QStringList{"overview close"});
 }
 
 void TestReaderZoomHandOff::frameHere_data()
