@@ -134,7 +134,9 @@ Item {
         function test_theSpreadSettlesOnce() {
             root.width = 1600
             root.height = 1000
-            tryVerify(() => reader.state.spreadMode)
+            tryVerify(() => reader.state.spreadMode && reader.pager !== null && reader.pager.spread)
+            tryCompare(reader.state.spreadController, "position", 4)
+            wait(700) // the pager's rest on the new leaf has returned the spread to rest
             const before = reader.state.zoomSteps.spreadSettled.generation
             mouseWheel(reader, 800, 500, 0, 120, Qt.NoButton, Qt.ControlModifier)
             verify(reader.state.spreadZoom.zoom > 1.5)
