@@ -69,7 +69,7 @@ public:
 
     void zoomStep(double factor);
     // The screen's touches: a second finger down (or the last one lifted).
-    void touchesChanged(bool multiTouch);
+    Q_INVOKABLE void touchesChanged(bool multiTouch);
 
 signals:
     void spreadSettledChanged();

@@ -6,23 +6,18 @@
 #include "features/quran/page_view/tests/manual_ticks.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
+#include "features/quran/reader/tests/zoom_matrix.h"
+
 #include <QtTest/QtTest>
 
 using namespace sq;
 using sq::testing::ManualTicks;
+using sq::testing::scaledZoom;
 
 namespace {
 
 // Steps of a settle test: the zoom to set (0: none), then the milliseconds to let pass.
 using SettleSteps = QList<QPair<double, int>>;
-
-QMatrix4x4 leafZoomedBy(double s, double panX = 0)
-{
-    QMatrix4x4 m;
-    m.translate(float(panX), 0);
-    m.scale(float(s), float(s), 1);
-    return m;
-}
 
 // A leaf's gestures over fakes: the leaf's zoom (the viewer's controller), the spread's, the
 // screen's overview and zoomed state, the full-page frame and the edge turn.
@@ -154,7 +149,7 @@ void TestLeafZoomGestures::pinchOwnership()
     GestureRig rig;
     rig.overviewShown = overviewShown;
     rig.overviewTakes = overviewTakes;
-    rig.pinch(scales, pointers, leafZoomedBy(viewerZoom));
+    rig.pinch(scales, pointers, scaledZoom(viewerZoom));
     rig.glideFor(400);
     QCOMPARE(rig.calls, calls);
     QVERIFY2(qAbs(rig.zoom.zoom() - zoomAfter) < 1e-5, qPrintable(QString::number(rig.zoom.zoom())));
@@ -170,7 +165,7 @@ void TestLeafZoomGestures::aFramedPinchMovesTheFrameNotThePage()
     // Inside 1 ± 0.01 nothing is decided; beyond it the frame takes the pinch.
     rig.gestures->interactionUpdate(QPointF(300, 400), 1.005, 2);
     QVERIFY(!rig.gestures->fullPinching());
-    rig.zoom.setValue(leafZoomedBy(1.05)); // what the viewer did before the hand-over
+    rig.zoom.setValue(scaledZoom(1.05)); // what the viewer did before the hand-over
     rig.gestures->interactionUpdate(QPointF(300, 400), 1.05, 2);
     QVERIFY(rig.gestures->fullPinching());
     QVERIFY(!rig.gestures->overviewPinchArmed());
@@ -178,7 +173,7 @@ void TestLeafZoomGestures::aFramedPinchMovesTheFrameNotThePage()
     const double t = 0.5 + std::log(1.05) / std::log(SdqFullPageController::kRatio);
     QVERIFY(qAbs(rig.frame.value() - t) < 1e-9);
     // A pinch in on it stays the frame's: the overview is never asked.
-    rig.zoom.setValue(leafZoomedBy(1.2));
+    rig.zoom.setValue(scaledZoom(1.2));
     rig.gestures->interactionUpdate(QPointF(300, 400), 0.7, 2);
     QCOMPARE(rig.zoom.zoom(), 1.0);
     QVERIFY(rig.frame.value() > 0.5);
@@ -215,7 +210,7 @@ void TestLeafZoomGestures::aZoomEndingAtOrUnderFitGlidesBack()
     QFETCH(double, endZoom);
     QFETCH(bool, glidesBack);
     GestureRig rig;
-    rig.pinch({1.2, 1.05}, 2, leafZoomedBy(endZoom));
+    rig.pinch({1.2, 1.05}, 2, scaledZoom(endZoom));
     QCOMPARE(rig.calls, QStringList{"zoomed"});
     rig.glideFor(290);
     if (glidesBack) // 300 ms on the way
@@ -253,10 +248,10 @@ void TestLeafZoomGestures::edgeTurn()
     QFETCH(QString, turn);
     GestureRig rig;
     rig.layout = GestureRig::Layout(layout);
-    rig.zoom.setValue(leafZoomedBy(2, -300));
+    rig.zoom.setValue(scaledZoom(2, -300));
     rig.calls.clear();
     rig.gestures->interactionStart(QPointF(300, 400));
-    rig.zoom.setValue(leafZoomedBy(2 + zoomChange, -300 + pageMoved));
+    rig.zoom.setValue(scaledZoom(2 + zoomChange, -300 + pageMoved));
     rig.gestures->interactionUpdate(QPointF(300 + finger, 400), 1.0, 1);
     rig.gestures->interactionEnd(0);
     rig.glideFor(400);
@@ -295,7 +290,7 @@ void TestLeafZoomGestures::rasterSettle()
     QSignalSpy published(rig.gestures.get(), &LeafZoomGestures::settledViewChanged);
     for (const auto& [zoom, ms] : steps) {
         if (zoom > 0)
-            rig.zoom.setValue(leafZoomedBy(zoom));
+            rig.zoom.setValue(scaledZoom(zoom));
         rig.clock.advance(ms);
     }
     QVERIFY(qAbs(rig.gestures->settledView().zoom() - settledZoom) < 1e-5);
@@ -350,7 +345,7 @@ void TestLeafZoomGestures::doubleTap()
     if (frameFull)
         rig.frame.animateTo(true);
     MushafTransformationController& zoomed = rig.layout == GestureRig::Layout::spread ? rig.spreadZoom : rig.zoom;
-    zoomed.setValue(leafZoomedBy(zoom));
+    zoomed.setValue(scaledZoom(zoom));
     rig.calls.clear();
     QCOMPARE(int(rig.gestures->handleDoubleTap()), action);
     if (!frameAlways)
@@ -364,7 +359,7 @@ void TestLeafZoomGestures::doubleTap()
 void TestLeafZoomGestures::aSecondFingerStopsTheGlide()
 {
     GestureRig rig;
-    rig.zoom.setValue(leafZoomedBy(1.5));
+    rig.zoom.setValue(scaledZoom(1.5));
     rig.gestures->glideToFit();
     rig.glideFor(100);
     const double halfway = rig.zoom.zoom();

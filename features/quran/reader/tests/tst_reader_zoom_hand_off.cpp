@@ -8,19 +8,15 @@
 #include "features/quran/view/widgets/mushaf/sdq_full_page_art.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
+#include "features/quran/reader/tests/zoom_matrix.h"
+
 #include <QtTest/QtTest>
 
 using namespace sq;
 using sq::testing::ManualTicks;
+using sq::testing::scaledZoom;
 
 namespace {
-
-QMatrix4x4 zoomedBy(double s)
-{
-    QMatrix4x4 m;
-    m.scale(float(s), float(s), 1);
-    return m;
-}
 
 // Frame data for pages 3 to 20 but 10 and 11.
 QByteArray frameTable()
@@ -130,7 +126,7 @@ void TestReaderZoomHandOff::aNewLeafReturnsTheSpreadToRest()
 {
     HandOffRig rig;
     rig.spread = true;
-    rig.handOff->spreadZoom()->setValue(zoomedBy(1.5));
+    rig.handOff->spreadZoom()->setValue(scaledZoom(1.5));
     QVERIFY(rig.handOff->zoomed());
     QCOMPARE(rig.handOff->activeZoom(), rig.handOff->spreadZoom());
     rig.page = 7;
@@ -145,7 +141,7 @@ void TestReaderZoomHandOff::aSinglePageKeepsItsZoom()
     HandOffRig rig;
     MushafTransformationController ten;
     rig.handOff->registerPageZoom(10, &ten, true);
-    ten.setValue(zoomedBy(2));
+    ten.setValue(scaledZoom(2));
     rig.page = 10;
     rig.handOff->settleZoomForNewLeaf(10);
     QVERIFY(rig.handOff->zoomed());
@@ -168,7 +164,7 @@ void TestReaderZoomHandOff::resetClosesTheOverviewAlone()
     HandOffRig rig;
     MushafTransformationController zoom;
     rig.handOff->registerPageZoom(5, &zoom, true);
-    zoom.setValue(zoomedBy(2));
+    zoom.setValue(scaledZoom(2));
     rig.overviewOpen = true;
     rig.handOff->zoomReset();
     QCOMPARE(rig.calls, QStringList{"overview close"});
@@ -184,7 +180,7 @@ void TestReaderZoomHandOff::resetGlidesBackAndFreesThePager()
     zoom.noteViewport(QSizeF(600, 900));
     rig.handOff->registerPageZoom(5, &zoom, true);
     // A Control + wheel zoom.
-    zoom.setValue(zoomedBy(1.8));
+    zoom.setValue(scaledZoom(1.8));
     rig.handOff->leafZoomChanged(5, true);
     QVERIFY(rig.handOff->zoomed());
     rig.frame().animateTo(true);
@@ -234,7 +230,7 @@ void TestReaderZoomHandOff::spreadGestures()
         rig.handOff->spreadInteractionUpdate(s, pointers);
     // What the viewer itself did with a gesture nobody took.
     if (!overviewTakes)
-        rig.handOff->spreadZoom()->setValue(zoomedBy(viewerZoom));
+        rig.handOff->spreadZoom()->setValue(scaledZoom(viewerZoom));
     rig.handOff->spreadInteractionEnd(-0.5);
     rig.glideOut();
     QCOMPARE(rig.calls, calls);
@@ -250,7 +246,7 @@ void TestReaderZoomHandOff::framePinchOnTheSpread()
     QVERIFY(rig.tableLoaded());
     rig.frame().holdAt(0.5);
     rig.handOff->spreadInteractionStart();
-    rig.handOff->spreadZoom()->setValue(zoomedBy(1.05)); // the viewer zoomed before the hand-off
+    rig.handOff->spreadZoom()->setValue(scaledZoom(1.05)); // the viewer zoomed before the hand-off
     rig.handOff->spreadInteractionUpdate(1.05, 2);
     // The frame took it: the spread stays at rest, t follows the pinch.
     QCOMPARE(rig.handOff->spreadZoom()->zoom(), 1.0);

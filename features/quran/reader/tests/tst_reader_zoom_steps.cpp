@@ -6,19 +6,15 @@
 #include "features/quran/page_view/tests/manual_ticks.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
+#include "features/quran/reader/tests/zoom_matrix.h"
+
 #include <QtTest/QtTest>
 
 using namespace sq;
 using sq::testing::ManualTicks;
+using sq::testing::scaledZoom;
 
 namespace {
-
-QMatrix4x4 stepZoomedBy(double s)
-{
-    QMatrix4x4 m;
-    m.scale(float(s), float(s), 1);
-    return m;
-}
 
 // The steps over a screen of fakes: its overview, frame, zoomed state and page zoom.
 struct StepsRig
@@ -144,7 +140,7 @@ void TestReaderZoomSteps::zoomStep()
     rig.frameHere = frameHere;
     if (frameFull)
         rig.frame.animateTo(true);
-    rig.pageZoom.setValue(stepZoomedBy(zoom));
+    rig.pageZoom.setValue(scaledZoom(zoom));
     QCOMPARE(rig.step(factor), outcome);
 }
 
@@ -173,17 +169,17 @@ void TestReaderZoomSteps::spreadZoomPausesTheAutoScrollAsItTurnsZoomed()
     StepsRig rig;
     rig.spread = true;
     MushafTransformationController* zoom = rig.steps->spreadZoom();
-    zoom->setValue(stepZoomedBy(1.3));
+    zoom->setValue(scaledZoom(1.3));
     QCOMPARE(rig.pauses, 1); // at once, not after the settle
-    zoom->setValue(stepZoomedBy(1.6));
+    zoom->setValue(scaledZoom(1.6));
     QCOMPARE(rig.pauses, 1);
-    zoom->setValue(stepZoomedBy(1.0));
-    zoom->setValue(stepZoomedBy(1.2));
+    zoom->setValue(scaledZoom(1.0));
+    zoom->setValue(scaledZoom(1.2));
     QCOMPARE(rig.pauses, 2);
     // A single page's layout leaves it alone.
     rig.spread = false;
-    zoom->setValue(stepZoomedBy(1.0));
-    zoom->setValue(stepZoomedBy(1.4));
+    zoom->setValue(scaledZoom(1.0));
+    zoom->setValue(scaledZoom(1.4));
     QCOMPARE(rig.pauses, 2);
 }
 
@@ -208,9 +204,9 @@ void TestReaderZoomSteps::spreadSettle()
     QSignalSpy published(rig.steps.get(), &ReaderZoomSteps::spreadSettledChanged);
     for (double zoom : rests) {
         // Moved away and back within the wait still counts as unchanged.
-        rig.steps->spreadZoom()->setValue(stepZoomedBy(zoom + 0.2));
+        rig.steps->spreadZoom()->setValue(scaledZoom(zoom + 0.2));
         rig.clock.advance(100);
-        rig.steps->spreadZoom()->setValue(stepZoomedBy(zoom));
+        rig.steps->spreadZoom()->setValue(scaledZoom(zoom));
         rig.clock.advance(179);
         QCOMPARE(rig.steps->spreadSettle()->pending(), true);
         rig.clock.advance(1);
