@@ -5,7 +5,8 @@
 // page was compiled anyway), and the frame time while a mouse drags the pager (frames timed from the
 // window's update request to the swapped frame, a 12 px move before each), the anchor of both
 // turns: one frame of the same window, its pages already drawn. Beside it, with the
-// drag frame as its anchor, a trace of a scripted scrub of the page ticker in the reader's
+// drag frame as its anchor, traces of a zoomed page gliding back to fit and of the zoom
+// steps' glides, and a trace of a scripted scrub of the page ticker in the reader's
 // bottom bar (open, 4 s of drag across the book, a fling, the landing): the median and 99th
 // percentile frame times and the ruler's paint time per frame. And a trace of 20 leaf turns
 // with the bars hidden, so each new leaf builds and shows its page chrome (chips, bookmark,
@@ -40,6 +41,7 @@
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/page_view/libyan_mushaf_vector_page.h"
 #include "features/quran/page_view/sdq_full_page_frame.h"
+#include "features/quran/page_view/mushaf_zoom_viewer.h"
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_gallery.h"
@@ -419,6 +421,53 @@ void BM_BarsFadeTrace(benchmark::State& state)
     }
 }
 
+// Frame times while zooms glide: 10 glides back to fit of page 120 let go at zoom 2 (the leaf's
+// zoom gestures, 300 ms), and 10 zoom steps' glides (1.25 about the centre, three in a row,
+// then back to fit unrecorded), frames asked for for 400 ms after each.
+void zoomGlideTrace(benchmark::State& state, bool steps)
+{
+    Reader reader(true);
+    if (!ready(state, reader))
+        return;
+    reader.open(120);
+    spin(1500);
+    MushafPageLeafState* leaf = nullptr;
+    for (auto* candidate : reader.window->findChildren<MushafPageLeafState*>())
+        if (candidate->page() == 120 && candidate->dataLoaded())
+            leaf = candidate;
+    auto* zoom = leaf ? qobject_cast<MushafTransformationController*>(leaf->zoom()) : nullptr;
+    if (!zoom || zoom->viewport().isEmpty()) {
+        state.SkipWithError("page 120 has no zoomed leaf");
+        return;
+    }
+    FrameTrace trace(reader);
+    for (auto _ : state) {
+        std::vector<double> gliding;
+        for (int glide = 0; glide < 10; ++glide) {
+            if (!steps) {
+                const QSizeF v = zoom->viewport();
+                zoom->setValue(MushafZoomViewer::zoomedMatrix({}, {v.width() / 2, v.height() / 2}, v, 2));
+                trace.framesFor(300); // the raster settles at 2
+            } else if (glide % 3 == 0) {
+                reader.state->zoomReset();
+                trace.framesFor(400);
+            }
+            trace.reset();
+            if (steps)
+                reader.state->zoomStep(MushafReaderScreenState::kZoomInStep);
+            else
+                leaf->zoomGestures()->glideToFit();
+            trace.framesFor(400);
+            gliding.insert(gliding.end(), trace.frameMs.begin(), trace.frameMs.end());
+        }
+        trace.frameMs = gliding;
+        trace.report(state);
+    }
+}
+
+void BM_GlideToFitTrace(benchmark::State& state) { zoomGlideTrace(state, false); }
+void BM_ZoomStepGlideTrace(benchmark::State& state) { zoomGlideTrace(state, true); }
+
 // Frame times while the room's spring moves the page: 10 selections of the last ayah of page
 // 120 in a 500 × 900 window (the tray docks, the page springs up), each dismissed again, with
 // frames asked for for 600 ms after each.
@@ -693,6 +742,8 @@ BENCHMARK(BM_TurnsTraceBarsShown)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_TurnsTraceBarsHidden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 // The real time is the trace's median frame time.
 BENCHMARK(BM_BarsFadeTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GlideToFitTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ZoomStepGlideTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 // The real time is the trace's median frame time.
 BENCHMARK(BM_RoomSpringTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LandscapeSideFitTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -719,6 +770,8 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_TurnsTraceBarsHidden/iterations:1/manual_time",
                         "BM_TurnsTraceBarsShown/iterations:1/manual_time");
     reporter.printRatio("BM_BarsFadeTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_GlideToFitTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_ZoomStepGlideTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_RoomSpringTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_LandscapeSideFitTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_LandscapeScrollTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");

@@ -24,6 +24,7 @@ bool ownsItsClicks(const QQuickItem* item)
 LeafGestureSurface::LeafGestureSurface(QQuickItem* parent)
     : QQuickItem(parent)
     , m_longPressMs(QGuiApplication::styleHints()->mousePressAndHoldInterval())
+    , m_doubleTapMs(QGuiApplication::styleHints()->mouseDoubleClickInterval())
 {
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
     setFiltersChildMouseEvents(true);
@@ -61,6 +62,14 @@ void LeafGestureSurface::setLongPressMs(int ms)
         return;
     m_longPressMs = ms;
     emit longPressMsChanged();
+}
+
+void LeafGestureSurface::setDoubleTapMs(int ms)
+{
+    if (ms == m_doubleTapMs)
+        return;
+    m_doubleTapMs = ms;
+    emit doubleTapMsChanged();
 }
 
 void LeafGestureSurface::press(QPointF local, QPointF global, Qt::MouseButton button)
@@ -110,6 +119,20 @@ void LeafGestureSurface::release(QPointF local)
     }
     if (m_moved || m_pinching || !m_leaf)
         return;
+    // In the overview every tap turns or closes it.
+    const bool second = !m_overview && m_lastTap.isValid() && m_lastTap.elapsed() <= m_doubleTapMs
+                        && QLineF(local, m_lastTapAt).length() <= kDoubleTapSlop;
+    if (second) {
+        m_lastTap.invalidate();
+        // A double tap with nothing to do is a second tap like the first.
+        if (m_leaf->zoomGestures()->doubleTap()) {
+            emit doubleTapped(local);
+            return;
+        }
+    } else {
+        m_lastTap.start();
+        m_lastTapAt = local;
+    }
     if (!m_leaf->gestureTap(local))
         emit untakenTap(local);
 }

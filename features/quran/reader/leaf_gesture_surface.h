@@ -6,11 +6,14 @@
 // the pointer until release, so the pager does not take the drag); a right press opens a
 // selection at once; a press released where it began is a tap. Nothing is routed while two
 // fingers are down. The leaf state decides what each gesture does; a tap it does not take is
-// reported as `untakenTap`, which the view turns into the bars' toggle.
+// reported as `untakenTap`, which the view turns into the bars' toggle. A second tap soon after
+// and near the first is a double tap (the leaf's zoom gestures decide what it does) and no
+// tap, unless it finds nothing to do; there is none while pinching or in the overview.
 
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 
 #include <QtCore/QBasicTimer>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -26,10 +29,13 @@ class LeafGestureSurface : public QQuickItem
     Q_PROPERTY(bool pinching READ pinching WRITE setPinching NOTIFY pinchingChanged)
     Q_PROPERTY(bool overviewShown READ overviewShown WRITE setOverviewShown NOTIFY overviewShownChanged)
     Q_PROPERTY(int longPressMs READ longPressMs WRITE setLongPressMs NOTIFY longPressMsChanged)
+    Q_PROPERTY(int doubleTapMs READ doubleTapMs WRITE setDoubleTapMs NOTIFY doubleTapMsChanged)
 
 public:
     // A press that moves further than this is a drag, not a tap or a hold.
     static constexpr double kSlop = 8;
+    // The second tap of a double tap lands within this of the first.
+    static constexpr double kDoubleTapSlop = 40;
 
     explicit LeafGestureSurface(QQuickItem* parent = nullptr);
 
@@ -41,6 +47,8 @@ public:
     void setOverviewShown(bool on);
     int longPressMs() const { return m_longPressMs; }
     void setLongPressMs(int ms);
+    int doubleTapMs() const { return m_doubleTapMs; }
+    void setDoubleTapMs(int ms);
 
     // The gestures themselves, in the surface's coordinates (the events call them; tests may
     // too). longPressDue is what the long-press timer runs.
@@ -56,6 +64,8 @@ signals:
     void pinchingChanged();
     void overviewShownChanged();
     void longPressMsChanged();
+    void doubleTapMsChanged();
+    void doubleTapped(QPointF point);
     void untakenTap(QPointF point);
 
 protected:
@@ -74,6 +84,10 @@ private:
     bool m_pinching = false;
     bool m_overview = false;
     int m_longPressMs = 500;
+    int m_doubleTapMs = 400;
+    // The last tap, which a second one may make a double tap.
+    QElapsedTimer m_lastTap;
+    QPointF m_lastTapAt;
     QBasicTimer m_timer;
     bool m_pressed = false;
     bool m_moved = false;

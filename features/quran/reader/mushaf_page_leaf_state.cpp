@@ -112,6 +112,7 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
     LeafTrayRoom::Ports room;
     room.afterFrame = [this](std::function<void()> fn) { FrameScheduler::instance().runAfterFrame(this, std::move(fn)); };
     m_room = new LeafTrayRoom(std::move(room), this);
+    m_zoomGestures = new LeafZoomGestures(zoomGesturePorts(), Clock::system(), this);
     connect(m_selection, &LeafSelection::changed, this, &MushafPageLeafState::planTrayRoom);
     connect(this, &MushafPageLeafState::geometryChanged, this, &MushafPageLeafState::planTrayRoom);
     connect(&TrayTools::notifier(), &TrayTools::modeChanged, this, &MushafPageLeafState::planTrayRoom);
@@ -633,28 +634,6 @@ QVariant MushafPageLeafState::normalizedPoint(QPointF point) const
     return p ? QVariant(*p) : QVariant();
 }
 
-void MushafPageLeafState::zoomGestureStarted(QPointF focal)
-{
-    auto* zoom = qobject_cast<MushafTransformationController*>(m_zoom.data());
-    m_gestureStartX = m_gestureX = focal.x();
-    m_gestureStartPanX = zoom ? mushafTranslation(zoom->value()).x() : 0;
-    m_gestureStartScale = zoom ? zoom->zoom() : 1;
-}
-
-void MushafPageLeafState::zoomGestureEnded()
-{
-    auto* zoom = qobject_cast<MushafTransformationController*>(m_zoom.data());
-    if (!zoom || !m_screen || m_inputs.twoPageSpread || m_continuous || zoom->zoom() <= 1.02)
-        return;
-    const double finger = m_gestureX - m_gestureStartX;
-    if (!zoomedPanRanOutOfPage(finger, mushafTranslation(zoom->value()).x() - m_gestureStartPanX,
-                               zoom->zoom() - m_gestureStartScale))
-        return;
-    zoom->reset();
-    m_screen->leafZoomChanged(m_page, false);
-    m_screen->handleZoomedEdgeSwipe(finger);
-}
-
 void MushafPageLeafState::followFullPage()
 {
     for (const auto& c : std::as_const(m_fullPageSubs))
@@ -754,6 +733,7 @@ void MushafPageLeafState::followZoom()
     disconnect(m_zoomSub);
     auto* zoom = qobject_cast<MushafTransformationController*>(m_zoom.data());
     m_zoomAtRest = !zoom || zoom->zoom() <= 1.01;
+    m_zoomGestures->setZoom(zoom);
     if (!zoom)
         return;
     // Back at rest the page image stands where its layout put it again.

@@ -9,6 +9,7 @@
 #include "features/quran/reader/leaf_tray_walk.h"
 #include "features/quran/reader/leaf_tray_room.h"
 #include "features/quran/reader/leaf_word_card.h"
+#include "features/quran/reader/leaf_zoom_gestures.h"
 #include "features/quran/reader/page_leaf_geometry.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_geometry.h"
 
@@ -93,6 +94,9 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     // The landscape scroll view of a short window wider than tall (inactive otherwise).
     Q_PROPERTY(sq::LeafLandscapeScroll* landscape READ landscape CONSTANT)
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
+    // Who owns the zoom viewer's gestures, their settle, glide and edge turn, the double tap
+    // (mushaf_page_leaf_zoom.cpp).
+    Q_PROPERTY(sq::LeafZoomGestures* zoomGestures READ zoomGestures CONSTANT)
     // The recitation word frame's WordIndexLoader: wordIndexForPage of this leaf.
     Q_PROPERTY(QVariant wordIndexLoader READ wordIndexLoader CONSTANT)
 
@@ -195,12 +199,7 @@ public:
     // The same point in the text body as it stands at frame amount 0.
     Q_INVOKABLE QPointF bodyPoint(QPointF local) const { return bodyTransform().toBody(scenePoint(local), frameAmount()); }
 
-    // The zoom viewer's gestures (focal points in screen coordinates): a zoomed single page
-    // whose pan ran out of page while the finger went on turns the page (the screen's
-    // handleZoomedEdgeSwipe), its zoom back at rest.
-    Q_INVOKABLE void zoomGestureStarted(QPointF focal);
-    Q_INVOKABLE void zoomGestureMoved(QPointF focal) { m_gestureX = focal.x(); }
-    Q_INVOKABLE void zoomGestureEnded();
+    LeafZoomGestures* zoomGestures() const { return m_zoomGestures; }
 
     // A leaf point as page fractions, or null outside the page image.
     Q_INVOKABLE QVariant normalizedPoint(QPointF point) const;
@@ -237,6 +236,7 @@ private:
     LeafSelection::Ports selectionPorts();
     LeafWordCard::Ports wordCardPorts();
     LeafLandscapeScroll::Ports landscapePorts();
+    LeafZoomGestures::Ports zoomGesturePorts();
     // Takes a tray handed to this page once its regions are loaded.
     void takeHandedTray();
     void followScreen();
@@ -263,7 +263,6 @@ private:
     double m_verticalStretch = 1.0;
     std::optional<LeafLandscapeLayout> m_landscapeLayout;
     SdqFullPageGeometryPtr m_fullGeometry;
-    double m_gestureStartX = 0, m_gestureX = 0, m_gestureStartPanX = 0, m_gestureStartScale = 1;
     QPointer<QObject> m_fullPage;
     QList<QMetaObject::Connection> m_fullPageSubs;
 
@@ -288,6 +287,8 @@ private:
     QSizeF m_spreadTraySize;
     QPointF m_spreadTrayOrigin;
     LeafLandscapeScroll* m_landscape = nullptr;
+    LeafZoomGestures* m_zoomGestures = nullptr;
+    MushafZoomGlide* m_glide = nullptr;
     // The word positions a handed tray selects once its ayah is selected.
     std::optional<std::pair<LibyanAyahRegion, QList<int>>> m_handedWords;
 };

@@ -78,6 +78,7 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     m_overview = makeOverview();
     m_bars = makeBars();
     m_fullPage = makeFullPage();
+    m_zoomSteps = makeZoomSteps();
     m_handOff = makeZoomHandOff();
     m_pageBookmarks = makePageBookmarks();
     m_tickerPreview = makeTickerPreview();
@@ -469,6 +470,7 @@ void MushafReaderScreenState::setMultiTouch(bool on)
     if (on == m_multiTouch)
         return;
     m_multiTouch = on;
+    m_zoomSteps->touchesChanged(on);
     emit swipeEnabledChanged();
 }
 

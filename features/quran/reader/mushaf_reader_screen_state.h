@@ -36,6 +36,7 @@
 #include "features/quran/reader/reader_search_pull.h"
 #include "features/quran/reader/reader_sheets.h"
 #include "features/quran/reader/reader_ticker_marks.h"
+#include "features/quran/reader/reader_zoom_steps.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QHash>
@@ -62,6 +63,7 @@ class ReaderPageArt;
 class SdqFullPageController;
 class ReaderFullPage;
 class ReaderZoomHandOff;
+class ReaderZoomSteps;
 class SettingsController;
 class PageBookmarkStore;
 class ReaderRecitationAudio;
@@ -149,6 +151,8 @@ class MushafReaderScreenState : public QObject
     Q_PROPERTY(QObject* fullPage READ fullPageObject NOTIFY startedChanged)
     // The one zoom of every spread leaf (ReaderZoomHandOff).
     Q_PROPERTY(sq::MushafTransformationController* spreadZoom READ spreadZoom CONSTANT)
+    // The zoom steps and the spread's settled raster (ReaderZoomSteps).
+    Q_PROPERTY(sq::ReaderZoomSteps* zoomSteps READ zoomSteps CONSTANT)
     Q_PROPERTY(int trayCloseRequests READ trayCloseRequests NOTIFY trayCloseRequestsChanged)
     // The leaves' selections: the open tray, its page, the ayah marks and the actions' calls.
     Q_PROPERTY(sq::ReaderSelection* selection READ selection CONSTANT)
@@ -446,6 +450,7 @@ public:
     SdqFullPageController* fullPage() const;
     MushafTransformationController* spreadZoom() const;
     ReaderZoomHandOff* zoomHandOff() const { return m_handOff; }
+    ReaderZoomSteps* zoomSteps() const { return m_zoomSteps; }
     QObject* fullPageObject() const;
     bool warmNeighbours() const { return m_warmNeighbours; }
     void setWarmNeighbours(bool on);
@@ -557,6 +562,7 @@ private:
     void onPageTrayOpen(bool open);
     ReaderFullPage* makeFullPage();
     ReaderZoomHandOff* makeZoomHandOff();
+    ReaderZoomSteps* makeZoomSteps();
     void closeTrays() { m_back.closeTrays(); }
     ReaderTrayHosts::Ports trayHostPorts();
     ReaderTrayWalk::Ports trayWalkPorts();
@@ -638,6 +644,7 @@ private:
     ReaderResumeOffers* m_resumeOffers = nullptr;
     // The zoom rules and the full-page frame (reader_zoom_hand_off.h, reader_full_page.h).
     ReaderZoomHandOff* m_handOff = nullptr;
+    ReaderZoomSteps* m_zoomSteps = nullptr;
     ReaderFullPage* m_fullPage = nullptr;
     ReaderSheets* m_sheets = nullptr;
     ReaderMenuCommands* m_menuCommands = nullptr;

@@ -5,7 +5,9 @@
 
 #include "core/settings/settings_controller.h"
 #include "features/quran/reader/reader_full_page.h"
+#include "features/quran/reader/reader_search_pull.h"
 #include "features/quran/reader/reader_zoom_hand_off.h"
+#include "features/quran/reader/reader_zoom_steps.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
 #include <QtCore/QPointer>
@@ -48,7 +50,30 @@ ReaderZoomHandOff* MushafReaderScreenState::makeZoomHandOff()
     ports.overviewPinchUpdate = [this](double scale) { m_overview->pinchUpdate(scale); };
     ports.overviewPinchEnd = [this](double scaleVelocity) { m_overview->pinchEnd(scaleVelocity); };
     ports.jumpToPage = [this](int page) { jumpTo(page); };
+    ports.spreadZoom = m_zoomSteps->spreadZoom();
     return new ReaderZoomHandOff(std::move(ports), this);
+}
+
+ReaderZoomSteps* MushafReaderScreenState::makeZoomSteps()
+{
+    ReaderZoomSteps::Ports ports;
+    ports.mounted = [this] { return mounted(); };
+    ports.spreadMode = [this] { return m_spreadMode; };
+    ports.continuous = [this] { return effectiveContinuousScroll(); };
+    ports.zoomed = [this] { return m_zoomed; };
+    ports.overviewOpen = [this] { return overviewOpen(); };
+    ports.overviewAvailable = [this] { return overviewAvailable(); };
+    ports.setOverview = [this](bool open) { m_overview->setOverview(open); };
+    ports.frame = [this] { return fullPage(); };
+    ports.frameHere = [this] { return m_fullPage->here(); };
+    ports.activeZoom = [this] { return activeZoom(); };
+    ports.glide = [this] { return zoomGlide(); };
+    // pauseAutoScroll: filled once the screen composes its auto-scroll.
+    ports.cancelSearchPull = [this] {
+        if (m_searchPull)
+            m_searchPull->cancel();
+    };
+    return new ReaderZoomSteps(std::move(ports), m_clock, this);
 }
 
 SdqFullPageController* MushafReaderScreenState::fullPage() const
@@ -84,7 +109,7 @@ MushafZoomGlide* MushafReaderScreenState::zoomGlide()
 
 void MushafReaderScreenState::zoomStep(double factor)
 {
-    m_handOff->zoomStep(factor);
+    m_zoomSteps->zoomStep(factor);
 }
 
 void MushafReaderScreenState::zoomReset()

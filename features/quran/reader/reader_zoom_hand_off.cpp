@@ -1,7 +1,6 @@
 #include "features/quran/reader/reader_zoom_hand_off.h"
 
 #include "features/quran/page_view/mushaf_zoom_glide.h"
-#include "features/quran/page_view/mushaf_zoom_viewer.h"
 #include "features/quran/reader/reader_layout_rules.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
@@ -28,7 +27,7 @@ auto call(const Fn& fn, Args&&... args)
 ReaderZoomHandOff::ReaderZoomHandOff(Ports ports, QObject* parent)
     : QObject(parent)
     , m_ports(std::move(ports))
-    , m_spreadZoom(new MushafTransformationController(this))
+    , m_spreadZoom(m_ports.spreadZoom ? m_ports.spreadZoom : new MushafTransformationController(this))
 {
     connect(m_spreadZoom, &MushafTransformationController::valueChanged, this, &ReaderZoomHandOff::onSpreadZoomChanged);
 }
@@ -102,29 +101,6 @@ void ReaderZoomHandOff::settleZoomForNewLeaf(int page)
     }
     MushafTransformationController* zoom = m_pageZooms.value(page).data();
     setZoomed(zoom && zoom->zoom() > kZoomedAbove);
-}
-
-void ReaderZoomHandOff::zoomStep(double factor)
-{
-    if (!call(m_ports.mounted) || call(m_ports.continuous) || !(factor > 0))
-        return;
-    if (call(m_ports.overviewOpen)) {
-        if (factor > 1)
-            call(m_ports.setOverview, false);
-        return;
-    }
-    // From the fitted page a step out brings the frame, the next the overview; a step in
-    // takes the frame back before it magnifies the page.
-    SdqFullPageController* frame = call(m_ports.fullPage);
-    if (!m_zoomed && frame && call(m_ports.fullPageHere) && (factor < 1) != frame->target()) {
-        frame->animateTo(factor < 1);
-        return;
-    }
-    if (!m_zoomed && factor < 1 && call(m_ports.overviewAvailable)) {
-        call(m_ports.setOverview, true);
-        return;
-    }
-    MushafZoomViewer::zoomAtCentre(activeZoom(), call(m_ports.glide), factor);
 }
 
 void ReaderZoomHandOff::zoomReset()

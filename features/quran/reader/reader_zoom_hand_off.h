@@ -5,7 +5,8 @@
 // wheel) true while the page in view is zoomed in, returns a spread to rest when a new leaf
 // comes into view (a single page keeps its zoom), resets everything on request, and turns the
 // page when a zoomed page is swiped past its edge. One zoom controller serves every leaf of
-// the spread; each single-page leaf registers its own.
+// the spread (the zoom steps' own, ReaderZoomSteps); each single-page leaf registers its own.
+// The zoom commands' steps are ReaderZoomSteps'.
 
 #include "features/quran/page_view/mushaf_transformation_controller.h"
 
@@ -49,6 +50,8 @@ public:
         std::function<void(double scale)> overviewPinchUpdate;
         std::function<void(double scaleVelocity)> overviewPinchEnd;
         std::function<void(int page)> jumpToPage;
+        // The spread's one zoom (the zoom steps' own); null: the hand-off makes its own.
+        MushafTransformationController* spreadZoom = nullptr;
     };
 
     explicit ReaderZoomHandOff(Ports ports, QObject* parent = nullptr);
@@ -70,12 +73,6 @@ public:
     // The zoom of the page in view decides the flag again.
     void followZoomInView();
 
-    // A zoom command's step (1.25 in, 0.8 out): with the overview open a step in closes it;
-    // on an unzoomed page with a frame here a step out brings the full page unless it is
-    // coming already, a step in takes it back if it is; else a step out on an unzoomed page
-    // opens the overview where there is one; else the active zoom glides by the factor about
-    // its centre.
-    void zoomStep(double factor);
     // Ctrl+0, the bottom bar, "reader.zoom.reset", the back action: the overview closes (and
     // nothing else), else the frame returns to the body and the active zoom glides to rest.
     void zoomReset();

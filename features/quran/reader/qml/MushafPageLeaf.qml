@@ -74,19 +74,11 @@ Item {
     }
     readonly property alias leafOverlays: overlays
 
-    Connections {
-        target: zoom
-        function onValueChanged() {
-            leaf.screen.leafZoomChanged(leaf.page, zoom.zoom > 1.01)
-            settle.restart()
-        }
-    }
-    // The page is drawn sharp again once a zoom has come to rest.
-    Timer {
-        id: settle
-        interval: 180
-        onTriggered: if (rasterView.item) rasterView.item.settle(zoom.zoom)
-    }
+    // Who owns a pinch, the settle once a zoom rests (the page is drawn sharp again), the glide
+    // back to fit, the edge turn and the double tap (LeafZoomGestures).
+    readonly property LeafZoomGestures zoomGestures: leafState.zoomGestures
+    readonly property bool pinching: leaf.screen.multiTouch
+    onPinchingChanged: zoomGestures.touchesChanged(pinching)
 
     // The ground behind a page the room has moved.
     Rectangle {
@@ -328,6 +320,7 @@ Item {
     Component {
         id: zoomed
         MushafRasterView {
+            settledView: leaf.zoomGestures.settledView
             MushafZoomViewer {
                 anchors.fill: parent
                 controller: zoom
@@ -339,10 +332,11 @@ Item {
                 // A framed page offers each wheel or trackpad step to the full-page frame.
                 zoomStep: leafState.framed ? (factor => leaf.screen.fullPageNudge(factor)) : null
                 onPanZoomEnded: leaf.screen.settleFullPageNudge()
-                // A zoomed page panned past its edge turns the page.
-                onGestureStarted: (focal, local) => leafState.zoomGestureStarted(focal)
-                onGestureUpdated: (focal, local, scale, rotation, pointers) => leafState.zoomGestureMoved(focal)
-                onGestureEnded: leafState.zoomGestureEnded()
+                // A pinch may go to the frame or the overview; a zoomed page panned past its edge
+                // turns the page; a zoom ending at 1.02 or less glides back to fit.
+                onGestureStarted: (focal, local) => leaf.zoomGestures.interactionStart(focal)
+                onGestureUpdated: (focal, local, scale, rotation, pointers) => leaf.zoomGestures.interactionUpdate(focal, scale, pointers)
+                onGestureEnded: (velocity, scaleVelocity) => leaf.zoomGestures.interactionEnd(scaleVelocity)
                 Loader {
                     anchors.fill: parent
                     sourceComponent: composition

@@ -44,6 +44,11 @@ Item {
     // The pointers down on the reader, for the pinch guard of taps and swipes.
     readonly property MushafTouches touches: screenTouches
     MushafTouches { id: screenTouches }
+    // A second finger drops the pull for search and stops the zoom glide.
+    Connections {
+        target: screenTouches
+        function onMultiTouchChanged() { readerState.zoomSteps.touchesChanged(screenTouches.multiTouch) }
+    }
 
     MushafReaderScreenState {
         id: readerState

@@ -14,21 +14,14 @@ Item {
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
-    // The spread's one zoom (the screen's): a new leaf in view returns it to rest.
+    // The spread's one zoom (the screen's): a new leaf in view returns it to rest. Its raster
+    // settles 180 ms after the zoom rests (ReaderZoomSteps).
     readonly property MushafTransformationController spreadZoom: screen.spreadZoom
-    Timer {
-        id: settle
-        interval: 180
-        onTriggered: rasterView.settle(root.spreadZoom.zoom > 1.02 ? root.spreadZoom.zoom : 1)
-    }
-    Connections {
-        target: root.spreadZoom
-        function onValueChanged() { settle.restart() }
-    }
 
     MushafRasterView {
         id: rasterView
         anchors.fill: parent
+        settledView: root.screen.zoomSteps.spreadSettled
         MushafZoomViewer {
             anchors.fill: parent
             controller: root.spreadZoom

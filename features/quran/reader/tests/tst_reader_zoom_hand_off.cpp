@@ -8,19 +8,15 @@
 #include "features/quran/view/widgets/mushaf/sdq_full_page_art.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
+#include "features/quran/reader/tests/zoom_matrix.h"
+
 #include <QtTest/QtTest>
 
 using namespace sq;
 using sq::testing::ManualTicks;
+using sq::testing::scaledZoom;
 
 namespace {
-
-QMatrix4x4 zoomedBy(double s)
-{
-    QMatrix4x4 m;
-    m.scale(float(s), float(s), 1);
-    return m;
-}
 
 // Frame data for pages 3 to 20 but 10 and 11.
 QByteArray frameTable()
@@ -118,7 +114,6 @@ private slots:
     void spreadGestures_data();
     void spreadGestures();
     void framePinchOnTheSpread();
-    void zoomSteps();
     void frameHere_data();
     void frameHere();
     void nudgesGoToTheFrameOnlyWhereItIs();
@@ -131,7 +126,7 @@ void TestReaderZoomHandOff::aNewLeafReturnsTheSpreadToRest()
 {
     HandOffRig rig;
     rig.spread = true;
-    rig.handOff->spreadZoom()->setValue(zoomedBy(1.5));
+    rig.handOff->spreadZoom()->setValue(scaledZoom(1.5));
     QVERIFY(rig.handOff->zoomed());
     QCOMPARE(rig.handOff->activeZoom(), rig.handOff->spreadZoom());
     rig.page = 7;
@@ -146,7 +141,7 @@ void TestReaderZoomHandOff::aSinglePageKeepsItsZoom()
     HandOffRig rig;
     MushafTransformationController ten;
     rig.handOff->registerPageZoom(10, &ten, true);
-    ten.setValue(zoomedBy(2));
+    ten.setValue(scaledZoom(2));
     rig.page = 10;
     rig.handOff->settleZoomForNewLeaf(10);
     QVERIFY(rig.handOff->zoomed());
@@ -169,7 +164,7 @@ void TestReaderZoomHandOff::resetClosesTheOverviewAlone()
     HandOffRig rig;
     MushafTransformationController zoom;
     rig.handOff->registerPageZoom(5, &zoom, true);
-    zoom.setValue(zoomedBy(2));
+    zoom.setValue(scaledZoom(2));
     rig.overviewOpen = true;
     rig.handOff->zoomReset();
     QCOMPARE(rig.calls, QStringList{"overview close"});
@@ -185,7 +180,7 @@ void TestReaderZoomHandOff::resetGlidesBackAndFreesThePager()
     zoom.noteViewport(QSizeF(600, 900));
     rig.handOff->registerPageZoom(5, &zoom, true);
     // A Control + wheel zoom.
-    zoom.setValue(zoomedBy(1.8));
+    zoom.setValue(scaledZoom(1.8));
     rig.handOff->leafZoomChanged(5, true);
     QVERIFY(rig.handOff->zoomed());
     rig.frame().animateTo(true);
@@ -235,7 +230,7 @@ void TestReaderZoomHandOff::spreadGestures()
         rig.handOff->spreadInteractionUpdate(s, pointers);
     // What the viewer itself did with a gesture nobody took.
     if (!overviewTakes)
-        rig.handOff->spreadZoom()->setValue(zoomedBy(viewerZoom));
+        rig.handOff->spreadZoom()->setValue(scaledZoom(viewerZoom));
     rig.handOff->spreadInteractionEnd(-0.5);
     rig.glideOut();
     QCOMPARE(rig.calls, calls);
@@ -251,7 +246,7 @@ void TestReaderZoomHandOff::framePinchOnTheSpread()
     QVERIFY(rig.tableLoaded());
     rig.frame().holdAt(0.5);
     rig.handOff->spreadInteractionStart();
-    rig.handOff->spreadZoom()->setValue(zoomedBy(1.05)); // the viewer zoomed before the hand-off
+    rig.handOff->spreadZoom()->setValue(scaledZoom(1.05)); // the viewer zoomed before the hand-off
     rig.handOff->spreadInteractionUpdate(1.05, 2);
     // The frame took it: the spread stays at rest, t follows the pinch.
     QCOMPARE(rig.handOff->spreadZoom()->zoom(), 1.0);
@@ -271,42 +266,6 @@ void TestReaderZoomHandOff::framePinchOnTheSpread()
     always.handOff->spreadInteractionStart();
     always.handOff->spreadInteractionUpdate(1.05, 2);
     QCOMPARE(always.frame().pinchWants(1.05), false);
-}
-
-void TestReaderZoomHandOff::zoomSteps()
-{
-    HandOffRig rig;
-    QVERIFY(rig.tableLoaded());
-    MushafTransformationController zoom;
-    zoom.noteViewport(QSizeF(600, 900));
-    rig.handOff->registerPageZoom(5, &zoom, true);
-    // A step out on an unzoomed framed page brings the full page, the next one the overview;
-    // a step in takes the frame back.
-    rig.handOff->zoomStep(0.8);
-    QVERIFY(rig.frame().target());
-    QVERIFY(rig.calls.isEmpty());
-    rig.handOff->zoomStep(0.8);
-    QVERIFY(rig.frame().target());
-    QCOMPARE(rig.calls, QStringList{"overview open"});
-    rig.calls.clear();
-    rig.handOff->zoomStep(1.25);
-    QVERIFY(!rig.frame().target());
-    QCOMPARE(zoom.zoom(), 1.0);
-    QVERIFY(rig.calls.isEmpty());
-    // A step in with the frame at the body zooms the page.
-    rig.handOff->zoomStep(1.25);
-    rig.glideOut();
-    QVERIFY(qAbs(zoom.zoom() - 1.25) < 1e-5);
-    // Without a frame, a step out on an unzoomed page opens the overview.
-    rig.page = 10;
-    rig.handOff->zoomStep(0.8);
-    QVERIFY(rig.calls.contains(QStringLiteral("overview open")));
-    // With the overview open a step in closes it, a step out does nothing.
-    rig.calls.clear();
-    rig.overviewOpen = true;
-    rig.handOff->zoomStep(0.8);
-    rig.handOff->zoomStep(1.25);
-    QCOMPARE(rig.calls, QStringList{"overview close"});
 }
 
 void TestReaderZoomHandOff::frameHere_data()
