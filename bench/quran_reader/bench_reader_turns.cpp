@@ -17,7 +17,9 @@
 // springs the page up (and back on the dismissal), beside the drag frame as its anchor.
 // And in a 1000 × 560 window (the landscape scroll of a single page), a trace of 10 side fits (an ayah
 // selected with its tray, the page springing beside it, then closed) and a trace of scrolling
-// the page 12 px a frame, each beside the drag frame as its anchor. And in a 1600 × 1000 window
+// the page 12 px a frame, each beside the drag frame as its anchor. And in a 500 × 900 window, a
+// trace of the continuous scroll auto-scrolling at level 12 over 20 pages, beside the drag frame
+// as its anchor. And in a 1600 × 1000 window
 // (two-page spreads), a trace of 10 openings and closings of the overview (the stage shrinking
 // to its cards with the neighbours built beside it, and back), and a trace of 10 springs of the
 // full-page frame from the leaves' bodies to the whole printed pages and back (t 0 → 1 → 0)
@@ -44,6 +46,10 @@
 #include "features/quran/page_view/mushaf_zoom_viewer.h"
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/reader/reader_auto_scroll.h"
+#include "features/quran/chrome/reader_auto_scroll.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
 #include "features/quran/reader/reader_gallery.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
@@ -614,6 +620,45 @@ void BM_LandscapeScrollTrace(benchmark::State& state)
     }
 }
 
+// The continuous scroll at 500 × 900 (slots of about 740 px), auto-scrolling at level 12 from
+// page 300 until 20 pages have gone by: each frame the auto-scroll takes its longest step
+// (0.12 s of 96 px/s), so the column moves, the slots are built and the current page follows
+// as in a run, only faster. The trace's median and 99th percentile frame times.
+void BM_AutoScrollTrace(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!ready(state, reader))
+        return;
+    SettingsController* settings = ServiceRegistry::global().tryFind<SettingsController>();
+    if (!settings) {
+        state.SkipWithError("no settings");
+        return;
+    }
+    reader.window->resize(500, 900);
+    settings->setReaderSinglePage(true);
+    waitFor([&] { return reader.state->continuousMode() && reader.state->scrollControllerIfAny(); }, 3000);
+    spin(500);
+    reader.open(300);
+    reader.state->hideControls();
+    ReaderAutoScroll* autoScroll = reader.state->autoScroll();
+    autoScroll->changeLevel(kReaderAutoScrollMaxLevel - autoScroll->level());
+    spin(1500);
+    FrameTrace trace(reader);
+    for (auto _ : state) {
+        trace.reset();
+        const int from = reader.controller()->currentPage();
+        int frames = 0;
+        while (reader.controller()->currentPage() < from + 20 && frames < 5000) {
+            autoScroll->advance(ReaderAutoScroll::kMaxStepSeconds);
+            trace.frame();
+            ++frames;
+        }
+        trace.report(state);
+        state.counters["pages"] = reader.controller()->currentPage() - from;
+    }
+    settings->setReaderSinglePage(false);
+}
+
 // The reader as a two-page spread at 1600 × 1000 (the spread turns' window), the bars shown, on
 // the spread of page 121.
 Reader* spreadReader(benchmark::State& state, Reader& reader)
@@ -748,6 +793,7 @@ BENCHMARK(BM_ZoomStepGlideTrace)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RoomSpringTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LandscapeSideFitTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LandscapeScrollTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutoScrollTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 // The real time is the trace's median frame time.
 BENCHMARK(BM_SpreadTurnsTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OverviewOpenTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -775,6 +821,7 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_RoomSpringTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_LandscapeSideFitTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_LandscapeScrollTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_AutoScrollTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_OverviewOpenTrace/iterations:1/manual_time", "BM_SpreadTurnsTrace/iterations:1/manual_time");
     reporter.printRatio("BM_FullPageSpreadBodiesTrace/iterations:1/manual_time",
                         "BM_SpreadTurnsTrace/iterations:1/manual_time");

@@ -79,6 +79,7 @@ ReaderPageBookmarks* MushafReaderScreenState::makePageBookmarks()
             AppToast::instance()->show(m_guideContext, request);
     };
     p.cancelAutoHide = [this] { m_bars->cancelAutoHide(); };
+    p.pauseAutoScroll = [this] { pauseAutoScroll(); };
     // The reader's sheet bracket (ReaderSheets), which also pauses the auto-scroll.
     p.lowerBarsForSheet = [this] {
         const ReaderSheets::Lowered was = m_sheets->lowerForSheet();
@@ -211,6 +212,7 @@ void MushafReaderScreenState::refreshScaffold()
     const ReaderFold& fold = m_ports.fold ? *m_ports.fold : ReaderFold::instance();
     in.folded = fold.active() && !fold.raised();
     in.shellBottomInset = m_bottomInset;
+    in.autoScrollRow = autoScrollRowShown();
     if (!size.isEmpty())
         in.bottomOverlayReserve = readerBottomOverlayReserve(window, in.autoScrollRow, size, m_bottomInset);
     const ReaderScaffold scaffold = ReaderScaffold::of(in);

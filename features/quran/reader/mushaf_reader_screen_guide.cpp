@@ -37,7 +37,7 @@ void MushafReaderScreenState::registerGuide()
         if (m_ctrl && m_ctrl->rangeSelection()->isActive())
             m_ctrl->rangeSelection()->clear();
     });
-    provide("reader.autoScroll.stop", [] {});
+    provide("reader.autoScroll.stop", [this] { pauseAutoScroll(); });
     m_guideRemovers.push_back(GuideTargets::provideState(QStringLiteral("reader.state"), [this]() -> QVariant {
         return QVariantList{currentPage(), m_zoomed, false, overviewOpen(), m_selection->pageTrayOpen(), QVariant(), false, false,
                             effectiveContinuousScroll()};

@@ -68,6 +68,7 @@ void MushafReaderScreenState::reconcileLayout(QSizeF window, double safeLeft, do
     in.overviewAvailable = overviewAvailable();
     refreshOverviewAvailable();
     refreshScaffold();
+    refreshScrollValues();
     in.continuous = effectiveContinuousScroll();
     ReaderSpreadInputs spread;
     spread.window = window;
@@ -143,13 +144,6 @@ void MushafReaderScreenState::lockViewportTransition()
     });
 }
 
-void MushafReaderScreenState::applySinglePagePref(bool value)
-{
-    const bool continuous = effectiveContinuousScroll(value);
-    if (continuous != m_continuousMode)
-        applyLayoutSwitch(continuous);
-}
-
 void MushafReaderScreenState::applyLayoutSwitch(bool continuous)
 {
     if (!mounted())
@@ -158,6 +152,8 @@ void MushafReaderScreenState::applyLayoutSwitch(bool continuous)
     scheduleContinuousSyncResume();
     if (continuous)
         m_overview->drop();
+    else
+        pauseAutoScroll();
     m_continuousMode = continuous;
     for (QPointer<ReaderPageController>* field : {&m_pageCtrl, &m_spreadCtrl, &m_scrollCtrl}) {
         if (*field)
@@ -184,6 +180,9 @@ void MushafReaderScreenState::applyLayoutSwitch(bool continuous)
             return;
         disposeRetiredControllers();
         syncPageControllerToPage(currentPage(), true);
+        // A start asked for from a pager runs once the column stands.
+        m_autoScroll->layoutApplied(m_continuousMode);
+        refreshScrollValues();
     });
 }
 
@@ -307,6 +306,9 @@ void MushafReaderScreenState::syncPageControllerToPage(int page, bool force)
         setProgrammaticMove(false);
     };
     if (effectiveContinuousScroll()) {
+        // The auto-scroll moves the column itself; the page follows it, not the other way.
+        if (m_autoScroll->running())
+            return;
         ReaderPageController* c = m_scrollCtrl;
         const double s = continuousSlotHeight();
         if (!c || !c->attached() || !(s > 0))

@@ -78,7 +78,7 @@ void MushafReaderScreenState::composeRecitation()
     follower.ayahRegion = region;
     follower.anyTrayOpen = [this] { return anyTrayOpen(); };
     follower.trayOpenings = [this] { return m_selection->trayOpenings(); };
-    follower.autoScrolling = [this] { return m_autoScrollStatus->running(); };
+    follower.autoScrolling = [this] { return m_autoScroll && m_autoScroll->running(); };
     follower.currentPage = [this] { return currentPage(); };
     follower.spread = [this] { return m_spreadMode; };
     follower.closeTrays = [this] { closeTrays(); };

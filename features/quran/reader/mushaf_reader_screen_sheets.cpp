@@ -24,9 +24,10 @@ void MushafReaderScreenState::composeSheetsAndCommands()
 {
     const auto toast = [this](const ToastRequest& request) { showToast(request); };
 
-    // The sheets. The auto-scroll they pause is not built yet.
+    // The sheets; each pauses the auto-scroll.
     ReaderSheets::Ports sheets;
     sheets.mounted = [this] { return mounted(); };
+    sheets.pauseAutoScroll = [this] { pauseAutoScroll(); };
     sheets.cancelAutoHide = [this] { m_bars->cancelAutoHide(); };
     sheets.lowerBars = [this] {
         const ReaderSheets::Lowered was{controlsVisible(), pageChromeVisible()};
@@ -55,6 +56,7 @@ void MushafReaderScreenState::composeSheetsAndCommands()
     menu.setOverview = [this](bool open) { m_overview->setOverview(open); };
     menu.cancelAutoHide = [this] { m_bars->cancelAutoHide(); };
     menu.startAutoHide = [this] { startAutoHideTimer(); };
+    menu.pauseAutoScroll = [this] { pauseAutoScroll(); };
     menu.currentPage = [this] { return currentPage(); };
     menu.tafsirPlaceOnPage = [this](int page) { return tafsirUnderPlaceOnPage(m_ctrl, page); };
     // The recitation check from the page's portion (ReaderRecitationCommands).

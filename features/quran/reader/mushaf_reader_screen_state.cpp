@@ -46,17 +46,6 @@ QuranController* registeredController()
     return ServiceRegistry::global().tryFind<QuranController>();
 }
 
-// The store of a finished Preferences::ready(), or null when it failed.
-PreferenceStore* storeOf(QFuture<PreferenceStore*> ready)
-{
-    try {
-        ready.waitForFinished();
-        return ready.isCanceled() || ready.resultCount() == 0 ? nullptr : ready.result();
-    } catch (...) {
-        return nullptr;
-    }
-}
-
 } // namespace
 
 MushafReaderScreenState::MushafReaderScreenState(QObject* parent)
@@ -88,6 +77,8 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
         m_ports.art = &ReaderPageArt::system();
     ReaderSelection::Ports selection;
     selection.isDesktop = [this] { return m_isDesktop; };
+    // A tray opening pauses the auto-scroll.
+    selection.pauseAutoScroll = [this] { pauseAutoScroll(); };
     selection.toast = [this](const ToastRequest& request) {
         if (m_guideContext)
             AppToast::instance()->show(m_guideContext, request);
@@ -111,6 +102,7 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     m_settled = makeSettledPage();
     m_keepAwake = makeKeepAwake();
     composeSheetsAndCommands();
+    composeScroll();
 }
 
 MushafReaderScreenState::~MushafReaderScreenState()
@@ -199,31 +191,19 @@ void MushafReaderScreenState::start()
             hideControls();
     });
     // 14. The auto-scroll level.
-    whenFinished(this, Preferences::ready(), [](MushafReaderScreenState& self, QFuture<PreferenceStore*> ready) {
-        PreferenceStore* store = storeOf(ready);
-        if (!store || !self.mounted())
-            return;
-        if (auto level = store->getInt(QStringLiteral("reader_auto_scroll_level")))
-            self.m_autoScrollLevel = std::clamp(int(*level), 0, 12);
-        else if (auto speed = store->getInt(QStringLiteral("reader_auto_scroll_speed")))
-            self.m_autoScrollLevel = *speed == 0 ? 5 : *speed == 1 ? 8 : *speed == 2 ? 11 : 8;
-        self.m_autoScrollStatus->setStatus({false, self.m_autoScrollLevel});
-    });
+    m_autoScroll->loadLevel();
     // 15. The continuous-scroll setting.
     if (s) {
         m_readerModeSub = connect(s, &SettingsController::readerSinglePageChanged, this,
-                                  [this, s] { applySinglePagePref(s->readerSinglePage()); });
+                                  [this, s] { m_continuous->onReaderModeSetting(s->readerSinglePage()); });
         m_subscriptions << connect(s, &SettingsController::themeStateChanged, this, &MushafReaderScreenState::settingsChanged);
         for (auto changed : {&SettingsController::readerPageChromeChanged, &SettingsController::readerPageFoldChanged,
                              &SettingsController::readerGoldPageEdgeChanged})
             m_subscriptions << connect(s, changed, this, &MushafReaderScreenState::settingsChanged);
     }
     // 16. The reflow zoom.
-    m_reflowSub = connect(&ReflowPrefs::instance(), &ReflowPrefs::zoomChanged, this, [this] {
-        const bool continuous = effectiveContinuousScroll();
-        if (continuous != m_continuousMode)
-            applyLayoutSwitch(continuous);
-    });
+    m_reflowSub = connect(&ReflowPrefs::instance(), &ReflowPrefs::zoomChanged, m_continuous,
+                          &ReaderContinuousScroll::onReflowZoom);
     ReflowPrefs::instance().load();
     // 17. The bars' fade starts shown, or hidden under a search cursor (the view animates).
     // 18. Every orientation while the reader exists.
@@ -278,7 +258,8 @@ void MushafReaderScreenState::tearDown()
     disconnect(m_pageWorker);
     if (m_ctrl)
         m_ctrl->dismissSearchCursor();
-    // 4. The chrome's timers.
+    // 4. The chrome's timers and the auto-scroll's ticks.
+    m_autoScroll->dispose();
     m_bars->cancelAutoHide();
     m_continuousSyncTimer.cancel();
     m_viewportLockTimer.cancel();
@@ -334,19 +315,9 @@ void MushafReaderScreenState::registerDesktopCommands()
     handlers.zoomIn = [this] { zoomStep(kZoomInStep); };
     handlers.zoomOut = [this] { zoomStep(kZoomOutStep); };
     handlers.zoomReset = [this] { zoomReset(); };
-    handlers.changeAutoScrollLevel = [this](int step) {
-        const int level = std::clamp(m_autoScrollLevel + step, 0, 12);
-        if (level == m_autoScrollLevel)
-            return;
-        m_autoScrollLevel = level;
-        m_autoScrollStatus->setStatus({false, m_autoScrollLevel});
-        // The level is the user's choice: it is kept for the next start.
-        whenFinished(this, Preferences::ready(), [level](MushafReaderScreenState&, QFuture<PreferenceStore*> ready) {
-            if (PreferenceStore* store = storeOf(ready))
-                store->setInt(QStringLiteral("reader_auto_scroll_level"), level);
-        });
-    };
-    handlers.autoScrollStatus = m_autoScrollStatus;
+    handlers.toggleAutoScroll = [this] { toggleAutoScroll(); };
+    handlers.changeAutoScrollLevel = [this](int step) { m_autoScroll->changeLevel(step); };
+    handlers.autoScrollStatus = m_autoScroll->status();
     m_desktopRegistration = DesktopReaderCommands::instance().registerReader(std::move(handlers));
     m_desktopRegistration->setInView(m_inView);
     m_subscriptions << connect(&DesktopReaderFlags::instance(), &DesktopReaderFlags::sidebarShowsReadingChanged, this,
@@ -387,8 +358,10 @@ void MushafReaderScreenState::applyInView()
     if (m_desktopRegistration)
         m_desktopRegistration->setInView(m_inView);
     applyKeepAwake();
-    if (!m_inView)
+    if (!m_inView) {
         m_settled->cancelDwell();
+        pauseAutoScroll();
+    }
 }
 
 void MushafReaderScreenState::setIsDesktop(bool desktop)
@@ -513,6 +486,8 @@ void MushafReaderScreenState::setZoomed(bool on)
     if (on == m_zoomed)
         return;
     m_zoomed = on;
+    if (on)
+        pauseAutoScroll();
     emit zoomedChanged();
     emit swipeEnabledChanged();
 }

@@ -36,6 +36,8 @@
 #include "features/quran/reader/reader_search_pull.h"
 #include "features/quran/reader/reader_sheets.h"
 #include "features/quran/reader/reader_ticker_marks.h"
+#include "features/quran/reader/reader_auto_scroll.h"
+#include "features/quran/reader/reader_continuous_scroll.h"
 #include "features/quran/reader/reader_zoom_steps.h"
 
 #include <QtCore/QFuture>
@@ -172,6 +174,14 @@ class MushafReaderScreenState : public QObject
     // On: the neighbours of the page are precached and built ahead. Benchmarks of a cold
     // turn switch it off.
     Q_PROPERTY(bool warmNeighbours READ warmNeighbours WRITE setWarmNeighbours NOTIFY warmNeighboursChanged)
+    // The auto-scroll and the continuous scroll's rules (mushaf_reader_screen_scroll.cpp).
+    Q_PROPERTY(sq::ReaderAutoScroll* autoScroll READ autoScroll CONSTANT)
+    Q_PROPERTY(sq::ReaderContinuousScroll* continuous READ continuous CONSTANT)
+    // The bottom bar's auto-scroll row: on content pages where auto-scroll is offered, not on
+    // a desktop whose sidebar shows the reading controls.
+    Q_PROPERTY(bool autoScrollRowShown READ autoScrollRowShown NOTIFY autoScrollRowShownChanged)
+    // One page chrome over the continuous column instead of one on each slot.
+    Q_PROPERTY(bool hoistedChrome READ hoistedChrome NOTIFY hoistedChromeChanged)
 
 public:
     static constexpr int kTotalPages = ReaderLeaves::kTotalPages;
@@ -219,6 +229,8 @@ public:
         std::function<QFuture<void>(const QList<int>& pages, bool dwell)> creditPages;
         // The recitation engine and downloads; null: the registered ones.
         ReaderRecitationAudio* recitationAudio = nullptr;
+        // The auto-scroll's frame ticks; empty: Qt's animation ticks.
+        std::function<std::unique_ptr<MushafTickSource>()> autoScrollTicks;
     };
 
     explicit MushafReaderScreenState(QObject* parent = nullptr);
@@ -462,6 +474,14 @@ public:
     QObject* leafZoom(int page) const;
     DesktopCommandRegistration* desktopRegistration() const { return m_desktopRegistration.get(); }
     std::optional<int> lastSettledPage() const { return m_settled->lastSettledPage(); }
+    // Auto-scroll (ReaderAutoScroll): every pause source of the reader calls the pause.
+    ReaderAutoScroll* autoScroll() const { return m_autoScroll; }
+    ReaderContinuousScroll* continuous() const { return m_continuous; }
+    Q_INVOKABLE void pauseAutoScroll(bool endReached = false);
+    Q_INVOKABLE void toggleAutoScroll();
+    Q_INVOKABLE void handleAutoScrollDoubleTap();
+    bool autoScrollRowShown() const;
+    bool hoistedChrome() const;
 
 signals:
     void inViewChanged();
@@ -502,6 +522,8 @@ signals:
     void searchRequested();
     // The reader settings sheet is being opened (the fold, the gear, the bars, the player band).
     void readerSettingsRequested();
+    void autoScrollRowShownChanged();
+    void hoistedChromeChanged();
 
 private:
     SettingsController* settings() const;
@@ -522,7 +544,6 @@ private:
     void publishPager(ReaderPageController* controller, bool spread);
     double continuousSlotHeight() const;
     void connectPager(ReaderPageController* controller, bool spread);
-    void applySinglePagePref(bool value);
 
     QFuture<void> warmForJump(const QList<int>& pages);
     QFuture<void> warmPage(int page);
@@ -576,6 +597,9 @@ private:
     void composeSheetsAndCommands();
     void startSheetsAndCommands();
     void tearDownSheetsAndCommands();
+    // The auto-scroll and the continuous scroll (mushaf_reader_screen_scroll.cpp).
+    void composeScroll();
+    void refreshScrollValues();
 
     Ports m_ports;
     Clock& m_clock;
@@ -672,9 +696,10 @@ private:
     std::unique_ptr<DesktopCommandRegistration> m_desktopRegistration;
     QPointer<QQuickItem> m_guideContext;
     QList<QMetaObject::Connection> m_subscriptions;
-    int m_autoScrollLevel = 8;
-    // Published for the desktop controls: auto-scroll does not run yet, its level does.
-    ReaderAutoScrollStatusValue* m_autoScrollStatus = new ReaderAutoScrollStatusValue(this);
+    ReaderAutoScroll* m_autoScroll = nullptr;
+    ReaderContinuousScroll* m_continuous = nullptr;
+    bool m_autoScrollRowShown = false;
+    bool m_hoistedChrome = false;
     bool m_warmNeighbours = true;
 };
 

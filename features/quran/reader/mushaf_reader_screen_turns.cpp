@@ -135,18 +135,7 @@ void MushafReaderScreenState::pagerScroll(bool scrolling, bool duringFrame)
 
 void MushafReaderScreenState::continuousScroll(double offset, bool settled)
 {
-    if (!mounted() || m_programmaticMove || m_viewportLocked || m_continuousSyncPaused)
-        return;
-    const double s = continuousSlotHeight();
-    if (!m_scrollCtrl || !m_scrollCtrl->attached() || !(s > 0))
-        return;
-    const int page = std::min(kTotalPages, int(std::lround(offset / s)) + 1);
-    const int current = m_ctrl->currentPage();
-    if (page == current || (!settled && std::abs(page - current) != 1))
-        return;
-    m_ctrl->navigateToPage(page);
-    precachePagesAround(page);
-    arrive(page, false);
+    m_continuous->onScroll(offset, settled);
 }
 
 void MushafReaderScreenState::setWarmNeighbours(bool on)

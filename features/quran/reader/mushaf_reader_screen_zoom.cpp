@@ -68,7 +68,7 @@ ReaderZoomSteps* MushafReaderScreenState::makeZoomSteps()
     ports.frameHere = [this] { return m_fullPage->here(); };
     ports.activeZoom = [this] { return activeZoom(); };
     ports.glide = [this] { return zoomGlide(); };
-    // pauseAutoScroll: filled once the screen composes its auto-scroll.
+    ports.pauseAutoScroll = [this] { pauseAutoScroll(); };
     ports.cancelSearchPull = [this] {
         if (m_searchPull)
             m_searchPull->cancel();

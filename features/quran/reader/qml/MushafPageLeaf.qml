@@ -141,7 +141,7 @@ Item {
                     headerChrome: leafState.hasChrome ? ({ surahName: leafState.surahName, juz: leafState.juz }) : null
                     bookmarkedPages: leaf.screen.bookmarkedPages
                     pagePlateTapAction: () => leaf.screen.openFahrasAtTab(4)
-                    hizbTapAction: () => leaf.screen.openFahrasAtTab(4)
+                    hizbTapAction: () => leaf.screen.openFahrasAtTab(3)
                     windowSize: leaf.window
                 }
             }
@@ -467,9 +467,11 @@ Item {
             PersistentReaderChrome {
                 objectName: "pageChrome"
                 anchors.fill: parent
-                // The landscape scroll has its own header and footer strip.
-                opacity: leaf.chromeOverlayShown && !leaf.landscapeScroll ? 1 : 0
-                enabled: leaf.chromeOverlayShown && !leaf.landscapeScroll
+                // The landscape scroll has its own header and footer strip; the continuous
+                // scroll one chrome over its column (the screen's hoisted chrome).
+                readonly property bool own: !leaf.landscapeScroll && !(leaf.continuous && leaf.screen.hoistedChrome)
+                opacity: leaf.chromeOverlayShown && own ? 1 : 0
+                enabled: leaf.chromeOverlayShown && own
                 Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
                 controller: leaf.screen.controller
                 page: leaf.page
@@ -482,7 +484,7 @@ Item {
                 surahTapAction: () => leaf.screen.openFahrasAtTab(0)
                 juzTapAction: () => leaf.screen.openFahrasAtTab(2)
                 pagePlateTapAction: () => leaf.screen.openFahrasAtTab(4)
-                hizbTapAction: () => leaf.screen.openFahrasAtTab(4)
+                hizbTapAction: () => leaf.screen.openFahrasAtTab(3)
                 windowSize: leaf.window
             }
 

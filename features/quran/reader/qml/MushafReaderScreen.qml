@@ -181,8 +181,30 @@ Item {
         // The layers over the body, bottom to top (ReaderScaffold). Slots that other work
         // fills stand empty and take no pointers.
         // 2, 3: the auto-scroll edge pulse and tap glyph.
-        Item { objectName: "layerAutoScrollPulse"; anchors.fill: parent; enabled: false }
-        Item { objectName: "layerAutoScrollGlyph"; anchors.fill: parent; enabled: false }
+        // The pulse sits at the middle of the end edge (the left, right to left); the glyph
+        // over the middle of the reader. Neither takes pointers.
+        Item {
+            objectName: "layerAutoScrollPulse"; anchors.fill: parent; enabled: false
+            AutoScrollEdgePulse {
+                objectName: "autoScrollEdgePulse"
+                x: 0
+                anchors.verticalCenter: parent.verticalCenter
+                running: readerState.autoScroll.running
+                flash: readerState.autoScroll.glyphVisible
+                colour: AppColors.accent
+                screenHeight: screen.height
+            }
+        }
+        Item {
+            objectName: "layerAutoScrollGlyph"; anchors.fill: parent; enabled: false
+            AutoScrollTapGlyph {
+                objectName: "autoScrollTapGlyph"
+                anchors.centerIn: parent
+                running: readerState.autoScroll.glyphShowsRunning
+                shown: readerState.autoScroll.glyphVisible
+                dark: readerState.mushafPalette.isDark
+            }
+        }
         // 4: the overview strips.
         Item { objectName: "layerOverviewStrips"; anchors.fill: parent; enabled: false; opacity: screen.chromeFade }
         // 5: the picked range's bar, above the shell's bottom inset (ReaderRangeActions); absent
@@ -267,6 +289,7 @@ Item {
                 leadingAside: screen.isDesktop ? desktopSpacer : listenAction
                 trailingAside: screen.isDesktop ? desktopZoom : settingsAction
                 player: screen.isDesktop ? null : bandPlayer
+                autoScrollRow: readerState.autoScrollRowShown ? autoScrollRowComponent : null
                 transform: Translate { y: (1 - screen.chromeFade) * 0.08 * bottomBar.height }
                 onHeightChanged: readerState.noteBottomBarHeight(height)
                 Component.onCompleted: readerState.noteBottomBarHeight(height)
@@ -324,6 +347,18 @@ Item {
                     armed: screen.playerArmed
                     readerSurah: readerState.controller ? readerState.controller.displaySurah : 0
                     tapAction: () => readerState.openReaderSettingsSheet()
+                }
+            }
+            Component {
+                id: autoScrollRowComponent
+                ReaderAutoScrollRow {
+                    objectName: "readerAutoScrollRow"
+                    dark: readerState.mushafPalette.isDark
+                    running: readerState.autoScroll.running
+                    level: readerState.autoScroll.level
+                    toggleAction: () => readerState.toggleAutoScroll()
+                    slowerAction: () => readerState.autoScroll.changeLevel(-1)
+                    fasterAction: () => readerState.autoScroll.changeLevel(1)
                 }
             }
             Component {
@@ -430,7 +465,33 @@ Item {
         // 11: the screen tray's overlay; 12: the continuous scroll's hoisted page chrome;
         // 13: the reflow tray page; 14: the pull-down area that opens the search.
         Item { objectName: "layerScreenTray"; anchors.fill: parent; enabled: false }
-        Item { objectName: "layerHoistedChrome"; anchors.fill: parent; enabled: false }
+        // The hoisted chrome: one page chrome over the continuous column for the current page,
+        // shown with the page chrome (160 ms) and deaf to pointers while it is transparent.
+        Item {
+            objectName: "layerHoistedChrome"
+            anchors.fill: parent
+            enabled: hoisted.opacity > 0.99
+            PersistentReaderChrome {
+                id: hoisted
+                objectName: "hoistedChrome"
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                height: implicitHeight
+                visible: readerState.hoistedChrome && opacity > 0
+                opacity: readerState.pageChromeVisible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                mode: PersistentReaderChromeState.PortraitOverlayHeader
+                controller: readerState.controller
+                page: readerState.currentPage
+                bookmarkedPages: readerState.bookmarkedPages
+                toggleBookmarkAction: () => readerState.continuous.toggleCurrentBookmark()
+                openBookmarksAction: () => readerState.continuous.openBookmarks()
+                surahTapAction: () => readerState.continuous.openSurahIndex()
+                juzTapAction: () => readerState.continuous.openJuzIndex()
+                pagePlateTapAction: () => readerState.continuous.openThumunIndex()
+                hizbTapAction: () => readerState.continuous.openHizbIndex()
+                windowSize: Qt.size(screen.width, screen.height)
+            }
+        }
         Item { objectName: "layerReflowTray"; anchors.fill: parent; enabled: false }
         Item {
             objectName: "layerSearchPull"

@@ -109,6 +109,9 @@ ListView {
     Connections {
         target: list.scrollController
         function onJumpRequested(to) {
+            // The user's drag has the column (it pauses the auto-scroll whose step this is).
+            if (list.dragging)
+                return
             slide.stop()
             list.cancelFlick()
             list.contentY = list.contentYOf(to)
@@ -130,4 +133,38 @@ ListView {
             screen.continuousScroll(offset, false)
     }
     onMovementEnded: screen.continuousScroll(offset, true)
+    // A drag of the user's pauses the auto-scroll.
+    onDraggingChanged: if (dragging) screen.continuous.userDragStarted()
+
+    // A double click (or double tap) on the column starts or stops the auto-scroll. The
+    // handler sits over the slots, on the view itself, and only watches: the press still
+    // reaches the page under it.
+    Item {
+        objectName: "columnDoubleTap"
+        // Declared in the list it would scroll with the slots; it stays on the view instead.
+        Component.onCompleted: parent = list
+        width: list.width
+        height: list.height
+        z: 1
+        TapHandler {
+            // Two taps within the platform's double-click time and distance make one double
+            // tap (counted here from the taps, whatever the events' own time stamps say).
+            property double lastTapAt: 0
+            property point lastTapPoint
+            gesturePolicy: TapHandler.DragThreshold
+            acceptedButtons: Qt.LeftButton
+            onTapped: eventPoint => {
+                const now = Date.now()
+                const p = eventPoint.scenePosition
+                const near = Math.abs(p.x - lastTapPoint.x) <= 16 && Math.abs(p.y - lastTapPoint.y) <= 16
+                if (lastTapAt > 0 && now - lastTapAt <= Qt.styleHints.mouseDoubleClickInterval && near) {
+                    lastTapAt = 0
+                    list.screen.handleAutoScrollDoubleTap()
+                    return
+                }
+                lastTapAt = now
+                lastTapPoint = p
+            }
+        }
+    }
 }

@@ -16,9 +16,15 @@
 
 void sqQuickTestSetup(QQmlEngine* engine)
 {
-    sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
-    sq::QuranNotesRepository::installSharedForTesting(
-        std::make_unique<sq::QuranNotesRepository>(QStringLiteral(":memory:")));
+    // Each test file has an engine of its own, but the registered settings keep the store they
+    // opened: the stores are installed once for the whole run.
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
+        sq::QuranNotesRepository::installSharedForTesting(
+            std::make_unique<sq::QuranNotesRepository>(QStringLiteral(":memory:")));
+    }
     sq::SettingsController::ensureRegistered();
     if (!sq::ServiceRegistry::global().isRegistered<sq::QuranController>())
         sq::ServiceRegistry::global().lazyPut<sq::QuranController>(

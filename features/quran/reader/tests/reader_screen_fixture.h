@@ -102,6 +102,8 @@ struct Reader
     MushafZoomGlide glide{std::unique_ptr<MushafTickSource>(ticks)};
     // The overview's frames, and every switch of the display's keep-awake.
     ManualTicks overviewTicks;
+    // The auto-scroll's frames (the screen owns them).
+    ManualTicks* autoScrollTicks = new ManualTicks;
     QList<bool> keepAwakeSwitches;
     std::unique_ptr<MushafReaderScreenState> screen;
 
@@ -122,6 +124,7 @@ struct Reader
         ports.overviewTicks = &overviewTicks;
         ports.keepAwake = [this](bool on) { keepAwakeSwitches << on; };
         ports.recitationAudio = audio;
+        ports.autoScrollTicks = [this] { return std::unique_ptr<MushafTickSource>(autoScrollTicks); };
         screen = std::make_unique<MushafReaderScreenState>(ports);
     }
     ~Reader()

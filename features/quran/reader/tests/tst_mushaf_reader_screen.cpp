@@ -70,6 +70,7 @@ private slots:
     void marksReachTheLeafOfTheirPage();
     void aReattachedPagerStartsWhereTheLastOneStood();
     void autoScrollLevelChangesAreStored();
+    void theScreensPauseSourcesStopTheAutoScroll();
     void aPageChangeThatClosesTheTrayFreesTheSwipe();
     void theBookmarkSavesAndUnsavesThePageAtOnce();
     void aNewRecitationForgetsTheFollowedAyah();
@@ -755,15 +756,59 @@ void TestMushafReaderScreen::autoScrollLevelChangesAreStored()
     r.screen->setIsDesktop(true);
     r.screen->start();
     DesktopReaderCommands& commands = DesktopReaderCommands::instance();
-    QTRY_COMPARE(commands.autoScroll()->level(), 11);
+    QTRY_COMPARE(r.screen->autoScroll()->level(), 11);
+    // The desktop's status follows after the frame.
+    QCOMPARE(commands.autoScroll()->level(), 8);
+    r.frame();
+    QCOMPARE(commands.autoScroll()->level(), 11);
     commands.changeAutoScrollLevel(1);
+    r.frame();
     QCOMPARE(commands.autoScroll()->level(), 12);
     QTRY_COMPARE(store.getInt(QStringLiteral("reader_auto_scroll_level")).value_or(0), 12);
     // Past the top the level stays, and so does the stored one.
     commands.changeAutoScrollLevel(1);
     commands.changeAutoScrollLevel(-3);
     QTRY_COMPARE(store.getInt(QStringLiteral("reader_auto_scroll_level")).value_or(0), 9);
+    r.frame();
     QCOMPARE(commands.autoScroll()->level(), 9);
+}
+
+// In the continuous scroll (here the reflow zoom's), each of the screen's pause sources stops
+// a run: a tray opening, the tab leaving view, the guide's stop, a layout away from the column.
+void TestMushafReaderScreen::theScreensPauseSourcesStopTheAutoScroll()
+{
+    Reader r(10);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    ReflowPrefs::instance().setZoom(1.2);
+    QVERIFY(r.screen->continuousMode());
+    ReaderAutoScroll* autoScroll = r.screen->autoScroll();
+    const auto run = [&] {
+        r.screen->toggleAutoScroll();
+        QVERIFY(autoScroll->running());
+        QVERIFY(r.autoScrollTicks->isRunning());
+    };
+    run();
+    r.screen->leafSelectionChanged(10, true);
+    QVERIFY(!autoScroll->running());
+    r.screen->leafSelectionChanged(10, false);
+    // With the tray open nothing starts.
+    r.screen->leafSelectionChanged(10, true);
+    r.screen->toggleAutoScroll();
+    QVERIFY(!autoScroll->running());
+    r.screen->leafSelectionChanged(10, false);
+    run();
+    r.screen->setInView(false);
+    QVERIFY(!autoScroll->running());
+    r.screen->setInView(true);
+    run();
+    QVERIFY(GuideActions::run(QStringLiteral("reader.autoScroll.stop")).isFinished());
+    QVERIFY(!autoScroll->running());
+    run();
+    ReflowPrefs::instance().setZoom(1.0);
+    QVERIFY(!r.screen->continuousMode());
+    QVERIFY(!autoScroll->running());
+    QVERIFY(!r.autoScrollTicks->isRunning());
 }
 
 void TestMushafReaderScreen::aPageChangeThatClosesTheTrayFreesTheSwipe()

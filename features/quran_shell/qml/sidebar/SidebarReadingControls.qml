@@ -4,6 +4,7 @@ import Qirfa.Kit
 import Qirfa.Settings
 import Qirfa.QuranShell
 import Qirfa.QuranShell.Commands
+import Qirfa.Quran.Chrome
 
 // The sidebar's reading controls: the continuous-scroll switch and the auto-scroll row of the
 // registered reader. Starting auto-scroll brings the mushaf forward first; stopping it never
@@ -77,12 +78,12 @@ Column {
         dark: AppColors.isDark
         running: controls.status ? controls.status.running : false
         level: controls.status ? controls.status.level : 0
-        onToggleRequested: {
+        toggleAction: () => {
             if (!running)
                 controls.activateRequested()
             DesktopReaderCommands.toggleAutoScroll()
         }
-        onSlowerRequested: DesktopReaderCommands.changeAutoScrollLevel(-1)
-        onFasterRequested: DesktopReaderCommands.changeAutoScrollLevel(1)
+        slowerAction: () => DesktopReaderCommands.changeAutoScrollLevel(-1)
+        fasterAction: () => DesktopReaderCommands.changeAutoScrollLevel(1)
     }
 }

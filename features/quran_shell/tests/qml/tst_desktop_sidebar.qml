@@ -210,16 +210,16 @@ TestCase {
         tryVerify(() => DesktopReaderCommands.autoScroll !== null)
         keyClick(Qt.Key_Comma, Qt.ControlModifier)
         compare(shell.shellModel.index, 4)
-        const toggle = findNamed(shell.sidebar, "autoScrollToggle")
+        const toggle = findNamed(findNamed(shell.sidebar, "sidebarAutoScroll"), "playToggle")
         verify(toggle)
-        compare(findNamed(shell.sidebar, "autoScrollLabel").text, "تمرير تلقائي")
+        compare(findNamed(findNamed(shell.sidebar, "sidebarAutoScroll"), "label").text, "تمرير تلقائي")
         mouseClick(toggle)
         compare(shell.shellModel.index, 0)
         // The stepper sends the level to the reader, which shows it back.
         const level = DesktopReaderCommands.autoScroll.level
-        mouseClick(findNamed(shell.sidebar, "autoScrollFaster"))
+        mouseClick(findNamed(findNamed(shell.sidebar, "sidebarAutoScroll"), "faster"))
         tryCompare(DesktopReaderCommands.autoScroll, "level", level + 1)
-        mouseClick(findNamed(shell.sidebar, "autoScrollSlower"))
+        mouseClick(findNamed(findNamed(shell.sidebar, "sidebarAutoScroll"), "slower"))
         tryCompare(DesktopReaderCommands.autoScroll, "level", level)
     }
 

@@ -291,14 +291,14 @@ Item {
             tryVerify(() => reader.state.controlsVisible)
         }
 
-        // The page chrome's chips and foot open the index at their tabs (juz 2, thumuns 4);
+        // The page chrome's chips and foot open the index at their tabs (juz 2, hizbs 3, thumuns 4);
         // once the sheet has closed the page keeps its chrome and the bars stay down.
         function test_thePageChromeOpensTheIndexAtItsTab_data() {
             return [
                 { tag: "surah chip", action: "surahTapAction", tab: 0 },
                 { tag: "juz chip", action: "juzTapAction", tab: 2 },
                 { tag: "page plate", action: "pagePlateTapAction", tab: 4 },
-                { tag: "hizb label", action: "hizbTapAction", tab: 4 },
+                { tag: "hizb label", action: "hizbTapAction", tab: 3 },
             ]
         }
         function test_thePageChromeOpensTheIndexAtItsTab(data) {
