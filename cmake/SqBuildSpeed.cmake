@@ -232,7 +232,10 @@ endif()
 function(_sq_pch_donor donor type header)
     if(type STREQUAL "EXECUTABLE")
         add_executable(${donor} ${CMAKE_SOURCE_DIR}/cmake/sq_pch_main.cpp)
-        target_link_libraries(${donor} PRIVATE Qt6::Test Qt6::QuickTest)
+        # Qt Test's headers without its usage requirements: those define the test's own source
+        # and build folders, which differ from program to program and would make the header
+        # refuse every program but its donor. (Only QFINDTESTDATA uses them; no test does.)
+        target_include_directories(${donor} PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
     else()
         add_library(${donor} STATIC ${CMAKE_SOURCE_DIR}/cmake/sq_pch_main.cpp)
     endif()
