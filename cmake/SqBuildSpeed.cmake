@@ -232,14 +232,20 @@ endif()
 function(_sq_pch_donor donor type header)
     if(type STREQUAL "EXECUTABLE")
         add_executable(${donor} ${CMAKE_SOURCE_DIR}/cmake/sq_pch_main.cpp)
-        # Qt Test's headers without its usage requirements: those define the test's own source
-        # and build folders, which differ from program to program and would make the header
-        # refuse every program but its donor. (Only QFINDTESTDATA uses them; no test does.)
-        target_include_directories(${donor} PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
     else()
         add_library(${donor} STATIC ${CMAKE_SOURCE_DIR}/cmake/sq_pch_main.cpp)
     endif()
-    target_link_libraries(${donor} PRIVATE Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick)
+    # A precompiled header carries the macros of its donor's command line into every source
+    # that uses it, so the donor defines only what every target has (Qt Core's): the header
+    # paths of the other modules come without their usage requirements. Their QT_<MODULE>_LIB
+    # macros would make <QTest>'s main of a Core-only program a QGuiApplication, and Qt Test's
+    # folder macros differ from program to program.
+    target_link_libraries(${donor} PRIVATE Qt6::Core)
+    foreach(_module Gui Qml QmlModels Quick Test)
+        if(TARGET Qt6::${_module})
+            target_include_directories(${donor} PRIVATE $<TARGET_PROPERTY:Qt6::${_module},INTERFACE_INCLUDE_DIRECTORIES>)
+        endif()
+    endforeach()
     sq_target_defaults(${donor})
     target_compile_options(${donor} PRIVATE ${ARGN} "SHELL:-Xclang -fno-pch-timestamp")
     set_target_properties(${donor} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)

@@ -1,6 +1,6 @@
 // The test programs' precompiled header: the rooms' one and the parts of Qt Test that do not
-// depend on the Qt modules a program links. <QTest> itself stays out: its QTEST_MAIN picks
-// the application class by the modules of the program that uses it.
+// depend on the Qt modules a program links. <QTest> itself stays out: its QTEST_MAIN and its
+// event helpers depend on the modules of the program that uses it.
 #pragma once
 
 #include "sq_pch.h"
