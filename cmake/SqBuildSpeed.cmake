@@ -173,6 +173,10 @@ function(sq_test_defaults target)
     if(SQ_TEST_COMPILE_OPTIONS)
         target_compile_options(${target} PRIVATE ${SQ_TEST_COMPILE_OPTIONS})
     endif()
+    get_target_property(_type ${target} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+        _sq_pch_use(${target} TEST)
+    endif()
 endfunction()
 
 # A faster linker than the default one when the machine has it: lld. Linking is a large part
@@ -198,3 +202,88 @@ if(SQ_FAST_LINKER AND SQ_LINKER)
     message(STATUS "Linking with ${SQ_LINKER}")
     add_link_options(-fuse-ld=${SQ_LINKER})
 endif()
+
+# Rooms compiled without optimisation in the sanitized test build: SQ_ROOM_COMPILE_OPTIONS
+# (scripts/test passes -O0) goes after the build type's flags of every room but those of
+# SQ_HOT_ROOMS. A room's source compiles about 40 % faster at -O0 than at -O1 with both
+# sanitizers on. The hot rooms are those the sample asset writers and the tests that read all
+# 602 sample pages spend their time in (compression, the page vector streams, ink and words):
+# at -O0 those runs would take several times longer than their compile saves.
+set(SQ_ROOM_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of the rooms outside SQ_HOT_ROOMS")
+set(SQ_HOT_ROOMS
+    sq_compression sq_vector_stream sq_mushaf_share sq_mushaf_ink sq_mushaf_geometry
+    sq_mushaf_data sq_mushaf_words sq_mushaf_word_format sq_printed_baselines_format
+    sq_mushaf_pack sq_ayah_numbering sq_arabic_text sq_json sq_database sq_quran_page_view)
+
+# Precompiled headers (clang only): the Qt and standard headers nearly every source includes
+# (cmake/sq_pch.h) are parsed once per kind of target instead of once per translation unit.
+# A precompiled header only serves sources compiled with the same optimisation level and the
+# same position-independence, so there is one donor per kind: the hot rooms, the other rooms
+# and the test programs; every target of a kind reuses its donor's header (REUSE_FROM). gcc
+# would quietly ignore a shared header whose macros differ, so it builds without them.
+# -fno-pch-timestamp and the compiler cache's pch sloppiness (CMakeLists.txt) let the cache
+# serve the header and the sources that use it.
+option(SQ_PCH "Precompile the common Qt headers (clang)" ON)
+if(SQ_PCH AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(SQ_PCH OFF)
+endif()
+
+# _sq_pch_donor(<donor> <LIBRARY|EXECUTABLE> <header> <options...>)
+function(_sq_pch_donor donor type header)
+    if(type STREQUAL "EXECUTABLE")
+        add_executable(${donor} ${CMAKE_SOURCE_DIR}/cmake/sq_pch_main.cpp)
+    else()
+        add_library(${donor} STATIC ${CMAKE_SOURCE_DIR}/cmake/sq_pch_main.cpp)
+    endif()
+    # A precompiled header carries the macros of its donor's command line into every source
+    # that uses it, so the donor defines only what every target has (Qt Core's): the header
+    # paths of the other modules come without their usage requirements. Their QT_<MODULE>_LIB
+    # macros would make <QTest>'s main of a Core-only program a QGuiApplication, and Qt Test's
+    # folder macros differ from program to program.
+    target_link_libraries(${donor} PRIVATE Qt6::Core)
+    foreach(_module Gui Qml QmlModels Quick Test)
+        if(TARGET Qt6::${_module})
+            target_include_directories(${donor} PRIVATE $<TARGET_PROPERTY:Qt6::${_module},INTERFACE_INCLUDE_DIRECTORIES>)
+        endif()
+    endforeach()
+    sq_target_defaults(${donor})
+    target_compile_options(${donor} PRIVATE ${ARGN} "SHELL:-Xclang -fno-pch-timestamp")
+    set_target_properties(${donor} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+    target_precompile_headers(${donor} PRIVATE ${header})
+endfunction()
+
+# _sq_pch_use(<target> <HOT|ROOM|TEST>): <target> reuses the precompiled header of its kind.
+function(_sq_pch_use target kind)
+    if(NOT SQ_PCH)
+        return()
+    endif()
+    if(kind STREQUAL "HOT")
+        set(_donor sq_pch_hot)
+        if(NOT TARGET ${_donor})
+            _sq_pch_donor(${_donor} LIBRARY ${CMAKE_SOURCE_DIR}/cmake/sq_pch.h)
+        endif()
+    elseif(kind STREQUAL "ROOM")
+        set(_donor sq_pch_room)
+        if(NOT TARGET ${_donor})
+            _sq_pch_donor(${_donor} LIBRARY ${CMAKE_SOURCE_DIR}/cmake/sq_pch.h ${SQ_ROOM_COMPILE_OPTIONS})
+        endif()
+    else()
+        set(_donor sq_pch_test)
+        if(NOT TARGET ${_donor})
+            _sq_pch_donor(${_donor} EXECUTABLE ${CMAKE_SOURCE_DIR}/cmake/sq_pch_test.h ${SQ_TEST_COMPILE_OPTIONS})
+        endif()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${_donor})
+endfunction()
+
+# sq_room_speed(<target>): a room's optimisation level and precompiled header.
+function(sq_room_speed target)
+    if(target IN_LIST SQ_HOT_ROOMS)
+        _sq_pch_use(${target} HOT)
+    else()
+        if(SQ_ROOM_COMPILE_OPTIONS)
+            target_compile_options(${target} PRIVATE ${SQ_ROOM_COMPILE_OPTIONS})
+        endif()
+        _sq_pch_use(${target} ROOM)
+    endif()
+endfunction()
