@@ -69,6 +69,8 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     m_fullPage = makeFullPage();
     m_zoomSteps = makeZoomSteps();
     m_handOff = makeZoomHandOff();
+    connect(m_handOff, &ReaderZoomHandOff::pageZoomsChanged, this, &MushafReaderScreenState::activeZoomChanged);
+    connect(this, &MushafReaderScreenState::layoutChanged, this, &MushafReaderScreenState::activeZoomChanged);
     m_pageBookmarks = makePageBookmarks();
     m_tickerPreview = makeTickerPreview();
     if (!m_ports.controller)

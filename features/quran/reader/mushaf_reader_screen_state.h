@@ -500,6 +500,9 @@ signals:
     void programmaticMoveChanged();
     void swipeEnabledChanged();
     void zoomedChanged();
+    // activeZoomObject() may answer another object: a leaf registered or left its zoom, or
+    // the layout changed.
+    void activeZoomChanged();
     void controlsVisibleChanged();
     void pageChromeVisibleChanged();
     void settingsChanged();

@@ -54,11 +54,16 @@ void ReaderZoomHandOff::registerPageZoom(int page, MushafTransformationControlle
         m_pageZooms.insert(page, zoom);
         // A zoomed leaf that is destroyed ends the zoom of the page in view.
         connect(zoom, &QObject::destroyed, this, &ReaderZoomHandOff::followZoomInView, Qt::UniqueConnection);
+        connect(zoom, &QObject::destroyed, this, &ReaderZoomHandOff::pageZoomsChanged, Qt::UniqueConnection);
+        emit pageZoomsChanged();
     } else if (m_pageZooms.value(page) == zoom) {
         m_pageZooms.remove(page);
-        if (zoom)
+        if (zoom) {
             disconnect(zoom, &QObject::destroyed, this, &ReaderZoomHandOff::followZoomInView);
+            disconnect(zoom, &QObject::destroyed, this, &ReaderZoomHandOff::pageZoomsChanged);
+        }
         followZoomInView();
+        emit pageZoomsChanged();
     }
 }
 

@@ -88,6 +88,10 @@ public:
     // A zoomed single page swiped past its edge: the next (d > 0) or previous page.
     void handleZoomedEdgeSwipe(double direction);
 
+signals:
+    // A page's zoom was registered or left: the active zoom may be another object now.
+    void pageZoomsChanged();
+
 private:
     void setZoomed(bool on);
     void onSpreadZoomChanged();

@@ -15,6 +15,9 @@ Item {
     property var zoomIn: null
     property var zoomOut: null
     property var reset: null
+    // Announces `activeZoomChanged` when `activeZoom` may answer another object (a page's
+    // zoom arriving after the control, a layout change).
+    property var zoomSource: null
 
     property QtObject zoomObject: null
     readonly property real scale: zoomObject && zoomObject.zoom !== undefined ? zoomObject.zoom : 1
@@ -29,6 +32,11 @@ Item {
         target: control.controller
         ignoreUnknownSignals: true
         function onCurrentPageChanged() { control.refetch() }
+    }
+    Connections {
+        target: control.zoomSource
+        ignoreUnknownSignals: true
+        function onActiveZoomChanged() { control.refetch() }
     }
     onActiveZoomChanged: refetch()
     Component.onCompleted: refetch()

@@ -369,6 +369,7 @@ Item {
                 id: desktopZoom
                 ReaderZoomControl {
                     controller: readerState.controller
+                    zoomSource: readerState
                     activeZoom: () => readerState.activeZoomObject()
                     zoomIn: () => readerState.zoomStep(1.25)
                     zoomOut: () => readerState.zoomStep(0.8)

@@ -131,6 +131,33 @@ Item {
             compare(zoomOf(), 1)
         }
 
+        function findNamed(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findNamed(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The bar's percentage follows the page in view from the first page on, not only
+        // after a page turn.
+        function test_theZoomControlShowsThePagesZoom() {
+            reader.state.showControls()
+            const text = findNamed(reader, "percentText")
+            verify(text !== null, "the desktop zoom control")
+            verify(DesktopReaderCommands.zoomIn())
+            tryVerify(() => Math.abs(zoomOf() - 1.25) < 1e-4, 2000)
+            tryVerify(() => text.text.indexOf("100") < 0 && text.text.indexOf("١٠٠") < 0,
+                      2000, "shows " + text.text + " at " + zoomOf())
+            verify(DesktopReaderCommands.zoomReset())
+            tryCompare(reader.state, "zoomed", false)
+        }
+
         function test_theSpreadSettlesOnce() {
             root.width = 1600
             root.height = 1000
