@@ -56,9 +56,12 @@ endfunction()
 
 # Writes <out> with a Q_IMPORT_QML_PLUGIN line for each of <rooms> that is a QML module, and
 # links their plugins into <target>.
+# A room may be named twice (a shared list and the caller's own): each is imported once.
 function(sq_import_qml_plugins target out)
     set(_lines "// Generated: static QML plugins linked into this binary.\n#include <QtQml/qqmlextensionplugin.h>\n")
-    foreach(_room IN LISTS ARGN)
+    set(_rooms ${ARGN})
+    list(REMOVE_DUPLICATES _rooms)
+    foreach(_room IN LISTS _rooms)
         set(_cls "$<TARGET_PROPERTY:${_room},SQ_QML_PLUGIN_CLASS>")
         string(APPEND _lines "$<$<BOOL:${_cls}>:Q_IMPORT_QML_PLUGIN(${_cls})\n>")
         # A room without QML has no plugin target; link the plugin only where one exists.
@@ -68,6 +71,20 @@ function(sq_import_qml_plugins target out)
     file(GENERATE OUTPUT ${out} CONTENT "${_lines}")
     target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# The QML rooms a program showing the reader screen loads: the reader's module and every
+# module its views import, directly or through another. Programs that show the reader (its
+# Qt Quick tests, the shell's, the benchmarks of reader frames) name this list rather than
+# their own copy, so a new import of the reader's reaches all of them at once.
+set(SQ_READER_QML_ROOMS
+    sq_quran_reader sq_quran_chrome sq_quran_chrome_marks sq_quran_ticker sq_quran_overlays sq_quran_page_view
+    sq_quran_shared sq_quran_tray sq_quran_tray_tools sq_quran_menu sq_quran_index sq_quran_reader_settings
+    sq_quran_reading_stats sq_quran_printed_views sq_quran_word_study sq_quran_listening sq_quran_audio_feature
+    sq_print_labels sq_theme sq_numerals sq_settings sq_registry sq_desktop_commands sq_guide sq_kit sq_badges
+    sq_glass_tab_bar sq_layout)
+# The same for a program showing the whole shell (the reader inside its tabs and screens).
+set(SQ_SHELL_QML_ROOMS ${SQ_READER_QML_ROOMS}
+    sq_quran_shell sq_settings_screens sq_qirfa_l10n sq_family_apps)
 
 set(SQ_TEST_ENV
     QT_QPA_PLATFORM=offscreen
