@@ -24,7 +24,6 @@ bool ownsItsClicks(const QQuickItem* item)
 LeafGestureSurface::LeafGestureSurface(QQuickItem* parent)
     : QQuickItem(parent)
     , m_longPressMs(QGuiApplication::styleHints()->mousePressAndHoldInterval())
-    , m_doubleTapMs(QGuiApplication::styleHints()->mouseDoubleClickInterval())
 {
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
     setFiltersChildMouseEvents(true);
@@ -66,9 +65,9 @@ void LeafGestureSurface::setLongPressMs(int ms)
 
 void LeafGestureSurface::setDoubleTapMs(int ms)
 {
-    if (ms == m_doubleTapMs)
+    if (ms == m_doubleTap.interval())
         return;
-    m_doubleTapMs = ms;
+    m_doubleTap.setInterval(ms);
     emit doubleTapMsChanged();
 }
 
@@ -120,18 +119,12 @@ void LeafGestureSurface::release(QPointF local)
     if (m_moved || m_pinching || !m_leaf)
         return;
     // In the overview every tap turns or closes it.
-    const bool second = !m_overview && m_lastTap.isValid() && m_lastTap.elapsed() <= m_doubleTapMs
-                        && QLineF(local, m_lastTapAt).length() <= kDoubleTapSlop;
-    if (second) {
-        m_lastTap.invalidate();
-        // A double tap with nothing to do is a second tap like the first.
-        if (m_leaf->zoomGestures()->doubleTap()) {
-            emit doubleTapped(local);
-            return;
-        }
-    } else {
-        m_lastTap.start();
-        m_lastTapAt = local;
+    if (m_overview)
+        m_doubleTap.reset();
+    // A double tap with nothing to do is a second tap like the first.
+    else if (m_doubleTap.tap(local) && m_leaf->zoomGestures()->doubleTap()) {
+        emit doubleTapped(local);
+        return;
     }
     if (!m_leaf->gestureTap(local))
         emit untakenTap(local);

@@ -10,6 +10,7 @@
 // and near the first is a double tap (the leaf's zoom gestures decide what it does) and no
 // tap, unless it finds nothing to do; there is none while pinching or in the overview.
 
+#include "features/quran/reader/double_tap_counter.h"
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 
 #include <QtCore/QBasicTimer>
@@ -35,7 +36,7 @@ public:
     // A press that moves further than this is a drag, not a tap or a hold.
     static constexpr double kSlop = 8;
     // The second tap of a double tap lands within this of the first.
-    static constexpr double kDoubleTapSlop = 40;
+    static constexpr double kDoubleTapSlop = DoubleTapCounter::kSlop;
 
     explicit LeafGestureSurface(QQuickItem* parent = nullptr);
 
@@ -47,7 +48,7 @@ public:
     void setOverviewShown(bool on);
     int longPressMs() const { return m_longPressMs; }
     void setLongPressMs(int ms);
-    int doubleTapMs() const { return m_doubleTapMs; }
+    int doubleTapMs() const { return m_doubleTap.interval(); }
     void setDoubleTapMs(int ms);
 
     // The gestures themselves, in the surface's coordinates (the events call them; tests may
@@ -84,10 +85,8 @@ private:
     bool m_pinching = false;
     bool m_overview = false;
     int m_longPressMs = 500;
-    int m_doubleTapMs = 400;
     // The last tap, which a second one may make a double tap.
-    QElapsedTimer m_lastTap;
-    QPointF m_lastTapAt;
+    DoubleTapCounter m_doubleTap;
     QBasicTimer m_timer;
     bool m_pressed = false;
     bool m_moved = false;

@@ -146,25 +146,14 @@ ListView {
         width: list.width
         height: list.height
         z: 1
+        DoubleTapCounter {
+            id: columnTaps
+            onDoubleTapped: list.screen.handleAutoScrollDoubleTap()
+        }
         TapHandler {
-            // Two taps within the platform's double-click time and distance make one double
-            // tap (counted here from the taps, whatever the events' own time stamps say).
-            property double lastTapAt: 0
-            property point lastTapPoint
             gesturePolicy: TapHandler.DragThreshold
             acceptedButtons: Qt.LeftButton
-            onTapped: eventPoint => {
-                const now = Date.now()
-                const p = eventPoint.scenePosition
-                const near = Math.abs(p.x - lastTapPoint.x) <= 16 && Math.abs(p.y - lastTapPoint.y) <= 16
-                if (lastTapAt > 0 && now - lastTapAt <= Qt.styleHints.mouseDoubleClickInterval && near) {
-                    lastTapAt = 0
-                    list.screen.handleAutoScrollDoubleTap()
-                    return
-                }
-                lastTapAt = now
-                lastTapPoint = p
-            }
+            onTapped: eventPoint => columnTaps.tap(eventPoint.scenePosition)
         }
     }
 }

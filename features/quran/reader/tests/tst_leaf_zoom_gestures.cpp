@@ -1,3 +1,4 @@
+#include "features/quran/reader/double_tap_counter.h"
 #include "features/quran/reader/leaf_zoom_gestures.h"
 #include "features/quran/reader/zoom_raster_settle.h"
 
@@ -112,6 +113,8 @@ private slots:
     void doubleTap_data();
     void doubleTap();
     void aSecondFingerStopsTheGlide();
+    void doubleTapCounting_data();
+    void doubleTapCounting();
 };
 
 void TestLeafZoomGestures::pinchOwnership_data()
@@ -370,6 +373,38 @@ void TestLeafZoomGestures::aSecondFingerStopsTheGlide()
     QCOMPARE(rig.zoom.zoom(), halfway);
     QCOMPARE(rebuilds.count(), 1);
     QVERIFY(!rig.calls.contains(QStringLiteral("unzoomed")));
+}
+
+void TestLeafZoomGestures::doubleTapCounting_data()
+{
+    QTest::addColumn<QPointF>("second");
+    QTest::addColumn<qint64>("later");
+    QTest::addColumn<bool>("isDouble");
+    QTest::newRow("same place at once") << QPointF(100, 100) << qint64(0) << true;
+    QTest::newRow("a fingertip away") << QPointF(128, 128) << qint64(0) << true;
+    QTest::newRow("further than a fingertip") << QPointF(141, 100) << qint64(0) << false;
+    QTest::newRow("at the end of the time") << QPointF(100, 100) << qint64(400) << true;
+    QTest::newRow("after the time") << QPointF(100, 100) << qint64(401) << false;
+}
+
+// Two taps make one double tap by time and place; the pair is used up, so a third tap starts
+// a new one, and a first tap forgotten does not pair.
+void TestLeafZoomGestures::doubleTapCounting()
+{
+    QFETCH(QPointF, second);
+    QFETCH(qint64, later);
+    QFETCH(bool, isDouble);
+    DoubleTapCounter counter;
+    counter.setInterval(400);
+    QSignalSpy doubles(&counter, &DoubleTapCounter::doubleTapped);
+    QVERIFY(!counter.tap(QPointF(100, 100)));
+    counter.ageFirstTap(later);
+    QCOMPARE(counter.tap(second), isDouble);
+    QCOMPARE(doubles.size(), isDouble ? 1 : 0);
+    // A third tap right after a pair is a first tap again; after a lone tap it pairs.
+    QCOMPARE(counter.tap(second), !isDouble);
+    counter.reset();
+    QVERIFY(!counter.tap(second));
 }
 
 QTEST_MAIN(TestLeafZoomGestures)
