@@ -8,15 +8,8 @@
 namespace sq {
 
 MushafTouchCounter::MushafTouchCounter(QQuickItem* parent)
-    : QQuickItem(parent)
+    : WindowPointerWatcher(parent)
 {
-    // A parent given here put the item in its window before this class's itemChange ran.
-    watch(window());
-}
-
-MushafTouchCounter::~MushafTouchCounter()
-{
-    watch(nullptr);
 }
 
 void MushafTouchCounter::setTouches(MushafTouches* touches)
@@ -25,24 +18,6 @@ void MushafTouchCounter::setTouches(MushafTouches* touches)
         return;
     m_touches = touches;
     emit touchesChanged();
-}
-
-void MushafTouchCounter::watch(QQuickWindow* window)
-{
-    if (window == m_watched)
-        return;
-    if (m_watched)
-        m_watched->removeEventFilter(this);
-    m_watched = window;
-    if (m_watched)
-        m_watched->installEventFilter(this);
-}
-
-void MushafTouchCounter::itemChange(ItemChange change, const ItemChangeData& value)
-{
-    if (change == ItemSceneChange)
-        watch(value.window);
-    QQuickItem::itemChange(change, value);
 }
 
 void MushafTouchCounter::track(const QPointerEvent& event)
@@ -55,11 +30,11 @@ void MushafTouchCounter::track(const QPointerEvent& event)
     }
 }
 
-bool MushafTouchCounter::eventFilter(QObject* watched, QEvent* event)
+void MushafTouchCounter::windowEvent(QEvent* event)
 {
     // Touch and stylus only: a mouse never counts, and a mouse event made from a touch would
     // count that touch twice.
-    if (watched == m_watched && m_touches && isVisible()) {
+    if (m_touches && isVisible()) {
         switch (event->type()) {
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
@@ -67,11 +42,11 @@ bool MushafTouchCounter::eventFilter(QObject* watched, QEvent* event)
         case QEvent::TabletPress:
         case QEvent::TabletRelease:
             track(*static_cast<QPointerEvent*>(event));
-            m_touches->onPointerEvent(*static_cast<QPointerEvent*>(event), m_watched);
+            m_touches->onPointerEvent(*static_cast<QPointerEvent*>(event), watchedWindow());
             break;
         case QEvent::TouchCancel:
             // A cancel may name no points: every pointer still down is lifted.
-            m_touches->onPointerEvent(*static_cast<QPointerEvent*>(event), m_watched);
+            m_touches->onPointerEvent(*static_cast<QPointerEvent*>(event), watchedWindow());
             for (int id : std::as_const(m_down))
                 m_touches->onUp(id);
             m_down.clear();
@@ -80,8 +55,6 @@ bool MushafTouchCounter::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    // Never consumed: the views below still get the pointer.
-    return false;
 }
 
 } // namespace sq

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/quran/overlays/window_pointer_watcher.h"
 #include "features/quran/page_view/mushaf_touches.h"
 
 #include <QtCore/QPointer>
@@ -13,9 +14,9 @@ namespace sq {
 
 // Feeds every pointer that goes down, up or is cancelled in the reader's window into the
 // screen's MushafTouches, before any view sees it and without accepting it: the page, a
-// sheet or any view behind still receives the same pointer. It watches its window while it
-// is visible; the reader screen places it over its body.
-class MushafTouchCounter : public QQuickItem
+// sheet or any view behind still receives the same pointer. It counts while it is visible;
+// the reader screen places it over its body.
+class MushafTouchCounter : public WindowPointerWatcher
 {
     Q_OBJECT
     QML_ELEMENT
@@ -23,25 +24,20 @@ class MushafTouchCounter : public QQuickItem
 
 public:
     explicit MushafTouchCounter(QQuickItem* parent = nullptr);
-    ~MushafTouchCounter() override;
 
     MushafTouches* touches() const { return m_touches; }
     void setTouches(MushafTouches* touches);
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void touchesChanged();
 
 protected:
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void windowEvent(QEvent* event) override;
 
 private:
-    void watch(QQuickWindow* window);
     void track(const QPointerEvent& event);
 
     QPointer<MushafTouches> m_touches;
-    QPointer<QQuickWindow> m_watched;
     // The pointers seen going down and not yet up, for a cancel that names none.
     QSet<int> m_down;
 };

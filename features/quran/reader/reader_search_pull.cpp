@@ -96,14 +96,8 @@ void ReaderSearchPull::cancel()
 // ---------------------------------------------------------------------------------------
 
 ReaderSearchPullArea::ReaderSearchPullArea(QQuickItem* parent)
-    : QQuickItem(parent)
+    : WindowPointerWatcher(parent)
 {
-    watch(window());
-}
-
-ReaderSearchPullArea::~ReaderSearchPullArea()
-{
-    watch(nullptr);
 }
 
 void ReaderSearchPullArea::setPull(ReaderSearchPull* pull)
@@ -121,24 +115,6 @@ void ReaderSearchPullArea::setTouches(MushafTouches* touches)
         return;
     m_touches = touches;
     emit touchesChanged();
-}
-
-void ReaderSearchPullArea::watch(QQuickWindow* window)
-{
-    if (window == m_watched)
-        return;
-    if (m_watched)
-        m_watched->removeEventFilter(this);
-    m_watched = window;
-    if (m_watched)
-        m_watched->installEventFilter(this);
-}
-
-void ReaderSearchPullArea::itemChange(ItemChange change, const ItemChangeData& value)
-{
-    if (change == ItemSceneChange)
-        watch(value.window);
-    QQuickItem::itemChange(change, value);
 }
 
 void ReaderSearchPullArea::route(const QPointerEvent& event)
@@ -168,10 +144,10 @@ void ReaderSearchPullArea::route(const QPointerEvent& event)
     }
 }
 
-bool ReaderSearchPullArea::eventFilter(QObject* watched, QEvent* event)
+void ReaderSearchPullArea::windowEvent(QEvent* event)
 {
-    if (watched != m_watched || !m_pull)
-        return false;
+    if (!m_pull)
+        return;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
@@ -198,8 +174,6 @@ bool ReaderSearchPullArea::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    // Never consumed: the views below still get the pointer.
-    return false;
 }
 
 } // namespace sq

@@ -9,6 +9,7 @@
 // that go down inside the area, without taking them. The screen state composes one. UI
 // thread only.
 
+#include "features/quran/overlays/window_pointer_watcher.h"
 #include "features/quran/page_view/mushaf_touches.h"
 
 #include <QtCore/QObject>
@@ -88,7 +89,7 @@ private:
 
 // The area's listener: lies over the top of the reader (the pull's area), watches the
 // window's pointers without accepting any, and hands the pull the ones that went down in it.
-class ReaderSearchPullArea : public QQuickItem
+class ReaderSearchPullArea : public WindowPointerWatcher
 {
     Q_OBJECT
     QML_ELEMENT
@@ -97,29 +98,24 @@ class ReaderSearchPullArea : public QQuickItem
 
 public:
     explicit ReaderSearchPullArea(QQuickItem* parent = nullptr);
-    ~ReaderSearchPullArea() override;
 
     ReaderSearchPull* pull() const { return m_pull; }
     void setPull(ReaderSearchPull* pull);
     MushafTouches* touches() const { return m_touches; }
     void setTouches(MushafTouches* touches);
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 signals:
     void pullChanged();
     void touchesChanged();
 
 protected:
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void windowEvent(QEvent* event) override;
 
 private:
-    void watch(QQuickWindow* window);
     void route(const QPointerEvent& event);
 
     QPointer<ReaderSearchPull> m_pull;
     QPointer<MushafTouches> m_touches;
-    QPointer<QQuickWindow> m_watched;
     // The pointers that went down in the area and are still down.
     QSet<int> m_down;
 };
