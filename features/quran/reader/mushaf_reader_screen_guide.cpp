@@ -9,6 +9,7 @@
 #include "core/guide/guide_targets.h"
 #include "core/platform/platform_flags.h"
 #include "features/quran/controller/quran_controller.h"
+#include "features/quran/reader/reader_auto_scroll.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 
 #include <algorithm>
@@ -58,11 +59,8 @@ void MushafReaderScreenState::setGuideContext(QQuickItem* item)
 GuideTour MushafReaderScreenState::guideTour() const
 {
     const bool continuous = effectiveContinuousScroll();
-    // Auto-scroll: always in continuous reading; in paged reading in a landscape window that
-    // is not a tablet's.
-    const QSizeF window = m_lastScreenSize.value_or(QSizeF());
-    const bool landscapeNotTablet = window.width() > window.height() && std::min(window.width(), window.height()) < 600;
-    const bool autoScroll = continuous || landscapeNotTablet;
+    // The tour shows the auto-scroll steps exactly where the bars offer its controls.
+    const bool autoScroll = m_autoScroll->controlsAvailable();
     // On Windows the mouse wording always.
     const bool desktop = kIsWindows || m_isDesktop;
     const ReaderTrayMode tray = TrayTools::mode() == TrayTools::Mode::Full ? ReaderTrayMode::Full : ReaderTrayMode::Compact;
