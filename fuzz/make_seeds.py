@@ -107,6 +107,16 @@ def main():
     put("fuzz_mushaf_pack", "catalogue.json", compact({"seq": 3, "packs": [
         {"kind": "patch", "oid": "patch-1", "app": "2.0", "seq": 1, "bytes": 10, "sha256": "ab", "base": "a1", "artwork": "a2"},
         {"id": "warsh", "oid": "warsh-1", "status": "soon", "name_ar": "ورش", "pages": 604}]}))
+    # The full-page placement table: a few pages of the stored table (brotli, read by the
+    # brotli program the build installs), with and without medallions.
+    stored = pages / "full_page" / "placement.json.br"
+    if stored.is_file():
+        placement = json.loads(subprocess.run(["brotli", "-dc", str(stored)], check=True,
+                                              capture_output=True).stdout)
+        small = dict(placement)
+        small["pages"] = first(placement.get("pages", {}), 4)
+        put("fuzz_full_page_placement", "placement.json", compact(small))
+    put("fuzz_full_page_placement", "empty.json", "{}")
     # The printed baselines table: the edition's table as shipped (gzip).
     put("fuzz_printed_baselines", "baselines.bin.gz", (data / "mushaf_libya_baselines.bin.gz").read_bytes())
 
