@@ -49,7 +49,8 @@ Item {
     // the system asks for fewer animations.
     function bringSelectedIntoView(animate) {
         Qt.callLater(function() {
-            if (line.selectedStart < 0 || flick.width <= 0)
+            // The strip may be unloaded (a carousel moving on) before this runs.
+            if (!line || !flick || !wordLine || line.selectedStart < 0 || flick.width <= 0)
                 return
             const target = PrintedViews.centredOffset(flick.width, flick.contentWidth,
                                                              wordLine.mapToItem(flick.contentItem, line.selectedStart, 0).x, line.selectedWidth)
