@@ -44,16 +44,14 @@ Item {
     // The pointers down on the reader, for the pinch guard of taps and swipes.
     readonly property MushafTouches touches: screenTouches
     MushafTouches { id: screenTouches }
-    // A second finger drops the pull for search and stops the zoom glide.
-    Connections {
-        target: screenTouches
-        function onMultiTouchChanged() { readerState.zoomSteps.touchesChanged(screenTouches.multiTouch) }
-    }
 
     MushafReaderScreenState {
         id: readerState
         inView: screen.inView
         isDesktop: screen.isDesktop
+        // A second finger holds taps and swipes, drops the pull for search and stops the
+        // zoom glide.
+        multiTouch: screenTouches.multiTouch
         bottomInset: screen.bottomInset
         chromeRevealToken: screen.chromeRevealToken
         bookmarksRevision: screen.bookmarksRevision
