@@ -40,7 +40,7 @@ Item {
             width: parent ? parent.width : 0
             LayoutMirroring.enabled: true
             LayoutMirroring.childrenInherit: true
-            topPadding: 8
+            topPadding: 18
             bottomPadding: 20
             spacing: 10
             Text {
