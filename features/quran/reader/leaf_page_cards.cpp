@@ -219,7 +219,7 @@ CoFuture<void> LeafPageCards::thumnCardBody(SdqMedallion medallion)
     if (target && m_ports.playFrom) {
         actions.listen = [self, target] {
             if (self)
-                self->m_ports.playFrom(target->first, target->second);
+                self->playReported(self->m_ports.playFrom(target->first, target->second));
         };
     }
     if (mark.thumn && m_ports.reciteDivision) {

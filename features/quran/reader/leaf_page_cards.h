@@ -72,8 +72,9 @@ public:
         // The screen's recitation checks.
         std::function<void(int surah, const QString& name)> reciteSurah;
         std::function<void(int thumn, bool wholeHizb)> reciteDivision;
-        // Recitation from an ayah on; the tafsir choices at an ayah.
-        std::function<void(int surah, int ayah)> playFrom;
+        // Recitation from an ayah on (its failure is toasted as a failed playback); the tafsir
+        // choices at an ayah.
+        std::function<QFuture<void>(int surah, int ayah)> playFrom;
         std::function<void(int surah, int ayah)> tafsirChoices;
         // The selected ayah, if any.
         std::function<std::optional<LibyanAyahRegion>()> selectedAyah;

@@ -70,7 +70,7 @@ LeafPageCards::Ports MushafPageLeafState::cardPorts()
     ports.playFrom = [this](int surah, int ayah) {
         if (m_screen)
             m_screen->selection()->followNewRecitation();
-        AyahRecitationCalls::playFromAyah(surah, ayah, 0, 0);
+        return AyahRecitationCalls::playFromAyah(surah, ayah, 0, 0);
     };
     ports.tafsirChoices = [this](int surah, int ayah) { emit m_cards->tafsirChoicesWanted(surah, ayah); };
     ports.selectedAyah = [this] { return m_selection->selectedAyah(); };

@@ -92,7 +92,10 @@ struct Cards
         ports.followNewRecitation = [this] { calls << QStringLiteral("follow"); };
         ports.reciteSurah = [this](int s, const QString& name) { calls << QStringLiteral("recite %1 %2").arg(s).arg(name); };
         ports.reciteDivision = [this](int t, bool whole) { calls << QStringLiteral("recite thumn %1 %2").arg(t).arg(whole); };
-        ports.playFrom = [this](int s, int a) { calls << QStringLiteral("play from %1:%2").arg(s).arg(a); };
+        ports.playFrom = [this](int s, int a) {
+            calls << QStringLiteral("play from %1:%2").arg(s).arg(a);
+            return QtFuture::makeExceptionalFuture(std::make_exception_ptr(QuranAudioException(QStringLiteral("لا تلاوة"))));
+        };
         ports.tafsirChoices = [this](int s, int a) { calls << QStringLiteral("tafsir %1:%2").arg(s).arg(a); };
         ports.selectedAyah = [this] { return selected; };
         ports.exportPageCount = [this](int) { return QtFuture::makeReadyFuture(pageCount); };
@@ -319,6 +322,8 @@ private slots:
         QVERIFY(mark.sajda && !mark.hizb && !mark.thumn);
         c.press(QStringLiteral("استمع من هذه الآية"));
         QCOMPARE(c.calls, QStringList{"play from 10:7"});
+        // A failed start says so.
+        QTRY_COMPARE(c.toasts, QStringList{"لا تلاوة"});
     }
 
     void withoutTheTableNoGoingOn()
