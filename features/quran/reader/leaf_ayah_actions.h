@@ -97,6 +97,23 @@ public:
             m_playFromWord();
     }
     void setPlayFromWord(std::function<void()> play) { m_playFromWord = std::move(play); }
+    // The selected ayah alone (with the saved each-ayah repeat), and its whole surah: the
+    // leaf's cards play them.
+    Q_INVOKABLE void playSelectedAyahAlone()
+    {
+        if (m_playAlone)
+            m_playAlone();
+    }
+    Q_INVOKABLE void playSelectedSurah()
+    {
+        if (m_playSurah)
+            m_playSurah();
+    }
+    void setPlaySelected(std::function<void()> alone, std::function<void()> surah)
+    {
+        m_playAlone = std::move(alone);
+        m_playSurah = std::move(surah);
+    }
 
     // The share sheet's anchor: the selection's anchor in window coordinates, clipped to the
     // window; none when nothing of it is on screen.
@@ -116,6 +133,8 @@ private:
     Ports m_ports;
     QSet<QString> m_saved;
     std::function<void()> m_playFromWord;
+    std::function<void()> m_playAlone;
+    std::function<void()> m_playSurah;
 };
 
 } // namespace sq

@@ -137,7 +137,15 @@ QFuture<void> LeafSelection::openAt(QPointF global, QPointF local)
     if (m_ports.clearTrayCard)
         m_ports.clearTrayCard();
     const QPointF scene = sceneOf(local);
-    // The full-page frame's medallions come first once the frame draws; it never does yet.
+    // The full-page frame's medallions come first.
+    if (m_ports.medallionAt && m_ports.openDivisionCard) {
+        if (const std::optional<SdqMedallion> medallion = m_ports.medallionAt(scene)) {
+            Haptics::selectionClick();
+            m_ports.openDivisionCard(*medallion);
+            done->finish();
+            return future;
+        }
+    }
     const auto normalized = normalizedOf(scene);
     if (!normalized) {
         done->finish();
@@ -148,7 +156,7 @@ QFuture<void> LeafSelection::openAt(QPointF global, QPointF local)
     const quint64 generation = m_generation;
     const int page = m_ports.page();
     whenFinished(this, m_ports.hitTest(page, *normalized),
-                 [done, global, local, scene, normalized, words, generation](
+                 [done, global, local, scene, normalized, words, generation, page](
                      LeafSelection& self, QFuture<std::optional<LibyanAyahRegion>> hit) {
                      if (generation != self.m_generation || self.m_rangeDrag) {
                          done->finish();
@@ -156,14 +164,37 @@ QFuture<void> LeafSelection::openAt(QPointF global, QPointF local)
                      }
                      const auto region = resultOf(hit);
                      if (!region) {
-                         // Surah headers open their card once the cards exist.
-                         self.toast(self.m_ports.regions().isEmpty() ? noRegionsToast() : blankPaperToast());
-                         done->finish();
+                         self.openHeaderOrSay(page, *normalized, generation, done);
                          return;
                      }
                      self.finishOpen(*region, global, local, scene, normalized, words, generation, done);
                  });
     return future;
+}
+
+void LeafSelection::openHeaderOrSay(int page, QPointF normalized, quint64 generation, std::shared_ptr<QPromise<void>> done)
+{
+    const auto say = [](LeafSelection& self) {
+        self.toast(self.m_ports.regions().isEmpty() ? noRegionsToast() : blankPaperToast());
+    };
+    if (!m_ports.surahHeaderAt || !m_ports.openSurahCard) {
+        say(*this);
+        done->finish();
+        return;
+    }
+    whenFinished(this, m_ports.surahHeaderAt(page, normalized),
+                 [say, page, generation, done](LeafSelection& self, QFuture<std::optional<int>> header) {
+                     if (generation != self.m_generation || self.m_rangeDrag || page != self.m_ports.page()) {
+                         done->finish();
+                         return;
+                     }
+                     const std::optional<int> surah = resultOf(header);
+                     if (surah)
+                         self.m_ports.openSurahCard(*surah, page);
+                     else
+                         say(self);
+                     done->finish();
+                 });
 }
 
 void LeafSelection::finishOpen(const LibyanAyahRegion& region, QPointF global, QPointF local, QPointF scene,

@@ -16,6 +16,7 @@
 #include "data/mushaf_words/mushaf_word_index.h"
 #include "data/quran/quran_models.h"
 #include "features/quran/reader/page_leaf_geometry.h"
+#include "features/quran/view/widgets/mushaf/sdq_full_page_data.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
@@ -106,8 +107,16 @@ public:
         std::function<std::optional<QPointF>(QPointF)> toGlobal;
         // Clears the tray's remembered card (a press opens a tray at its first card).
         std::function<void()> clearTrayCard;
-        // Fades the hover glow out (the desktop's; none until the leaf follows the hover).
+        // Fades the hover glow out (the desktop's).
         std::function<void()> clearHover;
+        // The full-page frame's medallion under a scene point, while the frame is at least
+        // half shown; a press there opens its division card and selects nothing.
+        std::function<std::optional<SdqMedallion>(QPointF scene)> medallionAt;
+        std::function<void(const SdqMedallion&)> openDivisionCard;
+        // The surah whose header band holds a page fraction (none elsewhere); a press there
+        // that hits no ayah opens the surah's card.
+        std::function<QFuture<std::optional<int>>(int page, QPointF normalized)> surahHeaderAt;
+        std::function<void(int surah, int page)> openSurahCard;
     };
 
     LeafSelection(Ports ports, QObject* parent = nullptr);
@@ -207,6 +216,8 @@ signals:
     void pagerDriftChanged();
 
 private:
+    // No ayah under the press: the surah card of a header band there, else the hint.
+    void openHeaderOrSay(int page, QPointF normalized, quint64 generation, std::shared_ptr<QPromise<void>> done);
     void finishOpen(const LibyanAyahRegion& region, QPointF global, QPointF local, QPointF scene,
                     std::optional<QPointF> normalized, QFuture<MushafWordIndexPtr> words, quint64 generation,
                     std::shared_ptr<QPromise<void>> done);

@@ -71,6 +71,9 @@ void collect(MushafPageLeafState* leaf, QFuture<T> future, Store store)
 MushafPageLeafState::MushafPageLeafState(QObject* parent)
     : QObject(parent)
 {
+    m_cards = new LeafPageCards(cardPorts(), this);
+    m_hover = new LeafHover(hoverPorts(), this);
+    m_guideHooks = new LeafGuideHooks(guideHookPorts(), this);
     m_selection = new LeafSelection(selectionPorts(), this);
     m_landscape = new LeafLandscapeScroll(landscapePorts(), this);
     connect(m_selection, &LeafSelection::changed, m_landscape, &LeafLandscapeScroll::selectionMoved);
@@ -100,7 +103,16 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
         if (card)
             card->playFromSelectedWord();
     });
-    m_trayPublisher = new LeafTrayPublisher(m_selection, m_actions, trayPublisherPorts(), this);
+    m_actions->setPlaySelected([cards = QPointer<LeafPageCards>(m_cards)] { if (cards) cards->playSelectedAyahAlone(); },
+                               [cards = QPointer<LeafPageCards>(m_cards), selection = QPointer<LeafSelection>(m_selection)] {
+                                   if (cards && selection && selection->active())
+                                       cards->playWholeSurah(selection->surah());
+                               });
+        m_accessibility = new LeafAccessibility(accessibilityPorts(), this);
+    connect(this, &MushafPageLeafState::dataChanged, m_accessibility, &LeafAccessibility::refresh);
+    connect(this, &MushafPageLeafState::pageChanged, m_accessibility, &LeafAccessibility::refresh);
+    connect(&SdqFullPageArt::instance(), &SdqFullPageArt::revisionChanged, m_accessibility, &LeafAccessibility::refresh);
+        m_trayPublisher = new LeafTrayPublisher(m_selection, m_actions, trayPublisherPorts(), this);
     LeafTrayWalk::Ports walk;
     walk.page = [this] { return m_page; };
     walk.regions = [this]() -> const QList<LibyanAyahRegion>& { return m_regions; };
@@ -220,6 +232,8 @@ LeafSelection::Ports MushafPageLeafState::selectionPorts()
             return std::nullopt;
         return m_view->mapToGlobal(point);
     };
+    ports.clearHover = [this] { m_hover->clear(); };
+    addCardHooks(ports);
     return ports;
 }
 
@@ -386,6 +400,7 @@ void MushafPageLeafState::followScreen()
     // The screen makes its full-page frame controller when it starts, and drops it at its end.
     m_screenSubs << connect(m_screen, &MushafReaderScreenState::startedChanged, this, &MushafPageLeafState::followFullPage);
     m_screenSubs << connect(m_screen, &MushafReaderScreenState::pagerScrollingChanged, this, landed);
+    m_screenSubs << connect(m_screen, &MushafReaderScreenState::overviewChanged, m_accessibility, &LeafAccessibility::refresh);
 }
 
 void MushafPageLeafState::takeHandedTray()
@@ -460,6 +475,7 @@ void MushafPageLeafState::componentComplete()
 {
     m_shown = true;
     m_actions->adoptSaved();
+    m_guideHooks->start();
     // 1. The zoom under this page; then the page data (the page's tour target is its view's).
     registerZoomUnder(m_page, true);
     loadPageData();

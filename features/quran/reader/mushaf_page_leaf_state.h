@@ -4,6 +4,10 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/leaf_ayah_actions.h"
 #include "features/quran/reader/leaf_landscape_scroll.h"
+#include "features/quran/reader/leaf_accessibility.h"
+#include "features/quran/reader/leaf_guide_hooks.h"
+#include "features/quran/reader/leaf_hover.h"
+#include "features/quran/reader/leaf_page_cards.h"
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/leaf_tray_publisher.h"
 #include "features/quran/reader/leaf_tray_walk.h"
@@ -87,6 +91,12 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     // The selection on this page, and the item its toasts and sheets are shown over.
     Q_PROPERTY(sq::LeafSelection* selection READ selection CONSTANT)
     Q_PROPERTY(sq::LeafAyahActions* actions READ actions CONSTANT)
+    // The surah and division cards of the printed page and the leaf's recitation starts.
+    Q_PROPERTY(sq::LeafPageCards* cards READ cards CONSTANT)
+    // The leaf's spoken label and its actions for a screen reader.
+    Q_PROPERTY(sq::LeafAccessibility* accessibility READ accessibility CONSTANT)
+    // The desktop's glow over the ayah under the mouse.
+    Q_PROPERTY(sq::LeafHover* hover READ hover CONSTANT)
     // The word card and word strip of the selection, and their word audio.
     Q_PROPERTY(sq::LeafWordCard* wordCard READ wordCard CONSTANT)
     // The room a tall single page makes for its docked tray: the page's shift, the hidden lines.
@@ -177,6 +187,10 @@ public:
 
     LeafSelection* selection() const { return m_selection; }
     LeafAyahActions* actions() const { return m_actions; }
+    LeafPageCards* cards() const { return m_cards; }
+    LeafAccessibility* accessibility() const { return m_accessibility; }
+    LeafHover* hover() const { return m_hover; }
+    LeafGuideHooks* guideHooks() const { return m_guideHooks; }
     LeafWordCard* wordCard() const { return m_wordCard; }
     LeafLandscapeScroll* landscape() const { return m_landscape; }
     // The size of the page's own coordinates: the leaf, or the landscape page's scroll content.
@@ -208,6 +222,9 @@ public:
     // layout, when its page becomes the current one or the pager comes to rest on it, and
     // when its zoom comes back to rest.
     Q_INVOKABLE void reportImageRect(QQuickItem* item);
+    // The tour's surah header and ayah as window rectangles (null when there is none).
+    Q_INVOKABLE QVariant guideHeaderRect() const;
+    Q_INVOKABLE QVariant guideAyahRect() const;
 
 signals:
     void pageChanged();
@@ -235,6 +252,16 @@ private:
     void pickPageMarks();
     LeafSelection::Ports selectionPorts();
     LeafWordCard::Ports wordCardPorts();
+    // mushaf_page_leaf_cards.cpp
+    LeafPageCards::Ports cardPorts();
+    // The selection's presses on a frame medallion and on a surah header open the cards.
+    void addCardHooks(LeafSelection::Ports& ports);
+    LeafAccessibility::Ports accessibilityPorts();
+    // mushaf_page_leaf_hover.cpp
+    LeafHover::Ports hoverPorts();
+    LeafGuideHooks::Ports guideHookPorts();
+    // The gesture surface of the leaf's view (the tour's page and the outlines' space).
+    QQuickItem* gestureItem() const;
     LeafLandscapeScroll::Ports landscapePorts();
     LeafZoomGestures::Ports zoomGesturePorts();
     // Takes a tray handed to this page once its regions are loaded.
@@ -280,6 +307,10 @@ private:
     QPointer<QQuickItem> m_view;
     LeafSelection* m_selection = nullptr;
     LeafAyahActions* m_actions = nullptr;
+    LeafPageCards* m_cards = nullptr;
+    LeafAccessibility* m_accessibility = nullptr;
+    LeafHover* m_hover = nullptr;
+    LeafGuideHooks* m_guideHooks = nullptr;
     LeafWordCard* m_wordCard = nullptr;
     LeafTrayPublisher* m_trayPublisher = nullptr;
     LeafTrayWalk* m_trayWalk = nullptr;

@@ -434,6 +434,8 @@ public:
     ReaderTrayHosts* trayHosts() const { return m_trayHosts; }
     ReaderTrayWalk* trayWalk() const { return m_trayWalk; }
     ReaderRecitationCommands* recitation() const { return m_recitation; }
+    // The recitation engine and downloads the screen plays through (the registered ones by default).
+    ReaderRecitationAudio* recitationAudio() const { return m_recitationAudio; }
     ReaderRecitationFollower* recitationFollower() const { return m_follower; }
     ReaderResumeOffers* resumeOffers() const { return m_resumeOffers; }
     ReaderSheets* sheets() const { return m_sheets; }

@@ -80,6 +80,18 @@ QFuture<void> RegistryRecitationAudio::playSurah(int surah)
     return player ? player->playSurah(surah) : noPlayer();
 }
 
+QFuture<void> RegistryRecitationAudio::playAyah(int surah, int ayah)
+{
+    QuranAudioService* player = registeredPlayer();
+    return player ? player->playAyah(surah, ayah) : noPlayer();
+}
+
+QFuture<void> RegistryRecitationAudio::repeatAyah(int surah, int ayah, int count, QuranRepeatGap gap)
+{
+    QuranAudioService* player = registeredPlayer();
+    return player ? player->repeatAyah(surah, ayah, count, gap) : noPlayer();
+}
+
 QFuture<void> RegistryRecitationAudio::playSurahAsSaved(int surah)
 {
     QuranAudioService* player = registeredPlayer();

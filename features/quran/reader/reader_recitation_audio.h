@@ -36,6 +36,9 @@ public:
     virtual QFuture<bool> resumeSurah(int surah, int eachAyah, QuranRepeatGap gap) = 0;
     virtual QFuture<void> setReciter(const QString& id) = 0;
     virtual QFuture<void> playSurah(int surah) = 0;
+    // One ayah; one ayah heard `count` times (-1 without end) with the gap, then the surah on.
+    virtual QFuture<void> playAyah(int surah, int ayah) = 0;
+    virtual QFuture<void> repeatAyah(int surah, int ayah, int count, QuranRepeatGap gap) = 0;
     // As the saved listening settings ask (saved_settings_playback.h).
     virtual QFuture<void> playSurahAsSaved(int surah) = 0;
     virtual QFuture<void> resumeOrPlaySurahAsSaved(int surah) = 0;
@@ -77,6 +80,8 @@ public:
     QFuture<bool> resumeSurah(int surah, int eachAyah, QuranRepeatGap gap) override;
     QFuture<void> setReciter(const QString& id) override;
     QFuture<void> playSurah(int surah) override;
+    QFuture<void> playAyah(int surah, int ayah) override;
+    QFuture<void> repeatAyah(int surah, int ayah, int count, QuranRepeatGap gap) override;
     QFuture<void> playSurahAsSaved(int surah) override;
     QFuture<void> resumeOrPlaySurahAsSaved(int surah) override;
     int savedEachAyahRepeat() const override;

@@ -197,6 +197,14 @@ Item {
             anchors.fill: parent
             sourceComponent: leaf.twoPageSpread ? bare : zoomed
         }
+        // The desktop's hover glow follows a mouse or a trackpad over the page.
+        HoverHandler {
+            id: pageHover
+            enabled: leaf.screen.isDesktop
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onPointChanged: if (hovered) leafState.hover.move(point.position, true)
+            onHoveredChanged: if (!hovered) leafState.hover.clear()
+        }
     }
 
     // The landscape header over the scroll: shown with the page chrome, fading as the page fits
@@ -278,6 +286,19 @@ Item {
                 { glyph: TrayGlyphs.ListStart, label: "مقطع", run: () => leafState.actions.beginRangeFromSelection() }
             ]
         }
+    }
+
+    // The leaf's label and actions for a screen reader.
+    LeafAccessibleActions {
+        anchors.fill: parent
+        accessibility: leafState.accessibility
+    }
+
+    // The surah and division cards, the tafsir choices and the export's progress.
+    LeafPageCardsHost {
+        anchors.fill: parent
+        cards: leafState.cards
+        context: leaf
     }
 
     LeafWordViews {
@@ -385,8 +406,6 @@ Item {
 
                     Rectangle {
                         id: paper
-                        // The page is the tour's "reader.page"; the largest one on screen wins.
-                        GuideTarget.key: "reader.page"
                         x: leaf.imageRect.x
                         y: leaf.imageRect.y
                         width: leaf.imageRect.width
@@ -444,19 +463,20 @@ Item {
                 }
             }
 
-            // The desktop's glow over the ayah under the pointer; no target until the page
-            // follows the hover. It moves with the body under the full-page frame.
+            // The desktop's glow over the ayah under the pointer (the leaf's hover). It moves with
+            // the body under the full-page frame.
             SdqFramedLayer {
                 geometry: leafState.fullGeometry
                 t: leafState.frameAmount
                 AyahHoverGlowItem {
+                    objectName: "hoverGlow"
                     anchors.fill: parent
                     visible: leaf.screen.isDesktop
                     page: leaf.page
                     pageRect: leaf.imageRect
                     colour: AppColors.accent
-                    target: null
-                    strength: 0
+                    target: leafState.hover.target
+                    strength: leafState.hover.strength
                 }
             }
 

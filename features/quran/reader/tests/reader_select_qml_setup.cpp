@@ -7,8 +7,53 @@
 #include "data/quran_notes/quran_notes_repository.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QAccessible>
+#include <QtQuick/QQuickItem>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
+
+namespace {
+
+// What a screen reader reads of an item: its accessible name and its accessible children's
+// names, and a child's press, all through QAccessible.
+class AccessibleProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QString name(QQuickItem* item) const
+    {
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+    Q_INVOKABLE QStringList childNames(QQuickItem* item) const
+    {
+        QStringList out;
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        for (int i = 0; face && i < face->childCount(); ++i) {
+            if (QAccessibleInterface* child = face->child(i); child && child->role() == QAccessible::Button)
+                out << child->text(QAccessible::Name);
+        }
+        return out;
+    }
+    // Presses the button child of that name; false when there is none.
+    Q_INVOKABLE bool press(QQuickItem* item, const QString& childName) const
+    {
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        for (int i = 0; face && i < face->childCount(); ++i) {
+            QAccessibleInterface* child = face->child(i);
+            if (child && child->text(QAccessible::Name) == childName && child->actionInterface()) {
+                child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
 {
@@ -27,6 +72,9 @@ void sqQuickTestSetup(QQmlEngine* engine)
     }
     engine->rootContext()->setContextProperty(QStringLiteral("sampleAssets"),
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));
+    engine->rootContext()->setContextProperty(QStringLiteral("accessibleProbe"), new AccessibleProbe(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
                                               qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath()));
 }
+
+#include "reader_select_qml_setup.moc"

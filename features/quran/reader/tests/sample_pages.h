@@ -13,6 +13,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 
+#include <algorithm>
 #include <memory>
 
 namespace sq::testing {
@@ -47,6 +48,29 @@ public:
         MushafWordIndexPtr index = payload ? MushafWordIndex::join(m_words->page(page), payload->toMap()) : nullptr;
         m_indexes.insert(page, index);
         return index;
+    }
+
+    // On a page of two surahs: the lowest text line's bottom of the first surah and the highest
+    // text line's top of the last (page fractions), the gap between them being its header band.
+    std::pair<double, double> surahGap(int page) const
+    {
+        const QList<LibyanAyahRegion> onPage = regions(page);
+        const int next = onPage.isEmpty() ? 0 : onPage.last().surah;
+        double bottom = 0;
+        double top = 1;
+        for (const LibyanAyahRegion& r : onPage) {
+            for (const LibyanPageRegion& part : r.regions) {
+                for (const LibyanRegionSegment& s : part.segments) {
+                    if (part.page != page || s.polygon().isEmpty() || s.role() == LibyanRegionSegment::Role::Marker)
+                        continue;
+                    if (r.surah == next)
+                        top = std::min(top, s.bounds().top());
+                    else
+                        bottom = std::max(bottom, s.bounds().bottom());
+                }
+            }
+        }
+        return {bottom, top};
     }
 
     // The first page from `from` on that holds the ends of one surah and the start of the next.

@@ -36,6 +36,9 @@ public:
     // Runs when a surah's download is asked (it may change the states).
     std::function<void(int surah)> onDownload;
     QString reciter = QStringLiteral("voice");
+    // The saved each-ayah repeat and its gap.
+    int eachAyah = 3;
+    QuranRepeatGap ayahGap;
     std::optional<QuranResumeOffer> offer;
     std::optional<LeftoverRecordings> leftover;
     bool hintDue = false;
@@ -83,8 +86,17 @@ public:
     {
         return command(QStringLiteral("resumeOrPlay"), QString::number(surah));
     }
-    int savedEachAyahRepeat() const override { return 3; }
-    QuranRepeatGap savedAyahRepeatGap() const override { return {}; }
+    QFuture<void> playAyah(int surah, int ayah) override
+    {
+        return command(QStringLiteral("playAyah"), QStringLiteral("%1:%2").arg(surah).arg(ayah));
+    }
+    QFuture<void> repeatAyah(int surah, int ayah, int count, QuranRepeatGap gap) override
+    {
+        return command(QStringLiteral("repeatAyah"),
+                       QStringLiteral("%1:%2 x%3 gap %4").arg(surah).arg(ayah).arg(count).arg(gap.code()));
+    }
+    int savedEachAyahRepeat() const override { return eachAyah; }
+    QuranRepeatGap savedAyahRepeatGap() const override { return ayahGap; }
     std::optional<QuranResumeOffer> resumeOffer() const override { return offer; }
     bool longAyahHintDue(const QuranAudioPlaybackState&) override
     {

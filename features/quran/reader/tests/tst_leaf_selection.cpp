@@ -5,6 +5,7 @@
 #include "core/platform/haptics.h"
 #include "data/mushaf_geometry/libyan_ayah_hit_test.h"
 #include "features/quran/controller/ayah_range.h"
+#include "features/quran/reader/leaf_page_cards.h"
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/tests/sample_pages.h"
 
@@ -36,6 +37,11 @@ struct Leaf
     bool holdHits = false;
     QList<std::shared_ptr<QPromise<std::optional<LibyanAyahRegion>>>> heldHits;
     std::optional<LibyanAyahRegion> highlighted;
+    // The cards a press opened: (surah, page) and the medallions' thumuns; the frame's
+    // medallion area in scene coordinates.
+    QList<std::pair<int, int>> surahCards;
+    QList<int> divisionCards;
+    std::optional<QRectF> medallionArea;
     std::unique_ptr<LeafSelection> selection;
 
     Leaf(SamplePages& sample, int onPage, bool withWords = true)
@@ -71,6 +77,18 @@ struct Leaf
         ports.selectionChanged = [this](bool active) { selectionReports.append(active); };
         ports.afterFrame = [this](std::function<void()> fn) { frames.push_back(std::move(fn)); };
         ports.laidOut = [this] { return framesUntilLaidOut <= 0; };
+        ports.medallionAt = [this](QPointF scene) -> std::optional<SdqMedallion> {
+            if (!medallionArea || !medallionArea->contains(scene))
+                return std::nullopt;
+            SdqMedallion m;
+            m.thumn = 9;
+            return m;
+        };
+        ports.openDivisionCard = [this](const SdqMedallion& m) { divisionCards << m.thumn.value_or(0); };
+        ports.surahHeaderAt = [this](int p, QPointF n) {
+            return QtFuture::makeReadyFuture(LeafPageCards::surahHeaderIn(regions, p, n.y()));
+        };
+        ports.openSurahCard = [this](int surah, int p) { surahCards.append({surah, p}); };
         selection = std::make_unique<LeafSelection>(ports);
     }
 
@@ -469,6 +487,30 @@ private slots:
         QVERIFY(!leaf.selection->active());
         leaf.open(QPointF(2, 2)); // outside the image: nothing at all
         QCOMPARE(leaf.toasts.size(), 1);
+    }
+
+    // A press between the end of one surah and the next one's first line opens the next
+    // surah's card; a press on a frame medallion opens its division card; neither selects.
+    void pressOnAHeaderOrAMedallionOpensItsCard()
+    {
+        const int page = m_sample.twoSurahPage();
+        QVERIFY(page);
+        Leaf leaf(m_sample, page, false);
+        const int next = leaf.regions.last().surah;
+        const auto [bottom, top] = m_sample.surahGap(page);
+        const QPointF band(leaf.image.x() + 0.5 * leaf.image.width(), leaf.image.y() + (top + bottom) / 2 * leaf.image.height());
+        leaf.open(band);
+        QCOMPARE(leaf.surahCards, (QList<std::pair<int, int>>{{next, page}}));
+        QVERIFY(leaf.toasts.isEmpty());
+        QVERIFY(!leaf.selection->active());
+
+        const int clicks = m_clicks;
+        leaf.medallionArea = QRectF(band - QPointF(20, 20), QSizeF(40, 40));
+        leaf.open(band);
+        QCOMPARE(leaf.divisionCards, QList<int>{9});
+        QCOMPARE(leaf.surahCards.size(), 1);
+        QCOMPARE(m_clicks, clicks + 1);
+        QVERIFY(!leaf.selection->active());
     }
 
     void rangeTapCompletesTheArmedRange_data()

@@ -1,0 +1,147 @@
+#pragma once
+
+// The cards a page leaf opens from the printed page itself, and its own recitation starts:
+// - the surah card, for a press in the band of a surah header (the gap between the end of one
+//   surah and the first line of the next): play the surah, recite it, its tafsir at ayah 1,
+//   export its pages;
+// - the division card, for a press on a medallion of the full-page frame (a thumn, quarter or
+//   hizb medallion, or a sajda one), with the eight marks of its hizb;
+// - the whole surah and the selected ayah alone (with the saved each-ayah repeat).
+// The leaf hands in its page data and services as Ports, so the rules run without a view.
+// Every step that waits checks that the leaf is still shown before it opens a sheet or a
+// toast. UI thread only.
+
+#include "core/async/co_future.h"
+#include "core/kit/toast_queue.h"
+#include "data/mushaf_geometry/libyan_mushaf_map.h"
+#include "data/quran/division_mark.h"
+#include "data/quran/quran_models.h"
+#include "data/quran/thumun_model.h"
+#include "features/quran/reader/stand_ins/page_card_sheets.h"
+#include "features/quran/view/widgets/mushaf/sdq_full_page_data.h"
+
+#include <QtCore/QFuture>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QPointF>
+#include <QtCore/QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace sq {
+
+class ReaderRecitationAudio;
+
+class LeafPageCards : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a leaf's own")
+    // The sheet to show ({title, subtitle, buttons: [{label, enabled}]}); empty: none.
+    Q_PROPERTY(QVariantMap sheet READ sheetValue NOTIFY sheetChanged)
+    // The export's progress text over the page; empty: not shown.
+    Q_PROPERTY(QString exportProgress READ exportProgress NOTIFY exportProgressChanged)
+
+public:
+    static QString exportFailedToast() { return QStringLiteral("تعذّر تصدير السورة"); }
+    static QString playFailedToast() { return QStringLiteral("تعذر تشغيل التلاوة. تحقق من الاتصال."); }
+    static QString preparingSurahText() { return QStringLiteral("جارٍ تجهيز السورة…"); }
+
+    struct Ports
+    {
+        std::function<int()> page;
+        // The leaf is still shown.
+        std::function<bool()> mounted;
+        std::function<QFuture<QList<LibyanAyahRegion>>(int page)> ayahsOnPage;
+        std::function<QFuture<std::optional<SurahModel>>(int surah)> surah;
+        // The juz in which each surah starts.
+        std::function<QFuture<QMap<int, int>>()> surahStartJuz;
+        // The loaded thumun table; none when the table is not registered (no going to a
+        // division then). The future never fails (an unreadable table is empty).
+        std::function<std::optional<QFuture<QList<ThumunModel>>>()> thumuns;
+        std::function<void(const ThumunModel&)> navigateToThumn;
+        // The surah's name as the reader shows it (the number as text when unknown).
+        std::function<QString(int surah)> surahName;
+        std::function<void(const ToastRequest&)> toast;
+        // The recitation engine and downloads; null: none.
+        std::function<ReaderRecitationAudio*()> audio;
+        // The screen follows the recitation that starts next.
+        std::function<void()> followNewRecitation;
+        // The screen's recitation checks.
+        std::function<void(int surah, const QString& name)> reciteSurah;
+        std::function<void(int thumn, bool wholeHizb)> reciteDivision;
+        // Recitation from an ayah on (its failure is toasted as a failed playback); the tafsir
+        // choices at an ayah.
+        std::function<QFuture<void>(int surah, int ayah)> playFrom;
+        std::function<void(int surah, int ayah)> tafsirChoices;
+        // The selected ayah, if any.
+        std::function<std::optional<LibyanAyahRegion>()> selectedAyah;
+        // The page export: pages of the surah (0: unknown), its PDF (empty: none) and its page
+        // images (reporting pages done and the total); the files shared with a subject.
+        std::function<QFuture<int>(int surah)> exportPageCount;
+        std::function<QFuture<QByteArray>(int surah, const QString& name)> exportPdf;
+        std::function<QFuture<QList<QByteArray>>(std::function<void(int, int)> progress, int surah, const QString& name)>
+            exportImages;
+        std::function<QFuture<void>(const QList<ExportedFile>& files, const QString& subject)> share;
+    };
+
+    explicit LeafPageCards(Ports ports, QObject* parent = nullptr);
+    ~LeafPageCards() override;
+
+    // The surah whose header band holds the page fraction y, among the page's regions: the
+    // gap between two text lines (markers and empty segments left out) whose line below
+    // opens another surah than the line above; with nothing above, the line below must be
+    // the surah's first ayah.
+    static std::optional<int> surahHeaderIn(const QList<LibyanAyahRegion>& regions, int page, double y);
+    // The division mark of a medallion, with its thumun when known.
+    static DivisionMark markOf(const SdqMedallion& medallion, const std::optional<ThumunModel>& thumun, int page);
+
+    QFuture<std::optional<int>> surahHeaderAt(int page, QPointF normalized);
+    QFuture<void> showSurahCard(int surah, int page);
+    QFuture<void> showSdqThumnCard(const SdqMedallion& medallion);
+    QFuture<void> exportSurah(int surah);
+    QFuture<void> playWholeSurah(int surah);
+    QFuture<void> playSelectedAyahAlone();
+
+    // The sheet shown now (the view shows it; tests press its buttons).
+    const std::optional<PageCardSheet>& currentSheet() const { return m_sheet; }
+    QVariantMap sheetValue() const;
+    // The view's answers: a button pressed (the sheet closes, then the button runs), or the
+    // sheet closed another way.
+    Q_INVOKABLE void pressSheetButton(int index);
+    Q_INVOKABLE void sheetClosed();
+    QString exportProgress() const { return m_progress; }
+
+signals:
+    void sheetChanged();
+    // The view opens the sheet (a new one replaces any shown).
+    void sheetWanted();
+    // The view offers the tafsir books for the ayah (the default of the tafsir port).
+    void tafsirChoicesWanted(int surah, int ayah);
+    void exportProgressChanged();
+    // Each change of the export's progress text, and its dismissal (empty).
+    void exportProgressNoted(const QString& text);
+
+private:
+    CoFuture<void> surahCardBody(int surah, int page);
+    CoFuture<void> thumnCardBody(SdqMedallion medallion);
+    CoFuture<void> exportBody(int surah);
+    CoFuture<void> playBody(int surah, std::optional<int> ayah);
+    bool mounted() const { return !m_ports.mounted || m_ports.mounted(); }
+    void toast(const QString& text, int icon);
+    void showSheet(PageCardSheet sheet);
+    void setProgress(const QString& text);
+    // Reports a failed playback as a toast.
+    void playFailed(std::exception_ptr error);
+    // The body's future, its failure reported.
+    QFuture<void> playReported(QFuture<void> body);
+
+    Ports m_ports;
+    CoLifetime m_life;
+    std::optional<PageCardSheet> m_sheet;
+    QString m_progress;
+};
+
+} // namespace sq

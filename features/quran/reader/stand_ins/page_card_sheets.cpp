@@ -1,0 +1,125 @@
+#include "features/quran/reader/stand_ins/page_card_sheets.h"
+
+#include "core/numerals/numerals.h"
+
+#include <QtCore/QRegularExpression>
+
+namespace sq {
+
+QStringList PageCardSheet::labels() const
+{
+    QStringList out;
+    for (const PageCardButton& b : buttons)
+        out << b.label;
+    return out;
+}
+
+const PageCardButton* PageCardSheet::button(const QString& label) const
+{
+    for (const PageCardButton& b : buttons) {
+        if (b.label == label)
+            return &b;
+    }
+    return nullptr;
+}
+
+PageCardSheet surahCardSheet(const SurahCardActions& actions, const SurahCardData& data)
+{
+    PageCardSheet sheet;
+    sheet.title = QStringLiteral("سورة ") + data.surah.nameAr;
+    sheet.subtitle = formatNumerals(QStringLiteral("الجزء %1 · %2 آية").arg(data.startJuz).arg(data.surah.ayahCount));
+    const auto add = [&](const char* label, const std::function<void()>& run) {
+        if (run)
+            sheet.buttons.append({QString::fromUtf8(label), true, run});
+    };
+    add("تشغيل السورة", actions.play);
+    add("تسميع السورة", actions.recite);
+    add("التفسير", actions.tafsir);
+    add("تصدير السورة", actions.exportSurah);
+    return sheet;
+}
+
+PageCardSheet thumnCardSheet(const ThumnCardActions& actions, const ThumnCardData& data)
+{
+    PageCardSheet sheet;
+    sheet.title = data.thumnTitle.isEmpty() ? data.mark.title : data.thumnTitle;
+    QStringList line;
+    if (data.mark.hizb)
+        line << QStringLiteral("الحزب %1").arg(*data.mark.hizb);
+    if (data.juz)
+        line << QStringLiteral("الجزء %1").arg(*data.juz);
+    if (!data.surahName.isEmpty())
+        line << QStringLiteral("سورة ") + data.surahName;
+    sheet.subtitle = formatNumerals(line.join(QStringLiteral(" · ")));
+    const auto add = [&](const QString& label, const std::function<void()>& run) {
+        if (run)
+            sheet.buttons.append({label, true, run});
+    };
+    add(data.mark.thumn ? QStringLiteral("استمع من أول الثمن") : QStringLiteral("استمع من هذه الآية"), actions.listen);
+    add(QStringLiteral("تسميع الثمن"), actions.reciteThumn);
+    add(QStringLiteral("تسميع الحزب"), actions.reciteHizb);
+    add(QStringLiteral("التفسير"), actions.tafsir);
+    if (actions.goToDivision && data.mark.thumn) {
+        const int id = *data.mark.thumn;
+        const auto go = actions.goToDivision;
+        if (id >= 2 && id <= 480)
+            add(QStringLiteral("الثمن السابق"), [go, id] { go(id - 1); });
+        if (id >= 1 && id <= 479)
+            add(QStringLiteral("الثمن التالي"), [go, id] { go(id + 1); });
+    }
+    return sheet;
+}
+
+PageCardSheet surahExportSheet(int pageCount, const QString& name, std::function<void(std::optional<SurahExportChoice>)> chosen)
+{
+    PageCardSheet sheet;
+    sheet.title = QStringLiteral("تصدير سورة ") + name;
+    sheet.buttons.append({QStringLiteral("ملف PDF"), true, [chosen] { chosen(SurahExportChoice::pdf); }});
+    sheet.buttons.append({QStringLiteral("صور الصفحات"), pageCount <= 12, [chosen] { chosen(SurahExportChoice::images); }});
+    sheet.dismissed = [chosen] { chosen(std::nullopt); };
+    return sheet;
+}
+
+QString exportFileName(const QString& base, const QString& extension, std::optional<int> part)
+{
+    static const QRegularExpression other(
+        QStringLiteral("[^\\w\\x{0600}-\\x{06FF}\\x{0750}-\\x{077F}\\x{08A0}-\\x{08FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]+"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression edges(QStringLiteral("^-+|-+$"));
+    QString name = base;
+    name.replace(other, QStringLiteral("-"));
+    name.remove(edges);
+    if (name.isEmpty())
+        name = QStringLiteral("مشاركة");
+    if (name.size() > 60)
+        name.truncate(60);
+    if (part)
+        name += QStringLiteral("-%1").arg(*part, 2, 10, QLatin1Char('0'));
+    return name + u'.' + extension;
+}
+
+namespace {
+QList<ExportedFilesShare::Shared>& sharedList()
+{
+    static QList<ExportedFilesShare::Shared> list;
+    return list;
+}
+} // namespace
+
+QFuture<void> ExportedFilesShare::share(const QList<ExportedFile>& files, const QString& subject)
+{
+    sharedList().append({files, subject});
+    return QtFuture::makeReadyFuture();
+}
+
+const QList<ExportedFilesShare::Shared>& ExportedFilesShare::sharedForTesting()
+{
+    return sharedList();
+}
+
+void ExportedFilesShare::resetForTesting()
+{
+    sharedList().clear();
+}
+
+} // namespace sq

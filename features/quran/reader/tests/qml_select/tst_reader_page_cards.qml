@@ -1,0 +1,153 @@
+import QtQuick
+import QtTest
+import Qirfa.Theme
+import Qirfa.Settings
+import Qirfa.Kit
+import Qirfa.Quran.Reader
+
+// The reader's test screen over the sample pages: a right click in the band above a surah's
+// first line opens its card (saved over the page), whose play and tafsir buttons run; the
+// leaf's label and actions as a screen reader reads them, one pressed to open the tray; the
+// mouse moving from ayah to ayah moves the glow (saved), never while a tray is open.
+Item {
+    id: root
+    width: 900
+    height: 1100
+
+    Component {
+        id: galleryComponent
+        ReaderGalleryWindow { width: 900; height: 1100 }
+    }
+
+    TestCase {
+        name: "ReaderPageCards"
+        when: windowShown
+
+        function findByName(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findByName(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        function findAll(item, name, out) {
+            if (!item)
+                return out
+            if (item.objectName === name)
+                out.push(item)
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i)
+                findAll(kids[i], name, out)
+            return out
+        }
+
+        // The gallery without its selection, on the first page from `from` whose leaf shows a
+        // surah header (the leaf's state, its gesture surface and the header's rectangle).
+        function openOnAHeader(gallery, from) {
+            tryVerify(() => findByName(gallery.contentItem, "ayahTray") !== null, 20000)
+            findByName(gallery.contentItem, "ayahTray").selection.dismiss()
+            const reader = findByName(gallery.contentItem, "readerScreen")
+            for (let page = from; page < from + 12; ++page) {
+                reader.state.jumpToPage(page)
+                let surface = null
+                // The page's leaf, once the pager stands on it.
+                tryVerify(() => {
+                    surface = findAll(gallery.contentItem, "gestureSurface", [])
+                        .filter(s => s.leaf.page === page && s.leaf.dataLoaded && s.leaf.imageRect.width > 0
+                                && Math.abs(s.mapToItem(null, 0, 0).x) < 2)[0] || null
+                    return surface !== null
+                }, 10000)
+                wait(300)
+                const header = surface.leaf.guideHeaderRect()
+                if (header)
+                    return { reader: reader, surface: surface, leaf: surface.leaf, header: header, page: page }
+            }
+            return null
+        }
+
+        function test_surahCardFromItsHeaderBand() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const at = openOnAHeader(gallery, 49)
+            verify(at !== null, "a page with a surah header")
+            const p = at.surface.mapFromItem(null, at.header.x + at.header.width / 2, at.header.y + at.header.height / 2)
+            mouseClick(at.surface, p.x, p.y, Qt.RightButton)
+            // The sheet is the window's top route.
+            let route = null
+            tryVerify(() => (route = KitWindow.topRoute()) !== null, 10000)
+            tryCompare(route, "progress", 1)
+            let sheet = null
+            tryVerify(() => (sheet = findByName(route.sheet, "pageCardSheet")) !== null)
+            verify(sheet.model.title.indexOf("سورة") === 0, sheet.model.title)
+            compare(sheet.model.buttons.map(b => b.label), ["تشغيل السورة", "تسميع السورة", "التفسير", "تصدير السورة"])
+            verify(!at.leaf.selection.active)
+            wait(300)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_surah_card.png")
+            // Its tafsir button closes it and offers the tafsir books.
+            mouseClick(findByName(sheet, "pageCardButton-التفسير"))
+            tryVerify(() => KitWindow.topRoute() !== null && KitWindow.topRoute() !== route
+                      && findByName(KitWindow.topRoute().sheet, "tafsir-choices") !== null, 10000)
+            KitWindow.topRoute().dismiss()
+        }
+
+        function test_leafReadByAScreenReader() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const at = openOnAHeader(gallery, 49)
+            verify(at !== null)
+            const group = findAll(gallery.contentItem, "leafAccessible", []).filter(g => g.accessibility === at.leaf.accessibility)[0]
+            verify(group !== undefined)
+            verify(accessibleProbe.name(group).indexOf("صفحة ") === 0, accessibleProbe.name(group))
+            const names = accessibleProbe.childNames(group)
+            verify(names.some(n => n.indexOf("بطاقة سورة ") === 0), names.join(" | "))
+            const tools = names.filter(n => n.indexOf("أدوات الآية ") === 0)
+            verify(tools.length > 2)
+            // With two surahs on the page each ayah's label names its surah, with one none does.
+            const named = tools.filter(n => n.indexOf(" من سورة ") > 0).length
+            verify(named === 0 || named === tools.length, tools.join(" | "))
+            verify(accessibleProbe.press(group, tools[0]))
+            tryVerify(() => at.leaf.selection.active && at.leaf.selection.trayOpen, 10000)
+        }
+
+        function test_hoverGlowMovesFromAyahToAyah() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const at = openOnAHeader(gallery, 49)
+            verify(at !== null)
+            const ayah = at.leaf.guideAyahRect()
+            verify(ayah)
+            const hover = at.leaf.hover
+            const first = at.surface.mapFromItem(null, ayah.x + ayah.width / 2, ayah.y + ayah.height / 2)
+            mouseMove(at.surface, first.x - 5, first.y)
+            mouseMove(at.surface, first.x, first.y)
+            tryVerify(() => hover.ayah > 0 && hover.strength === 1, 5000)
+            const firstAyah = hover.surah * 1000 + hover.ayah
+            wait(200)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_hover_glow.png")
+            // Down the page to the next ayahs: the glow follows.
+            let moved = false
+            for (let dy = 20; dy < 400 && !moved; dy += 20) {
+                mouseMove(at.surface, first.x, first.y + dy)
+                moved = hover.ayah > 0 && hover.surah * 1000 + hover.ayah !== firstAyah
+            }
+            verify(moved)
+            verify(hover.strength <= 1)
+            // With a tray open, no glow.
+            mouseClick(at.surface, first.x, first.y, Qt.RightButton)
+            tryVerify(() => at.leaf.selection.trayOpen, 10000)
+            tryVerify(() => hover.strength === 0 && hover.ayah === 0, 5000)
+            mouseMove(at.surface, first.x, first.y + 40)
+            wait(200)
+            compare(hover.strength, 0)
+        }
+    }
+}

@@ -1,0 +1,421 @@
+// The leaf's cards over fake ports: the header band under a point (a small fixture of lines
+// and a sample page holding two surahs), the division card's marks and buttons, the surah
+// card's actions, the export's failure, cancel and files, and the selected ayah played alone
+// with a saved repeat.
+
+#include "features/quran/reader/leaf_page_cards.h"
+#include "features/quran/reader/tests/sample_pages.h"
+#include "features/quran/reader/tests/scripted_recitation_audio.h"
+#include "packages/quran_audio/quran_audio_error.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+using namespace sq;
+using namespace sq::testing;
+
+namespace {
+
+constexpr int kPage = 50;
+
+// One line of an ayah on the page: a box from y0 to y1 across most of the width.
+LibyanRegionSegment line(double y0, double y1, std::optional<QString> kind = std::nullopt)
+{
+    return LibyanRegionSegment({{0.1, y0}, {0.9, y0}, {0.9, y1}, {0.1, y1}}, std::move(kind));
+}
+
+LibyanAyahRegion ayah(int surah, int number, QList<LibyanRegionSegment> segments, int page = kPage)
+{
+    return LibyanAyahRegion{surah, number, page, {LibyanPageRegion{page, std::move(segments)}}};
+}
+
+// The end of surah 9 (its ayahs 128 and 129, with the last one's end marker below its line),
+// then surah 10 from its first ayah.
+QList<LibyanAyahRegion> twoSurahs()
+{
+    return {ayah(9, 128, {line(0.10, 0.15)}),
+            ayah(9, 129, {line(0.20, 0.25), line(0.26, 0.30, QStringLiteral("marker"))}),
+            ayah(10, 1, {line(0.40, 0.45)}),
+            ayah(10, 2, {line(0.50, 0.55)})};
+}
+
+ThumunModel thumun(int id, int surah, int ayah, int juz)
+{
+    ThumunModel t;
+    t.id = id;
+    t.name = QStringLiteral("ثمن %1").arg(id);
+    t.hizb = (id - 1) / 8 + 1;
+    t.juz = juz;
+    t.openingAyah = ThumunAyahRef{surah, ayah};
+    return t;
+}
+
+struct Cards
+{
+    bool shown = true;
+    QList<LibyanAyahRegion> regions = twoSurahs();
+    QList<ThumunModel> thumuns;
+    bool hasThumuns = true;
+    QStringList toasts;
+    QStringList calls;
+    ScriptedRecitationAudio audio;
+    std::optional<LibyanAyahRegion> selected;
+    int pageCount = 3;
+    std::function<QFuture<QByteArray>()> pdf = [] {
+        return QtFuture::makeExceptionalFuture<QByteArray>(std::make_exception_ptr(std::runtime_error("no pages")));
+    };
+    QList<QPair<QStringList, QString>> shared;
+    std::unique_ptr<LeafPageCards> cards;
+
+    Cards()
+    {
+        audio.player = true;
+        audio.downloads = true;
+        LeafPageCards::Ports ports;
+        ports.page = [] { return kPage; };
+        ports.mounted = [this] { return shown; };
+        ports.ayahsOnPage = [this](int) { return QtFuture::makeReadyFuture(regions); };
+        ports.surah = [](int number) {
+            return QtFuture::makeReadyFuture(std::optional(SurahModel{number, QStringLiteral("سورة %1").arg(number),
+                                                                       QString(), 109, QStringLiteral("M")}));
+        };
+        ports.surahStartJuz = [] { return QtFuture::makeReadyFuture(QMap<int, int>{{10, 11}}); };
+        ports.thumuns = [this]() -> std::optional<QFuture<QList<ThumunModel>>> {
+            if (!hasThumuns)
+                return std::nullopt;
+            return QtFuture::makeReadyFuture(thumuns);
+        };
+        ports.navigateToThumn = [this](const ThumunModel& t) { calls << QStringLiteral("go %1").arg(t.id); };
+        ports.surahName = [](int surah) { return QStringLiteral("الاسم%1").arg(surah); };
+        ports.toast = [this](const ToastRequest& r) { toasts << r.message; };
+        ports.audio = [this]() -> ReaderRecitationAudio* { return &audio; };
+        ports.followNewRecitation = [this] { calls << QStringLiteral("follow"); };
+        ports.reciteSurah = [this](int s, const QString& name) { calls << QStringLiteral("recite %1 %2").arg(s).arg(name); };
+        ports.reciteDivision = [this](int t, bool whole) { calls << QStringLiteral("recite thumn %1 %2").arg(t).arg(whole); };
+        ports.playFrom = [this](int s, int a) {
+            calls << QStringLiteral("play from %1:%2").arg(s).arg(a);
+            return QtFuture::makeExceptionalFuture(std::make_exception_ptr(QuranAudioException(QStringLiteral("لا تلاوة"))));
+        };
+        ports.tafsirChoices = [this](int s, int a) { calls << QStringLiteral("tafsir %1:%2").arg(s).arg(a); };
+        ports.selectedAyah = [this] { return selected; };
+        ports.exportPageCount = [this](int) { return QtFuture::makeReadyFuture(pageCount); };
+        ports.exportPdf = [this](int, const QString&) { return pdf(); };
+        ports.exportImages = [](std::function<void(int, int)> progress, int, const QString&) {
+            progress(1, 2);
+            progress(2, 2);
+            return QtFuture::makeReadyFuture(QList<QByteArray>{"a", "b"});
+        };
+        ports.share = [this](const QList<ExportedFile>& files, const QString& subject) {
+            QStringList names;
+            for (const ExportedFile& f : files)
+                names << f.name + u' ' + f.mimeType;
+            shared.append({names, subject});
+            return QtFuture::makeReadyFuture();
+        };
+        cards = std::make_unique<LeafPageCards>(ports);
+    }
+
+    template <class T>
+    static void wait(QFuture<T> f)
+    {
+        QVERIFY(QTest::qWaitFor([&] { return f.isFinished(); }));
+        QCoreApplication::processEvents();
+    }
+    QStringList labels() const { return cards->currentSheet() ? cards->currentSheet()->labels() : QStringList(); }
+    void press(const QString& label)
+    {
+        const int index = labels().indexOf(label);
+        QVERIFY2(index >= 0, qPrintable(label));
+        cards->pressSheetButton(index);
+    }
+};
+
+SdqMedallion medallion(std::optional<int> thumn, std::optional<int> hizb, std::optional<QString> label = std::nullopt)
+{
+    SdqMedallion m;
+    m.thumn = thumn;
+    m.hizb = hizb;
+    m.indexInHizb = thumn ? std::optional((*thumn - 1) % 8 + 1) : std::nullopt;
+    m.label = std::move(label);
+    m.sajda = !thumn;
+    m.surah = 10;
+    m.ayah = 7;
+    return m;
+}
+
+} // namespace
+
+class TestLeafPageCards : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headerBand_data()
+    {
+        // The fixture: all four ayahs, the opening surah alone, the ending surah alone, none.
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<int>("surah"); // 0: none
+        QTest::newRow("between two lines of one surah") << "two" << 0.17 << 0;
+        QTest::newRow("on a line") << "two" << 0.42 << 0;
+        QTest::newRow("above a surah's first line, text above") << "two" << 0.35 << 10;
+        QTest::newRow("an end marker's band within no text line") << "two" << 0.28 << 10;
+        QTest::newRow("above a surah's first line, nothing above") << "opening" << 0.2 << 10;
+        QTest::newRow("below the last line") << "two" << 0.7 << 0;
+        QTest::newRow("above a page going on with its surah") << "goingOn" << 0.05 << 0;
+        QTest::newRow("no regions") << "none" << 0.5 << 0;
+    }
+    void headerBand()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(double, y);
+        QFETCH(int, surah);
+        const QList<LibyanAyahRegion> two = twoSurahs();
+        const QList<LibyanAyahRegion> regions = fixture == u"two"       ? two
+                                              : fixture == u"opening"   ? two.mid(2)
+                                              : fixture == u"goingOn"   ? two.mid(0, 2)
+                                                                        : QList<LibyanAyahRegion>();
+        QCOMPARE(LeafPageCards::surahHeaderIn(regions, kPage, y).value_or(0), surah);
+    }
+
+    // A sample page that ends one surah and opens the next: its gap opens the next surah's card.
+    void headerBandOfSamplePage()
+    {
+        SamplePages sample;
+        if (!sample.load())
+            QSKIP("the sample assets are not built");
+        const int page = sample.twoSurahPage();
+        QVERIFY(page > 0);
+        const QList<LibyanAyahRegion> regions = sample.regions(page);
+        const int next = regions.last().surah;
+        const auto [prevBottom, lastTop] = sample.surahGap(page);
+        QVERIFY(lastTop > prevBottom);
+        QCOMPARE(LeafPageCards::surahHeaderIn(regions, page, (lastTop + prevBottom) / 2).value_or(0), next);
+        QCOMPARE(LeafPageCards::surahHeaderIn(regions, page, 0.999).value_or(0), 0);
+    }
+
+    void surahCard()
+    {
+        Cards c;
+        QFuture<std::optional<int>> header = c.cards->surahHeaderAt(kPage, {0.5, 0.35});
+        Cards::wait(header);
+        QCOMPARE(header.result().value_or(0), 10);
+        Cards::wait(c.cards->showSurahCard(10, kPage));
+        QCOMPARE(c.labels(), (QStringList{"تشغيل السورة", "تسميع السورة", "التفسير", "تصدير السورة"}));
+        QVERIFY(c.cards->currentSheet()->subtitle.contains(u"11"));
+        c.press(QStringLiteral("التفسير"));
+        QCOMPARE(c.calls, QStringList{"tafsir 10:1"});
+        // A surah whose start the map lacks starts in juz 1.
+        Cards::wait(c.cards->showSurahCard(9, kPage));
+        QVERIFY(c.cards->currentSheet()->subtitle.startsWith(u"الجزء 1 "));
+        c.press(QStringLiteral("تسميع السورة"));
+        QCOMPARE(c.calls.last(), QStringLiteral("recite 9 الاسم9"));
+        // Gone before the surah answers: no sheet.
+        c.shown = false;
+        Cards::wait(c.cards->showSurahCard(10, kPage));
+        QVERIFY(!c.cards->currentSheet());
+    }
+
+    void playWholeSurah()
+    {
+        Cards c;
+        Cards::wait(c.cards->showSurahCard(10, kPage));
+        c.press(QStringLiteral("تشغيل السورة"));
+        QVERIFY(QTest::qWaitFor([&] { return c.audio.calls.contains(QStringLiteral("playSurah 10")); }));
+        QCOMPARE(c.audio.calls, (QStringList{"refresh 10", "setReciter voice", "playSurah 10"}));
+        QCOMPARE(c.calls, QStringList{"follow"});
+        // The engine's own message, else the connection's.
+        c.audio.failures.insert(QStringLiteral("playSurah"), std::make_exception_ptr(QuranAudioException(QStringLiteral("لا صوت"))));
+        Cards::wait(c.cards->playWholeSurah(10));
+        c.audio.failures.insert(QStringLiteral("playSurah"), std::make_exception_ptr(std::runtime_error("net")));
+        Cards::wait(c.cards->playWholeSurah(10));
+        QCOMPARE(c.toasts, (QStringList{"لا صوت", LeafPageCards::playFailedToast()}));
+    }
+
+    void selectedAyahAlone_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("a saved repeat of 3") << 3 << "repeatAyah 10:5 x3 gap 4";
+        QTest::newRow("without end") << -1 << "repeatAyah 10:5 x-1 gap 4";
+        QTest::newRow("no repeat") << 0 << "playAyah 10:5";
+    }
+    void selectedAyahAlone()
+    {
+        QFETCH(int, repeat);
+        QFETCH(QString, call);
+        Cards c;
+        c.audio.downloads = false;
+        c.audio.eachAyah = repeat;
+        c.audio.ayahGap = QuranRepeatGap::seconds(4);
+        Cards::wait(c.cards->playSelectedAyahAlone());
+        QVERIFY(c.audio.calls.isEmpty()); // nothing selected
+        c.selected = ayah(10, 5, {});
+        Cards::wait(c.cards->playSelectedAyahAlone());
+        QCOMPARE(c.audio.calls, QStringList{call});
+        QCOMPARE(c.calls, QStringList{"follow"});
+    }
+
+    void divisionMarks_data()
+    {
+        QTest::addColumn<int>("thumn");
+        QTest::addColumn<int>("hizb");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("hizb 60's last thumn") << 480 << 60 << "" << "ثمن";
+        QTest::newRow("a quarter with its label") << 3 << 0 << "الربع" << "الربع";
+    }
+    void divisionMarks()
+    {
+        QFETCH(int, thumn);
+        QFETCH(int, hizb);
+        QFETCH(QString, label);
+        QFETCH(QString, title);
+        Cards c;
+        for (int id = 1; id <= 480; ++id)
+            c.thumuns << thumun(id, 10, id, (id - 1) / 16 + 1);
+        Cards::wait(c.cards->showSdqThumnCard(
+            medallion(thumn, hizb ? std::optional(hizb) : std::nullopt, label.isEmpty() ? std::nullopt : std::optional(label))));
+        // The card is the sheet; its marks are the data it was made from.
+        const DivisionMark mark = LeafPageCards::markOf(
+            medallion(thumn, hizb ? std::optional(hizb) : std::nullopt, label.isEmpty() ? std::nullopt : std::optional(label)),
+            c.thumuns.at(thumn - 1), kPage);
+        QCOMPARE(mark.title, title);
+        const int h = mark.hizb.value_or(0);
+        QCOMPARE(h, (thumn - 1) / 8 + 1);
+        const QList<DivisionMark> marks = divisionMarksOfHizb(c.thumuns, h, kPage);
+        QCOMPARE(marks.first().thumn.value_or(0), (h - 1) * 8 + 1);
+        QCOMPARE(marks.last().thumn.value_or(0), h * 8);
+        QStringList titles;
+        for (const DivisionMark& m : marks)
+            titles << m.title;
+        QCOMPARE(titles, (QStringList{"حزب", "ثمن", "ربع", "ثمن", "ربع", "ثمن", "ربع", "ثمن"}));
+
+        QStringList expected{"استمع من أول الثمن", "تسميع الثمن", "تسميع الحزب", "التفسير"};
+        if (thumn >= 2)
+            expected << "الثمن السابق";
+        if (thumn <= 479)
+            expected << "الثمن التالي";
+        QCOMPARE(c.labels(), expected);
+        c.press(QStringLiteral("الثمن السابق"));
+        QCOMPARE(c.calls, QStringList{QStringLiteral("go %1").arg(thumn - 1)});
+    }
+
+    void hizbSixtyIsThumuns473To480()
+    {
+        QList<int> ids;
+        for (const DivisionMark& m : divisionMarksOfHizb({}, 60, kPage))
+            ids << m.thumn.value_or(0);
+        QCOMPARE(ids, (QList<int>{473, 474, 475, 476, 477, 478, 479, 480}));
+    }
+
+    void sajdaCard()
+    {
+        Cards c;
+        c.thumuns << thumun(1, 1, 1, 1);
+        Cards::wait(c.cards->showSdqThumnCard(medallion(std::nullopt, std::nullopt)));
+        QVERIFY(c.cards->currentSheet());
+        QCOMPARE(c.cards->currentSheet()->title, QStringLiteral("سجدة"));
+        // No recitation checks, no going on, and no eight marks.
+        QCOMPARE(c.labels(), (QStringList{"استمع من هذه الآية", "التفسير"}));
+        const DivisionMark mark = LeafPageCards::markOf(medallion(std::nullopt, std::nullopt), std::nullopt, kPage);
+        QVERIFY(mark.sajda && !mark.hizb && !mark.thumn);
+        c.press(QStringLiteral("استمع من هذه الآية"));
+        QCOMPARE(c.calls, QStringList{"play from 10:7"});
+        // A failed start says so.
+        QTRY_COMPARE(c.toasts, QStringList{"لا تلاوة"});
+    }
+
+    void withoutTheTableNoGoingOn()
+    {
+        Cards c;
+        c.hasThumuns = false;
+        Cards::wait(c.cards->showSdqThumnCard(medallion(9, 2)));
+        QCOMPARE(c.labels(), (QStringList{"استمع من أول الثمن", "تسميع الثمن", "تسميع الحزب", "التفسير"}));
+    }
+
+    void exportSurah_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("choice"); // "" cancels
+        QTest::addColumn<bool>("pdfFails");
+        QTest::addColumn<int>("toasts");
+        QTest::addColumn<QStringList>("shared");
+        QTest::newRow("no pages: no menu") << 0 << "" << true << 0 << QStringList();
+        QTest::newRow("cancelled") << 3 << "" << true << 0 << QStringList();
+        QTest::newRow("the PDF fails once") << 3 << "ملف PDF" << true << 1 << QStringList();
+        QTest::newRow("the PDF") << 3 << "ملف PDF" << false << 0 << QStringList{"سورة-الاسم10.pdf application/pdf"};
+        QTest::newRow("the page images")
+            << 2 << "صور الصفحات" << true << 0
+            << QStringList{"سورة-الاسم10-01.png image/png", "سورة-الاسم10-02.png image/png"};
+    }
+    void exportSurah()
+    {
+        QFETCH(int, pages);
+        QFETCH(QString, choice);
+        QFETCH(bool, pdfFails);
+        QFETCH(int, toasts);
+        QFETCH(QStringList, shared);
+        Cards c;
+        c.pageCount = pages;
+        if (!pdfFails)
+            c.pdf = [] { return QtFuture::makeReadyFuture(QByteArray("%PDF")); };
+        QSignalSpy progress(c.cards.get(), &LeafPageCards::exportProgressNoted);
+        QFuture<void> done = c.cards->exportSurah(10);
+        QCoreApplication::processEvents();
+        if (pages == 0) {
+            Cards::wait(done);
+            QVERIFY(!c.cards->currentSheet());
+        } else {
+            QTRY_VERIFY(c.cards->currentSheet().has_value());
+            QCOMPARE(c.cards->currentSheet()->title, QStringLiteral("تصدير سورة الاسم10"));
+            if (choice.isEmpty())
+                c.cards->sheetClosed();
+            else
+                c.press(choice);
+            Cards::wait(done);
+        }
+        QCOMPARE(c.toasts.size(), toasts);
+        if (toasts)
+            QCOMPARE(c.toasts.first(), LeafPageCards::exportFailedToast());
+        QCOMPARE(c.shared.isEmpty() ? QStringList() : c.shared.first().first, shared);
+        if (!shared.isEmpty())
+            QCOMPARE(c.shared.first().second, QStringLiteral("سورة الاسم10"));
+        // The overlay is dismissed in every case.
+        QVERIFY(c.cards->exportProgress().isEmpty());
+        if (!choice.isEmpty())
+            QCOMPARE(progress.first().first().toString(), LeafPageCards::preparingSurahText());
+        if (choice == QStringLiteral("صور الصفحات"))
+            QVERIFY(progress.size() == 4 && progress.at(2).first().toString().contains(u"2 من 2"));
+    }
+
+    void imagesOfALongSurahAreOff()
+    {
+        const PageCardSheet sheet = surahExportSheet(13, QStringLiteral("البقرة"), [](auto) {});
+        QVERIFY(sheet.button(QStringLiteral("ملف PDF"))->enabled);
+        QVERIFY(!sheet.button(QStringLiteral("صور الصفحات"))->enabled);
+    }
+
+    void exportFileNames_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Arabic kept") << "سورة-الفاتحة" << 0 << "سورة-الفاتحة.pdf";
+        QTest::newRow("runs become one dash") << "سورة  آل عمران!" << 0 << "سورة-آل-عمران.pdf";
+        QTest::newRow("edges dropped") << "--«x»--" << 0 << "x.pdf";
+        QTest::newRow("empty") << "***" << 0 << "مشاركة.pdf";
+        QTest::newRow("a part") << "a b" << 3 << "a-b-03.pdf";
+        QTest::newRow("cut to 60") << QString(70, u'a') << 0 << QString(60, u'a') + ".pdf";
+    }
+    void exportFileNames()
+    {
+        QFETCH(QString, base);
+        QFETCH(int, part);
+        QFETCH(QString, name);
+        QCOMPARE(exportFileName(base, QStringLiteral("pdf"), part ? std::optional(part) : std::nullopt), name);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLeafPageCards)
+#include "tst_leaf_page_cards.moc"
