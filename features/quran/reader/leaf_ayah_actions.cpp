@@ -296,25 +296,9 @@ void LeafAyahActions::reciteSelectedAyah()
 
 QFuture<void> LeafAyahActions::playFromSelectedAyah()
 {
-    if (!m_selection || !m_selection->active() || !ServiceRegistry::global().isRegistered<QuranAudioService>())
+    if (!m_selection || !m_selection->active() || !m_playFrom)
         return ready();
-    const int surah = m_selection->surah();
-    const int ayah = m_selection->ayah();
-    if (m_ports.screen && m_ports.screen())
-        m_ports.screen()->followNewRecitation();
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    whenFinished(this, AyahRecitationCalls::playFromAyah(surah, ayah, 0, 0), [done](LeafAyahActions& self, QFuture<void> played) {
-        try {
-            played.waitForFinished();
-        } catch (const QuranAudioException& error) {
-            self.toast(error.message(), kInfoIcon);
-        } catch (...) {
-            self.toast(connectionToast(), kWifiIcon);
-        }
-        done->finish();
-    });
-    return done->future();
+    return m_playFrom();
 }
 
 QFuture<void> LeafAyahActions::toggleAudioPauseResume()

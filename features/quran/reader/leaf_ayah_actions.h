@@ -109,6 +109,8 @@ public:
         if (m_playSurah)
             m_playSurah();
     }
+    // The tray's play: the surah from the selected ayah on (the leaf's cards play it).
+    void setPlayFrom(std::function<QFuture<void>()> play) { m_playFrom = std::move(play); }
     void setPlaySelected(std::function<void()> alone, std::function<void()> surah)
     {
         m_playAlone = std::move(alone);
@@ -135,6 +137,7 @@ private:
     std::function<void()> m_playFromWord;
     std::function<void()> m_playAlone;
     std::function<void()> m_playSurah;
+    std::function<QFuture<void>()> m_playFrom;
 };
 
 } // namespace sq

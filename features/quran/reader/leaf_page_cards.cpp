@@ -6,6 +6,7 @@
 #include "core/platform/haptics.h"
 #include "features/quran/reader/reader_recitation_audio.h"
 #include "packages/quran_audio/quran_audio_error.h"
+#include "packages/quran_audio/quran_audio_messages.h"
 
 #include <QtCore/QPointer>
 
@@ -340,6 +341,59 @@ QFuture<void> LeafPageCards::playSelectedAyahAlone()
     if (!selected)
         return QtFuture::makeReadyFuture();
     return playReported(playBody(selected->surah, selected->ayah).future());
+}
+
+QFuture<void> LeafPageCards::playFromSelectedAyah()
+{
+    const std::optional<LibyanAyahRegion> selected = m_ports.selectedAyah ? m_ports.selectedAyah() : std::nullopt;
+    if (!selected)
+        return QtFuture::makeReadyFuture();
+    return playReported(playFromBody(selected->surah, selected->ayah).future());
+}
+
+namespace {
+
+// The engine refuses ayah-level play for a voice that has no ayah timings, or none for this ayah.
+bool refusedForTimings(const QuranAudioException& error, int surah, int ayah)
+{
+    return error.message() == audio_messages::kSurahOnlyVoice
+        || error.message() == audio_messages::noAyahTiming(surah, ayah)
+        || error.message() == audio_messages::kOutdatedNoTimings;
+}
+
+} // namespace
+
+CoFuture<void> LeafPageCards::playFromBody(int surah, int ayah)
+{
+    ReaderRecitationAudio* audio = m_ports.audio ? m_ports.audio() : nullptr;
+    if (!audio || !audio->hasPlayer())
+        co_return;
+    if (m_ports.followNewRecitation)
+        m_ports.followNewRecitation();
+    if (audio->hasDownloads()) {
+        QFuture<void> refreshed = audio->refreshOne(surah);
+        co_await awaitWhile(m_life, refreshed);
+        if (audio->stateFor(surah).hasBrokenLocalAudio()) {
+            toast(brokenBeforeAyahsToast(), kInfoIcon);
+            co_return;
+        }
+        QFuture<void> voice = audio->setReciter(audio->selectedReciter());
+        co_await awaitWhile(m_life, voice);
+    }
+    std::optional<QString> refusal;
+    try {
+        QFuture<void> played = audio->playFromAyah(surah, ayah, audio->savedEachAyahRepeat(), audio->savedAyahRepeatGap());
+        co_await awaitWhile(m_life, played);
+    } catch (const QuranAudioException& error) {
+        if (!refusedForTimings(error, surah, ayah))
+            throw;
+        refusal = error.message();
+    }
+    if (!refusal)
+        co_return;
+    QFuture<void> whole = audio->playSurah(surah);
+    co_await awaitWhile(m_life, whole);
+    toast(*refusal + wholeSurahInsteadTail(), kInfoIcon);
 }
 
 QFuture<void> LeafPageCards::playReported(QFuture<void> body)

@@ -47,6 +47,10 @@ class LeafPageCards : public QObject
 public:
     static QString exportFailedToast() { return QStringLiteral("تعذّر تصدير السورة"); }
     static QString playFailedToast() { return QStringLiteral("تعذر تشغيل التلاوة. تحقق من الاتصال."); }
+    // The selected ayah's surah has a broken download: the ayahs wait for its repair.
+    static QString brokenBeforeAyahsToast() { return QStringLiteral("تنزيل هذه السورة يحتاج إصلاحاً قبل تشغيل الآيات."); }
+    // Added to the engine's refusal when the whole surah plays in place of the ayah.
+    static QString wholeSurahInsteadTail() { return QStringLiteral(" تُشغَّل السورة من أولها."); }
     static QString preparingSurahText() { return QStringLiteral("جارٍ تجهيز السورة…"); }
 
     struct Ports
@@ -104,6 +108,12 @@ public:
     QFuture<void> exportSurah(int surah);
     QFuture<void> playWholeSurah(int surah);
     QFuture<void> playSelectedAyahAlone();
+    // The surah from the selected ayah on, with the saved each-ayah repeat and gap; a voice
+    // without ayah timings (or without this ayah's) plays the whole surah and says so.
+    QFuture<void> playFromSelectedAyah();
+    // The same from any ayah (the division card's listen); failures other than the timings'
+    // are the caller's to report.
+    QFuture<void> playFromAyah(int surah, int ayah) { return playFromBody(surah, ayah).future(); }
 
     // The sheet shown now (the view shows it; tests press its buttons).
     const std::optional<PageCardSheet>& currentSheet() const { return m_sheet; }
@@ -129,6 +139,7 @@ private:
     CoFuture<void> thumnCardBody(SdqMedallion medallion);
     CoFuture<void> exportBody(int surah);
     CoFuture<void> playBody(int surah, std::optional<int> ayah);
+    CoFuture<void> playFromBody(int surah, int ayah);
     bool mounted() const { return !m_ports.mounted || m_ports.mounted(); }
     void toast(const QString& text, int icon);
     void showSheet(PageCardSheet sheet);

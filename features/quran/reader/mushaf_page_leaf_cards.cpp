@@ -68,9 +68,7 @@ LeafPageCards::Ports MushafPageLeafState::cardPorts()
             m_screen->recitation()->startTasmeeForDivision(thumn, wholeHizb);
     };
     ports.playFrom = [this](int surah, int ayah) {
-        if (m_screen)
-            m_screen->selection()->followNewRecitation();
-        return AyahRecitationCalls::playFromAyah(surah, ayah, 0, 0);
+        return m_cards ? m_cards->playFromAyah(surah, ayah) : QtFuture::makeReadyFuture();
     };
     ports.tafsirChoices = [this](int surah, int ayah) { emit m_cards->tafsirChoicesWanted(surah, ayah); };
     ports.selectedAyah = [this] { return m_selection->selectedAyah(); };
@@ -105,6 +103,8 @@ void MushafPageLeafState::addCardHooks(LeafSelection::Ports& ports)
     ports.openDivisionCard = [this](const SdqMedallion& medallion) { m_cards->showSdqThumnCard(medallion); };
     ports.surahHeaderAt = [this](int page, QPointF normalized) { return m_cards->surahHeaderAt(page, normalized); };
     ports.openSurahCard = [this](int surah, int page) { m_cards->showSurahCard(surah, page); };
+    // A tray opened by a press starts at its first card, not where a walk left it.
+    ports.clearTrayCard = [] { AyahTrayCards::forgetKeptCard(); };
 }
 
 LeafAccessibility::Ports MushafPageLeafState::accessibilityPorts()

@@ -103,6 +103,9 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
         if (card)
             card->playFromSelectedWord();
     });
+    m_actions->setPlayFrom([cards = QPointer<LeafPageCards>(m_cards)] {
+        return cards ? cards->playFromSelectedAyah() : QtFuture::makeReadyFuture();
+    });
     m_actions->setPlaySelected([cards = QPointer<LeafPageCards>(m_cards)] { if (cards) cards->playSelectedAyahAlone(); },
                                [cards = QPointer<LeafPageCards>(m_cards), selection = QPointer<LeafSelection>(m_selection)] {
                                    if (cards && selection && selection->active())

@@ -92,6 +92,12 @@ QFuture<void> RegistryRecitationAudio::repeatAyah(int surah, int ayah, int count
     return player ? player->repeatAyah(surah, ayah, count, gap) : noPlayer();
 }
 
+QFuture<void> RegistryRecitationAudio::playFromAyah(int surah, int ayah, int eachAyah, QuranRepeatGap gap)
+{
+    QuranAudioService* player = registeredPlayer();
+    return player ? player->playFromAyah(surah, ayah, eachAyah, gap) : noPlayer();
+}
+
 QFuture<void> RegistryRecitationAudio::playSurahAsSaved(int surah)
 {
     QuranAudioService* player = registeredPlayer();

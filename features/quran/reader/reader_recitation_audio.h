@@ -39,6 +39,8 @@ public:
     // One ayah; one ayah heard `count` times (-1 without end) with the gap, then the surah on.
     virtual QFuture<void> playAyah(int surah, int ayah) = 0;
     virtual QFuture<void> repeatAyah(int surah, int ayah, int count, QuranRepeatGap gap) = 0;
+    // The surah from an ayah on, each ayah heard `eachAyah` times (0: once) with the gap.
+    virtual QFuture<void> playFromAyah(int surah, int ayah, int eachAyah, QuranRepeatGap gap) = 0;
     // As the saved listening settings ask (saved_settings_playback.h).
     virtual QFuture<void> playSurahAsSaved(int surah) = 0;
     virtual QFuture<void> resumeOrPlaySurahAsSaved(int surah) = 0;
@@ -82,6 +84,7 @@ public:
     QFuture<void> playSurah(int surah) override;
     QFuture<void> playAyah(int surah, int ayah) override;
     QFuture<void> repeatAyah(int surah, int ayah, int count, QuranRepeatGap gap) override;
+    QFuture<void> playFromAyah(int surah, int ayah, int eachAyah, QuranRepeatGap gap) override;
     QFuture<void> playSurahAsSaved(int surah) override;
     QFuture<void> resumeOrPlaySurahAsSaved(int surah) override;
     int savedEachAyahRepeat() const override;

@@ -1,7 +1,6 @@
 #include "features/quran/reader/stand_ins/ayah_action_services.h"
 
 #include "core/platform/debug_log.h"
-#include "packages/quran_audio/quran_audio_error.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -28,27 +27,6 @@ std::function<void(const QString&)>& clipboardSink()
 {
     static std::function<void(const QString&)> sink;
     return sink;
-}
-
-QList<AyahRecitationCalls::Call>& calls()
-{
-    static QList<AyahRecitationCalls::Call> list;
-    return list;
-}
-
-std::function<QFuture<void>(const AyahRecitationCalls::Call&)>& callAnswer()
-{
-    static std::function<QFuture<void>(const AyahRecitationCalls::Call&)> answer;
-    return answer;
-}
-
-QFuture<void> answerCall(AyahRecitationCalls::Call call)
-{
-    calls().append(call);
-    if (callAnswer())
-        return callAnswer()(call);
-    return QtFuture::makeExceptionalFuture(
-        std::make_exception_ptr(QuranAudioException(AyahRecitationCalls::unavailableMessage())));
 }
 
 } // namespace
@@ -104,28 +82,6 @@ void ClipboardPort::setText(const QString& text)
 void ClipboardPort::install(std::function<void(const QString&)> sink)
 {
     clipboardSink() = std::move(sink);
-}
-
-QFuture<void> AyahRecitationCalls::playFromAyah(int surah, int ayah, int eachAyahRepeat, int gapSeconds)
-{
-    return answerCall({QStringLiteral("playFromAyah"), {surah, ayah, eachAyahRepeat, gapSeconds}});
-}
-
-QFuture<void> AyahRecitationCalls::setReciter(const QString& id)
-{
-    Q_UNUSED(id);
-    return answerCall({QStringLiteral("setReciter"), {}});
-}
-
-const QList<AyahRecitationCalls::Call>& AyahRecitationCalls::callsForTesting()
-{
-    return calls();
-}
-
-void AyahRecitationCalls::install(std::function<QFuture<void>(const Call&)> answer)
-{
-    calls().clear();
-    callAnswer() = std::move(answer);
 }
 
 } // namespace sq

@@ -7,9 +7,7 @@
 // - AyahShareMenu (the glass share menu: picks the text share), SystemShareSheet (the
 //   platform's share sheet: records what it was given) and AyahCardExport (the card's
 //   subject, which fails until page export exists);
-// - ClipboardPort (the system clipboard; tests record);
-// - AyahRecitationCalls: the engine's ayah-level calls, recorded, failing with a
-//   QuranAudioException until ayah-level recitation lands.
+// - ClipboardPort (the system clipboard; tests record).
 
 #include "features/quran/share/share_texts.h"
 
@@ -72,24 +70,6 @@ public:
     static void setText(const QString& text);
     // Tests receive the texts instead of the system clipboard; empty restores it.
     static void install(std::function<void(const QString&)> sink);
-};
-
-class AyahRecitationCalls
-{
-public:
-    struct Call
-    {
-        QString name;
-        QList<int> args;
-    };
-    static QString unavailableMessage() { return QStringLiteral("recitation is not available yet"); }
-    // QuranAudioService.playFromAyah (surah, ayah, each-ayah repeat, gap in seconds; -1 for the ayah's length).
-    static QFuture<void> playFromAyah(int surah, int ayah, int eachAyahRepeat, int gapSeconds);
-    // QuranAudioService.setReciter (id).
-    static QFuture<void> setReciter(const QString& id);
-    static const QList<Call>& callsForTesting();
-    // Tests answer the calls their own way; empty restores the failing default.
-    static void install(std::function<QFuture<void>(const Call&)> answer);
 };
 
 } // namespace sq

@@ -95,6 +95,11 @@ public:
         return command(QStringLiteral("repeatAyah"),
                        QStringLiteral("%1:%2 x%3 gap %4").arg(surah).arg(ayah).arg(count).arg(gap.code()));
     }
+    QFuture<void> playFromAyah(int surah, int ayah, int each, QuranRepeatGap gap) override
+    {
+        return command(QStringLiteral("playFromAyah"),
+                       QStringLiteral("%1:%2 each %3 gap %4").arg(surah).arg(ayah).arg(each).arg(gap.code()));
+    }
     int savedEachAyahRepeat() const override { return eachAyah; }
     QuranRepeatGap savedAyahRepeatGap() const override { return ayahGap; }
     std::optional<QuranResumeOffer> resumeOffer() const override { return offer; }

@@ -7,6 +7,7 @@
 #include "features/quran/reader/tests/sample_pages.h"
 #include "features/quran/reader/tests/scripted_recitation_audio.h"
 #include "packages/quran_audio/quran_audio_error.h"
+#include "packages/quran_audio/quran_audio_messages.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -253,6 +254,52 @@ private slots:
         c.selected = ayah(10, 5, {});
         Cards::wait(c.cards->playSelectedAyahAlone());
         QCOMPARE(c.audio.calls, QStringList{call});
+        QCOMPARE(c.calls, QStringList{"follow"});
+    }
+
+    void fromSelectedAyah_data()
+    {
+        QTest::addColumn<QString>("refusal");   // the engine's answer to the ayah-level play
+        QTest::addColumn<bool>("broken");       // the surah's download needs repair
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QStringList>("toasts");
+        const QStringList ayahPlay{"refresh 10", "setReciter voice", "playFromAyah 10:5 each 3 gap 4"};
+        QTest::newRow("plays on from the ayah") << QString() << false << ayahPlay << QStringList();
+        QTest::newRow("a broken download waits for its repair")
+            << QString() << true << QStringList{"refresh 10"} << QStringList{LeafPageCards::brokenBeforeAyahsToast()};
+        QTest::newRow("a voice of whole surahs plays the surah")
+            << audio_messages::kSurahOnlyVoice << false << (ayahPlay + QStringList{"playSurah 10"})
+            << QStringList{audio_messages::kSurahOnlyVoice + LeafPageCards::wholeSurahInsteadTail()};
+        QTest::newRow("no timing for this ayah plays the surah")
+            << audio_messages::noAyahTiming(10, 5) << false << (ayahPlay + QStringList{"playSurah 10"})
+            << QStringList{audio_messages::noAyahTiming(10, 5) + LeafPageCards::wholeSurahInsteadTail()};
+        QTest::newRow("another failure is reported as it is")
+            << QStringLiteral("لا صوت") << false << ayahPlay << QStringList{"لا صوت"};
+    }
+    // The tray's play: from the selected ayah on, through the engine, as the saved listening
+    // settings ask.
+    void fromSelectedAyah()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(bool, broken);
+        QFETCH(QStringList, calls);
+        QFETCH(QStringList, toasts);
+        Cards c;
+        c.audio.eachAyah = 3;
+        c.audio.ayahGap = QuranRepeatGap::seconds(4);
+        if (broken) {
+            SurahDownloadState state = SurahDownloadState::defaultFor(10);
+            state.cacheHealth = QuranAudioCacheHealth::corrupt;
+            c.audio.surahStates.insert(10, state);
+        }
+        if (!refusal.isEmpty())
+            c.audio.failures.insert(QStringLiteral("playFromAyah"), std::make_exception_ptr(QuranAudioException(refusal)));
+        Cards::wait(c.cards->playFromSelectedAyah());
+        QVERIFY(c.audio.calls.isEmpty()); // nothing selected
+        c.selected = ayah(10, 5, {});
+        Cards::wait(c.cards->playFromSelectedAyah());
+        QCOMPARE(c.audio.calls, calls);
+        QCOMPARE(c.toasts, toasts);
         QCOMPARE(c.calls, QStringList{"follow"});
     }
 
