@@ -427,6 +427,8 @@ void BM_BarsFadeTrace(benchmark::State& state)
     }
 }
 
+QList<MushafPageLeafState*> leafStates(QQuickWindow* window);
+
 // Frame times while zooms glide: 10 glides back to fit of page 120 let go at zoom 2 (the leaf's
 // zoom gestures, 300 ms), and 10 zoom steps' glides (1.25 about the centre, three in a row,
 // then back to fit unrecorded), frames asked for for 400 ms after each.
@@ -437,8 +439,9 @@ void zoomGlideTrace(benchmark::State& state, bool steps)
         return;
     reader.open(120);
     spin(1500);
+    // The pager's delegates have no object parent: the leaves are found under the items.
     MushafPageLeafState* leaf = nullptr;
-    for (auto* candidate : reader.window->findChildren<MushafPageLeafState*>())
+    for (auto* candidate : leafStates(reader.window))
         if (candidate->page() == 120 && candidate->dataLoaded())
             leaf = candidate;
     auto* zoom = leaf ? qobject_cast<MushafTransformationController*>(leaf->zoom()) : nullptr;

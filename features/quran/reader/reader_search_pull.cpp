@@ -106,6 +106,7 @@ void ReaderSearchPullArea::setPull(ReaderSearchPull* pull)
         return;
     m_pull = pull;
     m_down.clear();
+    m_outside.clear();
     emit pullChanged();
 }
 
@@ -117,6 +118,17 @@ void ReaderSearchPullArea::setTouches(MushafTouches* touches)
     emit touchesChanged();
 }
 
+void ReaderSearchPullArea::startAt(const QEventPoint& point)
+{
+    // Only a pointer that lands in the area takes part; it is followed until it lifts.
+    if (isVisible() && contains(mapFromScene(point.scenePosition()))) {
+        m_down.insert(point.id());
+        m_pull->pointerDown(point.scenePosition());
+    } else {
+        m_outside.insert(point.id());
+    }
+}
+
 void ReaderSearchPullArea::route(const QPointerEvent& event)
 {
     const int touchesOnReader = m_touches ? m_touches->count() : 1;
@@ -124,17 +136,15 @@ void ReaderSearchPullArea::route(const QPointerEvent& event)
     for (const QEventPoint& point : event.points()) {
         switch (point.state()) {
         case QEventPoint::Pressed:
-            // Only a pointer that lands in the area takes part; it is followed until it lifts.
-            if (isVisible() && contains(mapFromScene(point.scenePosition()))) {
-                m_down.insert(point.id());
-                m_pull->pointerDown(point.scenePosition());
-            }
+            if (!m_down.contains(point.id()))
+                startAt(point);
             break;
         case QEventPoint::Updated:
             if (m_down.contains(point.id()))
                 m_pull->pointerMove(point.scenePosition(), std::max(touchesOnReader, 1), secondFinger);
             break;
         case QEventPoint::Released:
+            m_outside.remove(point.id());
             if (m_down.remove(point.id()))
                 m_pull->pointerUp();
             break;
@@ -156,8 +166,16 @@ void ReaderSearchPullArea::windowEvent(QEvent* event)
         // Any other device pulls as a mouse does (a trackpad, a pen, or a pointer the window
         // system does not name, as a remote or scripted one).
         const auto* mouse = static_cast<QSinglePointEvent*>(event);
-        if (!mouse->device() || mouse->device()->type() != QInputDevice::DeviceType::TouchScreen)
-            route(*mouse);
+        if (mouse->device() && mouse->device()->type() == QInputDevice::DeviceType::TouchScreen)
+            break;
+        // On X11 the window's filters may see the moves and the release of a button held
+        // down but never its press: the first move with a button held counts as the press.
+        if (event->type() == QEvent::MouseMove && mouse->buttons() != Qt::NoButton && mouse->pointCount() == 1) {
+            const QEventPoint& point = mouse->points().first();
+            if (!m_down.contains(point.id()) && !m_outside.contains(point.id()))
+                startAt(point);
+        }
+        route(*mouse);
         break;
     }
     case QEvent::TouchBegin:
@@ -170,6 +188,7 @@ void ReaderSearchPullArea::windowEvent(QEvent* event)
         for (qsizetype i = m_down.size(); i > 0; --i)
             m_pull->pointerUp();
         m_down.clear();
+        m_outside.clear();
         break;
     default:
         break;

@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 
+class QEventPoint;
 class QPointerEvent;
 
 namespace sq {
@@ -112,12 +113,15 @@ protected:
     void windowEvent(QEvent* event) override;
 
 private:
+    void startAt(const QEventPoint& point);
     void route(const QPointerEvent& event);
 
     QPointer<ReaderSearchPull> m_pull;
     QPointer<MushafTouches> m_touches;
-    // The pointers that went down in the area and are still down.
+    // The pointers that went down in the area and are still down; those that went down
+    // outside it (never part of a pull until they lift).
     QSet<int> m_down;
+    QSet<int> m_outside;
 };
 
 } // namespace sq

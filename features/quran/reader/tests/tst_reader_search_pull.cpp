@@ -1,5 +1,7 @@
 #include "features/quran/reader/reader_search_pull.h"
 
+#include <QtGui/QMouseEvent>
+#include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -63,6 +65,11 @@ private slots:
     void thePullExistsOnlyOutsideContinuousPhoneLandscapeAndTrays_data();
     void thePullExistsOnlyOutsideContinuousPhoneLandscapeAndTrays();
     void theAreaRunsFromTheSafeInsetBelowTheChrome();
+    // The area's listener on a window: a mouse dragged down with its button held pulls, even
+    // when the window's filters never saw the press (as on X11); a hover never does, nor a
+    // button held down below the area that comes up into it.
+    void aHeldMouseButtonPullsThroughTheWindow_data();
+    void aHeldMouseButtonPullsThroughTheWindow();
 };
 
 void TestReaderSearchPull::aDragDownOpensTheSearch_data()
@@ -210,6 +217,48 @@ void TestReaderSearchPull::theAreaRunsFromTheSafeInsetBelowTheChrome()
     f.pull->refresh();
     QCOMPARE(changed.count(), 2);
     QVERIFY(!f.pull->enabled());
+}
+
+void TestReaderSearchPull::aHeldMouseButtonPullsThroughTheWindow_data()
+{
+    QTest::addColumn<bool>("pressSeen");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QList<int>>("path");
+    QTest::addColumn<int>("searches");
+    const QList<int> down{40, 60, 80, 100};
+    QTest::newRow("press seen") << true << true << down << 1;
+    QTest::newRow("press never seen") << false << true << down << 1;
+    QTest::newRow("hover") << false << false << down << 0;
+    QTest::newRow("held from below the area") << false << true << QList<int>{300, 200, 40, 60, 80, 100} << 0;
+}
+
+void TestReaderSearchPull::aHeldMouseButtonPullsThroughTheWindow()
+{
+    QFETCH(bool, pressSeen);
+    QFETCH(bool, held);
+    QFETCH(QList<int>, path);
+    QFETCH(int, searches);
+    PullFixture f;
+    QQuickWindow window;
+    window.resize(900, 1100);
+    ReaderSearchPullArea area(window.contentItem());
+    const QRectF place = f.pull->area();
+    area.setPosition(place.topLeft());
+    area.setSize(place.size());
+    area.setPull(f.pull.get());
+    const auto send = [&](QEvent::Type type, int y, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(100, y), window.mapToGlobal(QPointF(100, y)), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    const Qt::MouseButtons buttons = held ? Qt::LeftButton : Qt::NoButton;
+    if (pressSeen)
+        send(QEvent::MouseButtonPress, path.first(), Qt::LeftButton, Qt::LeftButton);
+    for (int y : path)
+        send(QEvent::MouseMove, y, Qt::NoButton, buttons);
+    if (held)
+        send(QEvent::MouseButtonRelease, path.last(), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(f.searches, searches);
+    QCOMPARE(f.pull->pointers(), 0);
 }
 
 QTEST_MAIN(TestReaderSearchPull)
