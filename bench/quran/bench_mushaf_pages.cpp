@@ -1,10 +1,12 @@
 // Page art over every sample page: the compile (inflate, sentinels, SVG to stream), the
 // recoloured decode, and the paint of a decoded page at 1200 × 1700 on one thread and as a
-// snapshot renders it (in bands on several threads), set beside QSvgRenderer's load and render
+// snapshot renders it (in bands on several threads, and the same bands on one thread, whose
+// ratio shows what the threads gave on this machine), set beside QSvgRenderer's load and render
 // of the same page at the same size; a cold page (its stored art compiled, decoded and drawn
-// as a snapshot) beside QSvgRenderer's load and render, and the same from a precompiled
-// stream; and the whole page as a 1200-pixel page image (the shared image renderer, median
-// and slowest page) beside the paint of the decoded page at the same width.
+// as a snapshot) beside QSvgRenderer's load and render, and the same from the page's
+// precompiled asset (the road the reader takes); and the whole page as a 1200-pixel page image
+// (the shared image renderer, median and slowest page) beside the paint of the decoded page at
+// the same width.
 // With --benchmark_repetitions=N the ratios are of the medians.
 //   build/bench/quran/bench_mushaf_pages [--benchmark_filter=...]
 // The pages come from SQ_ASSET_DIR, else the build's sample asset folder.
@@ -44,7 +46,7 @@ struct Page
     QByteArray svgz;
     QByteArray svg;
     QByteArray stream;
-    QByteArray precompiled; // the stream as a precompiled asset would hold it
+    QByteArray precompiled; // the page's precompiled asset
     std::shared_ptr<const VectorPicture> picture;
 };
 
@@ -61,7 +63,9 @@ std::vector<Page>& pages()
             page.svgz = file.readAll();
             page.svg = inflatePageBytes(page.svgz);
             page.stream = compileMushafPage(page.svgz, file.fileName());
-            page.precompiled = gzipCompress(page.stream, 9);
+            // The precompiled stream the assets hold, else one made here as the asset writer does.
+            QFile stored(root + u'/' + mushafPageVecAsset(p));
+            page.precompiled = stored.open(QIODevice::ReadOnly) ? stored.readAll() : gzipCompress(page.stream, 6);
             page.picture = decodeVectorPicture(page.stream);
             loaded.push_back(std::move(page));
         }
@@ -140,7 +144,7 @@ void BM_PaintDecodedPage(benchmark::State& state, bool repaint)
 
 // Each page drawn as a page snapshot draws it: into a cleared image, in bands on several
 // threads at once.
-void BM_RenderDecodedPage(benchmark::State& state)
+void BM_RenderDecodedPage(benchmark::State& state, int fixedThreads = 0)
 {
     if (!havePages(state))
         return;
@@ -153,10 +157,10 @@ void BM_RenderDecodedPage(benchmark::State& state)
         state.ResumeTiming();
         QTransform transform;
         transform.scale(kTarget.width() / picture.size().width(), kTarget.height() / picture.size().height());
-        picture.render(image, transform, vectorRenderThreads());
+        picture.render(image, transform, fixedThreads ? fixedThreads : vectorRenderThreads());
         benchmark::ClobberMemory();
     }
-    state.counters["threads"] = vectorRenderThreads();
+    state.counters["threads"] = fixedThreads ? fixedThreads : vectorRenderThreads();
 }
 
 // A page the reader has not seen: what is stored read into a stream (its art compiled, or a
@@ -257,7 +261,8 @@ BENCHMARK(BM_CompilePage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_DecodeRecolouredPage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_PaintDecodedPage, first, false)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_PaintDecodedPage, repaint, true)->Unit(benchmark::kMillisecond)->Iterations(602);
-BENCHMARK(BM_RenderDecodedPage)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK_CAPTURE(BM_RenderDecodedPage, one, 1)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK_CAPTURE(BM_RenderDecodedPage, bands, 0)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_ColdPage, compiled, false)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_ColdPage, precompiled, true)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_RenderPageImage)->Unit(benchmark::kMillisecond)->Iterations(602);
@@ -308,7 +313,8 @@ int main(int argc, char** argv)
     // The goals: a decoded page's repaint at most 0.35 of QSvgRenderer's render, a cold page at
     // most 0.5 of its load and render.
     reporter.printRatio("BM_PaintDecodedPage/repaint/iterations:602", "BM_QSvgRendererRenderOnly/iterations:602");
-    reporter.printRatio("BM_RenderDecodedPage/iterations:602", "BM_QSvgRendererRenderOnly/iterations:602");
+    reporter.printRatio("BM_RenderDecodedPage/bands/iterations:602", "BM_QSvgRendererRenderOnly/iterations:602");
+    reporter.printRatio("BM_RenderDecodedPage/bands/iterations:602", "BM_RenderDecodedPage/one/iterations:602");
     reporter.printRatio("BM_ColdPage/compiled/iterations:602", "BM_QSvgRendererLoadAndRender/iterations:602");
     reporter.printRatio("BM_ColdPage/precompiled/iterations:602", "BM_QSvgRendererLoadAndRender/iterations:602");
     benchmark::Shutdown();
