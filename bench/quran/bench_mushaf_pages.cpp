@@ -1,12 +1,13 @@
-// Page art over every sample page: the compile (inflate, sentinels, SVG to stream), the
-// recoloured decode, and the paint of a decoded page at 1200 × 1700 on one thread and as a
-// snapshot renders it (in bands on several threads, and the same bands on one thread, whose
-// ratio shows what the threads gave on this machine), set beside QSvgRenderer's load and render
-// of the same page at the same size; a cold page (its stored art compiled, decoded and drawn
-// as a snapshot) beside QSvgRenderer's load and render, and the same from the page's
-// precompiled asset (the road the reader takes); and the whole page as a 1200-pixel page image
-// (the shared image renderer, median and slowest page) beside the paint of the decoded page at
-// the same width.
+// Page art over every sample page: the compile (inflate, sentinels, SVG to stream), the read
+// of a precompiled page (inflated and checked, as the compile worker does), the recoloured
+// decode, and the paint of a decoded page at 1200 × 1700 on one thread and as a snapshot
+// renders it (in bands on several threads, and the same bands on one thread, whose ratio shows
+// what the threads gave on this machine), set beside QSvgRenderer's load and render of the
+// same page at the same size; a cold page (its stored art compiled, decoded and drawn as a
+// snapshot) beside QSvgRenderer's load and render, and the same from the page's precompiled
+// asset (the road the reader takes); and the whole page as a 1200-pixel page image (the shared
+// image renderer, median and slowest page) beside the paint of the decoded page at the same
+// width.
 // With --benchmark_repetitions=N the ratios are of the medians.
 //   build/bench/quran/bench_mushaf_pages [--benchmark_filter=...]
 // The pages come from SQ_ASSET_DIR, else the build's sample asset folder.
@@ -103,6 +104,18 @@ void BM_CompilePage(benchmark::State& state)
         benchmark::DoNotOptimize(stream);
     }
     state.counters["stream_KiB"] = benchmark::Counter(double(bytes) / 1024 / double(state.iterations()));
+}
+
+// What the compile worker does with a page's precompiled asset: inflate it and check it.
+void BM_ReadPrecompiledPage(benchmark::State& state)
+{
+    if (!havePages(state))
+        return;
+    size_t i = 0;
+    for (auto _ : state) {
+        QByteArray stream = runMushafCompileRequest({pages()[i++ % pages().size()].precompiled, QString(), true});
+        benchmark::DoNotOptimize(stream);
+    }
 }
 
 void BM_DecodeRecolouredPage(benchmark::State& state)
@@ -258,6 +271,7 @@ void BM_QSvgRendererRenderOnly(benchmark::State& state)
 
 // Each benchmark runs once over every page.
 BENCHMARK(BM_CompilePage)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK(BM_ReadPrecompiledPage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_DecodeRecolouredPage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_PaintDecodedPage, first, false)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_PaintDecodedPage, repaint, true)->Unit(benchmark::kMillisecond)->Iterations(602);
