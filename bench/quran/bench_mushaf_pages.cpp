@@ -1,10 +1,13 @@
-// Page art over every sample page: the compile (inflate, sentinels, SVG to stream), the
-// recoloured decode, and the paint of a decoded page at 1200 × 1700 on one thread and as a
-// snapshot renders it (in bands on several threads), set beside QSvgRenderer's load and render
-// of the same page at the same size; a cold page (its stored art compiled, decoded and drawn
-// as a snapshot) beside QSvgRenderer's load and render, and the same from a precompiled
-// stream; and the whole page as a 1200-pixel page image (the shared image renderer, median
-// and slowest page) beside the paint of the decoded page at the same width.
+// Page art over every sample page: the compile (inflate, sentinels, SVG to stream), the read
+// of a precompiled page (inflated and checked, as the compile worker does), the recoloured
+// decode, and the paint of a decoded page at 1200 × 1700 on one thread and as a snapshot
+// renders it (in bands on several threads, and the same bands on one thread, whose ratio shows
+// what the threads gave on this machine), set beside QSvgRenderer's load and render of the
+// same page at the same size; a cold page (its stored art compiled, decoded and drawn as a
+// snapshot) beside QSvgRenderer's load and render, and the same from the page's precompiled
+// asset (the road the reader takes); and the whole page as a 1200-pixel page image (the shared
+// image renderer, median and slowest page) beside the paint of the decoded page at the same
+// width.
 // With --benchmark_repetitions=N the ratios are of the medians.
 //   build/bench/quran/bench_mushaf_pages [--benchmark_filter=...]
 // The pages come from SQ_ASSET_DIR, else the build's sample asset folder.
@@ -44,7 +47,7 @@ struct Page
     QByteArray svgz;
     QByteArray svg;
     QByteArray stream;
-    QByteArray precompiled; // the stream as a precompiled asset would hold it
+    QByteArray precompiled; // the page's precompiled asset
     std::shared_ptr<const VectorPicture> picture;
 };
 
@@ -61,7 +64,9 @@ std::vector<Page>& pages()
             page.svgz = file.readAll();
             page.svg = inflatePageBytes(page.svgz);
             page.stream = compileMushafPage(page.svgz, file.fileName());
-            page.precompiled = gzipCompress(page.stream, 9);
+            // The precompiled stream the assets hold, else one made here as the asset writer does.
+            QFile stored(root + u'/' + mushafPageVecAsset(p));
+            page.precompiled = stored.open(QIODevice::ReadOnly) ? stored.readAll() : gzipCompress(page.stream, 6);
             page.picture = decodeVectorPicture(page.stream);
             loaded.push_back(std::move(page));
         }
@@ -99,6 +104,18 @@ void BM_CompilePage(benchmark::State& state)
         benchmark::DoNotOptimize(stream);
     }
     state.counters["stream_KiB"] = benchmark::Counter(double(bytes) / 1024 / double(state.iterations()));
+}
+
+// What the compile worker does with a page's precompiled asset: inflate it and check it.
+void BM_ReadPrecompiledPage(benchmark::State& state)
+{
+    if (!havePages(state))
+        return;
+    size_t i = 0;
+    for (auto _ : state) {
+        QByteArray stream = runMushafCompileRequest({pages()[i++ % pages().size()].precompiled, QString(), true});
+        benchmark::DoNotOptimize(stream);
+    }
 }
 
 void BM_DecodeRecolouredPage(benchmark::State& state)
@@ -140,7 +157,7 @@ void BM_PaintDecodedPage(benchmark::State& state, bool repaint)
 
 // Each page drawn as a page snapshot draws it: into a cleared image, in bands on several
 // threads at once.
-void BM_RenderDecodedPage(benchmark::State& state)
+void BM_RenderDecodedPage(benchmark::State& state, int fixedThreads = 0)
 {
     if (!havePages(state))
         return;
@@ -153,10 +170,10 @@ void BM_RenderDecodedPage(benchmark::State& state)
         state.ResumeTiming();
         QTransform transform;
         transform.scale(kTarget.width() / picture.size().width(), kTarget.height() / picture.size().height());
-        picture.render(image, transform, vectorRenderThreads());
+        picture.render(image, transform, fixedThreads ? fixedThreads : vectorRenderThreads());
         benchmark::ClobberMemory();
     }
-    state.counters["threads"] = vectorRenderThreads();
+    state.counters["threads"] = fixedThreads ? fixedThreads : vectorRenderThreads();
 }
 
 // A page the reader has not seen: what is stored read into a stream (its art compiled, or a
@@ -254,10 +271,12 @@ void BM_QSvgRendererRenderOnly(benchmark::State& state)
 
 // Each benchmark runs once over every page.
 BENCHMARK(BM_CompilePage)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK(BM_ReadPrecompiledPage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_DecodeRecolouredPage)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_PaintDecodedPage, first, false)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_PaintDecodedPage, repaint, true)->Unit(benchmark::kMillisecond)->Iterations(602);
-BENCHMARK(BM_RenderDecodedPage)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK_CAPTURE(BM_RenderDecodedPage, one, 1)->Unit(benchmark::kMillisecond)->Iterations(602);
+BENCHMARK_CAPTURE(BM_RenderDecodedPage, bands, 0)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_ColdPage, compiled, false)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK_CAPTURE(BM_ColdPage, precompiled, true)->Unit(benchmark::kMillisecond)->Iterations(602);
 BENCHMARK(BM_RenderPageImage)->Unit(benchmark::kMillisecond)->Iterations(602);
@@ -308,7 +327,8 @@ int main(int argc, char** argv)
     // The goals: a decoded page's repaint at most 0.35 of QSvgRenderer's render, a cold page at
     // most 0.5 of its load and render.
     reporter.printRatio("BM_PaintDecodedPage/repaint/iterations:602", "BM_QSvgRendererRenderOnly/iterations:602");
-    reporter.printRatio("BM_RenderDecodedPage/iterations:602", "BM_QSvgRendererRenderOnly/iterations:602");
+    reporter.printRatio("BM_RenderDecodedPage/bands/iterations:602", "BM_QSvgRendererRenderOnly/iterations:602");
+    reporter.printRatio("BM_RenderDecodedPage/bands/iterations:602", "BM_RenderDecodedPage/one/iterations:602");
     reporter.printRatio("BM_ColdPage/compiled/iterations:602", "BM_QSvgRendererLoadAndRender/iterations:602");
     reporter.printRatio("BM_ColdPage/precompiled/iterations:602", "BM_QSvgRendererLoadAndRender/iterations:602");
     benchmark::Shutdown();

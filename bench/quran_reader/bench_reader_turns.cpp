@@ -35,6 +35,7 @@
 #include "bench/support/quick_items.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
+#include "bench/support/resident_size.h"
 #include "bench/support/sample_pages.h"
 #include "bench/support/wait_for.h"
 #include "core/assets/asset_bundle.h"
@@ -76,6 +77,7 @@ using namespace sq;
 
 namespace {
 
+using bench::residentMegabytes;
 using bench::spin;
 using bench::waitFor;
 
@@ -725,16 +727,6 @@ void fullPageSpreadTrace(benchmark::State& state, bool framed)
 
 void BM_FullPageSpreadBodiesTrace(benchmark::State& state) { fullPageSpreadTrace(state, false); }
 void BM_FullPageSpreadFramedTrace(benchmark::State& state) { fullPageSpreadTrace(state, true); }
-
-// The resident size of the process in MB (0 where the system does not say).
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
-}
 
 // Turns through every page from 1 to 602 by key, each shown before the next key, and reads the
 // resident size on the way, after a rest of 1.5 s (`rss_end_MB`, the page cache's quiet trim has

@@ -60,4 +60,9 @@ QFuture<QByteArray> MushafAssetSource::load(const QString& key, bool evict)
     });
 }
 
+bool MushafAssetSource::overlays(const QString& key)
+{
+    return bundle()->overlays(key);
+}
+
 } // namespace sq

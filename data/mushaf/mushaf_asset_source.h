@@ -22,6 +22,13 @@ public:
     // Drops the key from the caches of the application's own bundle (an overlay forwards
     // this to the bundle it falls back to).
     virtual void evict(const QString& key) = 0;
+    // Whether the key is served by something laid over the application's assets (a page
+    // patch), so that assets made from the application's own copy of it are out of date.
+    virtual bool overlays(const QString& key) const
+    {
+        Q_UNUSED(key);
+        return false;
+    }
 };
 
 // The application's own assets.
@@ -38,6 +45,8 @@ public:
     // Loads `key` through the bundle; with `evict`, afterwards drops it from the application
     // bundle's caches so that a large asset read once is not held twice.
     static QFuture<QByteArray> load(const QString& key, bool evict = false);
+    // Whether the bundle serves the key from a page patch rather than the application's assets.
+    static bool overlays(const QString& key);
 };
 
 } // namespace sq

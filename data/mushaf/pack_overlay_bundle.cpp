@@ -23,4 +23,12 @@ void PackOverlayBundle::evict(const QString& key)
     m_fallback->evict(key);
 }
 
+bool PackOverlayBundle::overlays(const QString& key) const
+{
+    for (const std::shared_ptr<MushafPackFile>& pack : m_packs)
+        if (pack && pack->contains(key))
+            return true;
+    return m_fallback->overlays(key);
+}
+
 } // namespace sq

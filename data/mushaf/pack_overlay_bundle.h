@@ -23,6 +23,8 @@ public:
     QFuture<QByteArray> load(const QString& key) override;
     // Only the fallback caches anything.
     void evict(const QString& key) override;
+    // True when one of the packs names the key (or the fallback overlays it).
+    bool overlays(const QString& key) const override;
 
     const QList<std::shared_ptr<MushafPackFile>>& packs() const { return m_packs; }
 

@@ -571,6 +571,17 @@ void VectorPictureBuilder::onDrawImage(quint32 imageId, const QRectF& rect, cons
     m_picture->m_ops.push_back(op);
 }
 
+void VectorPictureBuilder::reserveForStream(qsizetype streamBytes)
+{
+    // A stream holds every point in 8 bytes, every verb in one and every path's header in 14,
+    // so these bounds always hold; what they reserve beyond the paths is never touched (so
+    // never resident) and take() gives it back.
+    const qsizetype bytes = std::clamp<qsizetype>(streamBytes, 0, qsizetype(1) << 28);
+    m_picture->m_coordinates.reserve(m_picture->m_coordinates.size() + bytes / 4);
+    m_picture->m_verbs.reserve(m_picture->m_verbs.size() + bytes);
+    m_picture->m_paths.reserve(m_picture->m_paths.size() + bytes / 14);
+}
+
 std::shared_ptr<const VectorPicture> VectorPictureBuilder::take()
 {
     m_picture->m_verbs.shrink_to_fit();
@@ -586,6 +597,7 @@ std::shared_ptr<const VectorPicture> VectorPictureBuilder::take()
 std::shared_ptr<const VectorPicture> decodeVectorPicture(QByteArrayView stream)
 {
     VectorPictureBuilder builder;
+    builder.reserveForStream(stream.size());
     decodeVectorStream(stream, builder);
     return builder.take();
 }

@@ -160,6 +160,10 @@ public:
     void onImage(quint32 id, QByteArrayView encoded) override;
     void onDrawImage(quint32 imageId, const QRectF& rect, const QTransform& transform) override;
 
+    // Makes room at once for the paths of a stream of that many bytes (bounds from the stream's
+    // layout), so that decoding it never grows, and so never copies, the picture's arrays.
+    void reserveForStream(qsizetype streamBytes);
+
     // The picture built so far; the builder is empty afterwards.
     std::shared_ptr<const VectorPicture> take();
 

@@ -1,4 +1,5 @@
 #include "tools/sample_assets/mark_settling.h"
+#include "tools/sample_assets/parallel_work.h"
 
 #include "packages/mushaf_share/ink_builder.h"
 #include "tools/sample_assets/ayah_segments.h"
@@ -481,19 +482,7 @@ PageSettling summary(const MushafLayout& layout, const PageLayout& page, const P
 template <typename Work>
 void forEachPage(const QList<int>& indexes, Work work)
 {
-    std::mutex failureMutex;
-    std::string failure;
-    QtConcurrent::blockingMap(indexes, [&](int i) {
-        try {
-            work(i);
-        } catch (const std::exception& e) {
-            std::lock_guard lock(failureMutex);
-            if (failure.empty())
-                failure = e.what();
-        }
-    });
-    if (!failure.empty())
-        throw std::runtime_error(failure);
+    forEachInParallel(indexes, work);
 }
 
 } // namespace

@@ -45,6 +45,11 @@ private slots:
         QCOMPARE(MushafAssetSource::load("assets/p/005.svgz").result(), QByteArray("five"));
         QCOMPARE(MushafAssetSource::load("assets/p/004.svgz").result(), QByteArray("app four"));
         QVERIFY_THROWS_EXCEPTION(AssetError, MushafAssetSource::load("assets/p/006.svgz").waitForFinished());
+        // Only what a pack names is laid over the application's assets.
+        QVERIFY(MushafAssetSource::overlays("assets/p/003.svgz"));
+        QVERIFY(MushafAssetSource::overlays("assets/p/005.svgz"));
+        QVERIFY(!MushafAssetSource::overlays("assets/p/004.svgz"));
+        QVERIFY(!MushafAssetSource::overlays("assets/p/006.svgz"));
     }
 
     void readsThePackAnewAndEvictsToTheFallback()

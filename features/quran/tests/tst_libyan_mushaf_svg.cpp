@@ -7,6 +7,8 @@
 #include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
 #include "packages/vector_stream/vector_stream_compiler.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QSet>
 #include <QtCore/QtEndian>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -43,7 +45,9 @@ class MemoryBundle final : public MushafAssetBundle
 {
 public:
     QHash<QString, QByteArray> files;
+    QSet<QString> patched; // keys a page patch would serve
     QStringList loads;
+    bool overlays(const QString& key) const override { return patched.contains(key); }
     QFuture<QByteArray> load(const QString& key) override
     {
         loads << key;
@@ -454,7 +458,54 @@ private slots:
         QVERIFY(!missing.isCanceled());
         QFuture<void> raster = precacheLibyanMushafPage("assets/images/x/050.png", MushafPalettes::defaultLight());
         QVERIFY(raster.isFinished());
-        QCOMPARE(m_bundle->loads, QStringList{mushafPageSvgAsset(50)});
+        QCOMPARE(m_bundle->loads, QStringList({mushafPageVecAsset(50), mushafPageSvgAsset(50)}));
+    }
+
+    void takesAnyPagesPrecompiledStreamUnlessAPatchReplacesItsArt()
+    {
+        addPages(1, 5);
+        for (int p : {1, 3, 4, 5})
+            m_bundle->files.insert(mushafPageVecAsset(p), gzipCompress(compileSvgToVectorStream(svgOf(p))));
+        m_workers->answerAtOnce = true;
+        auto acquired = [](int page) {
+            QFuture<MushafPageRef> f = LibyanMushafSvg::acquire(mushafPageSvgAsset(page), kLight);
+            QElapsedTimer waited;
+            waited.start();
+            while (!f.isFinished() && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return f.isFinished() && !f.result().isNull();
+        };
+        // Unpatched: the precompiled stream alone is read, and sent as prebuilt.
+        QVERIFY(acquired(3));
+        QCOMPARE(m_bundle->loads, QStringList{mushafPageVecAsset(3)});
+        QVERIFY(m_workers->sent.last().request.prebuilt);
+        // A patch that replaces the art but not the stream: the application's stream is of the
+        // old page, so the patched art is compiled.
+        m_bundle->loads.clear();
+        m_bundle->patched.insert(mushafPageSvgAsset(4));
+        QVERIFY(acquired(4));
+        QCOMPARE(m_bundle->loads, QStringList{mushafPageSvgAsset(4)});
+        QVERIFY(!m_workers->sent.last().request.prebuilt);
+        // The same for an opening page.
+        m_bundle->loads.clear();
+        m_bundle->patched.insert(mushafPageSvgAsset(1));
+        QVERIFY(acquired(1));
+        QCOMPARE(m_bundle->loads, QStringList{mushafPageSvgAsset(1)});
+        QVERIFY(m_reports.isEmpty());
+        // A patch that brings both: its stream is used.
+        m_bundle->loads.clear();
+        m_bundle->patched.unite({mushafPageSvgAsset(5), mushafPageVecAsset(5)});
+        QVERIFY(acquired(5));
+        QCOMPARE(m_bundle->loads, QStringList{mushafPageVecAsset(5)});
+        QVERIFY(m_workers->sent.last().request.prebuilt);
+        // A later page whose precompiled stream does not decode is reported and compiled.
+        m_bundle->loads.clear();
+        addPages(6, 6);
+        m_bundle->files.insert(mushafPageVecAsset(6), gzipCompress("SQVS garbage"));
+        QVERIFY(acquired(6));
+        QCOMPARE(m_bundle->loads, QStringList({mushafPageVecAsset(6), mushafPageSvgAsset(6)}));
+        QCOMPARE(m_reports.size(), 1);
+        QVERIFY(m_reports[0].contains("mushaf page compile failed: vector stream"));
     }
 
     void compilesInTheRealWorker()

@@ -26,7 +26,7 @@ QByteArray svgOf(int page)
 }
 
 // Page files in memory; the first `failing` loads fail, and loads of a `held` key wait until
-// the test releases them.
+// the test releases them. No page is packaged precompiled (those loads are not counted).
 class ScriptedBundle final : public MushafAssetBundle
 {
 public:
@@ -45,6 +45,8 @@ public:
     }
     QFuture<QByteArray> load(const QString& key) override
     {
+        if (key.contains(u"/pages_vec/"))
+            return QtFuture::makeExceptionalFuture<QByteArray>(AssetError("asset not found: " + key));
         ++loads;
         if (held.contains(key)) {
             auto promise = std::make_shared<QPromise<QByteArray>>();

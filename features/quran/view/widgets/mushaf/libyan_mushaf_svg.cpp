@@ -553,11 +553,20 @@ public:
                 },
                 fail);
         };
-        if (!isOpening(page)) {
+        if (!page) {
             fromSvg();
             return;
         }
+        const bool opening = isOpening(page);
         const QString prebuilt = mushafPageVecAsset(*page);
+        // A page a patch replaces is compiled from the patch's art, unless the patch brings
+        // its precompiled stream too: the application's own stream is of the page replaced.
+        if (MushafAssetSource::overlays(path) && !MushafAssetSource::overlays(prebuilt)) {
+            fromSvg();
+            return;
+        }
+        // A precompiled stream that fails in the worker is reported; one that cannot be read
+        // only for the opening pages (the later ones need not be packaged precompiled).
         auto fallBack = [this, prebuilt, path, fromSvg, fail](std::exception_ptr error) {
             if (isDropped(error))
                 return fail(error);
@@ -569,7 +578,11 @@ public:
             [this, prebuilt, page, store, fallBack](const QByteArray& bytes) {
                 worker.compile({bytes, prebuilt, true}, page)->then(store, fallBack);
             },
-            fallBack);
+            [opening, fromSvg, fallBack](std::exception_ptr error) {
+                if (opening)
+                    return fallBack(error);
+                fromSvg();
+            });
     }
 
     void reset()

@@ -64,6 +64,7 @@ void MushafRecolourListener::onDrawImage(quint32 imageId, const QRectF& rect, co
 std::shared_ptr<const VectorPicture> decodeRecolouredMushafPage(QByteArrayView stream, const MushafRecolourMap& map)
 {
     VectorPictureBuilder builder;
+    builder.reserveForStream(stream.size());
     MushafRecolourListener recolour(builder, map);
     decodeVectorStream(stream, recolour);
     return builder.take();
