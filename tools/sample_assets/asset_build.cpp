@@ -34,7 +34,7 @@ const QList<AssetWriter>& assetWriters()
         {"quran database", writeQuranDatabase},
         {"thumun table", writeThumunTable},
         {"page art", writePageArt},
-        {"precompiled pages", writePrecompiledPages},
+        {"precompiled opening pages", writePrecompiledPages},
         {"ayah regions", writeAyahRegions},
         {"print labels", writePrintLabels},
         {"layout record", writeLayoutRecord},

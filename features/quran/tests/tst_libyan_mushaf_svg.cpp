@@ -458,13 +458,13 @@ private slots:
         QVERIFY(!missing.isCanceled());
         QFuture<void> raster = precacheLibyanMushafPage("assets/images/x/050.png", MushafPalettes::defaultLight());
         QVERIFY(raster.isFinished());
-        QCOMPARE(m_bundle->loads, QStringList({mushafPageVecAsset(50), mushafPageSvgAsset(50)}));
+        QCOMPARE(m_bundle->loads, QStringList{mushafPageSvgAsset(50)});
     }
 
-    void takesAnyPagesPrecompiledStreamUnlessAPatchReplacesItsArt()
+    void takesAnOpeningPagesPrecompiledStreamUnlessAPatchReplacesItsArt()
     {
         addPages(1, 5);
-        for (int p : {1, 3, 4, 5})
+        for (int p : {1, 2, 3})
             m_bundle->files.insert(mushafPageVecAsset(p), gzipCompress(compileSvgToVectorStream(svgOf(p))));
         m_workers->answerAtOnce = true;
         auto acquired = [](int page) {
@@ -475,37 +475,24 @@ private slots:
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             return f.isFinished() && !f.result().isNull();
         };
-        // Unpatched: the precompiled stream alone is read, and sent as prebuilt.
+        // A later page is compiled from its art, whatever stream the bundle holds.
         QVERIFY(acquired(3));
-        QCOMPARE(m_bundle->loads, QStringList{mushafPageVecAsset(3)});
-        QVERIFY(m_workers->sent.last().request.prebuilt);
-        // A patch that replaces the art but not the stream: the application's stream is of the
-        // old page, so the patched art is compiled.
-        m_bundle->loads.clear();
-        m_bundle->patched.insert(mushafPageSvgAsset(4));
-        QVERIFY(acquired(4));
-        QCOMPARE(m_bundle->loads, QStringList{mushafPageSvgAsset(4)});
+        QCOMPARE(m_bundle->loads, QStringList{mushafPageSvgAsset(3)});
         QVERIFY(!m_workers->sent.last().request.prebuilt);
-        // The same for an opening page.
+        // A patch that replaces an opening page's art but not its stream: the application's
+        // stream is of the old page, so the patched art is compiled.
         m_bundle->loads.clear();
         m_bundle->patched.insert(mushafPageSvgAsset(1));
         QVERIFY(acquired(1));
         QCOMPARE(m_bundle->loads, QStringList{mushafPageSvgAsset(1)});
+        QVERIFY(!m_workers->sent.last().request.prebuilt);
         QVERIFY(m_reports.isEmpty());
-        // A patch that brings both: its stream is used.
+        // A patch that brings both: its stream alone is read, and sent as prebuilt.
         m_bundle->loads.clear();
-        m_bundle->patched.unite({mushafPageSvgAsset(5), mushafPageVecAsset(5)});
-        QVERIFY(acquired(5));
-        QCOMPARE(m_bundle->loads, QStringList{mushafPageVecAsset(5)});
+        m_bundle->patched.unite({mushafPageSvgAsset(2), mushafPageVecAsset(2)});
+        QVERIFY(acquired(2));
+        QCOMPARE(m_bundle->loads, QStringList{mushafPageVecAsset(2)});
         QVERIFY(m_workers->sent.last().request.prebuilt);
-        // A later page whose precompiled stream does not decode is reported and compiled.
-        m_bundle->loads.clear();
-        addPages(6, 6);
-        m_bundle->files.insert(mushafPageVecAsset(6), gzipCompress("SQVS garbage"));
-        QVERIFY(acquired(6));
-        QCOMPARE(m_bundle->loads, QStringList({mushafPageVecAsset(6), mushafPageSvgAsset(6)}));
-        QCOMPARE(m_reports.size(), 1);
-        QVERIFY(m_reports[0].contains("mushaf page compile failed: vector stream"));
     }
 
     void compilesInTheRealWorker()

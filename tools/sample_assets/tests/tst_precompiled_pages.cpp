@@ -1,7 +1,7 @@
-// The precompiled pages of the built sample assets, loaded through the mushaf asset source as
-// the page-picture cache loads them: they decode, carry only the layers' sentinel colours, and
-// are exactly what compiling the pages' own art gives. Skipped when the sample assets have not
-// been built.
+// The precompiled opening pages of the built sample assets, loaded through the mushaf asset
+// source as the page-picture cache loads them: they decode, carry only the layers' sentinel
+// colours, and are exactly what compiling the pages' own art gives. Skipped when the sample
+// assets have not been built.
 #include "core/assets/asset_bundle.h"
 #include "data/mushaf/mushaf_asset_source.h"
 #include "packages/mushaf_share/inflate.h"
@@ -44,17 +44,14 @@ private slots:
 
     void cleanupTestCase() { qunsetenv("SQ_ASSET_DIR"); }
 
-    void pageDecodesAsItsArtCompiles_data()
+    void openingPageDecodesAsItsArtCompiles_data()
     {
         QTest::addColumn<int>("page");
         QTest::newRow("Al-Fatiha") << 1;
         QTest::newRow("opening of Al-Baqarah") << 2;
-        QTest::newRow("first plain page") << 3;
-        QTest::newRow("a surah header") << 293;
-        QTest::newRow("last page") << 602;
     }
 
-    void pageDecodesAsItsArtCompiles()
+    void openingPageDecodesAsItsArtCompiles()
     {
         QFETCH(int, page);
         const QByteArray stream = sq::inflatePageBytes(loadThroughSource(precompiledPageKey(page), true));
@@ -62,7 +59,7 @@ private slots:
         QCOMPARE(stream, sq::compileMushafPage(svgz, pageArtKey(page)));
 
         const std::shared_ptr<const sq::VectorPicture> picture = sq::decodeVectorPicture(stream);
-        QCOMPARE(picture->size(), page <= 2 ? QSizeF(4800, 7020) : QSizeF(3904, 5504)); // the opening pages are larger
+        QCOMPARE(picture->size(), QSizeF(4800, 7020));
         std::set<QRgb> sentinels;
         for (const sq::MushafPageSentinel& s : sq::kMushafPageSentinels)
             sentinels.insert(s.sentinel);
@@ -71,18 +68,16 @@ private slots:
             QVERIFY2(sentinels.count(colour), qPrintable(QString::number(colour, 16)));
             drawn.insert(colour);
         }
-        // Paper, gold, green, ornament and text are all on an opening page; paper and text
-        // on every page.
-        const bool opening = page <= 2;
+        // Paper, gold, green, ornament and text are all on an opening page.
         for (QRgb layer : {0xFF000101u, 0xFF000102u, 0xFF000103u, 0xFF000104u, 0xFF000105u})
-            if (opening || layer == 0xFF000101u || layer == 0xFF000105u)
-                QVERIFY2(drawn.count(layer), qPrintable(QString::number(layer, 16)));
+            QVERIFY2(drawn.count(layer), qPrintable(QString::number(layer, 16)));
     }
 
-    void everyPageHasAPrecompiledStream()
+    // The reader compiles every later page from its art.
+    void laterPagesHaveNoPrecompiledStream()
     {
-        for (int page = 1; page <= 602; ++page)
-            QVERIFY2(sq::AssetBundle::exists(precompiledPageKey(page)), qPrintable(precompiledPageKey(page)));
+        QFuture<QByteArray> future = sq::MushafAssetSource::load(precompiledPageKey(3));
+        QVERIFY_THROWS_EXCEPTION(sq::AssetError, future.waitForFinished());
     }
 };
 

@@ -553,11 +553,11 @@ public:
                 },
                 fail);
         };
-        if (!page) {
+        // Only the opening pages are read precompiled.
+        if (!isOpening(page)) {
             fromSvg();
             return;
         }
-        const bool opening = isOpening(page);
         const QString prebuilt = mushafPageVecAsset(*page);
         // A page a patch replaces is compiled from the patch's art, unless the patch brings
         // its precompiled stream too: the application's own stream is of the page replaced.
@@ -565,8 +565,8 @@ public:
             fromSvg();
             return;
         }
-        // A precompiled stream that fails in the worker is reported; one that cannot be read
-        // only for the opening pages (the later ones need not be packaged precompiled).
+        // A precompiled stream that cannot be read or fails in the worker is reported, and the
+        // page compiled from its art.
         auto fallBack = [this, prebuilt, path, fromSvg, fail](std::exception_ptr error) {
             if (isDropped(error))
                 return fail(error);
@@ -578,11 +578,7 @@ public:
             [this, prebuilt, page, store, fallBack](const QByteArray& bytes) {
                 worker.compile({bytes, prebuilt, true}, page)->then(store, fallBack);
             },
-            [opening, fromSvg, fallBack](std::exception_ptr error) {
-                if (opening)
-                    return fallBack(error);
-                fromSvg();
-            });
+            fallBack);
     }
 
     void reset()
