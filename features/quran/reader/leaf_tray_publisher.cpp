@@ -47,6 +47,8 @@ void LeafTrayPublisher::republish()
     const auto bind = [this](SpreadAyahTrayHost host) {
         host.actions = m_actions;
         host.selection = m_selection;
+        host.words = m_ports.words ? m_ports.words() : nullptr;
+        host.view = m_ports.view ? m_ports.view() : nullptr;
         return host;
     };
 

@@ -39,6 +39,9 @@ public:
         std::function<double()> topReserve;
         std::function<double()> bottomReserve;
         std::function<QString(int surah)> surahName;
+        // The leaf's word card and view, handed to the tray the screen draws.
+        std::function<QObject*()> words;
+        std::function<QObject*()> view;
     };
 
     LeafTrayPublisher(LeafSelection* selection, LeafAyahActions* actions, Ports ports, QObject* parent = nullptr);

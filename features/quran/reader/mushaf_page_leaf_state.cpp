@@ -276,6 +276,8 @@ LeafTrayPublisher::Ports MushafPageLeafState::trayPublisherPorts()
 {
     LeafTrayPublisher::Ports ports;
     ports.page = [this] { return m_page; };
+    ports.words = [this]() -> QObject* { return m_wordCard; };
+    ports.view = [this]() -> QObject* { return m_view.data(); };
     ports.hosts = [this]() -> ReaderTrayHosts* { return m_screen ? m_screen->trayHosts() : nullptr; };
     ports.spreadSize = [this]() -> std::optional<QSizeF> {
         if (!m_inputs.twoPageSpread || m_spreadTraySize.isEmpty())

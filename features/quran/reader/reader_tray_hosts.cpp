@@ -164,6 +164,8 @@ QVariantMap ReaderTrayHosts::valueOf(const std::optional<SpreadAyahTrayHost>& ho
         {QStringLiteral("bottomReserve"), host->bottomReserve},
         {QStringLiteral("actions"), QVariant::fromValue<QObject*>(host->actions.data())},
         {QStringLiteral("selection"), QVariant::fromValue<QObject*>(host->selection.data())},
+        {QStringLiteral("words"), QVariant::fromValue<QObject*>(host->words.data())},
+        {QStringLiteral("view"), QVariant::fromValue<QObject*>(host->view.data())},
     };
 }
 

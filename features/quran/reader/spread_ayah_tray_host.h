@@ -67,6 +67,10 @@ struct SpreadAyahTrayHost
     // The publishing leaf, weakly: its actions and its selection.
     QPointer<LeafAyahActions> actions;
     QPointer<LeafSelection> selection;
+    // Its word card (the strip's and the word study card's inputs) and its view (the item
+    // whose coordinates the selection's word switch takes).
+    QPointer<QObject> words;
+    QPointer<QObject> view;
     // The screen's step from the tray (surah, step); empty: none.
     std::function<void(int surah, int step)> stepFromTray;
 

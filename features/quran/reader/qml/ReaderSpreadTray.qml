@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Theme
 import Qirfa.Quran.Reader
 import Qirfa.Quran.Tray
 
@@ -40,6 +41,7 @@ Item {
         anchors.fill: parent
         active: false
         sourceComponent: AyahActionCarouselOverlay {
+            id: overlay
             objectName: root.spread ? "spreadAyahTray" : "screenAyahTray"
             readonly property string trayKey: root.key
             readonly property var selection: root.shownHost.selection
@@ -59,6 +61,27 @@ Item {
             roomAsked: (detent, heldHeight) => { if (!root.spread) root.hosts.noteScreenTrayAsk(detent, heldHeight) }
             dismiss: () => root.spread ? root.hosts.dropSpread() : root.hosts.dropScreen()
             copyText: (text, toast) => { if (root.shownHost.actions) root.shownHost.actions.copyCardText(text, toast) }
+            // The publishing leaf's words: the strip, the word study card, the word's play and
+            // a tap on another word of the page moving the selection there.
+            readonly property var leafWords: root.shownHost.words ? root.shownHost.words : null
+            property LeafWordViews wordViews: LeafWordViews {
+                words: overlay.leafWords
+                context: root
+                tray: overlay
+                palette: MushafPaletteScope.palette
+            }
+            wordStrip: leafWords ? wordViews.strip : null
+            wordCard: leafWords ? wordViews.card : null
+            hasWordCard: leafWords !== null && wordViews.card !== null
+            playableWord: leafWords ? leafWords.playableWord : false
+            selectedWordText: selection ? selection.selectedWordText : ""
+            hasWordPosition: selection ? selection.selectedWordPosition > 0 : false
+            switchWordAt: (local, global) => {
+                const view = root.shownHost.view
+                if (!selection || !view || selection.selectedWords.length === 0)
+                    return false
+                return selection.switchWordAt(view.mapFromGlobal(global.x, global.y))
+            }
             railActions: [
                 { glyph: TrayGlyphs.Play, label: "تشغيل", run: () => root.hosts.act(root.spread, "play") },
                 { glyph: TrayGlyphs.Pause, label: "إيقاف / استئناف", run: () => root.hosts.act(root.spread, "pause") },

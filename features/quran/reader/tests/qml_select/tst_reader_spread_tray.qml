@@ -74,8 +74,17 @@ Item {
             // Page 43 is the right page of its spread: its anchor lies in the right half.
             verify(hosts.spread.anchor.x + hosts.spread.anchor.width / 2 > spread.width / 2)
             tryCompare(tray, "presence", 1, 5000)
+            // The selected word's strip, as in a single page's tray.
+            verify(findByName(tray, "leafWordStrip") !== null, "the word strip in the spread's tray")
             wait(300)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_spread_tray.png")
+            // A click on another word of the ayah moves the word, not the tray away.
+            const picked = hosts.spread.selection
+            const word = picked.selectedWordPosition
+            mouseClick(gallery.contentItem, 800, 722)
+            tryVerify(() => picked.selectedWordPosition !== word, 3000, "the word at the click")
+            verify(hosts.spreadShown)
+            compare(hosts.spread.ayah, 255)
 
             // Next: 2:256, in a new tray (its key).
             DesktopReaderCommands.nextLeaf()
@@ -103,6 +112,10 @@ Item {
             verify(hosts.spread.anchor.x + hosts.spread.anchor.width < spread.width / 2 + 1, "" + hosts.spread.anchor.x)
             tryVerify(() => visibleTray(gallery) !== null, 5000)
             compare(visibleTray(gallery).width, spread.width)
+            // The pressed word's strip shows in the spread's tray, as in a single page's.
+            const pressed = hosts.spread.selection
+            verify(pressed.selectedWords.length > 0, "a word under the press on page 44")
+            tryVerify(() => findByName(visibleTray(gallery), "leafWordStrip") !== null, 5000)
             // Escape closes every tray.
             DesktopReaderCommands.dismiss()
             tryVerify(() => !hosts.spreadShown, 5000)
@@ -145,6 +158,10 @@ Item {
             // The toggle lists the rest of the tools in their groups.
             const toggle = findByName(tray, "trayAllToolsToggle")
             verify(toggle)
+            // Under the pressed word's strip the toggle lies below the card's fold: scrolled to.
+            const firstList = findByName(tray, "trayFirstCardList")
+            firstList.contentY = Math.max(0, firstList.contentHeight - firstList.height)
+            wait(50)
             mouseClick(toggle)
             tryVerify(() => overlay.allToolsShown, 3000)
             const extras = findByName(tray, "trayEightExtras")
