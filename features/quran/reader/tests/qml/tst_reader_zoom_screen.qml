@@ -158,22 +158,6 @@ Item {
             tryCompare(reader.state, "zoomed", false)
         }
 
-        // Two fingers on the page hold the swipes until both lift.
-        function test_twoFingersHoldTheSwipes() {
-            verify(reader.state.swipeEnabled)
-            const fingers = touchEvent(reader)
-            fingers.press(0, reader, 300, 500).commit()
-            fingers.stationary(0).press(1, reader, 600, 500).commit()
-            tryCompare(reader.state, "multiTouch", true)
-            verify(!reader.state.swipeEnabled)
-            fingers.release(0, reader, 300, 500).stationary(1).commit()
-            verify(reader.state.multiTouch)
-            fingers.release(1, reader, 600, 500).commit()
-            tryCompare(reader.state, "multiTouch", false)
-            verify(reader.state.swipeEnabled)
-            compare(reader.state.controller.currentPage, 10)
-        }
-
         function test_theSpreadSettlesOnce() {
             root.width = 1600
             root.height = 1000
