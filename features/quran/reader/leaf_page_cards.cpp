@@ -368,18 +368,9 @@ CoFuture<void> LeafPageCards::playFromBody(int surah, int ayah)
     ReaderRecitationAudio* audio = m_ports.audio ? m_ports.audio() : nullptr;
     if (!audio || !audio->hasPlayer())
         co_return;
-    if (m_ports.followNewRecitation)
-        m_ports.followNewRecitation();
-    if (audio->hasDownloads()) {
-        QFuture<void> refreshed = audio->refreshOne(surah);
-        co_await awaitWhile(m_life, refreshed);
-        if (audio->stateFor(surah).hasBrokenLocalAudio()) {
-            toast(brokenBeforeAyahsToast(), kInfoIcon);
-            co_return;
-        }
-        QFuture<void> voice = audio->setReciter(audio->selectedReciter());
-        co_await awaitWhile(m_life, voice);
-    }
+    QFuture<bool> prepared = prepareStart(audio, surah, true).future();
+    if (!co_await awaitWhile(m_life, prepared))
+        co_return;
     std::optional<QString> refusal;
     try {
         QFuture<void> played = audio->playFromAyah(surah, ayah, audio->savedEachAyahRepeat(), audio->savedAyahRepeatGap());
@@ -394,6 +385,23 @@ CoFuture<void> LeafPageCards::playFromBody(int surah, int ayah)
     QFuture<void> whole = audio->playSurah(surah);
     co_await awaitWhile(m_life, whole);
     toast(*refusal + wholeSurahInsteadTail(), kInfoIcon);
+}
+
+CoFuture<bool> LeafPageCards::prepareStart(ReaderRecitationAudio* audio, int surah, bool brokenStops)
+{
+    if (m_ports.followNewRecitation)
+        m_ports.followNewRecitation();
+    if (!audio->hasDownloads())
+        co_return true;
+    QFuture<void> refreshed = audio->refreshOne(surah);
+    co_await awaitWhile(m_life, refreshed);
+    if (brokenStops && audio->stateFor(surah).hasBrokenLocalAudio()) {
+        toast(brokenBeforeAyahsToast(), kInfoIcon);
+        co_return false;
+    }
+    QFuture<void> voice = audio->setReciter(audio->selectedReciter());
+    co_await awaitWhile(m_life, voice);
+    co_return true;
 }
 
 QFuture<void> LeafPageCards::playReported(QFuture<void> body)
@@ -416,14 +424,9 @@ CoFuture<void> LeafPageCards::playBody(int surah, std::optional<int> ayah)
     ReaderRecitationAudio* audio = m_ports.audio ? m_ports.audio() : nullptr;
     if (!audio || !audio->hasPlayer())
         co_return;
-    if (m_ports.followNewRecitation)
-        m_ports.followNewRecitation();
-    if (audio->hasDownloads()) {
-        QFuture<void> refreshed = audio->refreshOne(surah);
-        co_await awaitWhile(m_life, refreshed);
-        QFuture<void> voice = audio->setReciter(audio->selectedReciter());
-        co_await awaitWhile(m_life, voice);
-    }
+    QFuture<bool> prepared = prepareStart(audio, surah, false).future();
+    if (!co_await awaitWhile(m_life, prepared))
+        co_return;
     if (!ayah) {
         QFuture<void> played = audio->playSurah(surah);
         co_await awaitWhile(m_life, played);

@@ -140,6 +140,10 @@ private:
     CoFuture<void> exportBody(int surah);
     CoFuture<void> playBody(int surah, std::optional<int> ayah);
     CoFuture<void> playFromBody(int surah, int ayah);
+    // What every recitation start does first: the new recitation followed, the surah's download
+    // refreshed and the controller's voice chosen. False when the start stops here (with
+    // `brokenStops`, a broken download is toasted instead).
+    CoFuture<bool> prepareStart(ReaderRecitationAudio* audio, int surah, bool brokenStops);
     bool mounted() const { return !m_ports.mounted || m_ports.mounted(); }
     void toast(const QString& text, int icon);
     void showSheet(PageCardSheet sheet);
