@@ -1,6 +1,7 @@
 // The leaf's selection on a dense sample page (page 50): one held drag's move over the words
-// of its longest ayah, beside the ayah hit test of the same page that every such move makes
-// at least once; and the ink of ten selected words painted at 1200 × 1700, beside the page's
+// of its longest ayah, and the desktop hover's work for one pointer move across the page's
+// ayahs, each beside the ayah hit test of the same page that every such move makes at least
+// once; and the ink of ten selected words painted at 1200 × 1700, beside the page's
 // own picture painted at the same size in the same run.
 //   build/bench/quran_reader/bench_leaf_selection
 // Assets come from SQ_ASSET_DIR, else the build's sample assets.
@@ -11,6 +12,7 @@
 #include "bench/support/sample_pages.h"
 #include "data/mushaf_geometry/libyan_ayah_hit_test.h"
 #include "features/quran/controller/ayah_range.h"
+#include "features/quran/reader/leaf_hover.h"
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/selected_word_ink_painter.h"
 #include "features/quran/reader/tests/sample_pages.h"
@@ -121,6 +123,39 @@ void BM_HoldDragMove(benchmark::State& state)
     state.counters["ayah_words"] = double(words.size());
 }
 
+// One pointer move of the hover handler, the mouse sweeping across the page's lines so that
+// about every other move lands on another ayah (the cross-fade restarts) or off the ink.
+void BM_HoverMove(benchmark::State& state)
+{
+    if (!havePage(state))
+        return;
+    const QList<LibyanAyahRegion> regions = sample().regions(kPage);
+    LeafHover::Ports ports;
+    ports.desktop = [] { return true; };
+    ports.mouseConnected = [] { return true; };
+    ports.page = [] { return kPage; };
+    ports.regions = [&]() -> const QList<LibyanAyahRegion>& { return regions; };
+    ports.imageRect = [] { return kPageRect; };
+    ports.leafHeight = [] { return kPageRect.height(); };
+    ports.selectionOrTray = [] { return false; };
+    ports.rangeArming = [] { return false; };
+    ports.chromeBands = [] { return std::optional(std::pair(72.0, 88.0)); };
+    ports.mounted = [] { return true; };
+    LeafHover hover(ports);
+    std::vector<QPointF> points;
+    for (int row = 0; row < 64; ++row)
+        for (int column = 0; column < 64; ++column)
+            points.emplace_back(kPageRect.width() * (column + 0.5) / 64, kPageRect.height() * (row + 0.5) / 64);
+    std::size_t i = 0;
+    int glowing = 0;
+    for (auto _ : state) {
+        hover.move(points[i++ % points.size()]);
+        glowing += hover.ayah() != 0;
+    }
+    state.counters["glow_share"] = double(glowing) / double(state.iterations());
+    state.counters["hit_tests_per_move"] = double(hover.hitTests()) / double(state.iterations());
+}
+
 void BM_PagePaint(benchmark::State& state)
 {
     bench::timePagePaint(state, kPage, kPageRect);
@@ -143,6 +178,7 @@ void BM_SelectedWordInkTen(benchmark::State& state)
 
 BENCHMARK(BM_HitTestLibyanAyahs)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_HoldDragMove)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_HoverMove)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_PagePaint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SelectedWordInkTen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -154,6 +190,7 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_HoldDragMove", "BM_HitTestLibyanAyahs");
+    reporter.printRatio("BM_HoverMove", "BM_HitTestLibyanAyahs");
     reporter.printRatio("BM_SelectedWordInkTen/min_time:1.000/manual_time", "BM_PagePaint/min_time:1.000/manual_time");
     benchmark::Shutdown();
     return 0;
