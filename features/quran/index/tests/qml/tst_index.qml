@@ -132,6 +132,9 @@ TestCase {
         const screen = openAt(50, 4, 1200, 550)
         tryVerify(() => topIndex(screen) === 98)
         const v = screen.view
+        // The list measures its rows as it draws them, and its estimate of the rows above the
+        // anchor moves meanwhile: scroll once that has settled.
+        tryVerify(() => { const origin = v.originY; TestFrames.render(screen); wait(300); return v.originY === origin }, 10000)
         const input = findByName(screen, "fahrasSearchInput")
         verify(input)
         v.contentY = screen.anchorY + 400
