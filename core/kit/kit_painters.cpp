@@ -16,6 +16,29 @@ double blurSigma(double blurRadius)
     return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0.0;
 }
 
+namespace {
+
+// One pass of the kernel along a run of n samples; samples past either end count as zero.
+// The sum runs from the kernel's first tap to its last, whatever the position.
+void blurRun(const float* in, float* out, int n, const float* kernel, int radius)
+{
+    for (int i = 0; i < n; ++i) {
+        const int first = std::max(-radius, -i);
+        const int last = std::min(radius, n - 1 - i);
+        float acc = 0;
+        for (int k = first; k <= last; ++k)
+            acc += in[i + k] * kernel[k + radius];
+        out[i] = acc;
+    }
+}
+
+uchar toAlpha(float value)
+{
+    return uchar(std::clamp(std::lround(value), 0L, 255L));
+}
+
+} // namespace
+
 void blurAlpha(QImage& image, double sigma)
 {
     if (sigma <= 0)
@@ -32,38 +55,28 @@ void blurAlpha(QImage& image, double sigma)
 
     const int w = image.width();
     const int h = image.height();
+    if (w <= 0 || h <= 0)
+        return;
+    // One detach, then plain row pointers: scanLine() checks for sharing on every call, and
+    // the column pass would make w * h of them.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     std::vector<float> line(std::max(w, h));
     std::vector<float> out(std::max(w, h));
     for (int y = 0; y < h; ++y) {
-        uchar* row = image.scanLine(y);
+        uchar* row = bits + y * stride;
         for (int x = 0; x < w; ++x)
             line[x] = row[x];
-        for (int x = 0; x < w; ++x) {
-            float acc = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                const int xx = x + k;
-                if (xx >= 0 && xx < w)
-                    acc += line[xx] * kernel[k + radius];
-            }
-            out[x] = acc;
-        }
+        blurRun(line.data(), out.data(), w, kernel.data(), radius);
         for (int x = 0; x < w; ++x)
-            row[x] = uchar(std::clamp(std::lround(out[x]), 0L, 255L));
+            row[x] = toAlpha(out[x]);
     }
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y)
-            line[y] = image.scanLine(y)[x];
-        for (int y = 0; y < h; ++y) {
-            float acc = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                const int yy = y + k;
-                if (yy >= 0 && yy < h)
-                    acc += line[yy] * kernel[k + radius];
-            }
-            out[y] = acc;
-        }
+            line[y] = bits[y * stride + x];
+        blurRun(line.data(), out.data(), h, kernel.data(), radius);
         for (int y = 0; y < h; ++y)
-            image.scanLine(y)[x] = uchar(std::clamp(std::lround(out[y]), 0L, 255L));
+            bits[y * stride + x] = toAlpha(out[y]);
     }
 }
 

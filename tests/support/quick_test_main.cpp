@@ -2,11 +2,50 @@
 // generated file beside it that names the runner (sqQuickTestName) and imports its static
 // QML plugins, and defines sqQuickTestSetup (a no-op unless the runner has its own).
 
+#include <QtCore/QEventLoop>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtQml/QQmlEngine>
+#include <QtQml/qqml.h>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 #include <QtQuickTest/quicktest.h>
 
 void sqQuickTestSetup(QQmlEngine* engine);
 extern const char sqQuickTestName[];
+
+// TestFrames.render(item): waits for the item's window to swap a frame, like the test case's
+// waitForRendering, but when no frame comes within idleMs it returns at once instead of
+// sitting out the whole timeout: a scene with nothing to redraw has nothing to wait for.
+// Returns true when a frame was swapped.
+class TestFrames : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE bool render(QQuickItem* item, int timeout = 5000, int idleMs = 500)
+    {
+        QPointer<QQuickWindow> window = item ? item->window() : nullptr;
+        if (!window)
+            return false;
+        bool swapped = false;
+        QEventLoop loop;
+        const auto connection = connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+            swapped = true;
+            loop.quit();
+        });
+        QTimer idle;
+        idle.setSingleShot(true);
+        connect(&idle, &QTimer::timeout, &loop, &QEventLoop::quit);
+        idle.start(qMax(0, qMin(idleMs, timeout)));
+        // The loop ends at the first swap, or when none came within the idle limit (never
+        // later than the timeout).
+        loop.exec();
+        if (window)
+            disconnect(connection);
+        return swapped;
+    }
+};
 
 class SqQuickTestSetup : public QObject
 {
@@ -23,6 +62,8 @@ public slots:
 int main(int argc, char** argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
+    qmlRegisterSingletonType<TestFrames>("Qirfa.Testing", 1, 0, "TestFrames",
+                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestFrames; });
     SqQuickTestSetup setup;
     return quick_test_main_with_setup(argc, argv, sqQuickTestName, nullptr, &setup);
 }

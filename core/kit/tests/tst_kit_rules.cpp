@@ -5,7 +5,9 @@
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace sq;
 
@@ -151,6 +153,64 @@ private slots:
         QVERIFY(std::abs(blurSigma(28) - 16.6658) < 1e-4);
         QVERIFY(std::abs(blurSigma(22) - 13.2017) < 1e-4);
         QCOMPARE(blurSigma(0), 0.0);
+    }
+
+    // The blur is the separable Gaussian sum, rows then columns, with samples past the edges
+    // as zero; images narrower than the kernel and rows padded past their width included.
+    void blurMatchesTheGaussianSum_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("sigma");
+        QTest::newRow("padded rows") << QSize(13, 9) << 1.7;
+        QTest::newRow("narrower than the kernel") << QSize(3, 21) << 2.5;
+        QTest::newRow("one pixel") << QSize(1, 1) << 4.0;
+    }
+    void blurMatchesTheGaussianSum()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, sigma);
+        QImage image(size, QImage::Format_Alpha8);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.scanLine(y)[x] = uchar((x * 37 + y * 91 + x * y * 13) % 256);
+        const QImage before = image;
+
+        const int radius = int(std::ceil(3 * sigma));
+        std::vector<double> kernel;
+        double sum = 0;
+        for (int i = -radius; i <= radius; ++i) {
+            kernel.push_back(std::exp(-(i * i) / (2 * sigma * sigma)));
+            sum += kernel.back();
+        }
+        const int w = size.width(), h = size.height();
+        std::vector<double> rows(size_t(w * h)), expected(size_t(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double acc = 0;
+                for (int k = -radius; k <= radius; ++k)
+                    if (x + k >= 0 && x + k < w)
+                        acc += before.constScanLine(y)[x + k] * kernel[k + radius] / sum;
+                rows[y * w + x] = std::clamp(std::round(acc), 0.0, 255.0);
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double acc = 0;
+                for (int k = -radius; k <= radius; ++k)
+                    if (y + k >= 0 && y + k < h)
+                        acc += rows[(y + k) * w + x] * kernel[k + radius] / sum;
+                expected[y * w + x] = std::clamp(std::round(acc), 0.0, 255.0);
+            }
+
+        blurAlpha(image, sigma);
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                worst = std::max(worst, std::abs(image.constScanLine(y)[x] - int(expected[y * w + x])));
+        QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
+        // The copy taken before shares nothing with the blurred image.
+        QCOMPARE(before.constScanLine(0)[0], uchar(0));
+        if (w > 1)
+            QCOMPARE(before.constScanLine(0)[1], uchar(37));
     }
 
     void shadowImagesBlurTheShape()

@@ -28,6 +28,9 @@ class PageLeafOverlays : public QObject
     Q_PROPERTY(sq::MushafPageLeafState* leaf READ leaf WRITE setLeaf NOTIFY leafChanged)
     // An AyahRegionList, a new list on every change of the range or of the page's regions.
     Q_PROPERTY(QVariant rangeRegions READ rangeRegionsValue NOTIFY rangeChanged)
+    // A range is picked on this page (the wash is hidden otherwise: an empty painted item
+    // would still be redrawn with the page).
+    Q_PROPERTY(bool rangeShown READ rangeShown NOTIFY rangeChanged)
     // The controller's highlighted region (a LibyanAyahRegion) or null, and its fade key
     // "surah:ayah-page-serial" (empty without a highlight).
     Q_PROPERTY(QVariant highlightRegion READ highlightRegionValue NOTIFY highlightChanged)
@@ -64,6 +67,7 @@ public:
 
     const QList<LibyanAyahRegion>& rangeRegions() const { return m_rangeRegions; }
     QVariant rangeRegionsValue() const;
+    bool rangeShown() const { return !m_rangeRegions.isEmpty(); }
     const std::optional<LibyanAyahRegion>& highlightRegion() const { return m_highlight; }
     QVariant highlightRegionValue() const;
     QString highlightKey() const { return m_highlightKey; }

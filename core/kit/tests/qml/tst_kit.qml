@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Badges
@@ -59,7 +60,7 @@ TestCase {
         compare(box.scoped.width, 20)
         compare(box.scoped.height, 20)
         compare(box.sized.width, 16)
-        waitForRendering(box)
+        TestFrames.render(box)
         const image = grabImage(box)
         // The same arrow in both directions: identical pixels.
         let differences = 0
@@ -237,7 +238,7 @@ TestCase {
         verify(top.visible)
         compare(top.height, 44)
         compare(top.fade.stops, [0, 0.3, 0.5, 0.775, 1])
-        waitForRendering(f)
+        TestFrames.render(f)
         const image = grabImage(f)
         verify(image.pixel(100, 1).r > 0.9 && image.pixel(100, 1).g < 0.1, "the colour itself at the edge")
         compare(image.pixel(100, 100).g, 1, "the content below the band")
@@ -387,7 +388,7 @@ TestCase {
         if (GraphicsInfo.api === GraphicsInfo.Software)
             skip("the software renderer has no masks")
         const s = openFixedSheet()
-        waitForRendering(s.sheet)
+        TestFrames.render(s.sheet)
         const image = grabImage(testCase)
         const corner = s.sheet.mapToItem(testCase, 2, 2)
         const middle = s.sheet.mapToItem(testCase, s.sheet.width / 2, s.sheet.height / 2)
@@ -552,7 +553,7 @@ TestCase {
     function test_zzGalleryInLightAndDark() {
         tryCompare(FaFont, "available", true)
         const g = createTemporaryObject(galleryComponent, testCase, { paletteId: "default_light" })
-        waitForRendering(g)
+        TestFrames.render(g)
         shoot("kit_gallery_light")
         g.paletteId = "default_dark"
         compare(AppColors.isDark, true)

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.PrintLabels
 import Qirfa.Theme
@@ -137,7 +138,7 @@ TestCase {
         tryVerify(() => MushafPrintLabels.revision >= 1)
         for (const component of [singleNameLine, onlyHizbLine]) {
             const line = createTemporaryObject(component, testCase)
-            waitForRendering(line)
+            TestFrames.render(line)
             verify(line.isRow)
             compare(labelViewsIn(line), 1)
         }
@@ -207,7 +208,7 @@ TestCase {
         labelHooks.loadCatchwords()
         tryCompare(MushafPrintLabels, "revision", 2)
         const view = createTemporaryObject(sheet, testCase)
-        waitForRendering(view)
+        TestFrames.render(view)
         grabImage(view).save(testOutputDir + "/print_labels.png")
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 
@@ -70,7 +71,7 @@ TestCase {
         verify(box.icon.valid)
         compare(box.icon.width, 48)
         compare(box.icon.height, 48)
-        waitForRendering(box)
+        TestFrames.render(box)
         const image = grabImage(box)
         // The top of the khatm circle (radius 8 of 24, stroke 1.6) at twice the size.
         const pixel = image.pixel(24, 8)
@@ -87,10 +88,10 @@ TestCase {
 
     function test_swatchSheetOfEveryPalette() {
         const sheet = createTemporaryObject(swatches, testCase)
-        waitForRendering(sheet)
+        TestFrames.render(sheet)
         grabImage(sheet).save(testOutputDir + "/palette_swatches.png")
         sheet.black = true
-        waitForRendering(sheet)
+        TestFrames.render(sheet)
         grabImage(sheet).save(testOutputDir + "/palette_swatches_black.png")
         compare(MushafThemeCatalog.palettes.length, 19)
         compare(MushafThemeCatalog.storedPalettes.length, 15)
@@ -123,7 +124,7 @@ TestCase {
 
     function test_everyIconDraws() {
         const sheet = createTemporaryObject(iconSheet, testCase)
-        waitForRendering(sheet)
+        TestFrames.render(sheet)
         grabImage(sheet).save(testOutputDir + "/islamicons.png")
         compare(MushafThemeCatalog.islamiconNames.length, 26)
     }

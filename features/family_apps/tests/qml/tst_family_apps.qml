@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Kit
@@ -50,13 +51,13 @@ TestCase {
     function openScreen(appId) {
         const screen = createTemporaryObject(screenComponent, test, { appId: appId })
         verify(screen.page.known)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         return screen
     }
 
     function test_1_sectionListsRowsAndTheTagGoesOnceOpened() {
         const host = createTemporaryObject(sectionComponent, test)
-        waitForRendering(host)
+        TestFrames.render(host)
         const rows = findAll(host, "family-row-", []).filter(r => r.objectName.indexOf("badge") < 0)
         compare(rows.map(r => r.objectName), ["family-row-adhkar", "family-row-sadafiyyah", "family-row-tilawa", "family-row-hisn"])
         compare(find(find(host, "family-row-sadafiyyah"), "family-row-badge").text, "هذا التطبيق")
@@ -212,7 +213,7 @@ TestCase {
         family.useDark(data.dark)
         const host = createTemporaryObject(sectionComponent, test)
         wait(300) // the icons are decoded off the interface thread
-        waitForRendering(host)
+        TestFrames.render(host)
         if (family.shotDir.length > 0)
             grabImage(host).save(family.shotDir + "/family-section-" + data.tag + ".png")
         for (const id of ["adhkar", "sadafiyyah", "tilawa"]) {
@@ -222,12 +223,12 @@ TestCase {
                 tryVerify(() => findAll(strip, "family-shot-", []).filter(s => s.shown).length >= 3, 10000)
             }
             wait(250)
-            waitForRendering(screen)
+            TestFrames.render(screen)
             if (family.shotDir.length > 0) {
                 grabImage(screen).save(family.shotDir + "/family-page-" + id + "-" + data.tag + ".png")
                 screen.flickable.contentY = screen.flickable.contentHeight - screen.flickable.height
                 wait(50)
-                waitForRendering(screen)
+                TestFrames.render(screen)
                 grabImage(screen).save(family.shotDir + "/family-page-" + id + "-end-" + data.tag + ".png")
                 screen.flickable.contentY = 0
             }
@@ -236,7 +237,7 @@ TestCase {
                 tryVerify(() => screen.viewer !== null && screen.viewer.opened)
                 tryVerify(() => find(screen.viewer.contentItem, "family-viewer-shot-0").shown, 10000)
                 wait(300)
-                waitForRendering(screen)
+                TestFrames.render(screen)
                 if (family.shotDir.length > 0)
                     grabImage(screen.viewer.contentItem).save(family.shotDir + "/family-viewer-" + data.tag + ".png")
                 screen.viewer.close()

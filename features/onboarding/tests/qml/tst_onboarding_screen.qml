@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Onboarding
@@ -59,7 +60,7 @@ TestCase {
 
     function settle(screen) {
         wait(650)
-        waitForRendering(screen)
+        TestFrames.render(screen)
     }
 
     function test_forwardThroughTheStepsToTheShell() {

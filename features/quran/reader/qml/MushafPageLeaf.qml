@@ -471,7 +471,9 @@ Item {
                 AyahHoverGlowItem {
                     objectName: "hoverGlow"
                     anchors.fill: parent
-                    visible: leaf.screen.isDesktop
+                    // Hidden with nothing glowing: an idle painted item is still redrawn
+                    // with the page. The target stays until its fade-out is over.
+                    visible: leaf.screen.isDesktop && leafState.hover.surah > 0
                     page: leaf.page
                     pageRect: leaf.imageRect
                     colour: AppColors.accent
@@ -530,6 +532,7 @@ Item {
                 AyahRangeHighlightItem {
                     objectName: "rangeWash"
                     anchors.fill: parent
+                    visible: overlays.rangeShown
                     regions: overlays.rangeRegions
                     page: leaf.page
                     pageRect: leaf.imageRect

@@ -108,12 +108,14 @@ void TestPageLeafOverlays::rangeWashTakesThePickedAyahsOnThisPage()
     OverlayLeaf l;
     QVERIFY(l.leaf->dataLoaded());
     QVERIFY(l.overlays->rangeRegions().isEmpty());
+    QVERIFY(!l.overlays->rangeShown());
     QSignalSpy changed(l.overlays.get(), &PageLeafOverlays::rangeChanged);
     // Ayahs 4 to 7: only 4 and 5 lie on page 2.
     l.controller->rangeSelection()->begin(l.region(2, 4));
     QCOMPARE(changed.count(), 0);
     QVERIFY(l.controller->rangeSelection()->complete(l.region(2, 7)));
     QCOMPARE(ayahsOf(l.overlays->rangeRegions()), (QList<int>{4, 5}));
+    QVERIFY(l.overlays->rangeShown());
     QCOMPARE(changed.count(), 1);
     // Picked again with the same content: a new list, so the painter repaints.
     const QList<LibyanAyahRegion> before = l.overlays->rangeRegions();
@@ -122,10 +124,12 @@ void TestPageLeafOverlays::rangeWashTakesThePickedAyahsOnThisPage()
     QVERIFY(!before.isSharedWith(l.overlays->rangeRegions()));
     l.controller->rangeSelection()->clear();
     QVERIFY(l.overlays->rangeRegions().isEmpty());
+    QVERIFY(!l.overlays->rangeShown());
     // A range of another surah has nothing here.
     l.controller->rangeSelection()->begin(l.region(3, 1));
     l.controller->rangeSelection()->complete(l.region(3, 3));
     QVERIFY(l.overlays->rangeRegions().isEmpty());
+    QVERIFY(!l.overlays->rangeShown());
 }
 
 void TestPageLeafOverlays::highlightKeyChangesWithEveryHighlight()

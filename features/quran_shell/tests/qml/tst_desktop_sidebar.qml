@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Kit
@@ -36,7 +37,7 @@ TestCase {
     function makeShell() {
         const shell = createTemporaryObject(shellComponent, test)
         verify(shell)
-        waitForRendering(shell)
+        TestFrames.render(shell)
         return shell
     }
 
@@ -60,7 +61,7 @@ TestCase {
 
     function settle(shell) {
         wait(300)
-        waitForRendering(shell)
+        TestFrames.render(shell)
     }
 
     function init() {
@@ -87,7 +88,7 @@ TestCase {
     function test_underTheAppsMirroringTheSidebarStaysAtTheRightEdge() {
         const holder = createTemporaryObject(mirroredShellComponent, test)
         verify(holder)
-        waitForRendering(holder)
+        TestFrames.render(holder)
         const sidebar = holder.shell.sidebar
         tryCompare(sidebar, "width", 320)
         const place = sidebar.mapToItem(holder, 0, 0)
@@ -112,7 +113,7 @@ TestCase {
         verify(sidebar.width > 68)
         tryCompare(sidebar, "width", 68)
         tryCompare(DesktopReaderFlags, "sidebarShowsReading", false)
-        waitForRendering(shell)
+        TestFrames.render(shell)
         shoot(shell, "sidebar-collapsed")
         keyClick(Qt.Key_B, Qt.ControlModifier)
         tryCompare(sidebar, "width", 320)
@@ -140,7 +141,7 @@ TestCase {
         keyClick(Qt.Key_2, Qt.ControlModifier)
         compare(shell.shellModel.index, 1)
         // A tap on surah 3 jumps and brings the mushaf forward.
-        waitForRendering(shell)
+        TestFrames.render(shell)
         const row = list.itemAtIndex(2)
         verify(row)
         mouseClick(row)
@@ -235,7 +236,7 @@ TestCase {
         tryCompare(cards, "count", 3)
         compare(saved.state.pages, [3, 12, 12])
         const revision = shell.shellModel.bookmarksRevision
-        waitForRendering(shell)
+        TestFrames.render(shell)
         const second = cards.itemAtIndex(1)
         const bin = findNamed(second, "cardDelete")
         verify(bin)

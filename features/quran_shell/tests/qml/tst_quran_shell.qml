@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.QuranShell
@@ -28,7 +29,7 @@ TestCase {
     function makeShell() {
         const shell = createTemporaryObject(shellComponent, test)
         verify(shell)
-        waitForRendering(shell)
+        TestFrames.render(shell)
         return shell
     }
 
@@ -85,7 +86,7 @@ TestCase {
         verify(findNamed(settings, "section-reader"))
         const flick = settings.flickable
         flick.contentY = flick.contentHeight - flick.height
-        waitForRendering(shell)
+        TestFrames.render(shell)
         const row = findNamed(settings, "row-tour")
         verify(row)
         mouseClick(row, 120, row.height / 2)
@@ -143,7 +144,7 @@ TestCase {
         const shell = makeShell()
         shoot(shell, "shell-mushaf-" + data.tag)
         keyClick(Qt.Key_4, Qt.ControlModifier)
-        waitForRendering(shell)
+        TestFrames.render(shell)
         shoot(shell, "shell-saved-" + data.tag)
         shots.useDark(false)
     }

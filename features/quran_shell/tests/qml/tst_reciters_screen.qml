@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Kit
@@ -50,7 +51,7 @@ TestCase {
         const screen = createTemporaryObject(screenComponent, test, { width: w, height: h })
         verify(screen)
         reciterTab.stage(screen.tabState, scene, count === undefined ? 30 : count)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         return screen
     }
 
@@ -74,7 +75,7 @@ TestCase {
             return
         for (const dark of [false, true]) {
             shots.useDark(dark)
-            waitForRendering(item)
+            TestFrames.render(item)
             wait(50)
             grabImage(item).save(shots.dir + "/" + name + (dark ? "_dark" : "_light") + ".png")
         }
@@ -257,7 +258,7 @@ TestCase {
         verify(window)
         const screen = window.screen
         reciterTab.stage(screen.tabState, "grid")
-        waitForRendering(screen)
+        TestFrames.render(screen)
         verify(screen.floatingWanted)
         compare(screen.contentBottom, 8 + 112)
         const bar = findNamed(screen, "recitersTransportBar")

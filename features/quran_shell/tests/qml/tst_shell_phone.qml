@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Kit
@@ -45,7 +46,7 @@ TestCase {
     function makeShell(w, h) {
         const shell = createTemporaryObject(shellComponent, test, { width: w, height: h })
         verify(shell)
-        waitForRendering(shell)
+        TestFrames.render(shell)
         return shell
     }
 
@@ -114,7 +115,7 @@ TestCase {
 
     function test_desktopRunKeepsTheDesktopLayout() {
         const shell = createTemporaryObject(desktopComponent, test)
-        waitForRendering(shell)
+        TestFrames.render(shell)
         verify(shell.sidebar)
         compare(shell.phoneLayout, null)
         compare(shell.tabletLayout, null)
@@ -184,7 +185,7 @@ TestCase {
     function test_aDragThatScrollsFoldsTheExpandedPlayer() {
         const shell = makeShell(390, 844)
         shell.shellModel.applyPageIndex(4)
-        waitForRendering(shell)
+        TestFrames.render(shell)
         const flick = shell.tabViews[4].flickable
         shell.shellModel.playerExpanded = true
         mousePress(flick, 200, 500)
@@ -266,7 +267,7 @@ TestCase {
     function test_hiddenRailLetsTapsThroughAndStartsOffstageWhenMadeHidden() {
         const under = createTemporaryObject(tapCatcher, test)
         const rail = createTemporaryObject(railComponent, test, { hidden: true, x: 200 })
-        waitForRendering(rail)
+        TestFrames.render(rail)
         verify(!rail.visible)
         compare(rail.slide.value, 0)
         mouseClick(test, 200 + 40, 450)
@@ -342,13 +343,13 @@ TestCase {
         shoot(phone, "phone-portrait-" + data.tag)
         verify(phoneAudio.playQueue(18, 19))
         phone.shellModel.applyPageIndex(4)
-        waitForRendering(phone)
+        TestFrames.render(phone)
         shoot(phone, "phone-mini-player-settings-" + data.tag)
         const landscape = makeShell(844, 390)
         shoot(landscape, "phone-landscape-" + data.tag)
         const tablet = makeShell(1024, 1366)
         tablet.shellModel.applyPageIndex(3)
-        waitForRendering(tablet)
+        TestFrames.render(tablet)
         shoot(tablet, "tablet-rail-" + data.tag)
     }
 }

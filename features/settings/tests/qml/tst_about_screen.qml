@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Settings
@@ -51,7 +52,7 @@ TestCase {
         shots.useDark(data.dark)
         const screen = createTemporaryObject(aboutComponent, test)
         wait(200)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         if (shots.dir.length > 0)
             grabImage(screen).save(shots.dir + "/about-" + data.tag + ".png")
         SettingsController.setThemeMode("light")

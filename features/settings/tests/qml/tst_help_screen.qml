@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Settings
@@ -33,7 +34,7 @@ TestCase {
 
     function test_topicsFollowTheLayout() {
         const screen = createTemporaryObject(helpComponent, test)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         const topics = findAll(screen, "help-topic", [])
         const desktop = screen.model.desktop
         compare(topics.length, desktop ? 11 : 13)
@@ -44,7 +45,7 @@ TestCase {
 
     function test_tourCardClosesTheRoutesAboveFirst() {
         const screen = createTemporaryObject(helpComponent, test)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         popToFirst.clear()
         let order = []
         const pops = () => order.push("pop")
@@ -63,7 +64,7 @@ TestCase {
         pushes.clear()
         const card = findAll(screen, "help-contact", [])[0]
         screen.flickable.contentY = screen.flickable.contentHeight - screen.flickable.height
-        waitForRendering(screen)
+        TestFrames.render(screen)
         mouseClick(card)
         compare(pushes.count, 1)
     }
@@ -76,7 +77,7 @@ TestCase {
         shots.useDark(data.dark)
         const screen = createTemporaryObject(helpComponent, test)
         wait(200)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         if (shots.dir.length > 0)
             grabImage(screen).save(shots.dir + "/help-" + data.tag + ".png")
         SettingsController.setThemeMode("light")

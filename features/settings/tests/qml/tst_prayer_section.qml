@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Kit
@@ -95,7 +96,7 @@ TestCase {
 
     function test_1_cityPickerChoosesAPlace() {
         const page = createTemporaryObject(sectionComponent, test)
-        waitForRendering(page)
+        TestFrames.render(page)
         verify(page.section.height > 0)
         const row = find(page, "row-prayer-city")
         compare(row.valueLine, "لم تُحدَّد بعد")
@@ -120,7 +121,7 @@ TestCase {
         compare(picker.cities.count, 124)
         input.text = "tri"
         verify(picker.cities.count >= 1)
-        waitForRendering(picker)
+        TestFrames.render(picker)
         const tiles = findAll(picker.contentItem, "city-tile", [])
         verify(tiles.some(t => t.nameAr === "طرابلس"))
         input.text = "Lon"
@@ -130,7 +131,7 @@ TestCase {
         verify(find(picker, "city-no-results"))
         input.text = "مصر"
         compare(picker.cities.count, 3)
-        waitForRendering(picker)
+        TestFrames.render(picker)
         shoot("city-picker-query")
 
         const misrata = findAll(picker.contentItem, "city-tile", []).find(t => t.nameAr === "مصراتة")
@@ -148,7 +149,7 @@ TestCase {
         const again = find(route.sheet, "city-picker")
         compare(again.cities.count, 181)
         compare(find(again, "city-search-input").text, "")
-        waitForRendering(again)
+        TestFrames.render(again)
         const marked = findAll(again.contentItem, "city-tile", []).filter(t => t.selected).map(t => t.nameAr)
         compare(marked, ["مصراتة"])
     }
@@ -159,7 +160,7 @@ TestCase {
     function test_2_methodPickerListsTheMethods(data) {
         shots.useDark(data.dark)
         const page = createTemporaryObject(sectionComponent, test)
-        waitForRendering(page)
+        TestFrames.render(page)
         const methodRow = find(page, "row-prayer-method")
         verify(methodRow.tappable)
         mouseClick(methodRow)
@@ -171,7 +172,7 @@ TestCase {
         compare(picker.rows.filter(r => r.selected).map(r => r.id), [current])
         // "auto" names what it resolves to in Libya.
         verify(picker.rows[0].description.endsWith(" هنا: رابطة العالم الإسلامي."), picker.rows[0].description)
-        waitForRendering(picker)
+        TestFrames.render(picker)
         shoot("method-picker-" + data.tag)
         const choice = data.dark ? "auto" : "egyptian"
         const choiceRow = find(route.sheet, "method-row-" + choice)
@@ -189,14 +190,14 @@ TestCase {
     function test_3_timesAndCountdown(data) {
         shots.useDark(data.dark)
         const page = createTemporaryObject(sectionComponent, test)
-        waitForRendering(page)
+        TestFrames.render(page)
         // No times yet: every cell reads "--:--" and there is no strip.
         for (const key of ["fajr", "shurouq", "dhuhr", "asr", "maghrib", "isha"])
             compare(find(find(page, "prayer-cell-" + key), "time").text, "--:--")
         verify(!find(page, "prayer-countdown"))
 
         prayerFake.showTimes(someTimes, "asr", 45 * 60 + 5)
-        waitForRendering(page)
+        TestFrames.render(page)
         compare(find(find(page, "prayer-cell-asr"), "time").text, "14:52")
         verify(find(page, "prayer-cell-asr").next)
         verify(!find(page, "prayer-cell-dhuhr").next)
@@ -217,10 +218,10 @@ TestCase {
 
     function test_4_theLibyanTableRowTakesNoTap() {
         const page = createTemporaryObject(sectionComponent, test)
-        waitForRendering(page)
+        TestFrames.render(page)
         verify(controller().inLibya)
         prayerFake.showTimes(someTimes, "fajr", 3600, true)
-        waitForRendering(page)
+        TestFrames.render(page)
         const source = find(page, "row-prayer-source")
         verify(source)
         verify(!source.tappable)

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Settings
@@ -51,7 +52,7 @@ TestCase {
         const flick = page.flickable
         const y = row.mapToItem(flick.contentItem, 0, 0).y
         flick.contentY = Math.max(0, Math.min(y - 80, flick.contentHeight - flick.height))
-        waitForRendering(page)
+        TestFrames.render(page)
     }
 
     function init() {
@@ -62,7 +63,7 @@ TestCase {
 
     function test_sectionsInOrder() {
         const page = createTemporaryObject(pageComponent, test)
-        waitForRendering(page)
+        TestFrames.render(page)
         const names = ["section-appearance", "section-reader", "section-numerals", "section-hijri",
                        "section-tasmee", "section-about"]
         let last = -1
@@ -80,7 +81,7 @@ TestCase {
 
     function test_switchRowsToggleFromTheSwitchAndTheRow() {
         const page = createTemporaryObject(pageComponent, test)
-        waitForRendering(page)
+        TestFrames.render(page)
         const row = find(page, "switch-reader_page_fold")
         verify(row)
         scrollTo(page, row)
@@ -100,7 +101,7 @@ TestCase {
 
     function test_oledRowIsInertInLight() {
         const page = createTemporaryObject(pageComponent, test)
-        waitForRendering(page)
+        TestFrames.render(page)
         const row = find(page, "switch-dark_oled")
         verify(row)
         verify(!find(row, "switch").enabled)
@@ -116,7 +117,7 @@ TestCase {
 
     function test_rowsOpenTheirScreens() {
         const page = createTemporaryObject(pageComponent, test)
-        waitForRendering(page)
+        TestFrames.render(page)
         for (const name of ["row-study-text-size", "row-hijri", "row-tasmee-history", "row-help", "row-about",
                             "row-whats-new", "row-contact"]) {
             pushes.clear()
@@ -158,7 +159,7 @@ TestCase {
     function test_supportBadge(data) {
         const page = createTemporaryObject(pageComponent, test)
         page.model.showSupportUnread(data.unread)
-        waitForRendering(page)
+        TestFrames.render(page)
         const row = find(page, "row-contact")
         verify(find(row, data.name))
         if (data.unread > 0)
@@ -173,11 +174,11 @@ TestCase {
         shots.useDark(data.dark)
         const page = createTemporaryObject(pageComponent, test)
         wait(200)
-        waitForRendering(page)
+        TestFrames.render(page)
         shoot(page, "settings-top-" + data.tag)
         page.flickable.contentY = page.flickable.contentHeight - page.flickable.height
         wait(100)
-        waitForRendering(page)
+        TestFrames.render(page)
         shoot(page, "settings-bottom-" + data.tag)
         verify(page.flickable.contentY > 0)
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Settings
@@ -56,7 +57,7 @@ TestCase {
     function test_hijriDragWritesWholeDays() {
         SettingsController.setHijriCorrection(0)
         const screen = createTemporaryObject(hijriComponent, test)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         compare(find(screen, "hijri-correction").text, "دون تعديل")
         const slider = find(screen, "hijri-slider")
         compare(slider.value, 0)
@@ -82,7 +83,7 @@ TestCase {
         SettingsController.setHijriCorrection(data.correction)
         const screen = createTemporaryObject(hijriComponent, test)
         wait(250)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         compare(screen.model.correction, data.correction)
         shoot(screen, "hijri-" + data.tag)
         SettingsController.setHijriCorrection(0)
@@ -91,7 +92,7 @@ TestCase {
     function test_textSizeButtonsAndReset() {
         StudyTextScale.set(1.0)
         const screen = createTemporaryObject(textComponent, test)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         compare(find(screen, "study-percent").text, "100٪")
         verify(!find(screen, "study-reset"))
         mouseClick(find(screen, "study-grow"))
@@ -104,7 +105,7 @@ TestCase {
         drag(slider, 2, 5)
         compare(StudyTextScale.current, 1.25)
         StudyTextScale.set(0.86)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         mouseClick(find(screen, "study-shrink"))
         compare(StudyTextScale.current, 0.86)
         StudyTextScale.set(1.0)
@@ -122,7 +123,7 @@ TestCase {
         StudyTextScale.set(data.scale)
         const screen = createTemporaryObject(textComponent, test)
         wait(300)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         compare(screen.model.scale, data.scale)
         shoot(screen, "text-size-" + data.tag)
         StudyTextScale.set(1.0)

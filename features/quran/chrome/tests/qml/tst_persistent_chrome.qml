@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Kit
@@ -86,7 +87,7 @@ TestCase {
     function makeLeaf(properties, parentItem) {
         const leaf = createTemporaryObject(leafComponent, parentItem || testCase, properties || {})
         verify(leaf)
-        waitForRendering(leaf)
+        TestFrames.render(leaf)
         return leaf
     }
 
@@ -139,7 +140,7 @@ TestCase {
         chromeTest.showPrayerDayAt(18, 30)
         const spread = createTemporaryObject(spreadComponent, testCase)
         verify(spread)
-        waitForRendering(spread)
+        TestFrames.render(spread)
         const right = spread.rightLeaf.item.chrome
         const left = spread.leftLeaf.item.chrome
         verify(right.surahChip.visible)
@@ -204,7 +205,7 @@ TestCase {
         chromeTest.showPrayerDayAt(18, 30)
         const headers = createTemporaryObject(headersComponent, testCase)
         verify(headers)
-        waitForRendering(headers)
+        TestFrames.render(headers)
         const portrait = findChild(headers, "mode" + PersistentReaderChromeState.PortraitOverlayHeader)
         const landscape = findChild(headers, "mode" + PersistentReaderChromeState.LandscapeOverlayHeader)
         const plain = findChild(headers, "mode" + PersistentReaderChromeState.ScrollHeader)
@@ -251,7 +252,7 @@ TestCase {
 
         chromeTest.loadLabels()
         tryVerify(() => foot.model.digitsPrinted, 5000)
-        waitForRendering(leaf)
+        TestFrames.render(leaf)
         verify(!foot.typedNumber.visible)
         compare(foot.digitRow.children.length, 3) // two digits and the repeater
         const digits = []
@@ -288,7 +289,7 @@ TestCase {
         const route = KitWindow.topRoute()
         verify(route, "the today sheet is open")
         tryCompare(route, "progress", 1)
-        waitForRendering(testCase)
+        TestFrames.render(testCase)
         return route
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.PrintLabels
@@ -78,7 +79,7 @@ TestCase {
         return null
     }
     function save(item, name) {
-        waitForRendering(item)
+        TestFrames.render(item)
         grabImage(item).save(testOutputDir + "/" + name + ".png")
     }
 
@@ -104,7 +105,7 @@ TestCase {
         const spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'searchRequested' }", testCase)
         spy.target = bar
         tryVerify(() => bar.pill !== null)
-        waitForRendering(bar)
+        TestFrames.render(bar)
         mouseClick(bar.pill)
         compare(spy.count, 1)
         compare(spy.signalArguments[0][0], "/quran/search")

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.PrintLabels
@@ -22,7 +23,7 @@ TestCase {
         verify(gallery)
         // At least once: the catchwords, which page feet load, move it too.
         tryVerify(() => MushafPrintLabels.revision >= 1, 5000, "the fixture labels load")
-        waitForRendering(gallery)
+        TestFrames.render(gallery)
         return gallery
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Quran.Index
@@ -54,7 +55,7 @@ TestCase {
         const screen = holder.screen
         compare(screen.screenState.selectedTab, tab)
         tryVerify(() => screen.view !== null && screen.screenState.rowCount > 0)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         return screen
     }
 
@@ -92,7 +93,7 @@ TestCase {
         // The rows before it lie above, reached by scrolling up.
         const v = screen.view
         v.contentY = v.contentY - 300
-        waitForRendering(screen)
+        TestFrames.render(screen)
         verify(topIndex(screen) < data.anchor)
     }
 
@@ -120,7 +121,7 @@ TestCase {
         input.text = "لا شيء هنا"
         compare(screen.screenState.rowCount, 0)
         compare(screen.screenState.emptyText, "لا توجد نتائج مطابقة")
-        waitForRendering(screen)
+        TestFrames.render(screen)
         save(screen, "index_no_match")
     }
 
@@ -131,23 +132,26 @@ TestCase {
         const screen = openAt(50, 4, 1200, 550)
         tryVerify(() => topIndex(screen) === 98)
         const v = screen.view
+        // The list measures its rows as it draws them, and its estimate of the rows above the
+        // anchor moves meanwhile: scroll once that has settled.
+        tryVerify(() => { const origin = v.originY; TestFrames.render(screen); wait(300); return v.originY === origin }, 10000)
         const input = findByName(screen, "fahrasSearchInput")
         verify(input)
         v.contentY = screen.anchorY + 400
-        waitForRendering(screen)
+        TestFrames.render(screen)
         // Every row has an alif: the rows stay, the anchor becomes the first row.
         input.text = "ا"
         compare(screen.screenState.rowCount, 120)
         compare(screen.screenState.anchorIndex, 0)
         wait(0)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         compare(screen.view, v)
         verify(Math.abs(v.contentY - screen.anchorY - 400) < 1, "offset " + (v.contentY - screen.anchorY))
         verify(topIndex(screen) >= 3)
         const kept = topIndex(screen)
         input.text = "ال"
         wait(0)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         compare(topIndex(screen), kept)
 
         // A tab switch clears the query and shows the anchor again.
@@ -155,7 +159,7 @@ TestCase {
         compare(input.text, "")
         tryVerify(() => topIndex(screen) === 98)
         v.contentY = screen.anchorY - 300
-        waitForRendering(screen)
+        TestFrames.render(screen)
         verify(topIndex(screen) < 98)
         input.text = "ا"
         tryVerify(() => topIndex(screen) === 0)
@@ -192,7 +196,7 @@ TestCase {
         const screen = openAt(50, data.tab, data.w, data.h)
         compare(screen.compact, data.w === 900 && data.h === 500)
         wait(50)
-        waitForRendering(screen)
+        TestFrames.render(screen)
         save(screen, "index_" + data.tag)
         IndexGallery.publishTheme(false)
     }

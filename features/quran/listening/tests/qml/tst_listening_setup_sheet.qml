@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Kit
 import Qirfa.Quran.Listening
@@ -56,7 +57,7 @@ TestCase {
     }
 
     function save(item, tag) {
-        waitForRendering(item)
+        TestFrames.render(item)
         grabImage(item).save(testOutputDir + "/listening_setup_" + tag + ".png")
     }
 
@@ -219,7 +220,7 @@ TestCase {
         tryVerify(() => (picker = findNamed(route.sheet, "reciterPicker")) !== null)
         compare(picker.rows.length, 2)
         verify(picker.rows[0].selected)
-        waitForRendering(picker)
+        TestFrames.render(picker)
         grabImage(picker).save(testOutputDir + "/listening_setup_picker_reciter.png")
         picker.picked("untimed")
         tryVerify(() => o.gallery.untimed)

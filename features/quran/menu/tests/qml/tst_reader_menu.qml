@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Kit
@@ -21,7 +22,7 @@ TestCase {
         ReaderMenu.useGalleryPalette(dark === true)
         const gallery = createTemporaryObject(galleryComponent, testCase)
         verify(gallery)
-        waitForRendering(gallery)
+        TestFrames.render(gallery)
         return gallery
     }
     function openMenu(gallery) {
@@ -42,7 +43,7 @@ TestCase {
         const y = row.mapToItem(scroller.contentItem, 0, 0).y
         if (y < scroller.contentY || y + row.height > scroller.contentY + scroller.height)
             scroller.contentY = Math.max(0, Math.min(y, scroller.contentHeight - scroller.height))
-        waitForRendering(route.card)
+        TestFrames.render(route.card)
         mouseClick(row)
     }
     function closeRoute(route) {

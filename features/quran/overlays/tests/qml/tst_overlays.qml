@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Quran.Overlays
@@ -68,7 +69,7 @@ Item {
         // The software renderer paints the glow with its own painter, blended over the paper.
         function test_wordGlowBlendsOverThePaper() {
             compare(glow.renderPath, "painter")
-            waitForRendering(paper)
+            TestFrames.render(paper)
             let image = grabImage(paper)
             const plain = sum(image, 10, 10)
             // Word at (200, 120)-(280, 150): darker on and around it, paper far away.
@@ -77,13 +78,13 @@ Item {
             compare(sum(image, 100, 250), plain)
             // Moved, the old place is paper again.
             glow.wordRect = Qt.rect(0.1, 0.7, 0.2, 0.1)
-            waitForRendering(paper)
+            TestFrames.render(paper)
             image = grabImage(paper)
             compare(sum(image, 240, 135), plain)
             verify(sum(image, 80, 225) < plain)
             // Nothing at opacity 0.
             glow.strength = 0
-            waitForRendering(paper)
+            TestFrames.render(paper)
             image = grabImage(paper)
             compare(sum(image, 80, 225), plain)
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Quran.PageView
@@ -63,7 +64,7 @@ Item {
 
         function test_theStartZoomStaysCentredWhileTheWindowTakesItsSize() {
             const gallery = createTemporaryObject(sizedGallery, root, { startZoom: 2 })
-            waitForRendering(gallery)
+            TestFrames.render(gallery)
             fuzzyCompare(gallery.controller.zoom, 2, 1e-4)
             gallery.width = 700
             const page = gallery.pageView
@@ -74,7 +75,7 @@ Item {
 
         function test_galleryZoomsSettlesAndCentresThePage() {
             const gallery = createTemporaryObject(galleryView, root)
-            waitForRendering(gallery)
+            TestFrames.render(gallery)
             const page = gallery.pageView
             const box = page.mapToItem(gallery, 0, 0, page.width, page.height)
             verify(box.y > 30, "below the bar: " + box.y)
@@ -89,7 +90,7 @@ Item {
             if (LibyanMushafAssets.url(PageViewGallery.pageAsset(3)).toString() !== "") {
                 const vector = findByType(page, o => o.hasOwnProperty("drawState"))
                 tryVerify(() => vector.hasPicture, 20000)
-                waitForRendering(gallery)
+                TestFrames.render(gallery)
                 gallery.grabToImage(r => r.saveToFile(testOutputDir + "/page_gallery_zoom3.png"))
             }
         }

@@ -130,6 +130,9 @@ Item {
             mouseMove(at.surface, first.x - 5, first.y)
             mouseMove(at.surface, first.x, first.y)
             tryVerify(() => hover.ayah > 0 && hover.strength === 1, 5000)
+            // The glow item is shown only while something glows.
+            const glow = () => findAll(gallery.contentItem, "hoverGlow", []).filter(g => g.page === at.page)[0]
+            verify(glow() && glow().visible)
             const firstAyah = hover.surah * 1000 + hover.ayah
             wait(200)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_hover_glow.png")
@@ -145,6 +148,7 @@ Item {
             mouseClick(at.surface, first.x, first.y, Qt.RightButton)
             tryVerify(() => at.leaf.selection.trayOpen, 10000)
             tryVerify(() => hover.strength === 0 && hover.ayah === 0, 5000)
+            verify(!glow().visible)
             mouseMove(at.surface, first.x, first.y + 40)
             wait(200)
             compare(hover.strength, 0)

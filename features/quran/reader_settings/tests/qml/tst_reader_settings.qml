@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Kit
@@ -21,7 +22,7 @@ TestCase {
     function makeSheet(properties) {
         const sheet = createTemporaryObject(sheetComponent, testCase, properties || {})
         verify(sheet)
-        waitForRendering(sheet)
+        TestFrames.render(sheet)
         return sheet
     }
     function save(item, name) {
@@ -31,7 +32,7 @@ TestCase {
     function reveal(sheet, item) {
         const y = item.mapToItem(sheet.flickable.contentItem, 0, 0).y
         sheet.flickable.contentY = Math.max(0, Math.min(y - 120, sheet.flickable.contentHeight - sheet.flickable.height))
-        waitForRendering(sheet)
+        TestFrames.render(sheet)
     }
     function subtitleOf(item) {
         return findChild(item, "tile-subtitle").text

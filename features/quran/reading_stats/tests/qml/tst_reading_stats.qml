@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Quran.ReadingStats
@@ -51,7 +52,7 @@ TestCase {
     }
 
     function save(item, name) {
-        waitForRendering(item)
+        TestFrames.render(item)
         grabImage(item).save(testOutputDir + "/" + name + ".png")
     }
 

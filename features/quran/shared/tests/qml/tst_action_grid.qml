@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Quran.Shared
 
@@ -46,7 +47,7 @@ TestCase {
     function makeGrid(count, dark) {
         const holder = createTemporaryObject(gridComponent, testCase, { dark: dark })
         holder.grid.rows = rowsOf(count, dark)
-        waitForRendering(holder)
+        TestFrames.render(holder)
         return holder
     }
 
@@ -97,7 +98,7 @@ TestCase {
         holder.grid.columns = 4
         holder.grid.lines = 2
         holder.grid.rows = [0, 1, 2, 3].map(i => ({ icon: 0xF518, title: i === 0 ? data.title : "التفسير", dark: false, ink: "#2b2a27" }))
-        waitForRendering(holder)
+        TestFrames.render(holder)
         const title = cellAt(holder.grid, 0, 0).cell.titleLabel
         compare(title.lineCount, data.lines)
         verify(title.contentWidth <= title.width + 0.5, "the title stays inside its cell")

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Quran.Shared
 
@@ -68,7 +69,7 @@ TestCase {
     function test_glyphSheetsAreSaved(data) {
         const sheet = createTemporaryObject(sheetComponent, testCase, { dark: data.dark, glyphSize: data.size })
         verify(sheet)
-        waitForRendering(sheet)
+        TestFrames.render(sheet)
         const image = grabImage(sheet)
         image.save(testOutputDir + "/tray_glyphs_" + data.tag + ".png")
         // An icon shows ink at its centre of the stroke, not the sheet's colour everywhere.

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Quran.TrayTools
@@ -52,7 +53,7 @@ TestCase {
     function test_pinSheet(data) {
         trayToolsTestTheme.setDark(data.dark)
         const box = createTemporaryObject(pinSheet, testCase)
-        waitForRendering(box)
+        TestFrames.render(box)
         const first = findNamed(box.sheet, "pin-wordMeanings")
         verify(first)
         const add = findNamed(findNamed(box.sheet, "pin-translation"), "pin-add")
@@ -63,7 +64,7 @@ TestCase {
         mouseClick(remove)
         compare(TrayTools.pinned.length, 3)
         tryVerify(() => findNamed(findNamed(box.sheet, "pin-translation"), "pin-add").enabled)
-        waitForRendering(box)
+        TestFrames.render(box)
         save(box, "pin_sheet_three_" + data.tag)
     }
 
@@ -72,7 +73,7 @@ TestCase {
         trayToolsTestTheme.setDark(data.dark)
         TrayTools.show(1, false)
         const box = createTemporaryObject(allSheet, testCase)
-        waitForRendering(box)
+        TestFrames.render(box)
         const row = findNamed(box.sheet, "tool-audio")
         verify(row)
         const toggle = findNamed(row, "tool-switch")
@@ -87,7 +88,7 @@ TestCase {
         trayToolsTestTheme.setDark(data.dark)
         TrayTools.chooseMode(1)
         const box = createTemporaryObject(modeRow, testCase)
-        waitForRendering(box)
+        TestFrames.render(box)
         save(box, "mode_setting_" + data.tag)
         compare(TrayTools.mode, 1)
     }
@@ -102,7 +103,7 @@ TestCase {
         compare(books.map(b => b.id), ["tafsir_muyassar", "tafsir_tabari"])
         const box = createTemporaryObject(choicesSheet, testCase)
         box.sheet.books = books
-        waitForRendering(box)
+        TestFrames.render(box)
         verify(findNamed(box.sheet, "tafsir-choice-tafsir_muyassar"))
         save(box, "tafsir_choices")
         box.sheet.books = []

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Quran.WordStudy
@@ -70,7 +71,7 @@ TestCase {
     }
 
     function save(item, name) {
-        waitForRendering(item)
+        TestFrames.render(item)
         grabImage(item).save(testOutputDir + "/" + name + ".png")
     }
 

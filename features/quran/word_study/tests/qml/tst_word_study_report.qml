@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Kit
@@ -75,7 +76,7 @@ TestCase {
     function save(name) {
         wait(300) // the hint's and the loupe's animations
         const window = testCase.Window.window
-        waitForRendering(window.contentItem)
+        TestFrames.render(window.contentItem)
         grabImage(window.contentItem).save(testOutputDir + "/" + name + ".png")
     }
 
@@ -229,7 +230,7 @@ TestCase {
         tryVerify(() => window.answerText.indexOf("extra") >= 0)
         compare(window.answerText, window.describe({ choice: 1, contour: picked }))
         tryVerify(() => KitWindow.topRoute() === null)
-        waitForRendering(window.contentItem)
+        TestFrames.render(window.contentItem)
         grabImage(window.contentItem).save(testOutputDir + "/word_report_gallery_sent.png")
         window.destroy()
     }

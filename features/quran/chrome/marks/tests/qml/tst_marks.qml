@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.PrintLabels
@@ -21,7 +22,7 @@ TestCase {
         const gallery = createTemporaryObject(galleryComponent, testCase, { paletteId: paletteId || "default_light" })
         verify(gallery)
         tryVerify(() => MushafPrintLabels.revision >= 1, 5000, "the fixture labels load")
-        waitForRendering(gallery)
+        TestFrames.render(gallery)
         return gallery
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.PrintLabels
@@ -34,7 +35,7 @@ TestCase {
         scope.gallery.localPage = page
         tryCompare(MushafPrintLabels, "revision", 1, 5000, "the fixture labels load")
         tryVerify(() => scope.gallery.ticker.model.overlayShown, 2000, "the overlay is pre-warmed")
-        waitForRendering(scope)
+        TestFrames.render(scope)
         return scope.gallery
     }
 
@@ -66,7 +67,7 @@ TestCase {
         compare(m.previewPage, 48)
         verify(gallery.ticker.panel.visible)
         compare(gallery.marks.juzPages.indexOf(42) >= 0, true)
-        waitForRendering(gallery.ticker.ruler)
+        TestFrames.render(gallery.ticker.ruler)
         save("ticker_panel_scrub")
         m.pointerUp()
         m.dragEnd(0)
@@ -95,7 +96,7 @@ TestCase {
         verify(ticker.model.expanded)
         verify(ticker.tickerOpen)
         tryVerify(() => ticker.model.openValue === 1, 2000)
-        waitForRendering(ticker.ruler)
+        TestFrames.render(ticker.ruler)
         // Three pages left of the centre goes three pages on.
         mouseClick(ticker.ruler, ticker.ruler.width / 2 - 3 * 14, ticker.ruler.height / 2)
         tryCompare(gallery, "localPage", 303, 2000)
