@@ -10,7 +10,8 @@ import Qirfa.QuranShell.Commands
 // The reader's test screen in a wide window (the spread) over the sample pages with
 // SQ_GALLERY_SELECT=2:255@3-5: the selected ayah's tray is the screen's, drawn over the whole
 // spread with its scrim; a click on its ground closes it, a right click on the other page
-// opens it there; the page commands walk it from ayah to ayah across the page break.
+// opens it there; the page commands walk it from ayah to ayah across the page break. Its word
+// views take the screen's palette.
 Item {
     id: root
     width: 1280
@@ -196,6 +197,41 @@ Item {
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_spread_tray_tool_card.png")
             DesktopReaderCommands.dismiss()
             tryVerify(() => !reader.state.trayHosts.spreadShown, 5000)
+        }
+
+        // The word strip and card in the spread's tray take the page palette of the screen,
+        // dark as well as light (not the default light one).
+        function test_spreadTrayWordViewsTakeThePalette_data() {
+            return [{ tag: "light", theme: "light" }, { tag: "dark", theme: "dark" }]
+        }
+        function test_spreadTrayWordViewsTakeThePalette(data) {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            SettingsController.setThemeMode(data.theme)
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const reader = findByName(gallery.contentItem, "readerScreen")
+            tryVerify(() => reader.state.spreadMode, 20000)
+            tryVerify(() => reader.state.mushafPalette.isDark === (data.theme === "dark"), 10000)
+            const palette = reader.state.mushafPalette
+            tryVerify(() => visibleTray(gallery) !== null, 20000)
+            const tray = visibleTray(gallery)
+            tryCompare(tray, "presence", 1, 5000)
+            tryVerify(() => findByName(tray, "leafWordStrip") !== null, 5000)
+            const strip = findByName(tray, "leafWordStrip")
+            compare(strip.dark, palette.isDark)
+            compare(String(strip.accent), String(palette.accent))
+            verify(tray.hasWordCard)
+            tray.overlay.openTool(22)
+            tryVerify(() => findByName(gallery.contentItem, "leafWordCard") !== null, 10000)
+            const card = findByName(gallery.contentItem, "leafWordCard")
+            compare(card.dark, palette.isDark)
+            compare(String(card.paperColour), String(palette.paper))
+            compare(String(card.inkColour), String(palette.ink))
+            wait(300)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_spread_word_card_" + data.tag + ".png")
+            DesktopReaderCommands.dismiss()
+            tryVerify(() => !reader.state.trayHosts.spreadShown, 5000)
+            SettingsController.setThemeMode("light")
         }
 
         // The continuous scroll: the leaf's tray is the window's, over the whole reader.
