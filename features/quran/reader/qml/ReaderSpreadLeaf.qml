@@ -26,6 +26,10 @@ Item {
             anchors.fill: parent
             controller: root.spreadZoom
             canPan: root.spreadZoom.zoom > 1.01
+            // Every spread of the pager shares the one zoom, and the pager does not clip its
+            // spreads (the overview's cards reach beyond them): zoomed, each keeps to its own
+            // leaf, so the warmed neighbours do not spill over the spread in view.
+            clip: root.spreadZoom.zoom > 1.001
             margin: Math.max(72, 0.18 * Math.min(root.width, root.height))
             // The screen decides who a pinch drives (the frame, the overview or the spread); a
             // wheel or trackpad step is offered to the full-page frame first.

@@ -64,11 +64,14 @@ Item {
             // The publishing leaf's words: the strip, the word study card, the word's play and
             // a tap on another word of the page moving the selection there.
             readonly property var leafWords: root.shownHost.words ? root.shownHost.words : null
+            // The page palette in scope here: read by the overlay, an item under the screen's
+            // scope (the word views are no item and would see the default light one).
+            readonly property var mushafPalette: MushafPaletteScope.palette
             property LeafWordViews wordViews: LeafWordViews {
                 words: overlay.leafWords
                 context: root
                 tray: overlay
-                palette: MushafPaletteScope.palette
+                palette: overlay.mushafPalette
             }
             wordStrip: leafWords ? wordViews.strip : null
             wordCard: leafWords ? wordViews.card : null

@@ -10,7 +10,8 @@ import Qirfa.QuranShell.Commands
 // The reader's test screen in a wide window (the spread) over the sample pages with
 // SQ_GALLERY_SELECT=2:255@3-5: the selected ayah's tray is the screen's, drawn over the whole
 // spread with its scrim; a click on its ground closes it, a right click on the other page
-// opens it there; the page commands walk it from ayah to ayah across the page break.
+// opens it there; the page commands walk it from ayah to ayah across the page break. Its word
+// views take the screen's palette; zoomed, the neighbour spreads stay out of view.
 Item {
     id: root
     width: 1280
@@ -196,6 +197,90 @@ Item {
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_spread_tray_tool_card.png")
             DesktopReaderCommands.dismiss()
             tryVerify(() => !reader.state.trayHosts.spreadShown, 5000)
+        }
+
+        // The word strip and card in the spread's tray take the page palette of the screen,
+        // dark as well as light (not the default light one).
+        function test_spreadTrayWordViewsTakeThePalette_data() {
+            return [{ tag: "light", theme: "light" }, { tag: "dark", theme: "dark" }]
+        }
+        function test_spreadTrayWordViewsTakeThePalette(data) {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            SettingsController.setThemeMode(data.theme)
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const reader = findByName(gallery.contentItem, "readerScreen")
+            tryVerify(() => reader.state.spreadMode, 20000)
+            tryVerify(() => reader.state.mushafPalette.isDark === (data.theme === "dark"), 10000)
+            const palette = reader.state.mushafPalette
+            tryVerify(() => visibleTray(gallery) !== null, 20000)
+            const tray = visibleTray(gallery)
+            tryCompare(tray, "presence", 1, 5000)
+            tryVerify(() => findByName(tray, "leafWordStrip") !== null, 5000)
+            const strip = findByName(tray, "leafWordStrip")
+            compare(strip.dark, palette.isDark)
+            compare(String(strip.accent), String(palette.accent))
+            verify(tray.hasWordCard)
+            tray.overlay.openTool(22)
+            tryVerify(() => findByName(gallery.contentItem, "leafWordCard") !== null, 10000)
+            const card = findByName(gallery.contentItem, "leafWordCard")
+            compare(card.dark, palette.isDark)
+            compare(String(card.paperColour), String(palette.paper))
+            compare(String(card.inkColour), String(palette.ink))
+            wait(300)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_spread_word_card_" + data.tag + ".png")
+            DesktopReaderCommands.dismiss()
+            tryVerify(() => !reader.state.trayHosts.spreadShown, 5000)
+            SettingsController.setThemeMode("light")
+        }
+
+        // The part of `item` painted within `top`: its box in top's coordinates, cut by every
+        // clipping item between them.
+        function paintedRect(item, top) {
+            let r = item.mapToItem(top, 0, 0, item.width, item.height)
+            for (let p = item.parent; p && p !== top; p = p.parent) {
+                if (!p.clip)
+                    continue
+                const c = p.mapToItem(top, 0, 0, p.width, p.height)
+                const x = Math.max(r.x, c.x), y = Math.max(r.y, c.y)
+                const right = Math.min(r.x + r.width, c.x + c.width), bottom = Math.min(r.y + r.height, c.y + c.height)
+                r = Qt.rect(x, y, Math.max(0, right - x), Math.max(0, bottom - y))
+            }
+            return r
+        }
+
+        // The spreads share one zoom: zoomed in, the warmed neighbours stay within their own
+        // leaves and paint nothing over the spread in view.
+        function test_zoomedSpreadKeepsItsNeighboursOut() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const reader = findByName(gallery.contentItem, "readerScreen")
+            tryVerify(() => reader.state.spreadMode, 20000)
+            tryVerify(() => reader.state.trayHosts.spreadShown, 20000)
+            DesktopReaderCommands.dismiss()
+            tryVerify(() => !reader.state.trayHosts.spreadShown, 5000)
+            const inView = [43, 44]
+            const neighbours = () => findAll(gallery.contentItem, "gestureSurface", [])
+                .filter(s => s.leaf && s.visible && inView.indexOf(s.leaf.page) < 0)
+            tryVerify(() => neighbours().length > 0, 10000, "the warmed neighbour spreads")
+            for (let i = 0; i < 3; ++i)
+                reader.state.zoomStep(1.25)
+            tryVerify(() => reader.state.spreadZoom.zoom > 1.9, 5000, "" + reader.state.spreadZoom.zoom)
+            wait(400) // the glide's end
+            for (const s of neighbours()) {
+                const r = paintedRect(s, reader)
+                const w = Math.min(r.x + r.width, reader.width) - Math.max(r.x, 0)
+                const h = Math.min(r.y + r.height, reader.height) - Math.max(r.y, 0)
+                verify(w <= 0.5 || h <= 0.5, "page " + s.leaf.page + " paints over the spread in view: "
+                       + r.x + "," + r.y + " " + r.width + "x" + r.height)
+            }
+            // The spread in view still fills the reader.
+            const own = findAll(gallery.contentItem, "gestureSurface", []).filter(s => s.leaf && s.leaf.page === 43)[0]
+            const mine = paintedRect(own, reader)
+            verify(mine.width > reader.width * 0.4, "" + mine.width)
+            reader.state.zoomReset()
+            tryVerify(() => reader.state.spreadZoom.zoom < 1.001, 5000)
         }
 
         // The continuous scroll: the leaf's tray is the window's, over the whole reader.
