@@ -97,7 +97,9 @@ QList<ReaderMenuSection> readerMenuSections(bool overviewAvailable, const Mushaf
         {u"qiraat", u"القراءات", u"اختلافات القراءات العشر", 0xF687, false, 0xFF6A5ACD},
     }, chrome);
     ReaderMenuSection library;
-    library.items = {content, menuItemOf({u"audio", u"الاستماع", u"القراء والتلاوات", 0xF025, true, 0xFF8B6BAE}, chrome)};
+    // The headphones exist only in the solid style of the packaged icon font (the regular one
+    // has no such glyph and drew an empty box).
+    library.items = {content, menuItemOf({u"audio", u"الاستماع", u"القراء والتلاوات", 0xF025, false, 0xFF8B6BAE}, chrome)};
 
     ReaderMenuItem about = menuItemOf({u"about", u"حول التطبيق", u"", 0xF05A, false, 0xFF5B9BD5}, chrome);
     about.children = menuItemsOf({

@@ -23,14 +23,24 @@ Item {
         enabled: tile.enabledRow
         onClicked: tile.changed(!tile.value)
     }
-    QirfaAdaptiveSwitch {
+    // The switch reads right to left as everywhere else (on toward the left), though the
+    // sheet around it takes no mirroring.
+    Item {
         id: toggle
         anchors.right: parent.right
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
-        value: tile.value
-        enabled: tile.enabledRow
-        onSwitched: (on) => tile.changed(on)
+        width: toggleSwitch.implicitWidth
+        height: toggleSwitch.implicitHeight
+        QirfaAdaptiveSwitch {
+            id: toggleSwitch
+            objectName: "optionSwitch"
+            anchors.fill: parent
+            LayoutMirroring.enabled: true
+            value: tile.value
+            enabled: tile.enabledRow
+            onSwitched: (on) => tile.changed(on)
+        }
     }
     Column {
         id: texts

@@ -15,6 +15,9 @@ Rectangle {
     signal picked(int number)
 
     color: AppColors.background
+    // Laid out right to left by hand, as the sheet is: no mirroring from the route around it.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     Column {
         id: head
@@ -65,6 +68,7 @@ Rectangle {
             height: 60
             QuranAudioPickerNumberBadge {
                 id: badge
+                objectName: "rowBadge"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelData.numberText

@@ -12,6 +12,9 @@ Rectangle {
     signal picked(string id)
 
     color: AppColors.background
+    // Laid out right to left by hand, as the sheet is: no mirroring from the route around it.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     Column {
         id: head
@@ -46,6 +49,7 @@ Rectangle {
             height: 68
             ReciterPortrait {
                 id: portrait
+                objectName: "rowPortrait"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 size: 48

@@ -37,7 +37,10 @@ Rectangle {
     readonly property real contentWidth: Math.min(width - 32, 760)
 
     color: AppColors.background
+    // Laid out right to left by hand: the modal route around it mirrors its content, which
+    // would turn every row back to front, so the whole sheet takes no mirroring.
     LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     ListeningSetupHost {
         id: host
@@ -84,6 +87,7 @@ Rectangle {
         topPadding: 8
         Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: 40; height: 5; radius: 2.5; color: AppColors.border }
         Text {
+            objectName: "sheetTitle"
             width: parent.width
             horizontalAlignment: Text.AlignRight
             text: "التلاوة والتنزيلات"
@@ -270,6 +274,7 @@ Rectangle {
                         height: 66
                         ReciterAvatar {
                             id: avatar
+                            objectName: "reciterAvatar"
                             anchors.right: parent.right
                             anchors.rightMargin: 4
                             anchors.verticalCenter: parent.verticalCenter

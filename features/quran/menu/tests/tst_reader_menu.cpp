@@ -6,6 +6,7 @@
 #include "features/quran/menu/reader_menu_table.h"
 #include "features/quran_shell/shell_navigation.h"
 
+#include <QtGui/QRawFont>
 #include <QtQml/QQmlComponent>
 #include <QtTest/QtTest>
 
@@ -109,6 +110,33 @@ private slots:
         QCOMPARE(menuItemById(sections, u"sarf"_s)->subtitle, u"مشكل الإعراب من كتب أهل العلم"_s);
         QCOMPARE(menuItemById(sections, u"mawsuah"_s)->subtitle, u"موسوعة في ١٨ بابًا"_s);
         QVERIFY(menuItemById(sections, u"about"_s)->subtitle.isEmpty());
+    }
+
+    // Every entry's glyph is in the packaged font of its style: a regular glyph the regular
+    // font lacks draws as an empty box (the listening entry's headphones did).
+    void everyGlyphIsInTheFontOfItsStyle()
+    {
+        const QString fonts = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR") + u"/assets/fonts/"_s;
+        const QRawFont regular(fonts + u"fa-regular-400.ttf"_s, 16);
+        const QRawFont solid(fonts + u"fa-solid-900.ttf"_s, 16);
+        if (!regular.isValid() || !solid.isValid())
+            QSKIP("the sample assets are not built");
+        const QList<ReaderMenuSection> sections = readerMenuSections(true, MushafChrome::from(MushafPalettes::defaultLight()));
+        int checked = 0;
+        for (const ReaderMenuSection& section : sections) {
+            for (const ReaderMenuItem& item : section.items) {
+                QList<ReaderMenuItem> entries{item};
+                entries.append(item.children);
+                for (const ReaderMenuItem& entry : entries) {
+                    const QRawFont& font = entry.regularGlyph ? regular : solid;
+                    QVERIFY2(font.supportsCharacter(uint(entry.glyph)),
+                             qPrintable(entry.id + u" U+"_s + QString::number(entry.glyph, 16).toUpper()));
+                    ++checked;
+                }
+            }
+        }
+        QCOMPARE(checked, kMenuCommandIds.size() + 2);
+        QVERIFY(!menuItemById(sections, u"audio"_s)->regularGlyph);
     }
 
     void cardPlacement_data()

@@ -185,6 +185,44 @@ TestCase {
         save(o.sheet, "tafsir_section_dark")
     }
 
+    // The first item named `name` stands in the right half of `within` (the start of a row).
+    function verifyAtTheRight(within, name) {
+        let item = null
+        tryVerify(() => (item = findNamed(within, name)) !== null && item.width > 0)
+        const x = item.mapToItem(within, 0, 0).x
+        verify(x > within.width / 2, name + " at x " + x + " of " + within.width)
+    }
+
+    Component {
+        id: mirroringHost
+        // As the modal route holds its sheets: its content mirrored.
+        Item {
+            width: 1280
+            height: 860
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+        }
+    }
+
+    // The sheet is laid out right to left by hand and shown in a route that mirrors: the
+    // title, the reciter's avatar and the switches keep to the right, and a switch that is on
+    // shows its knob toward the left, as elsewhere in the program.
+    function test_theSheetStaysRightToLeftInAMirroringRoute() {
+        const host = createTemporaryObject(mirroringHost, testCase)
+        const gallery = createTemporaryObject(galleryComponent, testCase)
+        const sheet = createTemporaryObject(sheetComponent, host, {width: 1280, height: 860})
+        sheet.setup = Qt.binding(() => gallery.state)
+        sheet.panel = Qt.binding(() => gallery.panel)
+        const title = findNamed(sheet, "sheetTitle")
+        compare(title.effectiveHorizontalAlignment, Text.AlignRight)
+        verifyAtTheRight(sheet, "reciterAvatar")
+        verifyAtTheRight(sheet, "optionSwitch")
+        const toggle = findNamed(sheet, "optionSwitch")
+        verify(toggle.mirrored)
+        TestFrames.render(sheet)
+        grabImage(sheet).save(testOutputDir + "/listening_setup_in_route.png")
+    }
+
     function openedRoute() {
         let route = null
         tryVerify(() => (route = KitWindow.topRoute()) !== null)
@@ -208,6 +246,8 @@ TestCase {
         compare(route.heightFraction(), 0.72)
         let picker = null
         tryVerify(() => (picker = findNamed(route.sheet, "surahPicker")) !== null)
+        // The route mirrors its content; the picker keeps its rows right to left.
+        verifyAtTheRight(picker, "rowBadge")
         picker.query = "الفاتحه"
         compare(picker.rows.length, 1)
         picker.picked(1)
@@ -220,6 +260,7 @@ TestCase {
         tryVerify(() => (picker = findNamed(route.sheet, "reciterPicker")) !== null)
         compare(picker.rows.length, 2)
         verify(picker.rows[0].selected)
+        verifyAtTheRight(picker, "rowPortrait")
         TestFrames.render(picker)
         grabImage(picker).save(testOutputDir + "/listening_setup_picker_reciter.png")
         picker.picked("untimed")
