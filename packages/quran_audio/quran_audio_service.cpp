@@ -754,9 +754,12 @@ std::optional<int> QuranAudioService::readerAyah(const std::optional<AyahTiming>
 void QuranAudioService::onPosition(AudioDuration position)
 {
     settleRecovery(position);
-    std::optional<AyahTiming> t = m_cycle.unit;
+    // While a list opens its next range, the reports are of the range it left: measured
+    // against the new range's bounds they would end it before it began.
+    const bool opening = m_cycle.openingIntent != 0 && current(m_cycle.openingIntent);
+    std::optional<AyahTiming> t = opening ? std::nullopt : m_cycle.unit;
     // A passage's end may lie on the next ayah's entry: what was heard there is its last ayah.
-    if (!t && m_cycle.inPassage() && position >= unitEnd(*m_cycle.passageEnd))
+    if (!t && !opening && m_cycle.inPassage() && position >= unitEnd(*m_cycle.passageEnd))
         t = m_cycle.passageEnd;
     if (!t)
         t = timingForPosition(position);
@@ -764,7 +767,7 @@ void QuranAudioService::onPosition(AudioDuration position)
         followResumePoint(position, timedSurahLoaded() ? t : std::nullopt);
     emitChange({.ayahNumber = readerAyah(t), .position = position, .clearAyah = !t});
     // A whole surah plays on until the player completes it; units and passages end here.
-    if (!m_cycle.waitPending())
+    if (!m_cycle.waitPending() && !opening)
         driveCycle(position);
 }
 

@@ -245,6 +245,9 @@ private:
         AudioDuration heardLength{0};
         std::optional<AyahTiming> startAtTiming;
         std::optional<AyahTiming> wordClip;
+        // The intent that opens a list's next range, until the range is entered: meanwhile the
+        // player's reports are of the source it leaves.
+        qint64 openingIntent = 0;
 
         bool waitPending() const { return waitTimer.isActive() || waitEntry || passageWaiting || afterWait; }
         bool inPassage() const { return passageStart && passageEnd; }

@@ -377,15 +377,19 @@ CoFuture<void> QuranAudioService::playQueuedRange(int index)
     if (index < 0 || index >= m_cycle.ranges.size())
         co_return;
     const QuranAudioRange range = m_cycle.ranges.at(index);
+    // Taken before the timings are read, so that the reports meanwhile end no range again.
+    const qint64 intent = takeIntent();
+    m_cycle.openingIntent = intent;
     emitChange({.status = QuranPlaybackStatus::loading, .surahNumber = range.surah, .clearError = true});
     const AyahTiming fromTiming = co_await awaitWhile(m_life, requiredTiming(range.surah, range.fromAyah).future());
     AyahTiming toTiming = fromTiming;
     if (range.toAyah != range.fromAyah)
         toTiming = co_await awaitWhile(m_life, requiredTiming(range.surah, range.toAyah).future());
+    if (!current(intent))
+        co_return;
     const AyahTiming first = startingAt(fromTiming, range.start);
     const AyahTiming last = endingAt(toTiming, range.end);
 
-    const qint64 intent = takeIntent();
     m_cycle.startAtTiming = range.start ? std::optional<AyahTiming>(first) : std::nullopt;
     m_cycle.unit.reset();
     m_cycle.passageStart = first;
@@ -421,6 +425,7 @@ CoFuture<void> QuranAudioService::playQueuedRange(int index)
     co_await awaitWhile(m_life, seekToEntry(first).future());
     if (!current(intent))
         co_return;
+    m_cycle.openingIntent = 0;
     emitChange({.status = QuranPlaybackStatus::playing, .surahNumber = range.surah, .ayahNumber = range.fromAyah,
                 .repeatRemaining = m_cycle.repeatRemaining, .repeatCount = m_cycle.repeatCount, .clearError = true});
     co_await awaitWhile(m_life, playOrFail(intent).future());

@@ -6,6 +6,7 @@
 #include "packages/quran_audio/quran_audio_messages.h"
 #include "packages/quran_audio/tests/audio_service_rig.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 using namespace sq;
@@ -349,6 +350,85 @@ private slots:
         QFuture<void> refused = bare.playAyah(1, 1);
         QTRY_VERIFY(refused.isFinished());
         QCOMPARE(errorTextOf(failureOf(refused)), msg::kSurahOnlyVoice);
+    }
+
+    // A page passage over two surahs, the first saved and the second streamed, repeated
+    // without end: each pass opens the other surah's source and must enter the next range at
+    // its first ayah. The player plays on in the old source while the next one is resolved,
+    // and may report positions past the ended range meanwhile.
+    void aListOverASavedAndAStreamedSurahRepeatsWhole_data()
+    {
+        QTest::addColumn<bool>("reportsOn");
+        QTest::newRow("one report at each range's end") << false;
+        QTest::newRow("the old source reports on while the next opens") << true;
+    }
+    void aListOverASavedAndAStreamedSurahRepeatsWhole()
+    {
+        QFETCH(bool, reportsOn);
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(QStringLiteral("002.mp3"));
+        {
+            QFile f(saved);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(9000, 'x'));
+        }
+        AudioServiceRig rig;
+        rig.store.surahPaths.insert(FakeCacheStore::key(rig.voice(), 2), saved);
+        rig.player->defaultDuration = ms(2'000'000);
+        // Ayah a from 1000 + 3000 (a - 1) ms, entered 350 ms before: 2:284 at 849650, 2:285
+        // heard at 2:286's entry, 855650; 3:1 from zero, 3:2 heard at 6650.
+        rig.timings.surahs.insert(2, evenTimings(2, 286, 1000, 2000, 1000));
+        rig.timings.surahs.insert(3, evenTimings(3, 200, 1000, 2000, 1000));
+        QuranAudioService::PassageOptions options;
+        options.repeatCount = -1;
+        QFuture<void> done = rig.service->playAyahRanges({{2, 284, 285}, {3, 1, 2}}, options);
+        Scenario::settle();
+        QVERIFY(done.isFinished());
+        QVERIFY2(!failureOf(done), qPrintable(errorTextOf(failureOf(done))));
+
+        auto endRange = [&](qint64 at) {
+            if (reportsOn)
+                rig.player->scriptOpen(FakeAudioPlayer::hangs());
+            rig.player->tick(ms(at));
+            Scenario::settle();
+            if (reportsOn) {
+                rig.player->tick(ms(at + 200));
+                rig.player->tick(ms(at + 400));
+                Scenario::settle();
+                rig.player->finishOpen(ms(2'000'000));
+                Scenario::settle();
+            }
+        };
+        auto expectAt = [&](AudioSource::Kind kind, int surah, int ayah, qint64 entryMs) {
+            QCOMPARE(rig.player->lastSource.kind, kind);
+            QCOMPARE(rig.player->seeks.last(), ms(entryMs));
+            QCOMPARE(rig.state().status, QuranPlaybackStatus::playing);
+            QCOMPARE(rig.state().surahNumber, std::optional<int>(surah));
+            QCOMPARE(rig.state().ayahNumber, std::optional<int>(ayah));
+            QVERIFY(rig.player->playing());
+        };
+        expectAt(AudioSource::Kind::localFile, 2, 284, 849'650);
+        if (QTest::currentTestFailed())
+            return;
+        for (int pass = 0; pass < 3; ++pass) {
+            endRange(855'650);
+            expectAt(AudioSource::Kind::stream, 3, 1, 0);
+            if (QTest::currentTestFailed())
+                return;
+            rig.player->tick(ms(4000));
+            Scenario::settle();
+            QCOMPARE(rig.state().ayahNumber, std::optional<int>(2));
+            endRange(6650);
+            expectAt(AudioSource::Kind::localFile, 2, 284, 849'650);
+            if (QTest::currentTestFailed())
+                return;
+            rig.player->tick(ms(853'000));
+            Scenario::settle();
+            QCOMPARE(rig.state().ayahNumber, std::optional<int>(285));
+        }
+        // Each range's source was opened once a pass.
+        const QStringList opens = rig.player->log.filter(QRegularExpression(QStringLiteral("^open ")));
+        QCOMPARE(opens.size(), 7);
     }
 
     void titlesNameTheCommand_data()
