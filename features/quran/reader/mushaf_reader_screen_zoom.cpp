@@ -59,6 +59,7 @@ ReaderZoomSteps* MushafReaderScreenState::makeZoomSteps()
     ReaderZoomSteps::Ports ports;
     ports.mounted = [this] { return mounted(); };
     ports.spreadMode = [this] { return m_spreadMode; };
+    ports.continuous = [this] { return effectiveContinuousScroll(); };
     ports.zoomed = [this] { return m_zoomed; };
     ports.overviewOpen = [this] { return overviewOpen(); };
     ports.overviewAvailable = [this] { return overviewAvailable(); };
