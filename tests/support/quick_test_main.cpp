@@ -3,7 +3,6 @@
 // QML plugins, and defines sqQuickTestSetup (a no-op unless the runner has its own).
 
 #include <QtCore/QEventLoop>
-#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtQml/QQmlEngine>
 #include <QtQml/qqml.h>
@@ -25,12 +24,13 @@ class TestFrames : public QObject
 public:
     Q_INVOKABLE bool render(QQuickItem* item, int timeout = 5000, int idleMs = 500)
     {
-        QPointer<QQuickWindow> window = item ? item->window() : nullptr;
+        QQuickWindow* window = item ? item->window() : nullptr;
         if (!window)
             return false;
         bool swapped = false;
         QEventLoop loop;
-        const auto connection = connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        // Both connections end with the loop, their context.
+        connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
             swapped = true;
             loop.quit();
         });
@@ -41,8 +41,6 @@ public:
         // The loop ends at the first swap, or when none came within the idle limit (never
         // later than the timeout).
         loop.exec();
-        if (window)
-            disconnect(connection);
         return swapped;
     }
 };
