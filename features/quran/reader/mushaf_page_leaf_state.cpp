@@ -554,7 +554,7 @@ void MushafPageLeafState::setZoom(QObject* zoom)
 void MushafPageLeafState::registerZoomUnder(int page, bool attach)
 {
     if (m_screen && m_zoom)
-        m_screen->registerZoom(page, m_zoom, attach);
+        m_screen->registerZoom(page, m_zoom, attach, m_continuous);
 }
 
 #define SQ_LEAF_SETTER(name, expr, field)                                                                               \
@@ -571,7 +571,6 @@ SQ_LEAF_SETTER(setSize(QSizeF size), size, m_inputs.size)
 SQ_LEAF_SETTER(setWindow(QSizeF window), window, m_inputs.window)
 SQ_LEAF_SETTER(setTwoPageSpread(bool on), on, m_inputs.twoPageSpread)
 SQ_LEAF_SETTER(setPageChromeEnabled(bool on), on, m_inputs.pageChromeEnabled)
-SQ_LEAF_SETTER(setContinuous(bool on), on, m_continuous)
 SQ_LEAF_SETTER(setContinuousStretch(double v), v, m_inputs.continuousStretch)
 SQ_LEAF_SETTER(setContinuousReserve(double v), v, m_inputs.continuousReserve)
 SQ_LEAF_SETTER(setSafeLeft(double v), v, m_safeLeft)
@@ -580,6 +579,20 @@ SQ_LEAF_SETTER(setSafeRight(double v), v, m_safeRight)
 SQ_LEAF_SETTER(setSafeBottom(double v), v, m_safeBottom)
 
 #undef SQ_LEAF_SETTER
+
+void MushafPageLeafState::setContinuous(bool on)
+{
+    if (on == m_continuous)
+        return;
+    // The zoom is registered under the layout the leaf stands in.
+    if (m_shown)
+        registerZoomUnder(m_page, false);
+    m_continuous = on;
+    if (m_shown)
+        registerZoomUnder(m_page, true);
+    emit layoutInputsChanged();
+    relayout();
+}
 
 void MushafPageLeafState::setContinuousWidth(double width)
 {

@@ -40,7 +40,7 @@ LeafZoomGestures::Ports MushafPageLeafState::zoomGesturePorts()
     };
     ports.zoomedChanged = [this](bool zoomed) {
         if (m_screen)
-            m_screen->leafZoomChanged(m_page, zoomed);
+            m_screen->leafZoomChanged(m_page, zoomed, m_zoom);
     };
     ports.edgeSwipeOffered = [this] { return m_screen && !m_inputs.twoPageSpread && !m_continuous; };
     ports.zoomedEdgeSwipe = [this](double finger) {

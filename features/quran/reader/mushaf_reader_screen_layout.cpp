@@ -8,6 +8,7 @@
 #include "core/theme/mushaf_palettes.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/reader/reader_page_art.h"
+#include "features/quran/reader/reader_zoom_hand_off.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 
@@ -180,6 +181,8 @@ void MushafReaderScreenState::applyLayoutSwitch(bool continuous)
             return;
         disposeRetiredControllers();
         syncPageControllerToPage(currentPage(), true);
+        // The zoom of the page in the new layout decides the zoomed state.
+        m_handOff->followZoomInView();
         // A start asked for from a pager runs once the column stands.
         m_autoScroll->layoutApplied(m_continuousMode);
         refreshScrollValues();

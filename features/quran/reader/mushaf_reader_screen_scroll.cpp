@@ -6,6 +6,7 @@
 
 #include "core/settings/settings_controller.h"
 #include "features/quran/reader/reader_overview_state.h"
+#include "features/quran/reader/reader_zoom_hand_off.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 
 namespace sq {
@@ -45,7 +46,11 @@ void MushafReaderScreenState::composeScroll()
     c.currentPage = [this] { return currentPage(); };
     c.navigate = [this](int page) { m_ctrl->navigateToPage(page); };
     c.precache = [this](int page) { precachePagesAround(page); };
-    c.arrive = [this](int page) { arrive(page, false); };
+    c.arrive = [this](int page) {
+        arrive(page, false);
+        // The column's page in view decides the zoomed state (a slot left zoomed stays so).
+        m_handOff->followZoomInView();
+    };
     c.autoScrolling = [this] { return m_autoScroll->running(); };
     c.pauseAutoScroll = [this] { pauseAutoScroll(); };
     c.effective = [this](bool on) { return effectiveContinuousScroll(on); };

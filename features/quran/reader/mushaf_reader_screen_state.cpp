@@ -405,9 +405,9 @@ void MushafReaderScreenState::setBookmarksRevision(int revision)
 // ---------------------------------------------------------------------------------------
 // Leaves, trays and zoom.
 
-void MushafReaderScreenState::registerZoom(int page, QObject* zoom, bool attach)
+void MushafReaderScreenState::registerZoom(int page, QObject* zoom, bool attach, bool column)
 {
-    m_handOff->registerPageZoom(page, qobject_cast<MushafTransformationController*>(zoom), attach);
+    m_handOff->registerPageZoom(page, qobject_cast<MushafTransformationController*>(zoom), attach, column);
 }
 
 QObject* MushafReaderScreenState::leafZoom(int page) const

@@ -300,13 +300,13 @@ public:
     // the bars' recitation rule again.
     Q_INVOKABLE void noteImageRect(int page, QRectF rect);
     Q_INVOKABLE void notePaperRect(int page, QRectF rect) { m_paperRects.insert(page, rect); }
-    // A single-page leaf's zoom (a MushafTransformationController) under its page, and the
-    // zoom of a spread leaf under its leaf index.
-    Q_INVOKABLE void registerZoom(int page, QObject* zoom, bool attach);
+    // A single-page leaf's zoom (a MushafTransformationController) under its page, from a
+    // continuous column's slot (column) or a pager's leaf.
+    Q_INVOKABLE void registerZoom(int page, QObject* zoom, bool attach, bool column = false);
     Q_INVOKABLE void leafSelectionChanged(int page, bool active);
     // A leaf's zoom moved: it counts when the leaf is the one in view (a spread leaf reports
-    // its odd page).
-    Q_INVOKABLE void leafZoomChanged(int page, bool zoomed);
+    // its odd page); a leaf that names its zoom counts only in the layout in use.
+    Q_INVOKABLE void leafZoomChanged(int page, bool zoomed, QObject* zoom = nullptr);
     // A new leaf is in view: a zoomed spread returns to rest; a single page's zoom decides
     // the zoomed state (a page left zoomed is still zoomed when the reader comes back).
     void settleZoomForNewLeaf(int page);
@@ -397,6 +397,9 @@ public:
     int currentPage() const;
     bool spreadMode() const { return m_spreadMode; }
     bool continuousMode() const { return m_continuousMode; }
+    // The two-page spread is shown: it fits, and the continuous column does not stand in its
+    // place (the spread's fit is kept under the column for the way back).
+    bool spreadLayoutInUse() const { return m_spreadMode && !m_continuousMode; }
     // A short window wider than tall scrolls its single page up and down: the wheel and the
     // trackpad scroll the page there instead of turning it.
     bool landscapeScrollMode() const;

@@ -22,7 +22,7 @@ ReaderFullPage* MushafReaderScreenState::makeFullPage()
     ports.mounted = [this] { return mounted(); };
     ports.afterFrame = [this](std::function<void()> fn) { afterFrame(std::move(fn)); };
     ports.ticks = m_ports.ticks;
-    ports.spreadMode = [this] { return m_spreadMode; };
+    ports.spreadMode = [this] { return spreadLayoutInUse(); };
     ports.currentPage = [this] { return currentPage(); };
     ports.overviewOpen = [this] { return overviewOpen(); };
     auto* fullPage = new ReaderFullPage(std::move(ports), m_clock, this);
@@ -35,8 +35,9 @@ ReaderZoomHandOff* MushafReaderScreenState::makeZoomHandOff()
 {
     ReaderZoomHandOff::Ports ports;
     ports.mounted = [this] { return mounted(); };
-    ports.spreadMode = [this] { return m_spreadMode; };
-    ports.continuous = [this] { return effectiveContinuousScroll(); };
+    ports.spreadMode = [this] { return spreadLayoutInUse(); };
+    // The layout shown: its leaves' zooms are the ones in view.
+    ports.continuous = [this] { return m_continuousMode; };
     ports.currentPage = [this] { return currentPage(); };
     ports.glide = [this] { return zoomGlide(); };
     ports.zoomedChanged = [this](bool zoomed) { setZoomed(zoomed); };
@@ -58,8 +59,7 @@ ReaderZoomSteps* MushafReaderScreenState::makeZoomSteps()
 {
     ReaderZoomSteps::Ports ports;
     ports.mounted = [this] { return mounted(); };
-    ports.spreadMode = [this] { return m_spreadMode; };
-    ports.continuous = [this] { return effectiveContinuousScroll(); };
+    ports.spreadMode = [this] { return spreadLayoutInUse(); };
     ports.zoomed = [this] { return m_zoomed; };
     ports.overviewOpen = [this] { return overviewOpen(); };
     ports.overviewAvailable = [this] { return overviewAvailable(); };
@@ -153,9 +153,9 @@ void MushafReaderScreenState::handleZoomedEdgeSwipe(double direction)
         m_handOff->handleZoomedEdgeSwipe(direction);
 }
 
-void MushafReaderScreenState::leafZoomChanged(int page, bool zoomed)
+void MushafReaderScreenState::leafZoomChanged(int page, bool zoomed, QObject* zoom)
 {
-    m_handOff->leafZoomChanged(page, zoomed);
+    m_handOff->leafZoomChanged(page, zoomed, qobject_cast<MushafTransformationController*>(zoom));
 }
 
 } // namespace sq

@@ -4,6 +4,7 @@
 #include "features/quran/reader/reader_layout_rules.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sq {
@@ -46,45 +47,70 @@ void ReaderZoomHandOff::setZoomed(bool on)
     call(m_ports.zoomedChanged, on);
 }
 
-void ReaderZoomHandOff::registerPageZoom(int page, MushafTransformationController* zoom, bool attach)
+void ReaderZoomHandOff::registerPageZoom(int page, MushafTransformationController* zoom, bool attach, bool column)
 {
+    if (!zoom)
+        return;
+    QList<PageZoom>& zooms = m_pageZooms[page];
+    // One entry per zoom: a zoom attached again becomes the page's newest.
+    const qsizetype removed = zooms.removeIf([zoom](const PageZoom& entry) { return !entry.zoom || entry.zoom == zoom; });
     if (attach) {
-        if (!zoom)
-            return;
-        m_pageZooms.insert(page, zoom);
+        zooms.append({zoom, column});
         // A zoomed leaf that is destroyed ends the zoom of the page in view.
         connect(zoom, &QObject::destroyed, this, &ReaderZoomHandOff::followZoomInView, Qt::UniqueConnection);
         connect(zoom, &QObject::destroyed, this, &ReaderZoomHandOff::pageZoomsChanged, Qt::UniqueConnection);
         emit pageZoomsChanged();
-    } else if (m_pageZooms.value(page) == zoom) {
-        m_pageZooms.remove(page);
-        if (zoom) {
-            disconnect(zoom, &QObject::destroyed, this, &ReaderZoomHandOff::followZoomInView);
-            disconnect(zoom, &QObject::destroyed, this, &ReaderZoomHandOff::pageZoomsChanged);
-        }
-        followZoomInView();
-        emit pageZoomsChanged();
+        return;
     }
+    if (zooms.isEmpty())
+        m_pageZooms.remove(page);
+    if (removed == 0)
+        return;
+    const bool elsewhere = std::any_of(m_pageZooms.cbegin(), m_pageZooms.cend(), [zoom](const QList<PageZoom>& list) {
+        return std::any_of(list.cbegin(), list.cend(), [zoom](const PageZoom& entry) { return entry.zoom == zoom; });
+    });
+    if (!elsewhere) {
+        disconnect(zoom, &QObject::destroyed, this, &ReaderZoomHandOff::followZoomInView);
+        disconnect(zoom, &QObject::destroyed, this, &ReaderZoomHandOff::pageZoomsChanged);
+    }
+    followZoomInView();
+    emit pageZoomsChanged();
+}
+
+MushafTransformationController* ReaderZoomHandOff::pageZoom(int page) const
+{
+    const auto found = m_pageZooms.constFind(page);
+    if (found == m_pageZooms.cend())
+        return nullptr;
+    const bool column = call(m_ports.continuous);
+    for (auto entry = found->crbegin(); entry != found->crend(); ++entry) {
+        if (entry->zoom && entry->column == column)
+            return entry->zoom.data();
+    }
+    return nullptr;
 }
 
 MushafTransformationController* ReaderZoomHandOff::activeZoom() const
 {
     if (call(m_ports.spreadMode))
         return m_spreadZoom;
-    return m_pageZooms.value(call(m_ports.currentPage)).data();
+    return pageZoom(call(m_ports.currentPage));
 }
 
 void ReaderZoomHandOff::followZoomInView()
 {
-    if (!call(m_ports.mounted) || call(m_ports.continuous))
+    if (!call(m_ports.mounted))
         return;
     MushafTransformationController* zoom = activeZoom();
     setZoomed(zoom && zoom->zoom() > kZoomedAbove);
 }
 
-void ReaderZoomHandOff::leafZoomChanged(int page, bool zoomed)
+void ReaderZoomHandOff::leafZoomChanged(int page, bool zoomed, const MushafTransformationController* zoom)
 {
     if (!call(m_ports.mounted))
+        return;
+    // A pager's leaf left standing behind the column (or the other way round) is not in view.
+    if (zoom && !call(m_ports.spreadMode) && zoom != pageZoom(page))
         return;
     const int current = call(m_ports.currentPage);
     const bool inView = call(m_ports.spreadMode) ? ReaderLeaves::leafOfPage(page) == ReaderLeaves::leafOfPage(current)
@@ -104,7 +130,7 @@ void ReaderZoomHandOff::settleZoomForNewLeaf(int page)
         setZoomed(false);
         return;
     }
-    MushafTransformationController* zoom = m_pageZooms.value(page).data();
+    MushafTransformationController* zoom = pageZoom(page);
     setZoomed(zoom && zoom->zoom() > kZoomedAbove);
 }
 

@@ -5,12 +5,15 @@
 // wheel) true while the page in view is zoomed in, returns a spread to rest when a new leaf
 // comes into view (a single page keeps its zoom), resets everything on request, and turns the
 // page when a zoomed page is swiped past its edge. One zoom controller serves every leaf of
-// the spread (the zoom steps' own, ReaderZoomSteps); each single-page leaf registers its own.
+// the spread (the zoom steps' own, ReaderZoomSteps); each single-page leaf registers its own,
+// as a pager's leaf or a continuous column's slot: while the layout switches, both may show
+// the same page for a while, and only the zoom of the layout in use counts.
 // The zoom commands' steps are ReaderZoomSteps'.
 
 #include "features/quran/page_view/mushaf_transformation_controller.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
@@ -59,14 +62,17 @@ public:
     bool zoomed() const { return m_zoomed; }
     // The spread's one zoom.
     MushafTransformationController* spreadZoom() const { return m_spreadZoom; }
-    // A single-page leaf's zoom under its page; a detach counts only for the registered one.
-    void registerPageZoom(int page, MushafTransformationController* zoom, bool attach);
-    MushafTransformationController* pageZoom(int page) const { return m_pageZooms.value(page).data(); }
+    // A single-page leaf's zoom under its page, from a continuous column's slot (column) or a
+    // pager's leaf; a detach takes out that zoom only.
+    void registerPageZoom(int page, MushafTransformationController* zoom, bool attach, bool column = false);
+    // The zoom of the page's newest leaf in the layout in use (null when it has none).
+    MushafTransformationController* pageZoom(int page) const;
     // The spread's zoom in a spread, else the current page's (null when it has none).
     MushafTransformationController* activeZoom() const;
 
-    // A leaf's zoom moved: it counts for the page in view.
-    void leafZoomChanged(int page, bool zoomed);
+    // A leaf's zoom moved: it counts for the page in view, and when the leaf names its zoom,
+    // only when that is the page's zoom in the layout in use.
+    void leafZoomChanged(int page, bool zoomed, const MushafTransformationController* zoom = nullptr);
     // A new leaf in view: a zoomed spread returns to rest at once; a single page's own zoom
     // decides (a page left zoomed is still zoomed when the reader comes back).
     void settleZoomForNewLeaf(int page);
@@ -98,7 +104,13 @@ private:
 
     Ports m_ports;
     MushafTransformationController* m_spreadZoom = nullptr;
-    QHash<int, QPointer<MushafTransformationController>> m_pageZooms;
+    struct PageZoom
+    {
+        QPointer<MushafTransformationController> zoom;
+        bool column = false;
+    };
+    // Oldest first, per page.
+    QHash<int, QList<PageZoom>> m_pageZooms;
     bool m_zoomed = false;
     bool m_overviewPinching = false;
     bool m_pinchFromRest = false;

@@ -39,7 +39,7 @@ MushafSettledView ReaderZoomSteps::spreadSettled() const
 
 void ReaderZoomSteps::zoomStep(double factor)
 {
-    if (!holds(m_ports.mounted) || holds(m_ports.continuous) || !(factor > 0))
+    if (!holds(m_ports.mounted) || !(factor > 0))
         return;
     if (holds(m_ports.overviewOpen)) {
         if (factor > 1 && m_ports.setOverview)

@@ -40,7 +40,6 @@ public:
     {
         std::function<bool()> mounted;
         std::function<bool()> spreadMode;
-        std::function<bool()> continuous;
         // The screen's zoomed state (the hand-off keeps it, the spread's zoom included).
         std::function<bool()> zoomed;
         // The overview: shown, offered here (not in the continuous layout nor on a phone in

@@ -67,6 +67,7 @@ private slots:
     void aNewLeafInViewSettlesTheZoom();
     void aZoomedSpreadReturnsToRestOnAnotherLeaf();
     void zoomKeysStepAndResetThePageInView();
+    void zoomKeysInTheColumnZoomTheSlotInView();
     void marksReachTheLeafOfTheirPage();
     void aReattachedPagerStartsWhereTheLastOneStood();
     void autoScrollLevelChangesAreStored();
@@ -775,6 +776,46 @@ void TestMushafReaderScreen::autoScrollLevelChangesAreStored()
 
 // In the continuous scroll (here the reflow zoom's), each of the screen's pause sources stops
 // a run: a tray opening, the tab leaving view, the guide's stop, a layout away from the column.
+// A window wide enough for the spread, switched to the continuous column: the keys zoom the
+// column's slot of the page in view, not the spread kept for the way back nor the pager's
+// leaf still standing behind the column.
+void TestMushafReaderScreen::zoomKeysInTheColumnZoomTheSlotInView()
+{
+    Reader r(21);
+    r.screen->setIsDesktop(true);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(1600, 1000));
+    QVERIFY(r.screen->spreadMode());
+    MushafTransformationController pager;
+    r.screen->registerZoom(21, &pager, true);
+    ReflowPrefs::instance().setZoom(1.2);
+    QVERIFY(r.screen->continuousMode());
+    MushafTransformationController slot;
+    slot.noteViewport(QSizeF(800, 1000));
+    QObject::connect(&slot, &MushafTransformationController::valueChanged, r.screen.get(),
+                     [&] { r.screen->leafZoomChanged(21, slot.zoom() > 1.01, &slot); });
+    r.screen->registerZoom(21, &slot, true, true);
+    // The pager's leaf registers again after the slot (a relayout): the slot still counts.
+    r.screen->registerZoom(21, &pager, false);
+    r.screen->registerZoom(21, &pager, true);
+    QCOMPARE(r.screen->activeZoom(), &slot);
+
+    DesktopReaderCommands& keys = DesktopReaderCommands::instance();
+    QVERIFY(keys.zoomIn());
+    r.ticks->advance(300);
+    QVERIFY(std::abs(slot.zoom() - 1.25) < 1e-4);
+    QCOMPARE(r.screen->spreadZoom()->zoom(), 1.0);
+    QCOMPARE(pager.zoom(), 1.0);
+    QVERIFY(r.screen->zoomed());
+    QVERIFY(keys.zoomReset());
+    r.ticks->advance(300);
+    QCOMPARE(slot.zoom(), 1.0);
+    QVERIFY(!r.screen->zoomed());
+    ReflowPrefs::instance().setZoom(1.0);
+    QVERIFY(!r.screen->continuousMode());
+    QCOMPARE(r.screen->activeZoom(), r.screen->spreadZoom());
+}
+
 void TestMushafReaderScreen::theScreensPauseSourcesStopTheAutoScroll()
 {
     Reader r(10);

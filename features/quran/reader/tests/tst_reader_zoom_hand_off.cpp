@@ -39,6 +39,7 @@ struct HandOffRig
 {
     int page = 5;
     bool spread = false;
+    bool continuous = false;
     bool overviewOpen = false;
     bool overviewTakesPinch = false;
     QStringList calls;
@@ -72,7 +73,7 @@ struct HandOffRig
         ReaderZoomHandOff::Ports ports;
         ports.mounted = [] { return true; };
         ports.spreadMode = [this] { return spread; };
-        ports.continuous = [] { return false; };
+        ports.continuous = [this] { return continuous; };
         ports.currentPage = [this] { return page; };
         ports.glide = [this] { return &glide; };
         ports.zoomedChanged = [this](bool zoomed) { calls << (zoomed ? "zoomed" : "unzoomed"); };
@@ -109,6 +110,7 @@ class TestReaderZoomHandOff : public QObject
 private slots:
     void aNewLeafReturnsTheSpreadToRest();
     void aSinglePageKeepsItsZoom();
+    void theLayoutInUseOwnsThePageZoom();
     void resetClosesTheOverviewAlone();
     void resetGlidesBackAndFreesThePager();
     void spreadGestures_data();
@@ -134,6 +136,44 @@ void TestReaderZoomHandOff::aNewLeafReturnsTheSpreadToRest()
     QCOMPARE(rig.handOff->spreadZoom()->zoom(), 1.0);
     QVERIFY(!rig.handOff->zoomed());
     QCOMPARE(rig.calls, (QStringList{"zoomed", "unzoomed"}));
+}
+
+// While the layout switches the pager's leaf and the column's slot both show the page, in
+// whichever order they register: the zoom in view is the one of the layout in use, and a
+// leaf of the other layout neither freezes nor frees the reader.
+void TestReaderZoomHandOff::theLayoutInUseOwnsThePageZoom()
+{
+    HandOffRig rig;
+    MushafTransformationController pager;
+    MushafTransformationController slot;
+    rig.continuous = true;
+    rig.handOff->registerPageZoom(5, &slot, true, true);
+    rig.handOff->registerPageZoom(5, &pager, true, false);
+    QCOMPARE(rig.handOff->activeZoom(), &slot);
+    pager.setValue(scaledZoom(1.5));
+    rig.handOff->leafZoomChanged(5, true, &pager);
+    QVERIFY(!rig.handOff->zoomed());
+    slot.setValue(scaledZoom(1.25));
+    rig.handOff->leafZoomChanged(5, true, &slot);
+    QVERIFY(rig.handOff->zoomed());
+    // Back to the pager: its own zoom decides.
+    rig.continuous = false;
+    QCOMPARE(rig.handOff->activeZoom(), &pager);
+    rig.handOff->followZoomInView();
+    QVERIFY(rig.handOff->zoomed());
+    pager.reset();
+    rig.handOff->leafZoomChanged(5, false, &pager);
+    QVERIFY(!rig.handOff->zoomed());
+    // The slot goes: the pager's registration stays; a zoom moved to another page is found
+    // there only.
+    rig.handOff->registerPageZoom(5, &slot, false, true);
+    QCOMPARE(rig.handOff->pageZoom(5), &pager);
+    rig.handOff->registerPageZoom(5, &pager, false, false);
+    rig.handOff->registerPageZoom(6, &pager, true, false);
+    QCOMPARE(rig.handOff->pageZoom(5), nullptr);
+    QCOMPARE(rig.handOff->pageZoom(6), &pager);
+    rig.continuous = true;
+    QCOMPARE(rig.handOff->pageZoom(6), nullptr);
 }
 
 void TestReaderZoomHandOff::aSinglePageKeepsItsZoom()

@@ -20,7 +20,6 @@ namespace {
 struct StepsRig
 {
     bool spread = false;
-    bool continuous = false;
     bool overviewOpen = false;
     bool overviewAvailable = true;
     bool frameHere = true;
@@ -40,7 +39,6 @@ struct StepsRig
         ReaderZoomSteps::Ports ports;
         ports.mounted = [] { return true; };
         ports.spreadMode = [this] { return spread; };
-        ports.continuous = [this] { return continuous; };
         ports.zoomed = [this] { return active()->zoom() > 1.01; };
         ports.overviewOpen = [this] { return overviewOpen; };
         ports.overviewAvailable = [this] { return overviewAvailable; };
@@ -88,6 +86,7 @@ private slots:
     void zoomStep_data();
     void zoomStep();
     void stepsFromTheFittedPageAndBack();
+    void stepsInTheContinuousLayoutZoomThePage();
     void spreadZoomPausesTheAutoScrollAsItTurnsZoomed();
     void spreadSettle_data();
     void spreadSettle();
@@ -159,9 +158,21 @@ void TestReaderZoomSteps::stepsFromTheFittedPageAndBack()
     rig.steps->zoomStep(1.25);
     rig.glideOut();
     QVERIFY(qAbs(rig.pageZoom.zoom() - 1.25 * 1.25 * 1.25) < 1e-4);
-    // The same in the continuous layout does nothing.
-    rig.continuous = true;
-    QCOMPARE(rig.step(0.8), QStringLiteral("zoom 1.95"));
+}
+
+// The continuous layout has no overview and its slots no frame: the steps zoom the current
+// page's own zoom about its centre, out to fit and no further.
+void TestReaderZoomSteps::stepsInTheContinuousLayoutZoomThePage()
+{
+    StepsRig rig;
+    rig.overviewAvailable = false;
+    rig.frameHere = false;
+    QCOMPARE(rig.step(1.25), QStringLiteral("zoom 1.25"));
+    QCOMPARE(rig.step(1.25), QStringLiteral("zoom 1.56"));
+    QCOMPARE(rig.step(0.8), QStringLiteral("zoom 1.25"));
+    QCOMPARE(rig.step(0.8), QStringLiteral("zoom 1.00"));
+    QCOMPARE(rig.step(0.8), QStringLiteral("zoom 1.00"));
+    QVERIFY(rig.calls.isEmpty());
 }
 
 void TestReaderZoomSteps::spreadZoomPausesTheAutoScrollAsItTurnsZoomed()
