@@ -58,13 +58,18 @@ double searchStepperCounterWidth(const QString& widestCounter, const QFont& font
 
 ReaderZoomState readerZoomState(double scale)
 {
+    return readerZoomState(scale, numeralsUseEastern());
+}
+
+ReaderZoomState readerZoomState(double scale, bool eastern)
+{
     if (!std::isfinite(scale) || scale <= 0)
         scale = 1.0;
     ReaderZoomState state;
     state.zoomed = scale > kReaderZoomedAbove;
     // std::round rounds halves away from zero.
     const long percent = std::lround(scale * 100.0);
-    state.percent = formatNumerals(QString::number(percent)) + QStringLiteral("٪");
+    state.percent = formatNumerals(QString::number(percent), eastern) + QStringLiteral("٪");
     state.resetTooltip = state.zoomed ? QStringLiteral("الحجم الأصلي (") + readerZoomShortcut(u'0') + u')'
                                       : QStringLiteral("الحجم الأصلي");
     return state;
@@ -101,9 +106,9 @@ double ReaderBarRules::counterWidth(const QString& widestCounter, const QFont& f
     return searchStepperCounterWidth(widestCounter, font);
 }
 
-QVariantMap ReaderBarRules::zoom(double scale)
+QVariantMap ReaderBarRules::zoom(double scale, bool eastern)
 {
-    const ReaderZoomState state = readerZoomState(scale);
+    const ReaderZoomState state = readerZoomState(scale, eastern);
     return {
         {QStringLiteral("zoomed"), state.zoomed},
         {QStringLiteral("percent"), state.percent},
@@ -118,9 +123,9 @@ void ReaderBarRules::lightImpact()
     Haptics::lightImpact();
 }
 
-QString ReaderBarRules::shownLevel(int level)
+QString ReaderBarRules::shownLevel(int level, bool eastern)
 {
-    return formatNumerals(QString::number(readerAutoScrollClampLevel(level) + 1));
+    return formatNumerals(QString::number(readerAutoScrollClampLevel(level) + 1), eastern);
 }
 
 } // namespace sq

@@ -38,7 +38,9 @@ struct ReaderZoomState
     QString resetTooltip;   // with the shortcut only when a reset would do something
     bool operator==(const ReaderZoomState&) const = default;
 };
+// The digits as the eastern-numerals switch stands, or as given.
 ReaderZoomState readerZoomState(double scale);
+ReaderZoomState readerZoomState(double scale, bool eastern);
 // "Ctrl+" and the key, isolated left to right; the tooltips of the zoom steps.
 QString readerZoomShortcut(QChar key);
 QString readerZoomInTooltip();
@@ -61,8 +63,9 @@ public:
     // controller's search cursor value ({hits, index} or null).
     Q_INVOKABLE static QVariantMap stepper(const QVariant& cursor);
     Q_INVOKABLE static double counterWidth(const QString& widestCounter, const QFont& font);
-    // {zoomed, percent, resetTooltip, zoomInTooltip, zoomOutTooltip}
-    Q_INVOKABLE static QVariantMap zoom(double scale);
+    // {zoomed, percent, resetTooltip, zoomInTooltip, zoomOutTooltip}; the views pass
+    // NumeralsSwitch.useEastern, so their bindings follow the digits setting.
+    Q_INVOKABLE static QVariantMap zoom(double scale, bool eastern);
     Q_INVOKABLE static int clampLevel(int level) { return readerAutoScrollClampLevel(level); }
     Q_INVOKABLE static double pxPerSec(int level) { return readerAutoScrollPxPerSec(level); }
     Q_INVOKABLE static QString autoScrollLabel(bool running) { return readerAutoScrollLabel(running); }
@@ -72,8 +75,8 @@ public:
     }
     // The play toggle's press.
     Q_INVOKABLE static void lightImpact();
-    // The shown level (level + 1) through the numerals formatter.
-    Q_INVOKABLE static QString shownLevel(int level);
+    // The shown level (level + 1) in the digits given (the views pass the switch).
+    Q_INVOKABLE static QString shownLevel(int level, bool eastern);
 };
 
 } // namespace sq

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Qirfa.Theme
 import Qirfa.Kit
+import Qirfa.Numerals
 import Qirfa.Quran.Chrome
 
 // The auto-scroll control row: the play toggle, the scroll glyph, the label and the speed
@@ -155,7 +156,7 @@ Item {
                 objectName: "level"
                 anchors.verticalCenter: parent.verticalCenter
                 width: row.compact ? 16 : 20
-                text: ReaderBarRules.shownLevel(row.shownLevel)
+                text: ReaderBarRules.shownLevel(row.shownLevel, NumeralsSwitch.useEastern)
                 textFormat: Text.PlainText
                 font: ReaderChromeLayout.font(row.compact ? 12 : 13, 900)
                 color: AppColors.textPrimary

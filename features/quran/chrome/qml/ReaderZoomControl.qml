@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.Kit
+import Qirfa.Numerals
 import Qirfa.Guide
 import Qirfa.Quran.Chrome
 
@@ -21,7 +22,7 @@ Item {
 
     property QtObject zoomObject: null
     readonly property real scale: zoomObject && zoomObject.zoom !== undefined ? zoomObject.zoom : 1
-    readonly property var state: ReaderBarRules.zoom(scale)
+    readonly property var state: ReaderBarRules.zoom(scale, NumeralsSwitch.useEastern)
     readonly property color accent: Qt.alpha(AppColors.accent, 0.92)
 
     function refetch() {

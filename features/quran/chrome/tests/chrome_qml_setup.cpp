@@ -1,6 +1,7 @@
 #include "print_label_fixture.h"
 
 #include "core/async/clock.h"
+#include "core/numerals/numerals.h"
 #include "core/prefs/preferences.h"
 #include "core/print_labels/mushaf_print_labels.h"
 #include "core/registry/service_registry.h"
@@ -42,6 +43,8 @@ public:
         m_prayer.showFixedDayForTesting();
     }
     Q_INVOKABLE void clearPrayerTimes() { m_prayer.showTimes(std::nullopt, std::nullopt, std::nullopt); }
+    // The digits setting, as the settings flip it.
+    Q_INVOKABLE void setEasternNumerals(bool eastern) { sq::setNumeralsUseEastern(eastern); }
 
 private:
     sq::ManualClock& m_clock;

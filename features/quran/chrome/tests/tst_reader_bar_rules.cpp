@@ -152,7 +152,9 @@ void TestReaderBarRules::thePercentageFollowsTheNumerals()
 {
     setNumeralsUseEastern(true);
     QCOMPARE(readerZoomState(1.0).percent, u"١٠٠٪"_s);
-    QCOMPARE(ReaderBarRules::shownLevel(0), u"١"_s);
+    QCOMPARE(ReaderBarRules::shownLevel(0, true), u"١"_s);
+    QCOMPARE(ReaderBarRules::shownLevel(11, false), u"12"_s);
+    QCOMPARE(ReaderBarRules::zoom(1.5, false).value(u"percent"_s).toString(), u"150٪"_s);
 }
 
 // --- auto-scroll ------------------------------------------------------------------------

@@ -213,6 +213,21 @@ TestCase {
         compare(findNamed(control, "percentText").text, "150٪")
     }
 
+    // The level and the percentage follow the digits setting as it flips, not at their next change.
+    function test_levelAndPercentFollowTheDigitsSetting() {
+        const row = createTemporaryObject(rowComponent, testCase, { width: 320, level: 8 })
+        const controller = createTemporaryObject(controllerComponent, testCase)
+        const zoom = createTemporaryObject(zoomObjectComponent, testCase, { zoom: 1.25 })
+        const control = createTemporaryObject(zoomComponent, testCase, { controller: controller, activeZoom: () => zoom })
+        compare(findNamed(row, "level").text, "9")
+        compare(findNamed(control, "percentText").text, "125٪")
+        chromeTest.setEasternNumerals(true)
+        compare(findNamed(row, "level").text, "٩")
+        compare(findNamed(control, "percentText").text, "١٢٥٪")
+        chromeTest.setEasternNumerals(false)
+        compare(findNamed(row, "level").text, "9")
+    }
+
     function test_autoScrollRowSizesAndStates_data() {
         return [{ tag: "regular stopped", w: 1280, h: 860, running: false, level: 0, height: 40 },
                 { tag: "regular running", w: 1280, h: 860, running: true, level: 12, height: 40 },
