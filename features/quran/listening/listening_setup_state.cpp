@@ -1,6 +1,8 @@
 #include "features/quran/listening/listening_setup_state.h"
 
+#include "core/badges/app_new_features.h"
 #include "core/numerals/numerals.h"
+#include "core/platform/haptics.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran/listening/listening_picker_rows.h"
 #include "packages/quran_audio/quran_audio_error.h"
@@ -440,6 +442,8 @@ void ListeningSetupState::repeatPage()
 {
     if (m_pageRanges.isEmpty())
         return;
+    Haptics::selectionClick();
+    markNewFeatureOpened(QStringLiteral("reader.pageRepeat"));
     clearResolvedSegment();
     m_pageRepeatRanges = m_pageRanges;
     m_surahNum = m_pageRanges.first().surah;

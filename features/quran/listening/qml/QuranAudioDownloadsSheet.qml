@@ -225,25 +225,53 @@ Rectangle {
                     Item {
                         objectName: "pageRepeatRow"
                         width: parent.width
-                        height: visible ? 56 : 0
+                        height: visible ? Math.max(56, pageRepeatText.implicitHeight + 16) : 0
                         visible: !!centre.s && centre.s.segmentMode === 0 && centre.s.pageOffered && centre.s.selectedAyahTimed
                         ListeningHairline { anchors.top: parent.top }
-                        Column {
+                        FaIcon {
+                            id: pageRepeatIcon
                             anchors.right: parent.right
                             anchors.rightMargin: 4
                             anchors.verticalCenter: parent.verticalCenter
-                            Text {
+                            glyph: 0xF363 // repeat
+                            size: 15
+                            color: AppColors.accent
+                        }
+                        Column {
+                            id: pageRepeatText
+                            anchors.right: pageRepeatIcon.left
+                            anchors.rightMargin: 10
+                            anchors.left: parent.left
+                            anchors.leftMargin: 28
+                            anchors.verticalCenter: parent.verticalCenter
+                            Row {
                                 anchors.right: parent.right
-                                text: centre.s ? "كرر الصفحة " + Numerals.format(String(centre.s.page)) : ""
-                                color: AppColors.textPrimary
-                                font.pixelSize: 14
-                                font.weight: Font.Bold
+                                layoutDirection: Qt.RightToLeft
+                                spacing: 6
+                                Text {
+                                    objectName: "pageRepeatTitle"
+                                    text: centre.s ? "كرر الصفحة " + Numerals.format(String(centre.s.page)) : ""
+                                    textFormat: Text.PlainText
+                                    color: AppColors.textPrimary
+                                    font.pixelSize: 14
+                                    font.weight: Font.Bold
+                                }
+                                NewTag {
+                                    objectName: "pageRepeatNew"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    feature: "reader.pageRepeat"
+                                }
                             }
                             Text {
-                                anchors.right: parent.right
+                                width: parent.width
                                 text: centre.s ? centre.s.pageRepeatSubtitle : ""
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignRight
                                 color: AppColors.textSecondary
                                 font.pixelSize: 12
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideLeft
                             }
                         }
                         FaIcon {

@@ -1,5 +1,7 @@
+#include "core/badges/new_badges.h"
 #include "core/numerals/numerals.h"
 #include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran/listening/listening_setup_state.h"
@@ -160,6 +162,12 @@ void TestListeningSetupState::playingAyahAndSpeedWin()
 
 void TestListeningSetupState::pageOfferAndRepeat()
 {
+    // The shared badge store over preferences of the test's own.
+    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    const auto pageRepeatOpened = [] {
+        const QStringList opened = NewBadges::instance()->openedKeys();
+        return std::any_of(opened.cbegin(), opened.cend(), [](const QString& key) { return key.contains(u"reader.pageRepeat"); });
+    };
     LoadedSettings settings;
     Sheet sheet(&settings.controller);
     sheet.quran.page = 1;
@@ -173,9 +181,12 @@ void TestListeningSetupState::pageOfferAndRepeat()
     QVERIFY(sheet.state.passageRepeatOn());
     QTRY_COMPARE(settings.controller.audioPassageRepeatCount(), -1);
     QCOMPARE(settings.controller.audioRepeatCount(), 0);
+    // Choosing it takes its "new" tag away.
+    QTRY_VERIFY(pageRepeatOpened());
     // A stepped value ends page repeat.
     sheet.state.nudgeAyah(1, true);
     QCOMPARE(sheet.state.effectiveRanges(), (QList<QuranAudioRange>{range(1, 2, 7)}));
+    Preferences::installForTesting(nullptr);
 }
 
 void TestListeningSetupState::typedAyah_data()

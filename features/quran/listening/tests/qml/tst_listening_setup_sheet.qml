@@ -74,6 +74,8 @@ TestCase {
         verify(findNamed(o.sheet, "commandCentre").visible)
         verify(!findNamed(o.sheet, "loadingText").visible)
         verify(findNamed(o.sheet, "pageRepeatRow").visible)
+        // The page repeat is announced as new after its title.
+        verify(findNamed(o.sheet, "pageRepeatNew").showing)
         save(o.sheet, "1280x860_" + data.tag)
         const small = open(800, 400, data.dark)
         verify(small.sheet.compactLandscape)
