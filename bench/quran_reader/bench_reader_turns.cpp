@@ -2,8 +2,10 @@
 // the next page, warm (its neighbours precached, as in reading) and cold (the next page
 // never asked for before: neighbour warm-up off, so it is neither precached nor built ahead
 // and is compiled, decoded and drawn after the key; `compiled_before` counts the turns whose
-// page was compiled anyway), and the frame time while a mouse drags the pager (frames timed from the
-// window's update request to the swapped frame, a 12 px move before each), the anchor of both
+// page was compiled anyway; `key_handling_ms` is the part spent in the key's own handling, before
+// any frame), and the frame time while a mouse drags the pager (frames timed from the
+// window's update request to the swapped frame, a 12 px move before each, the drag already
+// past its threshold), the anchor of both
 // turns: one frame of the same window, its pages already drawn. Beside it, with the
 // drag frame as its anchor, traces of a zoomed page gliding back to fit and of the zoom
 // steps' glides, and a trace of a scripted scrub of the page ticker in the reader's
@@ -169,6 +171,7 @@ void keyToNextPage(benchmark::State& state, bool warm)
     // Far from the pages seen before, so a cold page is compiled afresh.
     reader.open(warm ? 100 : 300);
     int compiledBefore = 0;
+    double keyHandlingMs = 0;
     for (auto _ : state) {
         // Reading pace: the neighbours have time to warm (or, cold, nothing is warmed).
         spin(warm ? 1200 : 150);
@@ -178,10 +181,14 @@ void keyToNextPage(benchmark::State& state, bool warm)
         QElapsedTimer since;
         since.start();
         reader.key(Qt::Key_Left);
+        // Where the time goes: the key's own handling (it returns once the reader has taken
+        // the turn), then the first frame, whose polish and sync follow the new page.
+        keyHandlingMs += double(since.nsecsElapsed()) / 1e6;
         state.SetIterationTime(reader.untilShown(next, since));
     }
     // Turns whose next page was compiled before the key (all when warm, none when cold).
     state.counters["compiled_before"] = compiledBefore;
+    state.counters["key_handling_ms"] = benchmark::Counter(keyHandlingMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_KeyToNextPageWarm(benchmark::State& state) { keyToNextPage(state, true); }
@@ -205,6 +212,15 @@ void BM_DragFrame(benchmark::State& state)
     mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
     int frames = 0;
     double step = 12;
+    // Past the drag threshold first, untimed: a move below it draws nothing, and its wait for
+    // a frame that never comes would count as a frame of two seconds.
+    for (int i = 0; i < 4; ++i) {
+        at.rx() += step;
+        mouse(QEvent::MouseMove, at, Qt::LeftButton);
+        const qint64 target = reader.swaps + 1;
+        w->requestUpdate();
+        waitFor([&] { return reader.swaps >= target; }, 2000);
+    }
     for (auto _ : state) {
         at.rx() += step;
         if (at.x() > 760 || at.x() < 40)
@@ -214,11 +230,12 @@ void BM_DragFrame(benchmark::State& state)
         since.start();
         const qint64 target = reader.swaps + 1;
         w->requestUpdate();
-        waitFor([&] { return reader.swaps >= target; }, 2000);
+        if (waitFor([&] { return reader.swaps >= target; }, 2000))
+            ++frames;
         state.SetIterationTime(double(since.nsecsElapsed()) / 1e9);
-        ++frames;
     }
     mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    // Moves that swapped a frame (all of them, once the drag runs).
     state.counters["frames"] = frames;
 }
 
