@@ -22,7 +22,7 @@ bool sameRegion(const std::optional<LibyanAyahRegion>& a, const std::optional<Li
 } // namespace
 
 AyahHighlightItem::AyahHighlightItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+    : SparsePaintedItem(parent)
 {
     setAntialiasing(true);
     m_fade.setStartValue(0.0);

@@ -8,7 +8,7 @@
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
-#include <QtQuick/QQuickPaintedItem>
+#include "core/kit/sparse_painted_item.h"
 
 #include <optional>
 
@@ -21,7 +21,7 @@ namespace sq {
 // Geometry is recomputed on every paint. `fadeKey` drives the entrance: each new non-empty
 // key runs progress from 0 to 1 over `fadeDuration` ms (ease-out cubic), so highlighting the
 // same ayah again under a new key replays it.
-class AyahHighlightItem : public QQuickPaintedItem
+class AyahHighlightItem : public SparsePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

@@ -11,7 +11,7 @@
 namespace sq {
 
 AyahHoverGlowItem::AyahHoverGlowItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+    : SparsePaintedItem(parent)
 {
     setAntialiasing(true);
 }

@@ -6,7 +6,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
-#include <QtQuick/QQuickPaintedItem>
+#include "core/kit/sparse_painted_item.h"
 
 #include <optional>
 
@@ -17,7 +17,7 @@ namespace sq {
 // The desktop's glow over the ayah under the pointer: the ayah's wash outline filled with a
 // radial gradient centred at the pointer, scaled by the hover fade's strength. Repaints on
 // every change of the target or the strength, and of the page, page rectangle or colour.
-class AyahHoverGlowItem : public QQuickPaintedItem
+class AyahHoverGlowItem : public SparsePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,7 @@
 namespace sq {
 
 AyahMarkPainter::AyahMarkPainter(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+    : SparsePaintedItem(parent)
 {
     setAntialiasing(true);
 }

@@ -9,7 +9,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QVariant>
 #include <QtQml/qqmlregistration.h>
-#include <QtQuick/QQuickPaintedItem>
+#include "core/kit/sparse_painted_item.h"
 
 class QPainter;
 
@@ -25,7 +25,7 @@ struct AyahMarkMap
 // page: per ayah its line rectangles grown by 1.5 and filled as one rounded outline. The
 // washes of neighbouring marks overlap and add up, as each is translucent. It recomputes the
 // geometry on every paint and keeps none.
-class AyahMarkPainter : public QQuickPaintedItem
+class AyahMarkPainter : public SparsePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

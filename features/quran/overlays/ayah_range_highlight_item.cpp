@@ -10,7 +10,7 @@
 namespace sq {
 
 AyahRangeHighlightItem::AyahRangeHighlightItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+    : SparsePaintedItem(parent)
 {
     setAntialiasing(true);
 }

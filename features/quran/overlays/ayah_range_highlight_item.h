@@ -7,7 +7,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
-#include <QtQuick/QQuickPaintedItem>
+#include "core/kit/sparse_painted_item.h"
 
 class QPainter;
 
@@ -26,7 +26,7 @@ QList<LibyanAyahRegion> ayahRegionsFromValue(const QVariant& value);
 // Washes every ayah of a picked range that lies on this page as ONE rounded outline, so that
 // consecutive ayahs on a line fuse and the range reads as one shape. The list of regions is
 // compared by identity: a list rebuilt with equal content still repaints.
-class AyahRangeHighlightItem : public QQuickPaintedItem
+class AyahRangeHighlightItem : public SparsePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

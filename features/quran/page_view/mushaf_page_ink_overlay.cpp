@@ -33,7 +33,7 @@ Ptr inkOverlayValueOf(QFuture<Ptr> done)
 } // namespace
 
 MushafPageInkOverlay::MushafPageInkOverlay(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+    : SparsePaintedItem(parent)
 {
 }
 

@@ -5,7 +5,7 @@
 
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
-#include <QtQuick/QQuickPaintedItem>
+#include "core/kit/sparse_painted_item.h"
 
 namespace sq {
 
@@ -15,7 +15,7 @@ namespace sq {
 // every word of the page from the word repository's index over that map, neighbouring words
 // in alternating tints. It asks the registered ink, geometry and word repositories,
 // registering them first where they are missing.
-class MushafPageInkOverlay : public QQuickPaintedItem
+class MushafPageInkOverlay : public SparsePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

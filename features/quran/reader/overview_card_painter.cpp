@@ -87,7 +87,7 @@ void OverviewCardPainter::paintCard(QPainter* painter, const QRectF& r, double t
 }
 
 OverviewCardPainter::OverviewCardPainter(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+    : SparsePaintedItem(parent)
 {
     setAcceptedMouseButtons(Qt::NoButton);
     setAntialiasing(true);

@@ -9,7 +9,7 @@
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
-#include <QtQuick/QQuickPaintedItem>
+#include "core/kit/sparse_painted_item.h"
 
 #include <optional>
 
@@ -27,7 +27,7 @@ struct OverviewCardStyle
     bool operator==(const OverviewCardStyle&) const = default;
 };
 
-class OverviewCardPainter : public QQuickPaintedItem
+class OverviewCardPainter : public SparsePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

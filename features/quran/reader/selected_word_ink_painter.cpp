@@ -9,7 +9,7 @@
 namespace sq {
 
 SelectedWordInkPainter::SelectedWordInkPainter(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+    : SparsePaintedItem(parent)
 {
     setAntialiasing(true);
     m_inputs.colour = colourFor(false);

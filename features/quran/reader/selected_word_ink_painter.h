@@ -11,11 +11,11 @@
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
-#include <QtQuick/QQuickPaintedItem>
+#include "core/kit/sparse_painted_item.h"
 
 namespace sq {
 
-class SelectedWordInkPainter : public QQuickPaintedItem
+class SelectedWordInkPainter : public SparsePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
