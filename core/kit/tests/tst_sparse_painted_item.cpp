@@ -6,6 +6,8 @@
 #include <QtQuick/QSGTextureProvider>
 #include <QtTest/QtTest>
 
+#include <memory>
+
 using namespace sq;
 
 namespace {
@@ -38,7 +40,9 @@ void TestSparsePaintedItem::aHiddenItemGivesItsTextureBackAndPaintsAgainWhenShow
     QQuickWindow window;
     window.resize(120, 120);
     window.setColor(Qt::white);
-    auto* square = new Square;
+    // A visual child only: the test owns it, and it goes before the window.
+    auto owned = std::make_unique<Square>();
+    Square* square = owned.get();
     square->setParentItem(window.contentItem());
     square->setSize(QSizeF(100, 100));
     window.show();
