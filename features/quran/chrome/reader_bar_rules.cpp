@@ -56,11 +56,6 @@ double searchStepperCounterWidth(const QString& widestCounter, const QFont& font
     return std::ceil(QFontMetricsF(font).horizontalAdvance(widestCounter) * textScale) + 8;
 }
 
-ReaderZoomState readerZoomState(double scale)
-{
-    return readerZoomState(scale, numeralsUseEastern());
-}
-
 ReaderZoomState readerZoomState(double scale, bool eastern)
 {
     if (!std::isfinite(scale) || scale <= 0)

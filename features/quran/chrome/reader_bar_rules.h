@@ -3,6 +3,7 @@
 // The rules of the bars' small controls: the search stepper's counter and arrows, and the
 // zoom control's percentage and state. QML: the singleton ReaderBarRules.
 
+#include "core/numerals/numerals.h"
 #include "features/quran/chrome/reader_auto_scroll.h"
 
 #include <QtCore/QObject>
@@ -38,9 +39,8 @@ struct ReaderZoomState
     QString resetTooltip;   // with the shortcut only when a reset would do something
     bool operator==(const ReaderZoomState&) const = default;
 };
-// The digits as the eastern-numerals switch stands, or as given.
-ReaderZoomState readerZoomState(double scale);
-ReaderZoomState readerZoomState(double scale, bool eastern);
+// In the digits given, by default as the eastern-numerals switch stands.
+ReaderZoomState readerZoomState(double scale, bool eastern = numeralsUseEastern());
 // "Ctrl+" and the key, isolated left to right; the tooltips of the zoom steps.
 QString readerZoomShortcut(QChar key);
 QString readerZoomInTooltip();

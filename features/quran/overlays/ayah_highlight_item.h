@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/kit/sparse_painted_item.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 
 #include <QtCore/QPointF>
@@ -8,7 +9,6 @@
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
-#include "core/kit/sparse_painted_item.h"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/kit/sparse_painted_item.h"
 #include "features/quran/overlays/ayah_hover_target.h"
 
 #include <QtCore/QRectF>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
-#include "core/kit/sparse_painted_item.h"
 
 #include <optional>
 

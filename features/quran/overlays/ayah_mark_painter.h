@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/kit/sparse_painted_item.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 #include "data/quran_notes/ayah_mark.h"
 #include "features/quran/overlays/ayah_range_highlight_item.h"
@@ -9,7 +10,6 @@
 #include <QtCore/QRectF>
 #include <QtCore/QVariant>
 #include <QtQml/qqmlregistration.h>
-#include "core/kit/sparse_painted_item.h"
 
 class QPainter;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/kit/sparse_painted_item.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 
 #include <QtCore/QList>
@@ -7,7 +8,6 @@
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
-#include "core/kit/sparse_painted_item.h"
 
 class QPainter;
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/kit/sparse_painted_item.h"
 #include "data/mushaf_words/mushaf_word_index.h"
 #include "packages/mushaf_share/ink_map.h"
 
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
-#include "core/kit/sparse_painted_item.h"
 
 namespace sq {
 

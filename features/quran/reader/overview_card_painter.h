@@ -6,10 +6,11 @@
 // beyond the leaf it covers on every side (room for the shadow's blur behind, for the border
 // over it); the card rectangle is given in the leaf's coordinates.
 
+#include "core/kit/sparse_painted_item.h"
+
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
-#include "core/kit/sparse_painted_item.h"
 
 #include <optional>
 

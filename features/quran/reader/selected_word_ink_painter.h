@@ -4,6 +4,7 @@
 // marks, even-odd, the whole page mapped onto the image rectangle. Colour 0xFFF5B867 over a
 // dark palette and 0xFFA2400F over a light one (`colourFor`); the fade is the item's opacity.
 
+#include "core/kit/sparse_painted_item.h"
 #include "data/mushaf_words/mushaf_word_index.h"
 #include "features/quran/reader/leaf_selection.h"
 
@@ -11,7 +12,6 @@
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
-#include "core/kit/sparse_painted_item.h"
 
 namespace sq {
 
