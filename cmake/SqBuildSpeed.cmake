@@ -203,6 +203,43 @@ if(SQ_FAST_LINKER AND SQ_LINKER)
     add_link_options(-fuse-ld=${SQ_LINKER})
 endif()
 
+# moc follows every #include of a source or header it can find, to learn the macros it reads,
+# and the standard headers under each Qt header made up most of its time (a test source of the
+# reader took moc 4 s, against 0.7 s without them) while they define nothing moc reads. With
+# SQ_MOC_OWN_HEADERS every target's moc runs through cmake/sq_moc.in, which leaves the
+# compiler's own header folders (the C++ and C libraries, the compiler's builtins) off moc's
+# search path; the Qt folders and ours stay, and moc's output is the same.
+option(SQ_MOC_OWN_HEADERS "Run moc without the compiler's own header folders" ON)
+if(SQ_MOC_OWN_HEADERS AND UNIX AND TARGET Qt6::moc)
+    get_target_property(SQ_MOC_REAL Qt6::moc LOCATION)
+    # A folder that holds Qt's own headers stays on the path whatever else it holds.
+    get_target_property(_sq_qt_dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+    set(_sq_drop "")
+    foreach(_dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+        if(NOT _dir IN_LIST _sq_qt_dirs)
+            string(APPEND _sq_drop " \"${_dir}\"")
+        endif()
+    endforeach()
+    set(SQ_MOC_DROP "${_sq_drop}")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/sq_moc.in ${CMAKE_BINARY_DIR}/sq_moc @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    # Every target of the tree with AUTOMOC, once the whole tree is known.
+    function(_sq_moc_apply dir)
+        get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(_target IN LISTS _targets)
+            get_target_property(_automoc ${_target} AUTOMOC)
+            if(_automoc)
+                set_target_properties(${_target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/sq_moc)
+            endif()
+        endforeach()
+        get_property(_children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+        foreach(_child IN LISTS _children)
+            _sq_moc_apply(${_child})
+        endforeach()
+    endfunction()
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _sq_moc_apply ${CMAKE_SOURCE_DIR})
+endif()
+
 # Rooms compiled without optimisation in the sanitized test build: SQ_ROOM_COMPILE_OPTIONS
 # (scripts/test passes -O0) goes after the build type's flags of every room but those of
 # SQ_HOT_ROOMS. A room's source compiles about 40 % faster at -O0 than at -O1 with both
@@ -274,6 +311,12 @@ function(_sq_pch_use target kind)
         endif()
     endif()
     target_precompile_headers(${target} REUSE_FROM ${_donor})
+endfunction()
+
+# sq_generated_speed(<target>): the precompiled header of a target whose sources Qt writes
+# (a QML module's plugin); they keep the build type's optimisation, as the hot rooms do.
+function(sq_generated_speed target)
+    _sq_pch_use(${target} HOT)
 endfunction()
 
 # sq_room_speed(<target>): a room's optimisation level and precompiled header.

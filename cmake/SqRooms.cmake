@@ -52,6 +52,13 @@ function(sq_qml_module target)
         DEPENDENCIES QtQuick ${ARG_DEPENDENCIES}
         IMPORTS ${ARG_IMPORTS})
     sq_room(${target} QML_URI ${ARG_URI})
+    # The module's generated plugin and its initialiser: two small sources each, which would
+    # otherwise parse the Qt QML headers afresh.
+    foreach(_plugin ${target}plugin ${target}plugin_init)
+        if(TARGET ${_plugin})
+            sq_generated_speed(${_plugin})
+        endif()
+    endforeach()
 endfunction()
 
 # Writes <out> with a Q_IMPORT_QML_PLUGIN line for each of <rooms> that is a QML module, and
