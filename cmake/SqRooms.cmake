@@ -108,13 +108,15 @@ set(SQ_TEST_ENV
     # every sample page is not stopped early.
     QTEST_FUNCTION_TIMEOUT=1800000)
 
-# sq_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s] [LABELS ...] [OWN_PROGRAM])
-# A Qt Test executable, run by ctest offscreen and in test mode.
+# sq_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s] [COST n] [LABELS ...] [OWN_PROGRAM])
+# A Qt Test executable, run by ctest offscreen and in test mode. COST (default 0) orders a
+# parallel run: ctest starts the costliest tests first (until it has timed them itself), so a
+# long test does not start last and run on alone.
 # In a folder of SQ_GROUPED_TEST_FOLDERS the tests share one program (see sq_grouped_test),
 # unless OWN_PROGRAM is given (a test that links or imports what its neighbours must not).
 # Sets SQ_TEST_PROGRAM in the caller to the program that runs the test, for target settings.
 function(sq_add_test name)
-    cmake_parse_arguments(ARG "OWN_PROGRAM" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_PROGRAM" "TIMEOUT;COST" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
     set(_program "")
     if(NOT ARG_OWN_PROGRAM)
         sq_grouped_test(_program ${name} ${ARG_SOURCES})
@@ -135,19 +137,24 @@ function(sq_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 900)
     endif()
+    if(NOT ARG_COST)
+        set(ARG_COST 0)
+    endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
+        COST ${ARG_COST}
         LABELS "unit;${ARG_LABELS}"
         ENVIRONMENT "${SQ_TEST_ENV};${ARG_ENV}")
 endfunction()
 
 # sq_add_qml_test(<name> DIR <folder of tst_*.qml> [QML_ROOMS ...] [SOURCES ...] [LIBS ...]
-#                 [ENV ...] [TIMEOUT s])
+#                 [ENV ...] [TIMEOUT s] [COST n])
 # A Qt Quick Test runner over the tst_*.qml files of DIR. The QML_ROOMS' plugins are
 # imported; SOURCES may define `void sqQuickTestSetup(QQmlEngine*)` for context set-up
-# (otherwise a no-op one is used).
+# (otherwise a no-op one is used). COST as for sq_add_test; a Qt Quick runner's default is 10,
+# ahead of the unit tests.
 function(sq_add_qml_test name)
-    cmake_parse_arguments(ARG "" "DIR;TIMEOUT" "QML_ROOMS;SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;TIMEOUT;COST" "QML_ROOMS;SOURCES;LIBS;ENV" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
     sq_target_defaults(${name})
     sq_test_defaults(${name})
@@ -172,8 +179,12 @@ function(sq_add_qml_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 900)
     endif()
+    if(NOT ARG_COST)
+        set(ARG_COST 10)
+    endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
+        COST ${ARG_COST}
         LABELS "qml"
         ENVIRONMENT "${SQ_TEST_ENV};${ARG_ENV}")
 endfunction()
