@@ -244,13 +244,16 @@ endif()
 # (scripts/test passes -O0) goes after the build type's flags of every room but those of
 # SQ_HOT_ROOMS. A room's source compiles about 40 % faster at -O0 than at -O1 with both
 # sanitizers on. The hot rooms are those the sample asset writers and the tests that read all
-# 602 sample pages spend their time in (compression, the page vector streams, ink and words):
-# at -O0 those runs would take several times longer than their compile saves.
+# 602 sample pages spend their time in (compression, the page vector streams, ink and words),
+# and those the Qt Quick tests paint with every frame (the kit's soft shadows, a fifth of a
+# reader test's time when blurred at -O0, and the page overlays' highlight paths): at -O0
+# those runs would take several times longer than their compile saves.
 set(SQ_ROOM_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of the rooms outside SQ_HOT_ROOMS")
 set(SQ_HOT_ROOMS
     sq_compression sq_vector_stream sq_mushaf_share sq_mushaf_ink sq_mushaf_geometry
     sq_mushaf_data sq_mushaf_words sq_mushaf_word_format sq_printed_baselines_format
-    sq_mushaf_pack sq_ayah_numbering sq_arabic_text sq_json sq_database sq_quran_page_view)
+    sq_mushaf_pack sq_ayah_numbering sq_arabic_text sq_json sq_database sq_quran_page_view
+    sq_kit sq_quran_overlays)
 
 # Precompiled headers (clang only): the Qt and standard headers nearly every source includes
 # (cmake/sq_pch.h) are parsed once per kind of target instead of once per translation unit.
