@@ -10,7 +10,9 @@ import Qirfa.Quran.Chrome.Marks
 // once. Made by PageBookmarks.show, whose request it takes; tests set `state` inputs directly.
 Column {
     id: sheet
-    property var request: PageBookmarks.takeRequest()
+    // Taken once when the sheet is made (a binding would read the pending request and empty
+    // it in one evaluation, and take the next sheet's request when it comes).
+    property var request: null
     property PageBookmarksSheetState state: PageBookmarksSheetState {
         controller: sheet.request ? sheet.request.controller : null
         onChanged: if (sheet.request && typeof sheet.request.onChanged === "function") sheet.request.onChanged()
@@ -30,7 +32,11 @@ Column {
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
     // The sheet's own copy of the pages, once every binding has its value.
-    Component.onCompleted: state.pages = request ? request.pages : []
+    Component.onCompleted: {
+        if (!request)
+            request = PageBookmarks.takeRequest()
+        state.pages = request ? request.pages : []
+    }
     Component.onDestruction: state.close()
 
     function choose(page) {

@@ -69,6 +69,8 @@ Item {
         function test_aSavedPageAndTheSavedPagesSheet() {
             if (!sampleAssets)
                 skip("sample assets not built")
+            // The sheet takes its request once, without a binding that empties what it reads.
+            failOnWarning(/Binding loop detected for property "request"/)
             const opened = openReader()
             const state = opened.reader.state
             const saved = state.pageBookmarks
