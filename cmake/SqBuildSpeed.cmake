@@ -28,7 +28,8 @@ set(SQ_UNITY_ROOMS
     sq_quran_shell sq_settings_screens sq_quran
     sq_quran_reader sq_quran_chrome sq_quran_printed sq_quran_tray sq_bookmarks sq_quran_share
     sq_quran_audio sq_reading_stats sq_quran_reading_stats sq_quran_index sq_quran_menu sq_quran_reader_settings
-    sq_quran_word_study sq_quran_tray_tools sq_family_apps)
+    sq_quran_word_study sq_quran_tray_tools sq_family_apps
+    sq_app_root sq_quran_chrome_marks sq_quran_listening sq_quran_printed_views sq_tasmee)
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
     # Its kChunk is also compression.cpp's.
@@ -48,7 +49,14 @@ set(SQ_UNITY_SKIP_FILES
     # Its logSkipped() is also recitation.cpp's, its optionalArray() reciter_ranking.cpp's.
     quran_audio_catalog.cpp
     # Its Leaf fixture differs from the one of tst_leaf_selection.cpp.
-    tst_page_leaf_overlays.cpp)
+    tst_page_leaf_overlays.cpp
+    # Its render() is also tst_vector_stream.cpp's.
+    tst_vector_composer.cpp
+    # Their kEndpoints, ms(), await() and writeFile() helpers are also their neighbours'.
+    tst_ayah_timings.cpp tst_quran_ayah_units.cpp tst_quran_audio_catalog.cpp tst_quran_audio_source_provider.cpp
+    tst_quran_audio_service.cpp tst_quran_ayah_recitation.cpp tst_quran_audio_real_playback.cpp
+    # Its FakeHttpClient must not meet the loopback server's HttpRequest.
+    tst_quran_stream_recovery.cpp)
 
 # Runs at the end of the folder that defines <target>, once all its own sources are known
 # (the sources Qt generates later, at the end of the folder, join the batches). With
@@ -116,7 +124,9 @@ set(SQ_GROUPED_TEST_FOLDERS
     features/quran/printed/tests features/quran/tray/tests features/quran/share/tests
     data/bookmarks/tests data/reading_stats/tests features/quran/reading_stats/tests features/quran/index/tests features/quran/menu/tests features/quran/reader_settings/tests
     features/quran/word_study/tests features/quran/tray_tools/tests features/family_apps/tests
-    features/tasmee/tests)
+    features/tasmee/tests
+    packages/vector_stream/tests packages/quran_audio/tests features/quran/listening/tests
+    features/quran/printed/views/tests features/quran/chrome/marks/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".
