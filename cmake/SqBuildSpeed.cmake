@@ -220,6 +220,7 @@ endif()
 # compiler's own header folders (the C++ and C libraries, the compiler's builtins) off moc's
 # search path; the Qt folders and ours stay, and moc's output is the same.
 option(SQ_MOC_OWN_HEADERS "Run moc without the compiler's own header folders" ON)
+set(SQ_MOC_WRAPPED OFF)
 if(SQ_MOC_OWN_HEADERS AND UNIX AND TARGET Qt6::moc)
     get_target_property(SQ_MOC_REAL Qt6::moc LOCATION)
     # A folder that holds Qt's own headers stays on the path whatever else it holds.
@@ -233,22 +234,73 @@ if(SQ_MOC_OWN_HEADERS AND UNIX AND TARGET Qt6::moc)
     set(SQ_MOC_DROP "${_sq_drop}")
     configure_file(${CMAKE_CURRENT_LIST_DIR}/sq_moc.in ${CMAKE_BINARY_DIR}/sq_moc @ONLY
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-    # Every target of the tree with AUTOMOC, once the whole tree is known.
-    function(_sq_moc_apply dir)
-        get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-        foreach(_target IN LISTS _targets)
-            get_target_property(_automoc ${_target} AUTOMOC)
-            if(_automoc)
-                set_target_properties(${_target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/sq_moc)
-            endif()
-        endforeach()
-        get_property(_children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-        foreach(_child IN LISTS _children)
-            _sq_moc_apply(${_child})
-        endforeach()
-    endfunction()
-    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _sq_moc_apply ${CMAKE_SOURCE_DIR})
+    set(SQ_MOC_WRAPPED ON)
 endif()
+
+# Every target with AUTOMOC also compiles moc's collection of its headers' moc output
+# (<target>_autogen/mocs_compilation.cpp), which is empty when no header of the target declares
+# anything for moc: so it is for most of them (the test programs include their moc output in
+# their sources, the QML plugins are generated sources). An empty one took 0.15 s to compile,
+# most of it loading the precompiled header, against 0.02 s without it. It compiles without the
+# precompiled header when none of the headers moc reads for the target (those among its
+# sources and those named like one of its sources, beside it) names a moc macro; a header not
+# written yet (generated) keeps the precompiled header, as does anything moc might read.
+function(_sq_moc_collection_pch target)
+    get_target_property(_sources ${target} SOURCES)
+    get_target_property(_dir ${target} SOURCE_DIR)
+    get_target_property(_bin ${target} BINARY_DIR)
+    set(_headers "")
+    foreach(_source IN LISTS _sources)
+        if(_source MATCHES "\\$<")
+            return()
+        endif()
+        cmake_path(ABSOLUTE_PATH _source BASE_DIRECTORY ${_dir} NORMALIZE OUTPUT_VARIABLE _path)
+        if(_path MATCHES "\\.(h|hh|hpp|hxx|h\\+\\+)$")
+            list(APPEND _headers ${_path})
+        elseif(_path MATCHES "^(.*)\\.(cpp|cc|cxx|c\\+\\+|mm)$")
+            foreach(_suffix .h .hh .hpp .hxx .h++ _p.h)
+                if(EXISTS "${CMAKE_MATCH_1}${_suffix}")
+                    list(APPEND _headers "${CMAKE_MATCH_1}${_suffix}")
+                endif()
+            endforeach()
+        endif()
+    endforeach()
+    foreach(_header IN LISTS _headers)
+        if(NOT EXISTS ${_header})
+            return()
+        endif()
+        file(STRINGS ${_header} _found LIMIT_COUNT 1
+            REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_ENUM_NS|Q_PLUGIN_METADATA|Q_INTERFACES|QML_ELEMENT")
+        if(_found)
+            return()
+        endif()
+    endforeach()
+    set_source_files_properties(${_bin}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# Once the whole tree is known: every target with AUTOMOC runs moc through the wrapper above,
+# and compiles an empty moc collection without the precompiled header.
+function(_sq_automoc_apply dir)
+    get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_target IN LISTS _targets)
+        get_target_property(_automoc ${_target} AUTOMOC)
+        if(NOT _automoc)
+            continue()
+        endif()
+        if(SQ_MOC_WRAPPED)
+            set_target_properties(${_target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/sq_moc)
+        endif()
+        if(SQ_PCH)
+            _sq_moc_collection_pch(${_target})
+        endif()
+    endforeach()
+    get_property(_children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(_child IN LISTS _children)
+        _sq_automoc_apply(${_child})
+    endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _sq_automoc_apply ${CMAKE_SOURCE_DIR})
 
 # Rooms compiled without optimisation in the sanitized test build: SQ_ROOM_COMPILE_OPTIONS
 # (scripts/test passes -O0) goes after the build type's flags of every room but those of
