@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -21,6 +23,11 @@ bool isCommandLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a'
 bool isSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u','; }
 bool isNumberStart(char16_t c) { return isDigit(c) || c == u'.' || c == u'+' || c == u'-'; }
 
+// Integers of at most this many digits, and these powers of ten, are exact doubles.
+constexpr int kExactDigits = 15;
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Checks `s` against the decimal grammar (sign, digits with at most one point and at least one
 // digit, optional exponent with digits) and converts it; nothing when it does not match.
 std::optional<double> convertDecimal(const char* s, size_t n)
@@ -33,11 +40,21 @@ std::optional<double> convertDecimal(const char* s, size_t n)
     size_t digits = 0;
     bool point = false;
     bool leadingNonZero = false; // a non-zero digit before the point
+    // The digits as one integer (the point left out) while they fit a double exactly.
+    std::uint64_t whole = 0;
+    int significant = 0;  // digits of `whole` from its first non-zero one
+    int fractionDigits = 0;
     for (; i < n; ++i) {
         if (s[i] >= '0' && s[i] <= '9') {
             ++digits;
             if (!point && s[i] != '0')
                 leadingNonZero = true;
+            if (significant > 0 || s[i] != '0')
+                ++significant;
+            if (significant <= kExactDigits)
+                whole = whole * 10 + std::uint64_t(s[i] - '0');
+            if (point)
+                ++fractionDigits;
         } else if (s[i] == '.' && !point) {
             point = true;
         } else {
@@ -61,6 +78,12 @@ std::optional<double> convertDecimal(const char* s, size_t n)
     }
     if (i != n)
         return std::nullopt;
+    // Most numbers of the page art have few digits: an integer below 2^53 divided by an exact
+    // power of ten is the correctly rounded value, the same the full conversion gives.
+    if (!exponent && significant <= kExactDigits && fractionDigits < int(std::size(kExactPowersOfTen))) {
+        const double value = double(whole) / kExactPowersOfTen[fractionDigits];
+        return negative ? -value : value;
+    }
     double value = 0;
     const auto result = std::from_chars(s + mantissa, s + n, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {

@@ -5,7 +5,11 @@
 
 #include <QRandomGenerator>
 
+#include <bit>
+#include <charconv>
+
 using namespace sq;
+using namespace Qt::StringLiterals;
 
 class TestPathData : public QObject
 {
@@ -18,6 +22,7 @@ private slots:
     void rejectsRunsThatAreNoNumber();
     void readsFlagsAloneOrAsNumbers_data();
     void readsFlagsAloneOrAsNumbers();
+    void decimalsReadAsTheFullConversionDoes();
 
     void parsesTransformLists_data();
     void parsesTransformLists();
@@ -91,6 +96,42 @@ void TestPathData::rejectsRunsThatAreNoNumber()
     const QString data = "M0 0L" + text + " 1";
     QVERIFY_THROWS_EXCEPTION(MushafFormatError, splitContours(data));
     QVERIFY_THROWS_EXCEPTION(MushafFormatError, bakeAffine(data, MushafAffine{2, 2, 0, 0}));
+}
+
+void TestPathData::decimalsReadAsTheFullConversionDoes()
+{
+    // Short decimals take a quicker way than long ones or those with an exponent: every one
+    // must give the double the full conversion gives, to the last bit (and the sign of zero).
+    QStringList texts{u"0"_s, u"-0"_s, u"-0.0"_s, u"0.1"_s, u"0.3"_s, u"123.456"_s, u"999999999999999"_s,
+                      u"9999999999999999"_s, u"0.000000000000000000001"_s, u"1.0000000000000000000001"_s,
+                      u"12345678901234567890"_s, u"4503599627370497.5"_s, u"00000000000000000012.5"_s,
+                      u"-1234.56789012345"_s, u"7e22"_s, u".0000000000000000000000123"_s};
+    QRandomGenerator random(20261217);
+    for (int k = 0; k < 20000; ++k) {
+        QString text = random.bounded(4) == 0 ? u"-"_s : QString();
+        const int digits = 1 + random.bounded(18);
+        const int point = random.bounded(digits + 1);
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += u'.';
+            text += QChar(u'0' + random.bounded(10));
+        }
+        texts << text;
+    }
+    for (const QString& text : texts) {
+        const QByteArray latin = text.toLatin1();
+        const char* first = latin.constData() + (latin.startsWith('-') ? 1 : 0);
+        double expected = 0;
+        const auto [end, ec] = std::from_chars(first, latin.constData() + latin.size(), expected);
+        QVERIFY2(ec == std::errc() && end == latin.constData() + latin.size(), latin.constData());
+        if (latin.startsWith('-'))
+            expected = -expected;
+        const std::optional<double> value = parseMushafDecimal(text);
+        QVERIFY2(value.has_value(), latin.constData());
+        QVERIFY2(std::bit_cast<quint64>(*value) == std::bit_cast<quint64>(expected),
+                 qPrintable(text + u": "_s + QString::number(*value, 'g', 17) + u" against "_s
+                            + QString::number(expected, 'g', 17)));
+    }
 }
 
 void TestPathData::readsFlagsAloneOrAsNumbers_data()
