@@ -6,7 +6,9 @@
 # name; its generated sources (moc, QML type registration, compiled QML) join with it. A file
 # that cannot share a batch (an unnamed-namespace helper whose name another file of the room
 # also uses, a macro it leaves defined) is listed by name in SQ_UNITY_SKIP_FILES, or the room
-# leaves the list. `-DSQ_UNITY=OFF` builds every file on its own, e.g. to check that each
+# leaves the list. A clash of names with external linkage (an inline function or a class of a
+# named namespace, defined twice apart) is renamed instead: the files would still meet in one
+# library or grouped test program, which would then use one of the two definitions for both. `-DSQ_UNITY=OFF` builds every file on its own, e.g. to check that each
 # source includes what it uses.
 
 option(SQ_UNITY "Compile the rooms of SQ_UNITY_ROOMS as unity builds" ON)
@@ -52,9 +54,9 @@ set(SQ_UNITY_SKIP_FILES
     tst_page_leaf_overlays.cpp
     # Its render() is also tst_vector_stream.cpp's.
     tst_vector_composer.cpp
-    # Their kEndpoints, ms(), await() and writeFile() helpers are also their neighbours'.
+    # Their kEndpoints, ms() and await() helpers are also their neighbours'.
     tst_ayah_timings.cpp tst_quran_ayah_units.cpp tst_quran_audio_catalog.cpp tst_quran_audio_source_provider.cpp
-    tst_quran_audio_service.cpp tst_quran_ayah_recitation.cpp tst_quran_audio_real_playback.cpp
+    tst_quran_audio_service.cpp tst_quran_ayah_recitation.cpp
     # Its FakeHttpClient must not meet the loopback server's HttpRequest.
     tst_quran_stream_recovery.cpp)
 

@@ -52,7 +52,7 @@ private slots:
             QSKIP(qPrintable(why));
         QVERIFY(m_dir.isValid());
         m_wav = m_dir.filePath(QStringLiteral("tone.wav"));
-        QVERIFY(sq::testing::writeFile(m_wav, sq::testing::sineWav(3.0)));
+        QVERIFY(sq::testing::writeBytes(m_wav, sq::testing::sineWav(3.0)));
     }
 
     void playsAWavThroughToItsEnd()
@@ -166,7 +166,7 @@ private slots:
     void reportsANonAudioFile()
     {
         const QString junk = m_dir.filePath(QStringLiteral("junk.mp3"));
-        QVERIFY(sq::testing::writeFile(junk, QByteArray(20000, 'z')));
+        QVERIFY(sq::testing::writeBytes(junk, QByteArray(20000, 'z')));
         MpvAudioPlayer player({m_dir.path()});
         auto opened = player.setSource(AudioSource::file(junk), 5000ms);
         QTRY_VERIFY_WITH_TIMEOUT(opened.isFinished(), 10000);

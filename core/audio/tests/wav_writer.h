@@ -38,7 +38,10 @@ inline QByteArray sineWav(double seconds, int rate = 8000, double hz = 440.0)
     return out;
 }
 
-inline bool writeFile(const QString& path, const QByteArray& bytes)
+// Writes `bytes` to `path`; false when it cannot. (Named apart from the timing tests' writeFile,
+// which fails the test itself: both are inline in sq::testing, and a program with both would
+// use one of them for every call.)
+inline bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

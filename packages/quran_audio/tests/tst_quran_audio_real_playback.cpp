@@ -33,7 +33,7 @@ struct RealRig
     bool make()
     {
         const QString path = dir.filePath(QStringLiteral("112.wav"));
-        if (!writeFile(path, sineWav(3.0)))
+        if (!writeBytes(path, sineWav(3.0)))
             return false;
         timings.surahs.insert(112, evenTimings(112, 3, 0, 1000));
         QuranAudioService::Ports ports;
