@@ -247,7 +247,15 @@ endif()
 # precompiled header when none of the headers moc reads for the target (those among its
 # sources and those named like one of its sources, beside it) names a moc macro; a header not
 # written yet (generated) keeps the precompiled header, as does anything moc might read.
+# (Measured cold on two cores: the collections' step time 127 s before, 271 s when the grouped
+# test programs' collections lost the header, which they need for their forced include.)
 function(_sq_moc_collection_pch target)
+    # A target that includes a header of its own into every source (a grouped test program)
+    # would parse it and all it includes in the collection too: there the header pays.
+    get_target_property(_options ${target} COMPILE_OPTIONS)
+    if(_options MATCHES "-include")
+        return()
+    endif()
     get_target_property(_sources ${target} SOURCES)
     get_target_property(_dir ${target} SOURCE_DIR)
     get_target_property(_bin ${target} BINARY_DIR)
