@@ -8,8 +8,9 @@
 # also uses, a macro it leaves defined) is listed by name in SQ_UNITY_SKIP_FILES, or the room
 # leaves the list. A clash of names with external linkage (an inline function or a class of a
 # named namespace, defined twice apart) is renamed instead: the files would still meet in one
-# library or grouped test program, which would then use one of the two definitions for both. `-DSQ_UNITY=OFF` builds every file on its own, e.g. to check that each
-# source includes what it uses.
+# library or grouped test program, which would then use one of the two definitions for both.
+# `-DSQ_UNITY=OFF` builds every file on its own, e.g. to check that each source includes what
+# it uses.
 
 option(SQ_UNITY "Compile the rooms of SQ_UNITY_ROOMS as unity builds" ON)
 set(SQ_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
