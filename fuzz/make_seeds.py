@@ -12,6 +12,7 @@ import json
 import pathlib
 import re
 import shutil
+import sqlite3
 import subprocess
 import sys
 
@@ -119,6 +120,20 @@ def main():
     put("fuzz_full_page_placement", "empty.json", "{}")
     # The printed baselines table: the edition's table as shipped (gzip).
     put("fuzz_printed_baselines", "baselines.bin.gz", (data / "mushaf_libya_baselines.bin.gz").read_bytes())
+    # The search text reads UTF-16: a few verses as the database prints them (with their ayah
+    # numbers, a thumun opening and a sajdah sign), and two typed queries.
+    db = sqlite3.connect(f"file:{data / 'quran.db'}?mode=ro", uri=True)
+    try:
+        rows = db.execute("SELECT surah_num, ayah_num, text_ar FROM verses WHERE (surah_num = 1 AND ayah_num <= 2) "
+                          "OR (surah_num = 2 AND ayah_num IN (1, 2, 60, 123)) OR text_ar LIKE '%\u06e9%' "
+                          "OR text_ar LIKE '\u06de %' ORDER BY surah_num, ayah_num").fetchall()
+    finally:
+        db.close()
+    picked = rows[:6] + [row for row in rows if "\u06e9" in row[2]][:1] + [row for row in rows if row[2].startswith("\u06de")][:1]
+    for surah, ayah, text in picked:
+        put("fuzz_quran_search_text", f"{surah:03}-{ayah:03}.txt", text.encode("utf-16-le"))
+    for name, query in (("query-salah", "الصلوة"), ("query-phrase", "ٱلْحَمْدُ  لِلَّهِ ١٢")):
+        put("fuzz_quran_search_text", name, query.encode("utf-16-le"))
 
 
 if __name__ == "__main__":
