@@ -33,7 +33,8 @@ set(SQ_UNITY_ROOMS
     sq_quran_reader sq_quran_chrome sq_quran_printed sq_quran_tray sq_bookmarks sq_quran_share
     sq_quran_audio sq_reading_stats sq_quran_reading_stats sq_quran_index sq_quran_menu sq_quran_reader_settings
     sq_quran_word_study sq_quran_tray_tools sq_family_apps
-    sq_app_root sq_quran_chrome_marks sq_quran_listening sq_quran_printed_views sq_tasmee)
+    sq_app_root sq_quran_chrome_marks sq_quran_listening sq_quran_printed_views sq_tasmee
+    sq_tafsir_data)
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
     # Its kChunk is also compression.cpp's.
@@ -130,7 +131,8 @@ set(SQ_GROUPED_TEST_FOLDERS
     features/quran/word_study/tests features/quran/tray_tools/tests features/family_apps/tests
     features/tasmee/tests
     packages/vector_stream/tests packages/quran_audio/tests features/quran/listening/tests
-    features/quran/printed/views/tests features/quran/chrome/marks/tests)
+    features/quran/printed/views/tests features/quran/chrome/marks/tests
+    data/tafsir/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".

@@ -118,6 +118,16 @@ def main():
         small["pages"] = first(placement.get("pages", {}), 4)
         put("fuzz_full_page_placement", "placement.json", compact(small))
     put("fuzz_full_page_placement", "empty.json", "{}")
+    # Tafsir book documents, both forms, with a passage shared by three ayahs marked both ways.
+    shared = "{٥} عيّنة: نص {٦-٧} عيّنة: نص ﴿كتبنا الدرس﴾ قوله: ﴿ذهب الولد﴾ نص"
+    put("fuzz_tafsir_document", "surahs.json", compact({"surahs": [
+        {"number": 2, "title_ar": "سورة 2", "ayahs": [
+            {"id": "a5", "surah_num": 2, "ayah_num": a, "text_ar": shared} for a in (5, 6, 7)] + [
+            {"surah": 2, "ayah": 8, "tafsir_ar": " عيّنة "}]}]}))
+    put("fuzz_tafsir_document", "chapters.json", compact({"chapters": [{"sections": [
+        {"number": 1, "title_ar": "سورة 1", "blocks": [
+            {"id": "b1", "text_ar": "الآية 1: عيّنة: نص"}, {"order": 2, "text_ar": "عيّنة"}, {"text_ar": ""}]}]}]}))
+    put("fuzz_tafsir_document", "passage.txt", shared + "\nكتبنا الدرس في الصباح\nذهب الولد إلى السوق")
     # The printed baselines table: the edition's table as shipped (gzip).
     put("fuzz_printed_baselines", "baselines.bin.gz", (data / "mushaf_libya_baselines.bin.gz").read_bytes())
     # The search text reads UTF-16: a few verses as the database prints them (with their ayah
