@@ -25,6 +25,7 @@ set(SQ_UNITY_ROOMS
     sq_quran_notes
     sq_glass_tab_bar sq_mushaf_share sq_qirfa_l10n sq_vector_stream sq_mushaf_pack sq_mushaf_pack_testing
     sq_quran_search sq_quran_search_testing
+    sq_mushaf_reflow
     sq_quran_controller sq_quran_page_view sq_quran_shared sq_desktop_commands
     sq_platform sq_audio sq_audio_fake sq_net_fake sq_stand_ins sq_testsupport
     sq_mushaf_words sq_mushaf_word_format sq_print_label_fixture sq_sample_assets_lib
@@ -119,7 +120,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     data/database_assets/tests data/mushaf/tests data/mushaf_geometry/tests
     data/mushaf_ink/tests data/mushaf_words/tests data/quran/tests data/quran_notes/tests
     packages/glass_tab_bar/tests packages/mushaf_share/tests packages/qirfa_l10n/tests
-    packages/mushaf_pack/tests packages/quran_search/tests
+    packages/mushaf_pack/tests packages/quran_search/tests packages/mushaf_reflow/tests
     features/muslim_tools/tests features/onboarding/tests features/quran/chrome/ticker/tests
     features/quran/controller/tests features/quran/overlays/tests
     features/quran/page_view/tests features/quran/shared/tests features/quran_audio/tests
@@ -329,7 +330,7 @@ set(SQ_HOT_ROOMS
     sq_compression sq_vector_stream sq_mushaf_share sq_mushaf_ink sq_mushaf_geometry
     sq_mushaf_data sq_mushaf_words sq_mushaf_word_format sq_printed_baselines_format
     sq_mushaf_pack sq_ayah_numbering sq_arabic_text sq_json sq_database sq_quran_page_view
-    sq_kit sq_quran_overlays)
+    sq_kit sq_quran_overlays sq_mushaf_reflow)
 
 # Precompiled headers (clang only): the Qt and standard headers nearly every source includes
 # (cmake/sq_pch.h) are parsed once per kind of target instead of once per translation unit.

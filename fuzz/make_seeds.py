@@ -13,6 +13,7 @@ import pathlib
 import re
 import shutil
 import sqlite3
+import struct
 import subprocess
 import sys
 
@@ -48,6 +49,34 @@ def main():
             put("fuzz_path_data", f"{path.stem}-{index}.txt", d[:4000])
     for path in sorted((pages / "pages_vec").glob("*.vec.gz"), key=lambda p: p.stat().st_size)[:2]:
         put("fuzz_vector_stream", path.stem, gzip.decompress(path.read_bytes()))
+
+    # The reflow page build: the smallest page's art alone (mode byte 0), and the same art
+    # followed by word data as binary lists (mode byte 1): an owner entry per text contour
+    # cycling over 30 words, the words, no cut and two markers.
+    svg = gzip.decompress(svgs[0].read_bytes())
+    put("fuzz_reflow_page", "art-" + svgs[0].stem + ".svg", b"\x00" + svg)
+    text_layers = ("mushaf-text", "mushaf-mark", "mushaf-sajda")
+    fills, contours = [], 0
+    for tag in re.findall(rb"<(/?g|path)\b([^>]*)>", svg):
+        name, attributes = tag
+        fill = re.search(rb'fill="var\(--([a-z-]+)', attributes)
+        fill = fill.group(1).decode() if fill else None
+        if name == b"g":
+            fills.append(fill or (fills[-1] if fills else None))
+        elif name == b"/g":
+            fills.pop()
+        else:
+            role = fill or (fills[-1] if fills else None)
+            d = re.search(rb' d="([^"]*)"', attributes)
+            if d and (role is None or role in text_layers):
+                contours += len(re.findall(rb"[Mm]", d.group(1)))
+    lists = b"".join(((i % 30) + 1).to_bytes(2, "big") for i in range(contours))
+    lists += (30).to_bytes(4, "big")
+    for i in range(30):
+        lists += b"".join((v + 100).to_bytes(2, "big") for v in (2, i // 10 + 1, i % 10 + 1))
+    lists += (0).to_bytes(4, "big") + (12).to_bytes(4, "big")
+    lists += b"".join(struct.pack(">d", v) for v in (2, 1, 0.4, 0.2, 0.45, 0.23, 2, 3, 0.1, 0.5, 0.15, 0.53))
+    put("fuzz_reflow_page", "lists-" + svgs[0].stem + ".bin", b"\x01" + len(svg).to_bytes(4, "big") + svg + lists)
 
     # Tables: a few entries in their own shape.
     regions = json.loads(gzip.decompress((data / "mushaf_libya_ayah_regions.json.gz").read_bytes()))

@@ -11,9 +11,9 @@ std::unique_ptr<ReflowSource>& slot()
 
 } // namespace
 
-QFuture<std::optional<ReflowPageGeom>> ReflowSource::page(int)
+QFuture<ReflowPageGeomPtr> ReflowSource::page(int)
 {
-    return QtFuture::makeReadyFuture(std::optional<ReflowPageGeom>());
+    return QtFuture::makeReadyFuture(ReflowPageGeomPtr());
 }
 
 ReflowSource& reflowSource()

@@ -101,12 +101,13 @@ CoFuture<std::optional<PrintedPageBases>> tableBases(int page)
 
 CoFuture<std::optional<PrintedPageBases>> reflowBases(int page)
 {
-    const std::optional<ReflowPageGeom> geom = co_await onUi(reflowSource().page(page));
-    if (!geom || !(geom->pageHeight > 0))
+    const ReflowPageGeomPtr geom = co_await onUi(reflowSource().page(page));
+    if (!geom || !(geom->height > 0))
         co_return std::nullopt;
     PrintedPageBases bases;
-    for (const ReflowWordUnit& unit : geom->wordUnits)
-        bases.insert({unit.surah, unit.ayah, unit.word}, unit.lineBaseline / geom->pageHeight);
+    for (const ReflowUnitGeom& unit : geom->units)
+        if (unit.kind == ReflowUnitKind::word && unit.line >= 0)
+            bases.insert({unit.surah, unit.ayah, unit.word}, unit.baseline / geom->height);
     co_return bases;
 }
 

@@ -16,12 +16,28 @@ namespace {
 class FakeReflow : public ReflowSource
 {
 public:
-    QFuture<std::optional<ReflowPageGeom>> page(int page) override
+    QFuture<ReflowPageGeomPtr> page(int page) override
     {
         ++asked;
-        if (page == 3)
-            return QtFuture::makeReadyFuture(std::optional<ReflowPageGeom>(ReflowPageGeom{200, {{3, 1, 1, 50}}}));
-        return QtFuture::makeReadyFuture(std::optional<ReflowPageGeom>());
+        if (page != 3)
+            return QtFuture::makeReadyFuture(ReflowPageGeomPtr());
+        auto geom = std::make_shared<ReflowPageGeom>();
+        geom->page = 3;
+        geom->height = 200;
+        ReflowUnitGeom word;
+        word.surah = 3;
+        word.ayah = 1;
+        word.word = 1;
+        word.line = 0;
+        word.baseline = 50;
+        ReflowUnitGeom lineless = word;
+        lineless.word = 2;
+        lineless.line = -1;
+        ReflowUnitGeom roundel = word;
+        roundel.kind = ReflowUnitKind::roundel;
+        roundel.word = 3;
+        geom->units = {word, lineless, roundel};
+        return QtFuture::makeReadyFuture(ReflowPageGeomPtr(geom));
     }
     int asked = 0;
 };
