@@ -3,6 +3,7 @@
 //   build/bench/mushaf_reflow/bench_reflow_page [--benchmark_filter=...]
 // The pages come from SQ_ASSET_DIR, else the build's sample asset folder.
 
+#include "bench/support/per_page.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
@@ -12,12 +13,10 @@
 #include "packages/mushaf_share/ink_builder.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <vector>
 
 using namespace sq;
@@ -57,18 +56,7 @@ void perPage(benchmark::State& state, Work work)
 {
     if (!bench::requireSamplePages(state, !pages().empty()))
         return;
-    size_t i = 0;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        auto result = work(pages()[i++ % pages().size()]);
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-        benchmark::DoNotOptimize(result);
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["slowest_ms"] = ms.back();
+    bench::timePerPage(state, pages(), work);
 }
 
 // The anchor: the ink payload of the same page.
