@@ -1,9 +1,10 @@
 #pragma once
 
-// The hosts of the services the application talks to, in one place. The audio hosts and the
-// web host take an override from the environment (SQ_AUDIO_SERVER, SQ_WORD_TIMING_SERVER,
-// SQ_PUBLIC_RECITATION_API, SQ_FAMILY_WEB_BASE: a sample or staging server), used only when it is an address we
-// fetch from; a refused one is logged and the default kept.
+// The hosts of the services the application talks to, in one place. The content host, the
+// audio hosts and the web host take an override from the environment (SQ_CONTENT_SERVER,
+// SQ_AUDIO_SERVER, SQ_WORD_TIMING_SERVER, SQ_PUBLIC_RECITATION_API, SQ_FAMILY_WEB_BASE: a sample
+// or staging server), used only when it is an address we fetch from; a refused one is logged
+// and the default kept.
 
 #include "core/net/http_client.h"
 #include "core/platform/debug_log.h"
@@ -29,7 +30,10 @@ inline QUrl hostOverride(const char* variable, const QUrl& fallback)
 }
 
 // The maker's content service: word-index updates, study and library packs, note images.
-inline QUrl contentServer() { return QUrl(QStringLiteral("https://content.sadafiyyah.app")); }
+inline QUrl contentServer()
+{
+    return hostOverride("SQ_CONTENT_SERVER", QUrl(QStringLiteral("https://content.sadafiyyah.app")));
+}
 // The maker's audio service: catalogues, published timings, tafsir audio.
 inline QUrl audioServer()
 {

@@ -22,7 +22,7 @@ def main():
     assets, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     data = assets / "assets" / "data"
     pages = assets / "assets" / "images" / "mushaf_libya"
-    audio = assets / "sample_audio"
+    audio = assets / "sample_server"
     if not data.is_dir():
         sys.exit(f"make_seeds: no sample assets in {assets}")
     if out.exists():

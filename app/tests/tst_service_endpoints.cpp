@@ -15,7 +15,7 @@ class TstServiceEndpoints : public QObject
 private slots:
     void cleanup()
     {
-        for (const char* name : {"SQ_AUDIO_SERVER", "SQ_WORD_TIMING_SERVER", "SQ_PUBLIC_RECITATION_API"})
+        for (const char* name : {"SQ_AUDIO_SERVER", "SQ_WORD_TIMING_SERVER", "SQ_PUBLIC_RECITATION_API", "SQ_CONTENT_SERVER"})
             qunsetenv(name);
     }
 
@@ -36,7 +36,8 @@ private slots:
         QFETCH(QByteArray, value);
         QFETCH(QString, host);
         const QuranAudioEndpoints defaults = endpoints::quranAudio();
-        for (const char* name : {"SQ_AUDIO_SERVER", "SQ_WORD_TIMING_SERVER", "SQ_PUBLIC_RECITATION_API"})
+        const QUrl defaultContent = endpoints::contentServer();
+        for (const char* name : {"SQ_AUDIO_SERVER", "SQ_WORD_TIMING_SERVER", "SQ_PUBLIC_RECITATION_API", "SQ_CONTENT_SERVER"})
             qputenv(name, value);
         const QuranAudioEndpoints chosen = endpoints::quranAudio();
         if (value.isEmpty())
@@ -45,13 +46,16 @@ private slots:
                                             std::pair{chosen.wordTimingServer, defaults.wordTimingServer},
                                             std::pair{chosen.publicRecitationApi, defaults.publicRecitationApi}})
             QCOMPARE(url, host.isEmpty() ? fallback : QUrl(host));
+        QCOMPARE(endpoints::contentServer(), host.isEmpty() ? defaultContent : QUrl(host));
+        if (value.isEmpty())
+            QCOMPARE(defaultContent, QUrl(QStringLiteral("https://content.sadafiyyah.app")));
         QCOMPARE(endpoints::at(chosen.audioServer, QStringLiteral("/timings")).path(), QStringLiteral("/timings"));
     }
 
     // The sample server stands in for the default hosts: its manifest names the same ones.
     void sampleServerNamesTheDefaultHosts()
     {
-        QFile manifest(qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR") + QStringLiteral("/sample_audio/services.json"));
+        QFile manifest(qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR") + QStringLiteral("/sample_server/services.json"));
         if (!manifest.open(QIODevice::ReadOnly))
             QSKIP("sample assets not built (scripts/test builds them)");
         QHash<QString, QString> origins;
@@ -60,6 +64,7 @@ private slots:
         QCOMPARE(QUrl(origins.value(QStringLiteral("SQ_AUDIO_SERVER"))), endpoints::audioServer());
         QCOMPARE(QUrl(origins.value(QStringLiteral("SQ_WORD_TIMING_SERVER"))), endpoints::wordTimingServer());
         QCOMPARE(QUrl(origins.value(QStringLiteral("SQ_PUBLIC_RECITATION_API"))), endpoints::publicRecitationApi());
+        QCOMPARE(QUrl(origins.value(QStringLiteral("SQ_CONTENT_SERVER"))), endpoints::contentServer());
     }
 };
 

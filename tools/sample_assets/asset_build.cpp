@@ -42,6 +42,7 @@ const QList<AssetWriter>& assetWriters()
         {"printed baselines", writePrintedBaselines},
         {"fonts and licences", writeFontsAndLicences},
         {"sample recitations", writeSampleRecitations},
+        {"sample server", writeSampleServerServices},
         {"reciter portraits", writeReciterPortraits},
         {"family app icons", writeFamilyAppIcons},
         {"full-page placement", writeFullPagePlacement},

@@ -1,12 +1,13 @@
 // The sample recitation set: tone recordings that follow one plan of per-ayah durations, the
-// timed voices' packaged timings, the packaged catalogues, and the tree the sample audio
-// server serves (<out>/sample_audio: one folder per service, under 30 MB): recordings,
+// timed voices' packaged timings, the packaged catalogues, and what the sample server serves
+// for the three audio services (under 30 MB): recordings,
 // catalogues, published timings, a newer timing edition with its index, word alignments and
 // the public timing API's answers, all following the same plan as the recordings.
 
 #include "packages/quran_audio/qaloon_defaults_table.h"
 #include "tools/sample_assets/asset_build.h"
 #include "tools/sample_assets/recitation_plan.h"
+#include "tools/sample_assets/served_tree.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtCore/QBuffer>
@@ -50,13 +51,11 @@ QByteArray paddedSampleSurah(const QByteArray& mp3)
     return out;
 }
 
-// The default hosts of the application's services (app/service_endpoints.h); the sample
-// server answers for them, and rewrites them to its own addresses in what it serves.
-constexpr char kAudioOrigin[] = "https://audio.sadafiyyah.app";
-constexpr char kWordTimingOrigin[] = "https://timing.sadafiyyah.app";
-constexpr char kPublicOrigin[] = "https://www.mp3quran.net";
+// The default hosts of the audio services; the sample server rewrites them to its own
+// addresses in what it serves.
+constexpr const char* kAudioOrigin = kAudioService.origin;
+constexpr const char* kPublicOrigin = kPublicRecitationService.origin;
 
-constexpr char kServed[] = "sample_audio/";
 constexpr char kGenerated[] = "2024-06-01T00:00:00Z";
 constexpr char kNewerGenerated[] = "2024-07-01T00:00:00Z";
 // The maker's catalogue voices: one aligned word by word over the default voice's
@@ -349,18 +348,6 @@ QByteArray portraitPng(QRgb colour)
     return bytes;
 }
 
-QByteArray servicesManifest()
-{
-    auto service = [](const char* folder, const char* variable, const char* origin) {
-        return QJsonObject{{QStringLiteral("folder"), QLatin1String(folder)},
-                           {QStringLiteral("variable"), QLatin1String(variable)},
-                           {QStringLiteral("origin"), QLatin1String(origin)}};
-    };
-    return jsonBytes(QJsonArray{service("audio", "SQ_AUDIO_SERVER", kAudioOrigin),
-                                service("word_timing", "SQ_WORD_TIMING_SERVER", kWordTimingOrigin),
-                                service("public", "SQ_PUBLIC_RECITATION_API", kPublicOrigin)});
-}
-
 } // namespace
 
 void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
@@ -398,11 +385,10 @@ void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
             const QString hash =
                 QString::fromLatin1(QCryptographicHash::hash(mp3s[i], QCryptographicHash::Md5).toHex().left(6));
             r.identity = Identity{mp3s[i].size(), hash};
-            out.write(QLatin1String(kServed) + u"public/"_s + r.folder + pad3(r.surah) + u".mp3"_s, mp3s[i]);
+            out.write(servedPath(kPublicRecitationService, r.folder + pad3(r.surah) + u".mp3"_s), mp3s[i]);
         }
     });
 
-    const QString served = QLatin1String(kServed);
     for (const RecordingSet& set : sets) {
         if (!set.timedId.isEmpty())
             out.write(u"assets/data/quran_audio/"_s + set.timedId + u"/ayahs.json"_s,
@@ -411,24 +397,24 @@ void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
     // The default voice also has per-surah timing files, read before its compact document.
     const QString defaultId = rowId(0);
     const QString updatedId = rowId(2);
-    out.write(served + u"audio/timings/index.json"_s, timingsIndex(updatedId));
-    out.write(served + u"audio/timings/"_s + updatedId + u"/ayahs.json"_s,
+    out.write(servedPath(kAudioService, u"timings/index.json"_s), timingsIndex(updatedId));
+    out.write(servedPath(kAudioService, u"timings/"_s + updatedId + u"/ayahs.json"_s),
               ayahsDocument(updatedId, recordings, rowFolder(2), kNewerGenerated));
     for (const Recording& r : recordings) {
         const QString file = pad3(r.surah) + u".json"_s;
         if (r.folder == rowFolder(0)) {
             out.write(u"assets/data/quran_audio/"_s + defaultId + u'/' + file, surahTimingDocument(defaultId, r));
             if (kAlignedSurahs.contains(r.surah))
-                out.write(served + u"word_timing/timing-data-dore/"_s + QLatin1String(kAlignedId) + u'/' + file,
+                out.write(servedPath(kWordTimingService, u"timing-data-dore/"_s + QLatin1String(kAlignedId) + u'/' + file),
                           wordTimingDocument(build.text.surahs[r.surah - 1], r));
         }
         if (r.folder == QLatin1String(kMurattalFolder))
-            out.write(served + u"audio/timings/"_s + QLatin1String(kPublishedId) + u'/' + file,
+            out.write(servedPath(kAudioService, u"timings/"_s + QLatin1String(kPublishedId) + u'/' + file),
                       surahTimingDocument(QLatin1String(kPublishedId), r));
         for (int row : rows::kReadNumberRows) {
             if (r.folder == rowFolder(row))
-                out.write(served + u"public/api/v3/ayat_timing/read="_s + QString::number(rows::kRows[size_t(row)].readNumber)
-                              + u"&surah="_s + QString::number(r.surah) + u".json"_s,
+                out.write(servedPath(kPublicRecitationService, u"api/v3/ayat_timing/read="_s + QString::number(rows::kRows[size_t(row)].readNumber)
+                              + u"&surah="_s + QString::number(r.surah) + u".json"_s),
                           publicTimingAnswer(r));
         }
     }
@@ -440,12 +426,11 @@ void writeSampleRecitations(AssetBuild& build, const OutputFolder& out)
     out.write(catalog + u"mp3quran_reciters.json"_s, reciters);
     out.write(catalog + u"mp3quran_timing_reads.json"_s, reads);
     out.write(catalog + u"self_hosted_reciters.json"_s, own);
-    out.write(served + u"public/api/v3/reciters/index.json"_s, publicReciters(true));
-    out.write(served + u"public/api/v3/ayat_timing/reads/index.json"_s, reads);
-    out.write(served + u"audio/api/v3/reciters/index.json"_s, own);
-    out.write(served + u"audio/portraits/manara_qaloon.png"_s, portraitPng(qRgb(0x2e, 0x7d, 0x6b)));
-    out.write(served + u"audio/portraits/"_s + rowId(0) + u".png"_s, portraitPng(qRgb(0x8a, 0x5a, 0x2b)));
-    out.write(served + u"services.json"_s, servicesManifest());
+    out.write(servedPath(kPublicRecitationService, u"api/v3/reciters/index.json"_s), publicReciters(true));
+    out.write(servedPath(kPublicRecitationService, u"api/v3/ayat_timing/reads/index.json"_s), reads);
+    out.write(servedPath(kAudioService, u"api/v3/reciters/index.json"_s), own);
+    out.write(servedPath(kAudioService, u"portraits/manara_qaloon.png"_s), portraitPng(qRgb(0x2e, 0x7d, 0x6b)));
+    out.write(servedPath(kAudioService, u"portraits/"_s + rowId(0) + u".png"_s), portraitPng(qRgb(0x8a, 0x5a, 0x2b)));
 }
 
 } // namespace sq::sample_assets

@@ -33,7 +33,7 @@ QString sampleMp3()
     const QString root = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR");
     if (root.isEmpty())
         return {};
-    QDirIterator it(root + QStringLiteral("/sample_audio"), {QStringLiteral("*.mp3")}, QDir::Files,
+    QDirIterator it(root + QStringLiteral("/sample_server"), {QStringLiteral("*.mp3")}, QDir::Files,
                     QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }

@@ -105,7 +105,7 @@ void registerAudioConsoleServices()
     const QString voice = provider->recitations().first().id;
     const QString folder = root + u'/' + voice + u'/';
     // Surah 2: the sample recordings of short surahs are under the store's 8192-byte floor.
-    QFile recording(samples + QStringLiteral("/sample_audio/public/qalun/khalij/002.mp3"));
+    QFile recording(samples + QStringLiteral("/sample_server/public/qalun/khalij/002.mp3"));
     putAudioConsoleFile(folder + QStringLiteral("002.mp3"), recording.open(QIODevice::ReadOnly)
                                                                ? recording.readAll()
                                                                : QByteArray("ID3") + QByteArray(12000, '\x01'));

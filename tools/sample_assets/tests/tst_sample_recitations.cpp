@@ -84,7 +84,7 @@ private slots:
     void builtSetAgreesWithItsCatalogues()
     {
         const QString root = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR");
-        const QString served = root + QStringLiteral("/sample_audio");
+        const QString served = root + QStringLiteral("/sample_server");
         if (root.isEmpty() || !QFileInfo::exists(served + QStringLiteral("/services.json")))
             QSKIP("sample assets not built (scripts/test builds them)");
         qint64 total = 0;
@@ -142,9 +142,6 @@ private slots:
         }
         QVERIFY(mp3.startsWith("ID3") || (quint8(mp3[0]) == 0xFF && (quint8(mp3[1]) & 0xE0) == 0xE0));
         QCOMPARE(first.value(2), QString::fromLatin1(QCryptographicHash::hash(mp3, QCryptographicHash::Md5).toHex().left(6)));
-
-        const QJsonArray services = QJsonDocument::fromJson(readFile(served + QStringLiteral("/services.json"))).array();
-        QCOMPARE(services.size(), 3);
 
         // Every kind of timing follows the plan the recordings follow.
         const QJsonArray firstRow = surahs.value(QStringLiteral("1")).toArray().at(0).toArray();

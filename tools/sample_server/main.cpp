@@ -1,11 +1,11 @@
-// sample_audio_server: serves the sample recitation tree read only on 127.0.0.1, one port per
-// service that its "services.json" lists (folder, environment variable, default origin). It
+// sample_server: serves the sample tree of the maker's services read only on 127.0.0.1, one
+// port per service that its "services.json" lists (folder, environment variable, default origin). It
 // prints one "VARIABLE=http://127.0.0.1:PORT" line per service, then "ready", and serves
 // until it is stopped, or, with --exit-with-parent, until the program that started it ends.
 // In the JSON it serves, the services' default origins become its own addresses, so that
 // catalogue addresses lead back to it.
 //
-//   sample_audio_server --root <assets>/sample_audio [--exit-with-parent]
+//   sample_server --root <assets>/sample_server [--exit-with-parent] [--slow-audio]
 #include "tests/support/loopback_http_server.h"
 
 #include <QtCore/QCommandLineParser>
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("The sample_audio folder."),
+    const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("The sample_server folder."),
                                         QStringLiteral("dir"));
     const QCommandLineOption parentOption(QStringLiteral("exit-with-parent"),
                                           QStringLiteral("Stop when the starting program ends."));
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     const QString root = parser.value(rootOption);
     const std::vector<Service> services = readServices(root);
     if (services.empty()) {
-        std::fprintf(stderr, "sample audio server: no services.json under %s (build the sample assets)\n",
+        std::fprintf(stderr, "sample server: no services.json under %s (build the sample assets)\n",
                      qPrintable(root));
         return 1;
     }
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     for (const Service& service : services) {
         auto server = std::make_unique<LoopbackHttpServer>();
         if (!server->isListening()) {
-            std::fprintf(stderr, "sample audio server: cannot listen on 127.0.0.1\n");
+            std::fprintf(stderr, "sample server: cannot listen on 127.0.0.1\n");
             return 1;
         }
         const LoopbackHttpServer::Handler files = LoopbackHttpServer::folderHandler(root + u'/' + service.folder);
