@@ -22,6 +22,7 @@
 #include "core/settings/settings_controller.h"
 #include "core/stand_ins/app_support.h"
 #include "core/stand_ins/reader_warm_ups.h"
+#include "features/quran/share/share_files.h"
 #include "features/quran/index/fahras_openings.h"
 #include "core/stand_ins/reminders.h"
 #include "core/time_zone/local_time_zone.h"
@@ -131,6 +132,8 @@ QList<StartupStep> AppStartup::steps()
             loadSqlite();
         });
     }
+    // Files a share left behind (a crash mid-share) go, without waiting.
+    s << StartupStep::now(u"share sweep"_s, [] { sweepExportedFiles(); });
     s << StartupStep::now(u"media back end"_s, [] {
         QString why;
         if (!MpvAudioPlayer::loadBackEnd(&why))

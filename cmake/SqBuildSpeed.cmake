@@ -20,7 +20,7 @@ set(SQ_UNITY_ROOMS
     sq_app_services sq_arabic_text sq_assets sq_async sq_ayah_numbering sq_badges
     sq_compression sq_database sq_folders sq_guide sq_json sq_kit sq_layout sq_licenses
     sq_net sq_numerals sq_prefs sq_print_labels sq_registry sq_rtl_keys sq_schedule
-    sq_settings sq_study_marks sq_theme sq_time_zone
+    sq_settings sq_share sq_study_marks sq_theme sq_time_zone
     sq_database_assets sq_mushaf_data sq_mushaf_geometry sq_mushaf_ink sq_quran_data
     sq_quran_notes
     sq_glass_tab_bar sq_mushaf_share sq_qirfa_l10n sq_vector_stream sq_mushaf_pack sq_mushaf_pack_testing
@@ -115,7 +115,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     core/database/tests core/folders/tests core/guide/tests core/json/tests core/kit/tests
     core/layout/tests core/licenses/tests core/net/tests core/numerals/tests
     core/platform/tests core/prefs/tests core/print_labels/tests core/registry/tests
-    core/rtl_keys/tests core/schedule/tests core/settings/tests core/study_marks/tests
+    core/rtl_keys/tests core/schedule/tests core/settings/tests core/share/tests core/study_marks/tests
     core/theme/tests core/time_zone/tests
     data/database_assets/tests data/mushaf/tests data/mushaf_geometry/tests
     data/mushaf_ink/tests data/mushaf_words/tests data/quran/tests data/quran_notes/tests

@@ -40,6 +40,7 @@ const QStringList kStartupSteps{
     u"crash reports"_s,
     u"files gate"_s,
     u"files gate: done"_s,
+    u"share sweep"_s,
     u"media back end"_s,
     u"print labels"_s,
     u"date formats"_s,

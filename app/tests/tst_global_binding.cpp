@@ -8,6 +8,7 @@
 #include "core/stand_ins/audio_controllers.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "core/stand_ins/mushaf_services.h"
+#include "features/quran/share/mushaf_export_service.h"
 #include "core/stand_ins/reminders.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"

@@ -82,10 +82,13 @@ qint64 inflateDevice(QIODevice& in, QIODevice& out, CompressionFormat format, qi
     return inflater.totalOut();
 }
 
-QByteArray gzipCompress(QByteArrayView data, int level)
+namespace {
+
+// windowBits as deflateInit2 takes them: 15 a zlib stream, 15 + 16 a gzip one.
+QByteArray deflateWith(QByteArrayView data, int level, int windowBits, const char* what)
 {
     z_stream z{};
-    if (deflateInit2(&z, std::clamp(level, -1, 9), Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, std::clamp(level, -1, 9), Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
     QByteArray out;
     out.reserve(qsizetype(std::min<qint64>(deflateBound(&z, uLong(std::min<qsizetype>(data.size(), 1 << 30))),
@@ -108,8 +111,20 @@ QByteArray gzipCompress(QByteArrayView data, int level)
     } while (offset < data.size());
     deflateEnd(&z);
     if (rc != Z_STREAM_END)
-        throw std::runtime_error("gzip: compression failed");
+        throw std::runtime_error(what);
     return out;
+}
+
+} // namespace
+
+QByteArray gzipCompress(QByteArrayView data, int level)
+{
+    return deflateWith(data, level, 15 + 16, "gzip: compression failed");
+}
+
+QByteArray zlibCompress(QByteArrayView data, int level)
+{
+    return deflateWith(data, level, 15, "zlib: compression failed");
 }
 
 QByteArray brotliCompress(QByteArrayView data, int quality, int windowBits)

@@ -32,6 +32,9 @@ qint64 inflateDevice(QIODevice& in, QIODevice& out, CompressionFormat format, qi
 
 // Gzip (deflate with a gzip header), level 0..9 or -1 for zlib's default.
 QByteArray gzipCompress(QByteArrayView data, int level = -1);
+// A zlib stream (RFC 1950: 32 KiB window, memory level 8, the default strategy), level 0..9
+// or -1 for zlib's default; PDF's FlateDecode reads it.
+QByteArray zlibCompress(QByteArrayView data, int level = 6);
 // Brotli, quality 0..11, window 10..24 bits.
 QByteArray brotliCompress(QByteArrayView data, int quality = 11, int windowBits = 22);
 

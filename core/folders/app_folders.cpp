@@ -31,6 +31,7 @@ QString overrideName(AppFolder which)
     case AppFolder::Documents: return QStringLiteral("documents");
     case AppFolder::Cache: return QStringLiteral("cache");
     case AppFolder::Temporary: return QStringLiteral("temporary");
+    case AppFolder::Downloads: return QStringLiteral("downloads");
     }
     return {};
 }
@@ -52,6 +53,11 @@ QString PlatformAppPaths::folder(AppFolder which) const
 #endif
     case AppFolder::Temporary:
         return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    case AppFolder::Downloads: {
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        // A desktop without a downloads folder keeps them in the home folder.
+        return downloads.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation) : downloads;
+    }
     }
     return {};
 }

@@ -11,6 +11,7 @@ enum class AppFolder {
     Documents, // the user's documents of this application
     Cache,     // re-creatable data
     Temporary, // scratch files
+    Downloads, // where files the user keeps from a share land (the desktop's share layer)
 };
 
 // Answers where each application folder is. The platform one asks QStandardPaths, with the
@@ -24,7 +25,7 @@ public:
 
 // QStandardPaths: support = AppDataLocation; cache = AppLocalDataLocation on Windows (the
 // application's folder under the per-user local application data), CacheLocation elsewhere;
-// documents = DocumentsLocation; temporary = TempLocation.
+// documents = DocumentsLocation; temporary = TempLocation; downloads = DownloadLocation.
 class PlatformAppPaths final : public AppPathService
 {
 public:
@@ -40,14 +41,15 @@ public:
     static QString documents() { return path(AppFolder::Documents); }
     static QString cache() { return path(AppFolder::Cache); }
     static QString temporary() { return path(AppFolder::Temporary); }
+    static QString downloads() { return path(AppFolder::Downloads); }
     static QString path(AppFolder which);
 
     // Replaces the path service (WindowsAppPaths::install does this); null restores the
     // platform one. Returns the one it replaced.
     static std::unique_ptr<AppPathService> setPathService(std::unique_ptr<AppPathService> service);
 
-    // Tests: every folder under one root, as root/"app-support", "documents", "cache" and
-    // "temporary"; it takes precedence over the path service. Empty turns it off.
+    // Tests: every folder under one root, as root/"app-support", "documents", "cache",
+    // "temporary" and "downloads"; it takes precedence over the path service. Empty turns it off.
     static void setOverrideRoot(const QString& root);
     static QString overrideRoot();
 };

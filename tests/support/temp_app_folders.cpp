@@ -13,7 +13,7 @@ TempAppFolders::TempAppFolders()
     if (!m_root.isValid())
         return;
     QDir dir(m_root.path());
-    for (const char* name : {"app-support", "documents", "cache", "temporary"})
+    for (const char* name : {"app-support", "documents", "cache", "temporary", "downloads"})
         dir.mkpath(QString::fromLatin1(name));
     m_previousRoot = AppFolders::overrideRoot();
     AppFolders::setOverrideRoot(m_root.path());

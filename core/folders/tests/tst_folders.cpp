@@ -23,6 +23,7 @@ public:
         case AppFolder::Documents: return QStringLiteral("/fake/Documents");
         case AppFolder::Cache: return QStringLiteral("/fake/Local/Zaytunhaus/Sadafiyyah Quran");
         case AppFolder::Temporary: return QStringLiteral("/fake/Temp");
+        case AppFolder::Downloads: return QStringLiteral("/fake/Downloads");
         }
         return {};
     }
@@ -73,6 +74,7 @@ void TestFolders::platformFoldersCarryTheApplicationName()
     }
     QVERIFY(!platform.folder(AppFolder::Temporary).isEmpty());
     QVERIFY(!platform.folder(AppFolder::Documents).isEmpty());
+    QVERIFY(!platform.folder(AppFolder::Downloads).isEmpty());
 }
 
 void TestFolders::tempFoldersOverrideAndRestore()
@@ -84,6 +86,7 @@ void TestFolders::tempFoldersOverrideAndRestore()
         QCOMPARE(AppFolders::documents(), folders.documents());
         QCOMPARE(AppFolders::cache(), folders.cache());
         QCOMPARE(AppFolders::temporary(), folders.temporary());
+        QCOMPARE(AppFolders::downloads(), folders.downloads());
         {
             testing::TempAppFolders inner;
             QCOMPARE(AppFolders::cache(), inner.cache());

@@ -1,5 +1,6 @@
 #include "features/quran/reader/leaf_ayah_actions.h"
 
+#include "core/share/system_share.h"
 #include "core/async/when_finished.h"
 #include "core/numerals/numerals.h"
 #include "core/platform/debug_log.h"

@@ -10,12 +10,16 @@
 
 #include <QtCore/QPointer>
 
+#include <stdexcept>
+
 namespace sq {
 
 namespace {
 
 constexpr int kInfoIcon = 0xF05A;
 constexpr int kWifiIcon = 0xF1EB;
+// circle-check
+constexpr int kSavedIcon = 0xF058;
 
 template <class T>
 QFuture<T> readyOr(const std::function<QFuture<T>()>& fn, T fallback)
@@ -300,31 +304,42 @@ CoFuture<void> LeafPageCards::exportBody(int surah)
     setProgress(preparingSurahText());
     const QString base = QStringLiteral("سورة-") + name;
     const QString subject = QStringLiteral("سورة ") + name;
-    QList<ExportedFile> files;
+    QList<ShareFile> files;
     if (*choice == SurahExportChoice::pdf) {
-        QFuture<QByteArray> made = m_ports.exportPdf ? m_ports.exportPdf(surah, name) : QtFuture::makeReadyFuture(QByteArray());
-        const QByteArray pdf = co_await awaitWhile(m_life, made);
-        if (pdf.isEmpty())
-            co_return;
-        files.append({exportFileName(base, QStringLiteral("pdf")), QStringLiteral("application/pdf"), pdf});
+        QFuture<std::optional<QByteArray>> made =
+            m_ports.exportPdf ? m_ports.exportPdf(surah, name) : QtFuture::makeReadyFuture(std::optional<QByteArray>());
+        const std::optional<QByteArray> pdf = co_await awaitWhile(m_life, made);
+        if (pdf)
+            files.append({*pdf, QStringLiteral("application/pdf"), exportFileName(base, QStringLiteral("pdf"))});
     } else {
         QPointer<LeafPageCards> self(this);
         const auto progress = [self](int done, int total) {
             if (self && !self->m_progress.isEmpty())
-                self->setProgress(formatNumerals(QStringLiteral("جارٍ تجهيز الصفحة %1 من %2…").arg(done).arg(total)));
+                self->setProgress(preparingPageText(done, total));
         };
         QFuture<QList<QByteArray>> made = m_ports.exportImages ? m_ports.exportImages(progress, surah, name)
                                                                : QtFuture::makeReadyFuture(QList<QByteArray>());
         const QList<QByteArray> images = co_await awaitWhile(m_life, made);
-        if (images.isEmpty())
-            co_return;
         for (int i = 0; i < images.size(); ++i)
-            files.append({exportFileName(base, QStringLiteral("png"), i + 1), QStringLiteral("image/png"), images.at(i)});
+            files.append({images.at(i), QStringLiteral("image/png"),
+                          exportFileName(base, QStringLiteral("png"), QStringLiteral("مشاركة"), i + 1)});
     }
+    // Nothing to share is a failed export, never an empty file.
+    if (files.isEmpty())
+        throw std::runtime_error("the surah gave no page");
+    // The overlay goes before the share takes over.
+    setProgress(QString());
     if (!m_ports.share)
         co_return;
-    QFuture<void> shared = m_ports.share(files, subject);
-    co_await awaitWhile(m_life, shared);
+    QFuture<ShareReport> shared = m_ports.share(files, subject);
+    const ShareReport report = co_await awaitWhile(m_life, shared);
+    if (const QString saved = savedToastText(report); !saved.isEmpty() && mounted())
+        toast(saved, kSavedIcon);
+}
+
+QString LeafPageCards::preparingPageText(int done, int total)
+{
+    return formatNumerals(QStringLiteral("جارٍ تجهيز الصفحة %1 من %2…").arg(done).arg(total));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -512,7 +527,8 @@ void LeafPageCards::setProgress(const QString& text)
     if (text == m_progress)
         return;
     m_progress = text;
-    emit exportProgressChanged();
+    if (m_ports.progress)
+        m_ports.progress(text);
     emit exportProgressNoted(text);
 }
 

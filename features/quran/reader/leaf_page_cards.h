@@ -18,6 +18,7 @@
 #include "data/quran/quran_models.h"
 #include "data/quran/thumun_model.h"
 #include "features/quran/reader/stand_ins/page_card_sheets.h"
+#include "features/quran/share/share_files.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_data.h"
 
 #include <QtCore/QFuture>
@@ -41,8 +42,6 @@ class LeafPageCards : public QObject
     QML_UNCREATABLE("a leaf's own")
     // The sheet to show ({title, subtitle, buttons: [{label, enabled}]}); empty: none.
     Q_PROPERTY(QVariantMap sheet READ sheetValue NOTIFY sheetChanged)
-    // The export's progress text over the page; empty: not shown.
-    Q_PROPERTY(QString exportProgress READ exportProgress NOTIFY exportProgressChanged)
 
 public:
     static QString exportFailedToast() { return QStringLiteral("تعذّر تصدير السورة"); }
@@ -52,6 +51,8 @@ public:
     // Added to the engine's refusal when the whole surah plays in place of the ayah.
     static QString wholeSurahInsteadTail() { return QStringLiteral(" تُشغَّل السورة من أولها."); }
     static QString preparingSurahText() { return QStringLiteral("جارٍ تجهيز السورة…"); }
+    // "جارٍ تجهيز الصفحة n من m…", the numbers through the numerals.
+    static QString preparingPageText(int done, int total);
 
     struct Ports
     {
@@ -82,13 +83,17 @@ public:
         std::function<void(int surah, int ayah)> tafsirChoices;
         // The selected ayah, if any.
         std::function<std::optional<LibyanAyahRegion>()> selectedAyah;
-        // The page export: pages of the surah (0: unknown), its PDF (empty: none) and its page
-        // images (reporting pages done and the total); the files shared with a subject.
+        // The page export: pages of the surah (0: unknown), its PDF (none: no page) and its page
+        // images (reporting pages done and the total; empty: no page), in the reader's inks; the
+        // files shared with a subject, answering what the share saved.
         std::function<QFuture<int>(int surah)> exportPageCount;
-        std::function<QFuture<QByteArray>(int surah, const QString& name)> exportPdf;
+        std::function<QFuture<std::optional<QByteArray>>(int surah, const QString& name)> exportPdf;
         std::function<QFuture<QList<QByteArray>>(std::function<void(int, int)> progress, int surah, const QString& name)>
             exportImages;
-        std::function<QFuture<void>(const QList<ExportedFile>& files, const QString& subject)> share;
+        std::function<QFuture<ShareReport>(const QList<ShareFile>& files, const QString& subject)> share;
+        // The export's progress overlay over the window: a text shows it (or changes its
+        // message), empty dismisses it.
+        std::function<void(const QString& text)> progress;
     };
 
     explicit LeafPageCards(Ports ports, QObject* parent = nullptr);
@@ -122,6 +127,7 @@ public:
     // sheet closed another way.
     Q_INVOKABLE void pressSheetButton(int index);
     Q_INVOKABLE void sheetClosed();
+    // The export's progress text; empty: no overlay.
     QString exportProgress() const { return m_progress; }
 
 signals:
@@ -130,7 +136,6 @@ signals:
     void sheetWanted();
     // The view offers the tafsir books for the ayah (the default of the tafsir port).
     void tafsirChoicesWanted(int surah, int ayah);
-    void exportProgressChanged();
     // Each change of the export's progress text, and its dismissal (empty).
     void exportProgressNoted(const QString& text);
 

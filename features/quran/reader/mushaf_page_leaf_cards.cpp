@@ -6,11 +6,13 @@
 
 #include "core/kit/app_toast.h"
 #include "core/registry/service_registry.h"
-#include "core/stand_ins/mushaf_services.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
 #include "features/quran/reader/reader_recitation_commands.h"
 #include "features/quran/reader/stand_ins/ayah_action_services.h"
+#include "features/quran/share/export_progress_overlay.h"
+#include "features/quran/share/mushaf_export_service.h"
+#include "packages/mushaf_share/inks.h"
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_art.h"
 
@@ -76,17 +78,28 @@ LeafPageCards::Ports MushafPageLeafState::cardPorts()
         auto* service = ServiceRegistry::global().tryFind<MushafExportService>();
         return service ? service->surahPageCount(surah) : QtFuture::makeReadyFuture(0);
     };
-    ports.exportPdf = [](int surah, const QString& name) {
+    // The pages come out in the reader's palette.
+    const auto inks = [this] { return MushafInks::of(m_screen ? m_screen->mushafPalette() : MushafPalette()); };
+    ports.exportPdf = [inks](int surah, const QString& name) {
         auto* service = ServiceRegistry::global().tryFind<MushafExportService>();
-        return service ? service->surahPdf(surah, name) : QtFuture::makeReadyFuture(QByteArray());
+        return service ? service->surahPdf(inks(), surah, name) : QtFuture::makeReadyFuture(std::optional<QByteArray>());
     };
-    ports.exportImages = [](std::function<void(int, int)> progress, int surah, const QString& name) {
+    ports.exportImages = [inks](std::function<void(int, int)> progress, int surah, const QString& name) {
         auto* service = ServiceRegistry::global().tryFind<MushafExportService>();
-        return service ? service->surahImages(std::move(progress), surah, name)
+        return service ? service->surahImages(std::move(progress), inks(), surah, name)
                        : QtFuture::makeReadyFuture(QList<QByteArray>());
     };
-    ports.share = [](const QList<ExportedFile>& files, const QString& subject) {
-        return ExportedFilesShare::share(files, subject);
+    ports.share = [](const QList<ShareFile>& files, const QString& subject) { return shareExportedFiles(files, subject); };
+    ports.progress = [this](const QString& text) {
+        if (text.isEmpty()) {
+            if (m_exportProgress)
+                m_exportProgress->dismiss();
+            m_exportProgress.reset();
+            return;
+        }
+        if (!m_exportProgress)
+            m_exportProgress = readerExportProgress(m_view);
+        m_exportProgress->show(text);
     };
     return ports;
 }

@@ -1,3 +1,4 @@
+#include "features/quran/share/export_progress_overlay.h"
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 
 #include "core/async/when_finished.h"

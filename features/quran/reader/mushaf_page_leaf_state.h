@@ -26,9 +26,12 @@
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
 
+#include <memory>
 #include <optional>
 
 namespace sq {
+
+class ExportProgressOverlay;
 
 // The state of one page leaf: its page data (metrics, ayah regions, page chrome), loaded
 // together for the current page and dropped when they answer for an earlier one; and its
@@ -308,6 +311,8 @@ private:
     LeafSelection* m_selection = nullptr;
     LeafAyahActions* m_actions = nullptr;
     LeafPageCards* m_cards = nullptr;
+    // The running export's overlay over the window.
+    std::unique_ptr<ExportProgressOverlay> m_exportProgress;
     LeafAccessibility* m_accessibility = nullptr;
     LeafHover* m_hover = nullptr;
     LeafGuideHooks* m_guideHooks = nullptr;

@@ -5,6 +5,7 @@
 
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 
+#include "core/share/system_share.h"
 #include "core/guide/guide_service.h"
 #include "core/kit/app_toast.h"
 #include "core/platform/error.h"

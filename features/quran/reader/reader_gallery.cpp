@@ -14,7 +14,10 @@
 #include <QtCore/QPointer>
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
+#include "features/quran/reader/leaf_page_cards.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/share/export_progress_overlay.h"
+#include "features/quran/share/mushaf_export_service.h"
 #include "features/quran/overlays/recitation_fixture_timings.h"
 #include "features/quran/overlays/recitation_word_timings.h"
 #include "features/quran/overlays/word_glow_cache.h"
@@ -76,6 +79,17 @@ void ReaderGallery::ensureServices()
         r.lazyPut<QuranAudioService>([] { return std::make_unique<QuranAudioService>(); });
     if (!r.isRegistered<QuranController>())
         r.lazyPut<QuranController>([] { return std::make_unique<QuranController>(); });
+    // The surah card's export.
+    if (!r.isRegistered<MushafExportService>()) {
+        if (!r.isRegistered<MushafWordRepository>())
+            r.lazyPut<MushafWordRepository>([] { return std::make_unique<MushafWordRepository>(MushafWordStore::appSupport()); });
+        if (!r.isRegistered<MushafInkRepository>())
+            r.lazyPut<MushafInkRepository>([&r] { return std::make_unique<MushafInkRepository>(r.find<MushafWordRepository>()); });
+        r.lazyPut<MushafExportService>([&r] {
+            return std::make_unique<MushafExportService>(r.find<LibyanMushafGeometryRepository>(),
+                                                         r.find<MushafInkRepository>(), r.find<QuranRepository>());
+        });
+    }
 }
 
 void ReaderGallery::applyTestSettings()
@@ -283,6 +297,28 @@ void ReaderGallery::applyTestSelection(MushafReaderScreenState* screen)
                      const int page = region->startPage();
                      c.navigateToPage(page);
                      target->selection()->handTo({page, surah, ayah, words});
+                 });
+}
+
+void ReaderGallery::applyTestExport(QQuickItem* context, QuranController* controller)
+{
+    const int surah = isTestMode() ? qEnvironmentVariableIntValue("SQ_GALLERY_EXPORT") : 0;
+    if (surah < 1 || surah > 114 || !controller || !context)
+        return;
+    controller->navigateToSurah(surah);
+    // Held for the life of the test screen.
+    static std::unique_ptr<ExportProgressOverlay> overlay;
+    overlay = readerExportProgress(context);
+    overlay->show(LeafPageCards::preparingSurahText());
+    QPointer<QQuickItem> guard(context);
+    auto* geometry = ServiceRegistry::global().tryFind<LibyanMushafGeometryRepository>();
+    if (!geometry)
+        return;
+    whenFinished(controller, geometry->pageRangeForSurah(surah),
+                 [guard](QuranController&, QFuture<std::optional<LibyanPageRange>> done) {
+                     const auto range = done.isValid() && done.resultCount() ? done.result() : std::nullopt;
+                     if (guard && range && overlay)
+                         overlay->update(LeafPageCards::preparingPageText(1, range->last - range->first + 1));
                  });
 }
 

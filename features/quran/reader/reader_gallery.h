@@ -3,6 +3,8 @@
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
 
+class QQuickItem;
+
 namespace sq {
 
 class QuranController;
@@ -23,7 +25,8 @@ public:
     // The settings, the Quran text, thumun and geometry repositories and the reader
     // controller, each registered only where it is missing; for a recited word
     // (SQ_GALLERY_RECITE="2:2:3") the word repositories and the frame's timings too
-    // (SQ_GALLERY_GLOW=direct holds the glow image back).
+    // (SQ_GALLERY_GLOW=direct holds the glow image back); the page export with its ink and
+    // word repositories.
     Q_INVOKABLE static void ensureServices();
     // In test mode, once the settings are loaded: SQ_GALLERY_THEME ("light" or "dark") sets
     // the theme mode ("black": dark on the black page) and SQ_GALLERY_LAYOUT ("continuous" or "paged") the continuous-scroll
@@ -46,6 +49,9 @@ public:
     // In test mode, SQ_GALLERY_FULL_PAGE strictly between 0 and 1 holds the full-page frame
     // at that amount (1 turns "reader_full_page_frame" on, in applyTestSettings).
     Q_INVOKABLE static void applyTestFrame(sq::MushafReaderScreenState* screen);
+    // In test mode, SQ_GALLERY_EXPORT=18 opens the surah's first page and holds the export
+    // progress overlay over the window, counting its pages, for a screenshot.
+    Q_INVOKABLE static void applyTestExport(QQuickItem* context, sq::QuranController* controller);
     // The variable's value in test mode, else empty.
     Q_INVOKABLE static QString testEnvironment(const QString& name);
 };

@@ -6,7 +6,7 @@ import Qirfa.Quran.TrayTools
 
 // What a leaf's cards show: their sheet (the surah card, the division card or the export
 // choice, each a plain adaptive sheet with its title and buttons until the study sheets
-// supply theirs), the tafsir choices, and the export's progress over the page.
+// supply theirs) and the tafsir choices. The export's progress is an overlay over the window.
 Item {
     id: host
     required property LeafPageCards cards
@@ -80,28 +80,6 @@ Item {
                     pressAction: () => Kit.close(sheet, index)
                 }
             }
-        }
-    }
-
-    // The export's progress, centred over the page while it runs.
-    Rectangle {
-        objectName: "exportProgress"
-        anchors.centerIn: parent
-        visible: host.cards.exportProgress !== ""
-        width: Math.min(parent.width - 48, progressText.implicitWidth + 48)
-        height: progressText.implicitHeight + 32
-        radius: 16
-        color: AppColors.isDark ? Qt.rgba(0.1, 0.1, 0.1, 0.92) : Qt.rgba(1, 1, 1, 0.95)
-        border.width: 1
-        border.color: KitRules.opacity(AppColors.accent, 0.3)
-        Text {
-            id: progressText
-            anchors.centerIn: parent
-            text: host.cards.exportProgress
-            textFormat: Text.PlainText
-            font.family: "ThmanyahSans"
-            font.pixelSize: 15
-            color: AppColors.textPrimary
         }
     }
 }

@@ -73,6 +73,7 @@ ApplicationWindow {
             ReaderGallery.applyTestOverlays(reader.state.controller)
             ReaderGallery.applyTestSelection(reader.state)
             ReaderGallery.applyTestFrame(reader.state)
+            ReaderGallery.applyTestExport(reader, reader.state.controller)
             if (ReaderGallery.testEnvironment("SQ_GALLERY_BARS") === "hidden")
                 reader.state.hideControls()
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TURN") === "1")

@@ -2,8 +2,6 @@
 
 #include "core/platform/debug_log.h"
 
-#include <QtGui/QClipboard>
-#include <QtGui/QGuiApplication>
 
 #include <stdexcept>
 
@@ -21,12 +19,6 @@ QList<SystemShareSheet::Shared>& shares()
 {
     static QList<SystemShareSheet::Shared> list;
     return list;
-}
-
-std::function<void(const QString&)>& clipboardSink()
-{
-    static std::function<void(const QString&)> sink;
-    return sink;
 }
 
 } // namespace
@@ -67,21 +59,6 @@ void SystemShareSheet::resetForTesting()
 QFuture<bool> AyahCardExport::ayahSubject(int, int, const QString&)
 {
     return QtFuture::makeExceptionalFuture<bool>(std::make_exception_ptr(std::runtime_error("page export not built")));
-}
-
-void ClipboardPort::setText(const QString& text)
-{
-    if (clipboardSink()) {
-        clipboardSink()(text);
-        return;
-    }
-    if (QGuiApplication::clipboard())
-        QGuiApplication::clipboard()->setText(text);
-}
-
-void ClipboardPort::install(std::function<void(const QString&)> sink)
-{
-    clipboardSink() = std::move(sink);
 }
 
 } // namespace sq

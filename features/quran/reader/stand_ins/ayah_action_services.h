@@ -6,8 +6,7 @@
 //   books (TafsirBooks);
 // - AyahShareMenu (the glass share menu: picks the text share), SystemShareSheet (the
 //   platform's share sheet: records what it was given) and AyahCardExport (the card's
-//   subject, which fails until page export exists);
-// - ClipboardPort (the system clipboard; tests record).
+//   subject, which fails until page export exists).
 
 #include "features/quran/share/share_texts.h"
 
@@ -62,14 +61,6 @@ class AyahCardExport
 public:
     // The card's subject (its drawing from the page ink); fails while export is not built.
     static QFuture<bool> ayahSubject(int surah, int ayah, const QString& caption);
-};
-
-class ClipboardPort
-{
-public:
-    static void setText(const QString& text);
-    // Tests receive the texts instead of the system clipboard; empty restores it.
-    static void install(std::function<void(const QString&)> sink);
 };
 
 } // namespace sq

@@ -2,7 +2,6 @@
 
 #include "core/numerals/numerals.h"
 
-#include <QtCore/QRegularExpression>
 
 namespace sq {
 
@@ -78,48 +77,6 @@ PageCardSheet surahExportSheet(int pageCount, const QString& name, std::function
     sheet.buttons.append({QStringLiteral("صور الصفحات"), pageCount <= 12, [chosen] { chosen(SurahExportChoice::images); }});
     sheet.dismissed = [chosen] { chosen(std::nullopt); };
     return sheet;
-}
-
-QString exportFileName(const QString& base, const QString& extension, std::optional<int> part)
-{
-    static const QRegularExpression other(
-        QStringLiteral("[^\\w\\x{0600}-\\x{06FF}\\x{0750}-\\x{077F}\\x{08A0}-\\x{08FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]+"),
-        QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression edges(QStringLiteral("^-+|-+$"));
-    QString name = base;
-    name.replace(other, QStringLiteral("-"));
-    name.remove(edges);
-    if (name.isEmpty())
-        name = QStringLiteral("مشاركة");
-    if (name.size() > 60)
-        name.truncate(60);
-    if (part)
-        name += QStringLiteral("-%1").arg(*part, 2, 10, QLatin1Char('0'));
-    return name + u'.' + extension;
-}
-
-namespace {
-QList<ExportedFilesShare::Shared>& sharedList()
-{
-    static QList<ExportedFilesShare::Shared> list;
-    return list;
-}
-} // namespace
-
-QFuture<void> ExportedFilesShare::share(const QList<ExportedFile>& files, const QString& subject)
-{
-    sharedList().append({files, subject});
-    return QtFuture::makeReadyFuture();
-}
-
-const QList<ExportedFilesShare::Shared>& ExportedFilesShare::sharedForTesting()
-{
-    return sharedList();
-}
-
-void ExportedFilesShare::resetForTesting()
-{
-    sharedList().clear();
 }
 
 } // namespace sq

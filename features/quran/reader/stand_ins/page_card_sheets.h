@@ -5,17 +5,11 @@
 // - showSurahCard and showThumnCard (the surah card and the division card of the study
 //   sheets): here a plain adaptive sheet with the card's title and its buttons, each running
 //   its action (`surahCardSheet`, `thumnCardSheet` build what the sheet shows);
-// - showSurahExportSheet (the export menu of a surah, `surahExportSheet`);
-// - readerExportProgress (the export progress overlay: the leaf's `LeafPageCards` shows its
-//   text over the page);
-// - ExportedFilesShare (the system share of exported files: records what it was given).
-// The export service itself is core/stand_ins' MushafExportService.
+// - showSurahExportSheet (the export menu of a surah, `surahExportSheet`).
 
 #include "data/quran/division_mark.h"
 #include "data/quran/quran_models.h"
 
-#include <QtCore/QByteArray>
-#include <QtCore/QFuture>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -93,30 +87,5 @@ PageCardSheet surahCardSheet(const SurahCardActions& actions, const SurahCardDat
 PageCardSheet thumnCardSheet(const ThumnCardActions& actions, const ThumnCardData& data);
 // "تصدير سورة " + name: "ملف PDF" and "صور الصفحات" (disabled past 12 pages).
 PageCardSheet surahExportSheet(int pageCount, const QString& name, std::function<void(std::optional<SurahExportChoice>)> chosen);
-
-// The export file-name rule: runs of characters that are neither word characters nor Arabic
-// become "-", leading and trailing dashes go; empty becomes "مشاركة"; at most 60 characters;
-// then "-" and the part in two digits when given, "." and the extension.
-QString exportFileName(const QString& base, const QString& extension, std::optional<int> part = std::nullopt);
-
-struct ExportedFile
-{
-    QString name;
-    QString mimeType;
-    QByteArray bytes;
-};
-
-class ExportedFilesShare
-{
-public:
-    struct Shared
-    {
-        QList<ExportedFile> files;
-        QString subject;
-    };
-    static QFuture<void> share(const QList<ExportedFile>& files, const QString& subject);
-    static const QList<Shared>& sharedForTesting();
-    static void resetForTesting();
-};
 
 } // namespace sq

@@ -2,11 +2,14 @@
 // geometry and word data, settings and marks in memory, and SQ_GALLERY_SELECT naming the
 // selection to show; grabbed images go beside the test binary.
 
+#include "core/folders/app_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "data/quran_notes/quran_notes_repository.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QAccessible>
 #include <QtQuick/QQuickItem>
 #include <QtQml/QQmlContext>
@@ -53,6 +56,20 @@ public:
     }
 };
 
+// The files a share kept in the downloads folder.
+class ShareProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QStringList downloads() const { return QDir(sq::AppFolders::downloads()).entryList(QDir::Files); }
+    Q_INVOKABLE qint64 sizeOf(const QString& name) const
+    {
+        return QFileInfo(QDir(sq::AppFolders::downloads()).filePath(name)).size();
+    }
+};
+
 } // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
@@ -69,10 +86,14 @@ void sqQuickTestSetup(QQmlEngine* engine)
         sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
         sq::QuranNotesRepository::installSharedForTesting(
             std::make_unique<sq::QuranNotesRepository>(QStringLiteral(":memory:")));
+        // Shared files land in a downloads folder of the run's own.
+        static QTemporaryDir folders;
+        sq::AppFolders::setOverrideRoot(folders.path());
     }
     engine->rootContext()->setContextProperty(QStringLiteral("sampleAssets"),
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));
     engine->rootContext()->setContextProperty(QStringLiteral("accessibleProbe"), new AccessibleProbe(engine));
+    engine->rootContext()->setContextProperty(QStringLiteral("shareProbe"), new ShareProbe(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
                                               qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath()));
 }

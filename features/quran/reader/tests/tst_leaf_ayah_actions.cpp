@@ -2,6 +2,7 @@
 // their page, a failing preference store, two quick toggles), copying, sharing with an
 // anchor off screen, quick marks that keep the note, the range and the recitation check.
 
+#include "core/share/system_share.h"
 #include "core/prefs/preference_store.h"
 #include "data/bookmarks/ayah_bookmark_store.h"
 #include "data/bookmarks/page_bookmark_store.h"

@@ -62,9 +62,12 @@ struct Cards
     ScriptedRecitationAudio audio;
     std::optional<LibyanAyahRegion> selected;
     int pageCount = 3;
-    std::function<QFuture<QByteArray>()> pdf = [] {
-        return QtFuture::makeExceptionalFuture<QByteArray>(std::make_exception_ptr(std::runtime_error("no pages")));
+    std::function<QFuture<std::optional<QByteArray>>()> pdf = [] {
+        return QtFuture::makeExceptionalFuture<std::optional<QByteArray>>(
+            std::make_exception_ptr(std::runtime_error("no pages")));
     };
+    QList<QByteArray> images{"a", "b"};
+    QStringList progressTexts;
     QList<QPair<QStringList, QString>> shared;
     std::unique_ptr<LeafPageCards> cards;
 
@@ -101,18 +104,22 @@ struct Cards
         ports.selectedAyah = [this] { return selected; };
         ports.exportPageCount = [this](int) { return QtFuture::makeReadyFuture(pageCount); };
         ports.exportPdf = [this](int, const QString&) { return pdf(); };
-        ports.exportImages = [](std::function<void(int, int)> progress, int, const QString&) {
-            progress(1, 2);
-            progress(2, 2);
-            return QtFuture::makeReadyFuture(QList<QByteArray>{"a", "b"});
+        ports.exportImages = [this](std::function<void(int, int)> progress, int, const QString&) {
+            for (int i = 1; i <= images.size(); ++i)
+                progress(i, int(images.size()));
+            return QtFuture::makeReadyFuture(images);
         };
-        ports.share = [this](const QList<ExportedFile>& files, const QString& subject) {
+        ports.share = [this](const QList<ShareFile>& files, const QString& subject) {
             QStringList names;
-            for (const ExportedFile& f : files)
-                names << f.name + u' ' + f.mimeType;
+            ShareReport report;
+            for (const ShareFile& f : files) {
+                names << f.name + u' ' + f.mime;
+                report.savedNames << f.name;
+            }
             shared.append({names, subject});
-            return QtFuture::makeReadyFuture();
+            return QtFuture::makeReadyFuture(report);
         };
+        ports.progress = [this](const QString& text) { progressTexts << text; };
         cards = std::make_unique<LeafPageCards>(ports);
     }
 
@@ -385,28 +392,36 @@ private slots:
     {
         QTest::addColumn<int>("pages");
         QTest::addColumn<QString>("choice"); // "" cancels
-        QTest::addColumn<bool>("pdfFails");
-        QTest::addColumn<int>("toasts");
+        QTest::addColumn<QString>("outcome"); // "fail", "none" (no page) or "made"
+        QTest::addColumn<QStringList>("toasts");
         QTest::addColumn<QStringList>("shared");
-        QTest::newRow("no pages: no menu") << 0 << "" << true << 0 << QStringList();
-        QTest::newRow("cancelled") << 3 << "" << true << 0 << QStringList();
-        QTest::newRow("the PDF fails once") << 3 << "ملف PDF" << true << 1 << QStringList();
-        QTest::newRow("the PDF") << 3 << "ملف PDF" << false << 0 << QStringList{"سورة-الاسم10.pdf application/pdf"};
+        const QString failed = LeafPageCards::exportFailedToast();
+        QTest::newRow("no pages: no menu") << 0 << "" << "fail" << QStringList() << QStringList();
+        QTest::newRow("cancelled") << 3 << "" << "fail" << QStringList() << QStringList();
+        QTest::newRow("the PDF fails once") << 3 << "ملف PDF" << "fail" << QStringList{failed} << QStringList();
+        QTest::newRow("a PDF of no page is a failure") << 3 << "ملف PDF" << "none" << QStringList{failed} << QStringList();
+        QTest::newRow("the PDF") << 3 << "ملف PDF" << "made" << QStringList{"حُفظ الملف في مجلد التنزيلات"}
+                                 << QStringList{"سورة-الاسم10.pdf application/pdf"};
         QTest::newRow("the page images")
-            << 2 << "صور الصفحات" << true << 0
+            << 2 << "صور الصفحات" << "made" << QStringList{"حُفظت الملفات في مجلد التنزيلات"}
             << QStringList{"سورة-الاسم10-01.png image/png", "سورة-الاسم10-02.png image/png"};
+        QTest::newRow("no page image is a failure") << 2 << "صور الصفحات" << "none" << QStringList{failed} << QStringList();
     }
     void exportSurah()
     {
         QFETCH(int, pages);
         QFETCH(QString, choice);
-        QFETCH(bool, pdfFails);
-        QFETCH(int, toasts);
+        QFETCH(QString, outcome);
+        QFETCH(QStringList, toasts);
         QFETCH(QStringList, shared);
         Cards c;
         c.pageCount = pages;
-        if (!pdfFails)
-            c.pdf = [] { return QtFuture::makeReadyFuture(QByteArray("%PDF")); };
+        if (outcome == u"made")
+            c.pdf = [] { return QtFuture::makeReadyFuture(std::optional<QByteArray>("%PDF")); };
+        if (outcome == u"none") {
+            c.pdf = [] { return QtFuture::makeReadyFuture(std::optional<QByteArray>()); };
+            c.images.clear();
+        }
         QSignalSpy progress(c.cards.get(), &LeafPageCards::exportProgressNoted);
         QFuture<void> done = c.cards->exportSurah(10);
         QCoreApplication::processEvents();
@@ -422,17 +437,18 @@ private slots:
                 c.press(choice);
             Cards::wait(done);
         }
-        QCOMPARE(c.toasts.size(), toasts);
-        if (toasts)
-            QCOMPARE(c.toasts.first(), LeafPageCards::exportFailedToast());
+        QCOMPARE(c.toasts, toasts);
         QCOMPARE(c.shared.isEmpty() ? QStringList() : c.shared.first().first, shared);
         if (!shared.isEmpty())
             QCOMPARE(c.shared.first().second, QStringLiteral("سورة الاسم10"));
-        // The overlay is dismissed in every case.
+        // The overlay is dismissed in every case, and the port hears it.
         QVERIFY(c.cards->exportProgress().isEmpty());
-        if (!choice.isEmpty())
+        if (!choice.isEmpty()) {
             QCOMPARE(progress.first().first().toString(), LeafPageCards::preparingSurahText());
-        if (choice == QStringLiteral("صور الصفحات"))
+            QCOMPARE(c.progressTexts.first(), LeafPageCards::preparingSurahText());
+            QCOMPARE(c.progressTexts.last(), QString());
+        }
+        if (choice == QStringLiteral("صور الصفحات") && outcome == u"made")
             QVERIFY(progress.size() == 4 && progress.at(2).first().toString().contains(u"2 من 2"));
     }
 
@@ -441,26 +457,6 @@ private slots:
         const PageCardSheet sheet = surahExportSheet(13, QStringLiteral("البقرة"), [](auto) {});
         QVERIFY(sheet.button(QStringLiteral("ملف PDF"))->enabled);
         QVERIFY(!sheet.button(QStringLiteral("صور الصفحات"))->enabled);
-    }
-
-    void exportFileNames_data()
-    {
-        QTest::addColumn<QString>("base");
-        QTest::addColumn<int>("part");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("Arabic kept") << "سورة-الفاتحة" << 0 << "سورة-الفاتحة.pdf";
-        QTest::newRow("runs become one dash") << "سورة  آل عمران!" << 0 << "سورة-آل-عمران.pdf";
-        QTest::newRow("edges dropped") << "--«x»--" << 0 << "x.pdf";
-        QTest::newRow("empty") << "***" << 0 << "مشاركة.pdf";
-        QTest::newRow("a part") << "a b" << 3 << "a-b-03.pdf";
-        QTest::newRow("cut to 60") << QString(70, u'a') << 0 << QString(60, u'a') + ".pdf";
-    }
-    void exportFileNames()
-    {
-        QFETCH(QString, base);
-        QFETCH(int, part);
-        QFETCH(QString, name);
-        QCOMPARE(exportFileName(base, QStringLiteral("pdf"), part ? std::optional(part) : std::nullopt), name);
     }
 };
 

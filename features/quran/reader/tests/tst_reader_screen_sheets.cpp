@@ -1,3 +1,4 @@
+#include "core/share/system_share.h"
 #include "core/prefs/preference_store.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"

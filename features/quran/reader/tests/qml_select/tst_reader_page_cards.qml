@@ -97,6 +97,51 @@ Item {
             KitWindow.topRoute().dismiss()
         }
 
+        function overlaysOn(layer) {
+            let n = 0
+            for (let i = 0; layer && i < layer.children.length; ++i) {
+                if (layer.children[i].objectName === "exportProgressOverlay")
+                    ++n
+            }
+            return n
+        }
+
+        // The card's export: the menu, the PDF, the overlay over the window while it is made,
+        // then the file in the downloads folder and the toast saying so.
+        function test_surahExportFromItsCard() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const at = openOnAHeader(gallery, 595)
+            verify(at !== null, "a page with a surah header")
+            let overlayed = []
+            at.leaf.cards.exportProgressNoted.connect(text => overlayed.push([text, overlaysOn(KitWindow.layer(at.surface))]))
+            const p = at.surface.mapFromItem(null, at.header.x + at.header.width / 2, at.header.y + at.header.height / 2)
+            mouseClick(at.surface, p.x, p.y, Qt.RightButton)
+            let route = null
+            tryVerify(() => (route = KitWindow.topRoute()) !== null, 10000)
+            tryCompare(route, "progress", 1)
+            let sheet = null
+            tryVerify(() => (sheet = findByName(route.sheet, "pageCardSheet")) !== null)
+            const name = sheet.model.title.substring("سورة ".length)
+            mouseClick(findByName(sheet, "pageCardButton-تصدير السورة"))
+            let menu = null
+            tryVerify(() => KitWindow.topRoute() !== null && KitWindow.topRoute() !== route
+                      && (menu = findByName(KitWindow.topRoute().sheet, "pageCardSheet")) !== null, 10000)
+            compare(menu.model.title, "تصدير سورة " + name)
+            tryCompare(KitWindow.topRoute(), "progress", 1)
+            mouseClick(findByName(menu, "pageCardButton-ملف PDF"))
+            const file = "سورة-" + name.replace(/ /g, "-") + ".pdf"
+            tryVerify(() => shareProbe.downloads().indexOf(file) >= 0, 120000, shareProbe.downloads().join(", "))
+            verify(shareProbe.sizeOf(file) > 1000)
+            tryVerify(() => AppToast.current !== null && AppToast.current.message === "حُفظ الملف في مجلد التنزيلات", 10000)
+            // The overlay stood over the window while the surah was made, and went.
+            compare(overlayed[0][0], "جارٍ تجهيز السورة…")
+            compare(overlayed[0][1], 1)
+            compare(overlayed[overlayed.length - 1][0], "")
+            compare(overlaysOn(KitWindow.layer(at.surface)), 0)
+        }
+
         function test_leafReadByAScreenReader() {
             if (!sampleAssets)
                 skip("sample assets not built")
