@@ -11,6 +11,7 @@
 #include "features/quran/printed/views/printed_gallery.h"
 #include "features/quran/reader/reader_gallery.h"
 #include "features/quran/reading_stats/reading_stats_gallery.h"
+#include "features/quran/study/study_console_gallery.h"
 #include "features/quran/word_study/word_study_gallery.h"
 #include "packages/mushaf_pack/mushaf_pack_file.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
@@ -34,10 +35,12 @@ QUrl rootViewUrl()
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Kit/qml/KitGalleryWindow.qml"));
         if (gallery == QLatin1String("reader")) {
             sq::ReaderGallery::ensureServices();
+            sq::StudyConsoleGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Reader/qml/ReaderGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("ticker")) {
             sq::ReaderGallery::ensureServices();
+            sq::StudyConsoleGallery::prepare();
             sq::ReaderGallery::applyTestSettings();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Ticker/qml/TickerGalleryWindow.qml"));
         }
@@ -45,10 +48,12 @@ QUrl rootViewUrl()
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Tray/qml/TrayGalleryWindow.qml"));
         if (gallery == QLatin1String("shell")) {
             sq::ReaderGallery::ensureServices();
+            sq::StudyConsoleGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranShell/qml/ShellGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("marks")) {
             sq::ReaderGallery::ensureServices();
+            sq::StudyConsoleGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Chrome/Marks/qml/MarksGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("chrome"))
@@ -67,6 +72,7 @@ QUrl rootViewUrl()
         }
         if (gallery == QLatin1String("index")) {
             sq::ReaderGallery::ensureServices();
+            sq::StudyConsoleGallery::prepare();
             sq::IndexGallery::ensureServices();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Index/qml/IndexGalleryWindow.qml"));
         }
@@ -76,13 +82,19 @@ QUrl rootViewUrl()
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/ReaderSettings/qml/ReaderSettingsGalleryWindow.qml"));
         if (gallery == QLatin1String("word_study")) {
             sq::ReaderGallery::ensureServices();
+            sq::StudyConsoleGallery::prepare();
             sq::WordStudyGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/WordStudy/qml/WordStudyGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("word_report")) {
             sq::ReaderGallery::ensureServices();
+            sq::StudyConsoleGallery::prepare();
             sq::WordStudyGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/WordStudy/qml/WordReportGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("study")) {
+            sq::StudyConsoleGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyConsoleGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));

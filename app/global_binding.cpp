@@ -19,6 +19,7 @@
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/quran/controller/quran_controller.h"
+#include "features/quran/study/study_services.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran_shell/shell_navigation.h"
 #include "packages/quran_audio/quran_audio_service.h"
@@ -65,6 +66,8 @@ void GlobalBinding::dependencies()
                                                      r.find<MushafInkRepository>(), r.find<QuranRepository>());
     });
     r.lazyPut<LibraryRepository>([] { return std::make_unique<LibraryRepository>(std::make_unique<LibraryJsonDataSource>()); });
+    // The study repositories and the tray's study port, each only where it is missing.
+    registerStudyServices(r);
 
     // 3. The audio services start-up normally registered, each only where it is missing.
     lazyIfMissing<LocalQuranAudioCacheStore>(r, [] { return std::make_unique<LocalQuranAudioCacheStore>(); });

@@ -157,6 +157,18 @@ def main():
         {"number": 1, "title_ar": "سورة 1", "blocks": [
             {"id": "b1", "text_ar": "الآية 1: عيّنة: نص"}, {"order": 2, "text_ar": "عيّنة"}, {"text_ar": ""}]}]}]}))
     put("fuzz_tafsir_document", "passage.txt", shared + "\nكتبنا الدرس في الصباح\nذهب الولد إلى السوق")
+    # A translation pack's surah file (Brotli JSON pairs): surah 1 of the built-in translation
+    # in the pack form, a bad pair, and a list that is not of pairs.
+    def brotli(text):
+        return subprocess.run(["brotli", "-c", "-q", "5"], input=text.encode(), check=True,
+                              capture_output=True).stdout
+    translation = data / "quran_translation_en.json"
+    if translation.is_file():
+        texts = json.loads(translation.read_text(encoding="utf-8")).get("ayahs", [])
+        pairs = [[ayah["a"], ayah["t"]] for ayah in texts if ayah.get("s") == 1]
+        put("fuzz_translation_pack_surah", "surah1.json.br", brotli(compact(pairs)))
+    put("fuzz_translation_pack_surah", "bad_pair.json.br", brotli('[[1,"a"],[0,"b"],[2.5,"c"]]'))
+    put("fuzz_translation_pack_surah", "not_pairs.json.br", brotli('{"1":"a"}'))
     # The printed baselines table: the edition's table as shipped (gzip).
     put("fuzz_printed_baselines", "baselines.bin.gz", (data / "mushaf_libya_baselines.bin.gz").read_bytes())
     # The search text reads UTF-16: a few verses as the database prints them (with their ayah

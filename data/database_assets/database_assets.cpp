@@ -6,6 +6,7 @@
 #include "core/compression/compression.h"
 #include "core/folders/app_folders.h"
 #include "core/folders/atomic_file.h"
+#include "core/platform/debug_log.h"
 #include "core/platform/error.h"
 
 #include <QtCore/QBuffer>
@@ -125,9 +126,13 @@ QString installNow(const PackagedDatabase& database)
     if (QFileInfo::exists(marker) && !QFile::remove(marker))
         throw DatabaseAssetError(QStringLiteral("cannot remove %1").arg(marker));
     writeDatabaseAssetNow(database.assetKey, target, database.plainOnly);
+    for (const QString& older : database.olderMarkers)
+        QFile::remove(dir.filePath(older));
     QString error;
     if (!writeFileAtomically(marker, database.markerText.toUtf8(), &error))
         throw DatabaseAssetError(QStringLiteral("cannot write %1: %2").arg(marker, error));
+    if (!database.writtenLogTag.isEmpty())
+        debugLog(database.writtenLogTag, QStringLiteral("Wrote %1 bytes to %2").arg(QFileInfo(target).size()).arg(target));
     return target;
 }
 

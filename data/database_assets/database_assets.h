@@ -7,6 +7,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QFuture>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace sq {
 
@@ -36,6 +37,10 @@ struct PackagedDatabase
     QString markerText; // "3"
     // Only the plain asset is consulted, no compressed variant.
     bool plainOnly = false;
+    // The markers of earlier versions, deleted once a copy is written.
+    QStringList olderMarkers;
+    // When set, a written copy is logged under this prefix: "Wrote <size> bytes to <path>".
+    QString writtenLogTag;
 };
 
 // The path of the working copy, made first when it or its marker is missing. The marker is

@@ -60,6 +60,9 @@ void writeReciterPortraits(AssetBuild& build, const OutputFolder& out);
 void writeFamilyAppIcons(AssetBuild& build, const OutputFolder& out);
 void writeFullPagePlacement(AssetBuild& build, const OutputFolder& out);
 void writeFullPageFrames(AssetBuild& build, const OutputFolder& out);
+void writeStudyDatabases(AssetBuild& build, const OutputFolder& out);
+void writeStudyAssets(AssetBuild& build, const OutputFolder& out);
+void writeStudyNotePictures(AssetBuild& build, const OutputFolder& out);
 // A shipped portrait: a disc of the colour with the letter in the shaper's font, size pixels square.
 QImage drawReciterPortrait(GlyphShaper& shaper, const QString& letter, QRgb colour, int size);
 
@@ -72,6 +75,12 @@ inline constexpr char kCatchwordsKey[] = "assets/mushaf_print/sdq_catchwords.jso
 inline constexpr char kWordAssetKey[] = "assets/data/mushaf_libya_words.bin.br";
 inline constexpr char kPrintedBaselinesKey[] = "assets/data/mushaf_libya_baselines.bin.gz";
 inline constexpr char kLayoutRecordKey[] = "layout/mushaf_libya_layout.json.gz";
+// The study databases (each written in its compressed form: key + ".br" or ".gz"), the
+// built-in translation and the marker saying the study data is the generated sample.
+inline constexpr char kStudyDatabaseKey[] = "assets/data/vererivoru_data.db";
+inline constexpr char kIrabDatabaseKey[] = "assets/data/irab_full.db";
+inline constexpr char kTranslationKey[] = "assets/data/quran_translation_en.json";
+inline constexpr char kStudySampleMarkerKey[] = "assets/data/study_sample.json";
 QString pageArtKey(int page);
 // The precompiled drawing stream of an opening page (1 or 2).
 QString precompiledPageKey(int page);

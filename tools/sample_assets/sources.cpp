@@ -69,6 +69,16 @@ QString SourcePaths::quranJsonLicence() const
     return nodeModules + QStringLiteral("/quran-json/LICENSE.txt");
 }
 
+QString SourcePaths::quranJsonTranslation(const QString& language) const
+{
+    return nodeModules + QStringLiteral("/quran-json/dist/quran_") + language + QStringLiteral(".json");
+}
+
+QString SourcePaths::quranJsonTransliteration() const
+{
+    return nodeModules + QStringLiteral("/quran-json/dist/quran_transliteration.json");
+}
+
 QString SourcePaths::quranMetaLists(const QString& riwaya) const
 {
     return nodeModules + QStringLiteral("/quran-meta/src/lists/") + riwaya + QStringLiteral("Lists.ts");
@@ -81,7 +91,8 @@ QString SourcePaths::quranMetaLicence() const
 
 QStringList SourcePaths::inputFiles() const
 {
-    QStringList files{quranJson(), quranJsonLicence(), quranMetaLists(QStringLiteral("Qalun")),
+    QStringList files{quranJson(), quranJsonLicence(), quranJsonTranslation(QStringLiteral("en")),
+                      quranJsonTransliteration(), quranMetaLists(QStringLiteral("Qalun")),
                       quranMetaLists(QStringLiteral("Hafs")), quranMetaLicence(),
                       nodeModules + QStringLiteral("/quran-json/package.json"),
                       nodeModules + QStringLiteral("/quran-meta/package.json"), amiriQuranFont};
@@ -154,7 +165,8 @@ RiwayaLists readRiwayaLists(const QString& listsPath)
     QList<MetaSurah> rows;
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        rows.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(5) == QLatin1String("true")});
+        rows.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(5) == QLatin1String("true"),
+                     m.captured(3).toInt(), m.captured(4).toInt()});
     }
     // The list carries a placeholder row before surah 1 and a sentinel after surah 114.
     if (rows.size() != 116)
@@ -162,6 +174,10 @@ RiwayaLists readRiwayaLists(const QString& listsPath)
     lists.surahs = rows.mid(1, 114);
     lists.pages = numberList(source, QStringLiteral("PageList"));
     lists.sajdas = numberList(source, QStringLiteral("SajdaList"));
+    if (source.contains(QStringLiteral("export const RukuList"))) {
+        const QList<int> rukus = numberList(source, QStringLiteral("RukuList"));
+        lists.rukus = rukus.mid(1, rukus.size() - 2); // drop placeholder and sentinel
+    }
     if (source.contains(QStringLiteral("export const HizbEighthList"))) {
         const QList<int> eighths = numberList(source, QStringLiteral("HizbEighthList"));
         lists.hizbEighths = eighths.mid(1, eighths.size() - 2); // drop placeholder and sentinel

@@ -20,6 +20,9 @@ struct SourcePaths
     static SourcePaths defaults();
     QString quranJson() const;
     QString quranJsonLicence() const;
+    // The text package's translation of a language ("en") and its transliteration.
+    QString quranJsonTranslation(const QString& language) const;
+    QString quranJsonTransliteration() const;
     QString quranMetaLists(const QString& riwaya) const; // "Qalun" or "Hafs"
     QString quranMetaLicence() const;
     // Every file whose content decides the outputs, for the build stamp.
@@ -39,6 +42,8 @@ struct MetaSurah
     int firstAyahId = 0; // cumulative ayah id of the surah's first ayah
     int ayahCount = 0;
     bool makki = true;
+    int revelationOrder = 0;
+    int rukuCount = 0;
 };
 
 // The numbered lists of the metadata package, in its own ayah ids (1-based, cumulative).
@@ -48,6 +53,7 @@ struct RiwayaLists
     QList<int> hizbEighths;  // first ayah id of each eighth, 480 entries
     QList<int> pages;        // first ayah id of each page
     QList<int> sajdas;       // ayah ids
+    QList<int> rukus;        // first ayah id of each ruku
 
     // The (surah, ayah) of a cumulative ayah id; surah 0 when the id is out of range.
     std::pair<int, int> surahAyahOf(int ayahId) const;

@@ -92,6 +92,16 @@ void AyahTrayState::start()
 {
     m_scaleConnection = connect(StudyTextScale::instance(), &StudyTextScale::currentChanged, this,
                                 &AyahTrayState::onStudyTextScale);
+    // A section whose source changes under the open tray is loaded again (the tafsir goes
+    // through its books and passage, the other sections through their own load).
+    m_contentConnection = connect(m_content, &TrayStudyContent::sectionChanged, this, [this](TraySection section) {
+        if (!m_mounted)
+            return;
+        if (section == TraySection::Tafsir)
+            loadTafsirBooks();
+        else
+            loadSection(section);
+    });
     if (!AyahTrayCards::keepCard())
         AyahTrayCards::setExtraTool(std::nullopt);
 
@@ -146,6 +156,7 @@ void AyahTrayState::dispose()
     m_mounted = false;
     AyahTrayCards::clearHandles(this);
     disconnect(m_scaleConnection);
+    disconnect(m_contentConnection);
     m_shownMenu.reset();
 }
 

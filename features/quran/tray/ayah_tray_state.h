@@ -229,6 +229,7 @@ private:
     std::optional<int> m_markColour;
     std::optional<TrayRailMenu> m_shownMenu;
     QMetaObject::Connection m_scaleConnection;
+    QMetaObject::Connection m_contentConnection;
 };
 
 } // namespace sq

@@ -15,26 +15,27 @@ QString traySectionName(TraySection section)
     return name;
 }
 
-TrayStudyContent& TrayStudyContent::shared()
-{
-    auto& registry = ServiceRegistry::global();
-    registry.lazyPut<TrayStudyContent>([] { return std::make_unique<TrayStudyContentStandIn>(); });
-    return registry.find<TrayStudyContent>();
-}
-
-QFuture<QVariant> TrayStudyContentStandIn::load(TraySection, const TrayStudyRequest&)
+QFuture<QVariant> EmptyTrayStudyContent::load(TraySection, const TrayStudyRequest&)
 {
     return QtFuture::makeReadyFuture(QVariant());
 }
 
-QFuture<QList<TrayTafsirBook>> TrayStudyContentStandIn::tafsirBooks()
+QFuture<QList<TrayTafsirBook>> EmptyTrayStudyContent::tafsirBooks()
 {
     return QtFuture::makeReadyFuture(QList<TrayTafsirBook>());
 }
 
-QFuture<QString> TrayStudyContentStandIn::tafsirText(const QString&, const TrayStudyRequest&)
+QFuture<QString> EmptyTrayStudyContent::tafsirText(const QString&, const TrayStudyRequest&)
 {
     return QtFuture::makeReadyFuture(QString());
+}
+
+TrayStudyContent& TrayStudyContent::shared()
+{
+    if (TrayStudyContent* registered = ServiceRegistry::global().tryFind<TrayStudyContent>())
+        return *registered;
+    static EmptyTrayStudyContent none;
+    return none;
 }
 
 } // namespace sq

@@ -1,14 +1,16 @@
 #pragma once
 
 // The port through which the tray loads the study content of an ayah: one asynchronous load
-// per section, and the library's tafsir books with a book's passage. The study content room
-// supplies the real one; until then the stand-in here answers empty at once. Reached through
-// the service registry as TrayStudyContent.
+// per section, and the library's tafsir books with a book's passage; a section whose source
+// changes under an open tray (another translation chosen) is announced by sectionChanged, on
+// which the tray loads it again. The study room registers the real one (StudyTrayContent)
+// in the service registry as TrayStudyContent.
 
 #include "features/quran/tray/tray_section.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QList>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -30,10 +32,15 @@ struct TrayTafsirBook
     bool operator==(const TrayTafsirBook&) const = default;
 };
 
-class TrayStudyContent
+class TrayStudyContent : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~TrayStudyContent() = default;
+    explicit TrayStudyContent(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The section's entries for the ayah (any value the section's cards read; empty when the
     // ayah has none). The tafsir section is loaded through the two calls below instead.
@@ -43,14 +50,20 @@ public:
     // The passage of the ayah in `book`.
     virtual QFuture<QString> tafsirText(const QString& book, const TrayStudyRequest& request) = 0;
 
-    // The registered port; registers the stand-in first when nothing has.
+    // The registered port. A host that registers none (a test of the tray alone) gets an
+    // empty one, never registered, whose every section holds nothing.
     static TrayStudyContent& shared();
+
+signals:
+    // The section's source changed: an open tray loads it again.
+    void sectionChanged(sq::TraySection section);
 };
 
-// Answers every load at once with nothing.
-class TrayStudyContentStandIn : public TrayStudyContent
+// The port of a host without study content: every section holds nothing, at once.
+class EmptyTrayStudyContent : public TrayStudyContent
 {
 public:
+    using TrayStudyContent::TrayStudyContent;
     QFuture<QVariant> load(TraySection section, const TrayStudyRequest& request) override;
     QFuture<QList<TrayTafsirBook>> tafsirBooks() override;
     QFuture<QString> tafsirText(const QString& book, const TrayStudyRequest& request) override;

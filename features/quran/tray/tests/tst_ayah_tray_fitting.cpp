@@ -73,7 +73,7 @@ struct FittingRig
     }
     void lay(const AyahTrayFrame& frame, int detent = 1) { fitting.takeLayout(frame, true, detent); }
 
-    TrayStudyContentStandIn content;
+    EmptyTrayStudyContent content;
     FittingHost host;
     ManualClock clock;
     FrameScheduler scheduler{clock};

@@ -89,6 +89,7 @@ private slots:
     void failedLoadClearsItsFlagAndKeepsTheCardEmpty();
     void disposedTrayTakesNoResults();
     void sectionNoticeBumpsOnlyItsRevisionAndTheFirstCards();
+    void portNoticeReloadsOnlyThatSection();
     void cardMemory_data();
     void cardMemory();
     void olderTraysDisposeKeepsTheNewerHandles();
@@ -171,6 +172,35 @@ void TestAyahTrayState::disposedTrayTakesNoResults()
     // New inputs after the end change nothing either.
     tray.setInputs(inputsFor(3, 8));
     QCOMPARE(tray.inputs().ayah, 7);
+}
+
+void TestAyahTrayState::portNoticeReloadsOnlyThatSection()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    // Before the tray starts, a notice loads nothing.
+    emit content.sectionChanged(TraySection::Translation);
+    const auto visitsOf = [&content](TraySection section) { return content.visits[{int(section), 2, 5}]; };
+    QCOMPARE(visitsOf(TraySection::Translation), 0);
+    tray.setInputs(inputsFor(2, 5));
+    content.answer(TraySection::Translation, 2, 5, 0, u"first"_s);
+    content.answer(TraySection::Balagha, 2, 5, 0, QVariantList{});
+    QTRY_COMPARE(tray.sectionValue(TraySection::Translation).toString(), u"first"_s);
+
+    emit content.sectionChanged(TraySection::Translation);
+    QVERIFY(tray.sectionLoading(TraySection::Translation));
+    QVERIFY(!tray.sectionValue(TraySection::Translation).isValid());
+    QVERIFY(!tray.sectionLoading(TraySection::Balagha));
+    QCOMPARE(visitsOf(TraySection::Translation), 2);
+    QCOMPARE(visitsOf(TraySection::Balagha), 1);
+    content.answer(TraySection::Translation, 2, 5, 1, u"another translation"_s);
+    QTRY_COMPARE(tray.sectionValue(TraySection::Translation).toString(), u"another translation"_s);
+
+    // A disposed tray no longer listens.
+    tray.dispose();
+    emit content.sectionChanged(TraySection::Translation);
+    QCOMPARE(visitsOf(TraySection::Translation), 2);
 }
 
 void TestAyahTrayState::sectionNoticeBumpsOnlyItsRevisionAndTheFirstCards()
