@@ -551,9 +551,12 @@ void emitRoundels(const MushafSvgDocument& document, const std::vector<Record>& 
         for (const Candidate& c : candidates) {
             const double cw = c.bounds.width();
             const double ch = c.bounds.height();
-            const double distance = std::hypot(c.bounds.centreX() - marker.box.centreX(),
-                                               c.bounds.centreY() - marker.box.centreY());
-            if (cw <= kFrameMaxSize * mw && ch <= kFrameMaxSize * mh && distance <= mw && cw >= kFrameMinWidth * mw
+            // Measured in page units: normalised x and y differ in scale, and on a tall page the
+            // next line's frame would otherwise count as near.
+            const double distance = std::hypot((c.bounds.centreX() - marker.box.centreX()) * w,
+                                               (c.bounds.centreY() - marker.box.centreY()) * h);
+            if (cw <= kFrameMaxSize * mw && ch <= kFrameMaxSize * mh && distance <= mw * w
+                && cw >= kFrameMinWidth * mw
                 && (!frame || c.bounds.area() > frame->bounds.area()))
                 frame = &c;
         }

@@ -192,6 +192,13 @@ void TestInkBuilder::placesInkOnLinesAndAyahs_data()
                                          QStringLiteral("gold"))
         << withMarker << u"a0,0"_qs << kPitch << QList<double>{0.25} << u"g0.5@1 g0.55078125@1"_qs;
 
+    // 0.0546875 lower: within one marker width page-normalised, but 154 units away on the page
+    // against a marker 64 units wide.
+    QTest::newRow("a larger frame on the next line down is not the marker's")
+        << path(glyph(300, 0.25)) + path(f1 + rect(0.49609375, 0.3046875, 0.56640625, 0.3671875), QStringLiteral("gold"))
+               + path(inner, QStringLiteral("ink"))
+        << withMarker << u"a0,0"_qs << kPitch << QList<double>{0.25} << u"g0.5@1 o0.515625@1"_qs;
+
     QTest::newRow("a marker without a frame gets no pieces")
         << path(glyph(300, 0.25)) + path(rect(0.1, 0.1, 0.9, 0.9), QStringLiteral("gold")) << withMarker
         << u"a0,0"_qs << kPitch << QList<double>{0.25} << QString();
