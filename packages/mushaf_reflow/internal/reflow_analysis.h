@@ -37,6 +37,9 @@ struct Marker
     int surah = 0;
     int ayah = 0;
     double left = 0, top = 0, right = 0, bottom = 0; // page units
+    // The box its roundel takes unowned text from: its ring's bounds grown by 8 %, else its own
+    // grown by 30 % (set by the roundel cut).
+    double reachLeft = 0, reachTop = 0, reachRight = 0, reachBottom = 0;
 };
 
 struct Comb

@@ -77,6 +77,31 @@ public:
     }
 
     MushafPageWordsPtr wordsOf(int page) const { return m_asset->page(page); }
+    const LibyanMushafMap& regions() const { return m_map; }
+
+    // The pages a surah's sequence is built from: its own first page for Al-Fatiha, else the
+    // page before it (which may end with its header or basmala), to its last page; and its
+    // part pages, every fourth page from its fifth on when it spans more than 8 pages.
+    std::pair<QList<int>, QSet<int>> pagesOfSurah(int surah) const
+    {
+        int first = 0, last = 0;
+        for (const LibyanAyahRegion& ayah : m_map.ayahs()) {
+            if (ayah.surah != surah)
+                continue;
+            for (const LibyanPageRegion& region : ayah.regions) {
+                first = first == 0 ? region.page : std::min(first, region.page);
+                last = std::max(last, region.page);
+            }
+        }
+        QList<int> pages;
+        for (int p = surah == 1 ? first : first - 1; p <= last; ++p)
+            pages << p;
+        QSet<int> parts;
+        if (last - first + 1 > 8)
+            for (int p = first + 4; p <= last; p += 4)
+                parts.insert(p);
+        return {pages, parts};
+    }
 
     // The ayah-end markers of the page from its regions (surah, ayah, bounds of the polygon).
     QList<double> markers(int page) const

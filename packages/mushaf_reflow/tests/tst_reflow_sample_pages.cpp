@@ -1,12 +1,19 @@
 // The page build over the 602 sample pages against the typesetter's layout record: every page
 // builds, its text rows are the record's, each word unit holds its record word's contours with
 // the record's ink box, the words of a printed line share a reflow line in page order, and the
-// comb and baselines match the record's lines. Two derived pages bring what the sample art
-// lacks: a counter relabelled with the next word's entry, and a contour shared by two words.
+// comb and baselines match the record's lines; the units come in reading order with one roundel
+// per marker after its ayah's last word (where the ink map puts the roundel), one header per
+// header line holding the surah's name and one basmala per basmala line. Two derived pages
+// bring what the sample art lacks: a counter relabelled with the next word's entry, and a
+// contour shared by two words. Surahs laid out at three zooms tile the scroll in sequence
+// order, and a long surah's parts laid out alone are the same rows as inside the whole.
 
+#include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "packages/mushaf_reflow/internal/reflow_analysis.h"
+#include "packages/mushaf_reflow/reflow_layout.h"
 #include "packages/mushaf_reflow/reflow_page.h"
 #include "packages/mushaf_reflow/tests/reflow_sample_pages.h"
+#include "packages/mushaf_share/ink_builder.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtCore/QThreadPool>
@@ -14,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace sq;
 using sq::testing::LayoutItem;
@@ -44,6 +52,96 @@ bool insideLetterOf(const reflow::PageAnalysis& a, int row, int word)
             return true;
     }
     return false;
+}
+
+// The units in reading order against the record's words, markers, header and basmala lines.
+template <class Problem>
+void checkUnits(const ReflowSamplePages& samples, int page, const ReflowPageRequest& request, const reflow::PageAnalysis& a,
+                const ReflowPageGeom& geom, const LayoutPage& layout, Problem problem)
+{
+    QList<MushafWordKey> words;
+    for (const LayoutItem& item : layout.items)
+        if (item.kind == u"word")
+            words.append({item.surah, item.ayah, item.word});
+    std::sort(words.begin(), words.end(), [](const MushafWordKey& x, const MushafWordKey& y) {
+        return std::tie(x.surah, x.ayah, x.word) < std::tie(y.surah, y.ayah, y.word);
+    });
+    QList<MushafWordKey> listed;
+    for (const ReflowUnitGeom& unit : geom.units)
+        if (unit.kind == ReflowUnitKind::word)
+            listed.append({unit.surah, unit.ayah, unit.word});
+    if (listed != words)
+        problem(QStringLiteral("%1 word units do not list the %2 record words in reading order").arg(listed.size()).arg(words.size()));
+
+    // Roundels: one per marker, right after the last word of its ayah, on the ink map's bounds.
+    const MushafInkRuns runs = MushafInkRepository::inkRunsFor(page, samples.regions().ayahsOnPage(page));
+    const std::optional<MushafInkPayload> payload = buildInkPayload({page, request.svg, runs.regions, runs.ayahKeys});
+    const MushafInkMapPtr map = payload ? payload->toMap() : nullptr;
+    for (qsizetype m = 0; m + 5 < request.markers.size(); m += 6) {
+        const int surah = int(request.markers[m]), ayah = int(request.markers[m + 1]);
+        const QString name = QStringLiteral("roundel %1:%2").arg(surah).arg(ayah);
+        int at = -1, count = 0, lastWord = -1;
+        for (int u = 0; u < geom.units.size(); ++u) {
+            const ReflowUnitGeom& unit = geom.units[u];
+            if (unit.kind == ReflowUnitKind::roundel && unit.surah == surah && unit.ayah == ayah) {
+                at = u;
+                ++count;
+            }
+            if (unit.kind == ReflowUnitKind::word && unit.surah == surah && unit.ayah == ayah)
+                lastWord = u;
+        }
+        if (count != 1) {
+            problem(name + QStringLiteral(": %1 units").arg(count));
+            continue;
+        }
+        if (at != lastWord + 1)
+            problem(name + QStringLiteral(" at %1, its ayah's last word at %2").arg(at).arg(lastWord));
+        const std::optional<MushafInkRect> ink = map ? map->roundelBounds(map->indexOfAyah(surah, ayah)) : std::nullopt;
+        const ReflowUnitGeom& r = geom.units[at];
+        if (!ink) {
+            problem(name + QStringLiteral(" has no roundel in the ink map"));
+        } else if (std::abs(r.left - ink->left * a.width) > 3 || std::abs(r.right - ink->right * a.width) > 3
+                   || std::abs(r.top - ink->top * a.height) > 3 || std::abs(r.bottom - ink->bottom * a.height) > 3) {
+            problem(name + QStringLiteral(" bounds %1 %2 %3 %4, the ink map's %5 %6 %7 %8")
+                               .arg(r.left).arg(r.top).arg(r.right).arg(r.bottom)
+                               .arg(ink->left * a.width).arg(ink->top * a.height).arg(ink->right * a.width).arg(ink->bottom * a.height));
+        }
+    }
+
+    // Headers and basmala: one unit per record line of that kind, holding its items' contours.
+    auto unitsOf = [&](ReflowUnitKind kind) {
+        QList<const ReflowUnitGeom*> out;
+        for (const ReflowUnitGeom& unit : geom.units)
+            if (unit.kind == kind)
+                out.append(&unit);
+        return out;
+    };
+    for (const auto& [kind, lineKind, itemKind] :
+         {std::tuple{ReflowUnitKind::header, u"header"_qs, u"surah_name"_qs}, std::tuple{ReflowUnitKind::basmala, u"basmala"_qs, u"basmala"_qs}}) {
+        const QList<const ReflowUnitGeom*> units = unitsOf(kind);
+        int lines = 0;
+        for (int l = 0; l < layout.lines.size(); ++l) {
+            if (layout.lines[l].kind != lineKind)
+                continue;
+            ++lines;
+            QList<qint32> contours;
+            for (const LayoutItem& item : layout.items)
+                if (item.kind == itemKind && item.line == l)
+                    for (int c = item.firstContour; c < item.endContour; ++c)
+                        contours.append(c);
+            bool held = false;
+            for (const ReflowUnitGeom* unit : units) {
+                bool all = !contours.isEmpty();
+                for (qint32 c : contours)
+                    all = all && unit->contours.contains(c);
+                held = held || all;
+            }
+            if (!held)
+                problem(QStringLiteral("%1 line %2: no unit holds its %3 contours").arg(lineKind).arg(l).arg(contours.size()));
+        }
+        if (units.size() != lines)
+            problem(QStringLiteral("%1 %2 units for %3 record lines").arg(units.size()).arg(lineKind).arg(lines));
+    }
 }
 
 PageCheck checkPage(const ReflowSamplePages& samples, int page)
@@ -146,6 +244,7 @@ PageCheck checkPage(const ReflowSamplePages& samples, int page)
         if (!(std::abs(baseline - it.value()) <= 0.1 * a.comb.pitch))
             problem(QStringLiteral("reflow line %1 baseline %2, the record %3").arg(it.key()).arg(baseline).arg(it.value()));
     }
+    checkUnits(samples, page, request, a, *geom, layout, problem);
     return check;
 }
 
@@ -210,6 +309,84 @@ private slots:
         QVERIFY2(moved.size() <= 6, qPrintable(moved.join(u"; "_qs)));
         QVERIFY2(bare.size() <= 2, qPrintable(bare.join(u"; "_qs)));
         QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("%1 disagreements, first: %2").arg(all.size()).arg(all.mid(0, 12).join(u"; "_qs))));
+    }
+
+    void surahsLayOutInSequenceAtEveryZoom_data()
+    {
+        QTest::addColumn<int>("surah");
+        QTest::newRow("Al-Fatiha") << 1;
+        QTest::newRow("Al-Baqarah") << 2;
+        QTest::newRow("Al-Ikhlas") << 112;
+        QTest::newRow("Al-Falaq") << 113;
+        QTest::newRow("An-Nas") << 114;
+    }
+    void surahsLayOutInSequenceAtEveryZoom()
+    {
+        QFETCH(int, surah);
+        const auto [pageNumbers, parts] = m_samples->pagesOfSurah(surah);
+        QList<ReflowPageGeomPtr> pages;
+        for (int p : pageNumbers)
+            pages.append(buildReflowPage(m_samples->request(p)));
+        const QList<ReflowItem> items = reflowSequence(surah, pages, parts);
+        QVERIFY(!items.isEmpty());
+        QCOMPARE(items.first().geom().kind, ReflowUnitKind::header);
+        for (double zoom : {1.0, 1.6, 3.0}) {
+            const ReflowLayoutParams params = ReflowLayoutParams::forZoom(zoom);
+            const QList<ReflowRow> rows = layoutReflow(items, params);
+            int next = 0;
+            double start = 0;
+            double previousBaseline = std::numeric_limits<double>::quiet_NaN();
+            for (int r = 0; r < rows.size(); ++r) {
+                const ReflowRow& row = rows[r];
+                QVERIFY2(std::isfinite(row.height) && row.height >= 1, qPrintable(QStringLiteral("zoom %1 row %2").arg(zoom).arg(r)));
+                for (const ReflowPlaced& placed : row.placed) {
+                    QVERIFY(next < items.size());
+                    QCOMPARE(placed.item.page, items[next].page);
+                    QCOMPARE(placed.item.unit, items[next].unit);
+                    ++next;
+                }
+                for (const ReflowBox& b : row.boxes())
+                    QVERIFY2(b.left >= -1e-6 && b.right <= params.width + 1e-6,
+                             qPrintable(QStringLiteral("zoom %1 row %2: %3..%4").arg(zoom).arg(r).arg(b.left).arg(b.right)));
+                if (row.kind == ReflowRowKind::text) {
+                    const double baseline = start + row.baseline;
+                    if (!std::isnan(previousBaseline) && !row.placed.first().item.partStart)
+                        QVERIFY(baseline - previousBaseline >= params.pitch - 1e-6);
+                    previousBaseline = baseline;
+                } else {
+                    previousBaseline = std::numeric_limits<double>::quiet_NaN();
+                }
+                start += row.height;
+            }
+            QCOMPARE(next, items.size());
+            if (parts.isEmpty())
+                continue;
+            // Each part alone: the same rows as inside the whole surah.
+            QList<qsizetype> starts{0};
+            for (qsizetype i = 0; i < items.size(); ++i)
+                if (items[i].partStart)
+                    starts.append(i);
+            QCOMPARE(starts.size(), qsizetype(parts.size()) + 1);
+            qsizetype rowAt = 0;
+            for (qsizetype p = 0; p < starts.size(); ++p) {
+                const qsizetype end = p + 1 < starts.size() ? starts[p + 1] : items.size();
+                const QList<ReflowRow> alone = layoutReflow(items.mid(starts[p], end - starts[p]), params);
+                auto same = [](double x, double y) { return x == y; }; // to the last bit
+                for (const ReflowRow& row : alone) {
+                    const ReflowRow& whole = rows[rowAt];
+                    const QString where = QStringLiteral("zoom %1 row %2").arg(zoom).arg(rowAt++);
+                    QCOMPARE(row.kind, whole.kind);
+                    QVERIFY2(same(row.height, whole.height) && same(row.baseline, whole.baseline) && same(row.top, whole.top),
+                             qPrintable(where));
+                    QCOMPARE(row.placed.size(), whole.placed.size());
+                    for (int i = 0; i < row.placed.size(); ++i)
+                        QVERIFY2(same(row.placed[i].x, whole.placed[i].x) && same(row.placed[i].y, whole.placed[i].y)
+                                     && same(row.placed[i].scale, whole.placed[i].scale),
+                                 qPrintable(where));
+                }
+            }
+            QCOMPARE(rowAt, rows.size());
+        }
     }
 
     void aRelabelledCounterReturnsToItsLetter()
