@@ -7,4 +7,9 @@ LibraryRepository::LibraryRepository(std::unique_ptr<LibraryJsonDataSource> sour
 {
 }
 
+QFuture<LibraryIndex> LibraryRepository::getIndex() const
+{
+    return QtFuture::makeReadyFuture(LibraryIndex{});
+}
+
 } // namespace sq

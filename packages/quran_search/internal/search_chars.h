@@ -2,6 +2,8 @@
 
 // The character sets of the search engine, as 16-bit code units.
 
+#include <QtCore/QString>
+
 namespace sq::search_chars {
 
 constexpr bool in(char16_t u, char16_t low, char16_t high)
@@ -69,6 +71,11 @@ constexpr bool isSpace(char16_t u)
 {
     return in(u, 0x0009, 0x000D) || u == 0x0020 || u == 0x0085 || u == 0x00A0 || u == 0x1680 ||
            in(u, 0x2000, 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000;
+}
+
+inline bool isOneWesternDigit(const QString& text)
+{
+    return text.size() == 1 && in(text[0].unicode(), u'0', u'9');
 }
 
 } // namespace sq::search_chars
