@@ -1,8 +1,9 @@
 // The Quran search engine over the 6214 verses of the sample quran.db: the canonical text of
 // every verse (the corpus cost, paid once per run), the near-spelling index built over them,
-// one compiled query run over every canonical text (a word, two letters, a phrase) and one
-// near-form lookup. The anchor, in the same run, is the app's search normaliser over the
-// same verses (the figure of bench/arabic_text); each figure is printed as a ratio to it.
+// one compiled query (a word, two letters, a phrase) run over every canonical text and over
+// the texts joined in one pass, joining them, and one near-form lookup. The anchor, in the
+// same run, is the app's search normaliser over the same verses (the figure of
+// bench/arabic_text); each figure is printed as a ratio to it.
 //   build/bench/quran_search/bench_quran_search_engine [--benchmark_filter=...]
 // The verses come from SQ_ASSET_DIR, else the build's sample asset folder.
 
@@ -11,6 +12,7 @@
 #include "core/arabic_text/arabic_search_normalizer.h"
 #include "packages/quran_search/near_form_index.h"
 #include "packages/quran_search/quran_query.h"
+#include "packages/quran_search/quran_search_corpus.h"
 #include "packages/quran_search/quran_search_text.h"
 #include "packages/quran_search/testing/sample_verses.h"
 
@@ -94,11 +96,32 @@ void runQuery(benchmark::State& state, const QString& typed)
     state.counters["ayat"] = found;
 }
 
+// The same query in one pass over the texts joined (the corpus built once, outside the loop).
+void runJoinedQuery(benchmark::State& state, const QString& typed)
+{
+    if (!requireVerses(state))
+        return;
+    const QuranQuery query = *QuranQuery::compile(typed);
+    const QuranSearchCorpus corpus(canonicalTexts());
+    qsizetype found = 0;
+    for (auto _ : state) {
+        found = corpus.shapes(query).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["ayat"] = double(found);
+}
+
 void BM_QueryRahman(benchmark::State& state)
 {
     runQuery(state, u"الرحمن"_s);
 }
 BENCHMARK(BM_QueryRahman)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_QueryRahmanJoined(benchmark::State& state)
+{
+    runJoinedQuery(state, u"الرحمن"_s);
+}
+BENCHMARK(BM_QueryRahmanJoined)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_QueryTwoLetters(benchmark::State& state)
 {
@@ -106,11 +129,33 @@ void BM_QueryTwoLetters(benchmark::State& state)
 }
 BENCHMARK(BM_QueryTwoLetters)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_QueryTwoLettersJoined(benchmark::State& state)
+{
+    runJoinedQuery(state, u"ال"_s);
+}
+BENCHMARK(BM_QueryTwoLettersJoined)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_QueryPhrase(benchmark::State& state)
 {
     runQuery(state, u"الحمد لله"_s);
 }
 BENCHMARK(BM_QueryPhrase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_QueryPhraseJoined(benchmark::State& state)
+{
+    runJoinedQuery(state, u"الحمد لله"_s);
+}
+BENCHMARK(BM_QueryPhraseJoined)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Joining the texts, paid by a ranking that builds its corpus per search.
+void BM_JoinCorpus(benchmark::State& state)
+{
+    if (!requireVerses(state))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QuranSearchCorpus(canonicalTexts()));
+}
+BENCHMARK(BM_JoinCorpus)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A lookup on a fresh index, so each one computes its spellings' canonical forms.
 void BM_NearFormLookup(benchmark::State& state)
@@ -140,7 +185,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* anchor = "BM_NormalizeEveryVerse/real_time";
     for (const char* ours : {"BM_SearchTextOfEveryVerse/real_time", "BM_BuildNearFormIndex/real_time",
-                             "BM_QueryRahman/real_time", "BM_QueryTwoLetters/real_time", "BM_QueryPhrase/real_time",
+                             "BM_QueryRahman/real_time", "BM_QueryRahmanJoined/real_time",
+                             "BM_QueryTwoLetters/real_time", "BM_QueryTwoLettersJoined/real_time",
+                             "BM_QueryPhrase/real_time", "BM_QueryPhraseJoined/real_time", "BM_JoinCorpus/real_time",
                              "BM_NearFormLookup/real_time"})
         reporter.printRatio(ours, anchor);
     benchmark::Shutdown();

@@ -95,7 +95,8 @@ CoFuture<void> SearchHistory::forgetAfterLoad(QString query)
 CoFuture<void> SearchHistory::clearAfterLoad()
 {
     co_await awaitWhile(m_life, onUiThread(load()));
-    co_await write({});
+    const QStringList none;
+    co_await write(none);
 }
 
 CoFuture<void> SearchHistory::write(QStringList list)

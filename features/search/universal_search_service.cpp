@@ -5,6 +5,8 @@
 #include "core/registry/service_registry.h"
 #include "features/search/search_targets.h"
 
+#include <array>
+
 namespace sq {
 
 using namespace Qt::StringLiterals;
@@ -30,11 +32,10 @@ QFuture<std::optional<UniversalSearchResults>> UniversalSearchService::search(co
                                                                               const QString& owner,
                                                                               std::optional<SearchHitKind> lead)
 {
-    return run(query, owner, lead).future();
+    return run(query, owner, lead ? int(*lead) : -1).future();
 }
 
-CoFuture<std::optional<UniversalSearchResults>> UniversalSearchService::run(QString query, QString owner,
-                                                                            std::optional<SearchHitKind> lead)
+CoFuture<std::optional<UniversalSearchResults>> UniversalSearchService::run(QString query, QString owner, int lead)
 {
     const int generation = ++m_generations[owner];
     const SearchQueryPlan plan = planSearchQuery(query);
@@ -52,14 +53,14 @@ CoFuture<std::optional<UniversalSearchResults>> UniversalSearchService::run(QStr
     }
 
     // All seven sources start together.
-    QFuture<CandidateList> ayat = corpus(u"ayat"_s, m_sources.ayat);
+    QFuture<CandidateList> ayatLoad = corpus(u"ayat"_s, m_sources.ayat);
     QFuture<CandidateList> places = corpus(u"places"_s, m_sources.places);
     QFuture<CandidateList> topics = corpus(u"topics"_s, m_sources.topics);
     QFuture<CandidateList> books = corpus(u"books"_s, m_sources.books);
     QFuture<CandidateList> reciters = guarded(m_sources.reciters).future();
     QFuture<CandidateList> marks = guarded(m_sources.marks).future();
     const CandidateList tools = toolCandidates();
-    const CandidateList ayatList = co_await awaitWhile(m_life, ayat);
+    const CandidateList ayatList = co_await awaitWhile(m_life, ayatLoad);
     const CandidateList placeList = co_await awaitWhile(m_life, places);
     const CandidateList topicList = co_await awaitWhile(m_life, topics);
     const CandidateList bookList = co_await awaitWhile(m_life, books);
@@ -68,23 +69,33 @@ CoFuture<std::optional<UniversalSearchResults>> UniversalSearchService::run(QStr
     if (m_generations.value(owner) != generation)
         co_return std::nullopt;
 
-    const QList<SearchHit> ranked =
-        rankSearchCandidates({ayatList, placeList, topicList, bookList, reciterList, markList, tools}, query);
-    if (m_generations.value(owner) != generation)
-        co_return std::nullopt;
-    QList<NearSpelling> near = nearSpellings(plan.quran, ayatList);
+    AyatIndex& ayat = ayatIndex(ayatList);
+    const std::array<SearchCorpus, 6> others = {SearchCorpus(placeList), SearchCorpus(topicList),
+                                                SearchCorpus(bookList),  SearchCorpus(reciterList),
+                                                SearchCorpus(markList),  SearchCorpus(tools)};
+    QList<const SearchCorpus*> corpora = {&ayat.corpus};
+    for (const SearchCorpus& corpus : others)
+        corpora.append(&corpus);
+    QList<SearchHit> ranked = rankSearchCandidates(corpora, query);
+    QList<NearSpelling> near = nearSpellings(plan.quran, ayat);
 
     QList<SearchHit> hits;
-    hits.reserve(ranked.size() + 1);
-    if (page.hit)
+    if (page.hit) {
+        hits.reserve(ranked.size() + 1);
         hits.append(*page.hit);
-    hits.append(ranked);
-    std::optional<SearchHitKind> leading = lead;
+        for (SearchHit& hit : ranked)
+            hits.append(std::move(hit));
+    } else {
+        hits = std::move(ranked);
+    }
+    std::optional<SearchHitKind> leading;
+    if (lead >= 0)
+        leading = SearchHitKind(lead);
     if (page.hit)
         leading = SearchHitKind::page;
     else if (!leading && plan.reciterIntent)
         leading = SearchHitKind::reciter;
-    UniversalSearchResults results = groupSearchHits(query, hits, leading, std::move(near));
+    UniversalSearchResults results = groupSearchHits(query, std::move(hits), leading, std::move(near));
     results.missingPage = page.missing;
     co_return results;
 }
@@ -154,24 +165,31 @@ CoFuture<CandidateList> UniversalSearchService::guarded(CandidateLoad load)
     co_return list;
 }
 
-QList<NearSpelling> UniversalSearchService::nearSpellings(const std::optional<QuranQuery>& quran,
-                                                          const CandidateList& ayat)
+UniversalSearchService::AyatIndex& UniversalSearchService::ayatIndex(const CandidateList& ayat)
 {
-    if (!quran || quran->isPhrase() || ayat.isEmpty())
+    if (!m_ayat || m_ayat->corpus.candidates().constData() != ayat.constData())
+        m_ayat = std::make_unique<AyatIndex>(AyatIndex{SearchCorpus(ayat), std::nullopt});
+    return *m_ayat;
+}
+
+QList<NearSpelling> UniversalSearchService::nearSpellings(const std::optional<QuranQuery>& quran, AyatIndex& ayat)
+{
+    const CandidateList& candidates = ayat.corpus.candidates();
+    if (!quran || quran->isPhrase() || candidates.isEmpty())
         return {};
-    if (!m_near || m_near->ayat.constData() != ayat.constData()) {
+    if (!ayat.near) {
         QList<QString> bodies;
-        bodies.reserve(ayat.size());
-        for (const SearchCandidate& candidate : ayat)
+        bodies.reserve(candidates.size());
+        for (const SearchCandidate& candidate : candidates)
             bodies.append(candidate.body().value_or(QString()));
-        m_near = std::make_unique<NearIndex>(NearIndex{ayat, NearFormIndex::build(bodies)});
+        ayat.near = NearFormIndex::build(bodies);
     }
     QList<NearSpelling> near;
-    for (const NearForm& form : m_near->index.lookup(*quran)) {
+    for (const NearForm& form : ayat.near->lookup(*quran)) {
         NearSpelling spelling{form.form, form.count, form.spellings, {}};
         spelling.hits.reserve(form.indices.size());
         for (const int p : form.indices)
-            spelling.hits.append(SearchHit::of(m_near->ayat[p], p, 0));
+            spelling.hits.append(SearchHit::of(candidates[p], p, 0));
         near.append(std::move(spelling));
     }
     return near;

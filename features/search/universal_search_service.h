@@ -44,24 +44,28 @@ private:
         std::optional<SearchHit> hit;
         std::optional<int> missing;
     };
-    struct NearIndex
+    // The ayat corpus joined for matching, and its near-spelling index once a lookup needs it;
+    // kept while the cached ayat list is the same list (compared by identity).
+    struct AyatIndex
     {
-        CandidateList ayat; // the list the index was built over, compared by identity
-        NearFormIndex index;
+        const SearchCorpus corpus;
+        std::optional<NearFormIndex> near;
     };
 
-    CoFuture<std::optional<UniversalSearchResults>> run(QString query, QString owner,
-                                                        std::optional<SearchHitKind> lead);
+    // `lead` is a kind's index, or -1: gcc 12 mishandles a by-value std::optional parameter
+    // of a coroutine.
+    CoFuture<std::optional<UniversalSearchResults>> run(QString query, QString owner, int lead);
     CoFuture<PageHit> pageHit(QString query);
     QFuture<CandidateList> corpus(const QString& key, const CandidateLoad& load);
     CoFuture<CandidateList> cachedLoad(QString key, CandidateLoad load);
     CoFuture<CandidateList> guarded(CandidateLoad load);
-    QList<NearSpelling> nearSpellings(const std::optional<QuranQuery>& quran, const CandidateList& ayat);
+    AyatIndex& ayatIndex(const CandidateList& ayat);
+    QList<NearSpelling> nearSpellings(const std::optional<QuranQuery>& quran, AyatIndex& ayat);
 
     UniversalSearchSources m_sources;
     QHash<QString, int> m_generations;
     QHash<QString, std::shared_ptr<SharedResult<CandidateList>>> m_corpora;
-    std::unique_ptr<NearIndex> m_near;
+    std::unique_ptr<AyatIndex> m_ayat;
     CoLifetime m_life;
 };
 

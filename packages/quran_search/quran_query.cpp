@@ -7,6 +7,8 @@
 
 #include <QtCore/QRegularExpressionMatchIterator>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 
 namespace sq {
@@ -88,9 +90,41 @@ QString pieceFor(const QStringList& letters, qsizetype j)
     }
 }
 
-QString patternFor(const QString& cleaned)
+// The one unit a piece matches as written: a piece of one unit (classes and escapes are
+// longer), or a letter written with its escape.
+std::optional<char16_t> plainUnit(const QString& piece, const QString& letter)
+{
+    if (piece.size() == 1)
+        return piece[0].unicode();
+    if (letter.size() == 1 && piece == literal(letter))
+        return letter[0].unicode();
+    return std::nullopt;
+}
+
+// At most two proclitics (kaf only before a match of three letters or more), then an
+// optional article.
+bool procliticsOnly(QStringView prefix, bool kafAllowed)
+{
+    if (prefix.endsWith(u"\u0627\u0644"))
+        prefix.chop(2);
+    if (prefix.size() > 2)
+        return false;
+    return std::all_of(prefix.begin(), prefix.end(), [kafAllowed](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x0648 || u == 0x0641 || u == 0x0628 || u == 0x0644 || (kafAllowed && u == 0x0643);
+    });
+}
+
+struct CompiledPieces
+{
+    QString pattern;
+    QList<char16_t> required; // the units every match holds: the plain one-unit letters
+};
+
+CompiledPieces patternFor(const QString& cleaned)
 {
     QString out;
+    QList<char16_t> required;
     const QStringList words = cleaned.split(u' ');
     for (qsizetype w = 0; w < words.size(); ++w) {
         if (w > 0)
@@ -113,11 +147,14 @@ QString patternFor(const QString& cleaned)
             if (j == optionalLam)
                 piece = u"(?:"_s + piece + u")?"_s;
             else if (j == optionalYeh)
-                piece = u"(?:"_s + piece + u"|(?= |\\z))"_s;
+                piece = u"(?:"_s + piece + u"|(?=[ \\n]|\\z))"_s;
+            else if (const std::optional<char16_t> unit = plainUnit(piece, letters[j]);
+                     unit && !required.contains(*unit))
+                required.append(*unit);
             out += piece;
         }
     }
-    return out;
+    return {out, required};
 }
 
 } // namespace
@@ -167,17 +204,18 @@ std::optional<QuranQuery> QuranQuery::compile(const QString& text)
     QString cleaned = cleanQuranQuery(text);
     if (cleaned.isEmpty())
         return std::nullopt;
-    QRegularExpression pattern = search_patterns::compiledPattern(patternFor(cleaned));
+    CompiledPieces pieces = patternFor(cleaned);
+    QRegularExpression pattern = search_patterns::compiledPattern(pieces.pattern);
     if (!pattern.isValid()) {
         static std::atomic_bool logged = false;
         if (!logged.exchange(true))
             debugLog(u"[QuranSearch] ", u"query pattern refused: "_s + pattern.errorString());
         return std::nullopt;
     }
-    return QuranQuery(std::move(cleaned), std::move(pattern));
+    return QuranQuery(std::move(cleaned), std::move(pattern), std::move(pieces.required));
 }
 
-QuranMatchShape shapeOfMatch(const QString& canonical, qsizetype start, qsizetype end)
+QuranMatchShape shapeOfMatch(QStringView canonical, qsizetype start, qsizetype end)
 {
     qsizetype after = end;
     while (after < canonical.size() && isSkippable(canonical[after].unicode()))
@@ -186,17 +224,22 @@ QuranMatchShape shapeOfMatch(const QString& canonical, qsizetype start, qsizetyp
         return QuranMatchShape::partial;
 
     const qsizetype wordStart = start > 0 ? canonical.lastIndexOf(u' ', start - 1) + 1 : 0;
-    QString prefix;
-    for (qsizetype k = wordStart; k < start; ++k)
-        if (!isSkippable(canonical[k].unicode()))
-            prefix.append(canonical[k]);
+    // The prefix's letters: at most four can be allowed (two proclitics and the article).
+    std::array<char16_t, 4> prefix{};
+    qsizetype prefixSize = 0;
+    for (qsizetype k = wordStart; k < start; ++k) {
+        if (isSkippable(canonical[k].unicode()))
+            continue;
+        if (prefixSize == qsizetype(prefix.size()))
+            return QuranMatchShape::partial;
+        prefix[size_t(prefixSize++)] = canonical[k].unicode();
+    }
     int letters = 0;
     for (qsizetype k = start; k < end; ++k)
         if (!isSkippable(canonical[k].unicode()) && canonical[k] != u' ')
             ++letters;
-    const QRegularExpression& allowed =
-        letters < 3 ? search_patterns::procliticsNoKaf() : search_patterns::proclitics();
-    return allowed.match(prefix).hasMatch() ? QuranMatchShape::wholeWord : QuranMatchShape::partial;
+    return procliticsOnly(QStringView(prefix.data(), prefixSize), letters >= 3) ? QuranMatchShape::wholeWord
+                                                                                : QuranMatchShape::partial;
 }
 
 std::optional<QuranMatchShape> matchShapeIn(const QString& canonical, const QuranQuery& query)

@@ -8,6 +8,7 @@
 #include <QtCore/QList>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
+#include <QtCore/QStringView>
 
 #include <optional>
 #include <utility>
@@ -30,12 +31,18 @@ public:
     // Case-sensitive, not multi-line, without Unicode properties.
     const QRegularExpression& pattern() const { return m_pattern; }
     bool isPhrase() const { return m_text.contains(u' '); }
+    // Code units every match holds (the letters matched as written), in query order, once each.
+    const QList<char16_t>& requiredUnits() const { return m_required; }
 
 private:
-    QuranQuery(QString text, QRegularExpression pattern) : m_text(std::move(text)), m_pattern(std::move(pattern)) {}
+    QuranQuery(QString text, QRegularExpression pattern, QList<char16_t> required)
+        : m_text(std::move(text)), m_pattern(std::move(pattern)), m_required(std::move(required))
+    {
+    }
 
     QString m_text;
     QRegularExpression m_pattern;
+    QList<char16_t> m_required;
 };
 
 enum class QuranMatchShape {
@@ -51,7 +58,7 @@ bool isSearchableQuranQuery(const QString& text);
 
 // Whether the match [start, end) of a canonical text stands as a whole word (after at most two
 // proclitics and an optional article) or inside a longer word.
-QuranMatchShape shapeOfMatch(const QString& canonical, qsizetype start, qsizetype end);
+QuranMatchShape shapeOfMatch(QStringView canonical, qsizetype start, qsizetype end);
 // The first whole-word match's shape, else the last match's; none without a non-empty match.
 std::optional<QuranMatchShape> matchShapeIn(const QString& canonical, const QuranQuery& query);
 // The query's matches in a printed text as (start, end) UTF-16 ranges of that text, in match

@@ -4,8 +4,10 @@
 #include "packages/quran_search/internal/search_chars.h"
 #include "packages/quran_search/quran_search_text.h"
 
+
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace sq {
 namespace {
@@ -157,6 +159,29 @@ std::optional<int> scoreSearchCandidateByTokens(const SearchCandidate& candidate
     return sum / int(plan.tokens.size()) / 4 + 400 + kindBase(candidate.kind());
 }
 
+SearchCorpus::SearchCorpus(QList<SearchCandidate> candidates)
+    : m_candidates(std::move(candidates))
+{
+    QList<QString> texts;
+    // Read through a const list: a shared list kept by the caller is never detached.
+    const QList<SearchCandidate>& list = m_candidates;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (const std::optional<QString>& text = list[i].quranText()) {
+            m_quranAt.append(i);
+            texts.append(*text);
+        }
+    }
+    m_quran = QuranSearchCorpus(texts);
+}
+
+QList<std::pair<qsizetype, QuranMatchShape>> SearchCorpus::quranShapes(const QuranQuery& query) const
+{
+    QList<std::pair<qsizetype, QuranMatchShape>> shapes = m_quran.shapes(query);
+    for (auto& [index, shape] : shapes)
+        index = m_quranAt[index];
+    return shapes;
+}
+
 QList<SearchHit> rankSearchCandidates(const QList<SearchCandidate>& candidates, const QString& query)
 {
     return rankSearchCandidates(QList<QList<SearchCandidate>>{candidates}, query);
@@ -164,16 +189,37 @@ QList<SearchHit> rankSearchCandidates(const QList<SearchCandidate>& candidates, 
 
 QList<SearchHit> rankSearchCandidates(const QList<QList<SearchCandidate>>& corpora, const QString& query)
 {
+    std::vector<SearchCorpus> kept;
+    kept.reserve(size_t(corpora.size()));
+    QList<const SearchCorpus*> pointers;
+    for (const QList<SearchCandidate>& candidates : corpora)
+        pointers.append(&kept.emplace_back(candidates));
+    return rankSearchCandidates(pointers, query);
+}
+
+QList<SearchHit> rankSearchCandidates(const QList<const SearchCorpus*>& corpora, const QString& query)
+{
     const SearchQueryPlan plan = planSearchQuery(query);
     if (!isSearchablePlan(plan))
         return {};
     const bool othersTakePart =
         plan.normalized.size() >= 2 || search_chars::isOneWesternDigit(plan.normalized) || plan.reciterIntent;
 
-    QList<SearchHit> hits;
+    // Ayat come in sequence order, whole-word ones apart from the rest; they are never sorted
+    // nor copied (a short query finds thousands).
+    QList<SearchHit> whole;
+    QList<SearchHit> partial;
+    QList<SearchHit> others;
     int position = 0;
-    for (const QList<SearchCandidate>& corpus : corpora) {
-        for (const SearchCandidate& candidate : corpus) {
+    for (const SearchCorpus* corpus : corpora) {
+        const QList<SearchCandidate>& candidates = corpus->candidates();
+        // The ayat of a source are matched in one pass over their joined texts.
+        QList<std::pair<qsizetype, QuranMatchShape>> shapes;
+        if (plan.quran)
+            shapes = corpus->quranShapes(*plan.quran);
+        qsizetype nextShape = 0;
+        for (qsizetype i = 0; i < candidates.size(); ++i) {
+            const SearchCandidate& candidate = candidates[i];
             const int p = position++;
             if (!candidate.quranText()) {
                 if (!othersTakePart)
@@ -182,65 +228,63 @@ QList<SearchHit> rankSearchCandidates(const QList<QList<SearchCandidate>>& corpo
                 if (!score)
                     score = scoreSearchCandidateByTokens(candidate, plan);
                 if (score)
-                    hits.append(SearchHit::of(candidate, p, *score));
+                    others.append(SearchHit::of(candidate, p, *score));
                 continue;
             }
-            if (!plan.quran)
+            if (nextShape >= shapes.size() || shapes[nextShape].first != i)
                 continue;
-            const std::optional<QuranMatchShape> shape = matchShapeIn(*candidate.quranText(), *plan.quran);
-            if (!shape)
-                continue;
-            const bool partial = *shape == QuranMatchShape::partial;
-            hits.append(SearchHit::of(candidate, p, 8'000'000 + (partial ? 1000 : 2000), partial));
+            if (shapes[nextShape++].second == QuranMatchShape::partial)
+                partial.append(SearchHit::of(candidate, p, 8'001'000, true));
+            else
+                whole.append(SearchHit::of(candidate, p, 8'002'000, false));
         }
     }
 
-    std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) { return a.score > b.score; });
-    QList<SearchHit> ayat;
-    for (const SearchHit& hit : hits)
-        if (hit.kind == SearchHitKind::ayah)
-            ayat.append(hit);
-    // Ayat keep their places among the other kinds, filled whole words first, in mushaf order.
-    std::stable_sort(ayat.begin(), ayat.end(), [](const SearchHit& a, const SearchHit& b) {
-        if (a.partial != b.partial)
-            return !a.partial;
-        return a.order < b.order;
-    });
-
+    // Every hit by score, ties in sequence order; ayat (whole words first, each in mushaf order)
+    // are merged among the sorted other kinds, whose caps apply.
+    std::stable_sort(others.begin(), others.end(),
+                     [](const SearchHit& a, const SearchHit& b) { return a.score > b.score; });
     QList<SearchHit> ranked;
-    ranked.reserve(hits.size());
+    ranked.reserve(whole.size() + partial.size() + others.size());
     std::array<int, kSearchHitKindCount> kept{};
-    qsizetype nextAyah = 0;
-    for (const SearchHit& hit : hits) {
-        if (hit.kind == SearchHitKind::ayah) {
-            ranked.append(ayat[nextAyah++]);
-            continue;
-        }
+    const auto takeOther = [&](SearchHit& hit) {
         int& count = kept[size_t(kindIndex(hit.kind))];
         if (count < searchHitKindCap(hit.kind)) {
             ++count;
-            ranked.append(hit);
+            ranked.append(std::move(hit));
+        }
+    };
+    qsizetype nextOther = 0;
+    for (QList<SearchHit>* ayat : {&whole, &partial}) {
+        for (SearchHit& hit : *ayat) {
+            while (nextOther < others.size() &&
+                   (others[nextOther].score > hit.score ||
+                    (others[nextOther].score == hit.score && others[nextOther].order < hit.order)))
+                takeOther(others[nextOther++]);
+            ranked.append(std::move(hit));
         }
     }
+    while (nextOther < others.size())
+        takeOther(others[nextOther++]);
     return ranked;
 }
 
-UniversalSearchResults groupSearchHits(const QString& query, const QList<SearchHit>& hits,
+UniversalSearchResults groupSearchHits(const QString& query, QList<SearchHit> hits,
                                        std::optional<SearchHitKind> preferred, QList<NearSpelling> near)
 {
     std::array<QList<SearchHit>, kSearchHitKindCount> byKind;
-    for (const SearchHit& hit : hits)
-        byKind[size_t(kindIndex(hit.kind))].append(hit);
+    for (SearchHit& hit : hits)
+        byKind[size_t(kindIndex(hit.kind))].append(std::move(hit));
     UniversalSearchResults results;
     results.query = query;
     results.near = std::move(near);
     if (preferred && !byKind[size_t(kindIndex(*preferred))].isEmpty())
-        results.sections.append({*preferred, byKind[size_t(kindIndex(*preferred))]});
+        results.sections.append({*preferred, std::move(byKind[size_t(kindIndex(*preferred))])});
     for (int k = 0; k < kSearchHitKindCount; ++k) {
         const auto kind = SearchHitKind(k);
         if ((preferred && kind == *preferred) || byKind[size_t(k)].isEmpty())
             continue;
-        results.sections.append({kind, byKind[size_t(k)]});
+        results.sections.append({kind, std::move(byKind[size_t(k)])});
     }
     return results;
 }

@@ -5,6 +5,7 @@
 // each kind survive, and in which order the sections appear. Pure and thread-safe; integer maths
 // truncated and sorts stable, so every run ranks alike.
 
+#include "packages/quran_search/quran_search_corpus.h"
 #include "packages/quran_search/search_plan.h"
 
 #include <QtCore/QList>
@@ -118,12 +119,33 @@ std::optional<int> scoreSearchCandidate(const SearchCandidate& candidate, const 
 // Word by word: every query word must meet a term (none otherwise).
 std::optional<int> scoreSearchCandidateByTokens(const SearchCandidate& candidate, const SearchQueryPlan& plan);
 
+// A candidate list with the canonical texts of its ayat joined once, for a caller that ranks the
+// same list for many queries. Immutable; thread-safe.
+class SearchCorpus
+{
+public:
+    SearchCorpus() = default;
+    explicit SearchCorpus(QList<SearchCandidate> candidates);
+
+    const QList<SearchCandidate>& candidates() const { return m_candidates; }
+    // The ayah candidates the query matches (their positions in candidates()), in order, with
+    // the shape matchShapeIn reports.
+    QList<std::pair<qsizetype, QuranMatchShape>> quranShapes(const QuranQuery& query) const;
+
+private:
+    QList<SearchCandidate> m_candidates;
+    QList<qsizetype> m_quranAt; // the ayah candidates' positions, one per text of m_quran
+    QuranSearchCorpus m_quran;
+};
+
 // The candidates are one sequence, consumed in order; a hit's order is its candidate's position.
 QList<SearchHit> rankSearchCandidates(const QList<SearchCandidate>& candidates, const QString& query);
 // The same over lists taken one after the other (the service's sources, never copied).
 QList<SearchHit> rankSearchCandidates(const QList<QList<SearchCandidate>>& corpora, const QString& query);
+// The same over corpora kept by the caller (none may be null).
+QList<SearchHit> rankSearchCandidates(const QList<const SearchCorpus*>& corpora, const QString& query);
 // Sections by kind: the preferred one first when it has hits, then the others in kind order.
-UniversalSearchResults groupSearchHits(const QString& query, const QList<SearchHit>& hits,
+UniversalSearchResults groupSearchHits(const QString& query, QList<SearchHit> hits,
                                        std::optional<SearchHitKind> preferred, QList<NearSpelling> near = {});
 
 } // namespace sq

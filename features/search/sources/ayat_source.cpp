@@ -38,6 +38,15 @@ CandidateList ayatCandidates(const QList<VerseModel>& verses, const QList<SurahM
 
 namespace {
 
+// The worker step, built here outside the coroutine: gcc 12 destroys a lambda temporary of a
+// co_await expression twice (the optimised build's heap corruption on a loaded machine).
+QFuture<CandidateList> ayatCandidatesInWorker(QList<VerseModel> verses, QList<SurahModel> surahs)
+{
+    return runInWorker(
+        QStringLiteral("search ayat"), [verses, surahs] { return ayatCandidates(verses, surahs); },
+        WorkerPlacement::InlineInTestMode);
+}
+
 CoFuture<CandidateList> loadAyat(ServiceRegistry& registry)
 {
     QuranRepository& quran = registry.find<QuranRepository>();
@@ -46,9 +55,7 @@ CoFuture<CandidateList> loadAyat(ServiceRegistry& registry)
     const QList<SurahModel> surahList = co_await surahs;
     const QList<VerseModel> verseList = co_await verses;
     // Every verse's canonical text is made once, here: off the interface thread.
-    co_return co_await onUiThread(runInWorker(
-        QStringLiteral("search ayat"), [verseList, surahList] { return ayatCandidates(verseList, surahList); },
-        WorkerPlacement::InlineInTestMode));
+    co_return co_await onUiThread(ayatCandidatesInWorker(verseList, surahList));
 }
 
 } // namespace

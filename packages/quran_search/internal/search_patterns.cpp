@@ -30,16 +30,4 @@ const QRegularExpression& doubledLam()
     return re;
 }
 
-const QRegularExpression& proclitics()
-{
-    static const QRegularExpression re = compiledPattern(u"\\A[وفبلك]{0,2}(?:ال)?\\z"_s);
-    return re;
-}
-
-const QRegularExpression& procliticsNoKaf()
-{
-    static const QRegularExpression re = compiledPattern(u"\\A[وفبل]{0,2}(?:ال)?\\z"_s);
-    return re;
-}
-
 } // namespace sq::search_patterns

@@ -15,10 +15,6 @@ const QRegularExpression& leadingHaYa();
 const QRegularExpression& defectiveStems();
 // A query word whose article is followed by a second lam: prefix, article, the lam, next letter.
 const QRegularExpression& doubledLam();
-// What may stand before a whole-word match: up to two proclitics, then an optional article.
-const QRegularExpression& proclitics();
-// The same without kaf, for matches of fewer than three letters.
-const QRegularExpression& procliticsNoKaf();
 
 // Compiles and optimises a pattern (callers of a pattern built from input check isValid()).
 QRegularExpression compiledPattern(const QString& pattern, QRegularExpression::PatternOptions options = {});

@@ -32,6 +32,8 @@ private slots:
     void searchable();
     void compiledPattern_data();
     void compiledPattern();
+    void requiredUnits_data();
+    void requiredUnits();
     void nothingToCompile();
     void pastedTextAndBrokenInputNeverBuildAPattern();
     void meetsThePrint_data();
@@ -115,7 +117,7 @@ void TestQuranQuery::compiledPattern_data()
                            << QStringList{kAlif, u"\u0644"_s, u"\u0644"_s, u"\u0647"_s} << false;
     QTest::newRow("yastahyi: optional final yeh")
         << u"\u064A\u0633\u062A\u062D\u064A\u064A"_s
-        << QStringList{kYeh, u"\u0633"_s, u"\u062A"_s, u"\u062D"_s, kYeh, u"(?:"_s + kYeh + u"|(?= |\\z))"_s} << false;
+        << QStringList{kYeh, u"\u0633"_s, u"\u062A"_s, u"\u062D"_s, kYeh, u"(?:"_s + kYeh + u"|(?=[ \\n]|\\z))"_s} << false;
     QTest::newRow("a two-letter yeh yeh is left alone") << u"\u064A\u064A"_s << QStringList{kYeh, kYeh} << false;
     // the yeh right after "نب" also meets a yeh with hamza
     QTest::newRow("al-nabiyyin")
@@ -225,6 +227,42 @@ void TestQuranQuery::meetsThePrint()
     QCOMPARE(query->pattern().match(canonical).hasMatch(), meets);
 }
 
+void TestQuranQuery::requiredUnits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("units");
+
+    // the classes of alif and noon are not required; lam, ra, ha, meem are
+    QTest::newRow("al-rahman") << u"\u0627\u0644\u0631\u062D\u0645\u0646"_s << u"\u0644\u0631\u062D\u0645"_s;
+    // teh marbuta is matched as heh
+    QTest::newRow("al-salah") << u"\u0627\u0644\u0635\u0644\u0627\u0629"_s << u"\u0644\u0635\u0647"_s;
+    // the optional second lam and the optional final yeh are not required
+    QTest::newRow("wal-layl") << u"\u0648\u0627\u0644\u0644\u064A\u0644"_s << u"\u0644"_s;
+    QTest::newRow("yastahyi") << u"\u064A\u0633\u062A\u062D\u064A\u064A"_s << u"\u0633\u062A\u062D"_s;
+    QTest::newRow("a phrase, once each") << u"\u0627\u0644\u062D\u0645\u062F \u0644\u0644\u0647"_s
+                                         << u"\u0644\u062D\u0645\u062F\u0647"_s;
+    QTest::newRow("escaped punctuation") << u"a.("_s << u"a.("_s;
+    QTest::newRow("hamza classes only") << u"\u0621\u0624"_s << QString();
+}
+
+void TestQuranQuery::requiredUnits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, units);
+    const std::optional<QuranQuery> query = QuranQuery::compile(typed);
+    QVERIFY(query);
+    QString got;
+    for (const char16_t u : query->requiredUnits())
+        got.append(QChar(u));
+    QCOMPARE(got, units);
+    // every match holds every required unit
+    const QString canonical = QuranSearchText::canonicalOf(typed);
+    const QRegularExpressionMatch match = query->pattern().match(canonical);
+    if (match.hasMatch())
+        for (const QChar u : units)
+            QVERIFY(match.captured().contains(u));
+}
+
 void TestQuranQuery::shapeOfMatch_data()
 {
     QTest::addColumn<QString>("canonical");
@@ -247,6 +285,15 @@ void TestQuranQuery::shapeOfMatch_data()
     QTest::newRow("after a skippable in the prefix") << u"\u0648\u0670\u0643\u062A\u0628"_s << 2 << 5 << whole;
     QTest::newRow("inside a longer word") << u"\u0645\u0643\u062A\u0628"_s << 1 << 4 << partial;
     QTest::newRow("skippables do not count as letters") << u"\u0643\u0627\u0644\u0628\u0670\u0631"_s << 3 << 6 << partial;
+    QTest::newRow("after two proclitics and the article") << u"\u0648\u0641\u0627\u0644\u0643\u062A\u0628"_s << 4 << 7
+                                                          << whole;
+    QTest::newRow("after five letters") << u"\u0648\u0641\u0628\u0627\u0644\u0643\u062A\u0628"_s << 5 << 8 << partial;
+    QTest::newRow("after the article alone") << u"\u0627\u0644\u0643\u062A\u0628"_s << 2 << 5 << whole;
+    QTest::newRow("after a lone alif") << u"\u0627\u0643\u062A\u0628"_s << 1 << 4 << partial;
+    QTest::newRow("after an article not at the end") << u"\u0627\u0644\u0648\u0643\u062A\u0628"_s << 3 << 6 << partial;
+    QTest::newRow("after two lams") << u"\u0644\u0644\u0643\u062A\u0628"_s << 2 << 5 << whole;
+    QTest::newRow("after a letter no proclitic") << u"\u0645\u0644\u0643\u062A\u0628"_s << 2 << 5 << partial;
+    QTest::newRow("in the second word") << u"\u0645 \u0628\u0643\u062A\u0628"_s << 3 << 6 << whole;
 }
 
 void TestQuranQuery::shapeOfMatch()

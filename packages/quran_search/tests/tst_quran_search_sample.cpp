@@ -1,6 +1,8 @@
 // The engine over the 6214 verses of the sample quran.db (SQ_SAMPLE_ASSET_DIR): the offsets of
-// every canonical form, and modern spellings finding the printed words they stand for.
+// every canonical form, modern spellings finding the printed words they stand for, and the
+// joined texts finding what a run over each verse finds.
 #include "packages/quran_search/quran_query.h"
+#include "packages/quran_search/quran_search_corpus.h"
 #include "packages/quran_search/quran_search_text.h"
 #include "packages/quran_search/testing/sample_verses.h"
 
@@ -20,6 +22,8 @@ private slots:
     void modernSpellingFindsThePrintedWord();
     void firstLettersArePartial_data();
     void firstLettersArePartial();
+    void theJoinedTextsFindWhatEachTextFinds_data();
+    void theJoinedTextsFindWhatEachTextFinds();
 
 private:
     QString verse(int surah, int ayah) const;
@@ -128,6 +132,32 @@ void TestQuranSearchSample::firstLettersArePartial()
     const std::optional<QuranQuery> query = QuranQuery::compile(typed);
     QVERIFY(query);
     QCOMPARE(matchShapeIn(QuranSearchText::canonicalOf(verse(surah, ayah)), *query), QuranMatchShape::partial);
+}
+
+void TestQuranSearchSample::theJoinedTextsFindWhatEachTextFinds_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("al-rahman, a rare letter") << u"\u0627\u0644\u0631\u062D\u0645\u0646"_s;
+    QTest::newRow("two letters in most verses") << u"\u0627\u0644"_s;
+    QTest::newRow("a phrase") << u"\u0627\u0644\u062D\u0645\u062F \u0644\u0644\u0647"_s;
+    QTest::newRow("an optional final yeh") << u"\u064A\u0633\u062A\u062D\u064A\u064A"_s;
+    QTest::newRow("classes only") << u"\u0627\u064A"_s;
+}
+
+void TestQuranSearchSample::theJoinedTextsFindWhatEachTextFinds()
+{
+    QFETCH(QString, typed);
+    const std::optional<QuranQuery> query = QuranQuery::compile(typed);
+    QVERIFY(query);
+    QList<QString> texts;
+    for (const sq::testing::SampleVerse& v : m_verses)
+        texts.append(QuranSearchText::canonicalOf(v.text));
+    QList<std::pair<qsizetype, QuranMatchShape>> expected;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        if (const std::optional<QuranMatchShape> shape = matchShapeIn(texts[i], *query))
+            expected.append({i, *shape});
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(QuranSearchCorpus(texts).shapes(*query), expected);
 }
 
 QTEST_APPLESS_MAIN(TestQuranSearchSample)
