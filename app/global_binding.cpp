@@ -9,9 +9,10 @@
 #include "core/settings/settings_controller.h"
 #include "core/stand_ins/audio_controllers.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
-#include "core/stand_ins/mushaf_services.h"
 #include "features/quran/share/mushaf_export_service.h"
 #include "core/stand_ins/reminders.h"
+#include "data/library/library_repository.h"
+#include "data/library_packs/library_packs.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/quran/quran_repository.h"
@@ -65,6 +66,7 @@ void GlobalBinding::dependencies()
         return std::make_unique<MushafExportService>(r.find<LibyanMushafGeometryRepository>(),
                                                      r.find<MushafInkRepository>(), r.find<QuranRepository>());
     });
+    LibraryPacks::setContentHost(endpoints::contentServer());
     r.lazyPut<LibraryRepository>([] { return std::make_unique<LibraryRepository>(std::make_unique<LibraryJsonDataSource>()); });
     // The study repositories and the tray's study port, each only where it is missing.
     registerStudyServices(r);

@@ -169,6 +169,16 @@ def main():
         put("fuzz_translation_pack_surah", "surah1.json.br", brotli(compact(pairs)))
     put("fuzz_translation_pack_surah", "bad_pair.json.br", brotli('[[1,"a"],[0,"b"],[2.5,"c"]]'))
     put("fuzz_translation_pack_surah", "not_pairs.json.br", brotli('{"1":"a"}'))
+    # The library: the index as shipped, the content service's catalogues, a short surah file
+    # of a per-surah book as shipped (Brotli) and of a downloaded pack.
+    library = data / "library"
+    put("fuzz_library_index", "index.json", (library / "index.json").read_bytes())
+    served = audio / "content" / "vererivoru"
+    put("fuzz_library_pack_entry", "tafsir_catalog.json", (served / "tafsir" / "catalog.json").read_bytes())
+    put("fuzz_library_pack_entry", "translations_catalog.json", (served / "translations" / "catalog.json").read_bytes())
+    put("fuzz_tafsir_surah_file", "muyassar-112.json.br", (library / "tafsir" / "tafsir_muyassar" / "112.json.br").read_bytes())
+    put("fuzz_tafsir_surah_file", "pack-108.json.br", (served / "tafsir" / "sample_pack_1" / "108.json.br").read_bytes())
+    put("fuzz_tafsir_surah_file", "plain.json", compact([[1, "عيّنة: نص"], [2.5, " "], [3, "عيّنة"]]))
     # The printed baselines table: the edition's table as shipped (gzip).
     put("fuzz_printed_baselines", "baselines.bin.gz", (data / "mushaf_libya_baselines.bin.gz").read_bytes())
     # The search text reads UTF-16: a few verses as the database prints them (with their ayah

@@ -9,7 +9,7 @@
 
 #include "core/async/co_future.h"
 #include "core/async/memo.h"
-#include "core/stand_ins/library_packs.h"
+#include "data/library_packs/library_packs.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QHash>

@@ -92,16 +92,24 @@ QList<Quote> quotes(QStringView text)
     return found;
 }
 
-// The first lead-in of the text before a quote, as an offset; -1 when there is none.
+// The first lead-in of the text before a quote, as an offset; -1 when there is none. A lead-in
+// ends where the text does and is at most 8 + 24 code points long, so only the text's last 56
+// units can hold one: searching them alone finds the same first match without reading the
+// whole passage again for every quote (a pair is never cut at the window's start).
 qsizetype leadIn(QStringView before)
 {
+    constexpr qsizetype kReach = 8 + 2 * 24;
+    qsizetype from = std::max<qsizetype>(0, before.size() - kReach);
+    if (from > 0 && before[from].isLowSurrogate() && before[from - 1].isHighSurrogate())
+        --from;
+    const QStringView tail = before.sliced(from);
     qsizetype pos = 0;
-    while (pos < before.size()) {
-        const QRegularExpressionMatch m = leadInPattern().match(before, pos);
+    while (pos < tail.size()) {
+        const QRegularExpressionMatch m = leadInPattern().match(tail, pos);
         if (!m.hasMatch())
             return -1;
         if (m.capturedLength(1) <= 24)
-            return m.capturedStart(0);
+            return from + m.capturedStart(0);
         pos = m.capturedStart(0) + 1;
     }
     return -1;
@@ -172,8 +180,10 @@ QStringList words(const QString& text)
         case 0x0629: c = 0x0647; break;
         default: break;
         }
+        // The open tanween signs (U+08F0..U+08F2) are the tanween of the Uthmani text the
+        // reader shows; kept, they would split "وَإِذࣰا" in two and no quote would open it.
         const bool dropped = c == 0x0640 || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06E4)
-            || (c >= 0x06E8 && c <= 0x06ED);
+            || (c >= 0x06E8 && c <= 0x06ED) || (c >= 0x08F0 && c <= 0x08F2);
         if (dropped)
             continue;
         // Surrogates fall outside the letters too, so a character beyond the BMP splits as well.

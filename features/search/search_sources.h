@@ -6,7 +6,7 @@
 // hand in loaders of their own.
 
 #include "core/stand_ins/mawsuah_services.h"
-#include "core/stand_ins/mushaf_services.h"
+#include "data/library/library_repository.h"
 #include "data/quran/quran_models.h"
 #include "data/quran/thumun_model.h"
 #include "data/quran_notes/ayah_mark.h"

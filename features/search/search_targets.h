@@ -3,7 +3,7 @@
 // What opening a search hit does: one immutable target per kind of destination. The variant
 // alone chooses where the hit opens (search_navigation.h).
 
-#include "core/stand_ins/mushaf_services.h"
+#include "data/library/library_repository.h"
 #include "core/study_marks/study_tools.h"
 #include "data/quran/thumun_model.h"
 #include "packages/quran_audio/recitation.h"

@@ -50,6 +50,7 @@ const QList<AssetWriter>& assetWriters()
         {"family app icons", writeFamilyAppIcons},
         {"full-page placement", writeFullPagePlacement},
         {"full-page frames", writeFullPageFrames},
+        {"tafsir library", writeTafsirLibrary},
     };
     return writers;
 }

@@ -98,6 +98,9 @@ QStringList SourcePaths::inputFiles() const
                       nodeModules + QStringLiteral("/quran-meta/package.json"), amiriQuranFont};
     files += notoFonts;
     files += fontLicences;
+    // The other translations the tafsir sample and the translation packs are made of.
+    for (const char* language : {"bn", "es", "fr", "id", "ru", "sv", "tr", "ur", "zh"})
+        files << quranJsonTranslation(QLatin1String(language));
     // The encoder decides the sample recordings' bytes.
     if (!ffmpeg.isEmpty())
         files << ffmpeg;

@@ -86,6 +86,11 @@ void TestTafsirPassage::passagesAreCutAtMarkersOrQuotedOpenings_data()
         << QStringLiteral("نص قوله:\n﴿ذهب الولد﴾ نص") << 6 << 5 << 6 << QStringLiteral("﴿ذهب") << QString();
     QTest::newRow("lead-in: not across another quote")
         << QStringLiteral("قوله ﴿س﴾ ﴿ذهب الولد﴾") << 6 << 5 << 6 << QStringLiteral("﴿ذهب") << QString();
+    QTest::newRow("lead-in: at the end of a long passage, after characters beyond the BMP")
+        << QString(300, u'ن') + QStringLiteral("𝔸").repeated(40) + QStringLiteral(" قوله") + QStringLiteral("𝔸").repeated(10) + QStringLiteral("﴿ذهب الولد﴾")
+        << 6 << 5 << 6 << QStringLiteral("قوله") << QString();
+    QTest::newRow("lead-in: one past the reach of the units")
+        << QStringLiteral("قوله") + QStringLiteral("𝔸").repeated(12) + u's' + QStringLiteral("﴿ذهب الولد﴾") << 6 << 5 << 6 << QStringLiteral("﴿ذهب") << QString();
     QTest::newRow("lead-in: the first that reaches the quote")
         << QStringLiteral("قوله قوله: ﴿ذهب الولد﴾") << 6 << 5 << 6 << QStringLiteral("قوله قوله") << QString();
 
@@ -127,6 +132,7 @@ void TestTafsirPassage::wordsFoldLettersAndDropMarks_data()
     QTest::newRow("marks and the superscript alif") << QStringLiteral("ٱلْكِتَٰبُ") << QStringList{"الكتب"};
     QTest::newRow("alif forms") << QStringLiteral("آ أ إ ٱ") << QStringList{"ا", "ا", "ا", "ا"};
     QTest::newRow("waw, yeh and ta marbuta forms") << QStringLiteral("ؤۥ ئىۦۧ ة") << QStringList{"وو", "يييي", "ه"};
+    QTest::newRow("open tanween, as the shown text writes it") << QStringLiteral("وَإِذࣰا عَظِيمࣰا هُدࣱى بِخَيۡرࣲ") << QStringList{"واذا", "عظيما", "هدي", "بخير"};
     QTest::newRow("tatweel and annotation signs") << QStringLiteral("قـال ۖ فيه ۛ ۚ ۭب") << QStringList{"قال", "فيه", "ب"};
     QTest::newRow("split at everything else") << QStringLiteral("أ1ب،ت\u00a0ث-ج(ح)خ𝔸د") << QStringList{"ا", "ب", "ت", "ث", "ج", "ح", "خ", "د"};
     QTest::newRow("other Arabic letters split too") << QStringLiteral("پاک") << QStringList{"ا"};

@@ -134,8 +134,9 @@ signals:
     void sheetChanged();
     // The view opens the sheet (a new one replaces any shown).
     void sheetWanted();
-    // The view offers the tafsir books for the ayah (the default of the tafsir port).
-    void tafsirChoicesWanted(int surah, int ayah);
+    // The view offers the tafsir books for the ayah (the default of the tafsir port): the
+    // library index's books as maps of its own keys (none without a library).
+    void tafsirChoicesWanted(int surah, int ayah, const QVariantList& books);
     // Each change of the export's progress text, and its dismissal (empty).
     void exportProgressNoted(const QString& text);
 

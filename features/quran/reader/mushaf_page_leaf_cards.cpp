@@ -6,6 +6,8 @@
 
 #include "core/kit/app_toast.h"
 #include "core/registry/service_registry.h"
+#include "data/library/library_book_values.h"
+#include "data/library/library_repository.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
 #include "features/quran/reader/reader_recitation_commands.h"
@@ -72,7 +74,24 @@ LeafPageCards::Ports MushafPageLeafState::cardPorts()
     ports.playFrom = [this](int surah, int ayah) {
         return m_cards ? m_cards->playFromAyah(surah, ayah) : QtFuture::makeReadyFuture();
     };
-    ports.tafsirChoices = [this](int surah, int ayah) { emit m_cards->tafsirChoicesWanted(surah, ayah); };
+    ports.tafsirChoices = [this](int surah, int ayah) {
+        LibraryRepository* library = ServiceRegistry::global().tryFind<LibraryRepository>();
+        if (!library) {
+            emit m_cards->tafsirChoicesWanted(surah, ayah, {});
+            return;
+        }
+        // The index may still be loading: the choices open once it is in, if the leaf is still shown.
+        library->getIndex()
+            .then(m_cards,
+                  [this, surah, ayah](const LibraryIndex& index) {
+                      if (m_shown && m_view)
+                          emit m_cards->tafsirChoicesWanted(surah, ayah, libraryBookValues(index.books));
+                  })
+            .onFailed(m_cards, [this, surah, ayah] {
+                if (m_shown && m_view)
+                    emit m_cards->tafsirChoicesWanted(surah, ayah, {});
+            });
+    };
     ports.selectedAyah = [this] { return m_selection->selectedAyah(); };
     ports.exportPageCount = [](int surah) {
         auto* service = ServiceRegistry::global().tryFind<MushafExportService>();

@@ -3,6 +3,7 @@
 #include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
+#include "data/library/library_repository.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
@@ -90,6 +91,9 @@ void ReaderGallery::ensureServices()
                                                          r.find<MushafInkRepository>(), r.find<QuranRepository>());
         });
     }
+    // The page cards' tafsir choice lists the library's books.
+    if (!r.isRegistered<LibraryRepository>())
+        r.lazyPut<LibraryRepository>([] { return std::make_unique<LibraryRepository>(std::make_unique<LibraryJsonDataSource>()); });
 }
 
 void ReaderGallery::applyTestSettings()

@@ -9,9 +9,16 @@
 namespace sq {
 namespace {
 
+// Built outside the coroutine below: gcc 12 destroys a temporary of a co_await expression twice.
+QFuture<LibraryIndex> libraryIndex(ServiceRegistry& registry)
+{
+    return onUiThread(registry.find<LibraryRepository>().getIndex());
+}
+
 CoFuture<CandidateList> loadBooks(ServiceRegistry& registry)
 {
-    const LibraryIndex index = co_await onUiThread(registry.find<LibraryRepository>().getIndex());
+    QFuture<LibraryIndex> reading = libraryIndex(registry);
+    const LibraryIndex index = co_await std::move(reading);
     co_return bookCandidates(index);
 }
 

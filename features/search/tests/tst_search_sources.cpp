@@ -148,13 +148,23 @@ void TestSearchSources::marks()
 
 void TestSearchSources::books()
 {
+    const auto book = [](const QString& id, LibraryBookType type, LibraryBookStatus status, const QString& title,
+                         const QString& subtitle, std::optional<QString> author) {
+        LibraryBook b;
+        b.id = id;
+        b.type = type;
+        b.status = status;
+        b.titleAr = title;
+        b.subtitleAr = subtitle;
+        b.authorAr = std::move(author);
+        return b;
+    };
     LibraryIndex index;
-    index.books = {LibraryBook{u"a"_s, LibraryBookType::tafsirBook, LibraryBookStatus::available, u"تفسير أ"_s,
-                               u"مختصر"_s, u"مؤلف"_s},
-                   LibraryBook{u"b"_s, LibraryBookType::tafsirBook, LibraryBookStatus::downloadable, u"تفسير ب"_s, {}, {}},
-                   LibraryBook{u"c"_s, LibraryBookType::placeholder, LibraryBookStatus::available, u"قريبا"_s, {}, {}},
-                   LibraryBook{u"d"_s, LibraryBookType::tafsirBook, LibraryBookStatus::available, u"تفسير د"_s,
-                               u"الوجيز"_s, std::nullopt}};
+    index.books = {book(u"a"_s, LibraryBookType::tafsirBook, LibraryBookStatus::available, u"تفسير أ"_s, u"مختصر"_s, u"مؤلف"_s),
+                   book(u"b"_s, LibraryBookType::tafsirBook, LibraryBookStatus::downloadable, u"تفسير ب"_s, {}, {}),
+                   book(u"c"_s, LibraryBookType::placeholder, LibraryBookStatus::available, u"قريبا"_s, {}, {}),
+                   book(u"d"_s, LibraryBookType::tafsirBook, LibraryBookStatus::available, u"تفسير د"_s, u"الوجيز"_s,
+                        std::nullopt)};
     const CandidateList c = bookCandidates(index);
     QCOMPARE(c.size(), 2);
     QCOMPARE(c[0].subtitle(), u"مؤلف"_s);
@@ -201,9 +211,9 @@ void TestSearchSources::noProviderNoReciters()
 {
     ServiceRegistry registry;
     QVERIFY(loaded(loadReciterCandidates(registry)).isEmpty());
-    // the library's index has no book yet
+    // no packaged index here: the books' load fails (the service counts it as no book)
     registry.put(std::make_unique<LibraryRepository>(std::make_unique<LibraryJsonDataSource>()));
-    QVERIFY(loaded(loadBookCandidates(registry)).isEmpty());
+    QVERIFY(fails(loadBookCandidates(registry)));
 }
 
 void TestSearchSources::noMarksReadsNoSurahs()

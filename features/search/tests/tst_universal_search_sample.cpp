@@ -51,6 +51,7 @@ private slots:
     void aPageWordFindsThePageWithItsSurahAndJuz();
     void aSurahNameWithoutItsArticleRanksThatSurahFirst();
     void aWordPrintedOtherwiseOffersItsNearSpelling();
+    void aBookTitleFindsThatPackagedBook();
 
 private:
     std::unique_ptr<sq::testing::TempAppFolders> m_folders;
@@ -133,6 +134,18 @@ void TestUniversalSearchSample::aWordPrintedOtherwiseOffersItsNearSpelling()
         previous = hit.order;
         QVERIFY(hit.body->contains(printed.left(6)));
     }
+}
+
+void TestUniversalSearchSample::aBookTitleFindsThatPackagedBook()
+{
+    // The nine packaged sample books are titled «تفسير عيّنة N (عيّنة)».
+    const Results results = awaitSearch(m_service->search(u"تفسير عينة ٣"_s, u"test"_s));
+    QVERIFY(results);
+    const SearchSection* books = sectionOfKind(*results, SearchHitKind::book);
+    QVERIFY(books);
+    QVERIFY(!books->hits.isEmpty());
+    const auto* book = searchTargetAs<LibraryBookTarget>(books->hits.first().target);
+    QCOMPARE(book->book.titleAr, u"تفسير عيّنة ٣ (عيّنة)"_s);
 }
 
 QTEST_MAIN(TestUniversalSearchSample)

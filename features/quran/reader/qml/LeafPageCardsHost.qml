@@ -24,8 +24,8 @@ Item {
                         host.cards.pressSheetButton(choice)
                 })
         }
-        function onTafsirChoicesWanted(surah, ayah) {
-            TafsirChoices.show(host.context, TafsirChoices.books([]))
+        function onTafsirChoicesWanted(surah, ayah, books) {
+            TafsirChoices.show(host.context, TafsirChoices.books(books))
         }
     }
 

@@ -2,8 +2,7 @@
 
 // Stand-ins for what the ayah actions reach in rooms not built yet, each shaped as the real
 // one will be and replaced by it:
-// - AyahMarkSheet (the mark sheet; answers "nothing changed") and the library without tafsir
-//   books (TafsirBooks);
+// - AyahMarkSheet (the mark sheet; answers "nothing changed");
 // - AyahShareMenu (the glass share menu: picks the text share), SystemShareSheet (the
 //   platform's share sheet: records what it was given) and AyahCardExport (the card's
 //   subject, which fails until page export exists).
@@ -28,13 +27,6 @@ public:
     // True when the sheet changed the ayah's mark.
     static QFuture<bool> show(QQuickItem* context, int surah, int ayah, const QString& label, const QString& text);
     static int shown();
-};
-
-class TafsirBooks
-{
-public:
-    // The library's available tafsir books, "tafsir_muyassar" first: none yet.
-    static QStringList available() { return {}; }
 };
 
 class AyahShareMenu

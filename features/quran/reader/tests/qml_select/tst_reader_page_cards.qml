@@ -90,10 +90,20 @@ Item {
             verify(!at.leaf.selection.active)
             wait(300)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_surah_card.png")
-            // Its tafsir button closes it and offers the tafsir books.
+            // Its tafsir button closes it and offers the library's tafsir books, the easy
+            // tafsir first.
             mouseClick(findByName(sheet, "pageCardButton-التفسير"))
             tryVerify(() => KitWindow.topRoute() !== null && KitWindow.topRoute() !== route
                       && findByName(KitWindow.topRoute().sheet, "tafsir-choices") !== null, 10000)
+            const choices = findByName(KitWindow.topRoute().sheet, "tafsir-choices")
+            tryCompare(choices.books, "length", 9)
+            compare(choices.books.map(b => b.id), ["tafsir_muyassar", "tafsir_mukhtasar", "tafsir_sample_1", "tafsir_sample_2",
+                                                   "tafsir_sample_3", "tafsir_sample_4", "tafsir_sample_5", "tafsir_sample_6",
+                                                   "tafsir_sample_7"])
+            tryVerify(() => findByName(choices, "tafsir-choice-tafsir_sample_7") !== null)
+            tryCompare(KitWindow.topRoute(), "progress", 1)
+            wait(200)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_surah_tafsir_choices.png")
             KitWindow.topRoute().dismiss()
         }
 
