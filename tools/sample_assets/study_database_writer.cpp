@@ -395,7 +395,8 @@ void writeStudyDatabases(AssetBuild& build, const OutputFolder& out)
     writeQuestions(build, db);
     writeNoteTable(build, db, u"waqafat"_s, true, true, false, openings, 1, 3);
     writeNoteTable(build, db, u"topic_notes"_s, true, false, false, openings, 2, 6);
-    writeNoteTable(build, db, u"balagha"_s, true, true, false, openings, 2, 3);
+    // The rhetoric notes fall on every other reflections ayah, so some ayahs have both.
+    writeNoteTable(build, db, u"balagha"_s, true, true, false, openings, 4, 6);
     writeTopics(build, db);
     writeMeanings(build, db);
     writeSarf(build, db);

@@ -1,6 +1,8 @@
 #include "features/quran/study/study_tray_content.h"
 
 #include "core/registry/service_registry.h"
+#include "data/study/ayah_note_repositories.h"
+#include "data/study/irab_repositories.h"
 #include "data/study/quran_translation_repository.h"
 
 namespace sq {
@@ -10,6 +12,12 @@ namespace {
 QVariant textOrNone(const std::optional<QString>& text)
 {
     return text ? QVariant(*text) : QVariant();
+}
+
+template <class T>
+QVariant mapsOf(const QList<T>& records)
+{
+    return studyMaps(records);
 }
 
 } // namespace
@@ -22,6 +30,42 @@ StudyTrayContent::StudyTrayContent(ServiceRegistry& registry, QObject* parent)
         return m_registry.find<QuranTranslationRepository>()
             .getTranslation(request.surah, request.ayah)
             .then([](const std::optional<QString>& text) { return textOrNone(text); });
+    });
+    m_loaders.insert(TraySection::Irab, [this](const TrayStudyRequest& request) {
+        return m_registry.find<IrabClassicRepository>()
+            .getIrab(request.surah, request.ayah)
+            .then([](const std::optional<QString>& text) { return textOrNone(text); });
+    });
+    m_loaders.insert(TraySection::Sarf, [this](const TrayStudyRequest& request) {
+        return m_registry.find<IrabRepository>()
+            .getEntries(request.surah, request.ayah)
+            .then([](const QList<SarfEntry>& entries) { return mapsOf(entries); });
+    });
+    m_loaders.insert(TraySection::Meanings, [this](const TrayStudyRequest& request) {
+        WordMeaningsRepository* meanings = &m_registry.find<WordMeaningsRepository>();
+        return meanings->isAvailable()
+            .then([meanings, request](bool available) {
+                return meanings->getWords(request.surah, request.ayah).then([available](const QList<WordMeaning>& entries) {
+                    return QVariant(QVariantMap{{QStringLiteral("entries"), studyMaps(entries)},
+                                                {QStringLiteral("missing"), !available}});
+                });
+            })
+            .unwrap();
+    });
+    m_loaders.insert(TraySection::Balagha, [this](const TrayStudyRequest& request) {
+        return m_registry.find<BalaghaRepository>()
+            .getNotes(request.surah, request.ayah)
+            .then([](const QList<BalaghaNote>& notes) { return mapsOf(notes); });
+    });
+    m_loaders.insert(TraySection::Topics, [this](const TrayStudyRequest& request) {
+        return m_registry.find<AyahTopicsRepository>()
+            .getTopics(request.surah, request.ayah)
+            .then([](const QList<AyahTopic>& topics) { return mapsOf(topics); });
+    });
+    m_loaders.insert(TraySection::Waqafat, [this](const TrayStudyRequest& request) {
+        return m_registry.find<WaqafatRepository>()
+            .getNotes(request.surah, request.ayah)
+            .then([](const QList<WaqfaNote>& notes) { return mapsOf(notes); });
     });
 }
 
@@ -47,7 +91,12 @@ QFuture<QVariant> StudyTrayContent::load(TraySection section, const TrayStudyReq
     if (it == m_loaders.cend())
         return QtFuture::makeReadyFuture(QVariant());
     followSources();
-    return (*it)(request);
+    // A repository that is not registered (a host without it) answers none.
+    try {
+        return (*it)(request);
+    } catch (const ServiceRegistryError&) {
+        return QtFuture::makeReadyFuture(QVariant());
+    }
 }
 
 QFuture<QList<TrayTafsirBook>> StudyTrayContent::tafsirBooks()

@@ -399,7 +399,7 @@ TrayToolStudy trayToolStudyOf(const AyahTrayState& state, const QString& surahNa
         s.meaningWords = int(words.size());
     }
     s.sarfLoading = loading(S::Sarf);
-    s.sarfBooks = trayDistinctField(trayEntriesOf(value(S::Sarf)), u"book"_s);
+    s.sarfBooks = trayDistinctField(trayEntriesOf(value(S::Sarf)), u"bookName"_s);
     s.balaghaLoading = loading(S::Balagha);
     s.balaghaTalks = trayTalkFlags(trayEntriesOf(value(S::Balagha)));
     s.topicsLoading = loading(S::Topics);

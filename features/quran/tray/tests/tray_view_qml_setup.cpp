@@ -84,7 +84,7 @@ public:
         case S::Mutashabihat: value = trayViewSampleEntries(2); break;
         case S::Irab: value = QStringLiteral("إعراب"); break;
         case S::Meanings: value = trayViewSampleEntries(3, QStringLiteral("word")); break;
-        case S::Sarf: value = trayViewSampleEntries(1, QStringLiteral("book"), QStringLiteral("كتاب المشكل")); break;
+        case S::Sarf: value = trayViewSampleEntries(1, QStringLiteral("bookName"), QStringLiteral("كتاب المشكل")); break;
         case S::Balagha: value = QVariantList{QVariantMap{}, QVariantMap{{QStringLiteral("isTalk"), true}}}; break;
         case S::Topics: value = trayViewSampleEntries(3); break;
         case S::Mawsuah: value = trayViewSampleEntries(1); break;

@@ -38,6 +38,7 @@ Item {
         function test_sectionsAndDatabases() {
             if (!sampleAssets)
                 skip("sample assets not built")
+            studyHooks.consoleAyah(2, 196)
             const window = createTemporaryObject(windowComponent, root)
             const screen = findConsole(window)
             verify(screen !== null)

@@ -45,6 +45,7 @@ Item {
         function test_translationRowIsLive() {
             if (!sampleAssets)
                 skip("sample assets not built")
+            studyHooks.select(2, 196)
             const gallery = createTemporaryObject(galleryComponent, root)
             tryVerify(() => findByName(gallery.contentItem, "ayahTray") !== null, 20000)
             const tray = findByName(gallery.contentItem, "ayahTray")
