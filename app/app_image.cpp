@@ -1,6 +1,7 @@
 #include "app/app_image.h"
 
 #include "app/app_startup.h"
+#include "app/memory_probe.h"
 #include "app/screenshot.h"
 #include "core/assets/asset_bundle.h"
 #include "core/platform/test_mode.h"
@@ -143,6 +144,7 @@ extern "C" void sqAppMain(QQmlApplicationEngine* engine)
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     if (sq::isTestMode())
         sq::ScreenshotOnFirstFrames::installFromEnvironment(engine);
+    sq::MemoryProbe::installFromEnvironment(engine);
 
     // Start-up runs on the engine's event loop and shows the root view (or the test screen
     // SQ_GALLERY names) at its step.

@@ -3,6 +3,7 @@
 #include "app/app_routes.h"
 #include "app/quran_audio_registration.h"
 #include "app/service_endpoints.h"
+#include "core/async/heap_trim.h"
 #include "core/app_services/notification_service.h"
 #include "core/app_services/widget_service.h"
 #include "core/registry/service_registry.h"
@@ -22,6 +23,7 @@
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/study/study_services.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
+#include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
 #include "features/quran_shell/shell_navigation.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
@@ -105,6 +107,13 @@ void GlobalBinding::dependencies()
         auto controller = std::make_unique<QuranController>(r.find<QuranRepository>(), r.find<ThumunRepository>(),
                                                             r.find<LibyanMushafGeometryRepository>());
         controller->setLastReadWidgetUpdate([](int, const QString&) { WidgetService::updateLastRead(); });
+        // What the page workers free goes back to the system once the turns pause, and at once
+        // after the caches drop on a memory-pressure notice (queued: after their own handlers).
+        auto trim = std::make_shared<HeapTrim>();
+        QObject::connect(controller.get(), &QuranController::currentPageChanged, controller.get(),
+                         [trim] { trim->noteWork(); });
+        QObject::connect(MushafMemoryPressure::instance(), &MushafMemoryPressure::memoryPressure, controller.get(),
+                         [trim] { trim->trimNow(); }, Qt::QueuedConnection);
         return controller;
     });
 

@@ -240,11 +240,15 @@ void BM_DragFrame(benchmark::State& state)
 }
 
 // The times between swapped frames of a window while it is recorded, and a frame asked for
-// and waited on.
+// and waited on. A window whose scene did not change swaps nothing for a frame asked for: when
+// no frame comes within the wait, the time since the last swap is an idle gap, not a frame, so
+// the clock starts again at the next swap and the gap is only counted (idle_gaps). Without
+// this the gaps (the whole 2 s wait) showed as a p99 frame of about 2000 ms.
 struct FrameTrace
 {
     Reader& reader;
     std::vector<double> frameMs;
+    int idleGaps = 0;
     QElapsedTimer sinceFrame;
     QMetaObject::Connection connection;
 
@@ -262,13 +266,17 @@ struct FrameTrace
     void reset()
     {
         frameMs.clear();
+        idleGaps = 0;
         sinceFrame.invalidate();
     }
     void frame()
     {
         const qint64 target = reader.swaps + 1;
         reader.window->requestUpdate();
-        waitFor([&] { return reader.swaps >= target; }, 2000);
+        if (!waitFor([&] { return reader.swaps >= target; }, 2000)) {
+            ++idleGaps;
+            sinceFrame.invalidate();
+        }
     }
     // Frames asked for for ms milliseconds.
     void framesFor(qint64 ms)
@@ -286,6 +294,7 @@ struct FrameTrace
         state.counters["frames"] = double(frameMs.size());
         state.counters["median_ms"] = median;
         state.counters["p99_ms"] = p99;
+        state.counters["idle_gaps"] = idleGaps;
     }
     // The median and the 99th percentile frame time, in ms.
     std::pair<double, double> medianAndP99() const

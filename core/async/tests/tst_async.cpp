@@ -1,5 +1,6 @@
 #include "core/async/clock.h"
 #include "core/async/debouncer.h"
+#include "core/async/heap_trim.h"
 #include "core/async/memo.h"
 #include "core/async/message_worker.h"
 #include "core/async/run_in_worker.h"
@@ -72,6 +73,9 @@ private slots:
     void debouncerWaitsForQuiet();
     void debouncerRunsByTheMaximumDelay();
     void debouncerFlushRunsAtOnce();
+
+    void heapTrimRunsOnceTheBurstIsOver();
+    void heapTrimNowReplacesThePendingOne();
 };
 
 void TestAsync::workerReturnsItsResultFromAnotherThread()
@@ -446,6 +450,45 @@ void TestAsync::debouncerFlushRunsAtOnce()
     // Destroyed with a run pending: the run is dropped, not made on a dead object.
     clock.advance(500);
     QCOMPARE(runs, 1);
+}
+
+void TestAsync::heapTrimRunsOnceTheBurstIsOver()
+{
+    ManualClock clock;
+    int trims = 0;
+    HeapTrim trim(clock, [&] { ++trims; }, 2000, 30000);
+    // Twenty turns half a second apart: no trim while they come.
+    for (int turn = 0; turn < 20; ++turn) {
+        trim.noteWork();
+        clock.advance(500);
+    }
+    QCOMPARE(trims, 0);
+    QVERIFY(trim.isPending());
+    clock.advance(1500);
+    QCOMPARE(trims, 1);
+    QVERIFY(!trim.isPending());
+    // Quiet afterwards: nothing more.
+    clock.advance(60000);
+    QCOMPARE(trims, 1);
+    // A burst longer than the maximum delay is trimmed once on the way.
+    for (int turn = 0; turn < 70; ++turn) {
+        trim.noteWork();
+        clock.advance(500);
+    }
+    QCOMPARE(trims, 2);
+}
+
+void TestAsync::heapTrimNowReplacesThePendingOne()
+{
+    ManualClock clock;
+    int trims = 0;
+    HeapTrim trim(clock, [&] { ++trims; });
+    trim.noteWork();
+    trim.trimNow();
+    QCOMPARE(trims, 1);
+    clock.advance(HeapTrim::kMaxDelayMs);
+    QCOMPARE(trims, 1);
+    QCOMPARE(trim.trims(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestAsync)

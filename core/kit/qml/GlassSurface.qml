@@ -20,25 +20,30 @@ Item {
     readonly property bool canBlur: blurSource !== null && GraphicsInfo.api !== GraphicsInfo.Software
         && GraphicsInfo.api !== GraphicsInfo.Unknown
 
-    Item {
+    // The blur is built only while it can draw: the blur effect asks for an OpenGL context when
+    // it is made, which under the software renderer loads the whole GL driver for nothing.
+    Loader {
         id: backdrop
+        objectName: "glassBlur"
         anchors.fill: parent
-        visible: surface.canBlur
-        layer.enabled: surface.canBlur
-        layer.effect: OpacityMask { maskSource: shape }
-        ShaderEffectSource {
-            id: under
-            anchors.fill: parent
-            sourceItem: surface.canBlur ? surface.blurSource : null
-            sourceRect: surface.canBlur ? surface.mapToItem(surface.blurSource, 0, 0, surface.width, surface.height) : Qt.rect(0, 0, 0, 0)
-            live: true
-            visible: false
-        }
-        GaussianBlur {
-            anchors.fill: parent
-            source: under
-            radius: surface.blur
-            samples: 1 + 2 * Math.ceil(surface.blur)
+        active: surface.canBlur
+        sourceComponent: Item {
+            layer.enabled: true
+            layer.effect: OpacityMask { maskSource: shape }
+            ShaderEffectSource {
+                id: under
+                anchors.fill: parent
+                sourceItem: surface.blurSource
+                sourceRect: surface.mapToItem(surface.blurSource, 0, 0, surface.width, surface.height)
+                live: true
+                visible: false
+            }
+            GaussianBlur {
+                anchors.fill: parent
+                source: under
+                radius: surface.blur
+                samples: 1 + 2 * Math.ceil(surface.blur)
+            }
         }
     }
     Rectangle {

@@ -37,7 +37,13 @@ public:
     quint32 image(QByteArrayView encoded);
     void drawImage(quint32 image, const QRectF& rect, const QTransform& transform);
 
-    QByteArray take() { return std::move(m_bytes); }
+    // The stream, its spare capacity given back: the paths grow it geometrically, and a page's
+    // stream is kept in the compiled cache, whose budget counts its size.
+    QByteArray take()
+    {
+        m_bytes.squeeze();
+        return std::move(m_bytes);
+    }
 
 private:
     void u8(quint8 v) { m_bytes.append(char(v)); }

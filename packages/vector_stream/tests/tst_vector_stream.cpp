@@ -100,6 +100,7 @@ private slots:
     void placesImagesWithTheirAspect();
     void rejectsDocumentsItCannotCompile_data();
     void rejectsDocumentsItCannotCompile();
+    void keepsNoSpareCapacity();
 
     void rejectsCorruptStreams_data();
     void rejectsCorruptStreams();
@@ -113,6 +114,18 @@ private slots:
     void fillsAsThePainterDoes();
     void rendersTheSameInBandsAsInOnePass();
 };
+
+// A page of many paths grows the stream as it goes; what is kept is only its size.
+void TestVectorStream::keepsNoSpareCapacity()
+{
+    QString body;
+    for (int i = 0; i < 400; ++i)
+        body += QString("<path fill=\"#102030\" d=\"M%1 2L3 4C5 6 7 8 9 10L%1 30Z\"/>").arg(i % 97);
+    const QByteArray stream = compile(body);
+    QVERIFY(stream.size() > 20000);
+    QVERIFY2(stream.capacity() - stream.size() < 64,
+             qPrintable(QString("%1 bytes held for %2").arg(stream.capacity()).arg(stream.size())));
+}
 
 void TestVectorStream::roundTripsPathsPaintsAndDraws()
 {

@@ -224,6 +224,32 @@ TestCase {
     }
 
     Component {
+        id: glassOverBackground
+        Item {
+            width: 200
+            height: 120
+            property alias glass: glass
+            Rectangle { id: under; anchors.fill: parent; color: "#2a6" }
+            GlassSurface { id: glass; anchors.fill: parent; blurSource: under }
+        }
+    }
+
+    function test_glassBuildsItsBlurOnlyWhereItCanDraw() {
+        const box = createTemporaryObject(glassOverBackground, testCase)
+        const glass = box.glass
+        const blur = findChild(glass, "glassBlur")
+        verify(blur)
+        waitForRendering(box)
+        // Under the software renderer there is no blur, and nothing of it is made.
+        compare(blur.active, glass.canBlur)
+        compare(blur.item === null, !glass.canBlur)
+        // Without a source the blur goes, whatever the renderer.
+        glass.blurSource = null
+        compare(glass.canBlur, false)
+        compare(blur.item, null)
+    }
+
+    Component {
         id: fadesComponent
         SafeAreaEdgeFades {
             width: 200; height: 150
