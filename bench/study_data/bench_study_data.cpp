@@ -7,7 +7,11 @@
 // - every per-ayah read of the study database for one ayah (the tray's six sections and the
 //   extras getters), through the database's worker, beside QuranRepository::getVerse of the
 //   same ayah; the whole set ≤ 20 ms warm, as the tray reads it on every step;
-// - the sarf entries of the sample's ayah with the most sarf rows.
+// - the sarf entries of the sample's ayah with the most sarf rows;
+// - a cold build of the word readings index and of the memorisation groups beside decoding
+//   the same assets alone (JsonAsset::load with an identity converter); warm memorisation
+//   marks and rare-word meanings per ayah (goal ≤ 50 µs: the word card asks on every word);
+//   the ten readings of an ayah (goal ≤ 5 ms, one verse read).
 //   build/bench/study_data/bench_study_data  (SQ_ASSET_DIR: another asset folder)
 
 #include "bench/support/ratio_reporter.h"
@@ -17,9 +21,14 @@
 #include "core/prefs/preference_store.h"
 #include "data/database_assets/database_assets.h"
 #include "data/quran/quran_repository.h"
+#include "core/json/json_asset.h"
+#include "core/registry/service_registry.h"
+#include "data/study/asset_ayah_repositories.h"
 #include "data/study/ayah_note_repositories.h"
 #include "data/study/irab_repositories.h"
+#include "data/study/qiraat_repository.h"
 #include "data/study/quran_translation_repository.h"
+#include "data/study/study_content_repository.h"
 #include "data/study/vererivoru_extras_repository.h"
 #include "data/study/study_database.h"
 #include "tests/support/temp_app_folders.h"
@@ -207,6 +216,118 @@ void BM_SarfEntriesOfTheBusiestAyah(benchmark::State& state)
 }
 BENCHMARK(BM_SarfEntriesOfTheBusiestAyah)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The study content assets: a cold build of the readings index and of the memorisation
+// groups (a fresh repository each time: decode, then parse in the worker) beside the decode
+// alone (JsonAsset::load with an identity converter), then the word card's warm lookups.
+template <class Build>
+void coldAssetRead(benchmark::State& state, Build build)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(build());
+}
+
+void BM_ReadingsIndexCold(benchmark::State& state)
+{
+    coldAssetRead(state, [] {
+        PackagedStudyContentRepository content;
+        return await(content.readings()).hasData();
+    });
+}
+BENCHMARK(BM_ReadingsIndexCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TanzilIndexCold(benchmark::State& state)
+{
+    coldAssetRead(state, [] {
+        PackagedStudyContentRepository content;
+        return await(content.tanzilat()).groups().size();
+    });
+}
+BENCHMARK(BM_TanzilIndexCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadingsAssetDecodeOnly(benchmark::State& state)
+{
+    coldAssetRead(state, [] {
+        return await(JsonAsset::load(QString::fromLatin1(PackagedStudyContentRepository::kReadingsAsset),
+                                     [](const JsonValue& json) { return json; }))
+            .size();
+    });
+}
+BENCHMARK(BM_ReadingsAssetDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TanzilAssetDecodeOnly(benchmark::State& state)
+{
+    coldAssetRead(state, [] {
+        return await(JsonAsset::load(QString::fromLatin1(PackagedStudyContentRepository::kTanzilAsset),
+                                     [](const JsonValue& json) { return json; }))
+            .size();
+    });
+}
+BENCHMARK(BM_TanzilAssetDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every ayah of surahs 2 and 3, as the word card steps through them.
+QList<std::pair<int, int>> wordCardAyahs()
+{
+    QList<std::pair<int, int>> ayahs;
+    for (int ayah = 1; ayah <= 285; ++ayah)
+        ayahs.append({2, ayah});
+    for (int ayah = 1; ayah <= 200; ++ayah)
+        ayahs.append({3, ayah});
+    return ayahs;
+}
+
+void BM_TanzilMarksPerAyahWarm(benchmark::State& state)
+{
+    PackagedStudyContentRepository content;
+    const TanzilIndex index = await(content.tanzilat());
+    if (index.groups().isEmpty()) {
+        state.SkipWithError("no sample memorisation groups (build the sample assets)");
+        return;
+    }
+    const QList<std::pair<int, int>> ayahs = wordCardAyahs();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const auto [surah, ayah] = ayahs[i++ % ayahs.size()];
+        benchmark::DoNotOptimize(index.marksOfAyah(surah, ayah));
+    }
+    state.counters["goal_us"] = 50;
+}
+BENCHMARK(BM_TanzilMarksPerAyahWarm)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_GharibForPerWordWarm(benchmark::State& state)
+{
+    PackagedStudyContentRepository content;
+    await(content.gharib(1, 1));
+    const QList<std::pair<int, int>> ayahs = wordCardAyahs();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const auto [surah, ayah] = ayahs[i++ % ayahs.size()];
+        benchmark::DoNotOptimize(await(content.gharibFor(surah, ayah, 1, 1)));
+    }
+    state.counters["goal_us"] = 50;
+}
+BENCHMARK(BM_GharibForPerWordWarm)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The ten readings of an ayah the sample gives rows: the warm index, one verse read.
+void BM_TenReadingsOfOneAyah(benchmark::State& state)
+{
+    MemoryPreferenceStore prefs;
+    ServiceRegistry registry;
+    registry.put<QuranRepository>(std::make_unique<QuranRepository>(&prefs));
+    registry.put<StudyContentRepository>(std::make_unique<PackagedStudyContentRepository>());
+    registry.put<VererivoruExtrasRepository>(std::make_unique<VererivoruExtrasRepository>(vererivoruHandle(), &registry));
+    QiraatRepository qiraat(&registry);
+    const WordReadingsIndex index = await(registry.find<StudyContentRepository>().readings());
+    if (index.wordsOfAyah(2, 1).isEmpty()) {
+        state.SkipWithError("no sample readings of 2:1 (build the sample assets)");
+        return;
+    }
+    await(qiraat.getReadings(2, 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(await(qiraat.getReadings(2, 1)));
+    state.counters["goal_ms"] = 5;
+}
+BENCHMARK(BM_TenReadingsOfOneAyah)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -219,5 +340,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_StudyDatabaseFirstOpen/real_time", "BM_QuranDatabaseAssetWrite/real_time");
     reporter.printRatio("BM_StudyReadsOfOneAyah/real_time", "BM_QuranVerseOfOneAyah/real_time");
+    reporter.printRatio("BM_ReadingsIndexCold/real_time", "BM_ReadingsAssetDecodeOnly/real_time");
+    reporter.printRatio("BM_TanzilIndexCold/real_time", "BM_TanzilAssetDecodeOnly/real_time");
     benchmark::Shutdown();
 }

@@ -1,6 +1,13 @@
 #include "data/study/vererivoru_extras_repository.h"
 
+#include "core/async/co_future.h"
+#include "core/async/on_ui_thread.h"
+#include "core/registry/service_registry.h"
+#include "data/quran/quran_repository.h"
+#include "data/study/study_content_repository.h"
 #include "data/study/study_sites.h"
+
+#include <QtCore/QRegularExpression>
 
 #include <algorithm>
 
@@ -42,9 +49,52 @@ QaItem qaItemOf(const SqlRow& row)
 
 } // namespace
 
-VererivoruExtrasRepository::VererivoruExtrasRepository(StudyHandle handle)
+VererivoruExtrasRepository::VererivoruExtrasRepository(StudyHandle handle, ServiceRegistry* registry)
     : m_handle(std::move(handle))
+    , m_registry(registry ? registry : &ServiceRegistry::global())
 {
+}
+
+QStringList VererivoruExtrasRepository::spokenWords(const QString& ayahText)
+{
+    static const QRegularExpression digits(u"[\x{0660}-\x{0669}\x{06F0}-\x{06F9}]"_s);
+    static const QRegularExpression space(u"\\s+"_s);
+    QString text = ayahText;
+    text.remove(digits);
+    QStringList words;
+    for (const QString& piece : text.split(space, Qt::SkipEmptyParts)) {
+        if (piece != u"\u06DE"_s)
+            words << piece;
+    }
+    return words;
+}
+
+QFuture<QList<QiraaAshrWord>> VererivoruExtrasRepository::qiraatAshr(int surah, int ayah) const
+{
+    struct Run
+    {
+        static CoFuture<QList<QiraaAshrWord>> go(ServiceRegistry* registry, int surah, int ayah)
+        {
+            try {
+                if (!registry->isRegistered<StudyContentRepository>())
+                    co_return QList<QiraaAshrWord>();
+                const WordReadingsIndex index = co_await onUiThread(registry->find<StudyContentRepository>().readings());
+                if (index.wordsOfAyah(surah, ayah).isEmpty())
+                    co_return QList<QiraaAshrWord>();
+                QStringList spoken;
+                if (registry->isRegistered<QuranRepository>()) {
+                    const std::optional<VerseModel> verse =
+                        co_await onUiThread(registry->find<QuranRepository>().getVerse(surah, ayah));
+                    if (verse)
+                        spoken = spokenWords(verse->textAr);
+                }
+                co_return qiraaWordsOf(index, surah, ayah, spoken);
+            } catch (...) {
+                co_return QList<QiraaAshrWord>();
+            }
+        }
+    };
+    return Run::go(m_registry, surah, ayah).future();
 }
 
 template <class R>

@@ -15,6 +15,9 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <tuple>
 
 namespace sq::sample_assets {
 
@@ -93,6 +96,49 @@ QByteArray wordQuiz(const AssetBuild& build)
     return gzip(json(QJsonObject{{u"q"_s, rows}}));
 }
 
+// The memorisation groups: runs of 5 or more printed words that 2 to 10 ayahs of the edition
+// share, at most 400, with the (surah, ayah) of every ayah index. Found once per build.
+struct MemorisationRuns
+{
+    QList<std::pair<int, int>> places;
+    QList<SharedRun> runs;
+};
+
+const MemorisationRuns& memorisationRuns(const AssetBuild& build)
+{
+    static std::mutex mutex;
+    static std::unique_ptr<MemorisationRuns> made;
+    std::lock_guard lock(mutex);
+    if (!made) {
+        made = std::make_unique<MemorisationRuns>();
+        QList<QStringList> ayahs;
+        for (const QalunSurah& surah : build.text.surahs) {
+            for (const QalunAyah& ayah : surah.ayahs) {
+                QStringList words;
+                for (const QalunWord& w : ayah.words)
+                    words << w.text;
+                made->places.append({surah.number, ayah.ayah});
+                ayahs.append(words);
+            }
+        }
+        made->runs = sharedRuns(ayahs, 5, 10).mid(0, 400);
+    }
+    return *made;
+}
+
+// The first marked word of every group: its first place's first word, (surah, ayah, word).
+QList<std::tuple<int, int, int>> firstMarkedWords(const AssetBuild& build)
+{
+    const MemorisationRuns& runs = memorisationRuns(build);
+    QList<std::tuple<int, int, int>> words;
+    for (const SharedRun& run : runs.runs) {
+        const auto [index, first] = run.places.first();
+        const auto [surah, ayah] = runs.places[index];
+        words.append({surah, ayah, first + 1});
+    }
+    return words;
+}
+
 // A note group of one row (braces around one array would copy it, not nest it).
 QJsonArray noteGroup(const QJsonArray& row)
 {
@@ -108,18 +154,30 @@ QByteArray wordReadings(const AssetBuild& build)
     QJsonObject ayahs;
     QJsonArray notes;
     const QString who = sampleText(u"رسم مصحف حفص"_s);
-    for (const Thumun& thumun : build.divisions.thumuns) {
-        const QalunAyah& ayah = build.text.ayah(thumun.surah, thumun.ayah);
+    // Each thumun's first word (every other one with the next word too), and the first marked
+    // word of every memorisation group.
+    QList<std::tuple<int, int, int, bool>> words;
+    for (const Thumun& thumun : build.divisions.thumuns)
+        words.append({thumun.surah, thumun.ayah, 1, thumun.id % 2 == 0});
+    for (const auto& [surah, ayah, word] : firstMarkedWords(build))
+        words.append({surah, ayah, word, false});
+    QSet<QString> done;
+    for (const auto& [surah, ayahNumber, word, withPair] : words) {
+        const QalunAyah& ayah = build.text.ayah(surah, ayahNumber);
+        const QString at = key(surah, ayahNumber) + u':' + QString::number(word);
+        if (done.contains(at))
+            continue;
+        done.insert(at);
         const int wordNotes = int(notes.size());
-        notes.append(noteGroup(QJsonArray{ayah.words[0].text, 2, who}));
+        notes.append(noteGroup(QJsonArray{ayah.words[word - 1].text, 2, who}));
         int pairNotes = -1;
-        if (thumun.id % 2 == 0 && ayah.words.size() > 1) {
+        if (withPair && word < ayah.words.size()) {
             pairNotes = int(notes.size());
-            notes.append(noteGroup(QJsonArray{ayah.words[0].text + u' ' + ayah.words[1].text, 2, who}));
+            notes.append(noteGroup(QJsonArray{ayah.words[word - 1].text + u' ' + ayah.words[word].text, 2, who}));
         }
-        QJsonArray rows = ayahs.value(key(thumun.surah, thumun.ayah)).toArray();
-        rows.append(QJsonArray{1, 0, 0, 0, wordNotes, pairNotes, -1, 0, QJsonArray()});
-        ayahs.insert(key(thumun.surah, thumun.ayah), rows);
+        QJsonArray rows = ayahs.value(key(surah, ayahNumber)).toArray();
+        rows.append(QJsonArray{word, 0, 0, 0, wordNotes, pairNotes, -1, 0, QJsonArray()});
+        ayahs.insert(key(surah, ayahNumber), rows);
     }
     return gzip(json(QJsonObject{{u"ayahs"_s, ayahs},
                                  {u"rules"_s, QJsonArray()},
@@ -183,20 +241,11 @@ QByteArray mukhtasarExtras(const AssetBuild& build)
 
 QByteArray tanzilat(const AssetBuild& build)
 {
-    QList<std::pair<int, int>> places;
-    QList<QStringList> ayahs;
-    for (const QalunSurah& surah : build.text.surahs) {
-        for (const QalunAyah& ayah : surah.ayahs) {
-            QStringList words;
-            for (const QalunWord& w : ayah.words)
-                words << w.text;
-            places.append({surah.number, ayah.ayah});
-            ayahs.append(words);
-        }
-    }
+    const MemorisationRuns& memorisation = memorisationRuns(build);
+    const QList<std::pair<int, int>>& places = memorisation.places;
     QJsonArray groups;
     int id = 0;
-    for (const SharedRun& run : sharedRuns(ayahs, 5, 10)) {
+    for (const SharedRun& run : memorisation.runs) {
         QJsonArray placeRows;
         for (const auto& [index, first] : run.places) {
             const auto [surah, ayah] = places[index];
@@ -211,8 +260,6 @@ QByteArray tanzilat(const AssetBuild& build)
         if (id % 2 == 1)
             group.insert(u"b"_s, sampleText(u"تتكرر هذه الكلمات في %1 مواضع."_s.arg(run.places.size())));
         groups.append(group);
-        if (id >= 400)
-            break;
     }
     return gzip(json(QJsonObject{{u"groups"_s, groups}}));
 }
@@ -234,6 +281,18 @@ QByteArray gharib(const AssetBuild& build)
         }
         if (!rows.isEmpty())
             ayahs.insert(key(thumun.surah, thumun.ayah), rows);
+    }
+    // The first marked word of every memorisation group has a meaning too.
+    for (const auto& [surah, ayahNumber, word] : firstMarkedWords(build)) {
+        const QalunAyah& ayah = build.text.ayah(surah, ayahNumber);
+        const QString spoken = spokenWord(sources, surah, ayah.words[word - 1]);
+        if (spoken.isEmpty())
+            continue;
+        QJsonArray rows = ayahs.value(key(surah, ayahNumber)).toArray();
+        const QJsonArray row{word, 1, 0, sampleText(spoken)};
+        if (!rows.contains(row))
+            rows.append(row);
+        ayahs.insert(key(surah, ayahNumber), rows);
     }
     return gzip(json(QJsonObject{{u"books"_s, QJsonArray{kSampleField, kSampleSecondField}}, {u"ayahs"_s, ayahs}}));
 }

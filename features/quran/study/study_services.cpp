@@ -1,9 +1,12 @@
 #include "features/quran/study/study_services.h"
 
 #include "core/registry/service_registry.h"
+#include "data/study/asset_ayah_repositories.h"
 #include "data/study/ayah_note_repositories.h"
 #include "data/study/irab_repositories.h"
+#include "data/study/qiraat_repository.h"
 #include "data/study/quran_translation_repository.h"
+#include "data/study/study_content_repository.h"
 #include "data/study/vererivoru_extras_repository.h"
 #include "features/quran/study/study_tray_content.h"
 
@@ -12,13 +15,19 @@ namespace sq {
 void registerStudyServices(ServiceRegistry& registry)
 {
     registry.lazyPut<QuranTranslationRepository>([] { return std::make_unique<QuranTranslationRepository>(); });
-    registry.lazyPut<VererivoruExtrasRepository>([] { return std::make_unique<VererivoruExtrasRepository>(); });
+    registry.lazyPut<VererivoruExtrasRepository>(
+        [&registry] { return std::make_unique<VererivoruExtrasRepository>(vererivoruHandle(), &registry); });
     registry.lazyPut<WaqafatRepository>([] { return std::make_unique<WaqafatRepository>(); });
     registry.lazyPut<BalaghaRepository>([] { return std::make_unique<BalaghaRepository>(); });
     registry.lazyPut<AyahTopicsRepository>([] { return std::make_unique<AyahTopicsRepository>(); });
     registry.lazyPut<WordMeaningsRepository>([] { return std::make_unique<WordMeaningsRepository>(); });
     registry.lazyPut<IrabRepository>([] { return std::make_unique<IrabRepository>(); });
     registry.lazyPut<IrabClassicRepository>([] { return std::make_unique<IrabClassicRepository>(); });
+    registry.lazyPut<StudyContentRepository>([] { return std::make_unique<PackagedStudyContentRepository>(); });
+    registry.lazyPut<NuzhaRepository>([] { return std::make_unique<PackagedNuzhaRepository>(); });
+    registry.lazyPut<AsbabAlNuzoolRepository>([] { return std::make_unique<AsbabAlNuzoolRepository>(); });
+    registry.lazyPut<MutashabihatRepository>([] { return std::make_unique<MutashabihatRepository>(); });
+    registry.lazyPut<QiraatRepository>([&registry] { return std::make_unique<QiraatRepository>(&registry); });
     registry.lazyPut<TrayStudyContent>([&registry] { return std::make_unique<StudyTrayContent>(registry); });
 }
 

@@ -1,9 +1,13 @@
 #include "features/quran/study/study_tray_content.h"
 
+#include "core/numerals/numerals.h"
 #include "core/registry/service_registry.h"
+#include "data/study/asset_ayah_repositories.h"
 #include "data/study/ayah_note_repositories.h"
 #include "data/study/irab_repositories.h"
+#include "data/study/qiraat_repository.h"
 #include "data/study/quran_translation_repository.h"
+#include "data/study/study_content_repository.h"
 
 namespace sq {
 
@@ -20,6 +24,30 @@ QVariant mapsOf(const QList<T>& records)
     return studyMaps(records);
 }
 
+// The memorisation groups of the ayah's covering places, each once, in their order.
+QVariantList tanzilGroupMaps(const QList<std::pair<TanzilGroup, TanzilPlace>>& covering)
+{
+    QVariantList groups;
+    QList<int> seen;
+    for (const auto& [group, place] : covering) {
+        if (seen.contains(group.id))
+            continue;
+        seen << group.id;
+        QVariantList places;
+        for (const TanzilPlace& p : group.places) {
+            places << QVariantMap{{QStringLiteral("surah"), p.surah},     {QStringLiteral("fromAyah"), p.fromAyah},
+                                  {QStringLiteral("fromWord"), p.fromWord}, {QStringLiteral("toAyah"), p.toAyah},
+                                  {QStringLiteral("toWord"), p.toWord}};
+        }
+        groups << QVariantMap{{QStringLiteral("id"), group.id},
+                              {QStringLiteral("n"), group.n},
+                              {QStringLiteral("b"), group.b ? QVariant(*group.b) : QVariant()},
+                              {QStringLiteral("title"), group.title([](int n) { return formatNumerals(QString::number(n)); })},
+                              {QStringLiteral("places"), places}};
+    }
+    return groups;
+}
+
 } // namespace
 
 StudyTrayContent::StudyTrayContent(ServiceRegistry& registry, QObject* parent)
@@ -30,6 +58,39 @@ StudyTrayContent::StudyTrayContent(ServiceRegistry& registry, QObject* parent)
         return m_registry.find<QuranTranslationRepository>()
             .getTranslation(request.surah, request.ayah)
             .then([](const std::optional<QString>& text) { return textOrNone(text); });
+    });
+    m_loaders.insert(TraySection::Asbab, [this](const TrayStudyRequest& request) {
+        AsbabAlNuzoolRepository* asbab = &m_registry.find<AsbabAlNuzoolRepository>();
+        return asbab->getAsbab(request.surah, request.ayah).then([asbab](const std::optional<QString>& text) {
+            if (!text)
+                return QVariant();
+            const std::optional<QString> source = asbab->source();
+            return QVariant(QVariantMap{{QStringLiteral("text"), *text},
+                                        {QStringLiteral("source"), source ? QVariant(*source) : QVariant()}});
+        });
+    });
+    m_loaders.insert(TraySection::Mutashabihat, [this](const TrayStudyRequest& request) {
+        StudyContentRepository* content = &m_registry.find<StudyContentRepository>();
+        return m_registry.find<MutashabihatRepository>()
+            .getSimilarAyahs(request.surah, request.ayah)
+            .then([content, request](const QList<SimilarAyah>& similar) {
+                return content->tanzilat().then([similar, request](const TanzilIndex& index) {
+                    return QVariant(QVariantMap{{QStringLiteral("entries"), studyMaps(similar)},
+                                                {QStringLiteral("tanzilGroups"),
+                                                 tanzilGroupMaps(index.ofAyah(request.surah, request.ayah))}});
+                });
+            })
+            .unwrap();
+    });
+    m_loaders.insert(TraySection::Nuzha, [this](const TrayStudyRequest& request) {
+        return m_registry.find<NuzhaRepository>()
+            .forAyah(request.surah, request.ayah)
+            .then([](const QList<NuzhaEntry>& entries) { return mapsOf(entries); });
+    });
+    m_loaders.insert(TraySection::Qiraat, [this](const TrayStudyRequest& request) {
+        return m_registry.find<QiraatRepository>()
+            .getReadings(request.surah, request.ayah)
+            .then([](const QList<QiraaEntry>& entries) { return mapsOf(entries); });
     });
     m_loaders.insert(TraySection::Irab, [this](const TrayStudyRequest& request) {
         return m_registry.find<IrabClassicRepository>()

@@ -19,35 +19,18 @@ QString fixtureAyahKey(int surah, int ayah)
     return QString::number(surah) + u':' + QString::number(ayah);
 }
 
-ReadingTier tierNamed(const QString& name)
-{
-    if (name == u"farsh")
-        return ReadingTier::Farsh;
-    if (name == u"usul")
-        return ReadingTier::Usul;
-    if (name == u"khilaf")
-        return ReadingTier::Khilaf;
-    return ReadingTier::None;
-}
-
-QList<ReadingRow> fixtureRows(const QJsonArray& rows)
-{
-    QList<ReadingRow> out;
-    for (const QJsonValue& row : rows) {
-        const QJsonObject o = row.toObject();
-        out.append({o.value(u"label").toString(), o.value(u"emphasised").toBool(), o.value(u"text").toString()});
-    }
-    return out;
-}
-
-TanzilPlace fixturePlace(const QJsonObject& o)
-{
-    return {o.value(u"surah").toInt(), o.value(u"ayah").toInt(), o.value(u"text").toString()};
-}
-
 WordReadingKey fixtureWordKey(const QJsonObject& o)
 {
     return {o.value(u"surah").toInt(), o.value(u"ayah").toInt(), o.value(u"word").toInt()};
+}
+
+// A member written as the packaged asset writes it, for the study data's own readers.
+std::optional<JsonValue> assetMember(const QJsonObject& root, const char* key)
+{
+    const QJsonValue member = root.value(QLatin1String(key));
+    if (!member.isObject())
+        return std::nullopt;
+    return JsonValue::parseOrThrow(QJsonDocument(member.toObject()).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -94,53 +77,11 @@ FixtureStudyContent::FixtureStudyContent(const QByteArray& json, QObject* parent
         }
     }
 
-    const QJsonObject nuzha = root.value(u"nuzha").toObject();
-    for (auto it = nuzha.begin(); it != nuzha.end(); ++it) {
-        for (const QJsonValue& e : it.value().toArray()) {
-            const QJsonObject o = e.toObject();
-            m_nuzha[it.key()].append({o.value(u"level").toInt(), o.value(u"word").toString(),
-                                      o.value(u"phrase").toString(), o.value(u"explanation").toString(),
-                                      o.value(u"count").toInt()});
-        }
-    }
-
-    for (const QJsonValue& value : root.value(u"gharib").toArray()) {
-        const QJsonObject o = value.toObject();
-        m_gharib.append({fixtureAyahKey(o.value(u"surah").toInt(), o.value(u"ayah").toInt()),
-                         {o.value(u"firstWord").toInt(), o.value(u"wordCount").toInt(), o.value(u"wordText").toString(),
-                          o.value(u"meaning").toString()}});
-    }
-
-    for (const QJsonValue& value : root.value(u"readings").toArray()) {
-        const QJsonObject o = value.toObject();
-        WordReading reading;
-        reading.tier = tierNamed(o.value(u"tier").toString());
-        for (const QJsonValue& s : o.value(u"statements").toArray()) {
-            const QJsonObject so = s.toObject();
-            reading.statements.append({so.value(u"text").toString(), so.value(u"joined").toBool(), so.value(u"rule").toString()});
-        }
-        reading.rows = fixtureRows(o.value(u"rows").toArray());
-        reading.joinedRows = fixtureRows(o.value(u"joinedRows").toArray());
-        reading.note = o.value(u"note").toString();
-        m_readings.readings.insert(fixtureWordKey(o), reading);
-    }
-
-    QHash<QString, TanzilGroup> groups;
-    const QJsonObject groupsJson = root.value(u"tanzilGroups").toObject();
-    for (auto it = groupsJson.begin(); it != groupsJson.end(); ++it) {
-        const QJsonObject o = it.value().toObject();
-        TanzilGroup group{it.key(), o.value(u"size").toInt(), {}};
-        for (const QJsonValue& p : o.value(u"places").toArray())
-            group.places.append(fixturePlace(p.toObject()));
-        groups.insert(it.key(), group);
-    }
-    for (const QJsonValue& value : root.value(u"tanzilMarks").toArray()) {
-        const QJsonObject o = value.toObject();
-        const TanzilGroup group = groups.value(o.value(u"group").toString());
-        const int place = o.value(u"place").toInt();
-        m_tanzil.marks[fixtureAyahKey(o.value(u"surah").toInt(), o.value(u"ayah").toInt())].append(
-            {o.value(u"position").toInt(), group, group.places.value(place)});
-    }
+    // The glossary, the rare words, the readings and the groups as their assets have them.
+    m_nuzha = assetMember(root, "nuzha");
+    m_gharib = assetMember(root, "gharib");
+    m_readings = WordReadingsIndex::parse(assetMember(root, "readings"));
+    m_tanzil = TanzilIndex::parse(assetMember(root, "tanzilat"));
 
     for (const QJsonValue& value : root.value(u"rasm").toArray()) {
         const QJsonObject o = value.toObject();
@@ -279,18 +220,37 @@ QFuture<QList<CorpusPlace>> FixtureStudyContent::rootPlaces(const QString& root)
 QFuture<QList<NuzhaEntry>> FixtureStudyContent::forAyah(int surah, int ayah)
 {
     ++nuzhaReads;
-    return readyStudyFuture(m_nuzha.value(fixtureAyahKey(surah, ayah)));
+    return readyStudyFuture(nuzhaEntriesOf(m_nuzha, surah, ayah));
+}
+
+QFuture<QList<QuizQuestion>> FixtureStudyContent::quiz()
+{
+    return readyStudyFuture(QList<QuizQuestion>{});
+}
+
+QFuture<std::optional<QString>> FixtureStudyContent::surahAims(int)
+{
+    return readyStudyFuture(std::optional<QString>{});
+}
+
+QFuture<std::optional<AyahRangeNote>> FixtureStudyContent::passage(int, int)
+{
+    return readyStudyFuture(std::optional<AyahRangeNote>{});
+}
+
+QFuture<QList<AyahRangeNote>> FixtureStudyContent::benefits(int, int)
+{
+    return readyStudyFuture(QList<AyahRangeNote>{});
+}
+
+QFuture<QList<PlacedMeaning>> FixtureStudyContent::gharib(int surah, int ayah)
+{
+    return readyStudyFuture(gharibOfAyah(m_gharib, surah, ayah));
 }
 
 QFuture<QList<PlacedMeaning>> FixtureStudyContent::gharibFor(int surah, int ayah, int firstWord, int lastWord)
 {
-    const QString key = fixtureAyahKey(surah, ayah);
-    QList<PlacedMeaning> out;
-    for (const auto& [at, meaning] : m_gharib) {
-        if (at == key && meaning.firstWord <= firstWord && meaning.firstWord + meaning.wordCount - 1 >= lastWord)
-            out.append(meaning);
-    }
-    return readyStudyFuture(out);
+    return readyStudyFuture(coveringMeanings(gharibOfAyah(m_gharib, surah, ayah), firstWord, lastWord));
 }
 
 QFuture<WordReadingsIndex> FixtureStudyContent::readings()

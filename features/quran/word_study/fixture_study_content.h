@@ -1,7 +1,8 @@
 #pragma once
 
 // The study ports answered from a small fixture file written by hand (the tests' and the
-// test screen's "word_study_fixture.json"), with counters of the reads and a switch that
+// test screen's "word_study_fixture.json"; its glossary, rare words, readings and groups are
+// written as their packaged assets and read by the study data's own readers), with counters of the reads and a switch that
 // fails the next corpus read once, for tests of the memo maps.
 
 #include "features/quran/word_study/study_content.h"
@@ -48,9 +49,14 @@ public:
 
     QFuture<QList<NuzhaEntry>> forAyah(int surah, int ayah) override;
 
-    QFuture<QList<PlacedMeaning>> gharibFor(int surah, int ayah, int firstWord, int lastWord) override;
+    QFuture<QList<QuizQuestion>> quiz() override;
     QFuture<WordReadingsIndex> readings() override;
+    QFuture<std::optional<QString>> surahAims(int surah) override;
+    QFuture<std::optional<AyahRangeNote>> passage(int surah, int ayah) override;
+    QFuture<QList<AyahRangeNote>> benefits(int surah, int ayah) override;
     QFuture<TanzilIndex> tanzilat() override;
+    QFuture<QList<PlacedMeaning>> gharib(int surah, int ayah) override;
+    QFuture<QList<PlacedMeaning>> gharibFor(int surah, int ayah, int firstWord, int lastWord) override;
 
     QFuture<QList<RasmEntry>> forWord(int surah, int ayah, int word) override;
     QFuture<void> warm(const QList<RasmRule>& rules) override;
@@ -70,8 +76,8 @@ private:
     QHash<QString, CorpusRoot> m_roots;
     QHash<QString, QList<CorpusRootForm>> m_forms;
     QHash<QString, QList<CorpusPlace>> m_places;
-    QHash<QString, QList<NuzhaEntry>> m_nuzha; // by edition "surah:ayah"
-    QList<std::pair<QString, PlacedMeaning>> m_gharib;
+    std::optional<JsonValue> m_nuzha;  // as the glossary asset
+    std::optional<JsonValue> m_gharib; // as the rare-words asset
     WordReadingsIndex m_readings;
     TanzilIndex m_tanzil;
     QHash<WordReadingKey, QList<RasmEntry>> m_rasm;

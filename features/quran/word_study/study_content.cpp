@@ -14,29 +14,6 @@ int CorpusPlace::mushafAyah() const
     return numbers.isEmpty() ? ayah : numbers.first();
 }
 
-QString QalunReading::says() const
-{
-    // The statements end, where they say so, with what the reading leaves out
-    // ("، ولا ..." or "، بترك ..."); the card shows what it says, not what it leaves.
-    QString text = cleanStudyText(statement);
-    for (const QString& cut : {QStringLiteral("، ولا "), QStringLiteral("، بترك ")}) {
-        const qsizetype at = text.indexOf(cut);
-        if (at > 0)
-            text.truncate(at);
-    }
-    return text.trimmed();
-}
-
-QStringList WordReading::rules() const
-{
-    QStringList names;
-    for (const QalunReading& statement : statements) {
-        if (!statement.rule.isEmpty() && !names.contains(statement.rule))
-            names.append(statement.rule);
-    }
-    return names;
-}
-
 size_t qHash(const WordReadingKey& key, size_t seed) noexcept
 {
     return qHashMulti(seed, key.surah, key.ayah, key.word);
@@ -45,19 +22,6 @@ size_t qHash(const WordReadingKey& key, size_t seed) noexcept
 size_t qHash(const RasmRule& rule, size_t seed) noexcept
 {
     return qHashMulti(seed, rule.id, rule.bookPage);
-}
-
-std::optional<WordReading> WordReadingsIndex::reading(int surah, int ayah, int word) const
-{
-    const auto it = readings.constFind(WordReadingKey{surah, ayah, word});
-    if (it == readings.constEnd())
-        return std::nullopt;
-    return *it;
-}
-
-QList<TanzilMark> TanzilIndex::marksOfAyah(int surah, int ayah) const
-{
-    return marks.value(QString::number(surah) + u':' + QString::number(ayah));
 }
 
 QStringList rasmAyahWords(const QString& ayahText)
@@ -91,23 +55,6 @@ public:
     {
         return readyStudyFuture(QList<CorpusPlace>{});
     }
-};
-
-class EmptyNuzhaRepository final : public NuzhaRepository
-{
-public:
-    QFuture<QList<NuzhaEntry>> forAyah(int, int) override { return readyStudyFuture(QList<NuzhaEntry>{}); }
-};
-
-class EmptyStudyContentRepository final : public StudyContentRepository
-{
-public:
-    QFuture<QList<PlacedMeaning>> gharibFor(int, int, int, int) override
-    {
-        return readyStudyFuture(QList<PlacedMeaning>{});
-    }
-    QFuture<WordReadingsIndex> readings() override { return readyStudyFuture(WordReadingsIndex{}); }
-    QFuture<TanzilIndex> tanzilat() override { return readyStudyFuture(TanzilIndex{}); }
 };
 
 class EmptyRasmRepository final : public RasmRepository
@@ -146,8 +93,6 @@ void ensureStudyContentStandIns()
 {
     ServiceRegistry& r = ServiceRegistry::global();
     r.lazyPut<QuranCorpusRepository>([] { return std::make_unique<EmptyCorpusRepository>(); });
-    r.lazyPut<NuzhaRepository>([] { return std::make_unique<EmptyNuzhaRepository>(); });
-    r.lazyPut<StudyContentRepository>([] { return std::make_unique<EmptyStudyContentRepository>(); });
     r.lazyPut<RasmRepository>([] { return std::make_unique<EmptyRasmRepository>(); });
     r.lazyPut<RasmBookInk>([] { return std::make_unique<IdleRasmBookInk>(); });
     r.lazyPut<WordInfoPack>([] { return std::make_unique<AbsentWordInfoPack>(); });

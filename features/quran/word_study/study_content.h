@@ -1,10 +1,14 @@
 #pragma once
 
 // The study data the word study card reads, and the ports it reads it through: the
-// morphology corpus, the nuzha gharib book, the study content (gharib, readings, tanzil),
-// the rasm entries and the rasm book's warm-up, and the word-info pack. Until the study
-// databases arrive the registered ports are stand-ins that answer empty
+// morphology corpus, the rasm entries and the rasm book's warm-up, and the word-info pack
+// here; the graded glossary (`NuzhaRepository`) and the study content (gharib, readings,
+// tanzil: `StudyContentRepository`) are the study data's (`data/study`). Until their data
+// arrives the ports of this file are stand-ins that answer empty
 // (`ensureStudyContentStandIns`); `FixtureStudyContent` answers from a small fixture file.
+
+#include "data/study/asset_ayah_repositories.h"
+#include "data/study/study_content_repository.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QHash>
@@ -70,52 +74,6 @@ struct CorpusPlace
     int mushafAyah() const;
 };
 
-struct NuzhaEntry
-{
-    int level = 0;
-    QString word;
-    QString phrase;
-    QString explanation;
-    int count = 0;
-};
-
-struct PlacedMeaning
-{
-    int firstWord = 0;
-    int wordCount = 0;
-    QString wordText;
-    QString meaning;
-};
-
-struct QalunReading
-{
-    QString statement;
-    bool joinedCase = false; // holds only when the word is joined to the next
-    QString rule;            // the usul rule's name; empty for a farsh statement
-    // The statement without its trailing clauses of leaving out.
-    QString says() const;
-};
-
-struct ReadingRow
-{
-    QString label;
-    bool emphasised = false;
-    QString text;
-};
-
-enum class ReadingTier { None, Farsh, Usul, Khilaf };
-
-struct WordReading
-{
-    ReadingTier tier = ReadingTier::None;
-    QList<QalunReading> statements;
-    QList<ReadingRow> rows;       // for the word
-    QList<ReadingRow> joinedRows; // for the joined case
-    QString note;
-    // The distinct rule names of the usul statements, in order.
-    QStringList rules() const;
-};
-
 struct WordReadingKey
 {
     int surah = 0;
@@ -124,39 +82,6 @@ struct WordReadingKey
     bool operator==(const WordReadingKey&) const = default;
 };
 size_t qHash(const WordReadingKey& key, size_t seed = 0) noexcept;
-
-struct WordReadingsIndex
-{
-    QHash<WordReadingKey, WordReading> readings;
-    std::optional<WordReading> reading(int surah, int ayah, int word) const;
-};
-
-struct TanzilPlace
-{
-    int surah = 0;
-    int ayah = 0;
-    QString text;
-};
-
-struct TanzilGroup
-{
-    QString id;
-    int size = 0; // the places counted for the group
-    QList<TanzilPlace> places;
-};
-
-struct TanzilMark
-{
-    int position = 0; // the word's position in the ayah
-    TanzilGroup group;
-    TanzilPlace place;
-};
-
-struct TanzilIndex
-{
-    QHash<QString, QList<TanzilMark>> marks; // by "surah:ayah"
-    QList<TanzilMark> marksOfAyah(int surah, int ayah) const;
-};
 
 struct RasmRule
 {
@@ -193,22 +118,6 @@ public:
     virtual QFuture<std::optional<CorpusRoot>> root(const QString& root) = 0;
     virtual QFuture<QList<CorpusRootForm>> rootForms(const QString& root) = 0;
     virtual QFuture<QList<CorpusPlace>> rootPlaces(const QString& root) = 0;
-};
-
-class NuzhaRepository
-{
-public:
-    virtual ~NuzhaRepository() = default;
-    virtual QFuture<QList<NuzhaEntry>> forAyah(int surah, int ayah) = 0;
-};
-
-class StudyContentRepository
-{
-public:
-    virtual ~StudyContentRepository() = default;
-    virtual QFuture<QList<PlacedMeaning>> gharibFor(int surah, int ayah, int firstWord, int lastWord) = 0;
-    virtual QFuture<WordReadingsIndex> readings() = 0;
-    virtual QFuture<TanzilIndex> tanzilat() = 0;
 };
 
 class RasmRepository
@@ -249,7 +158,7 @@ signals:
     void stateChanged();
 };
 
-// Registers the stand-ins of the study ports where nothing is registered yet: every one
+// Registers the stand-ins of this file's ports where nothing is registered yet: every one
 // answers empty; the pack is not installed and its download answers false.
 void ensureStudyContentStandIns();
 

@@ -20,10 +20,34 @@ std::optional<CorpusWord> hafsCounterpart(const QList<SelectedWord>& words, cons
     return std::nullopt;
 }
 
+QString tanzilPlaceText(const TanzilPlace& place, const std::function<QStringList(int ayah)>& wordsOfAyah)
+{
+    QStringList out;
+    for (int ayah = place.fromAyah; ayah <= place.toAyah; ++ayah) {
+        const QStringList words = wordsOfAyah(ayah);
+        if (words.isEmpty())
+            return {};
+        const int from = ayah == place.fromAyah ? std::max(place.fromWord, 1) : 1;
+        const int to = ayah == place.toAyah && place.toWord > 0 ? std::min(place.toWord, int(words.size())) : int(words.size());
+        for (int w = from; w <= to; ++w)
+            out << words[w - 1];
+    }
+    return out.join(u' ');
+}
+
+QString meaningWordsText(const PlacedMeaning& meaning, const QStringList& ayahWords)
+{
+    if (meaning.firstWord < 1 || meaning.firstWord + meaning.wordCount - 1 > ayahWords.size())
+        return {};
+    return ayahWords.mid(meaning.firstWord - 1, meaning.wordCount).join(u' ');
+}
+
 WordStudySources WordStudySources::registered()
 {
     ensureStudyContentStandIns();
     ServiceRegistry& r = ServiceRegistry::global();
+    r.lazyPut<NuzhaRepository>([] { return std::make_unique<PackagedNuzhaRepository>(); });
+    r.lazyPut<StudyContentRepository>([] { return std::make_unique<PackagedStudyContentRepository>(); });
     WordStudySources sources;
     sources.corpus = &r.find<QuranCorpusRepository>();
     sources.nuzha = &r.find<NuzhaRepository>();
@@ -168,12 +192,48 @@ CoFuture<WordFacts> readFacts(QList<SelectedWord> words, WordStudySources source
 
     facts.gharib = co_await std::move(gharib);
     facts.nuzha = co_await std::move(nuzha);
-    if (single)
-        facts.reading = readingsIndex.reading(S, A, W1);
+    if (single) {
+        try {
+            facts.reading = readingsIndex.reading(S, A, W1);
+        } catch (...) {
+            debugLog(u"word study", QStringLiteral("word readings: %1").arg(exceptionText(std::current_exception())));
+        }
+    }
     if (!spans) {
         for (const TanzilMark& mark : tanzilIndex.marksOfAyah(S, A)) {
-            if (mark.position >= W1 && mark.position <= W2)
-                facts.tanzil.append({mark.group, mark.place});
+            if (mark.word >= W1 && mark.word <= W2)
+                facts.tanzil.append({mark.group, mark.place, {}});
+        }
+    }
+
+    // The words the meanings and the places name, from the ayahs' texts.
+    if (sources.verseText && (!facts.gharib.isEmpty() || !facts.tanzil.isEmpty())) {
+        QHash<QString, QStringList> texts;
+        QList<std::pair<int, int>> wanted;
+        if (!facts.gharib.isEmpty())
+            wanted.append({S, A});
+        for (const TanzilHit& hit : facts.tanzil) {
+            for (const TanzilPlace& place : hit.group.places) {
+                for (int a = place.fromAyah; a <= place.toAyah; ++a) {
+                    if (!wanted.contains(std::pair{place.surah, a}))
+                        wanted.append({place.surah, a});
+                }
+            }
+        }
+        for (const auto& [surah, ayah] : wanted) {
+            std::optional<QString> text;
+            try {
+                text = co_await sources.verseText(surah, ayah);
+            } catch (...) {
+            }
+            texts.insert(ayahKeyOf(surah, ayah), text ? rasmAyahWords(*text) : QStringList());
+        }
+        for (const PlacedMeaning& meaning : facts.gharib)
+            facts.gharibWords << meaningWordsText(meaning, texts.value(ayahKeyOf(S, A)));
+        for (TanzilHit& hit : facts.tanzil) {
+            for (const TanzilPlace& place : hit.group.places) {
+                hit.placeTexts << tanzilPlaceText(place, [&](int ayah) { return texts.value(ayahKeyOf(place.surah, ayah)); });
+            }
         }
     }
     facts.info = co_await std::move(info);

@@ -37,6 +37,7 @@ struct TanzilHit
 {
     TanzilGroup group;
     TanzilPlace place;
+    QStringList placeTexts; // the words of each of the group's places; empty when unknown
 };
 
 struct WordFacts
@@ -45,6 +46,7 @@ struct WordFacts
     QList<CorpusWord> corpusWords;
     QList<RasmEntry> rasm;
     QList<PlacedMeaning> gharib;
+    QStringList gharibWords; // the words each meaning covers, from the ayah's text
     QList<NuzhaEntry> nuzha;
     std::optional<WordReading> reading;
     QList<TanzilHit> tanzil;
@@ -52,6 +54,12 @@ struct WordFacts
     std::optional<RootFacts> root;
     bool packInstalled = false; // what the read learned from the pack
 };
+
+// The words of a place: from its first word in its first ayah to its last word in its last
+// ayah (a last word of 0: the end of the ayah), from the ayahs' words; empty when a text is.
+QString tanzilPlaceText(const TanzilPlace& place, const std::function<QStringList(int ayah)>& wordsOfAyah);
+// The words firstWord .. firstWord + wordCount - 1 of an ayah's words.
+QString meaningWordsText(const PlacedMeaning& meaning, const QStringList& ayahWords);
 
 // The Hafs counterpart of the selection: for one word with a Hafs ayah above 0, the first
 // corpus word with its Hafs ayah and word numbers; none otherwise.
@@ -68,7 +76,8 @@ struct WordStudySources
     WordInfoPack* pack = nullptr;
     std::function<QFuture<std::optional<QString>>(int surah, int ayah)> verseText;
 
-    // The registered ports (the stand-ins where nothing else is registered).
+    // The registered ports (the study data's where nothing is registered, the stand-ins for
+    // this room's own).
     static WordStudySources registered();
 };
 

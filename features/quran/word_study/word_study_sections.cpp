@@ -127,13 +127,13 @@ QVariantList readingBlocks(const WordReading& reading)
     blocks.append(block(QStringLiteral("tierChip"), {{QStringLiteral("text"), tier.text},
                                                      {QStringLiteral("quiet"), tier.quiet},
                                                      {QStringLiteral("strong"), tier.strong}}));
-    for (const QalunReading& statement : reading.statements) {
+    for (const QalunReading& statement : reading.readings) {
         QString says = statement.says();
-        if (statement.joinedCase)
+        if (statement.whenJoined)
             says += QStringLiteral(" (") + kJoinedNote + u')';
         blocks.append(text(QStringLiteral("body"), says, 6));
     }
-    if (reading.statements.isEmpty())
+    if (reading.readings.isEmpty())
         blocks.append(text(QStringLiteral("body"), QStringLiteral("يقرؤها قالون كما يقرؤها حفص."), 6));
     for (const QVariant& row : readingNoteRows(reading)) {
         const QVariantMap r = row.toMap();
@@ -147,9 +147,9 @@ QVariantList readingBlocks(const WordReading& reading)
         blocks.append(text(QStringLiteral("body"), r.value(QStringLiteral("text")).toString(), 2,
                            {{QStringLiteral("size"), 13.5}}));
     }
-    if (!reading.note.isEmpty()) {
+    if (reading.why && !reading.why->isEmpty()) {
         blocks.append(divider(14));
-        blocks.append(text(QStringLiteral("note"), reading.note, 0, {{QStringLiteral("size"), 12}}));
+        blocks.append(text(QStringLiteral("note"), *reading.why, 0, {{QStringLiteral("size"), 12}}));
     }
     blocks.append(text(QStringLiteral("note"), QStringLiteral("المصدر: مركز تفسير للدراسات القرآنية"), 8,
                        {{QStringLiteral("size"), 10}}));
@@ -187,30 +187,37 @@ QVariantList rasmBlocks(const WordFacts& facts, const SelectedWord& word)
     return blocks;
 }
 
-QVariantList tanzilSections(const WordFacts& facts, const SelectedWord& first)
+QVariantList tanzilSections(const WordFacts& facts, const SelectedWord& first, const WordStudySectionInputs& inputs)
 {
-    QStringList order;
-    QHash<QString, TanzilGroup> groups;
+    QList<int> order;
+    QHash<int, TanzilHit> groups;
     for (const TanzilHit& hit : facts.tanzil) {
         if (!groups.contains(hit.group.id)) {
             order.append(hit.group.id);
-            groups.insert(hit.group.id, hit.group);
+            groups.insert(hit.group.id, hit);
         }
     }
     QVariantList sections;
-    for (const QString& id : order) {
-        const TanzilGroup& group = groups[id];
-        const int n = group.size;
-        const QString title = n > 1 ? QStringLiteral("تنزيلة ") + shown(n) : QStringLiteral("غريبة");
+    for (const int id : order) {
+        const TanzilHit& hit = groups[id];
+        const TanzilGroup& group = hit.group;
+        const int n = group.n;
+        const QString title = group.title([](int count) { return shown(count); });
         const QString note = n > 1
             ? (n == group.places.size() ? QStringLiteral("تأتي") : QStringLiteral("يعدّها المشايخ")) + QStringLiteral(" في ")
                   + shown(n) + QStringLiteral(" مواضع")
             : QStringLiteral("لا تأتي إلا هنا");
         QVariantList places;
-        for (const TanzilPlace& place : group.places) {
+        for (qsizetype i = 0; i < group.places.size(); ++i) {
+            const TanzilPlace& place = group.places[i];
+            // Without the ayah's text the row names the place.
+            QString words = hit.placeTexts.value(i);
+            if (words.isEmpty())
+                words = (inputs.surahName ? inputs.surahName(place.surah) : QString::number(place.surah)) + u' '
+                    + shown(place.fromAyah);
             places.append(QVariantMap{{QStringLiteral("surah"), place.surah},
-                                      {QStringLiteral("ayah"), place.ayah},
-                                      {QStringLiteral("text"), place.text}});
+                                      {QStringLiteral("ayah"), place.fromAyah},
+                                      {QStringLiteral("text"), words}});
         }
         const QVariantMap open = action(QStringLiteral("showTanzil"), {{QStringLiteral("group"), id},
                                                                        {QStringLiteral("title"), title},
@@ -241,14 +248,15 @@ QVariantList meaningBlocks(const WordFacts& facts, const std::optional<CorpusWor
         if (i > 0 || hasInfoMeaning)
             blocks.append(divider(16));
         blocks.append(text(QStringLiteral("body"), gharib.at(i).meaning));
-        if (!gharib.at(i).wordText.isEmpty())
-            blocks.append(text(QStringLiteral("note"), gharib.at(i).wordText, 2));
+        const QString words = facts.gharibWords.value(i);
+        if (!words.isEmpty())
+            blocks.append(text(QStringLiteral("note"), words, 2));
     }
     const QList<NuzhaEntry> nuzha = matched.mid(0, 2);
     for (int i = 0; i < nuzha.size(); ++i) {
         if (!facts.gharib.isEmpty() || i > 0)
             blocks.append(divider(16));
-        blocks.append(text(QStringLiteral("body"), nuzha.at(i).explanation));
+        blocks.append(text(QStringLiteral("body"), nuzha.at(i).meaning));
         blocks.append(text(QStringLiteral("note"), QStringLiteral("نزهة الغلمان · المستوى ") + shown(nuzha.at(i).level), 2));
     }
     if (counterpart && !counterpart->gloss.isEmpty()) {
@@ -343,7 +351,9 @@ QVariantList rootBlocks(const CorpusWord& c, const RootFacts& root, const WordSt
 
 ReadingTierChipFacts readingTierChipFacts(const WordReading& reading)
 {
-    switch (reading.tier) {
+    if (!reading.tier)
+        return {};
+    switch (*reading.tier) {
     case ReadingTier::Farsh:
         return {QStringLiteral("يقرؤها قالون بخلاف حفص"), false, true};
     case ReadingTier::Usul: {
@@ -355,8 +365,6 @@ ReadingTierChipFacts readingTierChipFacts(const WordReading& reading)
     }
     case ReadingTier::Khilaf:
         return {QStringLiteral("قالون كحفص، وخالفهما غيرهما"), true, false};
-    case ReadingTier::None:
-        break;
     }
     return {};
 }
@@ -364,16 +372,17 @@ ReadingTierChipFacts readingTierChipFacts(const WordReading& reading)
 QVariantList readingNoteRows(const WordReading& reading)
 {
     QVariantList all;
+    // A row's label is the reading itself; the narration's own reading is emphasised.
     const auto add = [&all](const QList<ReadingRow>& rows, bool joined) {
         for (const ReadingRow& row : rows) {
-            all.append(QVariantMap{{QStringLiteral("label"), row.label},
-                                   {QStringLiteral("emphasised"), row.emphasised},
+            all.append(QVariantMap{{QStringLiteral("label"), row.reading},
+                                   {QStringLiteral("emphasised"), row.qalun},
                                    {QStringLiteral("text"), row.text},
                                    {QStringLiteral("joined"), joined}});
         }
     };
-    add(reading.rows, false);
-    add(reading.joinedRows, true);
+    add(reading.wordRows, false);
+    add(reading.pairRows, true);
     std::stable_sort(all.begin(), all.end(), [](const QVariant& a, const QVariant& b) {
         return a.toMap().value(QStringLiteral("emphasised")).toBool() && !b.toMap().value(QStringLiteral("emphasised")).toBool();
     });
@@ -434,12 +443,12 @@ WordStudyColumn buildWordStudyColumn(const WordFacts& facts, const WordStudySect
     }
 
     QVariantList sections;
-    if (facts.reading && facts.reading->tier != ReadingTier::None)
+    if (facts.reading && facts.reading->tier)
         sections.append(section(QStringLiteral("reading"), QStringLiteral("في رواية قالون"), 0xF687, readingBlocks(*facts.reading)));
     if (!facts.rasm.isEmpty())
         sections.append(section(QStringLiteral("rasm"), QStringLiteral("الرسم"), 0xF5AD, rasmBlocks(facts, first)));
     if (!facts.tanzil.isEmpty())
-        sections += tanzilSections(facts, first);
+        sections += tanzilSections(facts, first, inputs);
     const QVariantList meaning = meaningBlocks(facts, c, matched);
     if (!meaning.isEmpty())
         sections.append(section(QStringLiteral("meaning"), single ? QStringLiteral("المعنى") : QStringLiteral("معنى العبارة"),

@@ -1,11 +1,15 @@
 // The study screens over the sample assets (SQ_SAMPLE_ASSET_DIR): settings and marks in
 // memory, the application folders in a scratch tree, the tray in its full mode with
 // SQ_GALLERY_SELECT naming the ayah (studyAyah: the first the sample gives both reflections
-// and rhetoric notes, a thumun's opening), and the study services registered as the root
-// view's binding registers them; grabbed images go beside the test binary.
+// and rhetoric notes, a thumun's opening; assetAyah: the first with reasons of revelation,
+// similar ayahs, glossary words and ten-readings rows; groupWord: the first memorisation
+// group's first marked word), and the study services registered as the root view's binding
+// registers them; grabbed images go beside the test binary.
 
+#include "core/assets/asset_bundle.h"
 #include "core/ayah_numbering/ayah_numbering.h"
 #include "core/folders/app_folders.h"
+#include "core/json/json_asset.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
@@ -47,6 +51,55 @@ QVariantMap studyAyah()
             {QStringLiteral("ayah"), sq::qalunAyahNumbersForTafsir(surah, hafs).value(0, hafs)}};
 }
 
+// The sample assets' JSON, decoded as the readers decode it.
+sq::JsonValue sampleAsset(const char* key)
+{
+    const QString k = QString::fromLatin1(key);
+    try {
+        return sq::JsonAsset::decode(k, sq::AssetBundle::read(k));
+    } catch (...) {
+        return {};
+    }
+}
+
+// The first ayah (Qalun) after 2:196 that the sample assets give reasons of revelation,
+// similar ayahs, graded glossary entries and ten-readings rows. (The reader's test screen on
+// the first pages did not open its tray when the test files ran together.)
+QVariantMap assetAyah()
+{
+    const sq::JsonValue asbab = sampleAsset("assets/data/quran_asbab_al_nuzool.json");
+    const sq::JsonValue similar = sampleAsset("assets/data/mutashabihat.json");
+    const sq::JsonValue nuzha = sampleAsset("assets/data/nuzha_ghilman.json.br");
+    const sq::JsonValue readings = sampleAsset("assets/data/word_readings.json.gz");
+    const sq::JsonArray* entries = asbab["entries"].toArray();
+    if (!entries)
+        return {{QStringLiteral("surah"), 0}, {QStringLiteral("ayah"), 0}};
+    for (const sq::JsonValue& entry : *entries) {
+        const int surah = entry.intAt("s").value_or(0);
+        for (const sq::JsonValue& a : *entry["a"].toArray()) {
+            const int hafs = a.toInt().value_or(0);
+            const QString key = QString::number(surah) + u':' + QString::number(hafs);
+            const int qalun = sq::qalunAyahNumbersForTafsir(surah, hafs).value(0, 0);
+            const QString qalunKey = QString::number(surah) + u':' + QString::number(qalun);
+            if (std::pair(surah, qalun) > std::pair(2, 196) && similar.contains(key) && nuzha["ayahs"].contains(key) && readings["ayahs"].contains(qalunKey)
+                && sq::wordAyahNumbersForQalun(surah, qalun).contains(hafs))
+                return {{QStringLiteral("surah"), surah}, {QStringLiteral("ayah"), qalun}};
+        }
+    }
+    return {{QStringLiteral("surah"), 0}, {QStringLiteral("ayah"), 0}};
+}
+
+// The first memorisation group's first marked word, with the group's place count.
+QVariantMap groupWord()
+{
+    const sq::JsonValue tanzil = sampleAsset("assets/data/tanzilat.json.gz");
+    const sq::JsonValue& place = tanzil["groups"][0]["p"][0];
+    return {{QStringLiteral("surah"), place.intAt(1).value_or(0)},
+            {QStringLiteral("ayah"), place[6].intAt(0).value_or(0)},
+            {QStringLiteral("word"), place[6].intAt(1).value_or(0)},
+            {QStringLiteral("places"), int(tanzil["groups"][0]["p"].size())}};
+}
+
 // What a test file sets before it creates a screen: the ayah the reader's screen selects, the
 // ayah the study data's screen reads.
 class StudyQmlHooks : public QObject
@@ -58,6 +111,7 @@ public:
     {
         qputenv("SQ_GALLERY_SELECT", QStringLiteral("%1:%2").arg(surah).arg(ayah).toUtf8());
     }
+    Q_INVOKABLE void selectText(const QString& selection) { qputenv("SQ_GALLERY_SELECT", selection.toUtf8()); }
     Q_INVOKABLE void consoleAyah(int surah, int ayah)
     {
         qputenv("SQ_GALLERY_AYAH", QStringLiteral("%1:%2").arg(surah).arg(ayah).toUtf8());
@@ -75,6 +129,8 @@ void sqQuickTestSetup(QQmlEngine* engine)
     // Once for the whole run (this runs for each test file).
     static bool installed = false;
     static QVariantMap ayah;
+    static QVariantMap assetsAyah;
+    static QVariantMap group;
     if (!installed) {
         installed = true;
         static QTemporaryDir folders;
@@ -84,12 +140,17 @@ void sqQuickTestSetup(QQmlEngine* engine)
             std::make_unique<sq::QuranNotesRepository>(QStringLiteral(":memory:")));
         sq::TrayTools::setMode(sq::TrayMode::Full);
         sq::registerStudyServices(sq::ServiceRegistry::global());
-        if (!assets.isEmpty())
+        if (!assets.isEmpty()) {
             ayah = studyAyah();
+            assetsAyah = assetAyah();
+            group = groupWord();
+        }
     }
     qputenv("SQ_GALLERY_SELECT", "2:196");
     engine->rootContext()->setContextProperty(QStringLiteral("studyHooks"), new StudyQmlHooks(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("studyAyah"), ayah);
+    engine->rootContext()->setContextProperty(QStringLiteral("assetAyah"), assetsAyah);
+    engine->rootContext()->setContextProperty(QStringLiteral("groupWord"), group);
     engine->rootContext()->setContextProperty(QStringLiteral("sampleAssets"),
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),

@@ -96,11 +96,61 @@ private slots:
         QVERIFY(!facts->reading);
         QVERIFY(!facts->root);
         QCOMPARE(facts->gharib.size(), 1);
-        QCOMPARE(facts->gharib.first().wordText, QStringLiteral("رب العالمين"));
+        QCOMPARE(facts->gharib.first().book, QStringLiteral("كتاب الغريب"));
+        QVERIFY(facts->gharibWords.isEmpty()); // no Quran text with these sources
         // Words 6..8 are not all covered by the meaning of 7..8.
         const std::optional<WordFacts> wider =
             settle(read({factsWord(1, 6, 2, 2), factsWord(1, 7, 2, 3), factsWord(1, 8, 2, 4)}));
         QVERIFY(wider && wider->gharib.isEmpty());
+    }
+
+    void theAyahsTextNamesTheMeaningsAndThePlacesWords()
+    {
+        WordStudySources sources = fixtureSources(*fixture);
+        QList<std::pair<int, int>> asked;
+        sources.verseText = [&asked](int surah, int ayah) {
+            asked.append({surah, ayah});
+            return readyStudyFuture(surah == 1 && ayah == 1
+                                        ? std::optional<QString>(QStringLiteral("بسم الله الرحمن الرحيم الحمد لله رب العالمين ١"))
+                                        : std::optional<QString>());
+        };
+        const std::optional<WordFacts> phrase =
+            settle(readWordFacts({factsWord(1, 7, 2, 3), factsWord(1, 8, 2, 4)}, sources, *memos, clock));
+        QVERIFY(phrase);
+        QCOMPARE(phrase->gharibWords, QStringList{QStringLiteral("رب العالمين")});
+        // The group of word 5: its place here is the word itself; the others' ayahs have no text.
+        const std::optional<WordFacts> word = settle(readWordFacts({factsWord(1, 5, 2, 1)}, sources, *memos, clock));
+        QVERIFY(word);
+        QCOMPARE(word->tanzil.size(), 1);
+        QCOMPARE(word->tanzil.first().placeTexts, (QStringList{QStringLiteral("الحمد"), {}, {}, {}, {}}));
+        QVERIFY(asked.contains(std::pair{35, 1}));
+    }
+
+    void placeAndMeaningWords_data()
+    {
+        QTest::addColumn<int>("fromAyah");
+        QTest::addColumn<int>("fromWord");
+        QTest::addColumn<int>("toAyah");
+        QTest::addColumn<int>("toWord");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("inside one ayah") << 5 << 2 << 5 << 3 << QStringLiteral("ب ج");
+        QTest::newRow("to the ayah's end") << 5 << 3 << 5 << 0 << QStringLiteral("ج د");
+        QTest::newRow("over two ayahs") << 5 << 4 << 6 << 1 << QStringLiteral("د هـ");
+        QTest::newRow("an ayah without text") << 6 << 1 << 7 << 1 << QString();
+    }
+    void placeAndMeaningWords()
+    {
+        QFETCH(int, fromAyah);
+        QFETCH(int, fromWord);
+        QFETCH(int, toAyah);
+        QFETCH(int, toWord);
+        QFETCH(QString, text);
+        const auto words = [](int ayah) {
+            return ayah == 5 ? QStringList{"أ", "ب", "ج", "د"} : ayah == 6 ? QStringList{"هـ", "و"} : QStringList{};
+        };
+        QCOMPARE(tanzilPlaceText({2, fromAyah, fromWord, toAyah, toWord, {}}, words), text);
+        QCOMPARE(meaningWordsText({2, 2, {}, {}}, words(5)), QStringLiteral("ب ج"));
+        QCOMPARE(meaningWordsText({4, 2, {}, {}}, words(5)), QString()); // past the end
     }
 
     void phraseAcrossAyahsGetsNoGharibNorTanzil()

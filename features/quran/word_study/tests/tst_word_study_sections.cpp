@@ -159,29 +159,39 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, note);
         setNumeralsUseEastern(true);
-        TanzilGroup group{QStringLiteral("g"), size, {}};
+        TanzilGroup group{7, size, std::nullopt, {}};
         for (int i = 0; i < places; ++i)
-            group.places.append({2, i + 1, QStringLiteral("نص")});
+            group.places.append({2, i + 1, 1, i + 1, 2, {{i + 1, 1}}});
         WordFacts facts;
-        facts.tanzil = {{group, group.places.first()}, {group, group.places.first()}};
+        QStringList texts(places);
+        texts[0] = QStringLiteral("نص");
+        facts.tanzil = {{group, group.places.first(), texts}, {group, group.places.first(), texts}};
         const QList<SelectedWord> words{sectionWord(1, 1, 0, 0), sectionWord(1, 2, 0, 0)};
         const WordStudyColumn column = buildWordStudyColumn(facts, inputsFor(words));
         QCOMPARE(kindsOf(column), QStringList{"tanzil"}); // one section per group
         const QVariantMap row = blocksOf(column, QStringLiteral("tanzil")).first().toMap();
         QCOMPARE(row.value(QStringLiteral("title")).toString(), title);
         QCOMPARE(row.value(QStringLiteral("note")).toString(), note);
+        // The sheet's places: the words where the ayah's text gave them, else the place's name.
+        const QVariantList shown = row.value(QStringLiteral("chip")).toMap().value(QStringLiteral("action")).toMap()
+                                       .value(QStringLiteral("places")).toList();
+        QCOMPARE(shown.size(), places);
+        QCOMPARE(shown.first().toMap().value(QStringLiteral("text")).toString(), QStringLiteral("نص"));
+        if (places > 1)
+            QCOMPARE(shown.last().toMap().value(QStringLiteral("text")).toString(),
+                     QStringLiteral("سورة-2 ") + formatNumerals(QString::number(places)));
     }
 
     void sixNoteRowsEmphasisedFirst()
     {
         WordReading reading;
         reading.tier = ReadingTier::Usul;
-        reading.statements = {{QStringLiteral("س"), false, QStringLiteral("الإدغام")},
-                              {QStringLiteral("ص"), true, QStringLiteral("الإدغام")},
-                              {QStringLiteral("ع"), false, QStringLiteral("الصلة")}};
+        reading.readings = {{QStringLiteral("usul"), false, {QStringLiteral("الإدغام")}, QStringLiteral("س"), std::nullopt},
+                            {QStringLiteral("usul"), true, {QStringLiteral("الإدغام")}, QStringLiteral("ص"), std::nullopt},
+                            {QStringLiteral("usul"), false, {QStringLiteral("الصلة")}, QStringLiteral("ع"), std::nullopt}};
         for (int i = 1; i <= 5; ++i)
-            reading.rows.append({QStringLiteral("r%1").arg(i), i == 4, QString()});
-        reading.joinedRows = {{QStringLiteral("j1"), false, QString()}, {QStringLiteral("j2"), true, QString()}};
+            reading.wordRows.append({QStringLiteral("r%1").arg(i), i == 4, false, QString()});
+        reading.pairRows = {{QStringLiteral("j1"), false, true, QString()}, {QStringLiteral("j2"), true, false, QString()}};
         QStringList labels;
         for (const QVariant& row : readingNoteRows(reading))
             labels.append(row.toMap().value(QStringLiteral("label")).toString());

@@ -1,0 +1,83 @@
+#include "data/study/qiraat_repository.h"
+
+#include "core/arabic_text/study_text_cleaner.h"
+#include "core/registry/service_registry.h"
+#include "data/study/study_query.h"
+#include "data/study/vererivoru_extras_repository.h"
+
+namespace sq {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kQalun = u"قالون عن نافع"_s;
+const QString kHafs = u"حفص عن عاصم"_s;
+
+} // namespace
+
+QVariantMap QiraaEntry::toMap() const
+{
+    return {{u"word"_s, word}, {u"text"_s, text}, {u"reading"_s, reading}};
+}
+
+QList<QiraaAshrRow> qalunFirstRows(const QList<ReadingRow>& rows)
+{
+    QList<QiraaAshrRow> out;
+    for (const ReadingRow& row : rows) {
+        QStringList narrations;
+        if (row.qalun)
+            narrations << kQalun;
+        if (row.hafs)
+            narrations << kHafs;
+        out.append({row.reading, narrations, row.text});
+    }
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].narrations.contains(kQalun)) {
+            if (i > 0)
+                out.move(i, 0);
+            break;
+        }
+    }
+    return out;
+}
+
+QList<QiraaAshrWord> qiraaWordsOf(const WordReadingsIndex& index, int surah, int ayah, const QStringList& spoken)
+{
+    QList<QiraaAshrWord> out;
+    for (int w : index.wordsOfAyah(surah, ayah)) {
+        const WordReading reading = index.reading(surah, ayah, w);
+        const QString text = spoken.value(w - 1);
+        if (!reading.wordRows.isEmpty())
+            out.append({text, u"word"_s, qalunFirstRows(reading.wordRows), w, reading});
+        if (!reading.pairRows.isEmpty()) {
+            QString pair = text;
+            if (w < spoken.size())
+                pair += u' ' + spoken.value(w);
+            out.append({pair, u"two"_s, qalunFirstRows(reading.pairRows), w, reading});
+        }
+    }
+    return out;
+}
+
+QiraatRepository::QiraatRepository(ServiceRegistry* registry)
+    : m_registry(registry ? registry : &ServiceRegistry::global())
+{
+}
+
+QFuture<QList<QiraaEntry>> QiraatRepository::getReadings(int surah, int ayah)
+{
+    if (!m_registry->isRegistered<VererivoruExtrasRepository>())
+        return readyFuture(QList<QiraaEntry>());
+    return m_registry->find<VererivoruExtrasRepository>().qiraatAshr(surah, ayah).then([](const QList<QiraaAshrWord>& words) {
+        QList<QiraaEntry> entries;
+        for (const QiraaAshrWord& word : words) {
+            const QString label = word.kind == u"two" ? word.text + u" (إذا وُصلت بما بعدها)"_s : word.text;
+            for (const QiraaAshrRow& row : word.rows)
+                entries.append({label, cleanStudyText(row.text), row.reading});
+        }
+        return entries;
+    });
+}
+
+} // namespace sq
