@@ -81,7 +81,7 @@ QMatrix4x4 MushafZoomViewer::clampedMatrix(QSizeF viewport, double x, double y, 
 }
 
 QMatrix4x4 MushafZoomViewer::zoomedMatrix(const QMatrix4x4& matrix, QPointF focal, QSizeF viewport,
-                                          double factor, double margin)
+                                          double factor, double margin, double minScale)
 {
     // A factor that is no number would otherwise reset the zoom through the clamp.
     if (!positiveFinite(factor))
@@ -89,8 +89,8 @@ QMatrix4x4 MushafZoomViewer::zoomedMatrix(const QMatrix4x4& matrix, QPointF foca
     double s0 = mushafMaxAxisScale(matrix);
     if (!positiveFinite(s0))
         s0 = 1;
-    const double s = std::clamp(factor * s0, kMinZoom, kMaxZoom);
-    if (s <= 1.001)
+    const double s = std::clamp(factor * s0, std::min(minScale, kMinZoom), kMaxZoom);
+    if (std::abs(s - 1) <= 0.001)
         return QMatrix4x4();
     const QPointF t = mushafTranslation(matrix);
     const double x = focal.x() - (s / s0) * (focal.x() - t.x());
@@ -99,10 +99,10 @@ QMatrix4x4 MushafZoomViewer::zoomedMatrix(const QMatrix4x4& matrix, QPointF foca
 }
 
 void MushafZoomViewer::zoomBy(MushafTransformationController* controller, QPointF focal, QSizeF viewport,
-                              double factor, double margin)
+                              double factor, double margin, double minScale)
 {
     if (controller)
-        controller->setValue(zoomedMatrix(controller->value(), focal, viewport, factor, margin));
+        controller->setValue(zoomedMatrix(controller->value(), focal, viewport, factor, margin, minScale));
 }
 
 void MushafZoomViewer::panBy(MushafTransformationController* controller, QPointF delta, QSizeF viewport, double margin)
@@ -182,6 +182,22 @@ void MushafZoomViewer::setWheelPans(bool on)
     emit wheelPansChanged();
 }
 
+void MushafZoomViewer::setScaleEnabled(bool on)
+{
+    if (on == m_scaleEnabled)
+        return;
+    m_scaleEnabled = on;
+    emit scaleEnabledChanged();
+}
+
+void MushafZoomViewer::setMinimumScale(double scale)
+{
+    if (!positiveFinite(scale) || scale == m_minScale)
+        return;
+    m_minScale = scale;
+    emit minimumScaleChanged();
+}
+
 void MushafZoomViewer::setZoomStep(const QJSValue& fn)
 {
     if (fn.strictlyEquals(m_zoomStepJs))
@@ -234,9 +250,12 @@ void MushafZoomViewer::interaction(QPointF local, QPointF global, const std::fun
 
 bool MushafZoomViewer::handleScale(QPointF local, QPointF global, double factor)
 {
+    // A viewer that does not scale leaves the step to the views around it.
+    if (!m_scaleEnabled)
+        return false;
     if (zoomStepConsumed(factor))
         return true;
-    interaction(local, global, [&] { zoomBy(m_controller, local, m_viewport, factor, m_margin); });
+    interaction(local, global, [&] { zoomBy(m_controller, local, m_viewport, factor, m_margin, m_minScale); });
     return true;
 }
 
@@ -308,6 +327,8 @@ bool MushafZoomViewer::event(QEvent* e)
         gesture->accept();
         return true;
     case Qt::ZoomNativeGesture: {
+        if (!m_scaleEnabled)
+            return QQuickItem::event(e);
         // Qt reports each step as a change of scale; a pinch outside a begun gesture is a
         // lone scale signal.
         const double f = 1 + gesture->value();
@@ -391,6 +412,12 @@ void MushafZoomViewer::pointersMoved()
     }
     const double now = span();
     const double scale = m_startSpan > 0 && now > 0 ? now / m_startSpan : 1.0;
+    // Two fingers zoom about their centre, by the change of their spread since the last move.
+    if (m_scaleEnabled && m_controller && m_pointers.size() >= 2 && positiveFinite(m_lastGestureScale)) {
+        const double factor = scale / m_lastGestureScale;
+        if (std::abs(factor - 1) > 0.0005)
+            zoomBy(m_controller, focal, m_viewport, factor, m_margin, m_minScale);
+    }
     m_scaleVelocity = m_scaleVelocity * 0.5 + (scale - m_lastGestureScale) / (double(ms) / 1000.0) * 0.5;
     m_lastGestureScale = scale;
     emit gestureUpdated(focalGlobal(), focal, scale, 0.0, int(m_pointers.size()));

@@ -17,8 +17,9 @@ namespace sq {
 class MushafZoomGlide;
 
 // Zooms and pans its content through a transformation controller: drags pan (when canPan),
-// Control or Meta with the wheel and trackpad pinches zoom about the pointer, a plain wheel
-// pans while zoomed. Every zoom goes through zoomedMatrix (1 to 5, about a focal point) and
+// two fingers pinch, Control or Meta with the wheel and trackpad pinches zoom about the
+// pointer (only while `scaleEnabled`), a plain wheel pans while zoomed. Every zoom goes
+// through zoomedMatrix (`minimumScale`, 1 by default, to 5, about a focal point) and
 // every pan through the clamp that lets at most `margin` pixels of empty space show beyond
 // an edge of the content. The caller's gesture signals see each wheel or pinch step as a
 // complete one-step gesture. The content fills the viewer; the matrix maps it into the
@@ -34,6 +35,11 @@ class MushafZoomViewer : public QQuickItem
     Q_PROPERTY(PanDirection panDirection READ panDirection WRITE setPanDirection NOTIFY panDirectionChanged)
     Q_PROPERTY(double margin READ margin WRITE setMargin NOTIFY marginChanged)
     Q_PROPERTY(bool wheelPans READ wheelPans WRITE setWheelPans NOTIFY wheelPansChanged)
+    // Off: no pinch, Control + wheel or trackpad pinch zooms here (a continuous column's slot);
+    // the gestures are still reported, and zoom commands still reach the controller.
+    Q_PROPERTY(bool scaleEnabled READ scaleEnabled WRITE setScaleEnabled NOTIFY scaleEnabledChanged)
+    // How far a gesture may shrink the content (below 1 it glides back when the caller says).
+    Q_PROPERTY(double minimumScale READ minimumScale WRITE setMinimumScale NOTIFY minimumScaleChanged)
     // Optional function(factor) -> bool: the caller's chance to consume a zoom step itself.
     Q_PROPERTY(QJSValue zoomStep READ zoomStep WRITE setZoomStep NOTIFY zoomStepChanged)
     Q_CLASSINFO("DefaultProperty", "contentData")
@@ -52,13 +58,13 @@ public:
     ~MushafZoomViewer() override;
 
     // The matrix zoomed by `factor` about `focal` (viewer coordinates), the scale kept within
-    // 1..5: fully zoomed out (1.001 or less) is the identity; else the pan is clamped.
+    // minScale..5: within 0.001 of 1 it is the identity; else the pan is clamped.
     static QMatrix4x4 zoomedMatrix(const QMatrix4x4& matrix, QPointF focal, QSizeF viewport,
-                                   double factor, double margin = kDefaultMargin);
+                                   double factor, double margin = kDefaultMargin, double minScale = kMinZoom);
     // Translate by (x, y) clamped to the viewport with the margin, then scale by s.
     static QMatrix4x4 clampedMatrix(QSizeF viewport, double x, double y, double s, double margin);
     static void zoomBy(MushafTransformationController* controller, QPointF focal, QSizeF viewport,
-                       double factor, double margin);
+                       double factor, double margin, double minScale = kMinZoom);
     // Pans a zoomed controller; a controller at rest is left alone.
     static void panBy(MushafTransformationController* controller, QPointF delta, QSizeF viewport, double margin);
     // Glides a zoom step about the centre of the controller's viewport; steps asked for
@@ -82,6 +88,10 @@ public:
     void setMargin(double margin);
     bool wheelPans() const { return m_wheelPans; }
     void setWheelPans(bool on);
+    bool scaleEnabled() const { return m_scaleEnabled; }
+    void setScaleEnabled(bool on);
+    double minimumScale() const { return m_minScale; }
+    void setMinimumScale(double scale);
     QJSValue zoomStep() const { return m_zoomStepJs; }
     void setZoomStep(const QJSValue& fn);
     // The C++ form of zoomStep; it takes precedence over a QML function.
@@ -110,6 +120,8 @@ signals:
     void panDirectionChanged();
     void marginChanged();
     void wheelPansChanged();
+    void scaleEnabledChanged();
+    void minimumScaleChanged();
     void zoomStepChanged();
     void gestureStarted(QPointF focalPoint, QPointF localFocalPoint);
     void gestureUpdated(QPointF focalPoint, QPointF localFocalPoint, double scale, double rotation, int pointerCount);
@@ -154,6 +166,8 @@ private:
     PanDirection m_panDirection = PanDirection::Free;
     double m_margin = kDefaultMargin;
     bool m_wheelPans = true;
+    bool m_scaleEnabled = true;
+    double m_minScale = kMinZoom;
     QJSValue m_zoomStepJs;
     std::function<bool(double)> m_zoomStep;
     QSizeF m_viewport;

@@ -40,6 +40,8 @@ class LeafLandscapeScroll : public QObject
     Q_PROPERTY(double leftGap READ leftGap NOTIFY layoutChanged)
     Q_PROPERTY(double rightGap READ rightGap NOTIFY layoutChanged)
     Q_PROPERTY(double panMargin READ panMargin NOTIFY layoutChanged)
+    // How far a pinch may shrink the page before it glides back to fit.
+    Q_PROPERTY(double minimumScale READ minimumScale CONSTANT)
     // The side fit: wanted, its amount, and what that amount does to the page and header.
     Q_PROPERTY(bool sideFitOn READ sideFitOn NOTIFY sideFitOnChanged)
     Q_PROPERTY(double sideFit READ sideFit NOTIFY sideFitChanged)
@@ -60,6 +62,7 @@ class LeafLandscapeScroll : public QObject
     Q_PROPERTY(QVariantList trayLines READ trayLines NOTIFY trayGeometryChanged)
 
 public:
+    static double minimumScale() { return LeafLandscapeLayout::kMinZoom; }
     // The spring's span: the critically damped step of 350 ms period is within 0.001 of its
     // end by then.
     static constexpr int kSpringMs = 520;

@@ -20,6 +20,7 @@ constexpr int kInfoIcon = 0xF05A;
 constexpr int kWifiIcon = 0xF1EB;
 // circle-check
 constexpr int kSavedIcon = 0xF058;
+constexpr int kPlayIcon = 0xF04B;
 
 template <class T>
 QFuture<T> readyOr(const std::function<QFuture<T>()>& fn, T fallback)
@@ -366,18 +367,6 @@ QFuture<void> LeafPageCards::playFromSelectedAyah()
     return playReported(playFromBody(selected->surah, selected->ayah).future());
 }
 
-namespace {
-
-// The engine refuses ayah-level play for a voice that has no ayah timings, or none for this ayah.
-bool refusedForTimings(const QuranAudioException& error, int surah, int ayah)
-{
-    return error.message() == audio_messages::kSurahOnlyVoice
-        || error.message() == audio_messages::noAyahTiming(surah, ayah)
-        || error.message() == audio_messages::kOutdatedNoTimings;
-}
-
-} // namespace
-
 CoFuture<void> LeafPageCards::playFromBody(int surah, int ayah)
 {
     ReaderRecitationAudio* audio = m_ports.audio ? m_ports.audio() : nullptr;
@@ -391,15 +380,30 @@ CoFuture<void> LeafPageCards::playFromBody(int surah, int ayah)
         QFuture<void> played = audio->playFromAyah(surah, ayah, audio->savedEachAyahRepeat(), audio->savedAyahRepeatGap());
         co_await awaitWhile(m_life, played);
     } catch (const QuranAudioException& error) {
-        if (!refusedForTimings(error, surah, ayah))
-            throw;
         refusal = error.message();
     }
-    if (!refusal)
+    if (!refusal || !mounted())
         co_return;
-    QFuture<void> whole = audio->playSurah(surah);
-    co_await awaitWhile(m_life, whole);
-    toast(*refusal + wholeSurahInsteadTail(), kInfoIcon);
+    // The engine's refusal is read by what it says: a voice of whole surahs, or no timings
+    // (for this ayah, or for the saved copy of the surah); anything else is shown as it is.
+    const bool surahOnly = refusal->contains(QStringLiteral("يدعم تشغيل السورة فقط"));
+    if (!surahOnly && !refusal->contains(QStringLiteral("لا تتوفر توقيتات"))) {
+        toast(*refusal, kInfoIcon);
+        co_return;
+    }
+    bool played = true;
+    try {
+        QFuture<void> whole = audio->playSurah(surah);
+        co_await awaitWhile(m_life, whole);
+    } catch (...) {
+        played = false;
+    }
+    if (!mounted())
+        co_return;
+    if (played)
+        toast(surahOnly ? surahOnlyPlayedToast() : noStartPlayedToast(), kPlayIcon);
+    else
+        toast(surahOnly ? surahOnlyFailedToast() : noStartFailedToast(), kInfoIcon);
 }
 
 CoFuture<bool> LeafPageCards::prepareStart(ReaderRecitationAudio* audio, int surah, bool brokenStops)

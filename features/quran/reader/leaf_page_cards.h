@@ -48,8 +48,21 @@ public:
     static QString playFailedToast() { return QStringLiteral("تعذر تشغيل التلاوة. تحقق من الاتصال."); }
     // The selected ayah's surah has a broken download: the ayahs wait for its repair.
     static QString brokenBeforeAyahsToast() { return QStringLiteral("تنزيل هذه السورة يحتاج إصلاحاً قبل تشغيل الآيات."); }
-    // Added to the engine's refusal when the whole surah plays in place of the ayah.
-    static QString wholeSurahInsteadTail() { return QStringLiteral(" تُشغَّل السورة من أولها."); }
+    // The engine refused to play from the ayah (a voice of whole surahs, or no timings for
+    // it), and the whole surah played instead, or failed too.
+    static QString surahOnlyPlayedToast()
+    {
+        return QStringLiteral("هذا القارئ لا يدعم التحديد آية بآية، فتم تشغيل السورة كاملة.");
+    }
+    static QString noStartPlayedToast()
+    {
+        return QStringLiteral("لا تتوفر نقطة بدء لهذه الآية بعد، فتم تشغيل السورة من بدايتها.");
+    }
+    static QString surahOnlyFailedToast() { return QStringLiteral("تعذر تشغيل التلاوة. جرّب قارئاً آخر أو نزّل السورة."); }
+    static QString noStartFailedToast()
+    {
+        return QStringLiteral("لا تتوفر نقطة بدء لهذه الآية بعد، وتعذر تشغيل السورة. جرّب تنزيلها.");
+    }
     static QString preparingSurahText() { return QStringLiteral("جارٍ تجهيز السورة…"); }
     // "جارٍ تجهيز الصفحة n من m…", the numbers through the numerals.
     static QString preparingPageText(int done, int total);

@@ -22,6 +22,7 @@
 #include <QtCore/QSizeF>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
@@ -42,6 +43,9 @@ class LeafTrayRoom : public QObject
     Q_PROPERTY(int hiddenBelow READ hiddenBelow NOTIFY hiddenLinesChanged)
     // The bottom of the band a dock leaves free, in the leaf's coordinates (0 without a dock).
     Q_PROPERTY(double bandBottom READ bandBottom NOTIFY roomChanged)
+    // The planned room as the tray takes it (ayahTrayRoomToMap; empty: none planned), so the
+    // tray docks or stands where the page made room for it.
+    Q_PROPERTY(QVariantMap hostRoom READ hostRoom NOTIFY roomChanged)
 
 public:
     static constexpr double kSpringPeriod = 0.35;
@@ -105,6 +109,7 @@ public:
     const std::optional<AyahTrayRoom>& room() const { return m_room; }
     bool docked() const { return m_room && m_room->isDock(); }
     double bandBottom() const { return docked() ? m_room->dock->bandBottom : 0.0; }
+    QVariantMap hostRoom() const { return m_room ? ayahTrayRoomToMap(m_room) : QVariantMap(); }
     int planCount() const { return m_plans; }
 
     double shift() const { return m_shift; }

@@ -5,6 +5,8 @@
 
 #include "features/quran/page_view/mushaf_transformation_controller.h"
 #include "features/quran/page_view/mushaf_zoom_glide.h"
+#include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/reader/reader_auto_scroll.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
 namespace sq {
@@ -47,7 +49,15 @@ LeafZoomGestures::Ports MushafPageLeafState::zoomGesturePorts()
         if (m_screen)
             m_screen->handleZoomedEdgeSwipe(finger);
     };
-    // The screen's auto-scroll double-tap handler joins here once the screen has one.
+    // While the auto-scroll's controls are offered (the paged landscape scroll here; the
+    // continuous column has a double tap of its own over its slots).
+    ports.autoScrollDoubleTapOffered = [this] {
+        return m_screen && !m_continuous && m_screen->autoScroll() && m_screen->autoScroll()->controlsAvailable();
+    };
+    ports.autoScrollDoubleTap = [this] {
+        if (m_screen)
+            m_screen->handleAutoScrollDoubleTap();
+    };
     return ports;
 }
 

@@ -14,6 +14,7 @@
 #include "features/quran/chrome/reader_fold.h"
 #include "features/quran/overlays/ayah_ink_lines.h"
 #include "features/quran/reader/reader_recitation_follower.h"
+#include "features/quran/tray/ayah_tray_cards.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
 #include <algorithm>
@@ -167,7 +168,9 @@ ReaderBackHandling::Ports MushafReaderScreenState::backPorts()
     p.mounted = [this] { return mounted(); };
     p.overviewOpen = [this] { return overviewOpen(); };
     p.closeOverview = [this] { m_overview->setOverview(false); };
-    p.trayOpen = [this] { return m_selection->pageTrayOpen(); };
+    // A leaf's page tray, or a tray the spread or the window draws for a leaf.
+    p.trayOpen = [this] { return anyTrayOpen(); };
+    p.closeTrayMenu = [] { return AyahTrayCards::closeMenu(); };
     p.closeTrayHosts = [this] { m_trayHosts->closeTrays(); };
     p.countTraysClosed = [this] { m_selection->closeTrays(); };
     p.rangeSelected = [this] { return m_ctrl->rangeSelection()->isActive(); };

@@ -10,6 +10,7 @@
 #include "core/platform/platform_flags.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/reader/reader_auto_scroll.h"
+#include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 
 #include <algorithm>
@@ -43,7 +44,8 @@ void MushafReaderScreenState::registerGuide()
         return QVariantList{currentPage(), m_zoomed, false, overviewOpen(), m_selection->pageTrayOpen(), QVariant(), false, false,
                             effectiveContinuousScroll()};
     }));
-    m_guideRemovers.push_back(GuideTargets::provideState(QStringLiteral("tray.card"), []() -> QVariant { return 0; }));
+    m_guideRemovers.push_back(
+        GuideTargets::provideState(QStringLiteral("tray.card"), []() -> QVariant { return AyahTrayCards::shownCard(); }));
 }
 
 void MushafReaderScreenState::setGuideContext(QQuickItem* item)

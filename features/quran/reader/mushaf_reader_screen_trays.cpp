@@ -6,6 +6,8 @@
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran/chrome/recitation_follow.h"
+#include "features/quran/reader/reader_auto_scroll.h"
+#include "features/quran/reader/reader_recitation_audio.h"
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray_tools/tray_tools.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
@@ -70,24 +72,24 @@ ReaderTrayWalk::Ports MushafReaderScreenState::trayWalkPorts()
         if (m_ctrl)
             m_ctrl->navigateToPage(page);
     };
-    p.recitationCanStep = [](int surah, int step) {
-        auto* audio = ServiceRegistry::global().tryFind<QuranAudioService>();
-        if (!audio)
+    p.recitationCanStep = [this](int surah, int step) {
+        if (!m_recitationAudio || !m_recitationAudio->hasPlayer())
             return false;
-        const QuranAudioPlaybackState& state = audio->currentState();
+        const QuranAudioPlaybackState state = m_recitationAudio->playback();
         using S = QuranPlaybackStatus;
         const bool running = state.status == S::playing || state.status == S::loading || state.status == S::buffering
                              || state.status == S::paused;
         return running && state.surahNumber == surah && (step < 0 ? state.canStepBack : state.canStepForward);
     };
-    p.stepAyah = [](int step) -> QFuture<std::optional<ReaderTrayWalk::Place>> {
-        auto* audio = ServiceRegistry::global().tryFind<QuranAudioService>();
-        if (!audio)
+    p.stepAyah = [this](int step) -> QFuture<std::optional<ReaderTrayWalk::Place>> {
+        if (!m_recitationAudio || !m_recitationAudio->hasPlayer())
             return QtFuture::makeReadyFuture(std::optional<ReaderTrayWalk::Place>());
-        return audio->stepAyah(step).then([](std::optional<QuranStepPlace> place) {
+        return m_recitationAudio->stepAyah(step).then([](std::optional<QuranStepPlace> place) {
             return place ? std::optional(ReaderTrayWalk::Place{place->surah, place->ayah}) : std::nullopt;
         });
     };
+    // The running auto-scroll leads the column: a step does not move the reader.
+    p.autoScrollRunning = [this] { return m_autoScroll && m_autoScroll->running(); };
     p.toast = [this](const ToastRequest& request) {
         if (m_guideContext)
             AppToast::instance()->show(m_guideContext, request);

@@ -71,8 +71,9 @@ void ReaderBarsControl::setPageChromeVisible(bool visible)
 
 void ReaderBarsControl::startHidden()
 {
-    m_controlsVisible = false;
-    m_pageChromeVisible = pageChromeSetting();
+    // Through the setters: the views bound to the bars (their pointers, the stepper) follow.
+    setControlsVisible(false);
+    setPageChromeVisible(pageChromeSetting());
 }
 
 void ReaderBarsControl::showControls()

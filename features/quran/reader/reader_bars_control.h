@@ -111,7 +111,8 @@ public:
     bool recitationHideHeld() const { return m_recitationHideHeld; }
     bool autoHidePending() const { return m_autoHideTimer.isActive(); }
 
-    // The state a screen opens in (bars hidden under a search cursor), without reports.
+    // The state a screen opens in (bars hidden under a search cursor): notified, but not
+    // reported as the reader hiding them.
     void startHidden();
 
     void showControls();

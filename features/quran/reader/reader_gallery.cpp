@@ -28,6 +28,7 @@
 #include <array>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtQml/QJSValue>
 
 namespace sq {
 
@@ -229,13 +230,6 @@ void ReaderGallery::applyTestOverlays(QuranController* controller)
         controller->navigateToAyah(ayah->surah, ayah->fromAyah);
     if (const auto range = ayahsFromText(qEnvironmentVariable("SQ_GALLERY_RANGE")))
         pickGalleryRange(controller, *range, !pageGiven);
-    // A search cursor of that many hits (ayahs 2:1 onwards), at its first.
-    if (const int searchHits = qEnvironmentVariableIntValue("SQ_GALLERY_SEARCH"); searchHits > 0) {
-        QList<SearchCursorHit> hits;
-        for (int ayah = 1; ayah <= std::min(searchHits, 286); ++ayah)
-            hits.append({2, ayah});
-        controller->openSearchResult(hits, 0, QStringLiteral("gallery"));
-    }
     if (const auto word = recitedWordFromEnvironment())
         reciteGalleryWord(controller, *word, pageGiven);
     if (const auto recite = ayahsFromText(qEnvironmentVariable("SQ_GALLERY_RECITE"))) {
@@ -254,6 +248,28 @@ void ReaderGallery::applyTestOverlays(QuranController* controller)
                          });
         }
     }
+}
+
+void ReaderGallery::openStartSearch(const QJSValue& done)
+{
+    QJSValue call = done;
+    const int searchHits = isTestMode() ? qEnvironmentVariableIntValue("SQ_GALLERY_SEARCH") : 0;
+    auto* controller = ServiceRegistry::global().tryFind<QuranController>();
+    if (searchHits <= 0 || !controller) {
+        if (call.isCallable())
+            call.call();
+        return;
+    }
+    // A search cursor of that many hits (ayahs 2:1 onwards), at its first, held before the
+    // reader starts: the screen opens under it as it does coming back from the search.
+    QList<SearchCursorHit> hits;
+    for (int ayah = 1; ayah <= std::min(searchHits, 286); ++ayah)
+        hits.append({2, ayah});
+    whenFinished(controller, controller->openSearchResult(hits, 0, QStringLiteral("gallery")),
+                 [call](QuranController&, QFuture<bool>) mutable {
+                     if (call.isCallable())
+                         call.call();
+                 });
 }
 
 QString ReaderGallery::testEnvironment(const QString& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QObject>
+#include <QtQml/QJSValue>
 #include <QtQml/qqmlregistration.h>
 
 class QQuickItem;
@@ -37,9 +38,12 @@ public:
     // SQ_GALLERY_RECITE="2:2" publishes a playing recitation of the ayah ("2:2:3": at its third
     // word, with word timings made from the printed words, so the word frame shows; with
     // SQ_GALLERY_RECITE_WALK=1 the position moves on in real time). Each opens the page of
-    // its ayah unless SQ_GALLERY_PAGE names one. SQ_GALLERY_SEARCH=120 opens a search cursor of
-    // that many hits (2:1 onwards) at its first, which hides the bars and shows the stepper.
+    // its ayah unless SQ_GALLERY_PAGE names one.
     Q_INVOKABLE static void applyTestOverlays(sq::QuranController* controller);
+    // In test mode, SQ_GALLERY_SEARCH=120 opens a search cursor of that many hits (2:1
+    // onwards) at its first and then calls `done`, so the reader starts under it (its bars
+    // hidden, the stepper shown); without it `done` runs at once.
+    Q_INVOKABLE static void openStartSearch(const QJSValue& done);
     // In test mode, picks the range "2:1-5" and opens its first page.
     Q_INVOKABLE static void pickRange(sq::QuranController* controller, const QString& text);
     // In test mode, SQ_GALLERY_SELECT="2:255" selects that ayah with its tray open, and

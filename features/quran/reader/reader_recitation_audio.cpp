@@ -56,6 +56,12 @@ QFuture<void> RegistryRecitationAudio::pause()
     return player ? player->pause() : noPlayer();
 }
 
+QFuture<std::optional<QuranStepPlace>> RegistryRecitationAudio::stepAyah(int delta)
+{
+    QuranAudioService* player = registeredPlayer();
+    return player ? player->stepAyah(delta) : QtFuture::makeReadyFuture(std::optional<QuranStepPlace>());
+}
+
 QFuture<void> RegistryRecitationAudio::resume()
 {
     QuranAudioService* player = registeredPlayer();

@@ -7,6 +7,7 @@
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "features/quran_audio/downloads/surah_download_state.h"
 #include "packages/quran_audio/quran_audio_playback_state.h"
+#include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_repeat_gap.h"
 #include "packages/quran_audio/quran_resume_point.h"
 
@@ -35,6 +36,8 @@ public:
     virtual QFuture<void> resume() = 0;
     virtual QFuture<bool> resumeSurah(int surah, int eachAyah, QuranRepeatGap gap) = 0;
     virtual QFuture<void> setReciter(const QString& id) = 0;
+    // One ayah on (delta > 0) or back; none where the step lands nowhere (a surah's end).
+    virtual QFuture<std::optional<QuranStepPlace>> stepAyah(int delta) = 0;
     virtual QFuture<void> playSurah(int surah) = 0;
     // One ayah; one ayah heard `count` times (-1 without end) with the gap, then the surah on.
     virtual QFuture<void> playAyah(int surah, int ayah) = 0;
@@ -78,6 +81,7 @@ public:
     bool hasPlayer() const override;
     QuranAudioPlaybackState playback() const override;
     QFuture<void> pause() override;
+    QFuture<std::optional<QuranStepPlace>> stepAyah(int delta) override;
     QFuture<void> resume() override;
     QFuture<bool> resumeSurah(int surah, int eachAyah, QuranRepeatGap gap) override;
     QFuture<void> setReciter(const QString& id) override;

@@ -217,6 +217,10 @@ QFuture<void> ReaderTrayWalk::stepRecitation(int step, bool fromTray)
                                  done->finish();
                                  return;
                              }
+                             if (walk.m_ports.autoScrollRunning && walk.m_ports.autoScrollRunning()) {
+                                 done->finish();
+                                 return;
+                             }
                              const QSet<int> followed = step < 0 ? QSet<int>{start} : pages;
                              const auto target = walk.m_ports.followPage ? walk.m_ports.followPage(followed, start, before)
                                                                          : std::nullopt;

@@ -63,6 +63,8 @@ public:
         std::function<std::optional<int>(const QSet<int>& pages, int start, const std::optional<QSet<int>>& before)>
             followPage;
         std::function<void(int page)> jumpToPage;
+        // The auto-scroll runs: the reader does not follow a step.
+        std::function<bool()> autoScrollRunning;
         // The tray's card is kept for its next opening, or forgotten.
         std::function<void()> keepTrayCard;
         std::function<void()> forgetTrayCard;

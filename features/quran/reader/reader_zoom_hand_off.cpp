@@ -165,14 +165,12 @@ void ReaderZoomHandOff::spreadInteractionStart()
         glide->stop();
     m_overviewPinching = false;
     m_framePinching = false;
-    m_touchPinch = false;
     m_pinchFromRest = m_spreadZoom->zoom() <= kZoomedAbove;
 }
 
 void ReaderZoomHandOff::spreadInteractionUpdate(double scale, int pointers)
 {
     SdqFullPageController* frame = call(m_ports.fullPage);
-    m_touchPinch = m_touchPinch || pointers >= 2;
     if (m_framePinching) {
         m_spreadZoom->reset();
         if (frame)
@@ -222,8 +220,8 @@ void ReaderZoomHandOff::spreadInteractionEnd(double scaleVelocity)
         call(m_ports.overviewPinchEnd, scaleVelocity);
         return;
     }
-    // Small accidental pinches snap back.
-    if (!m_touchPinch || m_spreadZoom->zoom() > kSnapBackTo)
+    // Small accidental zooms snap back, whether fingers, a wheel or a trackpad made them.
+    if (m_spreadZoom->zoom() > kSnapBackTo)
         return;
     if (MushafZoomGlide* glide = call(m_ports.glide))
         glide->to(m_spreadZoom, QMatrix4x4());

@@ -115,8 +115,6 @@ private:
     bool m_overviewPinching = false;
     bool m_pinchFromRest = false;
     bool m_framePinching = false;
-    // Two pointers were down during the gesture (a wheel or trackpad step never snaps back).
-    bool m_touchPinch = false;
 };
 
 } // namespace sq

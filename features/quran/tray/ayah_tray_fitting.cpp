@@ -1,5 +1,7 @@
 #include "features/quran/tray/ayah_tray_fitting.h"
 
+#include "core/layout/layout_utils.h"
+
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray/ayah_tray_state.h"
 
@@ -205,8 +207,7 @@ int AyahTrayFitting::currentPage() const
 
 double AyahTrayFitting::toolCardFloor()
 {
-    // The system's text scaler is 1 here.
-    return 5 * AyahTrayState::bodyLine().lineHeight + 16 + 2.2 * 12.5 + 124;
+    return 5 * AyahTrayState::bodyLine().lineHeight + 16 + 2.2 * TextScaler::current().scale(12.5) + 124;
 }
 
 bool AyahTrayFitting::selfCanGrow() const
@@ -230,8 +231,15 @@ bool AyahTrayFitting::canGrowForReading() const
 
 void AyahTrayFitting::setEightMeasure(std::optional<double> contentHeight, std::optional<double> viewport)
 {
+    const auto near = [](std::optional<double> a, std::optional<double> b) {
+        return a.has_value() == b.has_value() && (!a || std::abs(*a - *b) <= 0.5);
+    };
+    if (near(contentHeight, m_eightContent) && near(viewport, m_eightViewport))
+        return;
     m_eightContent = contentHeight;
     m_eightViewport = viewport;
+    // A new measure of the first card: it may want the tray taller, or give a growth back.
+    scheduleFit();
 }
 
 void AyahTrayFitting::recordScrollMetrics(int page, int depth, double viewport)

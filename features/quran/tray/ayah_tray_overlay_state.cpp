@@ -1,6 +1,7 @@
 #include "features/quran/tray/ayah_tray_overlay_state.h"
 
 #include "core/async/clock.h"
+#include "core/layout/layout_utils.h"
 #include "core/numerals/numerals.h"
 #include "core/platform/haptics.h"
 #include "core/platform/reduced_motion.h"
@@ -202,23 +203,10 @@ void AyahTrayOverlayState::inputsMoved()
     in.bottomInset = m_bottomInset;
     in.inSpread = m_inSpread;
 
-    // The room: only the column form docks or sits beside the ayah; a host's plan stands.
-    if (m_hostRoom && !in.panelWidth) {
+    // The room is the host's plan (the page it moved for a dock, or the place beside the
+    // ayah it chose); a side panel has none, and without a plan the tray places itself.
+    if (m_hostRoom && !in.panelWidth)
         in.room = m_hostRoom;
-    } else if (!in.panelWidth && !isWideBookSpreadLayout(m_areaSize, m_inSpread) && !m_areaSize.isEmpty()) {
-        AyahTrayRoomInputs room;
-        room.size = m_areaSize;
-        room.compact = m_compact;
-        room.detent = m_detent;
-        room.lines = in.ayahLineRects;
-        room.ayahBox = in.ayahRect.value_or(m_anchorRect);
-        room.focus = m_anchorRect;
-        room.anchor = m_anchorRect;
-        room.heldHeight = m_heldHeight;
-        room.insets = QMarginsF(0, m_topInset, 0, m_bottomInset);
-        room.keepDocked = m_inputs.room && m_inputs.room->isDock() && !newAyah;
-        in.room = resolveAyahTrayRoom(room);
-    }
     m_inputs = in;
     if (m_surah > 0 && !m_areaSize.isEmpty())
         m_tray->setInputs(m_inputs);
@@ -453,7 +441,8 @@ QVariantMap AyahTrayOverlayState::eightCard(double width, double height)
     room.tallestHeight = m_frame.tallestHeight;
     room.cardHeight = m_frame.cardHeight;
     room.selfSizing = m_frame.selfSizing;
-    const TrayEightLayout layout = layOutTrayEightCard(width, eightTitles, allTitles, 1.0, room, m_titleWidths);
+    // The window's text size, capped by the layout so a title word never breaks in its tile.
+    const TrayEightLayout layout = layOutTrayEightCard(width, eightTitles, allTitles, bodyTextFactor(), room, m_titleWidths);
     return {{u"eight"_s, eight},
             {u"groups"_s, groups},
             {u"extras"_s, extras},
@@ -550,6 +539,12 @@ void AyahTrayOverlayState::openTool(int tool)
     });
 }
 
+void AyahTrayOverlayState::measureEightCard(double contentHeight, double viewport)
+{
+    m_fitting->setEightMeasure(contentHeight > 0 ? std::optional(contentHeight) : std::nullopt,
+                               viewport > 0 ? std::optional(viewport) : std::nullopt);
+}
+
 void AyahTrayOverlayState::toggleAllTools()
 {
     Haptics::selectionClick();
@@ -557,6 +552,9 @@ void AyahTrayOverlayState::toggleAllTools()
     AyahTrayCards::setAllToolsShown(open);
     toolsMoved();
     if (open) {
+        // A tray that sizes itself on a spread fits the longer list.
+        if (m_frame.spreadFit)
+            m_fitting->scheduleFit();
         QPointer<AyahTrayOverlayState> self(this);
         FrameScheduler::instance().runAfterFrame(this, [self] {
             if (self && !self->m_closing)

@@ -51,7 +51,8 @@ class AyahTrayOverlayState : public QObject
     Q_PROPERTY(QString ayahText READ ayahText WRITE setAyahText NOTIFY inputsChanged)
     Q_PROPERTY(QString surahName READ surahName WRITE setSurahName NOTIFY inputsChanged)
     Q_PROPERTY(bool inSpread READ inSpread WRITE setInSpread NOTIFY inputsChanged)
-    // The room a host planned for the tray (ayahTrayRoomToMap; empty: the tray plans its own).
+    // The room a host planned for the tray (ayahTrayRoomToMap; empty: none, the tray places
+    // itself by its anchor).
     Q_PROPERTY(QVariantMap hostRoom READ hostRoom WRITE setHostRoom NOTIFY inputsChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY inputsChanged)
     // A side panel of this width; 0: none.
@@ -273,6 +274,8 @@ public:
     Q_INVOKABLE void recordScrollMetrics(int page, int depth, double viewport);
     Q_INVOKABLE void setMeasuredBoxHeight(double height);
     Q_INVOKABLE void scheduleFit() { m_fitting->scheduleFit(); }
+    // The eight-tools card's list: its content height and its viewport (0: not laid out).
+    Q_INVOKABLE void measureEightCard(double contentHeight, double viewport);
     // Opens the card of a tool (the carousel animates there), or returns to the first card.
     Q_INVOKABLE void openCard(int card);
 

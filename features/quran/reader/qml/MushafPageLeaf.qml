@@ -28,6 +28,8 @@ Item {
     // The window, for the phone and tablet rules.
     property size window: Qt.size(width, height)
     property bool chromeOverlayShown: screen.pageChromeVisible
+    // The window's top safe-area inset (none on a desktop window).
+    property real safeTop: 0
     readonly property alias state: leafState
     readonly property var palette: MushafPaletteScope.palette
     readonly property bool dark: palette.isDark
@@ -236,6 +238,26 @@ Item {
         }
     }
 
+    // The top strip over a page the room has moved up: the room's ground, opaque to 0.62 of
+    // its height and fading out below, so the page does not run under the status area; it
+    // comes in over the first 24 pixels of the shift. It takes no pointers.
+    Rectangle {
+        id: roomStrip
+        objectName: "roomTopStrip"
+        readonly property real amount: Math.min(Math.max(leaf.trayShift / 24, 0), 1)
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: leaf.safeTop + 14
+        visible: amount > 0
+        opacity: amount
+        enabled: false
+        readonly property color ground: leafState.room.ground(leaf.palette.paper, leaf.selection.active, leaf.selection.pagerDrift)
+        gradient: Gradient {
+            GradientStop { position: 0; color: roomStrip.ground }
+            GradientStop { position: 0.62; color: roomStrip.ground }
+            GradientStop { position: 1; color: Qt.rgba(roomStrip.ground.r, roomStrip.ground.g, roomStrip.ground.b, 0) }
+        }
+    }
+
     // The tray layer: the leaf's own tray while its selection is open (a spread or the
     // continuous scroll shows the screen's). It fades and slides down as the pager leaves.
     readonly property real trayShift: leafState.room.shift
@@ -265,6 +287,8 @@ Item {
             hiddenLinesBelow: leafState.room.hiddenBelow
             revealHiddenLines: direction => leafState.room.reveal(direction)
             roomAsked: (detent, heldHeight) => leafState.room.setTrayAsk(detent, heldHeight)
+            // The room the leaf planned: the tray docks where the page moved for it.
+            hostRoom: leafState.room.hostRoom
             copyText: (text, toast) => leafState.actions.copyCardText(text, toast)
             hostActions: leafState.actions
             // The selection's words: the strip, the word study card and the word's play.
@@ -342,25 +366,35 @@ Item {
         id: zoomed
         MushafRasterView {
             settledView: leaf.zoomGestures.settledView
-            MushafZoomViewer {
+            // The window's metrics lay the viewer out again (never anew, so the zoom stays).
+            MushafFitTouchSlop {
                 anchors.fill: parent
-                controller: zoom
-                canPan: zoom.zoom > 1.01
-                panDirection: leaf.continuous ? MushafZoomViewer.Horizontal : MushafZoomViewer.Free
-                margin: leaf.landscapeScroll ? leaf.landscape.panMargin : Math.max(72, 0.18 * Math.min(leaf.width, leaf.height))
-                // The landscape scroll takes the plain wheel.
-                wheelPans: !leaf.continuous && !leaf.landscapeScroll
-                // A framed page offers each wheel or trackpad step to the full-page frame.
-                zoomStep: leafState.framed ? (factor => leaf.screen.fullPageNudge(factor)) : null
-                onPanZoomEnded: leaf.screen.settleFullPageNudge()
-                // A pinch may go to the frame or the overview; a zoomed page panned past its edge
-                // turns the page; a zoom ending at 1.02 or less glides back to fit.
-                onGestureStarted: (focal, local) => leaf.zoomGestures.interactionStart(focal)
-                onGestureUpdated: (focal, local, scale, rotation, pointers) => leaf.zoomGestures.interactionUpdate(focal, scale, pointers)
-                onGestureEnded: (velocity, scaleVelocity) => leaf.zoomGestures.interactionEnd(scaleVelocity)
-                Loader {
+                fit: zoom.zoom <= 1.01
+                MushafZoomViewer {
                     anchors.fill: parent
-                    sourceComponent: composition
+                    controller: zoom
+                    canPan: zoom.zoom > 1.01
+                    panDirection: leaf.continuous ? MushafZoomViewer.Horizontal : MushafZoomViewer.Free
+                    // A continuous column's slot takes no scale gesture (the column scrolls); the zoom
+                    // keys and control still zoom its top slot. The landscape scroll's page may be
+                    // pinched in a little before it glides back.
+                    scaleEnabled: !leaf.continuous
+                    minimumScale: leaf.landscapeScroll ? leaf.landscape.minimumScale : 1
+                    margin: leaf.landscapeScroll ? leaf.landscape.panMargin : Math.max(72, 0.18 * Math.min(leaf.width, leaf.height))
+                    // The landscape scroll takes the plain wheel.
+                    wheelPans: !leaf.continuous && !leaf.landscapeScroll
+                    // A framed page offers each wheel or trackpad step to the full-page frame.
+                    zoomStep: leafState.framed ? (factor => leaf.screen.fullPageNudge(factor)) : null
+                    onPanZoomEnded: leaf.screen.settleFullPageNudge()
+                    // A pinch may go to the frame or the overview; a zoomed page panned past its edge
+                    // turns the page; a zoom ending at 1.02 or less glides back to fit.
+                    onGestureStarted: (focal, local) => leaf.zoomGestures.interactionStart(focal)
+                    onGestureUpdated: (focal, local, scale, rotation, pointers) => leaf.zoomGestures.interactionUpdate(focal, scale, pointers)
+                    onGestureEnded: (velocity, scaleVelocity) => leaf.zoomGestures.interactionEnd(scaleVelocity)
+                    Loader {
+                        anchors.fill: parent
+                        sourceComponent: composition
+                    }
                 }
             }
         }
@@ -444,8 +478,11 @@ Item {
                 // stretching to the frame's border as it comes in; the gilt fore-edge line (a
                 // hairline with "reader_gold_page_edge" off), fading out with the frame.
                 MushafSpreadCrease {
+                    objectName: "spreadCrease"
                     anchors.fill: parent
                     visible: !leaf.continuous && leaf.screen.pageFold
+                    // It fades out as the overview opens (the page becomes a card).
+                    overview: leaf.screen.overview.t
                     page: leaf.page
                     imageRect: leaf.imageRect
                     palette: leaf.palette

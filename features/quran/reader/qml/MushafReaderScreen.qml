@@ -24,6 +24,9 @@ Item {
     property int bookmarksRevision: 0
     // The desktop shell's content lane, when it narrows the window (else the width).
     property double contentLaneWidth: -1
+    // The window's safe-area paddings (none on a desktop window).
+    property real safeTop: 0
+    property real safeBottom: 0
     // The phone player band's flags: armed by the listen action, expanded while its control
     // section is open. The desktop reader shows no player (the sidebar's card is it).
     property bool playerArmed: false
@@ -169,12 +172,6 @@ Item {
             anchors.fill: parent
             screen: readerState
         }
-        // The tray a leaf of the continuous scroll published, over the whole screen.
-        ReaderSpreadTray {
-            anchors.fill: parent
-            hosts: readerState.trayHosts
-            spread: false
-        }
 
         // The layers over the body, bottom to top (ReaderScaffold). Slots that other work
         // fills stand empty and take no pointers.
@@ -203,8 +200,27 @@ Item {
                 dark: readerState.mushafPalette.isDark
             }
         }
-        // 4: the overview strips.
-        Item { objectName: "layerOverviewStrips"; anchors.fill: parent; enabled: false; opacity: screen.chromeFade }
+        // 4: the overview's ground strips under the status bar and the system navigation area,
+        // as high as the window's safe paddings (none on a desktop window), in the paper's colour
+        // moved toward the overview's ground.
+        Item {
+            objectName: "layerOverviewStrips"
+            anchors.fill: parent
+            enabled: false
+            opacity: screen.chromeFade
+            Rectangle {
+                objectName: "overviewTopStrip"
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                height: screen.safeTop
+                color: ReaderOverview.blend(readerState.mushafPalette.paper, ReaderOverview.ground, ReaderOverview.t)
+            }
+            Rectangle {
+                objectName: "overviewBottomStrip"
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: screen.safeBottom
+                color: ReaderOverview.blend(readerState.mushafPalette.paper, ReaderOverview.ground, ReaderOverview.t)
+            }
+        }
         // 5: the picked range's bar, above the shell's bottom inset (ReaderRangeActions); absent
         // without a range.
         Item {
@@ -463,7 +479,17 @@ Item {
 
         // 11: the screen tray's overlay; 12: the continuous scroll's hoisted page chrome;
         // 13: the reflow tray page; 14: the pull-down area that opens the search.
-        Item { objectName: "layerScreenTray"; anchors.fill: parent; enabled: false }
+        // The tray a leaf of the continuous scroll published, over the whole screen: above
+        // the bars, the stepper and the return card, so its menus and cards take the clicks.
+        Item {
+            objectName: "layerScreenTray"
+            anchors.fill: parent
+            ReaderSpreadTray {
+                anchors.fill: parent
+                hosts: readerState.trayHosts
+                spread: false
+            }
+        }
         // The hoisted chrome: one page chrome over the continuous column for the current page,
         // shown with the page chrome (160 ms) and deaf to pointers while it is transparent.
         Item {

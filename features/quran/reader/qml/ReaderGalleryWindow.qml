@@ -18,7 +18,8 @@ import Qirfa.QuranShell.Commands
 // selects an ayah ("2:255") or some of its words ("2:255@3-5") with the tray open;
 // SQ_GALLERY_OVERVIEW=1 opens the overview of page cards, and a fraction (0.5) holds it there;
 // SQ_GALLERY_FULL_PAGE=1 turns the full-page frame on, a value between 0 and 1 holds it there;
-// SQ_GALLERY_SHEET ("settings", "downloads" or "fahras") opens that sheet over the bars.
+// SQ_GALLERY_SHEET ("settings", "downloads" or "fahras") opens that sheet over the bars;
+// SQ_GALLERY_SEARCH=120 starts the reader under a search cursor of that many hits.
 ApplicationWindow {
     id: window
     width: 900
@@ -29,18 +30,29 @@ ApplicationWindow {
     LayoutMirroring.childrenInherit: true
     color: AppTheme.current.scaffoldBackground
 
+    // The reader, once a start-up search cursor (SQ_GALLERY_SEARCH) is in place.
+    readonly property Item reader: readerLoader.item
     Component.onCompleted: {
         ReaderGallery.ensureServices()
         ReaderGallery.applyTestSettings()
+        ReaderGallery.openStartSearch(() => readerLoader.active = true)
     }
 
     MushafTheme {
         anchors.fill: parent
 
-        MushafReaderScreen {
-            id: reader
-            objectName: "readerScreen"
+        Loader {
+            id: readerLoader
             anchors.fill: parent
+            active: false
+            focus: true
+            sourceComponent: readerComponent
+        }
+    }
+    Component {
+        id: readerComponent
+        MushafReaderScreen {
+            objectName: "readerScreen"
             focus: true
             Keys.onPressed: event => {
                 if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
@@ -65,7 +77,7 @@ ApplicationWindow {
     // Test-mode start: a page to open on, and a turn held half way for a screenshot.
     Timer {
         interval: 300
-        running: true
+        running: window.reader !== null
         onTriggered: {
             const page = parseInt(ReaderGallery.testEnvironment("SQ_GALLERY_PAGE"))
             if (page > 0 && reader.state.controller)

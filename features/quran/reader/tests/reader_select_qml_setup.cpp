@@ -3,6 +3,7 @@
 // selection to show; grabbed images go beside the test binary.
 
 #include "core/folders/app_folders.h"
+#include "core/guide/guide_targets.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "data/quran_notes/quran_notes_repository.h"
@@ -70,6 +71,25 @@ public:
     }
 };
 
+// The rest a test screen reads or sets: the gallery's start-up variables (set before a
+// gallery window is made, cleared by the test) and the guided tour's states.
+class ReaderTestProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void setEnvironment(const QString& name, const QString& value) const
+    {
+        if (value.isEmpty())
+            qunsetenv(name.toLocal8Bit().constData());
+        else
+            qputenv(name.toLocal8Bit().constData(), value.toUtf8());
+    }
+    Q_INVOKABLE QVariant guideState(const QString& key) const { return sq::GuideTargets::stateOf(key); }
+};
+
 } // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
@@ -94,6 +114,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));
     engine->rootContext()->setContextProperty(QStringLiteral("accessibleProbe"), new AccessibleProbe(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("shareProbe"), new ShareProbe(engine));
+    engine->rootContext()->setContextProperty(QStringLiteral("readerProbe"), new ReaderTestProbe(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
                                               qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath()));
 }

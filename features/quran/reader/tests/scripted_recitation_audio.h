@@ -77,6 +77,20 @@ public:
         return QtFuture::makeReadyFuture(resumes);
     }
     QFuture<void> setReciter(const QString& id) override { return command(QStringLiteral("setReciter"), id); }
+    // "stepAyah 1": lands where `step` answers (none: nowhere); fails as "stepAyah" is told.
+    std::function<std::optional<QuranStepPlace>(int delta)> step;
+    QFuture<std::optional<QuranStepPlace>> stepAyah(int delta) override
+    {
+        calls << QStringLiteral("stepAyah %1").arg(delta);
+        QPromise<std::optional<QuranStepPlace>> p;
+        p.start();
+        if (failures.contains(QStringLiteral("stepAyah")))
+            p.setException(failures.value(QStringLiteral("stepAyah")));
+        else
+            p.addResult(step ? step(delta) : std::nullopt);
+        p.finish();
+        return p.future();
+    }
     QFuture<void> playSurah(int surah) override { return command(QStringLiteral("playSurah"), QString::number(surah)); }
     QFuture<void> playSurahAsSaved(int surah) override
     {

@@ -58,6 +58,7 @@ struct Cards
     QList<ThumunModel> thumuns;
     bool hasThumuns = true;
     QStringList toasts;
+    QList<int> toastIcons;
     QStringList calls;
     ScriptedRecitationAudio audio;
     std::optional<LibyanAyahRegion> selected;
@@ -91,7 +92,10 @@ struct Cards
         };
         ports.navigateToThumn = [this](const ThumunModel& t) { calls << QStringLiteral("go %1").arg(t.id); };
         ports.surahName = [](int surah) { return QStringLiteral("الاسم%1").arg(surah); };
-        ports.toast = [this](const ToastRequest& r) { toasts << r.message; };
+        ports.toast = [this](const ToastRequest& r) {
+            toasts << r.message;
+            toastIcons << r.icon;
+        };
         ports.audio = [this]() -> ReaderRecitationAudio* { return &audio; };
         ports.followNewRecitation = [this] { calls << QStringLiteral("follow"); };
         ports.reciteSurah = [this](int s, const QString& name) { calls << QStringLiteral("recite %1 %2").arg(s).arg(name); };
@@ -268,29 +272,49 @@ private slots:
     {
         QTest::addColumn<QString>("refusal");   // the engine's answer to the ayah-level play
         QTest::addColumn<bool>("broken");       // the surah's download needs repair
+        QTest::addColumn<bool>("surahFails");   // the whole surah fails to play too
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QStringList>("toasts");
+        QTest::addColumn<QList<int>>("icons");
         const QStringList ayahPlay{"refresh 10", "setReciter voice", "playFromAyah 10:5 each 3 gap 4"};
-        QTest::newRow("plays on from the ayah") << QString() << false << ayahPlay << QStringList();
+        const QStringList wholeSurah = ayahPlay + QStringList{"playSurah 10"};
+        const int info = 0xF05A;
+        const int play = 0xF04B;
+        QTest::newRow("plays on from the ayah") << QString() << false << false << ayahPlay << QStringList() << QList<int>();
         QTest::newRow("a broken download waits for its repair")
-            << QString() << true << QStringList{"refresh 10"} << QStringList{LeafPageCards::brokenBeforeAyahsToast()};
+            << QString() << true << false << QStringList{"refresh 10"} << QStringList{LeafPageCards::brokenBeforeAyahsToast()}
+            << QList<int>{info};
         QTest::newRow("a voice of whole surahs plays the surah")
-            << audio_messages::kSurahOnlyVoice << false << (ayahPlay + QStringList{"playSurah 10"})
-            << QStringList{audio_messages::kSurahOnlyVoice + LeafPageCards::wholeSurahInsteadTail()};
+            << audio_messages::kSurahOnlyVoice << false << false << wholeSurah
+            << QStringList{LeafPageCards::surahOnlyPlayedToast()} << QList<int>{play};
         QTest::newRow("no timing for this ayah plays the surah")
-            << audio_messages::noAyahTiming(10, 5) << false << (ayahPlay + QStringList{"playSurah 10"})
-            << QStringList{audio_messages::noAyahTiming(10, 5) + LeafPageCards::wholeSurahInsteadTail()};
+            << audio_messages::noAyahTiming(10, 5) << false << false << wholeSurah
+            << QStringList{LeafPageCards::noStartPlayedToast()} << QList<int>{play};
+        QTest::newRow("the saved copy without timings plays the surah")
+            << audio_messages::kOutdatedNoTimings << false << false << wholeSurah
+            << QStringList{LeafPageCards::noStartPlayedToast()} << QList<int>{play};
+        QTest::newRow("a refusal inside a longer message")
+            << QStringLiteral("الخادم: هذا القارئ يدعم تشغيل السورة فقط (رمز 7)") << false << false << wholeSurah
+            << QStringList{LeafPageCards::surahOnlyPlayedToast()} << QList<int>{play};
+        QTest::newRow("a voice of whole surahs, and the surah fails")
+            << audio_messages::kSurahOnlyVoice << false << true << wholeSurah
+            << QStringList{LeafPageCards::surahOnlyFailedToast()} << QList<int>{info};
+        QTest::newRow("no timing, and the surah fails")
+            << audio_messages::noAyahTiming(10, 5) << false << true << wholeSurah
+            << QStringList{LeafPageCards::noStartFailedToast()} << QList<int>{info};
         QTest::newRow("another failure is reported as it is")
-            << QStringLiteral("لا صوت") << false << ayahPlay << QStringList{"لا صوت"};
+            << QStringLiteral("لا صوت") << false << false << ayahPlay << QStringList{"لا صوت"} << QList<int>{info};
     }
     // The tray's play: from the selected ayah on, through the engine, as the saved listening
-    // settings ask.
+    // settings ask; a refusal for the timings plays the whole surah and says which way it went.
     void fromSelectedAyah()
     {
         QFETCH(QString, refusal);
         QFETCH(bool, broken);
+        QFETCH(bool, surahFails);
         QFETCH(QStringList, calls);
         QFETCH(QStringList, toasts);
+        QFETCH(QList<int>, icons);
         Cards c;
         c.audio.eachAyah = 3;
         c.audio.ayahGap = QuranRepeatGap::seconds(4);
@@ -301,12 +325,15 @@ private slots:
         }
         if (!refusal.isEmpty())
             c.audio.failures.insert(QStringLiteral("playFromAyah"), std::make_exception_ptr(QuranAudioException(refusal)));
+        if (surahFails)
+            c.audio.failures.insert(QStringLiteral("playSurah"), std::make_exception_ptr(QuranAudioException(u"x"_s)));
         Cards::wait(c.cards->playFromSelectedAyah());
         QVERIFY(c.audio.calls.isEmpty()); // nothing selected
         c.selected = ayah(10, 5, {});
         Cards::wait(c.cards->playFromSelectedAyah());
         QCOMPARE(c.audio.calls, calls);
         QCOMPARE(c.toasts, toasts);
+        QCOMPARE(c.toastIcons, icons);
         QCOMPARE(c.calls, QStringList{"follow"});
     }
 

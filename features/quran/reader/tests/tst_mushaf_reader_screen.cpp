@@ -76,6 +76,8 @@ private slots:
     void theBookmarkSavesAndUnsavesThePageAtOnce();
     void aNewRecitationForgetsTheFollowedAyah();
     void theScreensRecitationIsComposed();
+    void aPlayerStepUnderTheAutoScrollKeepsTheColumn_data();
+    void aPlayerStepUnderTheAutoScrollKeepsTheColumn();
 };
 
 void TestMushafReaderScreen::init()
@@ -927,6 +929,48 @@ void TestMushafReaderScreen::theScreensRecitationIsComposed()
     r.screen->tearDown();
     QVERIFY(!r.screen->resumeOffers()->resumePending());
     QVERIFY(!r.screen->resumeOffers()->leftoverPending());
+}
+
+// A step from the player in the continuous scroll: the recitation steps through the screen's
+// engine; the reader follows the recited ayah onto its page unless the auto-scroll leads the
+// column.
+void TestMushafReaderScreen::aPlayerStepUnderTheAutoScrollKeepsTheColumn_data()
+{
+    QTest::addColumn<bool>("autoScroll");
+    QTest::addColumn<int>("page");
+    QTest::newRow("the auto-scroll runs: the column stays") << true << 2;
+    QTest::newRow("no auto-scroll: the reader follows") << false << 3;
+}
+
+void TestMushafReaderScreen::aPlayerStepUnderTheAutoScrollKeepsTheColumn()
+{
+    QFETCH(bool, autoScroll);
+    QFETCH(int, page);
+    ScriptedRecitationAudio audio;
+    ReaderResumeOffers::resetForTesting();
+    Reader r(2, &audio);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    ReflowPrefs::instance().setZoom(1.2);
+    QVERIFY(r.screen->continuousMode());
+    QuranAudioPlaybackState playing = scriptedState(QuranPlaybackStatus::playing, 2, 5);
+    playing.canStepForward = true;
+    audio.publish(playing);
+    r.settle();
+    if (autoScroll) {
+        r.screen->toggleAutoScroll();
+        QVERIFY(r.screen->autoScroll()->running());
+    }
+    audio.calls.clear();
+    audio.step = [](int delta) { return std::optional(QuranStepPlace{5 + delta, 2}); };
+    QVERIFY(r.screen->stepRecitationFromPlayer(1));
+    QTRY_VERIFY(r.screen->trayWalk()->follow().followsAyah(2, 6));
+    r.settle();
+    QCOMPARE(audio.calls, QStringList{u"stepAyah 1"_s});
+    QTRY_COMPARE(r.controller->currentPage(), page);
+    r.settle();
+    QCOMPARE(r.controller->currentPage(), page);
+    ReflowPrefs::instance().setZoom(1.0);
 }
 
 QTEST_MAIN(TestMushafReaderScreen)

@@ -240,7 +240,10 @@ void TestReaderZoomHandOff::spreadGestures_data()
     QTest::addColumn<bool>("overviewTakes");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<double>("zoomAfter");
-    QTest::newRow("a wheel step") << QList<double>{1.0} << 1 << 1.01 << false << QStringList{} << 1.01;
+    // A wheel or trackpad step (one pointer) ending at 1.02 or less glides back as a pinch does.
+    QTest::newRow("one pointer at 1.01 glides to fit") << QList<double>{1.0} << 1 << 1.01 << false << QStringList{} << 1.0;
+    QTest::newRow("one pointer at 1.05 stays") << QList<double>{1.0} << 1 << 1.05 << false << QStringList{"zoomed"}
+                                               << 1.05;
     QTest::newRow("a small pinch out snaps back") << QList<double>{1.005, 1.015} << 2 << 1.015 << false
                                                   << QStringList{"zoomed", "unzoomed"} << 1.0;
     QTest::newRow("a pinch out past 1.02 zooms") << QList<double>{1.01, 1.05, 1.3} << 2 << 1.3 << false

@@ -10,6 +10,8 @@ Rectangle {
     property int columns: 3
     property int lines: 1
     property bool dense: false
+    // The titles' text scale (the tray caps it so a word never breaks inside a tile).
+    property real textScale: 1
     readonly property var firstRow: rows.length > 0 ? rows[0] : ({})
     readonly property color hairline: ActionGrids.hairline(firstRow.ink || "black", firstRow.dark === true)
     readonly property alias lineRepeater: gridLines
@@ -79,6 +81,7 @@ Rectangle {
                                 row: empty ? ({}) : grid.rows[modelData]
                                 lines: grid.lines
                                 dense: grid.dense
+                                textScale: grid.textScale
                             }
                         }
                     }

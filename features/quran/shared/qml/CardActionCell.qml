@@ -10,6 +10,7 @@ Item {
     property var row: ({})
     property int lines: 1
     property bool dense: false
+    property real textScale: 1
     readonly property string badgeText: CardActionRows.badge(row.count === undefined || row.count === null ? -1 : row.count,
                                                              row.subtitle || "")
     readonly property int glyph: row.glyph !== undefined && row.glyph !== null
@@ -57,6 +58,7 @@ Item {
                 anchors.right: icon.right
                 anchors.rightMargin: -16
                 text: cell.badgeText
+                textFormat: Text.PlainText
                 font.pixelSize: Math.round(11.5)
                 font.weight: Font.ExtraBold
                 color: AppColors.primary
@@ -68,8 +70,9 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: cell.row.title || ""
+            textFormat: Text.PlainText
             // A word wider than a narrow cell shrinks the title instead of breaking inside it.
-            font.pixelSize: Math.max(9, Math.floor(Math.round(12.5) * Math.min(1, width / Math.max(1, widestWord.implicitWidth))))
+            font.pixelSize: Math.max(9, Math.floor(Math.round(12.5 * cell.textScale) * Math.min(1, width / Math.max(1, widestWord.implicitWidth))))
             font.weight: Font.DemiBold
             color: cell.ink
             wrapMode: Text.Wrap
@@ -83,7 +86,8 @@ Item {
         id: widestWord
         visible: false
         text: (cell.row.title || "").trim().split(/\s+/).join("\n")
-        font.pixelSize: Math.round(12.5)
+        textFormat: Text.PlainText
+        font.pixelSize: Math.round(12.5 * cell.textScale)
         font.weight: Font.DemiBold
     }
     MouseArea {

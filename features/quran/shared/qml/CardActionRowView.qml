@@ -52,6 +52,7 @@ Item {
         Text {
             width: parent.width
             text: row.title
+            textFormat: Text.PlainText
             font.family: "Noto Sans Arabic"
             font.pixelSize: Math.round(13.5)
             font.weight: Font.Bold
@@ -63,6 +64,7 @@ Item {
             width: parent.width
             visible: text.length > 0
             text: row.subtitle
+            textFormat: Text.PlainText
             font.family: "Noto Sans Arabic"
             font.pixelSize: Math.round(11.5)
             font.weight: Font.Medium

@@ -51,7 +51,7 @@ Item {
     // Told the tray's detent and held height (null: none) when either moves, so the host
     // plans its page's room for them.
     property var roomAsked: null
-    // The room the host planned (empty: the tray plans its own).
+    // The room the host planned (empty: none, the tray places itself by its anchor).
     property var hostRoom: ({})
 
     readonly property alias overlay: state

@@ -10,7 +10,7 @@ import Qirfa.Quran.TrayTools
 TrayCarouselCard {
     id: card
     property Component wordStrip: null
-    readonly property var model_: { overlay.toolsRevision; AppColors.chrome; return overlay.eightCard(width, Math.max(0, height - head.height - head.y)) }
+    readonly property var model_: { overlay.toolsRevision; AppColors.chrome; return overlay.eightCard(width, card.listRoom) }
     readonly property bool open: model_.open
 
     function tap(row) {
@@ -22,18 +22,17 @@ TrayCarouselCard {
             overlay.openTool(row.tool)
     }
 
-    // The rail inside the first card: the play disc and the four doors lead the card.
-    TrayInlineDoors {
-        id: inlineDoors
-        visible: card.overlay.railInsideFirstCard && card.kit.rail !== null
-        x: 8
-        y: 6
-        width: parent.width - 16
-        kit: card.kit
-    }
+    // The head and the list: they fill a docked card; otherwise they are as high as their
+    // content (the list at most the room left), at the card's top, or at its bottom when the
+    // card stands above the ayah and the rail is not joined on top of it.
+    // The card's body, inside its chrome.
+    readonly property real bodyHeight: head.parent ? head.parent.height : height
+    readonly property real listRoom: Math.max(0, bodyHeight - head.height)
+    readonly property real listHeight: card.overlay.docked ? listRoom : Math.min(listRoom, column.implicitHeight)
+    readonly property bool bottomAligned: card.overlay.cardAbove && !card.overlay.railJoinedOnTop
     TrayTodayHead {
         id: head
-        y: inlineDoors.visible ? inlineDoors.height + 10 : 0
+        y: card.bottomAligned ? Math.max(0, card.bodyHeight - head.height - card.listHeight) : 0
         width: parent.width
         kit: card.kit
         wordStrip: card.wordStrip
@@ -41,16 +40,29 @@ TrayCarouselCard {
     Flickable {
         id: list
         objectName: "trayFirstCardList"
-        anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: head.bottom }
+        height: card.listHeight
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.DragOverBounds
         flickableDirection: Flickable.VerticalFlick
         clip: true
         LayoutMirroring.enabled: true
         LayoutMirroring.childrenInherit: true
+        // The fitting reads how much of the list its viewport hides.
+        onContentHeightChanged: card.reportMeasure()
+        onHeightChanged: card.reportMeasure()
         Column {
             id: column
             width: list.width
+            // The rail inside the first card: the play disc and the four doors lead the list.
+            TrayInlineDoors {
+                id: inlineDoors
+                visible: card.overlay.railInsideFirstCard && card.kit.rail !== null
+                x: 8
+                width: column.width - 16
+                kit: card.kit
+            }
+            Item { visible: inlineDoors.visible; width: 1; height: 10 }
             TraySectionLabel {
                 visible: card.model_.labelShown
                 text: "دراسة الآية"
@@ -64,6 +76,7 @@ TrayCarouselCard {
                 columns: card.model_.columns
                 lines: 2
                 dense: card.model_.dense
+                textScale: card.model_.scale
                 tap: row => card.tap(row)
             }
             Item { width: 1; height: 10 }
@@ -79,6 +92,9 @@ TrayCarouselCard {
                 border.color: ActionGrids.panelBorder(AppColors.textPrimary, AppColors.isDark)
                 Accessible.role: Accessible.Button
                 Accessible.name: "كل أدوات دراسة الآية، " + card.model_.restCountText + " أداة أخرى"
+                // Open or closed, as Qt's accessibility can say it (it has no expanded state).
+                Accessible.checkable: true
+                Accessible.checked: card.open
                 Accessible.onPressAction: card.overlay.toggleAllTools()
                 Rectangle {
                     anchors.fill: parent
@@ -161,6 +177,7 @@ TrayCarouselCard {
                         columns: card.model_.columns
                         lines: 2
                         dense: card.model_.dense
+                        textScale: card.model_.scale
                         tap: row => card.tap(row)
                     }
                 }
@@ -174,6 +191,7 @@ TrayCarouselCard {
                 columns: 2
                 lines: 2
                 dense: card.model_.dense
+                textScale: card.model_.scale
                 tap: row => card.tap(row)
             }
             Item { width: 1; height: 8 }
@@ -211,4 +229,9 @@ TrayCarouselCard {
         eightEnd: () => eightGrid.y + eightGrid.height
     }
     TrayScrollReport { overlay: card.overlay; flickable: list; page: card.page }
+    function reportMeasure() {
+        if (card.page === 0)
+            card.overlay.measureEightCard(list.contentHeight, list.height)
+    }
+    Component.onCompleted: reportMeasure()
 }

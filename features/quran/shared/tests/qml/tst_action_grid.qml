@@ -85,6 +85,18 @@ TestCase {
         compare(cellAt(grid, 2, 0).cell.titleLabel.maximumLineCount, 1)
     }
 
+    // A cell's title and badge are shown as written: a tag in the data is text, not markup.
+    function test_cellTextsArePlain() {
+        const holder = createTemporaryObject(gridComponent, testCase, { dark: false })
+        holder.grid.rows = [{ icon: 0xF518, title: "<b>x</b>", subtitle: "<i>٥</i> آيات", dark: false, ink: "#2b2a27" }]
+        TestFrames.render(holder)
+        const cell = cellAt(holder.grid, 0, 0).cell
+        const plain = Qt.createQmlObject("import QtQuick; Text { textFormat: Text.PlainText; font.pixelSize: 12 }", holder)
+        plain.text = "x"
+        compare(cell.titleLabel.text, "<b>x</b>")
+        verify(cell.titleLabel.implicitWidth > plain.implicitWidth * 3, "" + cell.titleLabel.implicitWidth)
+    }
+
     // A narrow cell: a word wider than it shrinks the title and stays whole; a title of two
     // words that fit still takes two lines at the full size.
     function test_aLongWordShrinksRatherThanBreaks_data() {

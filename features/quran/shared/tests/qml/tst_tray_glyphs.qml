@@ -86,6 +86,21 @@ TestCase {
         compare(icon.implicitWidth, 24)
     }
 
+    // A title or subtitle is shown as it is written: tags in study data are text, not markup.
+    function test_rowTextsArePlain() {
+        const row = createTemporaryObject(rowComponent, testCase, { title: "<i>y</i>", subtitle: "<b>x</b>" })
+        TestFrames.render(row)
+        const plain = Qt.createQmlObject("import QtQuick; Text { textFormat: Text.PlainText; font.family: 'Noto Sans Arabic'; font.pixelSize: 12 }", row)
+        const texts = []
+        const walk = item => { for (const kid of item.children) { if (kid.text === "<b>x</b>" || kid.text === "<i>y</i>") texts.push(kid); walk(kid) } }
+        walk(row)
+        compare(texts.length, 2)
+        for (const t of texts) {
+            plain.text = t.text.replace(/<[^>]*>/g, "")
+            verify(t.implicitWidth > plain.implicitWidth * 3, t.text + ": " + t.implicitWidth + " against " + plain.implicitWidth)
+        }
+    }
+
     function test_dimmedRowIsFaded() {
         const row = createTemporaryObject(rowComponent, testCase)
         compare(row.opacity, 1)
