@@ -65,6 +65,8 @@ void MushafReaderScreenState::reconcileLayout(QSizeF window, double safeLeft, do
     in.window = window;
     m_lastScreenSize = window;
     m_safeArea = QMarginsF(safeLeft, safeTop, safeRight, safeBottom);
+    // The auto-scroll's controls follow the window's shape, whether or not the layout moves.
+    m_autoScroll->refreshAvailability();
     in.overviewOpen = overviewOpen();
     in.overviewAvailable = overviewAvailable();
     refreshOverviewAvailable();

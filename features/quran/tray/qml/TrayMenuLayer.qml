@@ -56,8 +56,14 @@ Item {
             mouse.accepted = !onOpeners
         }
     }
-    // Escape closes the open menu.
-    Keys.onEscapePressed: menuLayer.railState.closeMenu()
+    // Escape closes the open menu; once it is closed the key goes on to the reader (whose
+    // Escape then closes the tray).
+    Keys.onEscapePressed: event => {
+        if (menuLayer.open)
+            menuLayer.railState.closeMenu()
+        else
+            event.accepted = false
+    }
 
     Item {
         id: panel

@@ -1,0 +1,228 @@
+import QtQuick
+import QtTest
+import Qirfa.Theme
+import Qirfa.Settings
+import Qirfa.Quran.Reader
+import Qirfa.QuranShell
+import Qirfa.QuranShell.Commands
+
+// The reader over the sample pages as a user drives it: Escape through the reader keys closes
+// the tray's open menu before the tray; a reader opened under a search cursor starts with its
+// bars hidden and brings them back, taking clicks, on the first tap; the guide follows the
+// tray's card; a double click in the short landscape window starts the auto-scroll.
+Item {
+    id: root
+    width: 1000
+    height: 1100
+
+    // The reader inside the desktop's reader keys and beside the sidebar, as the shell hosts it.
+    Component {
+        id: keyedReader
+        MushafTheme {
+            width: 800
+            height: 700
+            readonly property alias reader: reader
+            ReaderKeyboardShortcuts {
+                anchors.fill: parent
+                focus: true
+                MushafReaderScreen {
+                    id: reader
+                    objectName: "readerScreen"
+                    anchors.fill: parent
+                    // The shell's sidebar narrows the lane: one page, not the spread.
+                    contentLaneWidth: 560
+                }
+            }
+        }
+    }
+    Component {
+        id: portraitGallery
+        ReaderGalleryWindow { width: 900; height: 1100 }
+    }
+    Component {
+        id: landscapeGallery
+        ReaderGalleryWindow { width: 1000; height: 560 }
+    }
+
+    TestCase {
+        name: "ReaderKeysAndGestures"
+        when: windowShown
+
+        function findByName(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findByName(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        function findAll(item, name, out) {
+            if (!item)
+                return out
+            if (item.objectName === name)
+                out.push(item)
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i)
+                findAll(kids[i], name, out)
+            return out
+        }
+        // The tray on screen: the leaf's, or one the spread or the window draws.
+        function visibleTray(item) {
+            for (const name of ["ayahTray", "spreadAyahTray", "screenAyahTray"]) {
+                const trays = findAll(item, name, []).filter(t => t.visible)
+                if (trays.length > 0)
+                    return trays[0]
+            }
+            return null
+        }
+        function surfaceOf(item, selection) {
+            return findAll(item, "gestureSurface", []).filter(s => s.leaf.selection === selection)[0]
+        }
+
+        function cleanup() {
+            readerProbe.setEnvironment("SQ_GALLERY_SEARCH", "")
+            SettingsController.setReaderSinglePage(false)
+        }
+
+        // At 800 × 700 the rail sits inside the first card. A right click opens the tray, the
+        // more door its menu; Escape through the reader keys closes the menu and leaves the
+        // tray; Escape again closes the tray.
+        function test_escapeClosesTheTrayMenuBeforeTheTray() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            ReaderGallery.ensureServices()
+            const host = createTemporaryObject(keyedReader, root)
+            const reader = host.reader
+            tryVerify(() => reader.state.controller !== null && reader.state.started, 20000)
+            // Once the pager is laid out, as the gallery does.
+            wait(300)
+            ReaderGallery.applyTestSelection(reader.state)
+            tryVerify(() => visibleTray(host) !== null, 30000)
+            let tray = visibleTray(host)
+            const sel = tray.selection
+            const a = sel.anchorRect
+            const x = a.x + a.width / 2
+            const y = a.y + a.height / 2
+            const surface = surfaceOf(host, sel)
+            verify(surface !== undefined)
+            sel.dismiss()
+            tryVerify(() => visibleTray(host) === null, 5000)
+            mouseClick(surface, x, y, Qt.RightButton)
+            tryVerify(() => visibleTray(host) !== null, 10000)
+            tray = visibleTray(host)
+            tryCompare(tray, "presence", 1, 5000)
+            verify(tray.overlay.railInsideFirstCard, "the rail inside the first card at 800 × 700")
+            const more = findByName(tray, "tray-inline-more")
+            verify(more !== null, "the more door")
+            const menu = findByName(tray, "trayMenuLayer")
+            // The reader's Escape command closes the menu and leaves the tray.
+            mouseClick(more)
+            tryVerify(() => menu.open, 3000)
+            verify(DesktopReaderCommands.dismiss())
+            verify(!menu.open)
+            verify(visibleTray(host) === tray, "the tray stays")
+            // Through the keys: the menu, then the tray.
+            mouseClick(more)
+            tryVerify(() => menu.open, 3000)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !menu.open, 3000)
+            wait(50)
+            verify(visibleTray(host) === tray, "the tray stays")
+            verify(reader.state.selection.pageTrayOpen)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => visibleTray(host) === null, 5000)
+            verify(!reader.state.selection.pageTrayOpen)
+        }
+
+        // Opened under a search cursor (as the search hands back to the reader): the bars
+        // hidden, the page chrome and the stepper shown; the first click brings the bars back,
+        // and they take clicks.
+        function test_aReaderOpenedUnderASearchCursorStartsWithoutBars() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            readerProbe.setEnvironment("SQ_GALLERY_SEARCH", "120")
+            const gallery = createTemporaryObject(portraitGallery, root)
+            tryVerify(() => gallery.reader !== null && gallery.reader.state.started, 20000)
+            const reader = gallery.reader
+            const state = reader.state
+            verify(state.controller.searchCursor !== undefined)
+            compare(state.controlsVisible, false)
+            tryCompare(reader, "chromeFade", 0, 1000)
+            verify(state.pageChromeVisible)
+            tryVerify(() => state.searchStepperShown, 5000)
+            const topBar = findByName(gallery.contentItem, "readerTopBar")
+            verify(!topBar.parent.visible, "no bar drawn")
+            // The tray of the test selection would take the click: close it first.
+            tryVerify(() => state.selection.pageTrayOpen, 20000)
+            state.selection.closeTrays()
+            tryVerify(() => !state.selection.pageTrayOpen && visibleTray(gallery.contentItem) === null, 5000)
+            wait(400)
+            mouseClick(gallery.contentItem, gallery.width / 2, gallery.height / 2)
+            tryVerify(() => state.controlsVisible, 5000)
+            tryCompare(reader, "chromeFade", 1, 2000)
+            verify(state.barsTakePointers)
+            verify(topBar.parent.enabled)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_search_start_bars.png")
+        }
+
+        // The guide's "tray.card" state is the card the tray shows.
+        function test_theGuideReadsTheTraysCard() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(portraitGallery, root)
+            tryVerify(() => visibleTray(gallery.contentItem) !== null, 30000)
+            const tray = visibleTray(gallery.contentItem)
+            tryCompare(tray, "presence", 1, 5000)
+            compare(readerProbe.guideState("tray.card"), 0)
+            const carousel = findByName(tray, "trayCarousel")
+            verify(carousel !== null)
+            // Two swipes toward the later cards (right to left: from the left edge rightwards).
+            for (let i = 0; i < 2; ++i) {
+                const at = tray.overlay.cardIndex
+                mouseDrag(carousel, carousel.width * 0.2, carousel.height / 2, carousel.width * 0.6, 0, Qt.LeftButton, Qt.NoModifier, 20)
+                tryVerify(() => tray.overlay.cardIndex === at + 1, 3000, "swipe " + (i + 1))
+            }
+            compare(readerProbe.guideState("tray.card"), 2)
+        }
+
+        // The short landscape window (the paged landscape scroll): a double click on the page
+        // flashes the glyph and starts the auto-scroll; another stops it.
+        function test_aDoubleClickInTheLandscapeScrollStartsTheAutoScroll() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(landscapeGallery, root)
+            tryVerify(() => visibleTray(gallery.contentItem) !== null, 30000)
+            const reader = gallery.reader
+            const tray = visibleTray(gallery.contentItem)
+            const sel = tray.selection
+            const surface = surfaceOf(gallery.contentItem, sel)
+            verify(surface.leaf.landscape.active)
+            sel.dismiss()
+            tryVerify(() => visibleTray(gallery.contentItem) === null, 5000)
+            const auto = reader.state.autoScroll
+            verify(auto.controlsAvailable)
+            verify(!auto.running)
+            const x = surface.width / 2
+            const y = 300
+            mouseClick(surface, x, y)
+            mouseClick(surface, x, y)
+            tryVerify(() => auto.glyphVisible, 1000)
+            verify(auto.glyphShowsRunning)
+            const glyph = findByName(gallery.contentItem, "autoScrollTapGlyph")
+            tryVerify(() => glyph.opacity > 0.9, 1000)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_landscape_auto_scroll_glyph.png")
+            // The auto-scroll runs in the continuous column: the reader switches to it and starts.
+            tryVerify(() => auto.running, 10000)
+            verify(reader.state.continuousMode)
+            wait(600)
+            mouseClick(gallery.contentItem, gallery.width / 2, gallery.height / 2)
+            mouseClick(gallery.contentItem, gallery.width / 2, gallery.height / 2)
+            tryVerify(() => !auto.running, 1000)
+        }
+    }
+}
