@@ -6,6 +6,7 @@
 #include "data/quran_notes/quran_notes_repository.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran/tray/tray_study_content.h"
+#include "features/quran/tray/tests/tray_test_room_host.h"
 #include "packages/quran_audio/tests/audio_service_rig.h"
 
 #include <QtCore/QDir>
@@ -27,6 +28,21 @@ class TrayViewTestTheme : public QObject
 public:
     using QObject::QObject;
     Q_INVOKABLE void setDark(bool dark) { sq::publishGalleryPalette(dark); }
+};
+
+// The room the test's page plans for its tray, as the reader's leaf does (the tray itself
+// plans none).
+class TrayViewTestRoom : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QVariantMap plan(QSizeF size, const QVariantList& lines, QRectF anchor, int detent, const QVariant& heldHeight,
+                                 bool compact, bool inSpread, double panelWidth) const
+    {
+        return sq::testing::trayTestRoom(size, lines, anchor, detent, heldHeight, compact, inSpread, panelWidth);
+    }
 };
 
 // A playback service on a scripted player and the settings, registered on request (the
@@ -143,6 +159,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
         sq::ServiceRegistry::global().put<sq::TrayStudyContent>(std::make_unique<TrayViewSampleContent>());
     engine->rootContext()->setContextProperty(QStringLiteral("trayTestTheme"), new TrayViewTestTheme(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("trayTestAudio"), new TrayViewTestAudio(engine));
+    engine->rootContext()->setContextProperty(QStringLiteral("trayTestRoom"), new TrayViewTestRoom(engine));
 }
 
 #include "tray_view_qml_setup.moc"

@@ -1,5 +1,6 @@
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
+#include "features/quran/tray/tests/tray_test_room_host.h"
 
 #include "core/async/clock.h"
 #include "core/numerals/numerals.h"
@@ -40,6 +41,13 @@ struct OverlayRig
         overlay.setAyahText(u"ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَ ٱلۡحَيُّ ٱلۡقَيُّومُۚ"_s);
         overlay.setSurah(2);
         overlay.setAyah(255);
+        // The page plans the tray's room as the reader's hosts do, again at each detent step.
+        const auto plan = [this, size, y, panelWidth, inSpread] {
+            overlay.setHostRoom(testing::trayTestRoom(size, overlayTestLines(size, y), overlay.anchorRect(), overlay.detent(),
+                                                      overlay.heldHeightValue(), overlay.compact(), inSpread, panelWidth));
+        };
+        plan();
+        QObject::connect(&overlay, &AyahTrayOverlayState::roomAskChanged, &overlay, plan);
     }
 
     ManualClock clock;

@@ -92,7 +92,7 @@ TestCase {
         TestFrames.render(row)
         const plain = Qt.createQmlObject("import QtQuick; Text { textFormat: Text.PlainText; font.family: 'Noto Sans Arabic'; font.pixelSize: 12 }", row)
         const texts = []
-        const walk = item => { for (const kid of item.children) { if (kid.text === "<b>x</b>" || kid.text === "<i>y</i>") texts.push(kid); walk(kid) } }
+        const walk = item => { for (let i = 0; i < item.children.length; ++i) { const kid = item.children[i]; if (kid.text === "<b>x</b>" || kid.text === "<i>y</i>") texts.push(kid); walk(kid) } }
         walk(row)
         compare(texts.length, 2)
         for (const t of texts) {
