@@ -8,7 +8,9 @@ namespace sq {
 double mushafMaxAxisScale(const QMatrix4x4& m)
 {
     double best = 0;
-    for (int col = 0; col < 3; ++col) {
+    // The page's plane: the depth axis keeps its scale of 1, which would hide a page shrunk
+    // below fit.
+    for (int col = 0; col < 2; ++col) {
         const double x = m(0, col), y = m(1, col), z = m(2, col);
         best = std::max(best, x * x + y * y + z * z);
     }

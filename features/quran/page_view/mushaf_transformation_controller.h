@@ -8,7 +8,7 @@
 
 namespace sq {
 
-// The largest scale of the matrix along any axis: the zoom of a page transformation.
+// The largest scale of the matrix along the page's two axes: the zoom of a page transformation.
 double mushafMaxAxisScale(const QMatrix4x4& matrix);
 // The matrix's translation in x and y.
 QPointF mushafTranslation(const QMatrix4x4& matrix);

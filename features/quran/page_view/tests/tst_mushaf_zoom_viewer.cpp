@@ -62,14 +62,19 @@ private slots:
         QTest::addColumn<double>("x");
         QTest::addColumn<double>("y");
         QTest::addColumn<double>("s");
-        QTest::newRow("capped at 5") << QMatrix4x4() << QPointF(0, 0) << 10.0 << 0.0 << 0.0 << 5.0;
-        QTest::newRow("below 1 is the identity") << at(-100, -50, 1.5) << QPointF(300, 300) << 0.5 << 0.0 << 0.0 << 1.0;
-        QTest::newRow("top-left corner") << QMatrix4x4() << QPointF(0, 0) << 2.0 << 0.0 << 0.0 << 2.0;
-        QTest::newRow("bottom-right corner") << QMatrix4x4() << QPointF(1000, 800) << 2.0 << -1000.0 << -800.0 << 2.0;
-        QTest::newRow("centre") << QMatrix4x4() << QPointF(500, 400) << 2.0 << -500.0 << -400.0 << 2.0;
-        QTest::newRow("out from zoomed keeps the focal point") << at(-1000, -800, 2) << QPointF(1000, 800) << 0.75 << -500.0 << -400.0 << 1.5;
-        QTest::newRow("clamped to the margin") << at(0, 0, 2) << QPointF(-400, -400) << 1.5 << 72.0 << 72.0 << 3.0;
-        QTest::newRow("a factor that is no number changes nothing") << at(-10, -20, 2) << QPointF(0, 0) << qQNaN() << -10.0 << -20.0 << 2.0;
+        QTest::addColumn<double>("floor");
+        QTest::newRow("capped at 5") << QMatrix4x4() << QPointF(0, 0) << 10.0 << 0.0 << 0.0 << 5.0 << 1.0;
+        QTest::newRow("below 1 is the identity") << at(-100, -50, 1.5) << QPointF(300, 300) << 0.5 << 0.0 << 0.0 << 1.0 << 1.0;
+        QTest::newRow("top-left corner") << QMatrix4x4() << QPointF(0, 0) << 2.0 << 0.0 << 0.0 << 2.0 << 1.0;
+        QTest::newRow("bottom-right corner") << QMatrix4x4() << QPointF(1000, 800) << 2.0 << -1000.0 << -800.0 << 2.0 << 1.0;
+        QTest::newRow("centre") << QMatrix4x4() << QPointF(500, 400) << 2.0 << -500.0 << -400.0 << 2.0 << 1.0;
+        QTest::newRow("out from zoomed keeps the focal point") << at(-1000, -800, 2) << QPointF(1000, 800) << 0.75 << -500.0 << -400.0 << 1.5 << 1.0;
+        QTest::newRow("clamped to the margin") << at(0, 0, 2) << QPointF(-400, -400) << 1.5 << 72.0 << 72.0 << 3.0 << 1.0;
+        QTest::newRow("a factor that is no number changes nothing") << at(-10, -20, 2) << QPointF(0, 0) << qQNaN() << -10.0 << -20.0 << 2.0 << 1.0;
+        // A page that may shrink (the landscape scroll's 0.86) stops at its floor, and a shrunk
+        // page steps on from its own scale, not from 1.
+        QTest::newRow("a floor of 0.86 shrinks the page") << QMatrix4x4() << QPointF(500, 400) << 0.5 << 70.0 << 56.0 << 0.86 << 0.86;
+        QTest::newRow("a shrunk page steps from its scale") << at(50, 40, 0.9) << QPointF(500, 400) << 1.05 << 27.5 << 22.0 << 0.945 << 0.86;
     }
     void zoomsAboutTheFocalPointWithinOneToFive()
     {
@@ -79,7 +84,10 @@ private slots:
         QFETCH(double, x);
         QFETCH(double, y);
         QFETCH(double, s);
-        compareMatrix(MushafZoomViewer::zoomedMatrix(from, focal, QSizeF(1000, 800), factor), x, y, s);
+        QFETCH(double, floor);
+        compareMatrix(MushafZoomViewer::zoomedMatrix(from, focal, QSizeF(1000, 800), factor, MushafZoomViewer::kDefaultMargin, floor), x, y, s);
+        QCOMPARE_LE(std::abs(mushafMaxAxisScale(MushafZoomViewer::zoomedMatrix(from, focal, QSizeF(1000, 800), factor,
+                                                                               MushafZoomViewer::kDefaultMargin, floor)) - s), 1e-4);
     }
 
     void clampsThePanSoAtMostTheMarginShows_data()
@@ -299,8 +307,16 @@ private slots:
         QVERIFY(std::abs(scales.last() - 2.0) < 1e-6);
         QCOMPARE(pointers.last(), 2);
         QCOMPARE(int(ended.size()), endedBefore + 1);
-        // The focal point did not move, so neither did the content.
-        compareMatrix(controller.value(), -530, -420, 2);
+        // The page zooms about the fingers' unmoved centre: twice the scale, that point kept.
+        compareMatrix(controller.value(), -1560, -1240, 4);
+        // A viewer that takes no scale gesture (a continuous column's slot) only reports it.
+        viewer->setScaleEnabled(false);
+        scales.clear();
+        QTest::touchEvent(&window, touch).press(1, QPoint(400, 400)).press(2, QPoint(600, 400));
+        QTest::touchEvent(&window, touch).move(1, QPoint(300, 400)).move(2, QPoint(700, 400));
+        QTest::touchEvent(&window, touch).release(1, QPoint(300, 400)).release(2, QPoint(700, 400));
+        QVERIFY(std::abs(scales.last() - 2.0) < 1e-6);
+        compareMatrix(controller.value(), -1560, -1240, 4);
     }
 
     void contentFollowsTheController()

@@ -229,8 +229,10 @@ TrayCarouselCard {
         eightEnd: () => eightGrid.y + eightGrid.height
     }
     TrayScrollReport { overlay: card.overlay; flickable: list; page: card.page }
+    // Only once laid out: a card the carousel makes anew has no head yet, and its list would
+    // report the whole body as room to spare (the fit would then shrink the tray).
     function reportMeasure() {
-        if (card.page === 0)
+        if (card.page === 0 && head.height > 0 && card.bodyHeight > 0)
             card.overlay.measureEightCard(list.contentHeight, list.height)
     }
     Component.onCompleted: reportMeasure()

@@ -158,6 +158,67 @@ Item {
             tryCompare(reader.state, "zoomed", false)
         }
 
+        // A continuous column's slot takes no scale gesture: Control + wheel and two fingers
+        // over it zoom nothing (the column scrolls); the zoom command still zooms the top slot.
+        function test_aColumnsSlotTakesNoScaleGesture() {
+            SettingsController.setReaderSinglePage(true)
+            tryVerify(() => reader.state.continuousMode && reader.pager !== null && reader.pager.slot > 0)
+            wait(300)
+            const zoom = reader.state.activeZoomObject()
+            verify(zoom !== null)
+            compare(zoom.zoom, 1)
+            ctrlWheel(1)
+            compare(zoom.zoom, 1)
+            verify(!reader.state.zoomed)
+            // Two fingers spread apart over the middle of the column.
+            const touch = touchEvent(reader)
+            touch.press(0, reader, 400, 550).press(1, reader, 500, 550).commit()
+            for (let i = 1; i <= 8; ++i)
+                touch.move(0, reader, 400 - 15 * i, 550).move(1, reader, 500 + 15 * i, 550).commit()
+            touch.release(0, reader, 280, 550).release(1, reader, 620, 550).commit()
+            wait(100)
+            compare(reader.state.activeZoomObject().zoom, 1)
+            verify(!reader.state.zoomed)
+            verify(DesktopReaderCommands.zoomIn())
+            tryVerify(() => Math.abs(reader.state.activeZoomObject().zoom - 1.25) < 1e-4, 2000)
+            verify(DesktopReaderCommands.zoomReset())
+            tryCompare(reader.state.activeZoomObject(), "zoom", 1, 2000)
+            SettingsController.setReaderSinglePage(false)
+            tryVerify(() => !reader.state.continuousMode)
+        }
+
+        // The short landscape window scrolls its page: a zoom survives the window's resize, and
+        // two fingers may pinch the page in to 0.86, no further, before it glides back to fit.
+        function test_theLandscapePagePinchesInAndGlidesBack() {
+            root.width = 1000
+            root.height = 560
+            tryVerify(() => currentLeaf() !== null && currentLeaf().landscapeScroll)
+            wait(300)
+            ctrlWheel(1)
+            const zoomed = zoomOf()
+            verify(zoomed > 1.5)
+            root.width = 1040
+            root.height = 580
+            tryVerify(() => currentLeaf() !== null && currentLeaf().landscapeScroll)
+            wait(100)
+            compare(zoomOf(), zoomed)
+            // Two fingers drawn together over the zoomed page, far past 0.86 (at fit a pinch in
+            // would open the overview instead).
+            const leaf = currentLeaf()
+            const at = leaf.mapToItem(reader, leaf.width / 2, 280)
+            const touch = touchEvent(reader)
+            touch.press(0, reader, at.x - 200, at.y).press(1, reader, at.x + 200, at.y).commit()
+            let least = zoomed
+            for (let i = 1; i <= 10; ++i) {
+                touch.move(0, reader, at.x - 200 + 18 * i, at.y).move(1, reader, at.x + 200 - 18 * i, at.y).commit()
+                least = Math.min(least, zoomOf())
+            }
+            verify(least < 0.9, "pinched to " + least)
+            verify(least >= 0.86 - 1e-6, "no further than 0.86: " + least)
+            touch.release(0, reader, at.x - 20, at.y).release(1, reader, at.x + 20, at.y).commit()
+            tryCompare(reader.state.activeZoomObject(), "zoom", 1, 2000)
+        }
+
         function test_theSpreadSettlesOnce() {
             root.width = 1600
             root.height = 1000

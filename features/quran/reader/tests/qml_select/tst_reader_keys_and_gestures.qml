@@ -44,6 +44,11 @@ Item {
         ReaderGalleryWindow { width: 1000; height: 560 }
     }
 
+    Component {
+        id: compactGallery
+        ReaderGalleryWindow { width: 480; height: 860 }
+    }
+
     TestCase {
         name: "ReaderKeysAndGestures"
         when: windowShown
@@ -86,6 +91,7 @@ Item {
 
         function cleanup() {
             readerProbe.setEnvironment("SQ_GALLERY_SEARCH", "")
+            readerProbe.setEnvironment("SQ_GALLERY_SELECT", "2:255@3-5")
             SettingsController.setReaderSinglePage(false)
         }
 
@@ -188,6 +194,65 @@ Item {
                 tryVerify(() => tray.overlay.cardIndex === at + 1, 3000, "swipe " + (i + 1))
             }
             compare(readerProbe.guideState("tray.card"), 2)
+        }
+
+        // A narrow window's compact tray under a middle ayah of page 50 docks where the leaf
+        // planned its room: the page moves up under it, the room's strip covers the top, and
+        // the tray's room is the leaf's.
+        function test_aMiddleAyahDocksInTheLeafsRoom() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            readerProbe.setEnvironment("SQ_GALLERY_SELECT", "2:285")
+            const gallery = createTemporaryObject(compactGallery, root)
+            tryVerify(() => visibleTray(gallery.contentItem) !== null, 30000)
+            const tray = visibleTray(gallery.contentItem)
+            tryCompare(tray, "presence", 1, 5000)
+            const surface = surfaceOf(gallery.contentItem, tray.selection)
+            const leaf = surface.leaf
+            compare(leaf.page, 50)
+            compare(leaf.selection.ayah, 285)
+            verify(tray.overlay.compact)
+            const room = leaf.room
+            tryVerify(() => room.docked, 5000)
+            verify(tray.overlay.docked, "the tray docks as the leaf planned")
+            compare(JSON.stringify(tray.overlay.hostRoom), JSON.stringify(room.hostRoom))
+            tryVerify(() => !room.animating && room.shift > 24, 5000)
+            const strip = findByName(surface.parent, "roomTopStrip")
+            verify(strip.visible)
+            compare(strip.opacity, 1)
+            compare(strip.height, 14)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_compact_dock_strip.png")
+        }
+
+        // Docked at detent 0 the compact tray grows until its eight tools show whole (the
+        // first card measures its list for the fit); after a tool's card it is fitted again.
+        function test_theDockedTrayFitsTheEightTools() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            readerProbe.setEnvironment("SQ_GALLERY_SELECT", "2:285")
+            const gallery = createTemporaryObject(compactGallery, root)
+            tryVerify(() => visibleTray(gallery.contentItem) !== null, 30000)
+            const tray = visibleTray(gallery.contentItem)
+            const overlay = tray.overlay
+            tryCompare(tray, "presence", 1, 5000)
+            tryVerify(() => overlay.docked, 5000)
+            compare(overlay.detent, 0)
+            const whole = () => {
+                const list = findAll(tray, "trayFirstCardList", []).filter(l => l.visible)[0]
+                return list !== undefined && list.height > 0 && list.contentHeight <= list.height + 1
+            }
+            tryVerify(whole, 5000, "the eight tools whole")
+            const box = findByName(tray, "trayCardBox")
+            tryVerify(() => Math.abs(box.height - overlay.detailBoxHeight) < 0.5, 3000)
+            wait(200)
+            const fitted = box.height
+            overlay.openCard(1)
+            tryCompare(overlay, "cardIndex", 1, 3000)
+            wait(1500)
+            overlay.openCard(0)
+            tryCompare(overlay, "cardIndex", 0, 3000)
+            wait(1000)
+            verify(Math.abs(box.height - fitted) < 1 && whole(), "fitted again: " + box.height + " against " + fitted)
         }
 
         // The short landscape window (the paged landscape scroll): a double click on the page

@@ -40,6 +40,17 @@ Item {
             return null
         }
 
+        function findAll(item, name, out) {
+            if (!item)
+                return out
+            if (item.objectName === name)
+                out.push(item)
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i)
+                findAll(kids[i], name, out)
+            return out
+        }
+
         function cleanup() {
             SettingsController.setThemeMode("light")
         }
@@ -83,6 +94,17 @@ Item {
                 state.setOverview(true)
                 verify(!trayShown(state))
                 tryCompare(state.overview, "t", 1, 3000)
+                // The spread's crease fades out with the overview; the ground's strips under
+                // the system bars sit at the screen's safe paddings.
+                const creases = findAll(opened.gallery.contentItem, "spreadCrease", [])
+                verify(creases.length > 0)
+                for (const crease of creases)
+                    compare(crease.overview, 1)
+                const top = findByName(opened.gallery.contentItem, "overviewTopStrip")
+                const bottom = findByName(opened.gallery.contentItem, "overviewBottomStrip")
+                verify(top !== null && bottom !== null)
+                compare(top.height, opened.reader.safeTop)
+                compare(bottom.height, opened.reader.safeBottom)
                 shoot(opened, "reader_overview_" + data.tag + "_" + theme)
                 state.setOverview(false)
                 tryCompare(state.overview, "t", 0, 3000)

@@ -163,6 +163,46 @@ TestCase {
         save(page, "docked_detent2")
     }
 
+    function test_zzProbe_data() { return [{tag:"a", h: 900, y: 780}, {tag:"b", h: 760, y: 640}, {tag:"c", h: 1100, y: 980}] }
+    function test_zzProbe(data) {
+        const page = open(700, data.h, data.y)
+        const state = page.tray.overlay
+        const box = find(page, "trayCardBox")
+        const list = findVisible(page, "trayFirstCardList")
+        wait(1500)
+        console.log("P0", data.tag, state.docked, box.height, list.contentHeight, list.height)
+        state.openCard(1)
+        wait(1500)
+        console.log("P1", data.tag, box.height)
+        state.openCard(0)
+        wait(1500)
+        console.log("P2", data.tag, box.height, list.contentHeight, list.height)
+    }
+
+    // Docked at detent 0 the first card is fitted to its eight tools; after a tool's card and
+    // back it stays so: a card the carousel makes anew reports its measure only once laid out
+    // (before, its headless list passed for room to spare and the fit shrank the tray).
+    function test_theFirstCardStaysFittedAfterAToolCard() {
+        const page = open(700, 900, 780)
+        const state = page.tray.overlay
+        const box = find(page, "trayCardBox")
+        const whole = () => {
+            const list = findVisible(page, "trayFirstCardList")
+            return list !== null && list.height > 0 && list.contentHeight <= list.height + 1
+        }
+        tryVerify(() => state.docked && whole() && Math.abs(box.height - state.detailBoxHeight) < 0.5, 3000)
+        wait(300)
+        const fitted = box.height
+        state.openCard(1)
+        tryCompare(state, "cardIndex", 1, 3000)
+        // Long enough for the carousel to let the first card go.
+        wait(1500)
+        state.openCard(0)
+        tryCompare(state, "cardIndex", 0, 3000)
+        wait(1000)
+        verify(Math.abs(box.height - fitted) < 1 && whole(), "stays at " + fitted + ": " + box.height)
+    }
+
     function test_dragFollowsAndAFlickDismisses() {
         const page = open(700, 900, 780)
         const state = page.tray.overlay
