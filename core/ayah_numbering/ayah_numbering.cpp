@@ -70,4 +70,13 @@ std::optional<QList<int>> libyanMushafTafsirAyahNumbers(int surah, int qalunAyah
     return std::nullopt;
 }
 
+QList<int> pageTafsirAyahNumbers(int surah, int qalunAyah)
+{
+    if (surah < 1 || qalunAyah < 1)
+        return {};
+    if (auto own = libyanMushafTafsirAyahNumbers(surah, qalunAyah))
+        return *own;
+    return tafsirAyahNumbersForQalun(surah, qalunAyah);
+}
+
 } // namespace sq

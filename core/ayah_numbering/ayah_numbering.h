@@ -23,4 +23,8 @@ QList<int> wordAyahNumbersForQalun(int surah, int qalunAyah);
 // general conversion; nullopt where the general conversion applies.
 std::optional<QList<int>> libyanMushafTafsirAyahNumbers(int surah, int qalunAyah);
 
+// The tafsir ayahs of an ayah selected on the printed page: the print's own where it differs,
+// else the general conversion; none for an ayah out of range.
+QList<int> pageTafsirAyahNumbers(int surah, int qalunAyah);
+
 } // namespace sq

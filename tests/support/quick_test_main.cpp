@@ -4,6 +4,7 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
+#include <QtGui/QAccessible>
 #include <QtQml/QQmlEngine>
 #include <QtQml/qqml.h>
 #include <QtQuick/QQuickItem>
@@ -45,6 +46,45 @@ public:
     }
 };
 
+// TestAccessible: what a screen reader reads of an item and does with it, through QAccessible:
+// its accessible name, its button children's names, and a child's press.
+class TestAccessible : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QString name(QQuickItem* item) const
+    {
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+    Q_INVOKABLE QStringList childNames(QQuickItem* item) const
+    {
+        QStringList out;
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        for (int i = 0; face && i < face->childCount(); ++i) {
+            if (QAccessibleInterface* child = face->child(i); child && child->role() == QAccessible::Button)
+                out << child->text(QAccessible::Name);
+        }
+        return out;
+    }
+    // Presses the button child of that name; false when there is none.
+    Q_INVOKABLE bool press(QQuickItem* item, const QString& childName) const
+    {
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        for (int i = 0; face && i < face->childCount(); ++i) {
+            QAccessibleInterface* child = face->child(i);
+            if (child && child->text(QAccessible::Name) == childName && child->actionInterface()) {
+                child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
 class SqQuickTestSetup : public QObject
 {
     Q_OBJECT
@@ -62,6 +102,8 @@ int main(int argc, char** argv)
     QTEST_SET_MAIN_SOURCE_PATH
     qmlRegisterSingletonType<TestFrames>("Qirfa.Testing", 1, 0, "TestFrames",
                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestFrames; });
+    qmlRegisterSingletonType<TestAccessible>("Qirfa.Testing", 1, 0, "TestAccessible",
+                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestAccessible; });
     SqQuickTestSetup setup;
     return quick_test_main_with_setup(argc, argv, sqQuickTestName, nullptr, &setup);
 }

@@ -1,6 +1,7 @@
 #include "features/quran/reader/leaf_selection.h"
 
 #include "core/async/when_finished.h"
+#include "core/ayah_numbering/ayah_numbering.h"
 #include "core/platform/haptics.h"
 #include "data/mushaf_geometry/libyan_ayah_hit_test.h"
 #include "features/quran/controller/ayah_range.h"
@@ -624,6 +625,14 @@ std::optional<QRectF> LeafSelection::selectedWholeAyah() const
     for (const QRectF& line : m_lines)
         box = box.united(line);
     return box;
+}
+
+QVariantList LeafSelection::tafsirAyahNumbers() const
+{
+    QVariantList out;
+    for (const int n : pageTafsirAyahNumbers(surah(), ayah()))
+        out << n;
+    return out;
 }
 
 std::optional<int> LeafSelection::selectedWordPosition() const

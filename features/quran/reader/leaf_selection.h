@@ -56,6 +56,8 @@ class LeafSelection : public QObject
     Q_PROPERTY(QVariant selectionPoint READ selectionPointValue NOTIFY changed)
     Q_PROPERTY(QString selectedWordText READ selectedWordText NOTIFY changed)
     Q_PROPERTY(int selectedWordPosition READ selectedWordPositionValue NOTIFY changed)
+    // The selected ayah's Hafs numbers, the study content's key.
+    Q_PROPERTY(QVariantList tafsirAyahNumbers READ tafsirAyahNumbers NOTIFY changed)
     // Whether the selected words' ink is painted, and its fade key.
     Q_PROPERTY(bool wordInkShown READ wordInkShown NOTIFY changed)
     Q_PROPERTY(QString wordInkKey READ wordInkKey NOTIFY changed)
@@ -194,6 +196,7 @@ public:
     std::optional<QRectF> selectedWholeAyah() const;
     std::optional<int> selectedWordPosition() const;
     int selectedWordPositionValue() const { return selectedWordPosition().value_or(0); }
+    QVariantList tafsirAyahNumbers() const;
     QString selectedWordText() const;
     std::optional<QPointF> selectedWordCentre() const;
     QList<LibyanAyahRegion> rangeRegionsOnPage() const;

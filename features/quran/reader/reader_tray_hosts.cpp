@@ -145,6 +145,9 @@ QVariantMap ReaderTrayHosts::valueOf(const std::optional<SpreadAyahTrayHost>& ho
     QVariantList lines;
     for (const QRectF& line : host->lines)
         lines << line;
+    QVariantList tafsirAyahs;
+    for (const int n : host->tafsirAyahs)
+        tafsirAyahs << n;
     return {
         {QStringLiteral("key"), host->key()},
         {QStringLiteral("page"), host->page},
@@ -160,6 +163,7 @@ QVariantMap ReaderTrayHosts::valueOf(const std::optional<SpreadAyahTrayHost>& ho
         {QStringLiteral("label"), host->label},
         {QStringLiteral("text"), host->text},
         {QStringLiteral("surahName"), host->surahName},
+        {QStringLiteral("tafsirAyahs"), tafsirAyahs},
         {QStringLiteral("topReserve"), host->topReserve},
         {QStringLiteral("bottomReserve"), host->bottomReserve},
         {QStringLiteral("actions"), QVariant::fromValue<QObject*>(host->actions.data())},

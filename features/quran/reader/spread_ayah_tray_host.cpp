@@ -8,15 +8,6 @@ namespace sq {
 
 namespace {
 
-QList<int> spreadHostTafsirAyahs(int surah, int ayah)
-{
-    if (surah < 1 || ayah < 1)
-        return {};
-    if (auto own = libyanMushafTafsirAyahNumbers(surah, ayah))
-        return *own;
-    return tafsirAyahNumbersForQalun(surah, ayah);
-}
-
 SpreadAyahTrayHost spreadHostBase(const SpreadAyahTrayHost::LeafFacts& leaf, QSizeF size)
 {
     SpreadAyahTrayHost host;
@@ -28,7 +19,7 @@ SpreadAyahTrayHost spreadHostBase(const SpreadAyahTrayHost::LeafFacts& leaf, QSi
     host.label = leaf.label;
     host.text = leaf.text;
     host.surahName = leaf.surahName;
-    host.tafsirAyahs = spreadHostTafsirAyahs(leaf.surah, leaf.ayah);
+    host.tafsirAyahs = pageTafsirAyahNumbers(leaf.surah, leaf.ayah);
     return host;
 }
 

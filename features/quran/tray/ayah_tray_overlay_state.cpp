@@ -9,6 +9,7 @@
 #include "core/settings/study_text_scale.h"
 #include "features/quran/shared/tray_glyph.h"
 #include "features/quran/tray/ayah_tray_card_header.h"
+#include "features/quran/tray/tray_rail_rules.h"
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray/ayah_tray_layout.h"
 #include "features/quran/tray/tray_tool_lists.h"
@@ -144,6 +145,44 @@ void AyahTrayOverlayState::setHostRoom(const QVariantMap& room)
     inputsMoved();
 }
 SQ_TRAY_SETTER(setCompact, m_compact, bool)
+SQ_TRAY_SETTER(setSelectedWordPosition, m_selectedWordPosition, int)
+
+QVariantList AyahTrayOverlayState::tafsirAyahNumbersValue() const
+{
+    QVariantList out;
+    for (const int n : m_tafsirAyahNumbers)
+        out << n;
+    return out;
+}
+
+void AyahTrayOverlayState::setTafsirAyahNumbers(const QVariantList& numbers)
+{
+    QList<int> next;
+    for (const QVariant& v : numbers) {
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        if (ok && n > 0)
+            next << n;
+    }
+    if (next == m_tafsirAyahNumbers)
+        return;
+    m_tafsirAyahNumbers = next;
+    inputsMoved();
+}
+
+void AyahTrayOverlayState::setAyahLine(QQmlComponent* line)
+{
+    if (line == m_ayahLine)
+        return;
+    m_ayahLine = line;
+    inputsMoved();
+}
+
+void AyahTrayOverlayState::componentComplete()
+{
+    m_complete = true;
+    inputsMoved();
+}
 SQ_TRAY_SETTER(setPanelWidth, m_panelWidth, double)
 SQ_TRAY_SETTER(setTopInset, m_topInset, double)
 SQ_TRAY_SETTER(setBottomInset, m_bottomInset, double)
@@ -174,7 +213,7 @@ void AyahTrayOverlayState::setAyahLineRects(const QVariantList& rects)
 
 void AyahTrayOverlayState::inputsMoved()
 {
-    if (m_closing || !m_tray->mounted())
+    if (m_closing || !m_tray->mounted() || !m_complete)
         return;
     const bool newAyah = m_inputs.surah != m_surah || m_inputs.ayah != m_ayah;
     bool askMoved = false;
@@ -202,6 +241,10 @@ void AyahTrayOverlayState::inputsMoved()
     in.topInset = m_topInset;
     in.bottomInset = m_bottomInset;
     in.inSpread = m_inSpread;
+    in.tafsirAyahNumbers = m_tafsirAyahNumbers;
+    if (m_selectedWordPosition > 0)
+        in.selectedWordPosition = m_selectedWordPosition;
+    in.ayahLine = m_ayahLine;
 
     // The room is the host's plan (the page it moved for a dock, or the place beside the
     // ayah it chose); a side panel has none, and without a plan the tray places itself.
@@ -543,6 +586,14 @@ void AyahTrayOverlayState::measureEightCard(double contentHeight, double viewpor
 {
     m_fitting->setEightMeasure(contentHeight > 0 ? std::optional(contentHeight) : std::nullopt,
                                viewport > 0 ? std::optional(viewport) : std::nullopt);
+}
+
+QVariantMap AyahTrayOverlayState::railWithFirstCard(double pageValue, double pageWidth) const
+{
+    const TrayRailShape shape = trayRailShapeOf(railInsideFirstCard(), fullTray(),
+                                                railJoinedOnTop() ? std::optional(true) : std::nullopt);
+    const TrayRailTie tie = trayRailWithFirstCard(shape, pageValue, pageWidth);
+    return {{u"shift"_s, tie.shift}, {u"opacity"_s, tie.opacity}, {u"hits"_s, tie.hits}};
 }
 
 void AyahTrayOverlayState::toggleAllTools()

@@ -22,6 +22,8 @@
 #include <QtCore/QSizeF>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -36,9 +38,10 @@ class FrameScheduler;
 // curve's values with its slopes, so a release keeps the finger's speed.
 QEasingCurve ayahTrayEasingOf(const AyahTraySpringCurve& curve, int segments = 6);
 
-class AyahTrayOverlayState : public QObject
+class AyahTrayOverlayState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
     // What the view hands in: the selection's geometry in the tray's own coordinates.
@@ -55,6 +58,12 @@ class AyahTrayOverlayState : public QObject
     // itself by its anchor).
     Q_PROPERTY(QVariantMap hostRoom READ hostRoom WRITE setHostRoom NOTIFY inputsChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY inputsChanged)
+    // The host's facts of the selection: the ayah's Hafs numbers (the study content's key), the
+    // first selected word's position in the ayah (0: none) and the builder of the ayah's bare
+    // printed line (the study cards show it; null: none).
+    Q_PROPERTY(QVariantList tafsirAyahNumbers READ tafsirAyahNumbersValue WRITE setTafsirAyahNumbers NOTIFY inputsChanged)
+    Q_PROPERTY(int selectedWordPosition READ selectedWordPosition WRITE setSelectedWordPosition NOTIFY inputsChanged)
+    Q_PROPERTY(QQmlComponent* ayahLine READ ayahLine WRITE setAyahLine NOTIFY inputsChanged)
     // A side panel of this width; 0: none.
     Q_PROPERTY(double panelWidth READ panelWidth WRITE setPanelWidth NOTIFY inputsChanged)
     Q_PROPERTY(double topInset READ topInset WRITE setTopInset NOTIFY inputsChanged)
@@ -152,6 +161,15 @@ public:
     void setHostRoom(const QVariantMap& room);
     bool compact() const { return m_compact; }
     void setCompact(bool compact);
+    QVariantList tafsirAyahNumbersValue() const;
+    void setTafsirAyahNumbers(const QVariantList& numbers);
+    int selectedWordPosition() const { return m_selectedWordPosition; }
+    void setSelectedWordPosition(int position);
+    QQmlComponent* ayahLine() const { return m_ayahLine; }
+    void setAyahLine(QQmlComponent* line);
+    // The view's bindings are all in before the tray starts (its first loads read them).
+    void classBegin() override { m_complete = false; }
+    void componentComplete() override;
     double panelWidth() const { return m_panelWidth; }
     void setPanelWidth(double width);
     double topInset() const { return m_topInset; }
@@ -276,6 +294,9 @@ public:
     Q_INVOKABLE void scheduleFit() { m_fitting->scheduleFit(); }
     // The eight-tools card's list: its content height and its viewport (0: not laid out).
     Q_INVOKABLE void measureEightCard(double contentHeight, double viewport);
+    // How the quick rail follows the first card at the carousel's page value and page width:
+    // {shift, opacity, hits} (trayRailWithFirstCard for the rail's shape).
+    Q_INVOKABLE QVariantMap railWithFirstCard(double pageValue, double pageWidth) const;
     // Opens the card of a tool (the carousel animates there), or returns to the first card.
     Q_INVOKABLE void openCard(int card);
 
@@ -341,6 +362,10 @@ private:
     QVariantMap m_hostRoomValue;
     std::optional<AyahTrayRoom> m_hostRoom;
     bool m_compact = true;
+    QList<int> m_tafsirAyahNumbers;
+    int m_selectedWordPosition = 0;
+    QPointer<QQmlComponent> m_ayahLine;
+    bool m_complete = true;
     double m_panelWidth = 0;
     double m_topInset = 0;
     double m_bottomInset = 0;

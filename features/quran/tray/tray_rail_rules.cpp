@@ -100,6 +100,20 @@ TrayRailShape trayRailShapeOf(bool insideFirstCard, bool fullTray, std::optional
     return joinedOnTop ? TrayRailShape::Joined : TrayRailShape::FadingPill;
 }
 
+TrayRailTie trayRailWithFirstCard(TrayRailShape shape, double pageValue, double pageWidth)
+{
+    TrayRailTie tie;
+    if (shape != TrayRailShape::FadingPill && shape != TrayRailShape::Joined)
+        return tie;
+    const double p = std::isfinite(pageValue) ? std::clamp(pageValue, 0.0, 1.0) : 0.0;
+    if (shape == TrayRailShape::Joined)
+        tie.shift = p * (std::isfinite(pageWidth) ? pageWidth : 0.0);
+    else
+        tie.opacity = std::clamp(1 - 2 * p, 0.0, 1.0);
+    tie.hits = p <= 0.02;
+    return tie;
+}
+
 namespace {
 
 const char* const kRailMenuNames[] = {"play", "mark", "share", "more", "note", "books", "textSize"};

@@ -56,6 +56,18 @@ enum class TrayRailShape { None, Pill, FadingPill, Joined };
 // pill tied to card 0 by fading, or the rail joined to the sheet and sliding with card 0.
 TrayRailShape trayRailShapeOf(bool insideFirstCard, bool fullTray, std::optional<bool> joinedOnTop);
 
+// How a rail of that shape follows the first card as the carousel pages away from it (the
+// page value p, clamped to 0..1, and one page's width w): the full tray's pill stays as it
+// is; the fading pill goes to the opacity 1 − 2p; the joined rail moves by p·w, unfaded; and
+// neither takes taps once p passes 0.02.
+struct TrayRailTie
+{
+    double shift = 0;
+    double opacity = 1;
+    bool hits = true;
+};
+TrayRailTie trayRailWithFirstCard(TrayRailShape shape, double pageValue, double pageWidth);
+
 // ---- The menus ----
 
 using RailMenu = TrayRailMenu;

@@ -257,6 +257,12 @@ bool TrayRailState::hasPlayFromWord() const
     return m_playableWord && hostHas("playFromSelectedWord()");
 }
 
+void TrayRailState::playFromWord()
+{
+    if (hasPlayFromWord())
+        callHost("playFromSelectedWord");
+}
+
 TrayPlayActions TrayRailState::playActions() const
 {
     return {hostHas("playSelectedAyahAlone()"), hasPlayFromWord(), hostHas("playSelectedSurah()")};

@@ -126,6 +126,8 @@ public:
     Q_INVOKABLE void tapDoor(int door, const QRectF& anchor);
     Q_INVOKABLE void tapDisc();
     // The press on the play slot; `secondary`: the right button.
+    // The hold's accessibility action: plays from the selected word (nothing without one).
+    Q_INVOKABLE void playFromWord();
     Q_INVOKABLE void playPointerDown(double x, double y, bool secondary);
     Q_INVOKABLE void playPointerMove(double x, double y);
     Q_INVOKABLE void playPointerEnd();

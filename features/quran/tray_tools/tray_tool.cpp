@@ -3,6 +3,7 @@
 #include <QtCore/QStringList>
 
 #include <array>
+#include <cmath>
 
 namespace sq {
 
@@ -360,6 +361,17 @@ QList<TrayTool> trayToolsMoved(QList<TrayTool> tools, int from, int to)
         return tools;
     tools.move(from, to);
     return tools;
+}
+
+double trayDragEdgeVelocity(double rowTop, double rowBottom, double viewTop, double viewBottom)
+{
+    if (!std::isfinite(rowTop) || !std::isfinite(rowBottom) || !std::isfinite(viewTop) || !std::isfinite(viewBottom))
+        return 0;
+    if (rowBottom > viewBottom)
+        return (rowBottom - viewBottom) * kTrayDragScrollFactor;
+    if (rowTop < viewTop)
+        return -(viewTop - rowTop) * kTrayDragScrollFactor;
+    return 0;
 }
 
 } // namespace sq

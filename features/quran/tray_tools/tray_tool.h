@@ -105,4 +105,10 @@ TrayPinSheet trayPinSheet(const TrayToolPrefs& prefs);
 // unchanged.
 QList<TrayTool> trayToolsMoved(QList<TrayTool> tools, int from, int to);
 
+// The speed (pixels a second, positive: down) a sheet's list scrolls at while a dragged row
+// overlaps its edge: 50 for each pixel of overlap past the top or bottom (the row's and the
+// view's edges in one coordinate space), 0 while the row is inside.
+inline constexpr double kTrayDragScrollFactor = 50;
+double trayDragEdgeVelocity(double rowTop, double rowBottom, double viewTop, double viewBottom);
+
 } // namespace sq

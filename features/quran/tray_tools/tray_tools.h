@@ -110,6 +110,11 @@ public:
     Q_INVOKABLE static void moveInOrder(int from, int to);
     // The pin sheet's drop, remove and add.
     Q_INVOKABLE static void movePinned(int from, int to);
+    // A sheet's scroll while a dragged row overlaps its edge (trayDragEdgeVelocity).
+    Q_INVOKABLE static double dragEdgeVelocity(double rowTop, double rowBottom, double viewTop, double viewBottom)
+    {
+        return trayDragEdgeVelocity(rowTop, rowBottom, viewTop, viewBottom);
+    }
     Q_INVOKABLE static void unpin(int tool);
     Q_INVOKABLE static void pin(int tool);
 

@@ -7,8 +7,8 @@ import Qirfa.Quran.TrayTools
 import Qirfa.Quran.Reader
 
 // The word views a leaf hands its tray: the word strip of the selected ayah (its words on this
-// page, the selected ones in the accent, the heading, the speaker and the study pill) and the
-// word study card. Both read the leaf's word card, whose inputs are made anew for every
+// page, the selected ones in the accent, the heading, the speaker and the study pill), the
+// ayah's bare line and the word study card. Both read the leaf's word card, whose inputs are made anew for every
 // selection; none when the selection has no words to show. The word report sheet opens here
 // for the word card and its answer goes back to it.
 QtObject {
@@ -22,6 +22,9 @@ QtObject {
     property real stretch: 1
 
     readonly property Component strip: words.strip ? stripComponent : null
+    // The ayah's words as a bare printed line (no heading, selection or buttons), for the
+    // study cards that show the ayah.
+    readonly property Component line: words.strip ? lineComponent : null
     readonly property Component card: words.card ? cardComponent : null
 
     // The word study tool's number.
@@ -65,6 +68,22 @@ QtObject {
             onWord: position => { if (inputs) inputs.tapWord(position) }
             onListen: { if (inputs) inputs.play() }
             onStudy: views.openStudy()
+        }
+    }
+
+    property Component lineComponent: Component {
+        MushafAyahLine {
+            objectName: "leafAyahLine"
+            readonly property var inputs: views.words.strip
+            bare: true
+            width: parent ? parent.width : implicitWidth
+            wordIndex: inputs ? inputs.wordIndex : null
+            words: inputs ? inputs.words : []
+            semanticsLabel: inputs ? inputs.text : ""
+            wordCount: inputs ? inputs.tokenCount : 0
+            accent: views.palette ? views.palette.accent : AppColors.accent
+            dark: views.palette ? views.palette.isDark : false
+            stretch: views.stretch
         }
     }
 

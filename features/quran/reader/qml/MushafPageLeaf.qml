@@ -298,6 +298,9 @@ Item {
             playableWord: leafState.wordCard.playableWord
             selectedWordText: leaf.selection.selectedWordText
             hasWordPosition: leaf.selection.selectedWordPosition > 0
+            selectedWordPosition: leaf.selection.selectedWordPosition
+            tafsirAyahNumbers: leaf.selection.tafsirAyahNumbers
+            ayahLine: wordViews.line
             railActions: [
                 { glyph: TrayGlyphs.Play, label: "تشغيل", run: () => leafState.actions.playFromSelectedAyah() },
                 { glyph: TrayGlyphs.Pause, label: "إيقاف / استئناف", run: () => leafState.actions.toggleAudioPauseResume() },

@@ -79,6 +79,9 @@ Item {
             playableWord: leafWords ? leafWords.playableWord : false
             selectedWordText: selection ? selection.selectedWordText : ""
             hasWordPosition: selection ? selection.selectedWordPosition > 0 : false
+            selectedWordPosition: selection ? selection.selectedWordPosition : 0
+            tafsirAyahNumbers: root.shownHost.tafsirAyahs ? root.shownHost.tafsirAyahs : []
+            ayahLine: leafWords ? wordViews.line : null
             switchWordAt: (local, global) => {
                 const view = root.shownHost.view
                 if (!selection || !view || selection.selectedWords.length === 0)

@@ -6,55 +6,32 @@
 #include "core/guide/guide_targets.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
 #include "data/quran_notes/quran_notes_repository.h"
+#include "features/quran/tray/tray_study_content.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
-#include <QtGui/QAccessible>
 #include <QtQuick/QQuickItem>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
 namespace {
 
-// What a screen reader reads of an item: its accessible name and its accessible children's
-// names, and a child's press, all through QAccessible.
-class AccessibleProbe : public QObject
+// The study content the trays load from: empty answers, as the stand-in gives, with every
+// request's ayah and Hafs numbers kept for the tests.
+class RecordingStudyContent : public sq::TrayStudyContentStandIn
 {
-    Q_OBJECT
-
 public:
-    using QObject::QObject;
-
-    Q_INVOKABLE QString name(QQuickItem* item) const
+    QFuture<QVariant> load(sq::TraySection section, const sq::TrayStudyRequest& request) override
     {
-        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-        return face ? face->text(QAccessible::Name) : QString();
+        requests << QVariantMap{{QStringLiteral("surah"), request.surah},
+                                {QStringLiteral("ayah"), request.ayah},
+                                {QStringLiteral("hafs"), QVariant::fromValue(request.tafsirAyahNumbers)}};
+        return TrayStudyContentStandIn::load(section, request);
     }
-    Q_INVOKABLE QStringList childNames(QQuickItem* item) const
-    {
-        QStringList out;
-        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-        for (int i = 0; face && i < face->childCount(); ++i) {
-            if (QAccessibleInterface* child = face->child(i); child && child->role() == QAccessible::Button)
-                out << child->text(QAccessible::Name);
-        }
-        return out;
-    }
-    // Presses the button child of that name; false when there is none.
-    Q_INVOKABLE bool press(QQuickItem* item, const QString& childName) const
-    {
-        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-        for (int i = 0; face && i < face->childCount(); ++i) {
-            QAccessibleInterface* child = face->child(i);
-            if (child && child->text(QAccessible::Name) == childName && child->actionInterface()) {
-                child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-                return true;
-            }
-        }
-        return false;
-    }
+    QVariantList requests;
 };
 
 // The files a share kept in the downloads folder.
@@ -70,6 +47,19 @@ public:
         return QFileInfo(QDir(sq::AppFolders::downloads()).filePath(name)).size();
     }
 };
+
+RecordingStudyContent* recordingStudyContent()
+{
+    static RecordingStudyContent* content = [] {
+        auto owned = std::make_unique<RecordingStudyContent>();
+        RecordingStudyContent* raw = owned.get();
+        if (sq::ServiceRegistry::global().isRegistered<sq::TrayStudyContent>())
+            return static_cast<RecordingStudyContent*>(nullptr);
+        sq::ServiceRegistry::global().put<sq::TrayStudyContent>(std::move(owned));
+        return raw;
+    }();
+    return content;
+}
 
 // The rest a test screen reads or sets: the gallery's start-up variables (set before a
 // gallery window is made, cleared by the test) and the guided tour's states.
@@ -88,6 +78,25 @@ public:
             qputenv(name.toLocal8Bit().constData(), value.toUtf8());
     }
     Q_INVOKABLE QVariant guideState(const QString& key) const { return sq::GuideTargets::stateOf(key); }
+    // The study requests the trays made since the last clear: {surah, ayah, hafs}.
+    Q_INVOKABLE QVariantList studyRequests() const
+    {
+        QVariantList out;
+        for (const QVariant& r : recordingStudyContent() ? recordingStudyContent()->requests : QVariantList()) {
+            QVariantMap m = r.toMap();
+            QVariantList hafs;
+            for (const int n : m.value(QStringLiteral("hafs")).value<QList<int>>())
+                hafs << n;
+            m.insert(QStringLiteral("hafs"), hafs);
+            out << m;
+        }
+        return out;
+    }
+    Q_INVOKABLE void clearStudyRequests() const
+    {
+        if (recordingStudyContent())
+            recordingStudyContent()->requests.clear();
+    }
 };
 
 } // namespace
@@ -110,9 +119,9 @@ void sqQuickTestSetup(QQmlEngine* engine)
         static QTemporaryDir folders;
         sq::AppFolders::setOverrideRoot(folders.path());
     }
+    recordingStudyContent();
     engine->rootContext()->setContextProperty(QStringLiteral("sampleAssets"),
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));
-    engine->rootContext()->setContextProperty(QStringLiteral("accessibleProbe"), new AccessibleProbe(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("shareProbe"), new ShareProbe(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("readerProbe"), new ReaderTestProbe(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),

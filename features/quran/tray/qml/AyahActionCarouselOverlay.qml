@@ -33,6 +33,11 @@ Item {
     property bool playableWord: false
     property string selectedWordText: ""
     property bool hasWordPosition: false
+    // The host's facts of the selection: the ayah's Hafs numbers, the first selected word's
+    // position (0: none) and the ayah's bare printed line (null: none).
+    property var tafsirAyahNumbers: []
+    property int selectedWordPosition: 0
+    property Component ayahLine: null
     property Component wordStrip: null
     // The host's word study card (it takes `back` and `close`), shown as the word study tool.
     property Component wordCard: null
@@ -64,9 +69,12 @@ Item {
     // card moves with that card (right to left: towards the right as later cards come in).
     property real carouselPageValue: 0
     property real carouselPageWidth: 0
-    readonly property real withFirstCard: state.railJoinedOnTop
-        ? Math.max(0, Math.min(1.5, carouselPageValue)) * carouselPageWidth : 0
-    readonly property real withFirstCardOpacity: state.railJoinedOnTop ? Math.max(0, 1 - carouselPageValue) : 1
+    // How the quick rail follows the first card (the rules' tie): the joined rail slides with
+    // it, the free pill fades, and neither takes taps once the carousel has moved away.
+    readonly property var firstCardTie: { state.railJoinedOnTop; state.railInsideFirstCard; state.fullTray; return state.railWithFirstCard(carouselPageValue, carouselPageWidth) }
+    readonly property real withFirstCard: firstCardTie.shift
+    readonly property real withFirstCardOpacity: firstCardTie.opacity
+    readonly property bool withFirstCardHits: firstCardTie.hits
 
     AyahTrayOverlayState {
         id: state
@@ -80,6 +88,9 @@ Item {
         surahName: tray.surahName
         inSpread: tray.inSpread
         hostRoom: tray.hostRoom
+        tafsirAyahNumbers: tray.tafsirAyahNumbers
+        selectedWordPosition: tray.selectedWordPosition
+        ayahLine: tray.ayahLine
         compact: tray.compact
         panelWidth: tray.panelWidth
         topInset: tray.topInset
@@ -257,7 +268,7 @@ Item {
                 x: tray.withFirstCard
                 opacity: tray.withFirstCardOpacity
                 visible: opacity > 0
-                enabled: tray.withFirstCardOpacity > 0.5
+                enabled: tray.withFirstCardHits
                 width: parent.width
                 height: state.railHeight + joinBand
                 joinBand: grabBand.visible ? 44 : 0
@@ -269,6 +280,7 @@ Item {
                 x: tray.withFirstCard
                 opacity: tray.withFirstCardOpacity
                 visible: state.railJoinedOnTop && state.grabAllowed && opacity > 0
+            enabled: tray.withFirstCardHits
                 y: state.railHeight
                 width: parent.width
                 detent: state.detent
@@ -283,7 +295,7 @@ Item {
             visible: (state.form === "wide" || state.form === "side") && !state.railInsideFirstCard
             readonly property rect place: state.form === "side" ? state.panelRailRect : state.railRect
             x: place.x + tray.withFirstCard
-            enabled: opacity > 0
+            enabled: opacity > 0 && tray.withFirstCardHits
             y: place.y + (state.form === "wide" ? state.slideFrom * state.carouselRect.height * (1 - tray.presence) : 0)
             width: place.width
             height: place.height

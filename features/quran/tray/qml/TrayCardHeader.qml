@@ -11,6 +11,8 @@ import Qirfa.Quran.Shared
 Item {
     id: header
     required property TrayCardKit kit
+    // The head of a member inside a merged card.
+    property bool partMode: false
     property int icon: 0
     property string title: ""
     property string subtitle: ""
@@ -20,7 +22,7 @@ Item {
     property Component trailing: null
 
     readonly property var rules: kit.overlay
-        ? kit.overlay.headerLayout(kit.partMode, subtitle.length > 0, showFontStepper,
+        ? kit.overlay.headerLayout(partMode, subtitle.length > 0, showFontStepper,
                                    typeof onExpand === "function", trailing !== null)
         : ({ shown: true, iconAndTitle: true, paddingStart: 16, paddingTop: 10, paddingEnd: 12, paddingBottom: 10 })
 

@@ -2,12 +2,11 @@ import QtQuick
 import Qirfa.Quran.Tray
 import Qirfa.Theme
 
-// What every card is handed: the tray's build (its overlay state), the part mode of a merged
-// card's member, the chrome's colours and the host's copy port. One per tray.
+// What every card is handed: the tray's build (its overlay state), the chrome's colours and
+// the host's copy port. One per tray (a merged card's member says its part mode itself).
 QtObject {
     id: kit
     property AyahTrayOverlayState overlay: null
-    property bool partMode: false
     // The host's clipboard: puts plain text on it and shows the toast.
     property var copyText: null
     // The host's ayah actions (the reader's), called by name; none in a gallery.

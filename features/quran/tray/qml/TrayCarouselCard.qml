@@ -4,11 +4,13 @@ import Qirfa.Quran.Tray
 
 // A card's chrome: a glass superellipse in the card colour with the tray's shadow, inset 6 on
 // both sides, its radius by the rail's join, a bottom inset and the page dots laid over its
-// foot. In part mode the child is shown bare.
+// foot. In part mode (a member inside a merged card, which keeps the chrome) the child is
+// shown bare; every other card has its chrome.
 Item {
     id: card
     required property TrayCardKit kit
     property int page: 0
+    property bool partMode: false
     default property alias content: body.data
     readonly property AyahTrayOverlayState overlay: kit.overlay
     readonly property bool joinedOnTop: overlay.railJoinedOnTop
@@ -16,11 +18,11 @@ Item {
     // A joined rail takes the first card's top corners.
     readonly property real topRadius: joinedOnTop && page === 0 ? 0 : fullRadius
     readonly property real footGap: overlay.footGap
-    readonly property real bottomInset: kit.partMode ? 0 : footGap + (kit.compact ? 14 : 0)
-    readonly property real pushDown: !kit.partMode && joinedOnTop && page > 0 ? overlay.joinGap : 0
+    readonly property real bottomInset: partMode ? 0 : footGap + (kit.compact ? 14 : 0)
+    readonly property real pushDown: !partMode && joinedOnTop && page > 0 ? overlay.joinGap : 0
 
     AyahTrayShadow {
-        visible: !card.kit.partMode
+        visible: !card.partMode
         anchors.fill: face
         radius: card.fullRadius
         glow: card.kit.accent
@@ -28,7 +30,7 @@ Item {
     }
     Item {
         id: face
-        visible: !card.kit.partMode
+        visible: !card.partMode
         anchors { fill: parent; leftMargin: 6; rightMargin: 6; topMargin: card.pushDown }
         clip: true
         GlassSurface {
@@ -50,14 +52,14 @@ Item {
         id: body
         anchors {
             fill: parent
-            leftMargin: card.kit.partMode ? 0 : 6; rightMargin: card.kit.partMode ? 0 : 6
+            leftMargin: card.partMode ? 0 : 6; rightMargin: card.partMode ? 0 : 6
             topMargin: card.pushDown; bottomMargin: card.bottomInset
         }
         clip: true
     }
     TrayPageDots {
         objectName: "trayPageDots"
-        visible: !card.kit.partMode
+        visible: !card.partMode
         kit: card.kit
         count: card.overlay.cardCount
         current: card.overlay.cardIndex

@@ -95,21 +95,13 @@ TrayCarouselCard {
             }
             TrayFadedRow { anchors.fill: chips; flickable: chips; ground: card.kit.card }
         }
-        // The member's body: its study card in part mode, once the study content has one.
-        Text {
-            objectName: card.part ? "part-" + card.part.name : "part-none"
+        // The member's body: its own card in part mode (bare inside this one).
+        TrayMergedPart {
             width: parent.width
-            topPadding: 24
-            bottomPadding: 28
-            leftPadding: 16
-            rightPadding: 16
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: "لا يتوفر هذا المحتوى لهذه الآية بعد."
-            textFormat: Text.PlainText
-            font.family: "ThmanyahSans"
-            font.pixelSize: Math.round(13 * card.overlay.textScale)
-            color: card.kit.secondaryText
+            height: implicitHeight
+            kit: card.kit
+            page: card.page
+            member: card.part
         }
     }
 }

@@ -126,6 +126,15 @@ Item {
                             onClicked: (mouse) => { if (mouse.button === Qt.LeftButton) rail.railState.tapSlot(0) }
                         }
                         Accessible.onPressAction: rail.railState.tapSlot(slot.index)
+                        // The hold's action for a screen reader: play from the selected word.
+                        Item {
+                            objectName: "trayPlayFromWordAction"
+                            visible: slot.index === 0 && slot.model_.holdable
+                            anchors.fill: parent
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "تشغيل من الكلمة المحددة"
+                            Accessible.onPressAction: rail.railState.playFromWord()
+                        }
                     }
                 }
                 Component {

@@ -10,6 +10,8 @@
 
 #include <QtTest/QTest>
 
+#include <cmath>
+
 using namespace sq;
 using namespace Qt::Literals::StringLiterals;
 
@@ -253,6 +255,42 @@ private slots:
         QCOMPARE(trayRailShapeOf(false, true, true), TrayRailShape::Pill);
         QCOMPARE(trayRailShapeOf(false, false, std::nullopt), TrayRailShape::FadingPill);
         QCOMPARE(trayRailShapeOf(false, false, false), TrayRailShape::Joined);
+    }
+
+    // The rail follows the first card as the carousel pages away (one page 400 wide).
+    void railFollowsTheFirstCard_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<double>("p");
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<bool>("hits");
+        const int full = int(TrayRailShape::Pill), pill = int(TrayRailShape::FadingPill), joined = int(TrayRailShape::Joined);
+        QTest::newRow("full at 0") << full << 0.0 << 0.0 << 1.0 << true;
+        QTest::newRow("full at 0.01") << full << 0.01 << 0.0 << 1.0 << true;
+        QTest::newRow("full at 0.5") << full << 0.5 << 0.0 << 1.0 << true;
+        QTest::newRow("full at 1.2") << full << 1.2 << 0.0 << 1.0 << true;
+        QTest::newRow("pill at 0") << pill << 0.0 << 0.0 << 1.0 << true;
+        QTest::newRow("pill at 0.01") << pill << 0.01 << 0.0 << 0.98 << true;
+        QTest::newRow("pill at 0.5") << pill << 0.5 << 0.0 << 0.0 << false;
+        QTest::newRow("pill at 1.2") << pill << 1.2 << 0.0 << 0.0 << false;
+        QTest::newRow("joined at 0") << joined << 0.0 << 0.0 << 1.0 << true;
+        QTest::newRow("joined at 0.01") << joined << 0.01 << 4.0 << 1.0 << true;
+        QTest::newRow("joined at 0.5") << joined << 0.5 << 200.0 << 1.0 << false;
+        QTest::newRow("joined at 1.2 stops at one page") << joined << 1.2 << 400.0 << 1.0 << false;
+        QTest::newRow("joined before the first card") << joined << -0.3 << 0.0 << 1.0 << true;
+    }
+    void railFollowsTheFirstCard()
+    {
+        QFETCH(int, shape);
+        QFETCH(double, p);
+        const TrayRailTie tie = trayRailWithFirstCard(TrayRailShape(shape), p, 400);
+        QFETCH(double, shift);
+        QFETCH(double, opacity);
+        QFETCH(bool, hits);
+        QVERIFY2(std::abs(tie.shift - shift) < 1e-9, qPrintable(QString::number(tie.shift)));
+        QVERIFY2(std::abs(tie.opacity - opacity) < 1e-9, qPrintable(QString::number(tie.opacity)));
+        QCOMPARE(tie.hits, hits);
     }
 
     void playSlotRows_data()

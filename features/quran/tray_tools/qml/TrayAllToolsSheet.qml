@@ -39,6 +39,7 @@ ListView {
         z: handle.active ? 2 : 0
 
         Rectangle {
+            id: rowBox
             x: 8
             y: handle.travel
             width: parent.width - 16
@@ -50,6 +51,8 @@ ListView {
 
             TrayDragHandle {
                 id: handle
+                view: sheet
+                row: rowBox
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 label: "اسحب لترتيب " + TrayTools.label(entry.modelData)

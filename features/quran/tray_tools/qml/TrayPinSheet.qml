@@ -81,6 +81,8 @@ ListView {
 
             TrayDragHandle {
                 id: handle
+                view: sheet
+                row: rowBox
                 visible: entry.pinned
                 enabled: entry.pinned
                 anchors.left: parent.left

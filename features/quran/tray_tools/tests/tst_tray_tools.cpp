@@ -56,6 +56,24 @@ private slots:
         Preferences::installForTesting(nullptr);
     }
 
+    // A dragged row past a sheet's edge scrolls it at 50 pixels a second per pixel of overlap.
+    void aDraggedRowScrollsBy50ForEachPixelPastTheEdge_data()
+    {
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("velocity");
+        // The view is 0..500, the row 64 high.
+        QTest::newRow("inside") << 200.0 << 0.0;
+        QTest::newRow("touching the bottom") << 436.0 << 0.0;
+        QTest::newRow("4 past the bottom") << 440.0 << 200.0;
+        QTest::newRow("4 past the top") << -4.0 << -200.0;
+        QTest::newRow("no number") << qQNaN() << 0.0;
+    }
+    void aDraggedRowScrollsBy50ForEachPixelPastTheEdge()
+    {
+        QFETCH(double, top);
+        QTEST(trayDragEdgeVelocity(top, top + 64, 0, 500), "velocity");
+    }
+
     void newUserGetsCompactWithoutNote()
     {
         PreferenceStore& store = installTrayStore({});

@@ -9,7 +9,9 @@ import Qirfa.QuranShell.Commands
 // The reader over the sample pages as a user drives it: Escape through the reader keys closes
 // the tray's open menu before the tray; a reader opened under a search cursor starts with its
 // bars hidden and brings them back, taking clicks, on the first tap; the guide follows the
-// tray's card; a double click in the short landscape window starts the auto-scroll.
+// tray's card; a double click in the short landscape window starts the auto-scroll; a narrow
+// window's tray docks where its leaf planned, fitted to its eight tools; the study content is
+// asked by the ayah's Hafs numbers.
 Item {
     id: root
     width: 1000
@@ -44,6 +46,10 @@ Item {
         ReaderGalleryWindow { width: 1000; height: 560 }
     }
 
+    Component {
+        id: spreadGallery
+        ReaderGalleryWindow { width: 1600; height: 1000 }
+    }
     Component {
         id: compactGallery
         ReaderGalleryWindow { width: 480; height: 860 }
@@ -253,6 +259,32 @@ Item {
             tryCompare(overlay, "cardIndex", 0, 3000)
             wait(1000)
             verify(Math.abs(box.height - fitted) < 1 && whole(), "fitted again: " + box.height + " against " + fitted)
+        }
+
+        // The tray asks the study content by the ayah's Hafs numbers, which its host hands
+        // in: the page's tray (Al-Fatiha's first ayah covers the basmala and the next) and the
+        // spread's (18:83 of this print is three Hafs ayahs).
+        function test_theStudyContentIsAskedByTheHafsNumbers_data() {
+            return [
+                { tag: "page 1:1", select: "1:1", component: portraitGallery, hafs: [1, 2] },
+                { tag: "spread 18:83", select: "18:83", component: spreadGallery, hafs: [84, 85, 86] },
+            ]
+        }
+        function test_theStudyContentIsAskedByTheHafsNumbers(data) {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            readerProbe.setEnvironment("SQ_GALLERY_SELECT", data.select)
+            readerProbe.clearStudyRequests()
+            const gallery = createTemporaryObject(data.component, root)
+            tryVerify(() => visibleTray(gallery.contentItem) !== null, 30000)
+            const tray = visibleTray(gallery.contentItem)
+            const [surah, ayah] = data.select.split(":").map(Number)
+            compare(tray.overlay.surah, surah)
+            compare(tray.overlay.ayah, ayah)
+            const asked = () => readerProbe.studyRequests().filter(r => r.surah === surah && r.ayah === ayah)
+            tryVerify(() => asked().length > 0, 5000)
+            for (const request of asked())
+                compare(JSON.stringify(request.hafs), JSON.stringify(data.hafs))
         }
 
         // The short landscape window (the paged landscape scroll): a double click on the page

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Qirfa.Testing
 import Qirfa.Theme
 import Qirfa.Settings
 import Qirfa.Kit
@@ -160,15 +161,15 @@ Item {
             verify(at !== null)
             const group = findAll(gallery.contentItem, "leafAccessible", []).filter(g => g.accessibility === at.leaf.accessibility)[0]
             verify(group !== undefined)
-            verify(accessibleProbe.name(group).indexOf("صفحة ") === 0, accessibleProbe.name(group))
-            const names = accessibleProbe.childNames(group)
+            verify(TestAccessible.name(group).indexOf("صفحة ") === 0, TestAccessible.name(group))
+            const names = TestAccessible.childNames(group)
             verify(names.some(n => n.indexOf("بطاقة سورة ") === 0), names.join(" | "))
             const tools = names.filter(n => n.indexOf("أدوات الآية ") === 0)
             verify(tools.length > 2)
             // With two surahs on the page each ayah's label names its surah, with one none does.
             const named = tools.filter(n => n.indexOf(" من سورة ") > 0).length
             verify(named === 0 || named === tools.length, tools.join(" | "))
-            verify(accessibleProbe.press(group, tools[0]))
+            verify(TestAccessible.press(group, tools[0]))
             tryVerify(() => at.leaf.selection.active && at.leaf.selection.trayOpen, 10000)
         }
 

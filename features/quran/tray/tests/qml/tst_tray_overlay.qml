@@ -362,6 +362,36 @@ TestCase {
         save(page, "merged")
     }
 
+    // A merged card's member is drawn in part mode, bare inside the card (no glass, no dots,
+    // no head of its own), while the merged card and the first card keep their chrome and heads.
+    function test_aMergedCardsPartIsBare() {
+        TrayTools.chooseMode(0)
+        const page = open(700, 900, 300)
+        const state = page.tray.overlay
+        state.openTool(7) // sarf, the irab card's second tab
+        tryCompare(state, "cardIndex", 7, 3000)
+        tryVerify(() => findVisible(page, "part-sarf") !== null, 3000)
+        const part = findVisible(page, "part-sarf")
+        verify(part.partMode)
+        compare(findVisible(part, "trayPageDots"), null)
+        compare(findVisible(part, "trayPartHead"), null)
+        verify(findVisible(part, "trayPartEmpty") !== null)
+        // Its card: the glass and the dots, its head with the tool's title.
+        let merged = part.parent
+        while (merged && merged.partMode === undefined)
+            merged = merged.parent
+        verify(!merged.partMode)
+        verify(findVisible(merged, "trayPageDots") !== null)
+        const head = findVisible(merged, "trayStudyHead")
+        verify(head !== null && findVisible(head, "trayCardTitle") !== null)
+        // The first card keeps its head.
+        state.openCard(0)
+        tryCompare(state, "cardIndex", 0, 3000)
+        const today = findVisible(page, "trayTodayHead")
+        verify(today !== null)
+        verify(findVisible(today, "trayCardTitle") !== null)
+    }
+
     function test_actionsCardInTheFullTray() {
         TrayTools.chooseMode(1)
         const page = open(700, 900, 300)

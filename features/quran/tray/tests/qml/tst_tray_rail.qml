@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Qirfa.Testing
 import Qirfa.Quran.Shared
 import Qirfa.Quran.Tray
 import Qirfa.Quran.TrayTools
@@ -201,6 +202,13 @@ TestCase {
         compare(host.calls, [])
         rail.closeMenu()
         tryVerify(() => !rail.playHeld, 3000)
+        // A screen reader has the hold as an action of the play button: play from the word.
+        const playButton = findVisible(quick, "trayRailButton0")
+        verify(TestAccessible.childNames(playButton).indexOf("تشغيل من الكلمة المحددة") >= 0,
+               TestAccessible.childNames(playButton).join(", "))
+        verify(TestAccessible.press(playButton, "تشغيل من الكلمة المحددة"))
+        compare(host.calls, ["word"])
+        host.calls = []
         // A plain tap plays by the saved start and opens the listening card.
         mouseClick(play, play.width / 2, play.height / 2)
         compare(host.calls, ["play"])

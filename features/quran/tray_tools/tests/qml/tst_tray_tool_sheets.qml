@@ -16,6 +16,7 @@ TestCase {
 
     Component { id: pinSheet; Rectangle { width: 420; height: 820; color: AppColors.card; property alias sheet: inner; TrayPinSheet { id: inner; anchors.fill: parent } } }
     Component { id: allSheet; Rectangle { width: 420; height: 1700; color: AppColors.card; property alias sheet: inner; TrayAllToolsSheet { id: inner; anchors.fill: parent; interactive: false } } }
+    Component { id: shortAllSheet; Rectangle { width: 420; height: 500; color: AppColors.card; property alias sheet: inner; TrayAllToolsSheet { id: inner; anchors.fill: parent } } }
     Component { id: choicesSheet; Rectangle { width: 420; height: 320; color: AppColors.card; property alias sheet: inner; TafsirChoicesSheet { id: inner; width: 420 } } }
     Component { id: modeRow; Rectangle { width: 420; height: 160; color: AppColors.card; TrayModeSetting { width: 420 } } }
 
@@ -81,6 +82,39 @@ TestCase {
         mouseClick(toggle)
         verify(TrayTools.isShown(1))
         save(box, "all_tools_sheet_" + data.tag)
+    }
+
+    // A tool dragged below the last row in view scrolls the sheet while it overlaps the edge,
+    // and drops at the end of the list.
+    function test_aRowDraggedToTheEdgeScrollsTheSheet() {
+        const box = createTemporaryObject(shortAllSheet, testCase)
+        TestFrames.render(box)
+        const sheet = box.sheet
+        verify(sheet.contentHeight > sheet.height + 200)
+        const tools = sheet.tools
+        const first = tools[0]
+        const row = findNamed(sheet, "tool-" + TrayTools.name(first))
+        let grip = null
+        for (let i = 0; i < row.children.length && !grip; ++i) {
+            const kids = row.children[i].children
+            for (let j = 0; j < kids.length; ++j) {
+                if (kids[j].label !== undefined && kids[j].dropped !== undefined)
+                    grip = kids[j]
+            }
+        }
+        verify(grip !== null, "the row's drag handle")
+        const start = grip.mapToItem(box, grip.width / 2, grip.height / 2)
+        mousePress(box, start.x, start.y)
+        // Down past the last row in view, to the sheet's bottom edge, and held there.
+        const bottom = box.height - 8
+        for (let y = start.y + 10; y < bottom; y += 20)
+            mouseMove(box, start.x, y)
+        mouseMove(box, start.x, bottom)
+        verify(grip.active)
+        tryVerify(() => sheet.atYEnd, 10000, "scrolled to " + sheet.contentY)
+        mouseRelease(box, start.x, bottom)
+        tryCompare(TrayTools.orderedTools(), "length", tools.length)
+        compare(TrayTools.orderedTools()[tools.length - 1], first)
     }
 
     function test_modeRow_data() { return [{ tag: "light", dark: false }, { tag: "dark", dark: true }] }
