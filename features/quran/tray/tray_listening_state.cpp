@@ -210,6 +210,12 @@ QString TrayListeningState::reciterId() const
     return r ? r->id : QString();
 }
 
+QString TrayListeningState::reciterImageUrl() const
+{
+    const auto r = m_downloads ? m_downloads->selectedRecitation() : std::nullopt;
+    return r ? r->imageUrl : QString();
+}
+
 QString TrayListeningState::summary() const
 {
     const TrayPlayStart start = m_rail ? m_rail->playStart() : TrayPlayStart::FromAyah;

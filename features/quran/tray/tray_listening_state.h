@@ -53,6 +53,7 @@ class TrayListeningState : public QObject
     Q_PROPERTY(QString reciterName READ reciterName NOTIFY reciterChanged)
     Q_PROPERTY(QString reciterRiwayah READ reciterRiwayah NOTIFY reciterChanged)
     Q_PROPERTY(QString reciterId READ reciterId NOTIFY reciterChanged)
+    Q_PROPERTY(QString reciterImageUrl READ reciterImageUrl NOTIFY reciterChanged)
 
     Q_PROPERTY(bool optionsOpen READ optionsOpen NOTIFY optionsChanged)
     Q_PROPERTY(QString summary READ summary NOTIFY startChanged)
@@ -87,6 +88,7 @@ public:
     QString reciterName() const;
     QString reciterRiwayah() const;
     QString reciterId() const;
+    QString reciterImageUrl() const;
 
     bool optionsOpen() const { return m_optionsOpen; }
     QString summary() const;

@@ -79,7 +79,7 @@ std::optional<PlayerRecitation> RegistryListeningDownloads::recitationOf(const Q
     }
     if (!r)
         return std::nullopt;
-    return PlayerRecitation{r->id, r->arabicName.value_or(QString()), r->riwayah};
+    return PlayerRecitation{r->id, r->arabicName.value_or(QString()), r->riwayah, r->imageUrl.value_or(QString())};
 }
 
 std::optional<PlayerRecitation> RegistryListeningDownloads::selectedRecitation() const

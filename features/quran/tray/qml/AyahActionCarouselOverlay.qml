@@ -32,7 +32,7 @@ Item {
     // its position in the ayah is known (the printed word then stands in the card).
     property bool playableWord: false
     property string selectedWordText: ""
-    property bool hasWordPosition: false
+    property bool hasWordPosition: selectedWordPosition > 0
     // The host's facts of the selection: the ayah's Hafs numbers, the first selected word's
     // position (0: none) and the ayah's bare printed line (null: none).
     property var tafsirAyahNumbers: []

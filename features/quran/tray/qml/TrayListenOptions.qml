@@ -2,6 +2,7 @@ import QtQuick
 import Qirfa.Theme
 import Qirfa.Quran.Shared
 import Qirfa.Quran.Tray
+import Qirfa.Quran.Printed
 
 // The listening options: a head that opens and closes them with its summary, then the start
 // rows ("ماذا يُتلى؟") and, with settings, the repeat, speed and end-of-surah chips.
@@ -120,16 +121,49 @@ Column {
                                 color: options.kit.accent
                                 size: 16; width: 16; height: 16
                             }
-                            Text {
+                            // The title, then the quoted words: the selected word as printed
+                            // on the page when its position is known, else in quotes.
+                            Item {
+                                id: rowText
+                                readonly property bool printedWord: row.modelData.choice === 2 && row.modelData.quoted !== ""
+                                                                    && options.kit.overlay.selectedWordPosition > 0
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 16 - 18 - 20
-                                text: row.modelData.title + (row.modelData.quoted !== "" ? " «" + row.modelData.quoted + "»" : "")
-                                textFormat: Text.PlainText
-                                horizontalAlignment: Text.AlignRight
-                                font.pixelSize: 13
-                                font.weight: 700
-                                color: options.kit.text
-                                elide: Text.ElideLeft
+                                height: 30
+                                Row {
+                                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                                    layoutDirection: Qt.RightToLeft
+                                    spacing: 4
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.min(implicitWidth, rowText.width - (quotedWord.active ? quotedWord.width + 4 : 0))
+                                        text: row.modelData.title + (row.modelData.quoted !== "" && !rowText.printedWord
+                                                                     ? " «" + row.modelData.quoted + "»" : "")
+                                        textFormat: Text.PlainText
+                                        horizontalAlignment: Text.AlignRight
+                                        font.pixelSize: 13
+                                        font.weight: 700
+                                        color: options.kit.text
+                                        elide: Text.ElideLeft
+                                    }
+                                    Loader {
+                                        id: quotedWord
+                                        objectName: "trayStartRowWord"
+                                        active: rowText.printedWord
+                                        visible: active
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        sourceComponent: PrintedWord {
+                                            surah: options.kit.overlay.surah
+                                            ayah: options.kit.overlay.ayah
+                                            word: options.kit.overlay.selectedWordPosition
+                                            size: 24
+                                            color: options.kit.text
+                                            fallbackText: "«" + row.modelData.quoted + "»"
+                                            fallbackFont: AppTextStyles.quranText(14).font
+                                            fallbackLineHeight: 1.3
+                                        }
+                                    }
+                                }
                             }
                             Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter

@@ -2,15 +2,22 @@ import QtQuick
 import Qirfa.Theme
 import Qirfa.Quran.Shared
 import Qirfa.Quran.Tray
+import Qirfa.Quran.Printed
+import Qirfa.QuranAudio
 
 // The listening card: the reciter row with "تغيير القارئ", the play button between the two
 // steps (held, a step seeks 10 s), the status with its progress and clock, and the options
 // (where a start begins, how often each ayah is read, the speed, the end of the surah).
-// Without a playback service it says so instead.
+// Without a playback service it says so instead. Above its ayah the card's content sits at its
+// bottom (not in the wide form under a joined rail).
 TrayCarouselCard {
     id: card
     readonly property TrayListeningState listen: kit.listening
     readonly property var block: listen ? listen.block : ({})
+    readonly property bool bottomAligned: overlay.cardAbove && !(overlay.form === "wide" && overlay.railJoinedOnTop)
+    // The accent fill lightened by 0.06 in HSL lightness: the play button's top.
+    readonly property color playTop: Qt.hsla(AppColors.accentFill.hslHue, AppColors.accentFill.hslSaturation,
+                                             Math.min(1, AppColors.accentFill.hslLightness + 0.06), AppColors.accentFill.a)
     Binding { target: card.listen; property: "shown"; value: card.visible && card.overlay.cardIndex === card.page }
 
     Flickable {
@@ -23,6 +30,7 @@ TrayCarouselCard {
         Column {
             id: column
             width: body.width
+            y: card.bottomAligned ? Math.max(0, body.height - implicitHeight) : 0
             spacing: 0
             TrayCardHeader {
                 objectName: "trayListenHead"
@@ -60,16 +68,23 @@ TrayCarouselCard {
                     height: 40
                     layoutDirection: Qt.RightToLeft
                     spacing: 10
-                    Rectangle {
+                    // The reciter's portrait over its fallback (the fallback alone without one).
+                    Item {
                         objectName: "trayReciterAvatar"
-                        width: 34; height: 34; radius: 17
+                        readonly property bool hasReciter: card.listen !== null && card.listen.reciterId !== ""
+                        width: 34; height: 34
                         anchors.verticalCenter: parent.verticalCenter
-                        color: card.kit.tinted(0.16)
-                        TrayGlyphIcon {
-                            anchors.centerIn: parent
-                            glyph: TrayGlyphs.Mic
-                            color: card.kit.accent
-                            size: 16; width: 16; height: 16
+                        ReciterPortraitImage {
+                            objectName: "trayReciterPortrait"
+                            visible: parent.hasReciter
+                            anchors.fill: parent
+                            voiceId: card.listen ? card.listen.reciterId : ""
+                            imageUrl: card.listen ? card.listen.reciterImageUrl : ""
+                            cornerRadius: 17
+                            fallback: Component { ReciterAvatarFallback {} }
+                        }
+                        ReciterAvatarFallback {
+                            visible: !parent.hasReciter
                         }
                     }
                     Column {
@@ -149,7 +164,7 @@ TrayCarouselCard {
                             height: 56
                             radius: 18
                             gradient: Gradient {
-                                GradientStop { position: 0; color: Qt.lighter(AppColors.accentFill, 1.12) }
+                                GradientStop { position: 0; color: card.playTop }
                                 GradientStop { position: 1; color: AppColors.accentFill }
                             }
                             Row {
@@ -163,24 +178,64 @@ TrayCarouselCard {
                                     color: AppColors.onAccentFill
                                     size: 18; width: 18; height: 18
                                 }
-                                Rectangle {
+                                // The loading spinner: three quarters of a ring, turning.
+                                Canvas {
+                                    id: spinner
+                                    objectName: "trayListenSpinner"
                                     visible: card.block.spinner === true
                                     anchors.verticalCenter: parent.verticalCenter
-                                    width: 18; height: 18; radius: 9
-                                    color: "transparent"
-                                    border.width: 2.2
-                                    border.color: AppColors.onAccentFill
+                                    width: 18; height: 18
+                                    readonly property color ink: AppColors.onAccentFill
+                                    onInkChanged: requestPaint()
+                                    onPaint: {
+                                        const ctx = getContext("2d")
+                                        ctx.reset()
+                                        ctx.lineWidth = 2.2
+                                        ctx.lineCap = "round"
+                                        ctx.strokeStyle = ink
+                                        ctx.beginPath()
+                                        ctx.arc(9, 9, 9 - 1.1, 0, Math.PI * 1.5)
+                                        ctx.stroke()
+                                    }
+                                    RotationAnimator on rotation {
+                                        running: spinner.visible
+                                        from: 0; to: 360
+                                        duration: 900
+                                        loops: Animation.Infinite
+                                    }
                                 }
                                 Column {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    Text {
-                                        objectName: "trayListenPlayTitle"
+                                    // The title, and after it the selected word as printed when
+                                    // the start is from that word.
+                                    Row {
                                         anchors.right: parent.right
-                                        text: card.block.title || ""
-                                        textFormat: Text.PlainText
-                                        font.pixelSize: 15
-                                        font.weight: 900
-                                        color: AppColors.onAccentFill
+                                        layoutDirection: Qt.RightToLeft
+                                        spacing: 6
+                                        Text {
+                                            objectName: "trayListenPlayTitle"
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: card.block.title || ""
+                                            textFormat: Text.PlainText
+                                            font.pixelSize: 15
+                                            font.weight: 900
+                                            color: AppColors.onAccentFill
+                                        }
+                                        Loader {
+                                            objectName: "trayListenPlayWord"
+                                            active: card.block.titleWord === true && card.overlay.selectedWordPosition > 0
+                                            visible: active
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            sourceComponent: PrintedWord {
+                                                surah: card.overlay.surah
+                                                ayah: card.overlay.ayah
+                                                word: card.overlay.selectedWordPosition
+                                                size: 24
+                                                color: AppColors.onAccentFill
+                                                fallbackText: "«" + (card.kit.rail ? card.kit.rail.selectedWordText : "") + "»"
+                                                fallbackFont: Qt.font({ pixelSize: 15, weight: Font.Black })
+                                            }
+                                        }
                                     }
                                     Text {
                                         visible: text !== ""

@@ -2,13 +2,16 @@ import QtQuick
 import Qirfa.Quran.Tray
 
 // The line under the first card's head: the ayah's number line in the Hafs count, when the
-// study content gives one, and the hidden-lines chip at its end.
+// study content gives one, and the hidden-lines chip at its end. Under a word strip (whose
+// heading already names the ayah) only the chip.
 Item {
     id: row
     required property TrayCardKit kit
     property string hafsLine: ""
-    visible: hafsLine.length > 0 || hiddenChip.shown
-    implicitHeight: visible ? Math.max(line.implicitHeight, hiddenChip.implicitHeight) + 8 : 0
+    property bool chipOnly: false
+    readonly property bool lineShown: !chipOnly && hafsLine.length > 0
+    visible: lineShown || hiddenChip.shown
+    implicitHeight: visible ? Math.max(row.lineShown ? line.implicitHeight : 0, hiddenChip.implicitHeight) + 8 : 0
     TrayHiddenLinesChip {
         id: hiddenChip
         kit: row.kit
@@ -18,6 +21,7 @@ Item {
         id: line
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 6; leftMargin: 12; rightMargin: 16 }
         horizontalAlignment: Text.AlignRight
+        visible: row.lineShown
         text: row.hafsLine
         textFormat: Text.PlainText
         font.family: "ThmanyahSans"

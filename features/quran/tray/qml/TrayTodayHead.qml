@@ -2,7 +2,8 @@ import QtQuick
 import Qirfa.Quran.Tray
 
 // The first card's head: the host's word strip when it gave one, else a head with the sliders
-// icon and the ayah's text (cut at 90) as a passage title, then the line under it.
+// icon and the ayah's text (cut at 90) as a passage title, then the line under it (under the
+// strip only its hidden-lines chip).
 Column {
     id: head
     required property TrayCardKit kit
@@ -25,8 +26,10 @@ Column {
         titleIsPassage: true
     }
     TraySubtitleRow {
+        objectName: "traySubtitleRow"
         width: parent.width
         kit: head.kit
         hafsLine: head.hafsLine
+        chipOnly: head.wordStrip !== null
     }
 }

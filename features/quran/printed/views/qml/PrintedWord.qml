@@ -14,6 +14,9 @@ Item {
     property real size: 30
     property string semanticsLabel: ""
     property bool dropWaw: false
+    // The typed fallback's style (the Quran text at 0.6 of the size unless a caller asks another).
+    property font fallbackFont: AppTextStyles.quranText(root.size * 0.6).font
+    property real fallbackLineHeight: 1
 
     readonly property alias wordState: state
     readonly property bool fallbackShown: state.mode === PrintedWordState.Fallback
@@ -40,7 +43,8 @@ Item {
         visible: root.fallbackShown
         text: root.fallbackText
         color: root.color
-        font: AppTextStyles.quranText(root.size * 0.6).font
+        font: root.fallbackFont
+        lineHeight: root.fallbackLineHeight
         textFormat: Text.PlainText
     }
 

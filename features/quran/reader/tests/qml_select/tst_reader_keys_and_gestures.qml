@@ -287,6 +287,39 @@ Item {
                 compare(JSON.stringify(request.hafs), JSON.stringify(data.hafs))
         }
 
+        // The listening card over the reader's tray, the second word of 1:2 selected and the
+        // start from the word chosen: the play title ends in the word as printed, the start
+        // row quotes it printed too, and the reciter's portrait stands at the head.
+        function test_theListeningCardShowsThePrintedWord() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            readerProbe.setEnvironment("SQ_GALLERY_SELECT", "1:2@2-2")
+            const gallery = createTemporaryObject(portraitGallery, root)
+            tryVerify(() => visibleTray(gallery.contentItem) !== null, 30000)
+            const tray = visibleTray(gallery.contentItem)
+            tryCompare(tray, "presence", 1, 5000)
+            const overlay = tray.overlay
+            compare(overlay.selectedWordPosition, 2)
+            const rail = tray.kit.rail
+            tryVerify(() => rail.hasPlayFromWord, 10000, "the word has audio")
+            verify(rail.pickStart(2))
+            overlay.openTool(1)
+            tryVerify(() => findAll(tray, "trayListenPanel", []).filter(p => p.visible).length > 0, 5000)
+            const title = findAll(tray, "trayListenPlayTitle", []).filter(t => t.visible)[0]
+            compare(title.text, "استمع من الكلمة")
+            const word = findAll(tray, "trayListenPlayWord", []).filter(w => w.visible)[0]
+            verify(word !== undefined && word.item !== null, "the printed word after the title")
+            compare(word.item.word, 2)
+            verify(findAll(tray, "trayReciterPortrait", []).filter(p => p.visible).length > 0, "the portrait")
+            for (const theme of ["light", "dark"]) {
+                SettingsController.setThemeMode(theme)
+                wait(theme === "dark" ? 1500 : 300)
+                grabImage(gallery.contentItem).save(testOutputDir + "/reader_listening_from_word_" + theme + ".png")
+            }
+            SettingsController.setThemeMode("light")
+            rail.pickStart(0)
+        }
+
         // The short landscape window (the paged landscape scroll): a double click on the page
         // flashes the glyph and starts the auto-scroll; another stops it.
         function test_aDoubleClickInTheLandscapeScrollStartsTheAutoScroll() {

@@ -51,9 +51,13 @@ TestCase {
                 windowSize: Qt.size(page.width, page.height)
                 anchorRect: Qt.rect((page.lineLeft + page.width - 28) / 2 - 26, page.ayahY - 26, 52, 52)
                 ayahLineRects: [Qt.rect(page.lineLeft, page.ayahY - lineHeight / 2, page.width - 28 - page.lineLeft, lineHeight)]
-                // The page plans the tray's room, as the reader's leaf does.
-                hostRoom: trayTestRoom.plan(Qt.size(width, height), ayahLineRects, anchorRect, overlay.detent,
-                                            overlay.heldHeight, compact, inSpread, panelWidth)
+                // The page plans the tray's room for the detent and held height the tray asks
+                // for, as the reader's leaf does.
+                property int askedDetent: 0
+                property var askedHeight: null
+                roomAsked: (detent, heldHeight) => { askedDetent = detent; askedHeight = heldHeight }
+                hostRoom: trayTestRoom.plan(Qt.size(width, height), ayahLineRects, anchorRect, askedDetent,
+                                            askedHeight, compact, inSpread, panelWidth)
                 surah: 2
                 ayah: 255
                 surahName: "البقرة"

@@ -73,9 +73,13 @@ TestCase {
                 windowSize: Qt.size(page.width, page.height)
                 anchorRect: Qt.rect((page.lineLeft + page.width - 28) / 2 - 26, page.ayahY - 26, 52, 52)
                 ayahLineRects: [Qt.rect(page.lineLeft, page.ayahY - lineHeight / 2, page.width - 28 - page.lineLeft, lineHeight)]
-                // The page plans the tray's room, as the reader's leaf does.
-                hostRoom: trayTestRoom.plan(Qt.size(width, height), ayahLineRects, anchorRect, overlay.detent,
-                                            overlay.heldHeight, compact, inSpread, panelWidth)
+                // The page plans the tray's room for the detent and held height the tray asks
+                // for, as the reader's leaf does.
+                property int askedDetent: 0
+                property var askedHeight: null
+                roomAsked: (detent, heldHeight) => { askedDetent = detent; askedHeight = heldHeight }
+                hostRoom: trayTestRoom.plan(Qt.size(width, height), ayahLineRects, anchorRect, askedDetent,
+                                            askedHeight, compact, inSpread, panelWidth)
                 surah: 2
                 ayah: 255
                 surahName: "البقرة"
@@ -329,5 +333,33 @@ TestCase {
         compare(page.tray.kit.rail.playStart, 1)
         listen.pickStartRow(0)
         compare(page.tray.kit.rail.playStart, 0)
+    }
+
+    // After the card above (the playback service registered): started from the selected word,
+    // the play title ends in that word as printed (its typed fallback here, where no page words
+    // are loaded), the start row quotes it the same way, and the reciter's avatar is the
+    // portrait views' fallback.
+    function test_zzListeningFromTheWord() {
+        const page = open(700, 900, 330)
+        page.tray.selectedWordPosition = 5
+        const rail = page.tray.kit.rail
+        verify(rail.hasPlayFromWord)
+        verify(rail.pickStart(2))
+        page.tray.overlay.openTool(1)
+        tryVerify(() => findVisible(page, "trayListenPanel") !== null, 3000)
+        compare(findVisible(page, "trayListenPlayTitle").text, "استمع من الكلمة")
+        const word = findVisible(page, "trayListenPlayWord")
+        verify(word !== null && word.item !== null, "the word after the title")
+        compare(word.item.word, 5)
+        compare(word.item.surah, 2)
+        compare(word.item.fallbackText, "«ٱلۡقَيُّومُۚ»")
+        const avatar = findVisible(page, "trayReciterAvatar")
+        verify(avatar !== null)
+        compare(findVisible(avatar, "trayReciterPortrait"), null)
+        tapItem(findVisible(page, "trayListenOptionsHead"))
+        tryVerify(() => findVisible(page, "trayStartRowWord") !== null, 2000)
+        compare(findVisible(page, "trayStartRowWord").item.word, 5)
+        save(page, "listening_from_word")
+        rail.pickStart(0)
     }
 }
