@@ -1,15 +1,19 @@
-// Frame times of the tray while its ayah is recited (a dock on a 700 × 900 window, the software
-// renderer, a playback service over a scripted player): one position report 50 ms on, then the
-// frame it leads to, from the report to the swapped buffer,
+// Frame times of the tray while its ayah is recited (a dock on a 700 × 900 window whose room the
+// window plans as the reader's leaf does, the software renderer, a playback service over a
+// scripted player): one position report 50 ms on, then the frame it leads to, from the report to
+// the swapped buffer,
 // - with the listening card shown (its progress bar and clock follow every report),
-// - beside the same reports with the first card shown (the anchor: the rail and the card
-//   follow only coarse changes, so a report changes nothing on screen).
+// - with the compact tray docked on a phone's 400 × 860 window, its first card the eight tools
+//   once the tray has fitted its height to them,
+// - beside the same reports with the first card shown on the 700 × 900 window (the anchor: the
+//   rail and the card follow only coarse changes, so a report changes nothing on screen).
 //   build/bench/quran_tray/bench_tray_listening
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/wait_for.h"
+#include "bench/quran_tray/tray_bench_room.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
@@ -39,23 +43,50 @@ constexpr qint64 kAyahMs = 20000;
 // The recited ayah, which the tray shows: reports inside it change the position only.
 constexpr int kAyah = 101;
 
+// The window and its recited ayah's line (%1 × %2, the line from %3 to %4 across at %5).
 const char* const kTrayWindow = R"(import QtQuick
 import Qirfa.Quran.Shared
 import Qirfa.Quran.Tray
 Window {
-    width: 700; height: 900; visible: true
+    width: %1; height: %2; visible: true
     Rectangle { anchors.fill: parent; color: "#f6efe0" }
     AyahActionCarouselOverlay {
         id: tray
         objectName: "tray"
         anchors.fill: parent
-        windowSize: Qt.size(700, 900)
-        anchorRect: Qt.rect(324, 754, 52, 52)
-        ayahLineRects: [Qt.rect(28, 765, 644, 30)]
+        windowSize: Qt.size(%1, %2)
+        anchorRect: Qt.rect((%3 + %4) / 2 - 26, %5 + 15 - 26, 52, 52)
+        ayahLineRects: [Qt.rect(%3, %5, %4 - %3, 30)]
         surah: 2; ayah: 101; surahName: "البقرة"
         ayahText: "وَلَمَّا جَآءَهُمۡ رَسُولٞ مِّنۡ عِندِ ٱللَّهِ مُصَدِّقٞ لِّمَا مَعَهُمۡ"
     }
 })";
+
+struct WindowShape
+{
+    int width;
+    int height;
+    int lineLeft;
+    int lineRight;
+    int lineTop;
+};
+
+constexpr WindowShape kDesk{700, 900, 28, 672, 765};
+constexpr WindowShape kPhone{400, 860, 16, 384, 720};
+
+// The playback service, made once: the registry holds it unowned to the end of the process.
+testing::AudioServiceRig* audioRig()
+{
+    static testing::AudioServiceRig* rig = [] {
+        auto* made = new testing::AudioServiceRig();
+        made->timings.surahs.insert(2, testing::evenTimings(2, kAyahs, 500, kAyahMs - 200, 200));
+        made->player->defaultDuration = std::chrono::milliseconds(kAyahs * kAyahMs + 1000);
+        ServiceRegistry::global().putUnowned<QuranAudioService>(*made->service);
+        SettingsController::ensureRegistered();
+        return made;
+    }();
+    return rig;
+}
 
 struct Listening
 {
@@ -68,23 +99,26 @@ struct Listening
     qint64 at = 0;
     bool nudged = false;
 
-    bool load()
+    bool load(const WindowShape& shape)
     {
-        // Kept to the end of the process: the registry holds the service unowned.
-        rig = new testing::AudioServiceRig();
-        rig->timings.surahs.insert(2, testing::evenTimings(2, kAyahs, 500, kAyahMs - 200, 200));
-        rig->player->defaultDuration = std::chrono::milliseconds(kAyahs * kAyahMs + 1000);
-        ServiceRegistry::global().putUnowned<QuranAudioService>(*rig->service);
-        SettingsController::ensureRegistered();
-        QFuture<void> played = rig->service->playSurah(2);
-        bench::waitFor([&] { return played.isFinished(); }, 5000);
+        rig = audioRig();
+        if (!rig->state().ayahOrZero()) {
+            QFuture<void> played = rig->service->playSurah(2);
+            bench::waitFor([&] { return played.isFinished(); }, 5000);
+        }
         at = firstReport();
         rig->player->tick(std::chrono::milliseconds(at));
         bench::spin(50);
 
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
-        component.setData(QByteArray(kTrayWindow), QUrl(QStringLiteral("bench.qml")));
+        const QString source = QString::fromUtf8(kTrayWindow)
+                                   .arg(shape.width)
+                                   .arg(shape.height)
+                                   .arg(shape.lineLeft)
+                                   .arg(shape.lineRight)
+                                   .arg(shape.lineTop);
+        component.setData(source.toUtf8(), QUrl(QStringLiteral("bench.qml")));
         root.reset(component.create());
         window = qobject_cast<QQuickWindow*>(root.get());
         if (!window) {
@@ -92,6 +126,10 @@ struct Listening
             return false;
         }
         tray = window->findChild<QQuickItem*>(QStringLiteral("tray"));
+        const QRectF line(shape.lineLeft, shape.lineTop, shape.lineRight - shape.lineLeft, 30);
+        const QRectF anchor(line.center().x() - 26, line.center().y() - 26, 52, 52);
+        if (!bench::planTrayRoom(tray, QSizeF(shape.width, shape.height), {QVariant(line)}, anchor))
+            return false;
         bench::waitFor([&] { return tray && tray->property("presence").toDouble() >= 1; }, 5000);
         overlay = tray ? tray->property("overlay").value<QObject*>() : nullptr;
         bench::spin(300);
@@ -144,20 +182,30 @@ QQuickItem* itemNamed(QQuickItem* root, const QString& name)
 }
 
 std::unique_ptr<Listening> g_listening;
+std::unique_ptr<Listening> g_phone;
+
+// The fixture of a window's shape, made on first use; only its window is shown while it runs.
+Listening* fixture(std::unique_ptr<Listening>& made, std::unique_ptr<Listening>& other, const WindowShape& shape)
+{
+    if (other && other->window)
+        other->window->setVisible(false);
+    if (!made) {
+        made = std::make_unique<Listening>();
+        if (!made->load(shape))
+            std::fprintf(stderr, "the tray or the recitation did not start\n");
+    }
+    if (made->window)
+        made->window->setVisible(true);
+    return made->overlay ? made.get() : nullptr;
+}
 
 Listening* listening()
 {
-    if (!g_listening) {
-        g_listening = std::make_unique<Listening>();
-        if (!g_listening->load())
-            std::fprintf(stderr, "the tray or the recitation did not start\n");
-    }
-    return g_listening->overlay ? g_listening.get() : nullptr;
+    return fixture(g_listening, g_phone, kDesk);
 }
 
-void runFrames(benchmark::State& state, int card)
+void runFrames(benchmark::State& state, int card, Listening* l = listening())
 {
-    Listening* l = listening();
     if (!l) {
         state.SkipWithError("the tray did not load");
         return;
@@ -205,8 +253,30 @@ void BM_TrayReportFrameListeningCard(benchmark::State& state)
     runFrames(state, l->overlay->property("cardIndex").toInt());
 }
 
+void BM_TrayReportFrameDockedEightCard(benchmark::State& state)
+{
+    Listening* l = fixture(g_phone, g_listening, kPhone);
+    if (!l) {
+        state.SkipWithError("the phone's tray did not load");
+        return;
+    }
+    l->showCard(0);
+    // The eight tools' card has handed in its measure and the dock has taken its height.
+    const auto fitted = [l] {
+        return l->overlay->property("docked").toBool() && l->overlay->property("heldHeight").isValid()
+            && itemNamed(l->window->contentItem(), QStringLiteral("trayEightGrid")) != nullptr;
+    };
+    if (!bench::waitFor(fitted, 5000)) {
+        state.SkipWithError("the compact tray did not dock fitted to the eight tools");
+        return;
+    }
+    bench::spin(400);
+    runFrames(state, 0, l);
+}
+
 BENCHMARK(BM_TrayReportFrameFirstCard)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrayReportFrameListeningCard)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrayReportFrameDockedEightCard)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -225,7 +295,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_TrayReportFrameListeningCard/iterations:120/manual_time",
                         "BM_TrayReportFrameFirstCard/iterations:120/manual_time");
+    reporter.printRatio("BM_TrayReportFrameDockedEightCard/iterations:120/manual_time",
+                        "BM_TrayReportFrameFirstCard/iterations:120/manual_time");
     benchmark::Shutdown();
+    g_phone.reset();
     g_listening.reset();
     QuranNotesRepository::installSharedForTesting(nullptr);
     return 0;

@@ -1,4 +1,5 @@
-// Frame times of the tray on screen (a dock on a 700 × 900 window, the software renderer),
+// Frame times of the tray on screen (a dock on a 700 × 900 window whose room the window plans as
+// the reader's leaf does, the software renderer),
 // each beside an idle frame of the same window measured in the same run (the anchor):
 // - the spring-in: every frame while the tray comes in (450 ms);
 // - a card swipe: every frame while the carousel moves to the next card and back (320 ms).
@@ -9,6 +10,7 @@
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/wait_for.h"
+#include "bench/quran_tray/tray_bench_room.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "data/quran_notes/quran_notes_repository.h"
@@ -69,6 +71,8 @@ struct TrayWindow
             return false;
         }
         tray = window->findChild<QQuickItem*>(QStringLiteral("tray"));
+        if (!bench::planTrayRoom(tray, QSizeF(700, 900), {QVariant(QRectF(28, 765, 644, 30))}, QRectF(324, 754, 52, 52)))
+            return false;
         bench::waitFor([&] { return tray && tray->property("presence").toDouble() >= 1; }, 5000);
         bench::spin(300);
         return tray != nullptr;

@@ -24,8 +24,8 @@ namespace sq {
 
 using namespace Qt::Literals::StringLiterals;
 
-// The reader's leaf hosts the tray without planning its room: the tray plans it for the
-// detent and held height it keeps, and tells the view when it is dismissed.
+// The tray's own host: it keeps the detent and held height the tray asks for, which the page
+// hosting the overlay plans its room for (roomAskChanged), and tells the view when it is dismissed.
 class AyahTrayOverlayState::Host : public AyahTrayHost
 {
 public:
