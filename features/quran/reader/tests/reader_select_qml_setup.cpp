@@ -8,6 +8,7 @@
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "data/quran_notes/quran_notes_repository.h"
+#include "features/quran/reader/leaf_word_audio.h"
 #include "features/quran/tray/tray_study_content.h"
 
 #include <QtCore/QDir>
@@ -32,6 +33,33 @@ public:
         return TrayStudyContentStandIn::load(section, request);
     }
     QVariantList requests;
+};
+
+// Word audio for every word of every surah (a voice with word timings, a player that plays
+// nothing), for the screens of the word's listen actions.
+class EveryWordAudio final : public sq::LeafWordAudio
+{
+public:
+    bool hasPlayer() const override { return true; }
+    std::optional<QString> readerReciterId() const override { return QStringLiteral("sample"); }
+    bool hasWordTimings() const override { return true; }
+    std::optional<QString> wordTimingSlug(const QString&) const override { return QStringLiteral("sample"); }
+    bool hasWordTimingFor(const QString&, int) const override { return true; }
+    QFuture<std::optional<sq::DoreSurahAlignment>> alignment(const QString&, int) override
+    {
+        return QtFuture::makeReadyFuture(std::optional<sq::DoreSurahAlignment>());
+    }
+    QFuture<void> setReciter(const QString&) override { return QtFuture::makeReadyFuture(); }
+    QFuture<void> playWord(int, int, sq::AudioDuration, sq::AudioDuration, sq::QuranRepeatGap, int) override
+    {
+        return QtFuture::makeReadyFuture();
+    }
+    QFuture<void> playFromAyah(int, int, int, sq::QuranRepeatGap, sq::AudioDuration) override
+    {
+        return QtFuture::makeReadyFuture();
+    }
+    int savedEachAyahRepeat() const override { return 0; }
+    sq::QuranRepeatGap savedAyahRepeatGap() const override { return {}; }
 };
 
 // The files a share kept in the downloads folder.
@@ -78,6 +106,12 @@ public:
             qputenv(name.toLocal8Bit().constData(), value.toUtf8());
     }
     Q_INVOKABLE QVariant guideState(const QString& key) const { return sq::GuideTargets::stateOf(key); }
+    // Word audio for every word while on (the trays made after the call), else the registry's.
+    Q_INVOKABLE void setWordAudio(bool on) const
+    {
+        static EveryWordAudio audio;
+        sq::RegistryWordAudio::installForTesting(on ? &audio : nullptr);
+    }
     // The study requests the trays made since the last clear: {surah, ayah, hafs}.
     Q_INVOKABLE QVariantList studyRequests() const
     {

@@ -73,7 +73,9 @@ public:
     Q_INVOKABLE int ayah() const { return m_rig ? m_rig->state().ayahOrZero() : 0; }
 
 private:
-    sq::testing::AudioServiceRig* m_rig = nullptr;
+    // Process-wide, as the registry's hold on its service is (reachable to the end, so not
+    // counted as a leak when the test's objects go).
+    static inline sq::testing::AudioServiceRig* m_rig = nullptr;
 };
 
 QVariantList trayViewSampleEntries(int n, const QString& field = {}, const QVariant& value = {})

@@ -287,12 +287,14 @@ Item {
                 compare(JSON.stringify(request.hafs), JSON.stringify(data.hafs))
         }
 
-        // The listening card over the reader's tray, the second word of 1:2 selected and the
-        // start from the word chosen: the play title ends in the word as printed, the start
-        // row quotes it printed too, and the reciter's portrait stands at the head.
+        // The listening card over the reader's tray, the second word of 1:2 selected (a voice
+        // with word timings) and the start from the word chosen: the play title ends in the
+        // word as the page prints it, and the reciter's avatar stands at the head (its
+        // fallback: this screen has no playback service to name the voice's picture).
         function test_theListeningCardShowsThePrintedWord() {
             if (!sampleAssets)
                 skip("sample assets not built")
+            readerProbe.setWordAudio(true)
             readerProbe.setEnvironment("SQ_GALLERY_SELECT", "1:2@2-2")
             const gallery = createTemporaryObject(portraitGallery, root)
             tryVerify(() => visibleTray(gallery.contentItem) !== null, 30000)
@@ -310,7 +312,7 @@ Item {
             const word = findAll(tray, "trayListenPlayWord", []).filter(w => w.visible)[0]
             verify(word !== undefined && word.item !== null, "the printed word after the title")
             compare(word.item.word, 2)
-            verify(findAll(tray, "trayReciterPortrait", []).filter(p => p.visible).length > 0, "the portrait")
+            verify(findAll(tray, "trayReciterAvatar", []).filter(p => p.visible).length > 0, "the avatar")
             for (const theme of ["light", "dark"]) {
                 SettingsController.setThemeMode(theme)
                 wait(theme === "dark" ? 1500 : 300)
@@ -318,6 +320,7 @@ Item {
             }
             SettingsController.setThemeMode("light")
             rail.pickStart(0)
+            readerProbe.setWordAudio(false)
         }
 
         // The short landscape window (the paged landscape scroll): a double click on the page

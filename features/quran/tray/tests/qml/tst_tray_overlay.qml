@@ -167,22 +167,6 @@ TestCase {
         save(page, "docked_detent2")
     }
 
-    function test_zzProbe_data() { return [{tag:"a", h: 900, y: 780}, {tag:"b", h: 760, y: 640}, {tag:"c", h: 1100, y: 980}] }
-    function test_zzProbe(data) {
-        const page = open(700, data.h, data.y)
-        const state = page.tray.overlay
-        const box = find(page, "trayCardBox")
-        const list = findVisible(page, "trayFirstCardList")
-        wait(1500)
-        console.log("P0", data.tag, state.docked, box.height, list.contentHeight, list.height)
-        state.openCard(1)
-        wait(1500)
-        console.log("P1", data.tag, box.height)
-        state.openCard(0)
-        wait(1500)
-        console.log("P2", data.tag, box.height, list.contentHeight, list.height)
-    }
-
     // Docked at detent 0 the first card is fitted to its eight tools; after a tool's card and
     // back it stays so: a card the carousel makes anew reports its measure only once laid out
     // (before, its headless list passed for room to spare and the fit shrank the tray).
