@@ -20,9 +20,9 @@
 
 namespace {
 
-// The study content the trays load from: empty answers, as the stand-in gives, with every
+// The study content the trays load from: empty answers, as a host without any gets, with every
 // request's ayah and Hafs numbers kept for the tests.
-class RecordingStudyContent : public sq::TrayStudyContentStandIn
+class RecordingStudyContent : public sq::EmptyTrayStudyContent
 {
 public:
     QFuture<QVariant> load(sq::TraySection section, const sq::TrayStudyRequest& request) override
@@ -30,7 +30,7 @@ public:
         requests << QVariantMap{{QStringLiteral("surah"), request.surah},
                                 {QStringLiteral("ayah"), request.ayah},
                                 {QStringLiteral("hafs"), QVariant::fromValue(request.tafsirAyahNumbers)}};
-        return TrayStudyContentStandIn::load(section, request);
+        return EmptyTrayStudyContent::load(section, request);
     }
     QVariantList requests;
 };
