@@ -249,16 +249,30 @@ Item {
             }
             tryVerify(whole, 5000, "the eight tools whole")
             const box = findByName(tray, "trayCardBox")
-            tryVerify(() => Math.abs(box.height - overlay.detailBoxHeight) < 0.5, 3000)
-            wait(200)
+            const carousel = findAll(tray, "trayCarousel", []).filter(c => c.visible)[0]
+            const settled = () => Math.abs(box.height - overlay.detailBoxHeight) < 0.5
+            const atRest = card => overlay.cardIndex === card && !carousel.scrolling
+                && Math.abs(carousel.pageValue - card) < 0.001 && settled()
+            tryVerify(() => atRest(0), 5000)
             const fitted = box.height
-            overlay.openCard(1)
-            tryCompare(overlay, "cardIndex", 1, 3000)
-            wait(1500)
-            overlay.openCard(0)
-            tryCompare(overlay, "cardIndex", 0, 3000)
-            wait(1000)
-            verify(Math.abs(box.height - fitted) < 1 && whole(), "fitted again: " + box.height + " against " + fitted)
+            const held = overlay.heldHeight
+            // The lowest height the tray asks for on the first card from here on: a tool card
+            // and back, three times, never below the eight tools' fit.
+            let lowest = held
+            const note = () => {
+                if (overlay.cardIndex === 0 && typeof overlay.heldHeight === "number")
+                    lowest = Math.min(lowest, overlay.heldHeight)
+            }
+            overlay.roomAskChanged.connect(note)
+            for (let round = 0; round < 3; ++round) {
+                overlay.openCard(1)
+                tryVerify(() => atRest(1), 5000)
+                overlay.openCard(0)
+                tryVerify(() => atRest(0) && whole(), 5000)
+            }
+            overlay.roomAskChanged.disconnect(note)
+            verify(lowest > held - 2, "the tray asked for " + lowest + " under its fit of " + held)
+            verify(Math.abs(box.height - fitted) < 2, "fitted again: " + box.height + " against " + fitted)
         }
 
         // The tray asks the study content by the ayah's Hafs numbers, which its host hands

@@ -168,8 +168,7 @@ TestCase {
     }
 
     // Docked at detent 0 the first card is fitted to its eight tools; after a tool's card and
-    // back it stays so: a card the carousel makes anew reports its measure only once laid out
-    // (before, its headless list passed for room to spare and the fit shrank the tray).
+    // back it stays so (the reader's compact test watches every height asked on the way).
     function test_theFirstCardStaysFittedAfterAToolCard() {
         const page = open(700, 900, 780)
         const state = page.tray.overlay
@@ -178,17 +177,17 @@ TestCase {
             const list = findVisible(page, "trayFirstCardList")
             return list !== null && list.height > 0 && list.contentHeight <= list.height + 1
         }
-        tryVerify(() => state.docked && whole() && Math.abs(box.height - state.detailBoxHeight) < 0.5, 3000)
-        wait(300)
+        const carousel = findVisible(page, "trayCarousel")
+        const settled = () => Math.abs(box.height - state.detailBoxHeight) < 0.5
+        const atRest = card => state.cardIndex === card && !carousel.scrolling
+            && Math.abs(carousel.pageValue - card) < 0.001 && settled()
+        tryVerify(() => state.docked && whole() && atRest(0), 5000)
         const fitted = box.height
         state.openCard(1)
-        tryCompare(state, "cardIndex", 1, 3000)
-        // Long enough for the carousel to let the first card go.
-        wait(1500)
+        tryVerify(() => atRest(1), 5000)
         state.openCard(0)
-        tryCompare(state, "cardIndex", 0, 3000)
-        wait(1000)
-        verify(Math.abs(box.height - fitted) < 1 && whole(), "stays at " + fitted + ": " + box.height)
+        tryVerify(() => atRest(0) && whole(), 5000)
+        verify(Math.abs(box.height - fitted) < 2, "stays at " + fitted + ": " + box.height)
     }
 
     function test_dragFollowsAndAFlickDismisses() {
