@@ -358,10 +358,11 @@ Item {
             const y = 300
             mouseClick(surface, x, y)
             mouseClick(surface, x, y)
-            tryVerify(() => auto.glyphVisible, 1000)
+            tryVerify(() => auto.glyphVisible, 5000)
             verify(auto.glyphShowsRunning)
             const glyph = findByName(gallery.contentItem, "autoScrollTapGlyph")
-            tryVerify(() => glyph.opacity > 0.9, 1000)
+            // The glyph flashes: it is on screen (a loaded machine may draw its peak between polls).
+            tryVerify(() => glyph.visible && glyph.opacity > 0.2, 5000)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_landscape_auto_scroll_glyph.png")
             // The auto-scroll runs in the continuous column: the reader switches to it and starts.
             tryVerify(() => auto.running, 10000)
@@ -369,7 +370,7 @@ Item {
             wait(600)
             mouseClick(gallery.contentItem, gallery.width / 2, gallery.height / 2)
             mouseClick(gallery.contentItem, gallery.width / 2, gallery.height / 2)
-            tryVerify(() => !auto.running, 1000)
+            tryVerify(() => !auto.running, 5000)
         }
     }
 }

@@ -356,6 +356,9 @@ TestCase {
         const avatar = findVisible(page, "trayReciterAvatar")
         verify(avatar !== null)
         compare(findVisible(avatar, "trayReciterPortrait"), null)
+        // The carousel has come to rest on the card, so the tap lands on the options' head.
+        const carousel = findVisible(page, "trayCarousel")
+        tryVerify(() => !carousel.scrolling && Math.abs(carousel.pageValue - page.tray.overlay.cardIndex) < 0.001, 5000)
         tapItem(findVisible(page, "trayListenOptionsHead"))
         tryVerify(() => findVisible(page, "trayStartRowWord") !== null, 5000, "the start rows under the options")
         compare(findVisible(page, "trayStartRowWord").item.word, 5)
