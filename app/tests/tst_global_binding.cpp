@@ -95,8 +95,10 @@ private slots:
         QCOMPARE(&registry.find<SettingsController>(), &settings);
         QCOMPARE(&registry.find<QuranAudioService>(), &service);
         QCOMPARE(&registry.find<QuranAudioMetadataRepository>(), &timings);
+        // The prayer times computed meanwhile ran it too; it is still the one installed.
+        const int before = hookRuns;
         KhatmaReminderHook::get()();
-        QCOMPARE(hookRuns, 1);
+        QCOMPARE(hookRuns, before + 1);
     }
 
     // Registered first: the audio services are built over the instances the registry keeps,

@@ -53,6 +53,11 @@ QFuture<void> WidgetService::pushDisplayPrefs()
     return noEffect(Call::PushDisplayPrefs);
 }
 
+QFuture<void> WidgetService::updatePrayerTimes(const QHash<QString, QString>&, const QString&)
+{
+    return noEffect(Call::UpdatePrayerTimes);
+}
+
 int WidgetService::callCount(Call call)
 {
     return counts()[size_t(call)];

@@ -3,6 +3,8 @@
 // Stand-ins for the reading-plan and reminder services that start-up, the root view and the
 // language effect call. The reading-plan work replaces this file.
 
+#include "core/app_services/khatma_reminder_hook.h"
+
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
 
@@ -12,19 +14,6 @@ namespace sq {
 
 // Re-plans the reading-plan reminders through the shared plan-reminder scheduler.
 QFuture<void> rescheduleKhatmaReminders();
-
-// The reading-plan reminder hook: what every change of a reading plan calls to re-plan its
-// reminders. Start-up installs rescheduleKhatmaReminders.
-class KhatmaReminderHook
-{
-public:
-    using Hook = std::function<QFuture<void>()>;
-    KhatmaReminderHook() = delete;
-    static void set(Hook hook);
-    static bool isSet();
-    static const Hook& get();
-    static void resetForTesting();
-};
 
 class KhatmaNotificationScheduler
 {

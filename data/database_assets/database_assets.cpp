@@ -129,8 +129,11 @@ QString installNow(const PackagedDatabase& database)
     for (const QString& older : database.olderMarkers)
         QFile::remove(dir.filePath(older));
     QString error;
-    if (!writeFileAtomically(marker, database.markerText.toUtf8(), &error))
-        throw DatabaseAssetError(QStringLiteral("cannot write %1: %2").arg(marker, error));
+    if (!writeFileAtomically(marker, database.markerText.toUtf8(), &error)) {
+        if (database.markerFailureTag.isEmpty())
+            throw DatabaseAssetError(QStringLiteral("cannot write %1: %2").arg(marker, error));
+        debugLog(database.markerFailureTag, QStringLiteral("version marker not written: ") + error);
+    }
     if (!database.writtenLogTag.isEmpty())
         debugLog(database.writtenLogTag, QStringLiteral("Wrote %1 bytes to %2").arg(QFileInfo(target).size()).arg(target));
     return target;

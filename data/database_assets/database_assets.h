@@ -41,6 +41,9 @@ struct PackagedDatabase
     QStringList olderMarkers;
     // When set, a written copy is logged under this prefix: "Wrote <size> bytes to <path>".
     QString writtenLogTag;
+    // When set, a marker that cannot be written is logged under this tag ("version marker not
+    // written: " and the error) and the copy is used all the same; it is made again next time.
+    QString markerFailureTag = {};
 };
 
 // The path of the working copy, made first when it or its marker is missing. The marker is

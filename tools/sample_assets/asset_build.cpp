@@ -51,6 +51,7 @@ const QList<AssetWriter>& assetWriters()
         {"full-page placement", writeFullPagePlacement},
         {"full-page frames", writeFullPageFrames},
         {"tafsir library", writeTafsirLibrary},
+        {"prayer timetable", writeLibyaPrayerTimes},
     };
     return writers;
 }

@@ -46,6 +46,7 @@ const QList<AssetWriter>& assetWriters();
 
 void writeQuranDatabase(AssetBuild& build, const OutputFolder& out);
 void writeThumunTable(AssetBuild& build, const OutputFolder& out);
+void writeLibyaPrayerTimes(AssetBuild& build, const OutputFolder& out);
 void writePageArt(AssetBuild& build, const OutputFolder& out);
 void writePrecompiledPages(AssetBuild& build, const OutputFolder& out);
 void writeAyahRegions(AssetBuild& build, const OutputFolder& out);
@@ -69,6 +70,7 @@ QImage drawReciterPortrait(GlyphShaper& shaper, const QString& letter, QRgb colo
 
 // Asset keys.
 inline constexpr char kQuranDatabaseKey[] = "assets/data/quran.db";
+inline constexpr char kLibyaPrayerTimesKey[] = "assets/data/libya_prayer_times.db";
 inline constexpr char kThumunKey[] = "assets/data/quran_thumun.json";
 inline constexpr char kAyahRegionsKey[] = "assets/data/mushaf_libya_ayah_regions.json.gz";
 inline constexpr char kPrintLabelsKey[] = "assets/mushaf_print/sdq_print_labels.json.gz";

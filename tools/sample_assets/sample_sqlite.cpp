@@ -69,6 +69,8 @@ void SampleSqlite::Statement::insert(std::initializer_list<QVariant> values)
             sqlite3_bind_null(m_statement, index);
         } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
             sqlite3_bind_int64(m_statement, index, value.toLongLong());
+        } else if (value.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(m_statement, index, value.toDouble());
         } else {
             const QByteArray utf8 = value.toString().toUtf8();
             sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);

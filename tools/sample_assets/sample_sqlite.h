@@ -36,7 +36,8 @@ public:
         ~Statement();
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;
-        // Binds the values in order (int, qint64, QString, or a null QVariant) and steps once.
+        // Binds the values in order (int, qint64, double, QString, or a null QVariant) and steps
+        // once.
         void insert(std::initializer_list<QVariant> values);
 
     private:

@@ -1,6 +1,7 @@
 #include "features/muslim_tools/location/world_cities.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QTimeZone>
 
 #include <cmath>
 #include <numbers>
@@ -11,10 +12,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Decimal degrees, at most four decimals.
+// A zone Qt's database lacks is dropped, so the place's times follow the device's zone.
+QList<WorldCity> withKnownZones(QList<WorldCity> cities)
+{
+    for (WorldCity& city : cities) {
+        if (!city.timeZoneId.isEmpty() && !QTimeZone::isTimeZoneIdAvailable(city.timeZoneId))
+            city.timeZoneId.clear();
+    }
+    return cities;
+}
+
+// Decimal degrees, at most four decimals. The places abroad name their IANA zone.
 const QList<WorldCity>& cityTable()
 {
-    static const QList<WorldCity> cities{
+    static const QList<WorldCity> cities = withKnownZones({
         {u"طرابلس"_s, u"Tripoli"_s, u"ليبيا"_s, 32.8813, 13.1925, true, u"tripoli"_s},
         {u"بنغازي"_s, u"Benghazi"_s, u"ليبيا"_s, 32.101, 20.0864, true, u"benghazi"_s},
         {u"مصراتة"_s, u"Misrata"_s, u"ليبيا"_s, 32.3724, 15.1083, true, u"misrata"_s},
@@ -139,64 +150,64 @@ const QList<WorldCity>& cityTable()
         {u"ودان"_s, u"Weddan"_s, u"ليبيا"_s, 29.1619, 16.1399, true, u"weddan"_s},
         {u"برقن الشاطئ"_s, u"Barqinshatti"_s, u"ليبيا"_s, 27.548, 13.629, true, u"barqinshatti"_s},
         {u"الشعواء"_s, u"Shawa"_s, u"ليبيا"_s, 30.983, 10.551, true, u"shawa"_s},
-        {u"القاهرة"_s, u"Cairo"_s, u"مصر"_s, 30.0444, 31.2357, false, u"cairo"_s},
-        {u"الإسكندرية"_s, u"Alexandria"_s, u"مصر"_s, 31.2001, 29.9187, false, u"alexandria"_s},
-        {u"الرياض"_s, u"Riyadh"_s, u"السعودية"_s, 24.7136, 46.6753, false, u"riyadh"_s},
-        {u"جدة"_s, u"Jeddah"_s, u"السعودية"_s, 21.4858, 39.1925, false, u"jeddah"_s},
-        {u"مكة المكرمة"_s, u"Mecca"_s, u"السعودية"_s, 21.3891, 39.8579, false, u"makkah"_s},
-        {u"المدينة المنورة"_s, u"Medina"_s, u"السعودية"_s, 24.5247, 39.5692, false, u"medina"_s},
-        {u"دبي"_s, u"Dubai"_s, u"الإمارات"_s, 25.2048, 55.2708, false, u"dubai"_s},
-        {u"أبوظبي"_s, u"Abu Dhabi"_s, u"الإمارات"_s, 24.4539, 54.3773, false, u"abu_dhabi"_s},
-        {u"الكويت"_s, u"Kuwait City"_s, u"الكويت"_s, 29.3759, 47.9774, false, u"kuwait_city"_s},
-        {u"الدوحة"_s, u"Doha"_s, u"قطر"_s, 25.2854, 51.531, false, u"doha"_s},
-        {u"المنامة"_s, u"Manama"_s, u"البحرين"_s, 26.2154, 50.5832, false, u"manama"_s},
-        {u"مسقط"_s, u"Muscat"_s, u"عُمان"_s, 23.588, 58.3829, false, u"muscat"_s},
-        {u"بيروت"_s, u"Beirut"_s, u"لبنان"_s, 33.8938, 35.5018, false, u"beirut"_s},
-        {u"عمّان"_s, u"Amman"_s, u"الأردن"_s, 31.9454, 35.9284, false, u"amman"_s},
-        {u"دمشق"_s, u"Damascus"_s, u"سوريا"_s, 33.5138, 36.2765, false, u"damascus"_s},
-        {u"بغداد"_s, u"Baghdad"_s, u"العراق"_s, 33.3152, 44.3661, false, u"baghdad"_s},
-        {u"صنعاء"_s, u"Sana'a"_s, u"اليمن"_s, 15.3694, 44.191, false, u"sanaa"_s},
-        {u"الخرطوم"_s, u"Khartoum"_s, u"السودان"_s, 15.5007, 32.5599, false, u"khartoum"_s},
-        {u"تونس"_s, u"Tunis"_s, u"تونس"_s, 36.819, 10.1658, false, u"tunis"_s},
-        {u"الجزائر"_s, u"Algiers"_s, u"الجزائر"_s, 36.7372, 3.0865, false, u"algiers"_s},
-        {u"الرباط"_s, u"Rabat"_s, u"المغرب"_s, 34.0209, -6.8417, false, u"rabat"_s},
-        {u"الدار البيضاء"_s, u"Casablanca"_s, u"المغرب"_s, 33.5731, -7.5898, false, u"casablanca"_s},
-        {u"نواكشوط"_s, u"Nouakchott"_s, u"موريتانيا"_s, 18.0858, -15.9785, false, u"nouakchott"_s},
-        {u"مقديشو"_s, u"Mogadishu"_s, u"الصومال"_s, 2.0469, 45.3182, false, u"mogadishu"_s},
-        {u"إسطنبول"_s, u"Istanbul"_s, u"تركيا"_s, 41.0082, 28.9784, false, u"istanbul"_s},
-        {u"أنقرة"_s, u"Ankara"_s, u"تركيا"_s, 39.9334, 32.8597, false, u"ankara"_s},
-        {u"طهران"_s, u"Tehran"_s, u"إيران"_s, 35.6892, 51.389, false, u"tehran"_s},
-        {u"كراتشي"_s, u"Karachi"_s, u"باكستان"_s, 24.8607, 67.0011, false, u"karachi"_s},
-        {u"إسلام آباد"_s, u"Islamabad"_s, u"باكستان"_s, 33.7294, 73.0931, false, u"islamabad"_s},
-        {u"لاهور"_s, u"Lahore"_s, u"باكستان"_s, 31.5497, 74.3436, false, u"lahore"_s},
-        {u"دكا"_s, u"Dhaka"_s, u"بنغلاديش"_s, 23.8103, 90.4125, false, u"dhaka"_s},
-        {u"كوالالمبور"_s, u"Kuala Lumpur"_s, u"ماليزيا"_s, 3.139, 101.6869, false, u"kuala_lumpur"_s},
-        {u"جاكرتا"_s, u"Jakarta"_s, u"إندونيسيا"_s, -6.2088, 106.8456, false, u"jakarta"_s},
-        {u"نيروبي"_s, u"Nairobi"_s, u"كينيا"_s, -1.2921, 36.8219, false, u"nairobi"_s},
-        {u"لاغوس"_s, u"Lagos"_s, u"نيجيريا"_s, 6.5244, 3.3792, false, u"lagos"_s},
-        {u"أبوجا"_s, u"Abuja"_s, u"نيجيريا"_s, 9.0765, 7.3986, false, u"abuja"_s},
-        {u"داكار"_s, u"Dakar"_s, u"السنغال"_s, 14.7167, -17.4677, false, u"dakar"_s},
-        {u"لندن"_s, u"London"_s, u"المملكة المتحدة"_s, 51.5074, -0.1278, false, u"london"_s},
-        {u"برمنغهام"_s, u"Birmingham"_s, u"المملكة المتحدة"_s, 52.4862, -1.8904, false, u"birmingham"_s},
-        {u"مانشستر"_s, u"Manchester"_s, u"المملكة المتحدة"_s, 53.4808, -2.2426, false, u"manchester"_s},
-        {u"باريس"_s, u"Paris"_s, u"فرنسا"_s, 48.8566, 2.3522, false, u"paris"_s},
-        {u"برلين"_s, u"Berlin"_s, u"ألمانيا"_s, 52.52, 13.405, false, u"berlin"_s},
-        {u"أمستردام"_s, u"Amsterdam"_s, u"هولندا"_s, 52.3676, 4.9041, false, u"amsterdam"_s},
-        {u"بروكسل"_s, u"Brussels"_s, u"بلجيكا"_s, 50.8503, 4.3517, false, u"brussels"_s},
-        {u"روما"_s, u"Rome"_s, u"إيطاليا"_s, 41.9028, 12.4964, false, u"rome"_s},
-        {u"ميلانو"_s, u"Milan"_s, u"إيطاليا"_s, 45.4654, 9.1859, false, u"milan"_s},
-        {u"مدريد"_s, u"Madrid"_s, u"إسبانيا"_s, 40.4168, -3.7038, false, u"madrid"_s},
-        {u"ستوكهولم"_s, u"Stockholm"_s, u"السويد"_s, 59.3293, 18.0686, false, u"stockholm"_s},
-        {u"نيويورك"_s, u"New York"_s, u"الولايات المتحدة"_s, 40.7128, -74.006, false, u"new_york"_s},
-        {u"واشنطن"_s, u"Washington D.C."_s, u"الولايات المتحدة"_s, 38.9072, -77.0369, false, u"washington_dc"_s},
-        {u"شيكاغو"_s, u"Chicago"_s, u"الولايات المتحدة"_s, 41.8781, -87.6298, false, u"chicago"_s},
-        {u"ديترويت"_s, u"Detroit"_s, u"الولايات المتحدة"_s, 42.3314, -83.0458, false, u"detroit"_s},
-        {u"لوس أنجلوس"_s, u"Los Angeles"_s, u"الولايات المتحدة"_s, 34.0522, -118.2437, false, u"los_angeles"_s},
-        {u"تورنتو"_s, u"Toronto"_s, u"كندا"_s, 43.6532, -79.3832, false, u"toronto"_s},
-        {u"مونتريال"_s, u"Montreal"_s, u"كندا"_s, 45.5017, -73.5673, false, u"montreal"_s},
-        {u"سيدني"_s, u"Sydney"_s, u"أستراليا"_s, -33.8688, 151.2093, false, u"sydney"_s},
-        {u"ملبورن"_s, u"Melbourne"_s, u"أستراليا"_s, -37.8136, 144.9631, false, u"melbourne"_s},
-    };
+        {u"القاهرة"_s, u"Cairo"_s, u"مصر"_s, 30.0444, 31.2357, false, u"cairo"_s, "Africa/Cairo"},
+        {u"الإسكندرية"_s, u"Alexandria"_s, u"مصر"_s, 31.2001, 29.9187, false, u"alexandria"_s, "Africa/Cairo"},
+        {u"الرياض"_s, u"Riyadh"_s, u"السعودية"_s, 24.7136, 46.6753, false, u"riyadh"_s, "Asia/Riyadh"},
+        {u"جدة"_s, u"Jeddah"_s, u"السعودية"_s, 21.4858, 39.1925, false, u"jeddah"_s, "Asia/Riyadh"},
+        {u"مكة المكرمة"_s, u"Mecca"_s, u"السعودية"_s, 21.3891, 39.8579, false, u"makkah"_s, "Asia/Riyadh"},
+        {u"المدينة المنورة"_s, u"Medina"_s, u"السعودية"_s, 24.5247, 39.5692, false, u"medina"_s, "Asia/Riyadh"},
+        {u"دبي"_s, u"Dubai"_s, u"الإمارات"_s, 25.2048, 55.2708, false, u"dubai"_s, "Asia/Dubai"},
+        {u"أبوظبي"_s, u"Abu Dhabi"_s, u"الإمارات"_s, 24.4539, 54.3773, false, u"abu_dhabi"_s, "Asia/Dubai"},
+        {u"الكويت"_s, u"Kuwait City"_s, u"الكويت"_s, 29.3759, 47.9774, false, u"kuwait_city"_s, "Asia/Kuwait"},
+        {u"الدوحة"_s, u"Doha"_s, u"قطر"_s, 25.2854, 51.531, false, u"doha"_s, "Asia/Qatar"},
+        {u"المنامة"_s, u"Manama"_s, u"البحرين"_s, 26.2154, 50.5832, false, u"manama"_s, "Asia/Bahrain"},
+        {u"مسقط"_s, u"Muscat"_s, u"عُمان"_s, 23.588, 58.3829, false, u"muscat"_s, "Asia/Muscat"},
+        {u"بيروت"_s, u"Beirut"_s, u"لبنان"_s, 33.8938, 35.5018, false, u"beirut"_s, "Asia/Beirut"},
+        {u"عمّان"_s, u"Amman"_s, u"الأردن"_s, 31.9454, 35.9284, false, u"amman"_s, "Asia/Amman"},
+        {u"دمشق"_s, u"Damascus"_s, u"سوريا"_s, 33.5138, 36.2765, false, u"damascus"_s, "Asia/Damascus"},
+        {u"بغداد"_s, u"Baghdad"_s, u"العراق"_s, 33.3152, 44.3661, false, u"baghdad"_s, "Asia/Baghdad"},
+        {u"صنعاء"_s, u"Sana'a"_s, u"اليمن"_s, 15.3694, 44.191, false, u"sanaa"_s, "Asia/Aden"},
+        {u"الخرطوم"_s, u"Khartoum"_s, u"السودان"_s, 15.5007, 32.5599, false, u"khartoum"_s, "Africa/Khartoum"},
+        {u"تونس"_s, u"Tunis"_s, u"تونس"_s, 36.819, 10.1658, false, u"tunis"_s, "Africa/Tunis"},
+        {u"الجزائر"_s, u"Algiers"_s, u"الجزائر"_s, 36.7372, 3.0865, false, u"algiers"_s, "Africa/Algiers"},
+        {u"الرباط"_s, u"Rabat"_s, u"المغرب"_s, 34.0209, -6.8417, false, u"rabat"_s, "Africa/Casablanca"},
+        {u"الدار البيضاء"_s, u"Casablanca"_s, u"المغرب"_s, 33.5731, -7.5898, false, u"casablanca"_s, "Africa/Casablanca"},
+        {u"نواكشوط"_s, u"Nouakchott"_s, u"موريتانيا"_s, 18.0858, -15.9785, false, u"nouakchott"_s, "Africa/Nouakchott"},
+        {u"مقديشو"_s, u"Mogadishu"_s, u"الصومال"_s, 2.0469, 45.3182, false, u"mogadishu"_s, "Africa/Mogadishu"},
+        {u"إسطنبول"_s, u"Istanbul"_s, u"تركيا"_s, 41.0082, 28.9784, false, u"istanbul"_s, "Europe/Istanbul"},
+        {u"أنقرة"_s, u"Ankara"_s, u"تركيا"_s, 39.9334, 32.8597, false, u"ankara"_s, "Europe/Istanbul"},
+        {u"طهران"_s, u"Tehran"_s, u"إيران"_s, 35.6892, 51.389, false, u"tehran"_s, "Asia/Tehran"},
+        {u"كراتشي"_s, u"Karachi"_s, u"باكستان"_s, 24.8607, 67.0011, false, u"karachi"_s, "Asia/Karachi"},
+        {u"إسلام آباد"_s, u"Islamabad"_s, u"باكستان"_s, 33.7294, 73.0931, false, u"islamabad"_s, "Asia/Karachi"},
+        {u"لاهور"_s, u"Lahore"_s, u"باكستان"_s, 31.5497, 74.3436, false, u"lahore"_s, "Asia/Karachi"},
+        {u"دكا"_s, u"Dhaka"_s, u"بنغلاديش"_s, 23.8103, 90.4125, false, u"dhaka"_s, "Asia/Dhaka"},
+        {u"كوالالمبور"_s, u"Kuala Lumpur"_s, u"ماليزيا"_s, 3.139, 101.6869, false, u"kuala_lumpur"_s, "Asia/Kuala_Lumpur"},
+        {u"جاكرتا"_s, u"Jakarta"_s, u"إندونيسيا"_s, -6.2088, 106.8456, false, u"jakarta"_s, "Asia/Jakarta"},
+        {u"نيروبي"_s, u"Nairobi"_s, u"كينيا"_s, -1.2921, 36.8219, false, u"nairobi"_s, "Africa/Nairobi"},
+        {u"لاغوس"_s, u"Lagos"_s, u"نيجيريا"_s, 6.5244, 3.3792, false, u"lagos"_s, "Africa/Lagos"},
+        {u"أبوجا"_s, u"Abuja"_s, u"نيجيريا"_s, 9.0765, 7.3986, false, u"abuja"_s, "Africa/Lagos"},
+        {u"داكار"_s, u"Dakar"_s, u"السنغال"_s, 14.7167, -17.4677, false, u"dakar"_s, "Africa/Dakar"},
+        {u"لندن"_s, u"London"_s, u"المملكة المتحدة"_s, 51.5074, -0.1278, false, u"london"_s, "Europe/London"},
+        {u"برمنغهام"_s, u"Birmingham"_s, u"المملكة المتحدة"_s, 52.4862, -1.8904, false, u"birmingham"_s, "Europe/London"},
+        {u"مانشستر"_s, u"Manchester"_s, u"المملكة المتحدة"_s, 53.4808, -2.2426, false, u"manchester"_s, "Europe/London"},
+        {u"باريس"_s, u"Paris"_s, u"فرنسا"_s, 48.8566, 2.3522, false, u"paris"_s, "Europe/Paris"},
+        {u"برلين"_s, u"Berlin"_s, u"ألمانيا"_s, 52.52, 13.405, false, u"berlin"_s, "Europe/Berlin"},
+        {u"أمستردام"_s, u"Amsterdam"_s, u"هولندا"_s, 52.3676, 4.9041, false, u"amsterdam"_s, "Europe/Amsterdam"},
+        {u"بروكسل"_s, u"Brussels"_s, u"بلجيكا"_s, 50.8503, 4.3517, false, u"brussels"_s, "Europe/Brussels"},
+        {u"روما"_s, u"Rome"_s, u"إيطاليا"_s, 41.9028, 12.4964, false, u"rome"_s, "Europe/Rome"},
+        {u"ميلانو"_s, u"Milan"_s, u"إيطاليا"_s, 45.4654, 9.1859, false, u"milan"_s, "Europe/Rome"},
+        {u"مدريد"_s, u"Madrid"_s, u"إسبانيا"_s, 40.4168, -3.7038, false, u"madrid"_s, "Europe/Madrid"},
+        {u"ستوكهولم"_s, u"Stockholm"_s, u"السويد"_s, 59.3293, 18.0686, false, u"stockholm"_s, "Europe/Stockholm"},
+        {u"نيويورك"_s, u"New York"_s, u"الولايات المتحدة"_s, 40.7128, -74.006, false, u"new_york"_s, "America/New_York"},
+        {u"واشنطن"_s, u"Washington D.C."_s, u"الولايات المتحدة"_s, 38.9072, -77.0369, false, u"washington_dc"_s, "America/New_York"},
+        {u"شيكاغو"_s, u"Chicago"_s, u"الولايات المتحدة"_s, 41.8781, -87.6298, false, u"chicago"_s, "America/Chicago"},
+        {u"ديترويت"_s, u"Detroit"_s, u"الولايات المتحدة"_s, 42.3314, -83.0458, false, u"detroit"_s, "America/Detroit"},
+        {u"لوس أنجلوس"_s, u"Los Angeles"_s, u"الولايات المتحدة"_s, 34.0522, -118.2437, false, u"los_angeles"_s, "America/Los_Angeles"},
+        {u"تورنتو"_s, u"Toronto"_s, u"كندا"_s, 43.6532, -79.3832, false, u"toronto"_s, "America/Toronto"},
+        {u"مونتريال"_s, u"Montreal"_s, u"كندا"_s, 45.5017, -73.5673, false, u"montreal"_s, "America/Toronto"},
+        {u"سيدني"_s, u"Sydney"_s, u"أستراليا"_s, -33.8688, 151.2093, false, u"sydney"_s, "Australia/Sydney"},
+        {u"ملبورن"_s, u"Melbourne"_s, u"أستراليا"_s, -37.8136, 144.9631, false, u"melbourne"_s, "Australia/Melbourne"},
+    });
     return cities;
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/muslim_tools/location/location_service.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -21,6 +22,9 @@ struct WorldCity
     double lng = 0;
     bool isLibya = false;
     QString id;
+    // The IANA zone of a place abroad; empty for the Libyan places and where Qt's zone database
+    // lacks it (its times then follow the device's zone).
+    QByteArray timeZoneId;
 
     GeoPosition position() const { return {lat, lng}; }
 };

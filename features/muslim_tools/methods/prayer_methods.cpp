@@ -1,5 +1,9 @@
 #include "features/muslim_tools/methods/prayer_methods.h"
 
+#include <QtCore/QStringList>
+
+#include <cmath>
+
 namespace sq {
 
 using namespace Qt::Literals::StringLiterals;
@@ -97,6 +101,81 @@ QString prayerMethodPickerDescription(const PrayerMethodOption& option, const QS
         return option.description;
     return option.description + u" هنا: "_s + prayerMethodById(resolvedPrayerMethodId(option.id, countryCode)).label
          + u"."_s;
+}
+
+namespace {
+
+PrayerParameters byAngles(double fajr, double isha)
+{
+    PrayerParameters p;
+    p.fajrAngle = fajr;
+    p.ishaAngle = isha;
+    return p;
+}
+
+PrayerParameters byInterval(double fajr, int minutes)
+{
+    PrayerParameters p;
+    p.fajrAngle = fajr;
+    p.ishaAngle = std::nullopt;
+    p.ishaIntervalMinutes = minutes;
+    return p;
+}
+
+PrayerParameters adjusted(PrayerParameters p, std::initializer_list<std::pair<PrayerEvent, int>> minutes)
+{
+    for (const auto& [event, value] : minutes)
+        p.adjustments[event] = value;
+    return p;
+}
+
+const QHash<QString, PrayerParameters>& methodParameters()
+{
+    using enum PrayerEvent;
+    static const QHash<QString, PrayerParameters> table = [] {
+        PrayerParameters singapore = adjusted(byAngles(20, 18), {{Dhuhr, 1}});
+        singapore.rounding = PrayerRounding::Up;
+        return QHash<QString, PrayerParameters>{
+            // The standard methods, with their published adjustments and rounding.
+            {u"muslim_world_league"_s, adjusted(byAngles(18, 17), {{Dhuhr, 1}})},
+            {u"egyptian"_s, adjusted(byAngles(19.5, 17.5), {{Dhuhr, 1}})},
+            {u"karachi"_s, adjusted(byAngles(18, 18), {{Dhuhr, 1}})},
+            {u"north_america"_s, adjusted(byAngles(15, 15), {{Dhuhr, 1}})},
+            {u"umm_al_qura"_s, byInterval(18.5, 90)},
+            {u"qatar"_s, byInterval(18, 90)},
+            {u"kuwait"_s, byAngles(18, 17.5)},
+            {u"dubai"_s, adjusted(byAngles(18.2, 18.2), {{Sunrise, -3}, {Dhuhr, 3}, {Asr, 3}, {Maghrib, 3}})},
+            {u"turkey"_s, adjusted(byAngles(18, 17), {{Sunrise, -7}, {Dhuhr, 5}, {Asr, 4}, {Maghrib, 7}})},
+            {u"jakim"_s, singapore},
+            {u"kemenag"_s, singapore},
+            {u"singapore"_s, singapore},
+            // The others: their angles or interval and the adjustment their row names, nothing more.
+            {u"gulf"_s, byInterval(19.5, 90)},
+            {u"jordan"_s, adjusted(byAngles(18, 18), {{Maghrib, 5}})},
+            {u"tunisia"_s, byAngles(18, 18)},
+            {u"algeria"_s, byAngles(18, 17)},
+            {u"morocco"_s, byAngles(19, 17)},
+            {u"russia"_s, byAngles(16, 15)},
+            {u"france"_s, byAngles(12, 12)},
+            {u"portugal"_s, adjusted(byInterval(18, 77), {{Maghrib, 3}})},
+        };
+    }();
+    return table;
+}
+
+} // namespace
+
+PrayerParameters prayerParameters(const QString& methodId, const QString& countryCode, double latitude)
+{
+    const QHash<QString, PrayerParameters>& table = methodParameters();
+    const QString id = resolvedPrayerMethodId(methodId, countryCode);
+    PrayerParameters p = table.value(id, table.value(u"muslim_world_league"_s));
+    if (std::abs(latitude) >= 48.0)
+        p.highLatitudeRule = HighLatitudeRule::MiddleOfTheNight;
+    static const QStringList hanafi{u"PK"_s, u"IN"_s, u"BD"_s, u"AF"_s};
+    if (hanafi.contains(countryCode.toUpper()))
+        p.asrShadowFactor = 2;
+    return p;
 }
 
 } // namespace sq

@@ -2,6 +2,8 @@
 
 // The calculation methods of prayer times and the rule that picks one by country.
 
+#include "packages/prayer_times/prayer_times.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -32,5 +34,12 @@ QString prayerMethodLabel(const QString& methodId, const QString& countryCode);
 // The description a picker shows: for "auto", its own followed by " هنا: ", the label of the
 // method it resolves to for the country, and "."; for every other option its own.
 QString prayerMethodPickerDescription(const PrayerMethodOption& option, const QString& countryCode);
+
+// What the calculator is given for a method at a place: the resolved method's angles or isha
+// interval, its own adjustments and rounding (the standard methods with all of their published
+// settings, the others only what their row names), an unknown id as "muslim_world_league";
+// the Hanafi asr in PK, IN, BD and AF; the middle-of-the-night rule from 48 degrees of
+// latitude, north or south.
+PrayerParameters prayerParameters(const QString& methodId, const QString& countryCode, double latitude);
 
 } // namespace sq

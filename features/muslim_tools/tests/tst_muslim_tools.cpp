@@ -1,11 +1,13 @@
 #include "core/async/clock.h"
 #include "core/numerals/numerals.h"
 #include "core/prefs/preference_store.h"
+#include "data/libya_prayer_times/libya_prayer_times_repository.h"
 #include "features/muslim_tools/controller/prayer_countdown.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/muslim_tools/location/world_cities.h"
 #include "features/muslim_tools/methods/prayer_methods.h"
 
+#include <QtCore/QPromise>
 #include <QtCore/QSet>
 #include <QtTest/QtTest>
 
@@ -33,16 +35,40 @@ public:
     }
 };
 
+// A timetable with no rows and no cities, so the controller calculates.
+class EmptyTimetable final : public PrayerTimetable
+{
+public:
+    template <class T>
+    static QFuture<std::optional<T>> none()
+    {
+        return QtFuture::makeReadyFuture(std::optional<T>());
+    }
+    QFuture<std::optional<LibyaDayRow>> prayerTimesForDate(qint64, int, int) override { return none<LibyaDayRow>(); }
+    QFuture<std::optional<LibyaTableCity>> nearestCity(double, double) override { return none<LibyaTableCity>(); }
+    QFuture<std::optional<qint64>> cityIdByName(const QString&) override { return none<qint64>(); }
+    QFuture<std::optional<QString>> label() override { return none<QString>(); }
+};
+
 struct Controller
 {
     MemoryPreferenceStore& prefs;
     ManualClock clock{1'700'000'000'000};
+    // A store that never comes: nothing is read and nothing computed.
+    QPromise<PreferenceStore*> never;
     PrayerTimesController prayer;
 
-    explicit Controller(MemoryPreferenceStore& store)
+    explicit Controller(MemoryPreferenceStore& store, bool storeReady = true)
         : prefs(store)
         , prayer(std::make_shared<NoLocation>(),
-                 [this] { return QtFuture::makeReadyFuture<PreferenceStore*>(&prefs); }, nullptr, clock)
+                 [this, storeReady] {
+                     if (!storeReady) {
+                         never.start();
+                         return never.future();
+                     }
+                     return QtFuture::makeReadyFuture<PreferenceStore*>(&prefs);
+                 },
+                 nullptr, clock, std::make_shared<EmptyTimetable>())
     {
         QCoreApplication::processEvents();
     }
@@ -241,7 +267,8 @@ private slots:
     void theControllerShowsNoTimesUntilHandedSome()
     {
         MemoryPreferenceStore prefs;
-        Controller c(prefs);
+        Controller c(prefs, false);
+        QVERIFY(c.prayer.isLoading());
         QCOMPARE(c.prayer.calcMethod(), QStringLiteral("auto"));
         QVERIFY(!c.prayer.usingLibyaTable());
         QVERIFY(!c.prayer.nextPrayer());
@@ -298,7 +325,7 @@ private slots:
         QCOMPARE(found->second, QDateTime(day.addDays(daysAhead), at));
 
         MemoryPreferenceStore prefs;
-        Controller c(prefs);
+        Controller c(prefs, false);
         c.clock.advance(QDateTime(day, now).toMSecsSinceEpoch() - c.clock.nowMs());
         c.prayer.showFixedDayForTesting();
         QCOMPARE(c.prayer.nextPrayerKey(), next);
@@ -336,14 +363,6 @@ private slots:
         Controller libyan(prefs);
         QVERIFY(libyan.prayer.inLibya());
         QCOMPARE(libyan.prayer.methodLabel(), QStringLiteral("تلقائي حسب البلد"));
-    }
-
-    void nothingChosenLeavesTheCityEmpty()
-    {
-        MemoryPreferenceStore prefs;
-        Controller c(prefs);
-        QVERIFY(c.prayer.cityName().isEmpty());
-        QVERIFY(prefs.keys().isEmpty());
     }
 };
 

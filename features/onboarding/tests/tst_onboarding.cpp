@@ -60,6 +60,14 @@ std::shared_ptr<LocationService> unowned(LocationService& s)
     return std::shared_ptr<LocationService>(&s, [](LocationService*) {});
 }
 
+// Only what the prayer times store on a first run, before anyone chooses: Tripoli.
+bool onlyTheFirstRunPlace(const MemoryPreferenceStore& prefs)
+{
+    const QStringList keys = prefs.keys();
+    const QSet<QString> allowed{"prayer_lat", "prayer_lng", "prayer_city_name", "prayer_country_code"};
+    return allowed.contains(QSet<QString>(keys.begin(), keys.end()));
+}
+
 struct Fixture
 {
     MemoryPreferenceStore prefs;
@@ -153,7 +161,8 @@ private slots:
         QCOMPARE(f.screen->permission(), Permission::Skipped);
         QCOMPARE(f.screen->message(), QString("يمكنك اختيار المدينة من الإعدادات."));
         QVERIFY(f.screen->canContinue());
-        QVERIFY(f.prefs.keys().isEmpty());
+        // Nothing but the first run's place.
+        QVERIFY(onlyTheFirstRunPlace(f.prefs));
         f.screen->next();
         QCOMPARE(done.count(), 1);
         QCOMPARE(f.prefs.getBool("onboarding_complete"), std::optional<bool>(true));
@@ -320,8 +329,9 @@ private slots:
         QTRY_VERIFY(found.isFinished());
         QVERIFY(!found.result());
         QCOMPARE(f.location.requests, 0);
-        QVERIFY(f.prayer->cityName().isEmpty());
-        QVERIFY(f.prefs.keys().isEmpty());
+        // The first run's place stays.
+        QCOMPARE(f.prayer->cityName(), QString("طرابلس"));
+        QVERIFY(onlyTheFirstRunPlace(f.prefs));
     }
 
     void choosingABuiltInCityWorksWithoutALocationService()

@@ -5,6 +5,7 @@
 #include "core/guide/guide_service.h"
 #include "core/async/clock.h"
 #include "core/registry/service_registry.h"
+#include "data/libya_prayer_times/libya_prayer_times_repository.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/settings/settings_gallery.h"
 #include "tests/support/temp_app_folders.h"
@@ -85,6 +86,22 @@ private:
     sq::ManualClock& m_clock;
 };
 
+// No timetable: the controller calculates, and the tests hand in the table's days themselves.
+class NoTimetable final : public sq::PrayerTimetable
+{
+    template <class T>
+    static QFuture<std::optional<T>> none()
+    {
+        return QtFuture::makeReadyFuture(std::optional<T>());
+    }
+
+public:
+    QFuture<std::optional<sq::LibyaDayRow>> prayerTimesForDate(qint64, int, int) override { return none<sq::LibyaDayRow>(); }
+    QFuture<std::optional<sq::LibyaTableCity>> nearestCity(double, double) override { return none<sq::LibyaTableCity>(); }
+    QFuture<std::optional<qint64>> cityIdByName(const QString&) override { return none<qint64>(); }
+    QFuture<std::optional<QString>> label() override { return none<QString>(); }
+};
+
 } // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
@@ -102,7 +119,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     if (!registry.isRegistered<sq::PrayerTimesController>()) {
         registry.put(std::make_unique<sq::PrayerTimesController>(
             std::shared_ptr<sq::LocationService>(sq::LocationService::platform()), &sq::Preferences::ready, nullptr,
-            clock));
+            clock, std::make_shared<NoTimetable>()));
     }
     engine->rootContext()->setContextProperty(QStringLiteral("shots"), new ShotSupport(engine));
     engine->rootContext()->setContextProperty(

@@ -5,6 +5,7 @@
 #include "features/quran/chrome/reader_prayer_pill_model.h"
 #include "features/quran/chrome/today_sheet_model.h"
 
+#include <QtCore/QPromise>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -151,9 +152,10 @@ void TestTodaySheet::theDateLines()
 void TestTodaySheet::theModelFollowsTheController()
 {
     ManualClock clock(QDateTime(kDay, QTime(21, 0)).toMSecsSinceEpoch());
-    MemoryPreferenceStore prefs;
-    PrayerTimesController prayer(
-        nullptr, [&prefs] { return QtFuture::makeReadyFuture<PreferenceStore*>(&prefs); }, nullptr, clock);
+    // A store that never comes: the controller computes nothing of its own.
+    QPromise<PreferenceStore*> never;
+    never.start();
+    PrayerTimesController prayer(nullptr, [&never] { return never.future(); }, nullptr, clock);
     TodaySheetModel model(&prayer, nullptr);
     QVERIFY(model.rows().isEmpty());
     QVERIFY(!model.hint().isEmpty());

@@ -99,7 +99,8 @@ TestCase {
         TestFrames.render(page)
         verify(page.section.height > 0)
         const row = find(page, "row-prayer-city")
-        compare(row.valueLine, "لم تُحدَّد بعد")
+        // A first run is in Tripoli.
+        compare(row.valueLine, "طرابلس")
         mouseClick(find(page, "chip-choose-city"))
         let route = openRoute()
         const picker = find(route.sheet, "city-picker")
@@ -233,5 +234,40 @@ TestCase {
         // Without the table the method row is back.
         prayerFake.showTimes(someTimes, "fajr", 3600, false)
         verify(find(page, "row-prayer-method"))
+    }
+
+    // A place abroad takes its country's method and gets its own times; another method
+    // computes them again.
+    function test_5_cairoTakesItsMethodAndItsTimes() {
+        const page = createTemporaryObject(sectionComponent, test)
+        TestFrames.render(page)
+        mouseClick(find(page, "chip-choose-city"))
+        let route = openRoute()
+        const picker = find(route.sheet, "city-picker")
+        find(picker, "city-search-input").text = "القاهرة"
+        TestFrames.render(picker)
+        const cairo = findAll(picker.contentItem, "city-tile", []).find(t => t.nameAr === "القاهرة")
+        verify(cairo)
+        mouseClick(cairo)
+        tryVerify(() => KitWindow.topRoute() === null)
+        compare(controller().cityName, "القاهرة")
+        compare(controller().countryCode, "EG")
+        TestFrames.render(page)
+        const methodRow = find(page, "row-prayer-method")
+        compare(methodRow.valueLine, "تلقائي · الهيئة المصرية العامة للمساحة")
+        const fajrCell = () => find(find(page, "prayer-cell-fajr"), "time").text
+        const egyptianFajr = fajrCell()
+        verify(egyptianFajr !== "--:--")
+        compare(egyptianFajr, controller().displayTime("fajr"))
+
+        // The closed picker lets pointers through only once it is gone.
+        wait(600)
+        mouseClick(find(page, "row-prayer-method"))
+        route = openRoute()
+        mouseClick(find(route.sheet, "method-row-muslim_world_league"))
+        tryVerify(() => KitWindow.topRoute() === null)
+        compare(find(page, "row-prayer-method").valueLine, "رابطة العالم الإسلامي")
+        // Fajr at 18 degrees instead of 19.5 comes later.
+        tryVerify(() => fajrCell() > egyptianFajr, 1000, fajrCell() + " after " + egyptianFajr)
     }
 }

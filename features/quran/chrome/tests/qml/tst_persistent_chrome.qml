@@ -319,7 +319,7 @@ TestCase {
         compare(body.rowsRepeater.itemAt(5).countdown, "1:03:00")
         verify(!body.rowsRepeater.itemAt(0).next)
         compare(body.model.tomorrowLine, "")
-        compare(body.model.gregorianLine, "16 ديسمبر 2026")
+        compare(body.model.gregorianLine, "16 ديسمبر 2026 · طرابلس")
         wait(300)
         grabImage(testCase).save(testOutputDir + "/today_sheet_before_isha.png")
         route.dismiss()
