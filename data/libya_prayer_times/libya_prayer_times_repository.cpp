@@ -56,7 +56,8 @@ CoFuture<std::optional<QString>> labelIn(QFuture<Database> opening)
     const SqlRows tables = co_await db.rawQuery(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'meta'"_s);
     if (tables.isEmpty())
         co_return std::optional<QString>();
-    const SqlRows rows = co_await db.rawQuery(u"SELECT value FROM meta WHERE key = ? LIMIT 1"_s, {u"label"_s});
+    const QVariantList args{QVariant(u"label"_s)};
+    const SqlRows rows = co_await db.rawQuery(u"SELECT value FROM meta WHERE key = ? LIMIT 1"_s, args);
     const QString text = rows.isEmpty() ? QString() : rows.first().value(u"value").toString();
     co_return text.isEmpty() ? std::optional<QString>() : std::optional<QString>(text);
 }
