@@ -16,6 +16,50 @@
 
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
+// No timetable unless a test turns on its one-city table: the controller then calculates,
+// and the tests hand in the days themselves.
+class TestTimetable final : public sq::PrayerTimetable
+{
+    template <class T>
+    static QFuture<std::optional<T>> ready(std::optional<T> value = std::nullopt)
+    {
+        return QtFuture::makeReadyFuture(std::move(value));
+    }
+
+public:
+    static constexpr qint64 kTripoliId = 7;
+    bool on = false;
+
+    QFuture<std::optional<sq::LibyaDayRow>> prayerTimesForDate(qint64 cityId, int, int) override
+    {
+        if (!on || cityId != kTripoliId)
+            return ready<sq::LibyaDayRow>();
+        return ready<sq::LibyaDayRow>(sq::LibyaDayRow{{u"fajr"_s, u"5:01"_s}, {u"shurouq"_s, u"6:31"_s},
+                                                      {u"dhuhr"_s, u"12:02"_s}, {u"asr"_s, u"15:33"_s},
+                                                      {u"maghrib"_s, u"18:04"_s}, {u"isha"_s, u"19:35"_s}});
+    }
+    QFuture<std::optional<sq::LibyaTableCity>> nearestCity(double, double) override
+    {
+        return on ? ready(std::optional(sq::LibyaTableCity{kTripoliId, u"طرابلس"_s})) : ready<sq::LibyaTableCity>();
+    }
+    QFuture<std::optional<qint64>> cityIdByName(const QString& name) override
+    {
+        return on && name == u"طرابلس" ? ready<qint64>(kTripoliId) : ready<qint64>();
+    }
+    QFuture<std::optional<QString>> label() override
+    {
+        return on ? ready<QString>(u"جداول عيّنة محسوبة، ليست جداول الأوقاف"_s) : ready<QString>();
+    }
+};
+
+TestTimetable& testTimetable()
+{
+    static auto* table = new TestTimetable;
+    return *table;
+}
+
 // What the QML tests of the settings screens need besides the rooms: where screenshots go
 // ("SQ_SHOT_DIR", none by default), a light or dark palette, and the reader-tour requests
 // the guide service saw.
@@ -76,6 +120,8 @@ public:
     }
     Q_INVOKABLE void clearTimes() { m_controller.showTimes(std::nullopt, std::nullopt, std::nullopt); }
     Q_INVOKABLE void advance(int ms) { m_clock.advance(ms); }
+    // Turns the one-city table (Tripoli, with its label) on or off.
+    Q_INVOKABLE void useTable(bool on) { testTimetable().on = on; }
     Q_INVOKABLE QString stored(const QString& key) const
     {
         return sq::Preferences::instance().getString(key).value_or(QStringLiteral("(none)"));
@@ -84,22 +130,6 @@ public:
 private:
     sq::PrayerTimesController& m_controller;
     sq::ManualClock& m_clock;
-};
-
-// No timetable: the controller calculates, and the tests hand in the table's days themselves.
-class NoTimetable final : public sq::PrayerTimetable
-{
-    template <class T>
-    static QFuture<std::optional<T>> none()
-    {
-        return QtFuture::makeReadyFuture(std::optional<T>());
-    }
-
-public:
-    QFuture<std::optional<sq::LibyaDayRow>> prayerTimesForDate(qint64, int, int) override { return none<sq::LibyaDayRow>(); }
-    QFuture<std::optional<sq::LibyaTableCity>> nearestCity(double, double) override { return none<sq::LibyaTableCity>(); }
-    QFuture<std::optional<qint64>> cityIdByName(const QString&) override { return none<qint64>(); }
-    QFuture<std::optional<QString>> label() override { return none<QString>(); }
 };
 
 } // namespace
@@ -119,7 +149,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     if (!registry.isRegistered<sq::PrayerTimesController>()) {
         registry.put(std::make_unique<sq::PrayerTimesController>(
             std::shared_ptr<sq::LocationService>(sq::LocationService::platform()), &sq::Preferences::ready, nullptr,
-            clock, std::make_shared<NoTimetable>()));
+            clock, std::shared_ptr<sq::PrayerTimetable>(&testTimetable(), [](sq::PrayerTimetable*) {})));
     }
     engine->rootContext()->setContextProperty(QStringLiteral("shots"), new ShotSupport(engine));
     engine->rootContext()->setContextProperty(

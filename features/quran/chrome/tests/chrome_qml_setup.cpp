@@ -42,6 +42,15 @@ public:
             m_clock.advance(target - m_clock.nowMs());
         m_prayer.showFixedDayForTesting();
     }
+    // The controller's own day at that time: the first-run place (Tripoli) computed, without a
+    // packaged timetable here, by the calculator.
+    Q_INVOKABLE void computePrayerDayAt(int hour, int minute)
+    {
+        const qint64 target = kDayStart.addSecs(hour * 3600 + minute * 60).toMSecsSinceEpoch();
+        if (target > m_clock.nowMs())
+            m_clock.advance(target - m_clock.nowMs());
+        m_prayer.computeTimes();
+    }
     Q_INVOKABLE void clearPrayerTimes() { m_prayer.showTimes(std::nullopt, std::nullopt, std::nullopt); }
     // The digits setting, as the settings flip it.
     Q_INVOKABLE void setEasternNumerals(bool eastern) { sq::setNumeralsUseEastern(eastern); }

@@ -270,4 +270,31 @@ TestCase {
         // Fajr at 18 degrees instead of 19.5 comes later.
         tryVerify(() => fajrCell() > egyptianFajr, 1000, fajrCell() + " after " + egyptianFajr)
     }
+
+    // A Libyan place with a timetable shows the table's own label and the table's times.
+    function test_6_aTableWithItsLabelNamesTheSource() {
+        prayerFake.useTable(true)
+        const page = createTemporaryObject(sectionComponent, test)
+        TestFrames.render(page)
+        mouseClick(find(page, "chip-choose-city"))
+        const route = openRoute()
+        const picker = find(route.sheet, "city-picker")
+        find(picker, "city-search-input").text = "طرابلس"
+        TestFrames.render(picker)
+        const tripoli = findAll(picker.contentItem, "city-tile", []).find(t => t.nameAr === "طرابلس")
+        verify(tripoli)
+        mouseClick(tripoli)
+        tryVerify(() => KitWindow.topRoute() === null)
+        tryVerify(() => controller().usingLibyaTable)
+        TestFrames.render(page)
+        const source = find(page, "row-prayer-source")
+        verify(source)
+        compare(source.valueLine, "جداول عيّنة محسوبة، ليست جداول الأوقاف")
+        compare(find(find(page, "prayer-cell-fajr"), "time").text, "05:01")
+        compare(find(find(page, "prayer-cell-isha"), "time").text, "19:35")
+        // The closed picker is drawn until it is gone.
+        wait(600)
+        shoot("section-sample-table")
+        prayerFake.useTable(false)
+    }
 }

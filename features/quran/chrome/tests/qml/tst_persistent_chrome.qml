@@ -340,6 +340,33 @@ TestCase {
         tryVerify(() => KitWindow.topRoute() === null)
     }
 
+    // Tripoli on 16 December 2026 (muslim_world_league, Africa/Tripoli), as
+    // tools/check_prayer_times/check_prayer_times.py gives it: 06:35 08:03 13:04 15:45 18:03 19:26.
+    function test_theFirstRunPlaceComputesItsDayForThePillAndTheSheet() {
+        chromeTest.computePrayerDayAt(18, 30)
+        const leaf = makeLeaf({ page: 3 })
+        const pill = leaf.chrome.prayerPill
+        tryCompare(pill, "text", "العشاء  19:26")
+        verify(pill.visible)
+        wait(50)
+        grabImage(leaf).save(testOutputDir + "/persistent_chrome_pill_computed.png")
+        const route = openTodaySheet(pill)
+        const body = findBody(route.sheet)
+        compare(body.rowsRepeater.count, 6)
+        const times = []
+        for (let i = 0; i < 6; ++i)
+            times.push(body.rowsRepeater.itemAt(i).time)
+        compare(times.join(" "), "06:35 08:03 13:04 15:45 18:03 19:26")
+        verify(body.rowsRepeater.itemAt(5).next)
+        compare(body.rowsRepeater.itemAt(5).countdown, "56:00")
+        compare(body.model.gregorianLine, "16 ديسمبر 2026 · طرابلس")
+        wait(300)
+        grabImage(testCase).save(testOutputDir + "/today_sheet_computed.png")
+        route.dismiss()
+        tryVerify(() => KitWindow.topRoute() === null)
+        wait(600)
+    }
+
     function test_withoutTimesThePillIsGoneAndTheSheetShowsTheHint() {
         chromeTest.clearPrayerTimes()
         const leaf = makeLeaf({ page: 3 })
