@@ -7,6 +7,7 @@ The sample assets (scripts/build-assets) are whole editions; a fuzzer mutates sm
 many times faster, so each seed is a small piece of a real file in the same shape: a few
 entries of each table, one page, a few paths. Writes <seed folder>/<target>/<name>.
 """
+import base64
 import gzip
 import json
 import pathlib
@@ -195,6 +196,22 @@ def main():
         put("fuzz_quran_search_text", f"{surah:03}-{ayah:03}.txt", text.encode("utf-16-le"))
     for name, query in (("query-salah", "الصلوة"), ("query-phrase", "ٱلْحَمْدُ  لِلَّهِ ١٢")):
         put("fuzz_quran_search_text", name, query.encode("utf-16-le"))
+
+    # A plan's stored texts (fuzz_khatma_texts): the ward count, the starts and the end each
+    # after its length, then the done set; the starts are the sample's hizb openings.
+    thumuns = json.loads((data / "quran_thumun.json").read_text(encoding="utf-8"))["thumuns"]
+    openings = [f"{t['openingAyah']['surah']}:{t['openingAyah']['ayah']}" for t in thumuns]
+
+    def plan_texts(count, starts, end, done):
+        starts, end = starts.encode(), end.encode()
+        return (struct.pack(">I", count) + struct.pack(">I", len(starts)) + starts
+                + struct.pack(">I", len(end)) + end + done.encode())
+
+    all_sixty = base64.urlsafe_b64encode(bytes([255] * 7 + [15])).decode()
+    put("fuzz_khatma_texts", "hizbs", plan_texts(60, ",".join(openings[::8]), "114:6", all_sixty))
+    first_two = base64.urlsafe_b64encode(bytes([3])).decode()
+    put("fuzz_khatma_texts", "juz-amma", plan_texts(3, "78:1,80:1,83:1", "86:17", first_two))
+    put("fuzz_khatma_texts", "one-ward", plan_texts(1, "1:1", "1:7", ""))
 
 
 if __name__ == "__main__":

@@ -1,23 +1,6 @@
 #include "features/quran/reader/stand_ins/khatma_plan_service.h"
 
-#include <algorithm>
-
 namespace sq {
-
-QList<int> khatmaPagesTurnedPast(bool notAReadingTurn, int page, std::optional<int> previous,
-                                 const std::function<QSet<int>(int page)>& pagesInView)
-{
-    if (!previous || notAReadingTurn || !pagesInView)
-        return {};
-    const QSet<int> before = pagesInView(*previous);
-    if (before.isEmpty())
-        return {};
-    QList<int> sorted(before.begin(), before.end());
-    std::sort(sorted.begin(), sorted.end());
-    if (!pagesInView(page).contains(sorted.last() + 1))
-        return {};
-    return sorted;
-}
 
 KhatmaPlanService& KhatmaPlanService::instance()
 {

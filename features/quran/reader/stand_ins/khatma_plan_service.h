@@ -1,25 +1,13 @@
 #pragma once
 
-// The reading plans as the reader's settled pages use them, until the reading-plan work builds
-// its plan service: which pages a page turn reads past, and the service that credits them.
-// khatmaPagesTurnedPast is the plan room's own rule; the stand-in service only records the
-// credits it is given (no plan store exists yet).
+// The reading plans' service as the reader's settled pages use it, until the plan service is
+// built: it only records the credits it is given (no plan store exists yet). Which pages a turn
+// reads past is the plan engine's rule (packages/khatma_plan).
 
 #include <QtCore/QFuture>
 #include <QtCore/QList>
-#include <QtCore/QSet>
-
-#include <functional>
-#include <optional>
 
 namespace sq {
-
-// The pages read past when the reader settles on `page` after `previous`: none without a
-// previous page or when the move was not a reading turn (a jump, or a flip in the overview);
-// else the previous view's pages, sorted, but only when the new view holds the page right
-// after the last of them (exactly one view forward).
-QList<int> khatmaPagesTurnedPast(bool notAReadingTurn, int page, std::optional<int> previous,
-                                 const std::function<QSet<int>(int page)>& pagesInView);
 
 class KhatmaPlanService
 {

@@ -3,6 +3,7 @@
 #include "features/quran/reader/reader_page_cue.h"
 #include "features/quran/reader/reader_settled_page.h"
 #include "features/quran/reader/stand_ins/khatma_plan_service.h"
+#include "packages/khatma_plan/khatma_progress.h"
 
 #include <QtCore/QPromise>
 #include <QtTest/QtTest>
