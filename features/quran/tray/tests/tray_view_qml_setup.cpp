@@ -57,8 +57,12 @@ public:
     {
         if (m_rig)
             return;
-        // Kept to the end of the process: the registry holds the service unowned.
+        // Kept to the end of the process: the registry holds the service unowned. Each test
+        // file's engine makes its own rig; the list keeps every one reachable after its engine
+        // (and this object) is gone, with the work its clock still holds.
+        static QList<sq::testing::AudioServiceRig*> kept;
         m_rig = new sq::testing::AudioServiceRig();
+        kept.append(m_rig);
         sq::ServiceRegistry::global().putUnowned<sq::QuranAudioService>(*m_rig->service);
         sq::SettingsController::ensureRegistered();
     }
