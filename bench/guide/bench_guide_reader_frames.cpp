@@ -6,6 +6,7 @@
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
 #include "bench/support/quick_bench_main.h"
+#include "bench/support/quick_items.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
 #include "bench/support/wait_for.h"
@@ -63,31 +64,12 @@ void readerFrames(benchmark::State& state, bool tour)
             return;
         }
     }
-    // A still reader draws no new frame on request, so every frame is forced by nudging the
-    // opacity of the window's content; both runs then repaint the whole reader.
     QQuickItem* content = window->contentItem()->childItems().value(0);
     if (!content) {
         state.SkipWithError("the reader window has no content");
         return;
     }
-    bool nudged = false;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        bool swapped = false;
-        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
-        t.start();
-        nudged = !nudged;
-        content->setOpacity(nudged ? 0.999 : 1.0);
-        window->requestUpdate();
-        const bool drawn = waitFor([&] { return swapped; }, 5000);
-        QObject::disconnect(c);
-        if (!drawn) {
-            state.SkipWithError("no frame was drawn");
-            break;
-        }
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-    }
-    content->setOpacity(1.0);
+    bench::timeForcedFrames(state, window, content);
 }
 
 void BM_ReaderFrame(benchmark::State& state)
@@ -105,17 +87,7 @@ BENCHMARK(BM_ReaderFrameWithTour)->UseManualTime()->Iterations(120)->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    // Frames are drawn by the software renderer on every platform, so the figures compare.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
-    qputenv("SQ_TEST_MODE", "1");
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_ReaderFrameWithTour/iterations:120/manual_time", "BM_ReaderFrame/iterations:120/manual_time");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runReaderFrameBenchmarks(argc, argv, SQ_DEFAULT_ASSET_DIR,
+                                           "BM_ReaderFrameWithTour/iterations:120/manual_time",
+                                           "BM_ReaderFrame/iterations:120/manual_time");
 }

@@ -4,10 +4,14 @@
 // unless the caller chose a platform, the assets from SQ_ASSET_DIR, else the test runs'
 // sample folder, else the build's own.
 
+#include "bench/support/ratio_reporter.h"
+
 #include <QtCore/QByteArray>
 #include <QtGui/QGuiApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace sq::bench {
 
@@ -32,6 +36,28 @@ inline int runQuickBenchmarks(int argc, char** argv, const char* defaultAssetDir
     QGuiApplication::setLayoutDirection(direction);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// The reader's frame benchmarks: test mode, the software renderer on every platform (so the
+// figures compare), right to left; then `measured`'s time over `anchor`'s is printed, and
+// `done` runs before the application goes.
+inline int runReaderFrameBenchmarks(int argc, char** argv, const char* defaultAssetDir, const char* measured,
+                                    const char* anchor, const std::function<void()>& done = {})
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    prepareQuickBenchEnvironment(defaultAssetDir);
+    qputenv("SQ_TEST_MODE", "1");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio(measured, anchor);
+    if (done)
+        done();
     benchmark::Shutdown();
     return 0;
 }

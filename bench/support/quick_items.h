@@ -1,6 +1,6 @@
 #pragma once
 
-// Finding the items of a loaded Qt Quick scene from a benchmark.
+// Finding the items of a loaded Qt Quick scene from a benchmark, and timing its frames.
 
 #include "bench/support/wait_for.h"
 
@@ -8,6 +8,8 @@
 #include <QtCore/QList>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+
+#include <benchmark/benchmark.h>
 
 namespace sq::bench {
 
@@ -36,6 +38,34 @@ double secondsUntilFrameShows(QQuickWindow* window, const QElapsedTimer& since, 
     waitFor([&] { return shownAt >= 0; });
     QObject::disconnect(c);
     return shownAt >= 0 ? shownAt : double(since.nsecsElapsed()) / 1e9;
+}
+
+// Times frames of a still scene for a benchmark's loop: each is forced by nudging `content`'s
+// opacity (a still window draws no new frame on request) and timed from the request to the
+// swapped frame. The whole of `content` is repainted each time. Answers false (the state
+// skipped with an error) when no frame came.
+inline bool timeForcedFrames(benchmark::State& state, QQuickWindow* window, QQuickItem* content)
+{
+    bool nudged = false;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        bool swapped = false;
+        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
+        t.start();
+        nudged = !nudged;
+        content->setOpacity(nudged ? 0.999 : 1.0);
+        window->requestUpdate();
+        const bool drawn = waitFor([&] { return swapped; }, 5000);
+        QObject::disconnect(c);
+        if (!drawn) {
+            state.SkipWithError("no frame was drawn");
+            content->setOpacity(1.0);
+            return false;
+        }
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    content->setOpacity(1.0);
+    return true;
 }
 
 } // namespace sq::bench

@@ -1,6 +1,7 @@
 #include "features/quran/reader/leaf_ayah_actions.h"
 
 #include "core/share/system_share.h"
+#include "features/quran/share/share_menus.h"
 #include "core/async/when_finished.h"
 #include "core/numerals/numerals.h"
 #include "core/platform/debug_log.h"
@@ -233,7 +234,7 @@ std::optional<QRectF> LeafAyahActions::shareOrigin(std::optional<QRectF> anchor,
     return clipped.isEmpty() ? std::nullopt : std::optional(clipped);
 }
 
-QFuture<void> LeafAyahActions::shareSelectedAyah(std::optional<ShareChoice> choice)
+QFuture<void> LeafAyahActions::shareSelectedAyah(std::optional<ShareChoice> choice, std::optional<QRectF> control)
 {
     if (!m_selection || !m_selection->active())
         return ready();
@@ -245,9 +246,12 @@ QFuture<void> LeafAyahActions::shareSelectedAyah(std::optional<ShareChoice> choi
     const ShareLinks links = m_ports.links ? m_ports.links() : ShareLinks();
     const QString text = readerShareMessage(ayah, surah, name, {ayahText()}, false, std::nullopt, links);
     const std::optional<QRectF> window = m_ports.windowRect ? m_ports.windowRect() : std::nullopt;
+    // The menu grows from the control that opened it, else from the selected ayah.
+    const std::optional<QRectF> menuAnchor = control ? control : shareOrigin(anchor, offset, window);
+    QQuickItem* context = m_ports.context ? m_ports.context() : nullptr;
     const QFuture<std::optional<ShareChoice>> chosen =
         choice ? QtFuture::makeReadyFuture(choice)
-               : AyahShareMenu::show(m_ports.context ? m_ports.context() : nullptr, shareOrigin(anchor, offset, std::nullopt));
+               : (m_ports.chooseShare ? m_ports.chooseShare(context, menuAnchor) : showAyahShareSheet(context, menuAnchor));
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     whenFinished(this, chosen, [=](LeafAyahActions& self, QFuture<std::optional<ShareChoice>> picked) {
@@ -257,10 +261,17 @@ QFuture<void> LeafAyahActions::shareSelectedAyah(std::optional<ShareChoice> choi
         } catch (...) {
             logFailure(QStringLiteral("share menu"));
         }
-        const std::optional<QRectF> origin = shareOrigin(anchor, offset, window);
         if (what == ShareChoice::Text) {
-            SystemShareSheet::shareText(text, origin);
-            done->finish();
+            whenFinished(&self, SystemShare::current().shareText(text, name, menuAnchor),
+                         [done](LeafAyahActions& self, QFuture<ShareReport> sent) {
+                             try {
+                                 if (sent.result().copiedText)
+                                     self.toast(textCopiedToast(), kCopyIcon);
+                             } catch (...) {
+                                 logFailure(QStringLiteral("text share"));
+                             }
+                             done->finish();
+                         });
             return;
         }
         if (!what) {

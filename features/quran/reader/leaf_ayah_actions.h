@@ -8,7 +8,7 @@
 // when the page bookmarks move. UI thread only.
 
 #include "core/kit/toast_queue.h"
-#include "features/quran/share/share_texts.h"
+#include "features/quran/share/share_menus.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
@@ -46,6 +46,7 @@ public:
     static QString copiedToast() { return QStringLiteral("تم نسخ الآية"); }
     static QString rangeToast() { return QStringLiteral("اختر آخر آية في المقطع"); }
     static QString cardFailedToast() { return QStringLiteral("تعذّر تجهيز صورة الآية"); }
+    static QString textCopiedToast() { return sharedTextCopiedToast(); }
     static QString playbackControlToast() { return QStringLiteral("تعذر التحكم في المشغل حالياً"); }
     static QString connectionToast() { return QStringLiteral("تعذر تشغيل التلاوة. تحقق من الاتصال."); }
 
@@ -63,6 +64,8 @@ public:
         std::function<QQuickItem*()> context;
         std::function<std::optional<QRectF>()> windowRect;
         std::function<ShareLinks()> links;
+        // The share menu (the glass menu "مشاركة الآية" by default) anchored at a window rect.
+        std::function<QFuture<std::optional<ShareChoice>>(QQuickItem* context, std::optional<QRectF> anchor)> chooseShare;
     };
 
     LeafAyahActions(LeafSelection* selection, Ports ports, QObject* parent = nullptr);
@@ -82,9 +85,19 @@ public:
     Q_INVOKABLE void copySelectedAyah();
     // A tray card's text, exactly as the card composed it, with the card's toast.
     Q_INVOKABLE void copyCardText(const QString& text, const QString& toastText);
-    QFuture<void> shareSelectedAyah(std::optional<ShareChoice> choice = std::nullopt);
+    // The share menu, anchored at `control` (window coordinates) or else at the selection; a
+    // given choice skips the menu. The text goes through SystemShare (the clipboard here).
+    QFuture<void> shareSelectedAyah(std::optional<ShareChoice> choice = std::nullopt,
+                                    std::optional<QRectF> control = std::nullopt);
     Q_INVOKABLE void shareSelectedAyahText() { shareSelectedAyah(ShareChoice::Text); }
     Q_INVOKABLE void shareSelectedAyahChoosing() { shareSelectedAyah(); }
+    // The menu growing from the control that opened it (a rect in window coordinates).
+    Q_INVOKABLE void shareSelectedAyahFrom(const QVariant& control)
+    {
+        shareSelectedAyah(std::nullopt, control.canConvert<QRectF>() && !control.toRectF().isEmpty()
+                                            ? std::optional(control.toRectF())
+                                            : std::nullopt);
+    }
     Q_INVOKABLE void reciteSelectedAyah();
     Q_INVOKABLE QFuture<void> playFromSelectedAyah();
     Q_INVOKABLE QFuture<void> toggleAudioPauseResume();

@@ -290,15 +290,9 @@ CoFuture<void> LeafPageCards::exportBody(int surah)
     const int pages = co_await awaitWhile(m_life, counted);
     if (!mounted() || pages <= 0)
         co_return;
-    auto asked = std::make_shared<QPromise<std::optional<SurahExportChoice>>>();
-    asked->start();
-    QFuture<std::optional<SurahExportChoice>> choosing = asked->future();
-    showSheet(surahExportSheet(pages, name, [asked](std::optional<SurahExportChoice> choice) {
-        if (asked->future().isFinished())
-            return;
-        asked->addResult(choice);
-        asked->finish();
-    }));
+    QFuture<std::optional<SurahExportChoice>> choosing =
+        m_ports.chooseExport ? m_ports.chooseExport(pages, name)
+                             : QtFuture::makeReadyFuture(std::optional<SurahExportChoice>());
     const std::optional<SurahExportChoice> choice = co_await awaitWhile(m_life, choosing);
     if (!choice || !mounted())
         co_return;

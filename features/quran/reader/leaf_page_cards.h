@@ -19,6 +19,7 @@
 #include "data/quran/thumun_model.h"
 #include "features/quran/reader/stand_ins/page_card_sheets.h"
 #include "features/quran/share/share_files.h"
+#include "features/quran/share/share_menus.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_data.h"
 
 #include <QtCore/QFuture>
@@ -96,10 +97,12 @@ public:
         std::function<void(int surah, int ayah)> tafsirChoices;
         // The selected ayah, if any.
         std::function<std::optional<LibyanAyahRegion>()> selectedAyah;
-        // The page export: pages of the surah (0: unknown), its PDF (none: no page) and its page
+        // The page export: pages of the surah (0: unknown), the menu, its PDF (none: no page) and its page
         // images (reporting pages done and the total; empty: no page), in the reader's inks; the
         // files shared with a subject, answering what the share saved.
         std::function<QFuture<int>(int surah)> exportPageCount;
+        // The export menu for a surah of `pages` pages: PDF or page images, none when closed.
+        std::function<QFuture<std::optional<SurahExportChoice>>(int pages, const QString& name)> chooseExport;
         std::function<QFuture<std::optional<QByteArray>>(int surah, const QString& name)> exportPdf;
         std::function<QFuture<QList<QByteArray>>(std::function<void(int, int)> progress, int surah, const QString& name)>
             exportImages;

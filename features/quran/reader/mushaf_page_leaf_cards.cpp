@@ -99,6 +99,7 @@ LeafPageCards::Ports MushafPageLeafState::cardPorts()
     };
     // The pages come out in the reader's palette.
     const auto inks = [this] { return MushafInks::of(m_screen ? m_screen->mushafPalette() : MushafPalette()); };
+    ports.chooseExport = [this](int pages, const QString& name) { return showSurahExportSheet(m_view, pages, name); };
     ports.exportPdf = [inks](int surah, const QString& name) {
         auto* service = ServiceRegistry::global().tryFind<MushafExportService>();
         return service ? service->surahPdf(inks(), surah, name) : QtFuture::makeReadyFuture(std::optional<QByteArray>());

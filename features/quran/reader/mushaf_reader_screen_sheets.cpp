@@ -17,6 +17,7 @@
 #include "features/quran/reader/reader_recitation_audio.h"
 #include "features/quran/reader/reader_recitation_commands.h"
 #include "features/quran/reader/stand_ins/tafsir_under_ayahs.h"
+#include "features/quran/share/share_menus.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 
 namespace sq {
@@ -132,8 +133,15 @@ void MushafReaderScreenState::composeSheetsAndCommands()
     };
     range.copyToClipboard = [](const QString& text) { ClipboardPort::setText(text); };
     range.toast = toast;
-    range.chooseShare = [this](std::optional<QRectF> anchor, bool) { return AyahShareMenu::show(m_guideContext, anchor); };
-    range.shareText = [](const QString& text, std::optional<QRectF> anchor) { return SystemShareSheet::shareText(text, anchor); };
+    range.chooseShare = [this](std::optional<QRectF> anchor, bool passage) {
+        return showAyahShareSheet(m_guideContext, anchor, passage);
+    };
+    range.shareText = [this, toast](const QString& text, std::optional<QRectF> anchor) {
+        return SystemShare::current().shareText(text, {}, anchor).then(this, [toast](const ShareReport& report) {
+            if (report.copiedText)
+                toast(ToastRequest{sharedTextCopiedToast(), kShareCopyIcon});
+        });
+    };
     range.passageSubject = [](const QString& caption, int first, int last, int surah) {
         return PassageCardExport::passageSubject(caption, first, last, surah);
     };

@@ -19,6 +19,7 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/share/export_progress_overlay.h"
 #include "features/quran/share/mushaf_export_service.h"
+#include "features/quran/share/share_menus.h"
 #include "features/quran/overlays/recitation_fixture_timings.h"
 #include "features/quran/overlays/recitation_word_timings.h"
 #include "features/quran/overlays/word_glow_cache.h"
@@ -318,6 +319,43 @@ void ReaderGallery::applyTestSelection(MushafReaderScreenState* screen)
                      c.navigateToPage(page);
                      target->selection()->handTo({page, surah, ayah, words});
                  });
+}
+
+void ReaderGallery::applyTestMenu(QQuickItem* context, QuranController* controller)
+{
+    const QString menu = isTestMode() ? qEnvironmentVariable("SQ_GALLERY_MENU") : QString();
+    if (menu.isEmpty() || !context || !controller)
+        return;
+    QPointer<QQuickItem> guard(context);
+    QPointer<QuranController> surahs(controller);
+    // After the page has settled, so the menu opens over a drawn reader.
+    QTimer::singleShot(1500, context, [guard, surahs, menu] {
+        if (!guard)
+            return;
+        const QSizeF size(guard->width(), guard->height());
+        if (menu == u"ayah" || menu == u"passage") {
+            const bool passage = menu == u"passage";
+            const QRectF button = passage ? QRectF(size.width() / 2 - 22, size.height() - 76, 44, 44)
+                                          : QRectF(size.width() - 84, size.height() - 150, 44, 44);
+            showAyahShareSheet(guard, button, passage);
+            return;
+        }
+        const int surah = menu.startsWith(u"surah:") ? menu.mid(6).toInt() : 0;
+        auto* service = ServiceRegistry::global().tryFind<MushafExportService>();
+        if (surah < 1 || surah > 114 || !service)
+            return;
+        QString name = QString::number(surah);
+        if (surahs) {
+            for (const SurahModel& s : surahs->surahs()) {
+                if (s.num == surah)
+                    name = s.nameAr;
+            }
+        }
+        whenFinished(guard.data(), service->surahPageCount(surah), [name](QQuickItem& item, QFuture<int> pages) {
+            if (pages.resultCount() && pages.result() > 0)
+                showSurahExportSheet(&item, pages.result(), name);
+        });
+    });
 }
 
 void ReaderGallery::applyTestExport(QQuickItem* context, QuranController* controller)

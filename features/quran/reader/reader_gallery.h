@@ -56,6 +56,10 @@ public:
     // In test mode, SQ_GALLERY_EXPORT=18 opens the surah's first page and holds the export
     // progress overlay over the window, counting its pages, for a screenshot.
     Q_INVOKABLE static void applyTestExport(QQuickItem* context, sq::QuranController* controller);
+    // In test mode, SQ_GALLERY_MENU opens a share menu over the reader once it stands: "ayah"
+    // (from a button at the window's lower right), "passage" (from the lower middle, where the
+    // range bar's share is) or "surah:18" (the surah's export menu, from the centre).
+    Q_INVOKABLE static void applyTestMenu(QQuickItem* context, sq::QuranController* controller);
     // The variable's value in test mode, else empty.
     Q_INVOKABLE static QString testEnvironment(const QString& name);
 };

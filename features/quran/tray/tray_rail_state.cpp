@@ -237,6 +237,15 @@ bool TrayRailState::callHost(const char* method)
     return m.invoke(m_host.data(), Qt::DirectConnection);
 }
 
+bool TrayRailState::callHostWith(const char* method, const QVariant& argument)
+{
+    if (!m_host)
+        return false;
+    const int index = m_host->metaObject()->indexOfMethod((QByteArray(method) + "(QVariant)").constData());
+    return index >= 0
+        && m_host->metaObject()->method(index).invoke(m_host.data(), Qt::DirectConnection, Q_ARG(QVariant, argument));
+}
+
 bool TrayRailState::callHost(const char* method, int argument)
 {
     if (!m_host)
@@ -328,7 +337,7 @@ void TrayRailState::railPlayFromStart()
     callHost("playFromSelectedAyah");
 }
 
-void TrayRailState::runSlotTap(TrayRailTap tap)
+void TrayRailState::runSlotTap(TrayRailTap tap, const QRectF& button)
 {
     switch (tap) {
     case TrayRailTap::None:
@@ -347,7 +356,9 @@ void TrayRailState::runSlotTap(TrayRailTap tap)
         callHost("toggleAudioPauseResume");
         return;
     case TrayRailTap::Share:
-        callHost("shareSelectedAyahChoosing");
+        // From the button when the host can anchor its menu there.
+        if (button.isEmpty() || !callHostWith("shareSelectedAyahFrom", QVariant(button)))
+            callHost("shareSelectedAyahChoosing");
         return;
     case TrayRailTap::Copy:
         callHost("copySelectedAyah");
@@ -368,15 +379,15 @@ void TrayRailState::runSlotTap(TrayRailTap tap)
     }
 }
 
-void TrayRailState::tapSlot(int slot)
+void TrayRailState::tapSlotFrom(int slot, const QRectF& button)
 {
     if (slot == 0) {
-        runSlotTap(m_playSlot.tap);
+        runSlotTap(m_playSlot.tap, button);
         return;
     }
     const QList<TrayRailSlot> railSlots = trayRailTodaySlots(m_overlay && m_overlay->bookmarked());
     if (slot >= 1 && slot <= railSlots.size())
-        runSlotTap(railSlots.at(slot - 1).tap);
+        runSlotTap(railSlots.at(slot - 1).tap, button);
 }
 
 void TrayRailState::pickSwatch(int colour)

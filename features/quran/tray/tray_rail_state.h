@@ -121,7 +121,10 @@ public:
     Q_INVOKABLE void railPlayFromStart();
 
     // The rail: slot 0 is play, 1..6 the others.
-    Q_INVOKABLE void tapSlot(int slot);
+    Q_INVOKABLE void tapSlot(int slot) { tapSlotFrom(slot, QRectF()); }
+    // The same from the tapped button's box in window coordinates (empty: unknown), where the
+    // share menu then grows from.
+    Q_INVOKABLE void tapSlotFrom(int slot, const QRectF& button);
     Q_INVOKABLE void pickSwatch(int colour);
     Q_INVOKABLE void tapDoor(int door, const QRectF& anchor);
     Q_INVOKABLE void tapDisc();
@@ -157,6 +160,7 @@ public:
     bool hostHas(const char* signature) const;
     bool callHost(const char* method);
     bool callHost(const char* method, int argument);
+    bool callHostWith(const char* method, const QVariant& argument);
     QuranAudioService* audio() const;
     SettingsController* settings() const;
     const std::optional<TrayPlayback>& playback() const { return m_playback; }
@@ -181,7 +185,7 @@ signals:
 private:
     void rebuildPlaySlot();
     void followAudio();
-    void runSlotTap(TrayRailTap tap);
+    void runSlotTap(TrayRailTap tap, const QRectF& button = {});
     RailMenuInputs menuInputs() const;
     void watchSettings();
     bool justClosedOutside(RailMenu menu);

@@ -86,6 +86,7 @@ ApplicationWindow {
             ReaderGallery.applyTestSelection(reader.state)
             ReaderGallery.applyTestFrame(reader.state)
             ReaderGallery.applyTestExport(reader, reader.state.controller)
+            ReaderGallery.applyTestMenu(reader, reader.state.controller)
             if (ReaderGallery.testEnvironment("SQ_GALLERY_BARS") === "hidden")
                 reader.state.hideControls()
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TURN") === "1")

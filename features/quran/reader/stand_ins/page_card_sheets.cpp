@@ -69,14 +69,4 @@ PageCardSheet thumnCardSheet(const ThumnCardActions& actions, const ThumnCardDat
     return sheet;
 }
 
-PageCardSheet surahExportSheet(int pageCount, const QString& name, std::function<void(std::optional<SurahExportChoice>)> chosen)
-{
-    PageCardSheet sheet;
-    sheet.title = QStringLiteral("تصدير سورة ") + name;
-    sheet.buttons.append({QStringLiteral("ملف PDF"), true, [chosen] { chosen(SurahExportChoice::pdf); }});
-    sheet.buttons.append({QStringLiteral("صور الصفحات"), pageCount <= 12, [chosen] { chosen(SurahExportChoice::images); }});
-    sheet.dismissed = [chosen] { chosen(std::nullopt); };
-    return sheet;
-}
-
 } // namespace sq

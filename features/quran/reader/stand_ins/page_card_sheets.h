@@ -1,11 +1,10 @@
 #pragma once
 
 // Stand-ins for the sheets a page leaf opens from the printed page, each shaped as the real
-// one will be and replaced by it:
-// - showSurahCard and showThumnCard (the surah card and the division card of the study
-//   sheets): here a plain adaptive sheet with the card's title and its buttons, each running
-//   its action (`surahCardSheet`, `thumnCardSheet` build what the sheet shows);
-// - showSurahExportSheet (the export menu of a surah, `surahExportSheet`).
+// one will be and replaced by it: showSurahCard and showThumnCard (the surah card and the
+// division card of the study sheets), here a plain adaptive sheet with the card's title and
+// its buttons, each running its action (`surahCardSheet`, `thumnCardSheet` build what the
+// sheet shows).
 
 #include "data/quran/division_mark.h"
 #include "data/quran/quran_models.h"
@@ -56,8 +55,6 @@ struct ThumnCardActions
     std::function<void(int thumn)> goToDivision;
 };
 
-enum class SurahExportChoice { images, pdf };
-
 // One sheet as the plain stand-in sheet shows it: a title, a line under it and its buttons.
 struct PageCardButton
 {
@@ -85,7 +82,5 @@ PageCardSheet surahCardSheet(const SurahCardActions& actions, const SurahCardDat
 // thumun), "تسميع الثمن", "تسميع الحزب", "التفسير", then "الثمن السابق" (ids 2..480) and
 // "الثمن التالي" (ids 1..479), each shown only with its action.
 PageCardSheet thumnCardSheet(const ThumnCardActions& actions, const ThumnCardData& data);
-// "تصدير سورة " + name: "ملف PDF" and "صور الصفحات" (disabled past 12 pages).
-PageCardSheet surahExportSheet(int pageCount, const QString& name, std::function<void(std::optional<SurahExportChoice>)> chosen);
 
 } // namespace sq

@@ -12,6 +12,8 @@
 #include "features/quran/tray/tray_study_content.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
@@ -62,7 +64,7 @@ public:
     sq::QuranRepeatGap savedAyahRepeatGap() const override { return {}; }
 };
 
-// The files a share kept in the downloads folder.
+// The files a share kept in the downloads folder, and the clipboard.
 class ShareProbe : public QObject
 {
     Q_OBJECT
@@ -74,6 +76,8 @@ public:
     {
         return QFileInfo(QDir(sq::AppFolders::downloads()).filePath(name)).size();
     }
+    // What a text share put on the clipboard.
+    Q_INVOKABLE QString clipboard() const { return QGuiApplication::clipboard()->text(); }
 };
 
 RecordingStudyContent* recordingStudyContent()

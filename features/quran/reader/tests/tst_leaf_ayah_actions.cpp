@@ -14,6 +14,7 @@
 #include "features/quran/reader/stand_ins/ayah_action_services.h"
 #include "features/quran/reader/tests/sample_pages.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
 
 using namespace sq;
@@ -49,6 +50,9 @@ struct Fixture
     std::unique_ptr<LeafSelection> selection;
     std::unique_ptr<LeafAyahActions> actions;
     std::optional<QRectF> window = QRectF(0, 0, 800, 1000);
+    // The share menu's answer, and the anchors it was opened at.
+    std::optional<ShareChoice> menuAnswer = ShareChoice::Text;
+    QList<std::optional<QRectF>> menuAnchors;
 
     explicit Fixture(SamplePages& sample, int page = 42)
         : regions(sample.regions(page))
@@ -83,6 +87,10 @@ struct Fixture
         actionPorts.notes = [this]() -> QuranNotesRepository& { return notes; };
         actionPorts.toast = [this](const ToastRequest& t) { toasts << t.message; };
         actionPorts.windowRect = [this] { return window; };
+        actionPorts.chooseShare = [this](QQuickItem*, std::optional<QRectF> anchor) {
+            menuAnchors.append(anchor);
+            return QtFuture::makeReadyFuture(menuAnswer);
+        };
         actions = std::make_unique<LeafAyahActions>(selection.get(), actionPorts);
     }
     ~Fixture()
@@ -210,20 +218,56 @@ private slots:
         QCOMPARE(got.value_or(QRectF()), origin);
     }
 
+    void shareSendsTheAyahsLink_data()
+    {
+        QTest::addColumn<QRectF>("control"); // empty: the ayah's own place
+        QTest::addColumn<bool>("chosen");    // the menu answers the text share, else closes
+        QTest::addColumn<bool>("fails");     // the share fails
+        QTest::newRow("from the ayah") << QRectF() << true << false;
+        QTest::newRow("from the tray's button") << QRectF(500, 860, 44, 44) << true << false;
+        QTest::newRow("the menu closed") << QRectF() << false << false;
+        QTest::newRow("the share fails") << QRectF() << true << true;
+    }
     void shareSendsTheAyahsLink()
     {
+        QFETCH(QRectF, control);
+        QFETCH(bool, chosen);
+        QFETCH(bool, fails);
         Fixture f(m_sample);
-        SystemShareSheet::resetForTesting();
+        auto* recorded = new RecordingSystemShare;
+        if (fails)
+            recorded->failWith = QStringLiteral("no share");
+        SystemShare::install(std::unique_ptr<SystemShare>(recorded));
+        const auto restore = qScopeGuard([] { SystemShare::install(nullptr); });
+        f.menuAnswer = chosen ? std::optional(ShareChoice::Text) : std::nullopt;
         const LibyanAyahRegion first = f.regions.first();
         f.select(first.surah, first.ayah);
-        settle(f.actions->shareSelectedAyah());
-        QCOMPARE(SystemShareSheet::sharedForTesting().size(), 1);
-        QCOMPARE(SystemShareSheet::sharedForTesting().first().text.split(u'\n').last(),
-                 ShareLinks().ayahLink(first.surah, first.ayah));
-        QVERIFY(SystemShareSheet::sharedForTesting().first().anchor);
-        // The card is not built yet: its share says so.
+        settle(f.actions->shareSelectedAyah(std::nullopt, control.isEmpty() ? std::nullopt : std::optional(control)));
+        // The menu grows from the control, else from the ayah inside the window.
+        QCOMPARE(f.menuAnchors.size(), 1);
+        QVERIFY(f.menuAnchors.first());
+        if (!control.isEmpty())
+            QCOMPARE(*f.menuAnchors.first(), control);
+        else
+            QVERIFY(f.window->contains(*f.menuAnchors.first()));
+        QCOMPARE(recorded->texts.size(), chosen && !fails ? 1 : 0);
+        QCOMPARE(f.toasts.contains(LeafAyahActions::textCopiedToast()), chosen && !fails);
+        if (recorded->texts.isEmpty())
+            return;
+        const RecordingSystemShare::TextShare sent = recorded->texts.first();
+        QCOMPARE(sent.text.split(u'\n').last(), ShareLinks().ayahLink(first.surah, first.ayah));
+        QCOMPARE(sent.subject, u"البقرة"_qs);
+        QCOMPARE(sent.anchor, f.menuAnchors.first());
+    }
+
+    void thePictureSaysWhenItFails()
+    {
+        Fixture f(m_sample);
+        const LibyanAyahRegion first = f.regions.first();
+        f.select(first.surah, first.ayah);
         settle(f.actions->shareSelectedAyah(ShareChoice::Image));
         QCOMPARE(f.toasts.last(), LeafAyahActions::cardFailedToast());
+        QVERIFY(f.menuAnchors.isEmpty());
     }
 
     void quickMarkKeepsTheNote()

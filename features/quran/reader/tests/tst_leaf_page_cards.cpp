@@ -70,6 +70,9 @@ struct Cards
     QList<QByteArray> images{"a", "b"};
     QStringList progressTexts;
     QList<QPair<QStringList, QString>> shared;
+    // The export menu's answer, and what it was asked with.
+    std::optional<SurahExportChoice> exportChoice;
+    QStringList exportAsked;
     std::unique_ptr<LeafPageCards> cards;
 
     Cards()
@@ -107,6 +110,10 @@ struct Cards
         ports.tafsirChoices = [this](int s, int a) { calls << QStringLiteral("tafsir %1:%2").arg(s).arg(a); };
         ports.selectedAyah = [this] { return selected; };
         ports.exportPageCount = [this](int) { return QtFuture::makeReadyFuture(pageCount); };
+        ports.chooseExport = [this](int pages, const QString& name) {
+            exportAsked << QStringLiteral("%1 %2").arg(pages).arg(name);
+            return QtFuture::makeReadyFuture(exportChoice);
+        };
         ports.exportPdf = [this](int, const QString&) { return pdf(); };
         ports.exportImages = [this](std::function<void(int, int)> progress, int, const QString&) {
             for (int i = 1; i <= images.size(); ++i)
@@ -425,14 +432,14 @@ private slots:
         const QString failed = LeafPageCards::exportFailedToast();
         QTest::newRow("no pages: no menu") << 0 << "" << "fail" << QStringList() << QStringList();
         QTest::newRow("cancelled") << 3 << "" << "fail" << QStringList() << QStringList();
-        QTest::newRow("the PDF fails once") << 3 << "ملف PDF" << "fail" << QStringList{failed} << QStringList();
-        QTest::newRow("a PDF of no page is a failure") << 3 << "ملف PDF" << "none" << QStringList{failed} << QStringList();
-        QTest::newRow("the PDF") << 3 << "ملف PDF" << "made" << QStringList{"حُفظ الملف في مجلد التنزيلات"}
+        QTest::newRow("the PDF fails once") << 3 << "pdf" << "fail" << QStringList{failed} << QStringList();
+        QTest::newRow("a PDF of no page is a failure") << 3 << "pdf" << "none" << QStringList{failed} << QStringList();
+        QTest::newRow("the PDF") << 3 << "pdf" << "made" << QStringList{"حُفظ الملف في مجلد التنزيلات"}
                                  << QStringList{"سورة-الاسم10.pdf application/pdf"};
         QTest::newRow("the page images")
-            << 2 << "صور الصفحات" << "made" << QStringList{"حُفظت الملفات في مجلد التنزيلات"}
+            << 2 << "images" << "made" << QStringList{"حُفظت الملفات في مجلد التنزيلات"}
             << QStringList{"سورة-الاسم10-01.png image/png", "سورة-الاسم10-02.png image/png"};
-        QTest::newRow("no page image is a failure") << 2 << "صور الصفحات" << "none" << QStringList{failed} << QStringList();
+        QTest::newRow("no page image is a failure") << 2 << "images" << "none" << QStringList{failed} << QStringList();
     }
     void exportSurah()
     {
@@ -450,20 +457,13 @@ private slots:
             c.images.clear();
         }
         QSignalSpy progress(c.cards.get(), &LeafPageCards::exportProgressNoted);
-        QFuture<void> done = c.cards->exportSurah(10);
-        QCoreApplication::processEvents();
-        if (pages == 0) {
-            Cards::wait(done);
-            QVERIFY(!c.cards->currentSheet());
-        } else {
-            QTRY_VERIFY(c.cards->currentSheet().has_value());
-            QCOMPARE(c.cards->currentSheet()->title, QStringLiteral("تصدير سورة الاسم10"));
-            if (choice.isEmpty())
-                c.cards->sheetClosed();
-            else
-                c.press(choice);
-            Cards::wait(done);
-        }
+        if (choice == u"pdf")
+            c.exportChoice = SurahExportChoice::pdf;
+        if (choice == u"images")
+            c.exportChoice = SurahExportChoice::images;
+        Cards::wait(c.cards->exportSurah(10));
+        // The menu is asked only for a surah with pages, with their count and its name.
+        QCOMPARE(c.exportAsked, pages ? QStringList{QStringLiteral("%1 الاسم10").arg(pages)} : QStringList());
         QCOMPARE(c.toasts, toasts);
         QCOMPARE(c.shared.isEmpty() ? QStringList() : c.shared.first().first, shared);
         if (!shared.isEmpty())
@@ -475,15 +475,8 @@ private slots:
             QCOMPARE(c.progressTexts.first(), LeafPageCards::preparingSurahText());
             QCOMPARE(c.progressTexts.last(), QString());
         }
-        if (choice == QStringLiteral("صور الصفحات") && outcome == u"made")
+        if (choice == u"images" && outcome == u"made")
             QVERIFY(progress.size() == 4 && progress.at(2).first().toString().contains(u"2 من 2"));
-    }
-
-    void imagesOfALongSurahAreOff()
-    {
-        const PageCardSheet sheet = surahExportSheet(13, QStringLiteral("البقرة"), [](auto) {});
-        QVERIFY(sheet.button(QStringLiteral("ملف PDF"))->enabled);
-        QVERIFY(!sheet.button(QStringLiteral("صور الصفحات"))->enabled);
     }
 };
 

@@ -1,6 +1,7 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
+import Qirfa.Layout
 import Qirfa.Guide
 import Qirfa.Quran.Shared
 import Qirfa.Quran.Tray
@@ -101,6 +102,7 @@ Item {
                 Component {
                     id: plain
                     TrayRailButton {
+                        id: railButton
                         objectName: "trayRailButton" + slot.index
                         glyph: slot.model_.glyph
                         glyphSize: slot.model_.glyphSize
@@ -108,7 +110,8 @@ Item {
                         style: slot.model_.style
                         busy: slot.model_.busy
                         diameter: rail.diameter
-                        onTap: slot.model_.tappable ? () => rail.railState.tapSlot(slot.index) : null
+                        onTap: slot.model_.tappable ? () => rail.railState.tapSlotFrom(
+                            slot.index, LayoutUtils.shareAnchorRect(railButton) || Qt.rect(0, 0, 0, 0)) : null
                         // The hold and the right press, with a playable word selected.
                         MouseArea {
                             objectName: "trayPlayHold"

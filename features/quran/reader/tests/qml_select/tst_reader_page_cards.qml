@@ -136,12 +136,14 @@ Item {
             tryVerify(() => (sheet = findByName(route.sheet, "pageCardSheet")) !== null)
             const name = sheet.model.title.substring("سورة ".length)
             mouseClick(findByName(sheet, "pageCardButton-تصدير السورة"))
+            // The export menu: a glass menu from the window's centre, PDF first.
             let menu = null
-            tryVerify(() => KitWindow.topRoute() !== null && KitWindow.topRoute() !== route
-                      && (menu = findByName(KitWindow.topRoute().sheet, "pageCardSheet")) !== null, 10000)
-            compare(menu.model.title, "تصدير سورة " + name)
-            tryCompare(KitWindow.topRoute(), "progress", 1)
-            mouseClick(findByName(menu, "pageCardButton-ملف PDF"))
+            tryVerify(() => (menu = KitWindow.topRoute()) !== null && menu.objectName === "glassMenuRoute", 10000)
+            compare(findByName(menu.contentItem, "glassMenuTitle").text, "تصدير سورة " + name)
+            verify(findByName(menu.contentItem, "glassMenuNote").text.indexOf("من أول صفحة في السورة") === 0)
+            tryCompare(menu, "progress", 1)
+            compare(findByName(menu.contentItem, "glassMenuRow-0").Accessible.name, "ملف PDF")
+            mouseClick(findByName(menu.contentItem, "glassMenuRow-0"))
             const file = "سورة-" + name.replace(/ /g, "-") + ".pdf"
             tryVerify(() => shareProbe.downloads().indexOf(file) >= 0, 120000, shareProbe.downloads().join(", "))
             verify(shareProbe.sizeOf(file) > 1000)

@@ -6,7 +6,8 @@ import Qirfa.Kit
 
 // The reader's sheets and its range bar as the user meets them: the bars' settings button
 // opens the settings over the lowered bars and closing it gives back the bars and the page
-// chrome as they were; a picked range shows its bar above the page, and copying clears it.
+// chrome as they were; a picked range shows its bar above the page, and copying clears it; its
+// share opens the passage's share menu.
 Item {
     id: root
     width: 900
@@ -145,6 +146,32 @@ Item {
             mouseClick(copy)
             tryVerify(() => reader.state.rangeActions.range === null)
             tryVerify(() => findChild(reader, "readerRangeBar") === null)
+        }
+
+        // The bar's share opens the glass menu "مشاركة المقطع" from the button; Escape closes
+        // it with the range kept and nothing shared.
+        function test_thePickedRangesShareOpensThePassageMenu() {
+            reader.state.hideControls()
+            tryCompare(reader, "chromeFade", 0)
+            ReaderGallery.pickRange(reader.state.controller, "1:1-7")
+            let bar = null
+            tryVerify(() => (bar = findChild(reader, "readerRangeBar")) !== null && bar.height > 0)
+            const share = findChild(bar, "shareRange")
+            mouseClick(share)
+            let menu = null
+            tryVerify(() => (menu = KitWindow.topRoute()) !== null && menu.objectName === "glassMenuRoute", 10000)
+            tryCompare(menu, "progress", 1)
+            const title = findChild(menu.contentItem, "glassMenuTitle")
+            compare(title.text, "مشاركة المقطع")
+            verify(menu.anchor !== null)
+            grabImage(root).save(testOutputDir + "/reader_range_share_menu.png")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => KitWindow.topRoute() === null, 5000)
+            // Gone from the screen too (its exit runs after it left the stack).
+            tryVerify(() => !menu.visible, 5000)
+            compare(reader.state.rangeActions.range.toAyah, 7)
+            mouseClick(findChild(bar, "clearRange"))
+            tryVerify(() => reader.state.rangeActions.range === null)
         }
     }
 }

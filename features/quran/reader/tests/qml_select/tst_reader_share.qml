@@ -1,0 +1,121 @@
+import QtQuick
+import QtTest
+import Qirfa.Theme
+import Qirfa.Settings
+import Qirfa.Kit
+import Qirfa.Quran.Reader
+
+// The tray's share button over the sample pages (2:255 selected with its tray open): it opens
+// the glass menu "مشاركة الآية" growing from the button (saved in light and dark); Escape and
+// a tap on the barrier close it with nothing shared; "مشاركة النص" puts the ayah's text with
+// its link on the clipboard and says so.
+Item {
+    id: root
+    width: 900
+    height: 1100
+
+    Component {
+        id: galleryComponent
+        ReaderGalleryWindow { width: 900; height: 1100 }
+    }
+
+    TestCase {
+        name: "ReaderShare"
+        when: windowShown
+
+        function findByName(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findByName(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Until the route has gone from the screen too (its exit runs after it left the stack).
+        function waitGone(route) {
+            tryVerify(() => glassMenu() === null, 5000)
+            tryVerify(() => !route.visible, 5000)
+        }
+
+        function glassMenu() {
+            const route = KitWindow.topRoute()
+            return route && route.objectName === "glassMenuRoute" ? route : null
+        }
+
+        // The share button of the open tray, pressed; answers the opened menu.
+        function openShareMenu(gallery) {
+            let tray = null
+            tryVerify(() => (tray = findByName(gallery.contentItem, "ayahTray")) !== null, 20000)
+            tryCompare(tray, "presence", 1, 10000)
+            let button = null
+            tryVerify(() => (button = findByName(tray, "trayRailButton1")) !== null && button.visible && button.width > 0)
+            // Until the rail stands still.
+            let was = null
+            tryVerify(() => {
+                const now = button.mapToItem(null, 0, 0)
+                const still = was !== null && Math.abs(now.x - was.x) < 0.01 && Math.abs(now.y - was.y) < 0.01
+                was = now
+                return still
+            }, 5000)
+            const box = button.mapToItem(null, 0, 0, button.width, button.height)
+            mouseClick(button)
+            let menu = null
+            tryVerify(() => (menu = glassMenu()) !== null, 10000)
+            tryCompare(menu, "progress", 1)
+            return { menu: menu, button: button, box: box }
+        }
+
+        function test_theTraysShareOpensTheMenuAndSharesTheText() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const opened = openShareMenu(gallery)
+            const menu = opened.menu
+            compare(findByName(menu.contentItem, "glassMenuTitle").text, "مشاركة الآية")
+            compare(findByName(menu.contentItem, "glassMenuRow-0").Accessible.name, "مشاركة صورة")
+            compare(findByName(menu.contentItem, "glassMenuRow-1").Accessible.name, "مشاركة النص")
+            compare(findByName(menu.contentItem, "glassMenuRow-2").Accessible.name, "تخصيص الصورة")
+            // It grows from the button: the anchor is the button's box in the window.
+            const box = opened.box
+            verify(menu.anchor !== null)
+            fuzzyCompare(menu.anchor.x + menu.anchor.width / 2, box.x + box.width / 2, 1)
+            fuzzyCompare(menu.anchor.y + menu.anchor.height / 2, box.y + box.height / 2, 1)
+            verify(menu.growth.x !== 0 || menu.growth.y !== 0)
+            const card = findByName(menu.contentItem, "glassMenuCard")
+            compare(card.width, 300)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_share_menu_light.png")
+
+            // Escape closes it with nothing shared.
+            const before = shareProbe.clipboard()
+            keyClick(Qt.Key_Escape)
+            waitGone(menu)
+            compare(shareProbe.clipboard(), before)
+
+            // So does a tap on the barrier, away from the card (opened in the dark theme).
+            SettingsController.setThemeMode("dark")
+            wait(2000) // the page is drawn again in the dark colours
+            const again = openShareMenu(gallery).menu
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_share_menu_dark.png")
+            const cardBox = findByName(again.contentItem, "glassMenuCard").mapToItem(null, 0, 0, 300, 10)
+            mouseClick(gallery.contentItem, cardBox.x > 100 ? 20 : gallery.width - 20, 20)
+            waitGone(again)
+            compare(shareProbe.clipboard(), before)
+            SettingsController.setThemeMode("light")
+
+            // The text: on the clipboard with the ayah's link, and a toast says so.
+            const third = openShareMenu(gallery).menu
+            mouseClick(findByName(third.contentItem, "glassMenuRow-1"))
+            waitGone(third)
+            tryVerify(() => shareProbe.clipboard() !== before, 5000)
+            const lines = shareProbe.clipboard().split("\n")
+            verify(/\/quran\/2\/255$/.test(lines[lines.length - 1]), lines[lines.length - 1])
+            tryVerify(() => AppToast.current !== null && AppToast.current.message === "نُسخ النص، الصقه حيث تريد", 5000)
+        }
+    }
+}
