@@ -42,6 +42,15 @@ MushafPdfPixels pixelsOf(const QImage& image)
     return pixels;
 }
 
+// A band's pixels packed in a worker. Out of the coroutine: gcc 12 destroys a lambda built
+// inside a co_await expression twice.
+QFuture<QByteArray> packInWorker(MushafPdfPixels pixels)
+{
+    return onUiThread(runInWorker(
+        QStringLiteral("mushaf pdf page"), [pixels = std::move(pixels)] { return packMushafPdfPage(pixels); },
+        WorkerPlacement::InlineInTestMode));
+}
+
 // Every band with art, rendered and packed one after the other.
 CoFuture<MushafPdfRequest> packBands(MushafArtworkSource artwork, MushafInks inks, MushafExportRange range)
 {
@@ -60,9 +69,8 @@ CoFuture<MushafPdfRequest> packBands(MushafArtworkSource artwork, MushafInks ink
         }
         const int width = pixels.width;
         const int height = pixels.height;
-        const QByteArray packed = co_await onUiThread(runInWorker(
-            QStringLiteral("mushaf pdf page"), [pixels = std::move(pixels)] { return packMushafPdfPage(pixels); },
-            WorkerPlacement::InlineInTestMode));
+        QFuture<QByteArray> packing = packInWorker(std::move(pixels));
+        const QByteArray packed = co_await packing;
         request.pages.append({band, packed, width, height});
     }
     co_return request;
@@ -77,8 +85,10 @@ QFuture<QByteArray> writeInWorker(MushafPdfRequest request, const QString& label
 
 CoFuture<QByteArray> buildBody(MushafArtworkSource artwork, MushafInks inks, MushafExportRange range)
 {
-    MushafPdfRequest request = co_await packBands(std::move(artwork), inks, range);
-    co_return co_await writeInWorker(std::move(request), range.label);
+    QFuture<MushafPdfRequest> packing = packBands(std::move(artwork), inks, range).future();
+    MushafPdfRequest request = co_await packing;
+    QFuture<QByteArray> written = writeInWorker(std::move(request), range.label);
+    co_return co_await written;
 }
 
 } // namespace
@@ -133,11 +143,13 @@ CoFuture<std::optional<QByteArray>> pdfBody(const MushafExportPlanner* planner, 
     const std::optional<MushafExportRange> range = co_await planner->planSurah(surah, label);
     if (!range || range->isEmpty())
         co_return std::nullopt;
-    MushafPdfRequest request = co_await packBands(std::move(artwork), inks, *range);
+    QFuture<MushafPdfRequest> packing = packBands(std::move(artwork), inks, *range).future();
+    MushafPdfRequest request = co_await packing;
     // A document of no pages is never shared.
     if (request.pages.isEmpty())
         co_return std::nullopt;
-    co_return co_await writeInWorker(std::move(request), range->label);
+    QFuture<QByteArray> written = writeInWorker(std::move(request), range->label);
+    co_return co_await written;
 }
 
 } // namespace

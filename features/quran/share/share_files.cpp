@@ -69,22 +69,44 @@ void removeFiles(const QStringList& paths)
         QFile::remove(path);
 }
 
-CoFuture<ShareReport> shareBody(QList<ShareFile> files, QString title, QString text, std::optional<QRectF> origin)
+// The workers' bodies are built out of the coroutine: gcc 12 destroys a lambda built inside a
+// co_await expression twice (and a by-value std::optional parameter once too often, so the
+// origin comes as a rectangle, empty for none).
+QFuture<QStringList> writeInWorker(QList<ShareFile> files)
 {
-    const QStringList paths = co_await onUiThread(
-        runInWorker(QStringLiteral("share files"), [files] { return writeFiles(files); }, WorkerPlacement::InlineInTestMode));
+    return onUiThread(runInWorker(QStringLiteral("share files"), [files = std::move(files)] { return writeFiles(files); },
+                                  WorkerPlacement::InlineInTestMode));
+}
+
+QFuture<void> removeInWorker(QStringList paths)
+{
+    return onUiThread(runInWorker(QStringLiteral("share files"), [paths = std::move(paths)] { removeFiles(paths); },
+                                  WorkerPlacement::InlineInTestMode));
+}
+
+QFuture<ShareReport> shareInUi(const QList<ShareEntry>& entries, const QString& text, const QString& title, QRectF origin)
+{
+    return onUiThread(SystemShare::current().shareFiles(entries, text, title,
+                                                        origin.isNull() ? std::nullopt : std::optional(origin)));
+}
+
+CoFuture<ShareReport> shareBody(QList<ShareFile> files, QString title, QString text, QRectF origin)
+{
+    QFuture<QStringList> writing = writeInWorker(files);
+    const QStringList paths = co_await writing;
     QList<ShareEntry> entries;
     for (int i = 0; i < paths.size(); ++i)
         entries.append({paths.at(i), files.at(i).mime});
     std::exception_ptr failure;
     ShareReport report;
     try {
-        report = co_await onUiThread(SystemShare::current().shareFiles(entries, text, title, origin));
+        QFuture<ShareReport> sharing = shareInUi(entries, text, title, origin);
+        report = co_await sharing;
     } catch (...) {
         failure = std::current_exception();
     }
-    co_await onUiThread(
-        runInWorker(QStringLiteral("share files"), [paths] { removeFiles(paths); }, WorkerPlacement::InlineInTestMode));
+    QFuture<void> removing = removeInWorker(paths);
+    co_await removing;
     if (failure)
         std::rethrow_exception(failure);
     co_return report;
@@ -130,7 +152,7 @@ QFuture<void> sweepExportedFiles()
 QFuture<ShareReport> shareExportedFiles(const QList<ShareFile>& files, const QString& title, const QString& text,
                                         std::optional<QRectF> origin)
 {
-    return shareBody(files, title, text, origin).future();
+    return shareBody(files, title, text, origin.value_or(QRectF())).future();
 }
 
 } // namespace sq
