@@ -14,6 +14,7 @@
 #include "features/quran/reading_stats/reading_stats_gallery.h"
 #include "features/quran/study/study_console_gallery.h"
 #include "features/quran/word_study/word_study_gallery.h"
+#include "features/search/search_gallery.h"
 #include "packages/mushaf_pack/mushaf_pack_file.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
 
@@ -62,6 +63,10 @@ QUrl rootViewUrl()
         if (gallery == QLatin1String("printed")) {
             sq::PrintedGallery::ensureServices();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Printed/qml/PrintedGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("search")) {
+            sq::SearchGallery::ensureServices();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Search/qml/SearchGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("audio"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/QuranAudio/qml/AudioGalleryWindow.qml"));

@@ -13,11 +13,11 @@ using namespace Qt::Literals::StringLiterals;
 const QList<AppRoute>& AppRoutes::all()
 {
     static const QList<AppRoute> routes{
-        {u"/splash"_s, u"Qirfa.App"_s, u"SplashScreen"_s, RouteTransition::Fade, 300},
-        {u"/onboarding"_s, u"Qirfa.Onboarding"_s, u"OnboardingScreen"_s, RouteTransition::Fade, 400},
-        {u"/"_s, u"Qirfa.QuranShell"_s, u"QuranShellScreen"_s, RouteTransition::Slide, kDefaultDurationMs},
-        {u"/quran/mushaf"_s, u"Qirfa.QuranShell"_s, u"QuranShellScreen"_s, RouteTransition::Slide, kDefaultDurationMs},
-        {u"/quran/search"_s, u"Qirfa.Search"_s, u"QuranSearchScreen"_s, RouteTransition::None, 0},
+        {u"/splash"_s, u"Qirfa.App"_s, u"SplashScreen"_s, RouteTransition::Fade, 300, {}},
+        {u"/onboarding"_s, u"Qirfa.Onboarding"_s, u"OnboardingScreen"_s, RouteTransition::Fade, 400, {}},
+        {u"/"_s, u"Qirfa.QuranShell"_s, u"QuranShellScreen"_s, RouteTransition::Slide, kDefaultDurationMs, {}},
+        {u"/quran/mushaf"_s, u"Qirfa.QuranShell"_s, u"QuranShellScreen"_s, RouteTransition::Slide, kDefaultDurationMs, {}},
+        {u"/quran/search"_s, u"Qirfa.Search"_s, u"QuranSearchScreen"_s, RouteTransition::None, 0, {}},
         {u"/quran/reciters/"_s, u"Qirfa.QuranAudio"_s, u"ReciterDetailScreen"_s, RouteTransition::Slide,
          kDefaultDurationMs, u"reciterId"_s},
     };
@@ -82,17 +82,10 @@ QQmlComponent* AppNavigator::screenFor(const QString& name, QObject* context)
     component->setData(u"import %1\n%2 {}\n"_s.arg(route->module, route->screen).toUtf8(),
                        QUrl(u"qrc:/qirfa/routes/%1.qml"_s.arg(route->screen)));
     if (component->isError()) {
-        // No room supplies the screen yet: the placeholder shows the route's name. A screen
-        // that exists but does not load is told, so that its room sees why.
-        const QString why = component->errorString();
-        if (!why.contains(u"is not installed"_s))
-            debugLog(u"navigation: ", route->screen + u": "_s + why.trimmed());
+        // A screen that does not load is told, so that its room sees why, and refused.
+        debugLog(u"navigation: ", route->screen + u": "_s + component->errorString().trimmed());
         delete component;
-        component = new QQmlComponent(engine, engine);
-        component->setData(u"import Qirfa.App\nRoutePlaceholderScreen { routeName: \"%1\"; screenName: \"%2\" }\n"_s
-                               .arg(route->name, route->screen)
-                               .toUtf8(),
-                           QUrl(u"qrc:/qirfa/routes/placeholder-%1.qml"_s.arg(route->screen)));
+        return nullptr;
     }
     m_components.insert(key, component);
     return component;
@@ -116,14 +109,14 @@ void AppNavigator::startAt(const QString& route)
         m_observer->didPush(route, QString());
 }
 
-bool AppNavigator::pushNamed(const QString& route)
+bool AppNavigator::pushNamed(const QString& route, const QVariantMap& arguments)
 {
     if (!known(route))
         return false;
     const QString previous = current();
     m_routes.append(route);
     emit routesChanged();
-    emit pushRequested(route);
+    emit pushRequested(route, arguments);
     if (m_observer)
         m_observer->didPush(route, previous);
     return true;

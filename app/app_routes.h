@@ -34,8 +34,8 @@ struct AppRoute
 // The routes of the root view: "/splash" (the first), "/onboarding", "/" and
 // "/quran/mushaf" (both the shell), "/quran/search", and "/quran/reciters/" followed by a
 // reciter id (a voice's page, given that id). A route's screen is supplied by the
-// room that provides the QML type in the route's module; until one does, the route shows an
-// empty screen with its name. Routes without their own transition slide in (350 ms).
+// room that provides the QML type in the route's module. Routes without their own transition
+// slide in (350 ms).
 class AppRoutes
 {
 public:
@@ -90,11 +90,12 @@ public:
     // The properties its screen is made with (AppRoutes::argumentsOf).
     Q_INVOKABLE QVariantMap argumentsOf(const QString& route) const { return AppRoutes::argumentsOf(route); }
 
-    // The screen component of a route for the engine of `context`: the module's type, else the
-    // placeholder that names the route. Made once per engine and route.
+    // The screen component of a route for the engine of `context`: the module's type; null (and
+    // a log line) when it does not load. Made once per engine and route.
     Q_INVOKABLE QQmlComponent* screenFor(const QString& route, QObject* context);
 
-    Q_INVOKABLE bool pushNamed(const QString& route);
+    // The arguments are set on the route's screen, over what the route's name gives it.
+    Q_INVOKABLE bool pushNamed(const QString& route, const QVariantMap& arguments = {});
     // Pushes a screen that has no route of its own (a screen opening its own next screen); it
     // stands on the stack as an unnamed route, comes in with the default slide and leaves with
     // pop(). A null screen is refused.
@@ -119,7 +120,7 @@ public:
 signals:
     void routesChanged();
     // What the route stack carries out.
-    void pushRequested(const QString& route);
+    void pushRequested(const QString& route, const QVariantMap& arguments);
     void pushScreenRequested(QQmlComponent* screen, const QVariantMap& properties);
     void replaceRequested(const QString& route);
     void openAsOnlyRequested(const QString& route);

@@ -25,6 +25,7 @@
 #include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
 #include "features/quran_shell/shell_navigation.h"
+#include "features/search/search_navigation.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "features/quran_audio/playlists/playlist_navigation.h"
@@ -128,9 +129,19 @@ void GlobalBinding::dependencies()
         KhatmaReminderHook::set(rescheduleKhatmaReminders);
 
     // The shell and onboarding open their routes through the root navigator.
-    ShellNavigation::setNavigator([](const QString& route, ShellNavigation::Mode mode) {
+    ShellNavigation::setNavigator([](const QString& route, ShellNavigation::Mode mode, const QVariantMap& arguments) {
         AppNavigator* navigator = AppNavigator::instance();
-        return mode == ShellNavigation::Mode::OpenAsOnly ? navigator->openAsOnly(route) : navigator->pushNamed(route);
+        return mode == ShellNavigation::Mode::OpenAsOnly ? navigator->openAsOnly(route)
+                                                         : navigator->pushNamed(route, arguments);
+    });
+    // A search hit hands the user over to the reader through the root navigator.
+    SearchNavigation::setRoutes({
+        [] { return AppNavigator::instance()->routes(); },
+        [] { return AppNavigator::instance()->pop(); },
+        [](const QString& route) { return AppNavigator::instance()->replaceNamed(route); },
+        [](const QString& route) { return AppNavigator::instance()->pushNamed(route); },
+        [] { return AppNavigator::instance()->popToFirst(); },
+        [] { ShellNavigation::instance()->showMushafTab(); },
     });
     ShellNavigation::setScreenNavigator({
         [](QQmlComponent* screen, const QVariantMap& properties) {

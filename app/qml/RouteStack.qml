@@ -58,9 +58,9 @@ Item {
 
     Connections {
         target: AppNavigator
-        function onPushRequested(route) {
+        function onPushRequested(route, args) {
             root.useTransitionsOf(route)
-            stack.push(root.screen(route), AppNavigator.argumentsOf(route))
+            stack.push(root.screen(route), Object.assign(AppNavigator.argumentsOf(route), args || {}))
         }
         function onPushScreenRequested(screen, properties) {
             root.useTransitionsOf("")

@@ -17,6 +17,7 @@
 #include "core/stand_ins/audio_controllers.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "core/stand_ins/reminders.h"
+#include "features/quran/controller/quran_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 #include "packages/qirfa_l10n/app_language.h"
@@ -24,6 +25,7 @@
 
 #include <QtCore/QPromise>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtTest/QSignalSpy>
 #include <QtQuick/QQuickWindow>
@@ -75,6 +77,30 @@ const QStringList kAfterFirstFrame{
 const QStringList kDelayed{
     u"printed ayah warm-up"_s, u"index warm-up"_s, u"note images"_s, u"word updates"_s, u"word reports"_s,
 };
+
+// The first visible item of that name under `item`.
+QQuickItem* findVisible(QQuickItem* item, const QString& name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findVisible(child, name))
+            return found;
+    return nullptr;
+}
+
+// Types the text into the window's focused item, one key with its character at a time.
+void typeInto(QQuickWindow* window, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window, &release);
+    }
+}
 
 } // namespace
 
@@ -219,6 +245,49 @@ private slots:
         start({{u"onboarding_complete"_s, true}});
         m_clock->advance(SplashController::kMinimumShowMs);
         QTRY_COMPARE(AppNavigator::instance()->current(), u"/"_s);
+    }
+
+    // Ctrl+F over the shell opens the search, whose first ayah of الرحمن brings the reader back
+    // at that ayah with its search cursor over every ayah found.
+    void theSearchHandsAnAyahToTheReader()
+    {
+        const QByteArray assets = qgetenv("SQ_SAMPLE_ASSET_DIR");
+        if (assets.isEmpty() || !QFileInfo::exists(QString::fromLocal8Bit(assets) + u"/assets"_s))
+            QSKIP("no sample assets");
+        qputenv("SQ_ASSET_DIR", assets);
+        // The reader's first tour seen: it would hold the focus.
+        start({{u"onboarding_complete"_s, true}, {u"guide_seen.reader"_s, qint64(1)}});
+        m_clock->advance(SplashController::kMinimumShowMs);
+        QTRY_COMPARE(AppNavigator::instance()->current(), u"/"_s);
+        auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(AppNavigator::instance()->current(), u"/quran/search"_s);
+        QQuickItem* field = nullptr;
+        QTRY_VERIFY((field = findVisible(window->contentItem(), u"searchField"_s)));
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeInto(window, u"الرحمن"_s);
+        QQuickItem* tile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tile = findVisible(window->contentItem(), u"row-ayah-1"_s)), 20000);
+        // The results' body has finished coming in.
+        QTRY_COMPARE(findVisible(window->contentItem(), u"search-results-الرحمن"_s)->opacity(), 1.0);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
+
+        QTRY_COMPARE(AppNavigator::instance()->current(), u"/"_s);
+        QCOMPARE(AppNavigator::instance()->depth(), 1);
+        QuranController* controller = ServiceRegistry::global().tryFind<QuranController>();
+        QVERIFY(controller);
+        QTRY_VERIFY(controller->searchCursor().has_value());
+        QCOMPARE(controller->searchCursor()->query, u"الرحمن"_s);
+        QCOMPARE(controller->searchCursor()->index, 0);
+        QCOMPARE(controller->searchCursor()->hits.first(), (SearchCursorHit{1, 1}));
+        QVERIFY(controller->searchCursor()->hits.size() > 8);
+        QCOMPARE(controller->currentPage(), 1);
+        qunsetenv("SQ_ASSET_DIR");
     }
 };
 

@@ -48,24 +48,29 @@ bool ShellNavigation::popToFirst()
     return m_screens.popToFirst();
 }
 
-bool ShellNavigation::push(const QString& route)
+bool ShellNavigation::push(const QString& route, const QVariantMap& arguments)
 {
-    return go(route, Mode::Push);
+    return go(route, Mode::Push, arguments);
 }
 
 bool ShellNavigation::openAsOnly(const QString& route)
 {
-    return go(route, Mode::OpenAsOnly);
+    return go(route, Mode::OpenAsOnly, {});
 }
 
-bool ShellNavigation::go(const QString& route, Mode mode)
+void ShellNavigation::showMushafTab()
 {
-    emit requested(route, mode == Mode::OpenAsOnly);
+    emit mushafTabRequested();
+}
+
+bool ShellNavigation::go(const QString& route, Mode mode, const QVariantMap& arguments)
+{
+    emit requested(route, mode == Mode::OpenAsOnly, arguments);
     if (!m_navigator) {
         debugLog(u"navigation: ", QStringLiteral("no navigator for ") + route);
         return false;
     }
-    return m_navigator(route, mode);
+    return m_navigator(route, mode, arguments);
 }
 
 } // namespace sq

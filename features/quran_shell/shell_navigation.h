@@ -23,7 +23,8 @@ class ShellNavigation : public QObject
 
 public:
     enum class Mode { Push, OpenAsOnly };
-    using Navigator = std::function<bool(const QString& route, Mode mode)>;
+    // The route's arguments go to its screen as properties.
+    using Navigator = std::function<bool(const QString& route, Mode mode, const QVariantMap& arguments)>;
     // Pushes a screen without a route name; pops every route above the first.
     struct ScreenNavigator
     {
@@ -36,22 +37,26 @@ public:
     static void setNavigator(Navigator navigator);
     static void setScreenNavigator(ScreenNavigator navigator);
 
-    Q_INVOKABLE bool push(const QString& route);
+    // The arguments ({"returnToReader": true}) are set on the route's screen.
+    Q_INVOKABLE bool push(const QString& route, const QVariantMap& arguments = {});
     // Clears the stack and shows the route alone.
     Q_INVOKABLE bool openAsOnly(const QString& route);
     // A screen that has no route of its own (a screen opening its next one).
     Q_INVOKABLE bool pushScreen(QQmlComponent* screen, const QVariantMap& properties = {});
     // Back to the first route (the shell), closing everything above it.
     Q_INVOKABLE bool popToFirst();
+    // The shell shows its mushaf tab (a search hit handed the user over to the reader).
+    Q_INVOKABLE void showMushafTab();
 
 signals:
-    void requested(const QString& route, bool asOnly);
+    void requested(const QString& route, bool asOnly, const QVariantMap& arguments);
     void screenRequested(QQmlComponent* screen, const QVariantMap& properties);
     void popToFirstRequested();
+    void mushafTabRequested();
 
 private:
     ShellNavigation() = default;
-    bool go(const QString& route, Mode mode);
+    bool go(const QString& route, Mode mode, const QVariantMap& arguments);
     Navigator m_navigator;
     ScreenNavigator m_screens;
 };

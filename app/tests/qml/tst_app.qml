@@ -90,22 +90,23 @@ TestCase {
         const stack = window.routeStack.stack
         compare(stack.depth, 1)
 
-        // A route whose screen no room supplies shows its name.
-        verify(AppNavigator.pushNamed("/quran/search"))
+        // The search: its screen from its room, the route's arguments set on it, the field
+        // focused; Escape leaves.
+        verify(AppNavigator.pushNamed("/quran/search", { returnToReader: true }))
         tryCompare(stack, "busy", false)
         compare(stack.depth, 2)
-        compare(stack.currentItem.routeName, "/quran/search")
+        compare(stack.currentItem.objectName, "quranSearchScreen")
+        verify(stack.currentItem.returnToReader)
         compare(AppNavigator.transitionOf("/quran/search").kind, "none")
-        // It is no dead end: its back button and Escape lead back.
-        const back = findChild(stack.currentItem, "routeBack")
-        verify(back && back.visible)
-        mouseClick(back)
+        tryVerify(() => stack.currentItem.field.activeFocus)
+        keyClick(Qt.Key_Escape)
         tryCompare(stack, "busy", false)
         compare(stack.depth, 1)
+        // Without arguments it goes back to the reader by replacing its route.
         verify(AppNavigator.pushNamed("/quran/search"))
         tryCompare(stack, "busy", false)
-        tryVerify(() => stack.currentItem.activeFocus)
-        keyClick(Qt.Key_Escape)
+        verify(!stack.currentItem.returnToReader)
+        mouseClick(findChild(stack.currentItem, "closeSearch"))
         tryCompare(stack, "busy", false)
         compare(stack.depth, 1)
 

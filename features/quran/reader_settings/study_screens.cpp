@@ -41,6 +41,14 @@ const QHash<QString, QString>& studyScreenTitles()
         {u"ReadingStatsScreen"_s, u"إحصائيات"_s},
         {u"VocabRoundScreen"_s, u"غريب القرآن"_s},
         {u"TafsirUnderAyahsScreen"_s, u"التفسير تحت الآيات"_s},
+        {u"AwqafBooksScreen"_s, u"كتب الأوقاف"_s},
+        {u"CorpusRootsScreen"_s, u"جذور القرآن"_s},
+        {u"CorpusNamesScreen"_s, u"أعلام القرآن"_s},
+        {u"NahwChaptersScreen"_s, u"قواعد النحو"_s},
+        {u"QaSetsScreen"_s, u"القرآن سؤال وجواب"_s},
+        {u"LibraryPacksScreen"_s, u"مكتبة التفاسير"_s},
+        {u"MawsuahArticleScreen"_s, u"التفسير الموضوعي"_s},
+        {u"TafsirReaderScreen"_s, u"التفسير"_s},
     };
     return titles;
 }

@@ -16,8 +16,11 @@ namespace sq {
 // shell through its navigation by name: "TafsirBooksScreen", "FeatureBrowseScreen" (a
 // `BrowseFeature` by name, at the reader's current surah), "BookmarksScreen", "NotesScreen",
 // "KhatmaScreen", "TasmeeHistoryScreen", "MawsuahSectionsScreen", "ReadingStatsScreen" and
-// the vocabulary round ("VocabRoundScreen") and the tafsir under the ayahs
-// ("TafsirUnderAyahsScreen", at a surah and ayah). The reading statistics open their own screen;
+// the vocabulary round ("VocabRoundScreen"), the tafsir under the ayahs
+// ("TafsirUnderAyahsScreen", at a surah and ayah), and what the search's tools, topics and books
+// open: "AwqafBooksScreen", "CorpusRootsScreen", "CorpusNamesScreen", "NahwChaptersScreen",
+// "QaSetsScreen", "LibraryPacksScreen" (a kind), "MawsuahArticleScreen" (a topic) and
+// "TafsirReaderScreen" (a book). The reading statistics open their own screen;
 // each other one is a placeholder with its title until its room exists. A refused push (no navigator, an unknown name) is a log line and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject

@@ -60,6 +60,12 @@ Rectangle {
         restoreMode: Binding.RestoreValue
     }
 
+    // A search hit handed the user over to the reader.
+    Connections {
+        target: ShellNavigation
+        function onMushafTabRequested() { shellState.applyPageIndex(0) }
+    }
+
     Component.onCompleted: {
         shellState.start()
         ShellGallery.seedSavedPages()

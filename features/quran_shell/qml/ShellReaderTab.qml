@@ -21,7 +21,6 @@ MushafReaderScreen {
     bookmarksRevision: shellState ? shellState.bookmarksRevision : 0
     contentLaneWidth: laneWidth
     onControlsVisibility: visible => { if (shellState) shellState.reportControlsVisibility(visible) }
-    // The route's arguments ({"returnToReader": true} from the search pill) have no carrier
-    // in the shell's navigation yet: the route opens by name.
-    onRouteRequested: (route, args) => ShellNavigation.push(route)
+    // The route's arguments ({"returnToReader": true} from the search pill) go to its screen.
+    onRouteRequested: (route, args) => ShellNavigation.push(route, args || {})
 }
