@@ -7,6 +7,7 @@
 #include "core/platform/test_mode.h"
 #include "core/theme/app_text_styles.h"
 #include "data/mushaf/pack_overlay_bundle.h"
+#include "features/library/tafsir_gallery.h"
 #include "features/quran/index/index_gallery.h"
 #include "features/quran_audio/reciter_artwork.h"
 #include "features/quran/printed/views/printed_gallery.h"
@@ -101,6 +102,11 @@ QUrl rootViewUrl()
         if (gallery == QLatin1String("study")) {
             sq::StudyConsoleGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyConsoleGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("tafsir")) {
+            sq::ReaderGallery::ensureServices();
+            sq::TafsirGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Library/qml/TafsirGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));

@@ -19,6 +19,7 @@
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
 #include "data/mushaf_words/mushaf_word_repository.h"
+#include "features/library/library_screens.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/study/study_services.h"
@@ -152,6 +153,9 @@ void GlobalBinding::dependencies()
     // The reader's start-up offers wait while another route stands over the shell.
     ReaderRoute::setShellOnTop([] { return AppNavigator::instance()->depth() <= 1; });
     PlaylistNavigation::setPusher([](QQmlComponent* screen, const QVariantMap& properties) {
+        return AppNavigator::instance()->pushScreen(screen, properties);
+    });
+    LibraryScreens::setPusher([](QQmlComponent* screen, const QVariantMap& properties) {
         return AppNavigator::instance()->pushScreen(screen, properties);
     });
     ReciterNavigation::setRoutePusher([](const QString& route) { return AppNavigator::instance()->pushNamed(route); });

@@ -1,7 +1,9 @@
 // The library's answers over the sample assets: the index once it is loaded (every tafsir view
 // asks for it first), and the longest surah of the packaged summary tafsir read cold, as the
 // reader and the tray read a surah not in the cache (goal: 10 ms a surah), beside a plain
-// inflate of the same file's bytes in the same run (its anchor).
+// inflate of the same file's bytes in the same run (its anchor); and the tafsir reader's first
+// page, the largest sample book read cold into the reader's entries (goal: 400 ms), beside the
+// library's whole-book read it is built on (its anchor).
 // The assets come from SQ_ASSET_DIR, else the build's sample asset folder.
 // Run: build/bench/library/bench_library
 #include "bench/support/ratio_reporter.h"
@@ -10,6 +12,7 @@
 #include "core/prefs/preference_store.h"
 #include "data/library/library_repository.h"
 #include "data/library_packs/library_packs.h"
+#include "features/library/tafsir_reader_data.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +92,36 @@ void BM_ColdLongestSurah(benchmark::State& state)
 }
 BENCHMARK(BM_ColdLongestSurah)->Unit(benchmark::kMillisecond);
 
+// The sample's largest book read whole, cold, by the library alone.
+void BM_ColdWholeBook(benchmark::State& state)
+{
+    auto first = newLibrary();
+    const LibraryBook book = mukhtasar(*first);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto library = newLibrary();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(settle(library->getTafsirContent(book)).surahs.size());
+    }
+}
+BENCHMARK(BM_ColdWholeBook)->Unit(benchmark::kMillisecond);
+
+// The same book as the reader opens it: read whole, cut into entries, the first one chosen.
+void BM_ColdReaderBook(benchmark::State& state)
+{
+    auto first = newLibrary();
+    const LibraryBook book = mukhtasar(*first);
+    const TafsirIndexChooser chooser = [](const QList<TafsirEntry>&) { return QtFuture::makeReadyFuture(0); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto library = newLibrary();
+        state.ResumeTiming();
+        const TafsirReaderDataPtr data = settle(readTafsirBook(*library, nullptr, book, chooser));
+        benchmark::DoNotOptimize(data->entries.size());
+    }
+}
+BENCHMARK(BM_ColdReaderBook)->Unit(benchmark::kMillisecond);
+
 void BM_PlainInflate(benchmark::State& state)
 {
     QFile file(qEnvironmentVariable("SQ_ASSET_DIR") + QStringLiteral("/assets/data/library/tafsir/tafsir_mukhtasar/002.json.br"));
@@ -114,6 +147,7 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_ColdLongestSurah", "BM_PlainInflate");
+    reporter.printRatio("BM_ColdReaderBook", "BM_ColdWholeBook");
     benchmark::Shutdown();
     return 0;
 }

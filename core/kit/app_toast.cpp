@@ -49,6 +49,7 @@ void AppToast::show(QQuickItem* context, const QString& message, const QJSValue&
     if (options.isObject()) {
         if (options.hasProperty(QStringLiteral("icon")))
             request.icon = options.property(QStringLiteral("icon")).toInt();
+        request.iconRegular = options.property(QStringLiteral("iconRegular")).toBool();
         if (options.hasProperty(QStringLiteral("duration")))
             request.durationMs = options.property(QStringLiteral("duration")).toInt();
         request.actionLabel = options.property(QStringLiteral("actionLabel")).toString();

@@ -33,7 +33,8 @@ public:
     void setBottomLift(double lift);
     ToastEntry* current() const { return m_queue.current(); }
 
-    // Options: icon (a glyph code point), duration (ms, default 1700), actionLabel, onAction
+    // Options: icon (a glyph code point), iconRegular (its outlined form), duration (ms,
+    // default 1700), actionLabel, onAction
     // (a function), maxLines (default 2; null: no limit), dismissOnTouch. Without a window
     // around the context nothing is shown.
     Q_INVOKABLE void show(QQuickItem* context, const QString& message, const QJSValue& options = QJSValue());

@@ -26,6 +26,8 @@ struct ToastRequest
     // The most lines of the message; none: no limit.
     std::optional<int> maxLines = 2;
     bool dismissOnTouch = false;
+    // The icon font's outlined (regular) form of the glyph.
+    bool iconRegular = false;
 };
 
 // One toast on screen: its texts for the view, and its run. It enters (260 ms), stays for
@@ -38,6 +40,7 @@ class ToastEntry : public QObject
     QML_UNCREATABLE("made by AppToast.show")
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(int icon READ icon CONSTANT)
+    Q_PROPERTY(bool iconRegular READ iconRegular CONSTANT)
     Q_PROPERTY(QString actionLabel READ actionLabel CONSTANT)
     Q_PROPERTY(bool hasAction READ hasAction CONSTANT)
     // 0: no limit.
@@ -59,6 +62,7 @@ public:
 
     QString message() const { return m_request.message; }
     int icon() const { return m_request.icon; }
+    bool iconRegular() const { return m_request.iconRegular; }
     bool hasAction() const { return bool(m_request.onAction); }
     QString actionLabel() const { return hasAction() ? m_request.actionLabel : QString(); }
     int maxLinesOrZero() const { return m_request.maxLines.value_or(0); }

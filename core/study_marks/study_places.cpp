@@ -84,7 +84,7 @@ std::optional<BrowseFeature> browseFeatureByName(const QString& name)
 }
 
 StudyPlace StudyPlaces::tafsir(const QString& bookId, const QString& bookTitle, int surah, const QString& surahName,
-                               int ayah, int ayahId, const Clock& clock)
+                               int ayah, const QString& ayahId, const Clock& clock)
 {
     return place(QStringLiteral("tafsir"),
                  bookId + QLatin1Char(':') + QString::number(surah) + QLatin1Char(':') + QString::number(ayah),

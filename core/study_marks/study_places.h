@@ -37,7 +37,7 @@ public:
     StudyPlaces() = delete;
 
     static StudyPlace tafsir(const QString& bookId, const QString& bookTitle, int surah, const QString& surahName,
-                             int ayah, int ayahId, const Clock& clock = Clock::system());
+                             int ayah, const QString& ayahId, const Clock& clock = Clock::system());
     static StudyPlace browse(BrowseFeature feature, int surah, const QString& surahName, int ayah,
                              const Clock& clock = Clock::system());
     static StudyPlace root(const QString& root, const Clock& clock = Clock::system());

@@ -88,6 +88,7 @@ Item {
                     id: icon
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: view.entry ? view.entry.icon : 0
+                    regular: view.entry ? view.entry.iconRegular : false
                     size: 20
                     color: AppColors.accent
                 }

@@ -4,7 +4,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 
 // A pill of icon actions laid out left to right whatever the direction; `items` are
-// {glyph, action, tooltip}. The group's tooltip joins the present tooltips with "، ".
+// {glyph, action, tooltip} (and `regular` for a glyph's outlined form). The group's tooltip joins the present tooltips with "، ".
 Rectangle {
     id: group
     property var items: []
@@ -43,6 +43,7 @@ Rectangle {
                     semanticsLabel: share.modelData.tooltip || ""
                     FaIcon {
                         glyph: share.modelData.glyph
+                        regular: !!share.modelData.regular
                         size: group.iconSize
                         color: AppColors.textPrimary
                     }

@@ -321,9 +321,9 @@ void TestStudyMarks::buildersMakeTheirPlacesAndRoundTrip_data()
     QTest::addColumn<QByteArray>("args");
 
     const ManualClock clock(1'700'000'000'123);
-    QTest::newRow("tafsir") << StudyPlaces::tafsir("tabari", "تفسير الطبري", 2, "البقرة", 255, 262, clock)
+    QTest::newRow("tafsir") << StudyPlaces::tafsir("tabari", "تفسير الطبري", 2, "البقرة", 255, "tabari-surah-2-ayah-255", clock)
                             << "tafsir" << "tabari:2:255" << "تفسير الطبري" << "البقرة · الآية 255"
-                            << QByteArray(R"({"book":"tabari","surah":2,"ayah":255,"ayahId":262})");
+                            << QByteArray(R"({"book":"tabari","surah":2,"ayah":255,"ayahId":"tabari-surah-2-ayah-255"})");
     QTest::newRow("browse") << StudyPlaces::browse(BrowseFeature::wordMeanings, 18, "الكهف", 10, clock)
                             << "wordMeanings" << "18:10" << "الكهف · الآية 10" << "معاني الكلمات"
                             << QByteArray(R"({"surah":18,"ayah":10})");

@@ -20,7 +20,8 @@ namespace sq {
 // ("TafsirUnderAyahsScreen", at a surah and ayah), and what the search's tools, topics and books
 // open: "AwqafBooksScreen", "CorpusRootsScreen", "CorpusNamesScreen", "NahwChaptersScreen",
 // "QaSetsScreen", "LibraryPacksScreen" (a kind), "MawsuahArticleScreen" (a topic) and
-// "TafsirReaderScreen" (a book). The reading statistics open their own screen;
+// "TafsirReaderScreen" (`bookId`, and `surah` and `ayah` to open at one). The reading
+// statistics and the tafsir reader open their own screens;
 // each other one is a placeholder with its title until its room exists. A refused push (no navigator, an unknown name) is a log line and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject

@@ -3,10 +3,12 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Quran.Reader
 import Qirfa.Quran.TrayTools
+import Qirfa.Library
 
 // What a leaf's cards show: their sheet (the surah card, the division card or the export
 // choice, each a plain adaptive sheet with its title and buttons until the study sheets
-// supply theirs) and the tafsir choices. The export's progress is an overlay over the window.
+// supply theirs) and the tafsir choices, whose chosen book opens the tafsir reader at the
+// card's ayah. The export's progress is an overlay over the window.
 Item {
     id: host
     required property LeafPageCards cards
@@ -25,7 +27,10 @@ Item {
                 })
         }
         function onTafsirChoicesWanted(surah, ayah, books) {
-            TafsirChoices.show(host.context, TafsirChoices.books(books))
+            TafsirChoices.show(host.context, TafsirChoices.books(books)).then(book => {
+                if (book && book.id)
+                    LibraryScreens.openTafsirReader(host.context, book.id, surah, ayah)
+            })
         }
     }
 

@@ -1,6 +1,7 @@
 // The reader's test screen over the sample assets (SQ_SAMPLE_ASSET_DIR): the real text,
 // geometry and word data, settings and marks in memory, and SQ_GALLERY_SELECT naming the
-// selection to show; grabbed images go beside the test binary.
+// selection to show; the screens the library pushes handed to the test; grabbed images go
+// beside the test binary.
 
 #include "core/folders/app_folders.h"
 #include "core/guide/guide_targets.h"
@@ -8,6 +9,7 @@
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "data/quran_notes/quran_notes_repository.h"
+#include "features/library/library_screens.h"
 #include "features/quran/reader/leaf_word_audio.h"
 #include "features/quran/tray/tray_study_content.h"
 
@@ -17,6 +19,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
+#include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
@@ -137,6 +140,27 @@ public:
     }
 };
 
+// The screens the library pushes (the tafsir reader a card's choice opens), handed to the
+// test, which shows them itself.
+class ScreenProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ScreenProbe(QObject* parent)
+        : QObject(parent)
+    {
+        sq::LibraryScreens::setPusher([this](QQmlComponent* screen, const QVariantMap& properties) {
+            emit pushed(screen, properties);
+            return true;
+        });
+    }
+    ~ScreenProbe() override { sq::LibraryScreens::setPusher({}); }
+
+signals:
+    void pushed(QQmlComponent* screen, const QVariantMap& properties);
+};
+
 } // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
@@ -162,6 +186,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));
     engine->rootContext()->setContextProperty(QStringLiteral("shareProbe"), new ShareProbe(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("readerProbe"), new ReaderTestProbe(engine));
+    engine->rootContext()->setContextProperty(QStringLiteral("screenProbe"), new ScreenProbe(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
                                               qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath()));
 }

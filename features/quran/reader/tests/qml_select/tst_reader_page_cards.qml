@@ -7,7 +7,8 @@ import Qirfa.Kit
 import Qirfa.Quran.Reader
 
 // The reader's test screen over the sample pages: a right click in the band above a surah's
-// first line opens its card (saved over the page), whose play and tafsir buttons run; the
+// first line opens its card (saved over the page), whose play and tafsir buttons run, a tafsir
+// book chosen opening the tafsir reader at the surah's first ayah; the
 // leaf's label and actions as a screen reader reads them, one pressed to open the tray; the
 // mouse moving from ayah to ayah moves the glow (saved), never while a tray is open.
 Item {
@@ -87,6 +88,7 @@ Item {
             let sheet = null
             tryVerify(() => (sheet = findByName(route.sheet, "pageCardSheet")) !== null)
             verify(sheet.model.title.indexOf("سورة") === 0, sheet.model.title)
+            const surahName = sheet.model.title.substring("سورة ".length)
             compare(sheet.model.buttons.map(b => b.label), ["تشغيل السورة", "تسميع السورة", "التفسير", "تصدير السورة"])
             verify(!at.leaf.selection.active)
             wait(300)
@@ -105,7 +107,27 @@ Item {
             tryCompare(KitWindow.topRoute(), "progress", 1)
             wait(200)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_surah_tafsir_choices.png")
-            KitWindow.topRoute().dismiss()
+            // A book chosen opens the tafsir reader at the surah's first ayah.
+            let pushed = null
+            const catchPush = (screen, properties) => { pushed = { screen: screen, properties: properties } }
+            screenProbe.pushed.connect(catchPush)
+            mouseClick(findByName(choices, "tafsir-choice-tafsir_sample_1"))
+            tryVerify(() => pushed !== null, 10000)
+            screenProbe.pushed.disconnect(catchPush)
+            compare(pushed.properties.bookId, "tafsir_sample_1")
+            compare(pushed.properties.ayah, 1)
+            verify(pushed.properties.surah > 0)
+            const screen = pushed.screen.createObject(root, Object.assign({ width: root.width, height: root.height }, pushed.properties))
+            verify(screen !== null, pushed.screen.errorString())
+            tryCompare(screen.screenState, "status", "ready", 20000)
+            tryVerify(() => screen.inPlaceReader !== null, 10000)
+            const readerState = screen.inPlaceReader.readerState
+            tryVerify(() => readerState.count > 0, 10000)
+            verify(readerState.positionLabel.indexOf(surahName) === 0, readerState.positionLabel)
+            verify(readerState.positionLabel.indexOf("الآية 1") > 0, readerState.positionLabel)
+            wait(300)
+            grabImage(root).save(testOutputDir + "/reader_surah_tafsir_opened.png")
+            screen.destroy()
         }
 
         function overlaysOn(layer) {
