@@ -223,6 +223,7 @@ void AppStartup::runAfterFirstFrame()
     work->add(u"printed ayah warm-up"_s, [] { PrintedAyahSource::warmUp(); }, kPrintedAyahWarmUpMs);
     work->add(u"index warm-up"_s, [] { warmFahrasOpenings(); }, kIndexWarmUpMs);
     work->add(u"support"_s, [] {
+        debugLog(u"start-up: ", u"sync service: "_s + endpoints::syncServer().toString());
         AppSupport::listenForAnswers();
         AppSupport::warmUp();
     });

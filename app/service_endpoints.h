@@ -2,7 +2,7 @@
 
 // The hosts of the services the application talks to, in one place. The content host, the
 // audio hosts and the web host take an override from the environment (SQ_CONTENT_SERVER,
-// SQ_AUDIO_SERVER, SQ_WORD_TIMING_SERVER, SQ_PUBLIC_RECITATION_API, SQ_FAMILY_WEB_BASE: a sample
+// SQ_AUDIO_SERVER, SQ_WORD_TIMING_SERVER, SQ_PUBLIC_RECITATION_API, SQ_FAMILY_WEB_BASE, SQ_SYNC_SERVER: a sample
 // or staging server), used only when it is an address we fetch from; a refused one is logged
 // and the default kept.
 
@@ -48,6 +48,13 @@ inline QUrl wordTimingServer()
 inline QUrl publicRecitationApi()
 {
     return hostOverride("SQ_PUBLIC_RECITATION_API", QUrl(QStringLiteral("https://www.mp3quran.net")));
+}
+
+// The maker's sync service: the support threads, crash reports and the notices ("/sync" and the
+// paths below it are fixed; SQ_SYNC_SERVER: a sample server).
+inline QUrl syncServer()
+{
+    return hostOverride("SQ_SYNC_SERVER", QUrl(QStringLiteral("https://sync.sadafiyyah.app")));
 }
 
 // The maker's web host: product pages and the family apps' screenshots (SQ_FAMILY_WEB_BASE: a

@@ -37,7 +37,8 @@ set(SQ_UNITY_ROOMS
     sq_app_root sq_quran_chrome_marks sq_quran_listening sq_quran_printed_views sq_tasmee
     sq_tafsir_data sq_library sq_library_packs sq_library_screens
     sq_study_data sq_quran_study
-    sq_prayer_times sq_world_cities sq_libya_prayer_times sq_khatma_plan)
+    sq_prayer_times sq_world_cities sq_libya_prayer_times sq_khatma_plan
+    sq_app_support sq_sample_sync)
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
     # Its kChunk is also compression.cpp's.
@@ -137,7 +138,8 @@ set(SQ_GROUPED_TEST_FOLDERS
     features/quran/printed/views/tests features/quran/chrome/marks/tests
     data/tafsir/tests data/library/tests data/library_packs/tests features/library/tests
     data/study/tests features/quran/study/tests
-    packages/prayer_times/tests data/libya_prayer_times/tests packages/khatma_plan/tests)
+    packages/prayer_times/tests data/libya_prayer_times/tests packages/khatma_plan/tests
+    packages/app_support/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".

@@ -213,6 +213,32 @@ def main():
     put("fuzz_khatma_texts", "juz-amma", plan_texts(3, "78:1,80:1,83:1", "86:17", first_two))
     put("fuzz_khatma_texts", "one-ward", plan_texts(1, "1:1", "1:7", ""))
 
+    # The support state file and the sync service's support replies, as the program writes and
+    # the service sends them (no sample asset holds them). A reply seed starts with the four
+    # bytes of its status and the four of its piece's end.
+    message = {"seq": 2, "id": "m2", "clientId": None, "from": "staff", "via": "sample", "text": "عيّنة: ردّ",
+               "at": 1700000000000, "attachments": [{"id": "u1", "name": "p.png", "type": "image/png", "size": 10,
+                                                    "kind": "image", "width": 64, "height": 48}]}
+    pending = {"clientId": "abcdefghij0123456789", "text": "hello", "createdAt": 1, "attempts": 1, "state": "waiting",
+               "error": None, "files": [{"path": "/s/outbox/abcdefghij0123456789/a.png", "name": "a.png",
+                                         "type": "image/png", "size": 10, "kind": "image", "uploadedId": None, "slotId": "u2"}]}
+    state = {"token": "tok", "threadId": "t1", "seq": 2, "readSeq": 1, "status": "open", "blocked": False,
+             "pushed": None, "messages": [message], "pending": [pending]}
+    put("fuzz_support_state", "state.json", compact(state))
+    put("fuzz_support_state", "thread-only.json", compact({"token": "tok", "threadId": "t1"}))
+    replies = {
+        "opened": (201, {"token": "tok", "thread": {"id": "t1"}}),
+        "fetched": (200, {"thread": {"messages": [message], "seq": 2, "status": "open", "blocked": False}}),
+        "posted": (201, {"message": message}),
+        "reserved": (201, {"attachment": {"id": "u1"}, "url": "http://127.0.0.1:1/sync/upload/u1/k", "chunk": 262144,
+                           "received": 0}),
+        "status": (200, {"url": "http://127.0.0.1:1/sync/upload/u1/k2", "uploaded": False, "received": 5, "chunk": 262144}),
+        "piece": (200, {"received": 262144, "complete": False}),
+        "conflict": (409, {"error": "already uploaded", "received": 10}),
+    }
+    for name, (status, body) in replies.items():
+        put("fuzz_support_replies", name, struct.pack(">I", status - 100) + struct.pack(">I", 262144) + compact(body).encode())
+
 
 if __name__ == "__main__":
     main()

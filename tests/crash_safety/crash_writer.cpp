@@ -1,6 +1,6 @@
 // The writer that tst_kill_during_write kills: from the generation it is given, round after
-// round, it writes the preference file, a note in the notes database and a downloaded file
-// (the atomic-file writer), then prints the generation it finished, until it is killed.
+// round, it writes the preference file, a note in the notes database, a downloaded file (the
+// atomic-file writer) and the support state ("support/state.json"), then prints the generation it finished, until it is killed.
 //   sq_crash_writer <folder> <first generation>
 
 #include "tests/crash_safety/crash_payload.h"
@@ -8,6 +8,7 @@
 #include "core/folders/atomic_file.h"
 #include "core/prefs/file_preference_store.h"
 #include "data/quran_notes/quran_notes_repository.h"
+#include "packages/app_support/support_store.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     QuranNotesRepository notes(folder.filePath(QString::fromLatin1(QuranNotesRepository::kFileName)), Clock::system(),
                                DatabaseExecution::Worker);
     const QString download = folder.filePath(QStringLiteral("download.bin"));
+    SupportStore support(folder.filePath(QStringLiteral("support")));
     for (;; ++generation) {
         const QString text = testing::crashText(generation);
         preferences.setString(QStringLiteral("crash.text"), text);
@@ -37,6 +39,16 @@ int main(int argc, char** argv)
         testing::waitWithEvents(saved);
         if (!writeFileAtomically(download, testing::crashDownloadBytes(generation), nullptr, QStringLiteral(".part")))
             return 3;
+        support.state().seq = generation;
+        SupportMessage message;
+        message.seq = generation;
+        message.id = QStringLiteral("m");
+        message.text = text;
+        support.state().messages = {message};
+        QFuture<void> supportSaved = support.save();
+        testing::waitWithEvents(supportSaved);
+        if (supportSaved.isCanceled())
+            return 4;
         std::printf("%lld\n", static_cast<long long>(generation));
         std::fflush(stdout);
     }

@@ -1,5 +1,5 @@
 // A writer process killed (SIGKILL) at random moments while it writes the preference file, the
-// notes database and a downloaded file: after every kill each of them opens and holds one
+// notes database, a downloaded file and the support state: after every kill each of them opens and holds one
 // round whole, the last one the writer reported or the one it was writing, never a mix, never
 // a cut file under its final name.
 
@@ -7,6 +7,7 @@
 
 #include "core/prefs/file_preference_store.h"
 #include "data/quran_notes/quran_notes_repository.h"
+#include "packages/app_support/support_store.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -109,6 +110,18 @@ void tst_kill_during_write::everyWriteIsOldOrNewWhole()
         QVERIFY2(download.open(QIODevice::ReadOnly), qPrintable(download.errorString()));
         const QString downloadProblem = problemWith(crashDownloadGeneration(download.readAll()), reported, "the downloaded file", kill);
         QVERIFY2(downloadProblem.isEmpty(), qPrintable(downloadProblem));
+
+        QFile supportState(dir.filePath(QStringLiteral("support/state.json")));
+        QVERIFY2(supportState.open(QIODevice::ReadOnly), qPrintable(supportState.errorString()));
+        std::optional<qint64> supportRound;
+        try {
+            const SupportState state = decodeSupportState(supportState.readAll());
+            if (state.messages.size() == 1 && crashTextGeneration(state.messages[0].text) == state.seq)
+                supportRound = state.seq;
+        } catch (const std::exception&) {
+        }
+        const QString supportProblem = problemWith(supportRound, reported, "the support state", kill);
+        QVERIFY2(supportProblem.isEmpty(), qPrintable(supportProblem));
 
         // The next writer goes on past every round the last one may have begun.
         next = reported + 2;

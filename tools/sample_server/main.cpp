@@ -3,10 +3,13 @@
 // prints one "VARIABLE=http://127.0.0.1:PORT" line per service, then "ready", and serves
 // until it is stopped, or, with --exit-with-parent, until the program that started it ends.
 // In the JSON it serves, the services' default origins become its own addresses, so that
-// catalogue addresses lead back to it.
+// catalogue addresses lead back to it. The sync service (SQ_SYNC_SERVER) is stateful and served
+// by its own handler on a port of its own, after the folder services.
 //
 //   sample_server --root <assets>/sample_server [--exit-with-parent] [--slow-audio]
+//                 [--support-answer-ms N]
 #include "tests/support/loopback_http_server.h"
+#include "tools/sample_server/sample_sync_service.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
@@ -70,7 +73,10 @@ int main(int argc, char** argv)
     // For walks that stop the server or the program in the middle of a download.
     const QCommandLineOption slowOption(QStringLiteral("slow-audio"),
                                         QStringLiteral("Send MP3 bodies at 80 KiB a second."));
-    parser.addOptions({rootOption, parentOption, slowOption});
+    const QCommandLineOption answerOption(QStringLiteral("support-answer-ms"),
+                                          QStringLiteral("The sample staff answer's delay after a support message."),
+                                          QStringLiteral("ms"), QStringLiteral("4000"));
+    parser.addOptions({rootOption, parentOption, slowOption, answerOption});
     parser.process(app);
     const QString root = parser.value(rootOption);
     const std::vector<Service> services = readServices(root);
@@ -112,8 +118,20 @@ int main(int argc, char** argv)
         rebase->push_back({service.origin, server->url(QString()).toString().toLatin1()});
         servers.push_back(std::move(server));
     }
+    auto syncServer = std::make_unique<LoopbackHttpServer>();
+    if (!syncServer->isListening()) {
+        std::fprintf(stderr, "sample server: cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    sq::sample::SampleSyncService::Options syncOptions;
+    syncOptions.answerMs = qMax(0LL, parser.value(answerOption).toLongLong());
+    // Method, route and status only: never a token, an id or a text.
+    syncOptions.log = [](const QString& line) { std::fprintf(stderr, "sample server: sync: %s\n", qPrintable(line)); };
+    sq::sample::SampleSyncService sync(*syncServer, sq::Clock::system(), syncOptions);
+
     for (size_t i = 0; i < services.size(); ++i)
         std::printf("%s=%s\n", services[i].variable.constData(), (*rebase)[i].second.constData());
+    std::printf("SQ_SYNC_SERVER=%s\n", syncServer->url(QString()).toString().toLatin1().constData());
     std::printf("ready\n");
     std::fflush(stdout);
 

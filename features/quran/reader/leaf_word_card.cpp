@@ -9,10 +9,10 @@
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/printed/views/printed_word_item.h"
 #include "features/quran/reader/leaf_word_audio.h"
+#include "packages/app_support/support_identity.h"
 #include "packages/quran_audio/quran_audio_error.h"
 
 #include <QtCore/QPromise>
-#include <QtCore/QSysInfo>
 
 namespace sq {
 
@@ -320,10 +320,7 @@ QString LeafWordCard::reportLabel(const QString& surahName, const MushafWordKey&
 
 QString LeafWordCard::reportPlatform()
 {
-    if constexpr (kIsWindows)
-        return QStringLiteral("windows");
-    const QString product = QSysInfo::productType();
-    return product.isEmpty() || product == u"unknown" ? QSysInfo::kernelType() : product;
+    return supportPlatformName();
 }
 
 QString LeafWordCard::reportChoiceName(WordReportChoice choice)
