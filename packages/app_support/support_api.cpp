@@ -281,18 +281,20 @@ CoFuture<std::optional<QString>> installIdOf(std::shared_ptr<SupportApi::Shared>
     co_return id;
 }
 
-CoFuture<JsonObject> jsonCall(std::shared_ptr<SupportApi::Shared> shared, QUrl base, JsonCall call)
+// The call's description comes behind a pointer: gcc 12 destroys a by-value parameter that
+// holds optionals once too often.
+CoFuture<JsonObject> jsonCallBody(std::shared_ptr<SupportApi::Shared> shared, QUrl base, std::shared_ptr<const JsonCall> call)
 {
     const std::optional<QString> installId = co_await installIdOf(shared);
-    const HttpRequest request = buildRequest(base, call, installId);
+    const HttpRequest request = buildRequest(base, *call, installId);
     const HttpResult result = co_await sendOn(*shared->http, request);
     co_return replyOf(result);
 }
 
-CoFuture<QUrl> fileUrlCall(std::shared_ptr<SupportApi::Shared> shared, QUrl base, JsonCall call)
+CoFuture<QUrl> fileUrlCallBody(std::shared_ptr<SupportApi::Shared> shared, QUrl base, std::shared_ptr<const JsonCall> call)
 {
     const std::optional<QString> installId = co_await installIdOf(shared);
-    const HttpRequest request = buildRequest(base, call, installId);
+    const HttpRequest request = buildRequest(base, *call, installId);
     const HttpResult result = co_await sendOn(*shared->http, request);
     if (!isAnswer(result) && result.error != http_error::tooLarge)
         throw noAnswer(result);
@@ -306,6 +308,16 @@ CoFuture<QUrl> fileUrlCall(std::shared_ptr<SupportApi::Shared> shared, QUrl base
         }
     }
     throw SupportApiException(result.status, QStringLiteral("no file"));
+}
+
+QFuture<JsonObject> jsonCall(const std::shared_ptr<SupportApi::Shared>& shared, const QUrl& base, const JsonCall& call)
+{
+    return jsonCallBody(shared, base, std::make_shared<const JsonCall>(call));
+}
+
+QFuture<QUrl> fileUrlCall(const std::shared_ptr<SupportApi::Shared>& shared, const QUrl& base, const JsonCall& call)
+{
+    return fileUrlCallBody(shared, base, std::make_shared<const JsonCall>(call));
 }
 
 } // namespace
@@ -341,7 +353,7 @@ QFuture<SupportThreadOpened> SupportApi::open(const JsonObject& meta)
     call.method = HttpMethod::Post;
     call.path = QStringLiteral("/v1/support/threads");
     call.body = JsonObject{{QStringLiteral("app"), QStringLiteral("quran")}, {QStringLiteral("meta"), meta}};
-    return QFuture<JsonObject>(jsonCall(m_shared, m_base, call)).then(&support_replies::readOpened);
+    return jsonCall(m_shared, m_base, call).then(&support_replies::readOpened);
 }
 
 QFuture<SupportFetchResult> SupportApi::fetch(const QString& thread, const QString& token, qint64 after)
@@ -357,7 +369,7 @@ QFuture<SupportFetchResult> SupportApi::fetch(const QString& thread, const QStri
     call.query = QStringLiteral("after=%1").arg(after);
     call.token = token;
     call.cap = kFetchCap;
-    return QFuture<JsonObject>(jsonCall(m_shared, m_base, call)).then(&support_replies::readFetched);
+    return jsonCall(m_shared, m_base, call).then(&support_replies::readFetched);
 }
 
 QFuture<void> SupportApi::markRead(const QString& thread, const QString& token, qint64 seq)
@@ -373,7 +385,7 @@ QFuture<void> SupportApi::markRead(const QString& thread, const QString& token, 
     call.path = QStringLiteral("/v1/support/threads/%1/read").arg(thread);
     call.token = token;
     call.body = JsonObject{{QStringLiteral("seq"), seq}};
-    return QFuture<JsonObject>(jsonCall(m_shared, m_base, call)).then([](const JsonObject&) {});
+    return jsonCall(m_shared, m_base, call).then([](const JsonObject&) {});
 }
 
 QFuture<SupportMessage> SupportApi::post(const QString& thread, const QString& token, const QStringList& attachments,
@@ -398,7 +410,7 @@ QFuture<SupportMessage> SupportApi::post(const QString& thread, const QString& t
                            {QStringLiteral("text"), text},
                            {QStringLiteral("attachments"), std::move(ids)},
                            {QStringLiteral("meta"), meta}};
-    return QFuture<JsonObject>(jsonCall(m_shared, m_base, call)).then(&support_replies::readPosted);
+    return jsonCall(m_shared, m_base, call).then(&support_replies::readPosted);
 }
 
 QFuture<SupportReservation> SupportApi::reserveUpload(const QString& thread, const QString& token, SupportFileKind kind,
@@ -418,7 +430,7 @@ QFuture<SupportReservation> SupportApi::reserveUpload(const QString& thread, con
                            {QStringLiteral("type"), type},
                            {QStringLiteral("size"), size},
                            {QStringLiteral("kind"), supportFileKindName(kind)}};
-    return QFuture<JsonObject>(jsonCall(m_shared, m_base, call)).then(&support_replies::readReservation);
+    return jsonCall(m_shared, m_base, call).then(&support_replies::readReservation);
 }
 
 QFuture<SupportUploadStatus> SupportApi::uploadStatus(const QString& thread, const QString& token, const QString& id)
@@ -433,7 +445,7 @@ QFuture<SupportUploadStatus> SupportApi::uploadStatus(const QString& thread, con
     JsonCall call;
     call.path = QStringLiteral("/v1/support/threads/%1/uploads/%2").arg(thread, id);
     call.token = token;
-    return QFuture<JsonObject>(jsonCall(m_shared, m_base, call)).then(&support_replies::readUploadStatus);
+    return jsonCall(m_shared, m_base, call).then(&support_replies::readUploadStatus);
 }
 
 QFuture<void> SupportApi::registerPush(const QString& thread, const QString& token, const QString& platform,
@@ -452,7 +464,7 @@ QFuture<void> SupportApi::registerPush(const QString& thread, const QString& tok
     call.body = JsonObject{{QStringLiteral("platform"), platform},
                            {QStringLiteral("token"), pushToken},
                            {QStringLiteral("sandbox"), sandbox}};
-    return QFuture<JsonObject>(jsonCall(m_shared, m_base, call)).then([](const JsonObject&) {});
+    return jsonCall(m_shared, m_base, call).then([](const JsonObject&) {});
 }
 
 QFuture<QUrl> SupportApi::fileUrl(const QString& thread, const QString& token, const QString& id, bool poster)
