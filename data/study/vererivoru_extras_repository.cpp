@@ -57,7 +57,7 @@ VererivoruExtrasRepository::VererivoruExtrasRepository(StudyHandle handle, Servi
 
 QStringList VererivoruExtrasRepository::spokenWords(const QString& ayahText)
 {
-    static const QRegularExpression digits(u"[\x{0660}-\x{0669}\x{06F0}-\x{06F9}]"_s);
+    static const QRegularExpression digits(u"[\\x{0660}-\\x{0669}\\x{06F0}-\\x{06F9}]"_s);
     static const QRegularExpression space(u"\\s+"_s);
     QString text = ayahText;
     text.remove(digits);
