@@ -1,6 +1,7 @@
 #include "app/app_image.h"
 
 #include "app/app_startup.h"
+#include "app/root_window.h"
 #include "app/memory_probe.h"
 #include "app/screenshot.h"
 #include "core/assets/asset_bundle.h"
@@ -24,6 +25,8 @@
 #include <QtQuick/QQuickWindow>
 
 namespace {
+
+const QUrl kRootViewUrl(QStringLiteral("qrc:/qt/qml/Qirfa/App/qml/QirfaApp.qml"));
 
 // In test mode SQ_GALLERY names a test screen shown instead of the root view.
 QUrl rootViewUrl()
@@ -111,7 +114,7 @@ QUrl rootViewUrl()
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));
     }
-    return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/App/qml/QirfaApp.qml"));
+    return kRootViewUrl;
 }
 
 // In test mode SQ_GALLERY_PACK names a mushaf pack whose members the page art reads first,
@@ -133,12 +136,23 @@ void installGalleryPack()
 QQuickWindow* showRootView(QQmlApplicationEngine* engine)
 {
     installGalleryPack();
-    engine->load(rootViewUrl());
+    const QUrl url = rootViewUrl();
+    engine->load(url);
+    QQuickWindow* window = nullptr;
     for (QObject* root : engine->rootObjects()) {
-        if (auto* window = qobject_cast<QQuickWindow*>(root))
-            return window;
+        if ((window = qobject_cast<QQuickWindow*>(root)))
+            break;
     }
-    return nullptr;
+    if (!window) {
+        // No window, nothing to run: the program ends with 1.
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        return nullptr;
+    }
+    // The root view is created hidden and shown once, already placed; the test screens keep
+    // their own windows.
+    if (url == kRootViewUrl)
+        sq::showRootWindow(window, sq::isTestMode() ? sq::ScreenshotOnFirstFrames::sizeFromEnvironment() : QSize());
+    return window;
 }
 
 } // namespace

@@ -24,10 +24,8 @@ QQuickWindow* firstWindow(QQmlApplicationEngine* engine)
 
 void attach(QQuickWindow* window, const QString& path, int delayMs)
 {
-    const QByteArray size = qgetenv("SQ_SCREENSHOT_SIZE");
-    const QList<QByteArray> parts = size.split('x');
-    if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
-        window->resize(parts[0].toInt(), parts[1].toInt());
+    if (const QSize size = ScreenshotOnFirstFrames::sizeFromEnvironment(); size.isValid())
+        window->resize(size);
 
     // A still window draws one frame and then stops; wait after it for late content.
     auto frames = std::make_shared<int>(0);
@@ -49,6 +47,14 @@ void attach(QQuickWindow* window, const QString& path, int delayMs)
 }
 
 } // namespace
+
+QSize ScreenshotOnFirstFrames::sizeFromEnvironment()
+{
+    const QList<QByteArray> parts = qgetenv("SQ_SCREENSHOT_SIZE").split('x');
+    if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
+        return QSize(parts[0].toInt(), parts[1].toInt());
+    return {};
+}
 
 void ScreenshotOnFirstFrames::installFromEnvironment(QQmlApplicationEngine* engine)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QSize>
+
 class QQmlApplicationEngine;
 
 namespace sq {
@@ -12,6 +14,8 @@ class ScreenshotOnFirstFrames
 {
 public:
     static void installFromEnvironment(QQmlApplicationEngine* engine);
+    // SQ_SCREENSHOT_SIZE in test mode, else an invalid size.
+    static QSize sizeFromEnvironment();
 };
 
 } // namespace sq

@@ -118,7 +118,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     core/database/tests core/folders/tests core/guide/tests core/json/tests core/kit/tests
     core/layout/tests core/licenses/tests core/net/tests core/numerals/tests
     core/platform/tests core/prefs/tests core/print_labels/tests core/registry/tests
-    core/rtl_keys/tests core/schedule/tests core/settings/tests core/share/tests core/study_marks/tests
+    core/rtl_keys/tests core/schedule/tests core/settings/tests core/share/tests core/study_marks/tests core/main_window/tests
     core/theme/tests core/time_zone/tests
     data/database_assets/tests data/mushaf/tests data/mushaf_geometry/tests
     data/mushaf_ink/tests data/mushaf_words/tests data/quran/tests data/quran_notes/tests
@@ -139,7 +139,8 @@ set(SQ_GROUPED_TEST_FOLDERS
     data/tafsir/tests data/library/tests data/library_packs/tests features/library/tests
     data/study/tests features/quran/study/tests
     packages/prayer_times/tests data/libya_prayer_times/tests packages/khatma_plan/tests
-    packages/app_support/tests)
+    packages/app_support/tests
+    tools/app_icon/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".

@@ -6,8 +6,15 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlApplicationEngine>
 
+#ifdef Q_OS_WIN
+#include "host/console_win.h"
+#endif
+
 int main(int argc, char* argv[])
 {
+#ifdef Q_OS_WIN
+    sq::host::attachConsole();
+#endif
     // The per-user folders are named after these, as the executable's version resource
     // names them on Windows.
     QCoreApplication::setOrganizationName(QStringLiteral("Zaytunhaus"));
@@ -18,6 +25,8 @@ int main(int argc, char* argv[])
     int status = 0;
     {
         QQmlApplicationEngine engine;
+        // The image shows its root window once placed, or ends the run with 1 when none was
+        // created.
         sqAppMain(&engine);
         status = application.exec();
     }

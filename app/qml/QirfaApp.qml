@@ -11,9 +11,8 @@ import Qirfa.Theme
 ApplicationWindow {
     id: window
 
-    width: 1280
-    height: 860
-    visible: true
+    // Shown by the host once it is placed (centred, or where it was left).
+    visible: false
     title: "مصحف الصدفية"
     // Colours and type come from the active mushaf palette's chrome.
     color: AppTheme.current.scaffoldBackground

@@ -3,6 +3,7 @@
 #include "app/app_routes.h"
 #include "app/app_startup.h"
 #include "app/root_view_state.h"
+#include "app/root_window.h"
 #include "app/splash_controller.h"
 #include "app/startup_sequence.h"
 #include "core/app_services/widget_service.h"
@@ -26,6 +27,7 @@
 #include <QtCore/QPromise>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtTest/QSignalSpy>
 #include <QtQuick/QQuickWindow>
@@ -120,8 +122,18 @@ private:
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         m_engine->load(QUrl(u"qrc:/qt/qml/Qirfa/App/qml/QirfaApp.qml"_s));
-        return m_engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+        auto* window = m_engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+        if (!window)
+            return nullptr;
+        // As the program shows it, counting the shows.
+        m_rootCreatedHidden = !window->isVisible();
+        m_rootShows = 0;
+        QObject::connect(window, &QWindow::visibleChanged, window, [this](bool visible) { m_rootShows += visible ? 1 : 0; });
+        showRootWindow(window);
+        return window;
     }
+    bool m_rootCreatedHidden = false;
+    int m_rootShows = 0;
 
     void start(PreferenceStore::Values prefs = {})
     {
@@ -225,6 +237,18 @@ private slots:
         QCOMPARE(StartupTrace::entries().last(), u"printed ayah warm-up"_s);
         m_clock->advance(AppStartup::kWordReportsMs);
         QCOMPARE(StartupTrace::entries().mid(kStartupSteps.size() + kAfterFirstFrame.size()), kDelayed);
+    }
+
+    void theRootWindowIsCreatedHiddenAndShownOncePlaced()
+    {
+        start();
+        auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+        QVERIFY(m_rootCreatedHidden);
+        QVERIFY(window->isVisible());
+        QCOMPARE(m_rootShows, 1);
+        QCOMPARE(window->minimumSize(), QSize(760, 620));
+        // The offscreen screen is smaller than the largest start size: the window fills it.
+        QCOMPARE(window->size(), window->screen()->availableGeometry().size());
     }
 
     void theSplashOpensOnboardingOnAFirstRun()

@@ -3,6 +3,7 @@
 // written as a 512-pixel PNG under "assets/images/family/". The views round its corners.
 
 #include "tools/sample_assets/asset_build.h"
+#include "tools/sample_assets/family_app_icon.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>

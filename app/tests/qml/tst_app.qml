@@ -71,7 +71,7 @@ TestCase {
 
     Component {
         id: rootView
-        QirfaApp { width: 800; height: 600 }
+        QirfaApp { width: 800; height: 600; visible: true }
     }
 
     Component {
