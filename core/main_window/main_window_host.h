@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtCore/QSize>
+#include <QtGui/QWindow>
 
 #include <memory>
 
