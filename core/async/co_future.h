@@ -141,7 +141,9 @@ public:
         template <class U>
         void return_value(U&& value)
         {
-            this->promise->addResult(std::forward<U>(value));
+            // Made a T first: given a U (a nullptr for a shared pointer, a value for an
+            // optional), QPromise stores a result of type U that the future never reports.
+            this->promise->addResult(T(std::forward<U>(value)));
             this->promise->finish();
             this->done = true;
         }

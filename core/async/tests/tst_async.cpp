@@ -1,4 +1,5 @@
 #include "core/async/clock.h"
+#include "core/async/co_future.h"
 #include "core/async/debouncer.h"
 #include "core/async/heap_trim.h"
 #include "core/async/memo.h"
@@ -40,6 +41,26 @@ QFuture<T> failedFuture(const QString& text)
     return future;
 }
 
+// Coroutines whose co_return gives a value of another type than their own.
+CoFuture<std::shared_ptr<const int>> noPointer()
+{
+    co_return nullptr;
+}
+
+CoFuture<std::shared_ptr<const int>> pointerAfter(QFuture<int> value)
+{
+    const int v = co_await std::move(value);
+    co_return std::make_shared<int>(v);
+}
+
+CoFuture<std::optional<QString>> someText(bool some)
+{
+    if (!some)
+        co_return std::nullopt;
+    const QString text = QStringLiteral("text");
+    co_return text;
+}
+
 } // namespace
 
 class TestAsync : public QObject
@@ -58,6 +79,8 @@ private slots:
     void stoppedWorkerFailsQueuedRequests();
     void idleWorkerRetiresAndRestartsWithFreshState();
     void failedSetUpFailsEveryRequest();
+
+    void coroutinesReturnValuesOfTheirOwnType();
 
     void memoSharesOneLoad();
     void memoCallersChainOnOnePendingLoad();
@@ -250,6 +273,25 @@ void TestAsync::failedSetUpFailsEveryRequest()
     });
     QCOMPARE(failureOf(worker.send(1)), QStringLiteral("geometry: set-up failed: no page art"));
     QCOMPARE(failureOf(worker.send(2)), QStringLiteral("geometry: set-up failed: no page art"));
+}
+
+void TestAsync::coroutinesReturnValuesOfTheirOwnType()
+{
+    QFuture<std::shared_ptr<const int>> none = noPointer().future();
+    QVERIFY(none.isFinished());
+    QCOMPARE(none.resultCount(), 1);
+    QVERIFY(!none.result());
+
+    QPromise<int> later;
+    later.start();
+    QFuture<std::shared_ptr<const int>> pointer = pointerAfter(later.future()).future();
+    later.addResult(7);
+    later.finish();
+    QTRY_VERIFY(pointer.isFinished());
+    QCOMPARE(*pointer.result(), 7);
+
+    QCOMPARE(someText(false).future().result(), std::nullopt);
+    QCOMPARE(someText(true).future().result(), std::optional<QString>(QStringLiteral("text")));
 }
 
 void TestAsync::memoSharesOneLoad()
