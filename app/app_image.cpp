@@ -14,6 +14,7 @@
 #include "features/quran/printed/views/printed_gallery.h"
 #include "features/quran/reader/reader_gallery.h"
 #include "features/quran/reading_stats/reading_stats_gallery.h"
+#include "features/quran/reflow/view/reflow_gallery.h"
 #include "features/quran/study/study_console_gallery.h"
 #include "features/quran/word_study/word_study_gallery.h"
 #include "features/search/search_gallery.h"
@@ -88,6 +89,10 @@ QUrl rootViewUrl()
         }
         if (gallery == QLatin1String("menu"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Menu/qml/ReaderMenuGalleryWindow.qml"));
+        if (gallery == QLatin1String("reflow")) {
+            sq::ReflowGallery::ensureServices();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Reflow/qml/ReflowGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("reader-settings"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/ReaderSettings/qml/ReaderSettingsGalleryWindow.qml"));
         if (gallery == QLatin1String("word_study")) {

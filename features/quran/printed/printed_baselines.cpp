@@ -3,9 +3,9 @@
 #include "core/async/co_future.h"
 #include "core/async/shared_result.h"
 #include "core/platform/debug_log.h"
-#include "core/stand_ins/reflow_source.h"
 #include "features/quran/printed/internal/on_ui.h"
 #include "features/quran/printed/printed_services.h"
+#include "features/quran/reflow/reflow_source.h"
 
 #include <QtCore/QHash>
 

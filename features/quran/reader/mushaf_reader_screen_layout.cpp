@@ -10,6 +10,7 @@
 #include "features/quran/reader/reader_page_art.h"
 #include "features/quran/reader/reader_zoom_hand_off.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
+#include "features/quran/reflow/reflow_prefs.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 
 #include <algorithm>

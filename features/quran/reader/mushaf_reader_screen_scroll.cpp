@@ -8,6 +8,7 @@
 #include "features/quran/reader/reader_overview_state.h"
 #include "features/quran/reader/reader_zoom_hand_off.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
+#include "features/quran/reflow/reflow_prefs.h"
 
 namespace sq {
 

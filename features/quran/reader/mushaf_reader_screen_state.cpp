@@ -24,6 +24,7 @@
 #include "features/quran/reader/reader_recitation_audio.h"
 #include "features/quran/reader/reader_recitation_follower.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
+#include "features/quran/reflow/reflow_prefs.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 #include "features/quran/reader/reader_full_page.h"
 #include "features/quran/reader/reader_zoom_hand_off.h"

@@ -11,6 +11,7 @@
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray_tools/tray_tools.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
+#include "features/quran/reflow/reflow_prefs.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
 namespace sq {

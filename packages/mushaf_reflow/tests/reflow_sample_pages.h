@@ -8,6 +8,7 @@
 #include "core/compression/compression.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 #include "data/mushaf_words/mushaf_word_asset.h"
+#include "features/quran/reflow/reflow_source.h"
 #include "packages/mushaf_reflow/reflow_page.h"
 
 #include <QtCore/QDir>
@@ -103,52 +104,10 @@ public:
         return {pages, parts};
     }
 
-    // The ayah-end markers of the page from its regions (surah, ayah, bounds of the polygon).
-    QList<double> markers(int page) const
-    {
-        QList<double> out;
-        for (const LibyanAyahRegion& ayah : m_map.ayahsOnPage(page))
-            for (const LibyanPageRegion& region : ayah.regions) {
-                if (region.page != page)
-                    continue;
-                for (const LibyanRegionSegment& segment : region.segments) {
-                    if (segment.kind() != QStringLiteral("marker") || segment.polygon().isEmpty())
-                        continue;
-                    double l = segment.polygon()[0].x(), t = segment.polygon()[0].y(), r = l, b = t;
-                    for (const QPointF& p : segment.polygon()) {
-                        l = std::min(l, p.x());
-                        t = std::min(t, p.y());
-                        r = std::max(r, p.x());
-                        b = std::max(b, p.y());
-                    }
-                    out << ayah.surah << ayah.ayah << l << t << r << b;
-                }
-            }
-        return out;
-    }
-
+    // The request the reflow source builds for the page (the app's own request builder).
     ReflowPageRequest request(int page) const
     {
-        const MushafPageWordsPtr words = wordsOf(page);
-        ReflowPageRequest request;
-        request.page = page;
-        request.svg = art(page);
-        request.owners = words->owners;
-        QSet<int> seen;
-        for (const MushafWord& word : words->words) {
-            request.words << word.key.surah << word.key.ayah << word.key.word;
-            for (const MushafWordCutPtr& cut : word.cuts) {
-                if (seen.contains(cut->contour))
-                    continue;
-                seen.insert(cut->contour);
-                QList<double> polygon;
-                for (const QPointF& p : cut->points)
-                    polygon << p.x() << p.y();
-                request.cuts.append({cut->contour, cut->first, cut->second, polygon});
-            }
-        }
-        request.markers = markers(page);
-        return request;
+        return reflowPageRequest(page, *wordsOf(page), art(page), m_map.ayahsOnPage(page));
     }
 
     LayoutPage layout(int page) const

@@ -2,9 +2,9 @@
 // page, the placements of version 2 tables only, the 96-page bounds and the fallbacks of
 // baseOf.
 
-#include "core/stand_ins/reflow_source.h"
 #include "features/quran/printed/printed_baselines.h"
 #include "features/quran/printed/tests/printed_test_world.h"
+#include "features/quran/reflow/reflow_source.h"
 
 #include <QtTest/QTest>
 

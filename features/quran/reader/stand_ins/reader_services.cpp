@@ -19,31 +19,6 @@ std::function<bool()>& shellOnTop()
 
 } // namespace
 
-ReflowPrefs& ReflowPrefs::instance()
-{
-    static ReflowPrefs* prefs = new ReflowPrefs;
-    return *prefs;
-}
-
-void ReflowPrefs::setZoom(double zoom)
-{
-    zoom = std::clamp(zoom, 1.0, 3.0);
-    if (zoom == m_zoom)
-        return;
-    m_zoom = zoom;
-    emit zoomChanged();
-}
-
-void ReflowPrefs::load()
-{
-    Preferences::ready().then(this, [this](PreferenceStore* store) {
-        if (!store)
-            return;
-        if (const auto stored = store->getDouble(QStringLiteral("reader_reflow_zoom")))
-            setZoom(*stored);
-    });
-}
-
 bool ReaderRoute::current()
 {
     if (KitWindow::instance()->routeCount() > 0)

@@ -3,7 +3,6 @@
 // Stand-ins for the small services the reader screen subscribes to at its start, each with
 // only what the screen calls. Their rooms replace them one by one:
 // - TrayTools: the tray tools room's, included here for the reader's load.
-// - ReflowPrefs: the reflow zoom ("reader_reflow_zoom").
 // - ReaderRoute: whether the reader's route is on top (the shell's route stack).
 
 
@@ -20,28 +19,6 @@
 #include <functional>
 
 namespace sq {
-
-class ReflowPrefs : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
-
-public:
-    static constexpr double kOnFrom = 1.1;
-    static ReflowPrefs& instance();
-
-    double zoom() const { return m_zoom; }
-    bool on() const { return m_zoom >= kOnFrom; }
-    void setZoom(double zoom);
-    // Reads "reader_reflow_zoom" (1.0 to 3.0).
-    void load();
-
-signals:
-    void zoomChanged();
-
-private:
-    double m_zoom = 1.0;
-};
 
 // Whether the reader's route is the current one, for its start-up offers (the route stack
 // lives in the application): not while a modal route (a sheet, an alert) is open, nor while

@@ -26,6 +26,7 @@
 #include "core/guide/guide_service.h"
 #include "features/quran/chrome/reader_fold.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
+#include "features/quran/reflow/reflow_prefs.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
 #include <QtGui/QColor>

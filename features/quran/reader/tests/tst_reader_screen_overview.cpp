@@ -5,6 +5,7 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/stand_ins/khatma_plan_service.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
+#include "features/quran/reflow/reflow_prefs.h"
 #include "features/quran/reader/tests/reader_screen_fixture.h"
 
 #include <QtTest/QtTest>

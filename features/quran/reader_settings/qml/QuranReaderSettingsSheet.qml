@@ -6,6 +6,7 @@ import Qirfa.Settings
 import Qirfa.Numerals
 import Qirfa.Quran.ReaderSettings
 import Qirfa.Quran.TrayTools
+import Qirfa.Quran.Reflow
 
 // Every setting of the mushaf reader in one scrolling sheet: the reading mode, the reflowed
 // text size, the page colours and decorations, numerals and recitation highlighting, the ayah

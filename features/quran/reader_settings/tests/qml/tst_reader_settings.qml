@@ -5,6 +5,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Settings
 import Qirfa.Quran.ReaderSettings
+import Qirfa.Quran.Reflow
 
 TestCase {
     id: testCase
@@ -62,6 +63,25 @@ TestCase {
         sheet.flickable.contentY = Math.max(0, sheet.flickable.contentHeight - sheet.flickable.height)
         wait(50)
         save(sheet, "reader_settings_end_" + data.tag)
+        ReaderSettingsRules.useGalleryPalette(false)
+    }
+
+    function test_theReflowCardShowsOnAndOff_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+    function test_theReflowCardShowsOnAndOff(data) {
+        ReaderSettingsRules.useGalleryPalette(data.dark)
+        const sheet = makeSheet()
+        const card = findChild(sheet, "reflow-size-card")
+        verify(card)
+        ReflowPrefs.setZoom(1.5)
+        tryCompare(findChild(card, "reflow-size-value"), "text", "×1.5")
+        verify(findChild(card, "reflow-follow-line").visible)
+        TestFrames.render(sheet)
+        save(sheet, "reader_settings_reflow_on_" + data.tag)
+        ReflowPrefs.setZoom(1.0)
+        tryCompare(findChild(card, "reflow-size-description"), "text", "الصفحة كما طُبعت.")
+        verify(!findChild(card, "reflow-follow-line").visible)
         ReaderSettingsRules.useGalleryPalette(false)
     }
 
