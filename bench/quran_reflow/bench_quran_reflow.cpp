@@ -4,7 +4,9 @@
 // the same run, the band of the printed page that holds the row's first word, painted from the
 // page's own picture at the page's fit-to-width size. Then the source's cold build of
 // Al-Baqarah's whole sequence (49 pages on the worker pool, the word and geometry data already
-// read).
+// read), and Al-Baqarah opened at page 30 as the reflow view opens it: the time to its first
+// rows (the part around the page) and to the whole surah spliced in, from a fresh source and
+// again from one that holds the pages.
 //   build/bench/quran_reflow/bench_quran_reflow [--benchmark_filter=...]
 // The assets come from SQ_ASSET_DIR, else the build's sample asset folder.
 
@@ -16,6 +18,8 @@
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "features/quran/reflow/reflow_painting.h"
 #include "features/quran/reflow/reflow_source.h"
+#include "features/quran/reflow/view/reflow_surah_loads.h"
+#include "bench/support/wait_for.h"
 #include "packages/mushaf_reflow/tests/reflow_sample_pages.h"
 
 #include <QtGui/QGuiApplication>
@@ -156,6 +160,57 @@ void BM_ColdSurah(benchmark::State& state)
     state.counters["items"] = double(items);
 }
 
+// Opening at page 30: arg 0 from a fresh source, 1 from one already holding the pages.
+void BM_OpenAtPage30(benchmark::State& state)
+{
+    const bool cached = state.range(0) == 1;
+    MushafWordRepository words{MushafWordStore()};
+    LibyanMushafGeometryRepository geometry;
+    if (!bench::awaitValue(words.load()).value_or(nullptr)) {
+        state.SkipWithError("no word data: build the sample assets or set SQ_ASSET_DIR");
+        return;
+    }
+    ReflowSource kept(&words, &geometry);
+    const auto open = [&](ReflowSource& source, double& firstMs, double& wholeMs) {
+        ReflowSurahLoads loads(ReflowLoadPorts::of(source));
+        QElapsedTimer t;
+        bool first = false, whole = false;
+        QObject::connect(&loads, &ReflowSurahLoads::opened, [&](const ReflowOpening& opening) {
+            firstMs = double(t.nsecsElapsed()) / 1e6;
+            first = true;
+            // A source that holds the whole surah answers it at once: nothing to splice.
+            if (!loads.isPartial(opening.surah)) {
+                wholeMs = firstMs;
+                whole = true;
+            }
+        });
+        QObject::connect(&loads, &ReflowSurahLoads::spliced, [&] {
+            wholeMs = double(t.nsecsElapsed()) / 1e6;
+            whole = true;
+        });
+        t.start();
+        loads.open(30);
+        return bench::waitFor([&] { return first && whole; }, 60000);
+    };
+    double firstMs = 0, wholeMs = 0;
+    if (cached && !open(kept, firstMs, wholeMs)) {
+        state.SkipWithError("Al-Baqarah could not be opened");
+        return;
+    }
+    double firstSum = 0, wholeSum = 0;
+    for (auto _ : state) {
+        ReflowSource fresh(&words, &geometry);
+        if (!open(cached ? kept : fresh, firstMs, wholeMs)) {
+            state.SkipWithError("Al-Baqarah could not be opened");
+            return;
+        }
+        firstSum += firstMs;
+        wholeSum += wholeMs;
+    }
+    state.counters["first_rows_ms"] = firstSum / double(state.iterations());
+    state.counters["whole_ms"] = wholeSum / double(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(BM_RecordRow)->Unit(benchmark::kMicrosecond);
@@ -163,6 +218,7 @@ BENCHMARK(BM_ReplayRow)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_PaintRow)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_PrintedBand)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_ColdSurah)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenAtPage30)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {

@@ -8,6 +8,8 @@
 #include "features/quran/reader/reader_overview_state.h"
 #include "features/quran/reader/reader_zoom_hand_off.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
+#include "features/quran/chrome/reader_chrome_metrics.h"
+#include "features/quran/reflow/reflow_column.h"
 #include "features/quran/reflow/reflow_prefs.h"
 
 namespace sq {
@@ -29,8 +31,10 @@ void MushafReaderScreenState::composeScroll()
     a.scroll = [this] { return m_scrollCtrl.data(); };
     a.tracked = [this](double offset) { m_continuous->onScroll(offset, false); };
     a.reflowZoom = [] { return ReflowPrefs::instance().zoom(); };
-    // The reflow view is still to come: nothing advances it yet.
-    a.reflowAdvance = [](double) { return std::optional<bool>(); };
+    a.reflowAdvance = [this](double pixels) -> std::optional<bool> {
+        ReflowColumn* column = reflowColumnOf(m_reflowColumn.data());
+        return column ? std::optional(column->advance(pixels)) : std::nullopt;
+    };
     a.toast = [this](const ToastRequest& request) { showToast(request); };
     a.window = [this] { return m_lastScreenSize.value_or(QSizeF()); };
     a.isDesktop = [this] { return m_isDesktop; };
@@ -132,6 +136,12 @@ void MushafReaderScreenState::refreshScrollValues()
         m_hoistedChrome = hoisted;
         emit hoistedChromeChanged();
     }
+}
+
+double MushafReaderScreenState::reflowTextTop(QSizeF window, double safeTop, bool pageChrome) const
+{
+    const ReaderChromeWindow chrome{window, QMarginsF(0, safeTop, 0, 0)};
+    return safeTop + mushafPortraitOverlayBands(chrome, pageChrome).top;
 }
 
 } // namespace sq

@@ -485,6 +485,12 @@ public:
     Q_INVOKABLE void pauseAutoScroll(bool endReached = false);
     Q_INVOKABLE void toggleAutoScroll();
     Q_INVOKABLE void handleAutoScrollDoubleTap();
+    // The reflow view shown in the continuous layout (a ReflowColumn) registers here, so the
+    // auto-scroll steps it; null or another object unregisters.
+    Q_INVOKABLE void registerReflowColumn(QObject* column) { m_reflowColumn = column; }
+    // Where the reflowed text begins: the top safe inset and the header band of the portrait
+    // page overlays with the page chrome setting.
+    Q_INVOKABLE double reflowTextTop(QSizeF window, double safeTop, bool pageChrome) const;
     bool autoScrollRowShown() const;
     bool hoistedChrome() const;
 
@@ -650,6 +656,7 @@ private:
     QMetaObject::Connection m_pageWorker;
     QMetaObject::Connection m_readerModeSub;
     QMetaObject::Connection m_reflowSub;
+    QPointer<QObject> m_reflowColumn;
 
     // Turns.
     WheelPageTurner m_wheel;

@@ -90,7 +90,7 @@ public:
     void onReaderModeSetting(bool on);
     void onReflowZoom();
     // The reflow view's hooks.
-    void reflowPageChanged(int page);
+    Q_INVOKABLE void reflowPageChanged(int page);
     void reflowPressed(int page, QPointF position, bool hold = false);
     // A tray walk handed a tray to a page.
     void trayWalkHanded(int page);

@@ -22,6 +22,7 @@
 #include "features/quran/share/share_menus.h"
 #include "features/quran/overlays/recitation_fixture_timings.h"
 #include "features/quran/overlays/recitation_word_timings.h"
+#include "features/quran/reflow/reflow_prefs.h"
 #include "features/quran/overlays/word_glow_cache.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
@@ -54,8 +55,10 @@ void ReaderGallery::ensureServices()
 {
     ServiceRegistry& r = ServiceRegistry::global();
     const bool recitesWord = recitedWordFromEnvironment().has_value();
-    if (isTestMode() && (!qEnvironmentVariable("SQ_GALLERY_SELECT").isEmpty() || recitesWord)
-        && !r.isRegistered<MushafWordRepository>()) {
+    // The reflowed text (SQ_GALLERY_REFLOW) is cut from the printed words too.
+    const bool wordsNeeded = !qEnvironmentVariable("SQ_GALLERY_SELECT").isEmpty() || recitesWord
+        || !qEnvironmentVariable("SQ_GALLERY_REFLOW").isEmpty();
+    if (isTestMode() && wordsNeeded && !r.isRegistered<MushafWordRepository>()) {
         r.put<MushafWordRepository>(std::make_unique<MushafWordRepository>(MushafWordStore::appSupport()));
         r.lazyPut<MushafInkRepository>([&r] { return std::make_unique<MushafInkRepository>(r.find<MushafWordRepository>()); });
     }
@@ -114,6 +117,9 @@ void ReaderGallery::applyTestSettings()
         // The whole printed page, framed.
         if (qEnvironmentVariable("SQ_GALLERY_FULL_PAGE") == u"1")
             settings.setReaderFullPageFrame(true);
+        // The reflowed text at that zoom ("1.6").
+        if (const double reflow = qEnvironmentVariable("SQ_GALLERY_REFLOW").toDouble(); reflow > 0)
+            ReflowPrefs::instance().setZoom(reflow);
         const QString layout = qEnvironmentVariable("SQ_GALLERY_LAYOUT");
         if (layout == u"continuous" || layout == u"paged")
             settings.setReaderSinglePage(layout == u"continuous");

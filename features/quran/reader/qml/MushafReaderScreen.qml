@@ -10,6 +10,7 @@ import Qirfa.Kit
 import Qirfa.Quran.Menu
 import Qirfa.Quran.Index
 import Qirfa.QuranAudio
+import Qirfa.Quran.Reflow
 
 // The reader tab: the pager of printed pages in its layout (single pages, two-page spreads
 // or the continuous scroll), the bars over it, the wheel and trackpad turns. The shell sets
@@ -152,7 +153,8 @@ Item {
             anchors.fill: parent
             clip: true
             active: readerState.started && readerState.controller !== null
-            sourceComponent: readerState.continuousMode ? continuousLayout
+            // From a reflow zoom of 1.1 the continuous layout is the reflowed text.
+            sourceComponent: readerState.continuousMode ? (ReflowPrefs.on ? reflowLayout : continuousLayout)
                            : readerState.spreadMode ? spreadLayout : singleLayout
         }
         Component {
@@ -166,6 +168,30 @@ Item {
         Component {
             id: continuousLayout
             ReaderContinuousList { screen: readerState }
+        }
+        // The reflowed text of the current page's surah, its column at most 820 wide and
+        // centred, under the header band; its scroll moves the reader's page.
+        Component {
+            id: reflowLayout
+            ReflowReaderView {
+                id: reflowView
+                objectName: "reflowColumn"
+                zoom: ReflowPrefs.zoom
+                mushafPalette: readerState.mushafPalette
+                page: readerState.currentPage
+                maxTextWidth: Math.min(width, 820)
+                textTop: readerState.reflowTextTop(Qt.size(screen.width, screen.height), screen.safeTop,
+                                                   readerState.pageChromeEnabled)
+                topInset: textTop
+                bottomInset: screen.safeBottom
+                interactive: !readerState.multiTouch
+                doubleTapEnabled: readerState.autoScroll.controlsAvailable
+                onPageChanged: page => readerState.continuous.reflowPageChanged(page)
+                onUserScrolled: readerState.continuous.userDragStarted()
+                onDoubleTapped: readerState.handleAutoScrollDoubleTap()
+                onTapped: point => readerState.pageTapped(point)
+                Component.onCompleted: readerState.registerReflowColumn(reflowView)
+            }
         }
 
         ReaderPointerInput {

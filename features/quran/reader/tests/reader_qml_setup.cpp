@@ -1,6 +1,7 @@
 // The reader screen under test reads the small mushaf of the controller's tests, registered
 // as start-up registers the real controller, and settings and ayah marks kept in memory;
-// grabbed images go beside the test binary.
+// grabbed images go beside the test binary. With SQ_TEST_REFLOW_WORDS=1 the sample pages'
+// geometry and words are registered too, for the reflowed text.
 
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
@@ -9,6 +10,7 @@
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/controller/tests/small_mushaf.h"
+#include "features/quran/reflow/view/reflow_gallery.h"
 
 #include <QtCore/QDir>
 #include <QtQml/QQmlContext>
@@ -29,6 +31,9 @@ void sqQuickTestSetup(QQmlEngine* engine)
     if (!sq::ServiceRegistry::global().isRegistered<sq::QuranController>())
         sq::ServiceRegistry::global().lazyPut<sq::QuranController>(
             [] { return std::make_unique<sq::QuranController>(sq::testing::smallMushaf()); });
+    // The reflowed text's tests read the sample pages' geometry and words.
+    if (qEnvironmentVariableIntValue("SQ_TEST_REFLOW_WORDS") == 1)
+        sq::ReflowGallery::ensureServices();
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
                                               qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath()));
 }

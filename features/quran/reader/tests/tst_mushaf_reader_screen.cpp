@@ -26,6 +26,8 @@
 #include "core/guide/guide_service.h"
 #include "features/quran/chrome/reader_fold.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
+#include "features/quran/chrome/reader_auto_scroll.h"
+#include "features/quran/reflow/reflow_column.h"
 #include "features/quran/reflow/reflow_prefs.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
@@ -73,6 +75,7 @@ private slots:
     void aReattachedPagerStartsWhereTheLastOneStood();
     void autoScrollLevelChangesAreStored();
     void theScreensPauseSourcesStopTheAutoScroll();
+    void theAutoScrollStepsTheReflowColumn();
     void aPageChangeThatClosesTheTrayFreesTheSwipe();
     void theBookmarkSavesAndUnsavesThePageAtOnce();
     void aNewRecitationForgetsTheFollowedAyah();
@@ -817,6 +820,68 @@ void TestMushafReaderScreen::zoomKeysInTheColumnZoomTheSlotInView()
     ReflowPrefs::instance().setZoom(1.0);
     QVERIFY(!r.screen->continuousMode());
     QCOMPARE(r.screen->activeZoom(), r.screen->spreadZoom());
+}
+
+namespace {
+
+// A reflow column that takes the auto-scroll's steps and says when the book has ended.
+class FakeReflowColumn : public QObject, public ReflowColumn
+{
+    Q_OBJECT
+    Q_INTERFACES(sq::ReflowColumn)
+public:
+    QList<double> steps;
+    bool more = true;
+    bool advance(double dy) override
+    {
+        steps.append(dy);
+        return more;
+    }
+};
+
+} // namespace
+
+// At a reflow zoom the auto-scroll steps the registered reflow column by its speed × zoom²,
+// ends as at the end of the book when the column can go no further, and the column's page
+// changes navigate the reader.
+void TestMushafReaderScreen::theAutoScrollStepsTheReflowColumn()
+{
+    Reader r(3);
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(900, 1100));
+    ReflowPrefs::instance().setZoom(1.5);
+    QVERIFY(r.screen->continuousMode());
+    FakeReflowColumn column;
+    r.screen->registerReflowColumn(&column);
+    r.screen->toggleAutoScroll();
+    ReaderAutoScroll* autoScroll = r.screen->autoScroll();
+    QVERIFY(autoScroll->running());
+    const auto step = [&r](qint64 ms) {
+        r.clock.advance(ms);
+        r.autoScrollTicks->advance(ms);
+    };
+    step(16);
+    step(100);
+    QCOMPARE(column.steps.size(), 1);
+    QCOMPARE(column.steps.first(), readerAutoScrollPxPerSec(autoScroll->level()) * 1.5 * 1.5 * 0.1);
+    column.more = false;
+    step(100);
+    QVERIFY(!autoScroll->running());
+    // Without a column the steps go nowhere and the run goes on.
+    r.screen->registerReflowColumn(nullptr);
+    r.screen->toggleAutoScroll();
+    step(16);
+    step(100);
+    QVERIFY(autoScroll->running());
+    QCOMPARE(column.steps.size(), 2);
+    r.screen->pauseAutoScroll();
+
+    r.screen->continuous()->reflowPageChanged(5);
+    QCOMPARE(r.screen->currentPage(), 5);
+    // Where the text begins: the header band of the portrait page chrome, none without it.
+    QVERIFY(r.screen->reflowTextTop(QSizeF(500, 900), 0, true) > 0);
+    QCOMPARE(r.screen->reflowTextTop(QSizeF(500, 900), 24, false), 24.0);
+    ReflowPrefs::instance().setZoom(1.0);
 }
 
 void TestMushafReaderScreen::theScreensPauseSourcesStopTheAutoScroll()

@@ -1,0 +1,224 @@
+#pragma once
+
+// The reflow reader's surface: the printed words re-laid in larger rows in one vertical scroll
+// that opens in the surah of the reader's page and grows into the surahs before and after it.
+// The scroll is an offset of its own over the arrangement (offset 0 at the split, the rows
+// above it at negative offsets), so a whole surah spliced in after its part, a neighbour
+// joining above and a relayout never move the text in view. Rows are a pool of painted items
+// over the rows in view, replaying their recorded pictures; extents come from the prefix
+// sums. Layers, bottom to top: paper, the rows (moved up by `shift`, clipped at `textTop`
+// with a 14-pixel fade under it), the veil, the highlight slot.
+
+#include "core/theme/mushaf_palette.h"
+#include "features/quran/reflow/reflow_column.h"
+#include "features/quran/reflow/view/reflow_arrangement.h"
+#include "features/quran/reflow/view/reflow_row_pictures.h"
+#include "features/quran/reflow/view/reflow_surah_loads.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
+
+class QVariantAnimation;
+
+namespace sq {
+
+class ReflowRowItem;
+class ReflowFadeItem;
+class ReflowVeilItem;
+
+class ReflowReaderView : public QQuickItem, public ReflowColumn
+{
+    Q_OBJECT
+    Q_INTERFACES(sq::ReflowColumn)
+    QML_ELEMENT
+    Q_PROPERTY(double textTop READ textTop WRITE setTextTop NOTIFY textTopChanged)
+    Q_PROPERTY(double zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
+    Q_PROPERTY(sq::MushafPalette mushafPalette READ mushafPalette WRITE setMushafPalette NOTIFY mushafPaletteChanged)
+    // The reader's current page; pageChanged reports the page the scroll brought into view.
+    Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageInputChanged)
+    Q_PROPERTY(double maxTextWidth READ maxTextWidth WRITE setMaxTextWidth NOTIFY layoutInputChanged)
+    // The spacer above the first row and the room added below the last.
+    Q_PROPERTY(double topInset READ topInset WRITE setTopInset NOTIFY layoutInputChanged)
+    Q_PROPERTY(double bottomInset READ bottomInset WRITE setBottomInset NOTIFY layoutInputChanged)
+    // Pixels the rows are drawn moved up by (room for the ayah tray).
+    Q_PROPERTY(double shift READ shift WRITE setShift NOTIFY shiftChanged)
+    // The selection has an ayah: the text is dimmed.
+    Q_PROPERTY(bool dimmed READ dimmed WRITE setDimmed NOTIFY dimmedChanged)
+    // Double taps are reported (the reader's auto-scroll is available).
+    Q_PROPERTY(bool doubleTapEnabled READ doubleTapEnabled WRITE setDoubleTapEnabled NOTIFY doubleTapEnabledChanged)
+    Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)
+
+    // Read back by the reader and the tests.
+    Q_PROPERTY(bool opened READ opened NOTIFY arrangementChanged)
+    Q_PROPERTY(int centreSurah READ centreSurah NOTIFY arrangementChanged)
+    Q_PROPERTY(int firstSurah READ firstSurah NOTIFY arrangementChanged)
+    Q_PROPERTY(int lastSurah READ lastSurah NOTIFY arrangementChanged)
+    Q_PROPERTY(double scrollOffset READ scrollOffset NOTIFY scrolled)
+    Q_PROPERTY(double minScroll READ minScroll NOTIFY scrolled)
+    Q_PROPERTY(double maxScroll READ maxScroll NOTIFY scrolled)
+    Q_PROPERTY(double textWidth READ textWidth NOTIFY arrangementChanged)
+    Q_PROPERTY(double scale READ scale NOTIFY arrangementChanged)
+    Q_PROPERTY(int shownRows READ shownRows NOTIFY scrolled)
+    Q_PROPERTY(double veilOpacity READ veilOpacity NOTIFY veilOpacityChanged)
+
+public:
+    static constexpr double kPrintedWidth = 3904;
+    static constexpr double kRowWidth = 3639.43;
+    static constexpr double kFade = 14;
+    static constexpr double kVeilAlpha = 0.14;
+    static constexpr int kVeilMs = 220;
+    static constexpr double kPageProbe = 0.18;
+
+    explicit ReflowReaderView(QQuickItem* parent = nullptr);
+    // Over scripted loads (tests).
+    explicit ReflowReaderView(ReflowLoadPorts ports, QQuickItem* parent = nullptr);
+    ~ReflowReaderView() override;
+
+    double textTop() const { return m_textTop; }
+    void setTextTop(double top);
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+    MushafPalette mushafPalette() const { return m_palette; }
+    void setMushafPalette(const MushafPalette& palette);
+    int page() const { return m_page; }
+    void setPage(int page);
+    double maxTextWidth() const { return m_maxTextWidth; }
+    void setMaxTextWidth(double width);
+    double topInset() const { return m_topInset; }
+    void setTopInset(double inset);
+    double bottomInset() const { return m_bottomInset; }
+    void setBottomInset(double inset);
+    double shift() const { return m_shift; }
+    void setShift(double shift);
+    bool dimmed() const { return m_dimmed; }
+    void setDimmed(bool dimmed);
+    bool doubleTapEnabled() const { return m_doubleTapEnabled; }
+    void setDoubleTapEnabled(bool on);
+    bool interactive() const { return m_interactive; }
+    void setInteractive(bool on);
+
+    bool opened() const { return m_arr.open(); }
+    int centreSurah() const { return m_arr.centre(); }
+    int firstSurah() const { return m_arr.first(); }
+    int lastSurah() const { return m_arr.last(); }
+    double scrollOffset() const { return m_scroll; }
+    double minScroll() const;
+    double maxScroll() const;
+    double textWidth() const { return m_textWidth; }
+    double scale() const { return m_arr.scale(); }
+    int shownRows() const { return int(m_shown.size()); }
+    double veilOpacity() const;
+
+    bool advance(double dy) override;
+
+    // Scrolls by pixels as a drag would (tests and the wheel).
+    Q_INVOKABLE void scrollBy(double dy);
+    // Where a word's row stands from the view's top (shift included), or NaN when not placed.
+    Q_INVOKABLE double rowTopOf(int surah, int ayah, int word) const;
+    // The page of the row at a point of the view, 0 over none.
+    Q_INVOKABLE int pageAt(double y) const;
+    Q_INVOKABLE bool pageInView(int page) const;
+
+    const ReflowArrangement& arrangement() const { return m_arr; }
+    const ReflowRowPictures& pictures() const { return m_pictures; }
+    ReflowSurahLoads& loads() { return *m_loads; }
+    // The rows' painted items in view, top to bottom (tests).
+    QList<QQuickItem*> rowItems() const;
+    // The fade's item (tests).
+    QQuickItem* fadeItem() const;
+
+signals:
+    void textTopChanged();
+    void zoomChanged();
+    void mushafPaletteChanged();
+    void pageInputChanged();
+    void layoutInputChanged();
+    void shiftChanged();
+    void dimmedChanged();
+    void doubleTapEnabledChanged();
+    void interactiveChanged();
+    void arrangementChanged();
+    void scrolled();
+    void veilOpacityChanged();
+    // The page in view changed because the scroll moved.
+    void pageChanged(int page);
+    // A drag began.
+    void userScrolled();
+    void doubleTapped();
+    // A primary tap nobody here took, at a scene point.
+    void tapped(QPointF scenePoint);
+
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updatePolish() override;
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void build();
+    void onOpened(const ReflowOpening& opening);
+    void onSpliced(int surah);
+    void relayoutIfNeeded();
+    void setScroll(double offset);
+    void jumpTo(const MushafWordKey& key, double d);
+    void reportPage();
+    void checkGrowth();
+    CoFuture<void> grow(bool down);
+    void startFling(double velocity);
+    void stopFling();
+    void placeRows();
+
+    std::unique_ptr<ReflowSurahLoads> m_loads;
+    ReflowArrangement m_arr;
+    ReflowRowPictures m_pictures;
+
+    double m_textTop = 0;
+    double m_zoom = 1.6;
+    MushafPalette m_palette;
+    int m_page = 0;
+    double m_maxTextWidth = 0;
+    double m_topInset = 0;
+    double m_bottomInset = 0;
+    double m_shift = 0;
+    bool m_dimmed = false;
+    bool m_doubleTapEnabled = true;
+    bool m_interactive = true;
+    bool m_complete = false;
+
+    // The last layout.
+    double m_layoutZoom = 0;
+    double m_textWidth = 0;
+    double m_margin = 0;
+
+    double m_scroll = 0;
+    int m_lastReported = 0;
+    QSet<int> m_growing; // the surahs growth is waiting for
+
+    // Input.
+    QPointF m_pressAt;
+    double m_pressScroll = 0;
+    bool m_dragging = false;
+    bool m_pressed = false;
+    QList<QPair<qint64, double>> m_samples; // time, y
+    qint64 m_lastTapTime = -1;
+    QPointF m_lastTapAt;
+    QVariantAnimation* m_fling = nullptr;
+
+    QQuickItem* m_content = nullptr;   // clipped at the text top
+    QQuickItem* m_highlights = nullptr; // clipped at the text top, moved by the shift
+    ReflowFadeItem* m_fade = nullptr;
+    ReflowVeilItem* m_veil = nullptr;
+    QVariantAnimation* m_veilFade = nullptr;
+    QList<ReflowRowItem*> m_pool;
+    QHash<quint64, ReflowRowItem*> m_shown;
+    CoLifetime m_life;
+};
+
+} // namespace sq

@@ -1,0 +1,685 @@
+// The reflow reader view over a scripted world: the arrangement's sums and lookups as tables,
+// the row pictures' cache, and the view in a Quick window with loads the test holds and
+// releases (openings, the splice of a whole surah, superseded opens, growth at both ends,
+// the auto-scroll's end, the page in view, relayouts, failures, the layers).
+
+#include "core/theme/mushaf_palettes.h"
+#include "features/quran/reflow/view/reflow_reader_view.h"
+
+#include <QtCore/QPromise>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <deque>
+#include <map>
+
+using namespace sq;
+
+namespace {
+
+// Surah 1 on page 1 (7 words), surah 2 over pages 2..11 (20 words each), every later surah s
+// on page s + 9 (8 words). A surah's first page opens with its header (no header for 1).
+struct World
+{
+    std::map<int, ReflowPageGeomPtr> pages;
+    std::map<int, QList<int>> pagesOf;
+
+    World()
+    {
+        add(1, 1, 7, false);
+        for (int p = 2; p <= 11; ++p)
+            add(2, p, 20, p == 2);
+        for (int s = 3; s <= 114; ++s)
+            add(s, s + 9, 8, true);
+    }
+    void add(int surah, int page, int words, bool header)
+    {
+        auto geom = std::make_shared<ReflowPageGeom>();
+        geom->page = page;
+        int before = 0;
+        for (int p : pagesOf[surah])
+            before += int(std::count_if(pages[p]->units.cbegin(), pages[p]->units.cend(),
+                                        [](const ReflowUnitGeom& u) { return u.kind == ReflowUnitKind::word; }));
+        if (header) {
+            ReflowUnitGeom h;
+            h.kind = ReflowUnitKind::header;
+            h.surah = surah;
+            geom->units.append(h);
+        }
+        for (int i = 0; i < words; ++i) {
+            ReflowUnitGeom u;
+            u.kind = ReflowUnitKind::word;
+            u.surah = surah;
+            const int n = before + i; // 4 words an ayah
+            u.ayah = n / 4 + 1;
+            u.word = n % 4 + 1;
+            u.wordIndex = i;
+            geom->units.append(u);
+        }
+        pages[page] = geom;
+        pagesOf[surah].append(page);
+    }
+    QList<ReflowItem> itemsOf(int surah, int fromPage = 0, int toPage = 1000) const
+    {
+        QList<ReflowItem> items;
+        for (int p : pagesOf.at(surah)) {
+            if (p < fromPage || p > toPage)
+                continue;
+            const ReflowPageGeomPtr& g = pages.at(p);
+            for (int u = 0; u < g->units.size(); ++u)
+                items.append({g, u, false, false, items.isEmpty()});
+        }
+        return items;
+    }
+};
+
+const World& world()
+{
+    static const World w;
+    return w;
+}
+
+// Headers alone in 300-unit rows; words two to a 400-unit row below zoom 2, else one.
+QList<ReflowRow> scriptedLayout(const QList<ReflowItem>& items, double zoom)
+{
+    QList<ReflowRow> rows;
+    const int perRow = zoom >= 2 ? 1 : 2;
+    for (const ReflowItem& item : items) {
+        const bool header = item.geom().kind == ReflowUnitKind::header;
+        if (header || item.partStart || rows.isEmpty() || rows.last().kind != ReflowRowKind::text
+            || rows.last().placed.size() >= perRow) {
+            ReflowRow row;
+            row.kind = header ? ReflowRowKind::header : ReflowRowKind::text;
+            row.height = header ? 300 : 400;
+            rows.append(row);
+        }
+        rows.last().placed.append({item, 0, 0, 1});
+    }
+    return rows;
+}
+
+// Loads answered at once, or held until the test releases them; surahs can be made to fail.
+struct Script
+{
+    bool holdPages = false;
+    bool holdSurahs = false;
+    bool holdParts = false;
+    QSet<int> failing;
+    QList<int> surahCalls;
+    QList<int> pageCalls;
+    std::deque<std::function<void()>> held;
+
+    template <class T>
+    QFuture<T> answer(bool hold, std::function<T()> value, std::function<bool()> fails = {})
+    {
+        auto promise = std::make_shared<QPromise<T>>();
+        promise->start();
+        auto settle = [promise, value, fails] {
+            if (fails && fails())
+                promise->setException(std::make_exception_ptr(QUnhandledException()));
+            else
+                promise->addResult(value());
+            promise->finish();
+        };
+        if (hold)
+            held.push_back(settle);
+        else
+            settle();
+        return promise->future();
+    }
+    void releaseAll()
+    {
+        while (!held.empty()) {
+            auto next = held.front();
+            held.pop_front();
+            next();
+        }
+    }
+    void releaseLast()
+    {
+        auto last = held.back();
+        held.pop_back();
+        last();
+    }
+
+    ReflowLoadPorts ports()
+    {
+        ReflowLoadPorts p;
+        p.page = [this](int page) {
+            pageCalls.append(page);
+            return answer<ReflowPageGeomPtr>(holdPages, [page] {
+                const auto it = world().pages.find(page);
+                return it == world().pages.end() ? ReflowPageGeomPtr() : it->second;
+            });
+        };
+        // Surah 2 comes in parts of the page and its neighbours.
+        p.part = [this](int surah, int page, ReflowTarget) {
+            return answer<ReflowPart>(holdParts, [surah, page] {
+                if (surah != 2)
+                    return ReflowPart{world().itemsOf(surah), true};
+                return ReflowPart{world().itemsOf(2, page - 1, page + 1), false};
+            });
+        };
+        p.surah = [this](int surah) {
+            surahCalls.append(surah);
+            return answer<QList<ReflowItem>>(
+                holdSurahs, [surah] { return world().itemsOf(surah); },
+                [this, surah] { return failing.contains(surah); });
+        };
+        p.layout = scriptedLayout;
+        return p;
+    }
+};
+
+class TestView : public ReflowReaderView
+{
+public:
+    using ReflowReaderView::ReflowReaderView;
+    using ReflowReaderView::componentComplete;
+    using ReflowReaderView::updatePolish;
+};
+
+MushafPalette lightPalette()
+{
+    for (const MushafPalette& p : MushafPalettes::builtIn())
+        if (!p.isDark())
+            return p;
+    return MushafPalettes::defaultLight();
+}
+
+MushafPalette darkPalette()
+{
+    for (const MushafPalette& p : MushafPalettes::builtIn())
+        if (p.isDark())
+            return p;
+    return MushafPalettes::defaultLight();
+}
+
+// A window of 500 × 900 with the view filling it, text top 60.
+struct Rig
+{
+    Script script;
+    QQuickWindow window;
+    std::unique_ptr<TestView> view;
+
+    explicit Rig(int page, std::function<void(Script&)> before = {})
+    {
+        if (before)
+            before(script);
+        window.resize(500, 900);
+        view = std::make_unique<TestView>(script.ports());
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(500, 900));
+        view->setTextTop(60);
+        view->setTopInset(60);
+        view->setBottomInset(20);
+        view->setZoom(1.6);
+        view->setMushafPalette(lightPalette());
+        view->setPage(page);
+        view->componentComplete();
+        view->updatePolish();
+    }
+    ~Rig() { view.reset(); }
+    double rowTop(int s, int a, int w) const { return view->rowTopOf(s, a, w); }
+};
+
+} // namespace
+
+class TestReflowReaderView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void searchFindsTheEntryAtAnOffset_data();
+    void searchFindsTheEntryAtAnOffset();
+    void theArrangementPlacesRowsAroundTheSplit_data();
+    void theArrangementPlacesRowsAroundTheSplit();
+    void theSplitIsFoundByValueAndGapsStopTheWalk();
+    void theTopWordIsTheFirstWordOfTheRowAtAPoint();
+    void rowPicturesKeepTheLast240();
+
+    void opensAtTheSurahTopOrAtThePagesFirstWord_data();
+    void opensAtTheSurahTopOrAtThePagesFirstWord();
+    void aWholeSurahSplicedInMovesNothingInView();
+    void aLaterOpenWins();
+    void growthLoadsNeighboursWithinOneToHundredFourteen();
+    void advanceEndsOnlyAtTheEndOfTheBook();
+    void thePageAtEighteenPercentIsReportedOnce();
+    void aPageTheViewShowsDoesNotReopen();
+    void widthAndZoomKeepTheTopWord_data();
+    void widthAndZoomKeepTheTopWord();
+    void aFailedLoadIsTriedAgain();
+    void rowsAreRecordedOncePerScaleAndPalette();
+    void theShiftMovesRowsButNotTheFade();
+    void theVeilDimsWhileDimmed();
+    void nothingOpenIsPlainPaper();
+};
+
+// Rows of 100, 50 and 200 pixels.
+void TestReflowReaderView::searchFindsTheEntryAtAnOffset_data()
+{
+    QTest::addColumn<QList<double>>("prefix");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("index");
+    const QList<double> sums{0, 100, 150, 350};
+    QTest::newRow("no entries") << QList<double>{0} << 10.0 << 0;
+    QTest::newRow("at the top") << sums << 0.0 << 0;
+    QTest::newRow("inside the first") << sums << 99.9 << 0;
+    QTest::newRow("on a boundary") << sums << 100.0 << 1;
+    QTest::newRow("inside the last") << sums << 349.0 << 2;
+    QTest::newRow("at the end") << sums << 350.0 << 2;
+    QTest::newRow("past the end") << sums << 9000.0 << 2;
+    QTest::newRow("before the top") << sums << -5.0 << 0;
+}
+
+void TestReflowReaderView::searchFindsTheEntryAtAnOffset()
+{
+    QFETCH(QList<double>, prefix);
+    QFETCH(double, x);
+    QFETCH(int, index);
+    QCOMPARE(ReflowArrangement::search(prefix, x), index);
+}
+
+namespace {
+
+ReflowRowsBySurah scriptedRows(double zoom)
+{
+    ReflowRowsBySurah rows;
+    quint64 id = 0;
+    for (int s : {1, 2, 3}) {
+        auto r = std::make_shared<ReflowSurahRows>();
+        r->id = ++id;
+        r->rows = scriptedLayout(world().itemsOf(s), zoom);
+        rows.insert(s, r);
+    }
+    return rows;
+}
+
+} // namespace
+
+// Surah 2 (a header row and 200 words in 100 rows at zoom 1.6), split at its fifth row; at a
+// scale of 0.5 a text row is 200 pixels and a header 150.
+void TestReflowReaderView::theArrangementPlacesRowsAroundTheSplit_data()
+{
+    QTest::addColumn<double>("y");
+    QTest::addColumn<int>("surah");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<double>("top");
+    QTest::newRow("offset 0: the split row") << 0.0 << 2 << 4 << 0.0;
+    QTest::newRow("just above it") << -0.5 << 2 << 3 << -200.0;
+    QTest::newRow("the header above") << -700.0 << 2 << 0 << -750.0;
+    QTest::newRow("surah 1 above") << -751.0 << 1 << 3 << -950.0;
+    QTest::newRow("past the top") << -99999.0 << 1 << 0 << -1550.0;
+    QTest::newRow("below") << 450.0 << 2 << 6 << 400.0;
+    QTest::newRow("surah 3 below") << 97 * 200.0 + 10 << 3 << 0 << 97 * 200.0;
+}
+
+void TestReflowReaderView::theArrangementPlacesRowsAroundTheSplit()
+{
+    QFETCH(double, y);
+    QFETCH(int, surah);
+    QFETCH(int, row);
+    QFETCH(double, top);
+    const ReflowRowsBySurah rows = scriptedRows(1.6);
+    ReflowArrangement arr;
+    arr.setScale(0.5);
+    const ReflowSplit split = ReflowSplit::of(rows[2]->rows[4].placed.first().item);
+    arr.recentre(2, split, rows);
+    QCOMPARE(arr.splitIndex(), 4);
+    QCOMPARE(arr.upper().size(), 4);
+    arr.extend(3, true, rows);
+    arr.extend(1, false, rows);
+    QCOMPARE(arr.upperExtent(), 3 * 200 + 150 + 4 * 200.0);
+    const std::optional<ReflowEntry> entry = arr.entryAt(y);
+    QVERIFY(entry);
+    QCOMPARE(entry->surah, surah);
+    QCOMPARE(entry->index, row);
+    QCOMPARE(arr.offsetOf(*entry), top);
+}
+
+void TestReflowReaderView::theSplitIsFoundByValueAndGapsStopTheWalk()
+{
+    ReflowRowsBySurah rows = scriptedRows(1.6);
+    // The same place in another layout of the same surah: equal by value only.
+    const QList<ReflowRow> again = scriptedLayout(world().itemsOf(2), 1.6);
+    const ReflowSplit split = ReflowSplit::of(again[7].placed.first().item);
+    QCOMPARE(ReflowArrangement::splitIndexOf(rows[2]->rows, split), 7);
+    QCOMPARE(ReflowArrangement::splitIndexOf(rows[2]->rows, std::nullopt), 0);
+    ReflowSplit elsewhere = split;
+    elsewhere.page = 99;
+    QCOMPARE(ReflowArrangement::splitIndexOf(rows[2]->rows, elsewhere), 0);
+
+    // Surah 4 is not loaded: the walk down stops at it, surah 5 stays out until it comes.
+    auto five = std::make_shared<ReflowSurahRows>();
+    five->id = 50;
+    five->rows = scriptedLayout(world().itemsOf(5), 1.6);
+    rows.insert(5, five);
+    ReflowArrangement arr;
+    arr.recentre(3, std::nullopt, rows);
+    arr.extend(4, true, rows);
+    arr.extend(5, true, rows);
+    QCOMPARE(arr.last(), 5);
+    QCOMPARE(arr.lower().size(), rows[3]->rows.size());
+    auto four = std::make_shared<ReflowSurahRows>();
+    four->id = 40;
+    four->rows = scriptedLayout(world().itemsOf(4), 1.6);
+    rows.insert(4, four);
+    arr.rebuild(rows);
+    QCOMPARE(arr.lower().size(), rows[3]->rows.size() + four->rows.size() + five->rows.size());
+    QCOMPARE(arr.lower().last().surah, 5);
+    // A recentre keeps the rows loaded but takes the arrangement back to one surah.
+    const int key = arr.centreKey();
+    arr.recentre(4, std::nullopt, rows);
+    QVERIFY(arr.centreKey() != key);
+    QCOMPARE(arr.lower().size(), four->rows.size() + 0);
+    QVERIFY(arr.upper().isEmpty());
+}
+
+void TestReflowReaderView::theTopWordIsTheFirstWordOfTheRowAtAPoint()
+{
+    const ReflowRowsBySurah rows = scriptedRows(1.6);
+    ReflowArrangement arr;
+    QVERIFY(!arr.topWord(0));
+    arr.setScale(0.5);
+    arr.recentre(3, std::nullopt, rows);
+    // Row 0 is the header: no word.
+    QVERIFY(!arr.topWord(10));
+    // Row 2 (150 + 200 down) holds words 3 and 4 of ayah 1.
+    const std::optional<ReflowPlace> place = arr.topWord(400);
+    QVERIFY(place);
+    QCOMPARE(place->key, (MushafWordKey{3, 1, 3}));
+    QCOMPARE(place->offset, 350.0 - 400.0);
+    const std::optional<ReflowEntry> entry = arr.entryOf({3, 1, 4});
+    QVERIFY(entry);
+    QCOMPARE(entry->index, 2);
+    QVERIFY(!arr.entryOf({3, 9, 1}));
+    QCOMPARE(entry->page(), 12);
+}
+
+void TestReflowReaderView::rowPicturesKeepTheLast240()
+{
+    auto rows = std::make_shared<ReflowSurahRows>();
+    rows->id = 1;
+    const QList<ReflowItem> items = world().itemsOf(2);
+    for (int i = 0; i < 241; ++i)
+        rows->rows.append(scriptedLayout({items[1 + i % 100]}, 1.6));
+    ReflowRowPictures pictures;
+    const MushafPalette light = lightPalette();
+    for (int i = 0; i < 240; ++i)
+        pictures.pictureOf({2, rows, i}, light, 0.1);
+    QCOMPARE(pictures.recordings(), 240);
+    // Replayed, not recorded again.
+    for (int i = 239; i >= 0; --i)
+        pictures.pictureOf({2, rows, i}, light, 0.1);
+    QCOMPARE(pictures.recordings(), 240);
+    QCOMPARE(pictures.size(), 240);
+    // The 241st disposes of the one used longest ago (row 239, replayed first above).
+    pictures.pictureOf({2, rows, 240}, light, 0.1);
+    QCOMPARE(pictures.size(), 240);
+    QVERIFY(!pictures.holds({2, rows, 239}));
+    QVERIFY(pictures.holds({2, rows, 0}));
+    // A palette that draws alike keeps them; another drops them.
+    pictures.notePalette(light);
+    QCOMPARE(pictures.size(), 240);
+    pictures.pictureOf({2, rows, 0}, darkPalette(), 0.1);
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.recordings(), 242);
+}
+
+void TestReflowReaderView::opensAtTheSurahTopOrAtThePagesFirstWord_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("surah");
+    QTest::addColumn<int>("ayah");
+    QTest::addColumn<int>("word");
+    QTest::addColumn<bool>("fromTop");
+    QTest::newRow("Al-Fatiha") << 1 << 1 << 1 << 1 << true;
+    QTest::newRow("a surah of one page") << 20 << 11 << 1 << 1 << true;
+    QTest::newRow("inside a long surah") << 6 << 2 << 21 << 1 << false;
+}
+
+void TestReflowReaderView::opensAtTheSurahTopOrAtThePagesFirstWord()
+{
+    QFETCH(int, page);
+    QFETCH(int, surah);
+    QFETCH(int, ayah);
+    QFETCH(int, word);
+    QFETCH(bool, fromTop);
+    Rig r(page);
+    QVERIFY(r.view->opened());
+    QCOMPARE(r.view->centreSurah(), surah);
+    if (fromTop) {
+        // The top spacer, then the surah's first row under it.
+        QCOMPARE(r.view->scrollOffset(), -60.0);
+        QCOMPARE(r.view->pageAt(60 + 1), page);
+    } else {
+        QCOMPARE(r.rowTop(surah, ayah, word), 60.0);
+    }
+    QVERIFY(!r.view->rowItems().isEmpty());
+}
+
+void TestReflowReaderView::aWholeSurahSplicedInMovesNothingInView()
+{
+    Rig r(6, [](Script& s) { s.holdSurahs = true; });
+    QVERIFY(r.view->opened());
+    QVERIFY(r.view->loads().isPartial(2));
+    // The part starts on page 5: its first row is at offset 0 and nothing lies above it but
+    // the spacer.
+    QCOMPARE(r.view->minScroll(), -60.0);
+    const double before = r.rowTop(2, 21, 1);
+    r.view->updatePolish();
+    const QList<QQuickItem*> shown = r.view->rowItems();
+    QVERIFY(!shown.isEmpty());
+    const double firstShown = shown.first()->y();
+    r.script.releaseAll();
+    QVERIFY(!r.view->loads().isPartial(2));
+    QCOMPARE(r.rowTop(2, 21, 1), before);
+    r.view->updatePolish();
+    QCOMPARE(r.view->rowItems().first()->y(), firstShown);
+    QVERIFY(r.view->minScroll() < -60.0);
+    // Scrolling up reaches the surah's start and then surah 1 (loaded as the top comes near).
+    for (int i = 0; i < 100 && r.view->scrollOffset() > r.view->minScroll(); ++i) {
+        r.view->scrollBy(-400);
+        r.script.releaseAll();
+    }
+    QCOMPARE(r.view->firstSurah(), 1);
+    QVERIFY(r.view->scrollOffset() == r.view->minScroll());
+    QCOMPARE(r.view->pageAt(61), 1);
+}
+
+void TestReflowReaderView::aLaterOpenWins()
+{
+    Rig r(6, [](Script& s) { s.holdPages = true; });
+    QVERIFY(!r.view->opened());
+    r.view->setPage(30);
+    QCOMPARE(r.script.held.size(), size_t(2));
+    // The later page answers first, then the earlier: the earlier is dropped.
+    r.script.releaseLast();
+    r.script.releaseAll();
+    QCOMPARE(r.view->centreSurah(), 21);
+    QVERIFY(!r.view->loads().hasItems(2));
+}
+
+void TestReflowReaderView::growthLoadsNeighboursWithinOneToHundredFourteen()
+{
+    {
+        Rig r(1);
+        // Near the top of Al-Fatiha nothing above is asked for; below, Al-Baqarah comes.
+        QVERIFY(!r.script.surahCalls.contains(0));
+        QVERIFY(r.script.surahCalls.contains(2));
+        QCOMPARE(r.view->firstSurah(), 1);
+        QVERIFY(r.view->lastSurah() >= 2);
+    }
+    {
+        Rig r(123);
+        QCOMPARE(r.view->centreSurah(), 114);
+        QVERIFY(r.script.surahCalls.contains(113));
+        QVERIFY(!r.script.surahCalls.contains(115));
+        QCOMPARE(r.view->lastSurah(), 114);
+    }
+}
+
+void TestReflowReaderView::advanceEndsOnlyAtTheEndOfTheBook()
+{
+    {
+        Rig r(120, [](Script& s) { s.holdSurahs = true; });
+        QCOMPARE(r.view->centreSurah(), 111);
+        // Steps scroll on; at the end of 111 they wait for 112 and go on.
+        int steps = 0;
+        while (r.view->advance(200) && ++steps < 200)
+            if (r.view->scrollOffset() >= r.view->maxScroll())
+                r.script.releaseAll();
+        QCOMPARE(r.view->lastSurah(), 114);
+        QVERIFY(r.view->scrollOffset() == r.view->maxScroll());
+        QVERIFY(!r.view->advance(10));
+        QVERIFY(!r.script.surahCalls.contains(115));
+    }
+    {
+        // Nothing open: the step goes on (the view is still opening).
+        Rig r(6, [](Script& s) { s.holdPages = true; });
+        QVERIFY(r.view->advance(10));
+    }
+}
+
+void TestReflowReaderView::thePageAtEighteenPercentIsReportedOnce()
+{
+    Rig r(3);
+    QSignalSpy pages(r.view.get(), &ReflowReaderView::pageChanged);
+    // Small steps through two pages: each page once, in order, as it reaches 18 %.
+    for (int i = 0; i < 200 && (pages.isEmpty() || pages.last().first().toInt() < 5); ++i)
+        r.view->scrollBy(40);
+    QList<int> seen;
+    for (const QList<QVariant>& args : std::as_const(pages))
+        seen.append(args.first().toInt());
+    QCOMPARE(seen, (QList<int>{4, 5}));
+    QCOMPARE(r.view->pageAt(0.18 * 900), 5);
+}
+
+void TestReflowReaderView::aPageTheViewShowsDoesNotReopen()
+{
+    Rig r(3);
+    QSignalSpy pages(r.view.get(), &ReflowReaderView::pageChanged);
+    while (pages.isEmpty() || pages.last().first().toInt() != 4)
+        r.view->scrollBy(40);
+    const int generation = r.view->loads().generation();
+    // The reader hands the reported page back: nothing reopens.
+    r.view->setPage(4);
+    QCOMPARE(r.view->loads().generation(), generation);
+    // A page on screen (the one below) does not reopen either; a far one does.
+    r.view->setPage(r.view->pageAt(850));
+    QCOMPARE(r.view->loads().generation(), generation);
+    r.view->setPage(40);
+    QCOMPARE(r.view->loads().generation(), generation + 1);
+    QCOMPARE(r.view->centreSurah(), 31);
+}
+
+void TestReflowReaderView::widthAndZoomKeepTheTopWord_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("narrower") << 400.0 << 1.6;
+    QTest::newRow("wider, capped") << 1200.0 << 1.6;
+    QTest::newRow("zoom up") << 500.0 << 2.4;
+}
+
+void TestReflowReaderView::widthAndZoomKeepTheTopWord()
+{
+    QFETCH(double, width);
+    QFETCH(double, zoom);
+    Rig r(6);
+    r.view->setMaxTextWidth(820);
+    r.view->scrollBy(130);
+    const std::optional<ReflowPlace> place = r.view->arrangement().topWord(r.view->scrollOffset() + 60);
+    QVERIFY(place);
+    const double top = r.rowTop(place->key.surah, place->key.ayah, place->key.word);
+    const double scale = r.view->scale();
+    r.view->setWidth(width);
+    r.view->setZoom(zoom);
+    QVERIFY(r.view->scale() != scale);
+    QVERIFY(r.view->textWidth() <= 820);
+    QCOMPARE(r.rowTop(place->key.surah, place->key.ayah, place->key.word), top);
+}
+
+void TestReflowReaderView::aFailedLoadIsTriedAgain()
+{
+    Rig r(11, [](Script& s) { s.failing = {3}; });
+    // Surah 2 whole; surah 3 failed: the arrangement ends with 2.
+    QCOMPARE(r.view->lastSurah(), 2);
+    const int calls = int(r.script.surahCalls.count(3));
+    QVERIFY(calls >= 1);
+    r.script.failing.clear();
+    r.view->scrollBy(1);
+    QCOMPARE(r.script.surahCalls.count(3), calls + 1);
+    QVERIFY(r.view->lastSurah() >= 3);
+}
+
+void TestReflowReaderView::rowsAreRecordedOncePerScaleAndPalette()
+{
+    Rig r(6);
+    const int shown = r.view->shownRows();
+    QVERIFY(shown > 3);
+    const int recorded = r.view->pictures().recordings();
+    // Down and back: the rows shown again are replayed.
+    r.view->scrollBy(300);
+    r.view->updatePolish();
+    r.view->scrollBy(-300);
+    r.view->updatePolish();
+    const int afterScroll = r.view->pictures().recordings();
+    QVERIFY(afterScroll - recorded <= 5);
+    r.view->setMushafPalette(darkPalette());
+    r.view->updatePolish();
+    QCOMPARE(r.view->pictures().recordings(), afterScroll + r.view->shownRows());
+    const int afterPalette = r.view->pictures().recordings();
+    r.view->setZoom(2.4);
+    r.view->updatePolish();
+    QCOMPARE(r.view->pictures().recordings(), afterPalette + r.view->shownRows());
+    QCOMPARE(r.view->pictures().size(), r.view->shownRows());
+}
+
+void TestReflowReaderView::theShiftMovesRowsButNotTheFade()
+{
+    Rig r(6);
+    const double before = r.rowTop(2, 21, 1);
+    QList<double> tops;
+    for (QQuickItem* item : r.view->rowItems())
+        tops.append(item->mapToItem(r.view.get(), QPointF()).y());
+    r.view->setShift(120);
+    r.view->updatePolish();
+    QCOMPARE(r.rowTop(2, 21, 1), before - 120);
+    // The rows once at 180 and below now stand 120 higher; the fade stays at the text top.
+    const QList<QQuickItem*> after = r.view->rowItems();
+    QVERIFY(!after.isEmpty());
+    QVERIFY(std::any_of(after.cbegin(), after.cend(), [&](QQuickItem* item) {
+        return std::abs(item->mapToItem(r.view.get(), QPointF()).y() - (tops[2] - 120)) < 0.01;
+    }));
+    QCOMPARE(r.view->fadeItem()->y(), 60.0);
+    QCOMPARE(r.view->fadeItem()->height(), ReflowReaderView::kFade);
+    QVERIFY(r.view->fadeItem()->isVisible());
+}
+
+void TestReflowReaderView::theVeilDimsWhileDimmed()
+{
+    Rig r(6);
+    QCOMPARE(r.view->veilOpacity(), 0.0);
+    r.view->setDimmed(true);
+    QTRY_COMPARE(r.view->veilOpacity(), 1.0);
+    r.view->setDimmed(false);
+    QTRY_COMPARE(r.view->veilOpacity(), 0.0);
+}
+
+void TestReflowReaderView::nothingOpenIsPlainPaper()
+{
+    // A page with no geometry opens nothing: no rows, no fade, presses left to others.
+    Rig r(700);
+    QVERIFY(!r.view->opened());
+    QVERIFY(r.view->rowItems().isEmpty());
+    QVERIFY(!r.view->fadeItem()->isVisible());
+    QVERIFY(r.view->advance(5));
+    QCOMPARE(r.view->pageAt(100), 0);
+}
+
+QTEST_MAIN(TestReflowReaderView)
+#include "tst_reflow_reader_view.moc"
