@@ -1,12 +1,15 @@
 // The writer that tst_kill_during_write kills: from the generation it is given, round after
 // round, it writes the preference file, a note in the notes database, a downloaded file (the
-// atomic-file writer) and the support state ("support/state.json"), then prints the generation it finished, until it is killed.
+// atomic-file writer) and the support state ("support/state.json"), makes a reading plan with a
+// month of day rows and deletes every older plan, then prints the generation it finished, until
+// it is killed.
 //   sq_crash_writer <folder> <first generation>
 
 #include "tests/crash_safety/crash_payload.h"
 
 #include "core/folders/atomic_file.h"
 #include "core/prefs/file_preference_store.h"
+#include "data/khatma/khatma_repository.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "packages/app_support/support_store.h"
 
@@ -28,6 +31,9 @@ int main(int argc, char** argv)
     FilePreferenceStore preferences(folder.filePath(QStringLiteral("preferences.json")));
     QuranNotesRepository notes(folder.filePath(QString::fromLatin1(QuranNotesRepository::kFileName)), Clock::system(),
                                DatabaseExecution::Worker);
+    KhatmaRepository plans(folder.filePath(QString::fromLatin1(KhatmaRepository::kFileName)), Clock::system(),
+                           DatabaseExecution::Worker);
+    const KhatmaWards wards = *KhatmaWards::decode(QStringLiteral("1:1,1:4"), QStringLiteral("1:7"));
     const QString download = folder.filePath(QStringLiteral("download.bin"));
     SupportStore support(folder.filePath(QStringLiteral("support")));
     for (;; ++generation) {
@@ -49,6 +55,23 @@ int main(int argc, char** argv)
         testing::waitWithEvents(supportSaved);
         if (supportSaved.isCanceled())
             return 4;
+        KhatmaCreation plan;
+        plan.title = QString::number(generation);
+        QFuture<KhatmaModel> made = plans.createScopedKhatma(wards, plan);
+        testing::waitWithEvents(made);
+        for (int day = 1; day <= 28; ++day) {
+            QFuture<void> recorded =
+                plans.recordDay(made.result().id, QStringLiteral("2024-02-%1").arg(day, 2, 10, QLatin1Char('0')), 1, 2);
+            testing::waitWithEvents(recorded);
+        }
+        QFuture<QList<KhatmaModel>> all = plans.getAllKhatmas();
+        testing::waitWithEvents(all);
+        for (const KhatmaModel& older : all.result()) {
+            if (older.id == made.result().id)
+                continue;
+            QFuture<void> deleted = plans.deleteKhatma(older.id);
+            testing::waitWithEvents(deleted);
+        }
         std::printf("%lld\n", static_cast<long long>(generation));
         std::fflush(stdout);
     }

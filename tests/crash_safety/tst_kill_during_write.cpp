@@ -1,10 +1,14 @@
 // A writer process killed (SIGKILL) at random moments while it writes the preference file, the
 // notes database, a downloaded file and the support state: after every kill each of them opens and holds one
 // round whole, the last one the writer reported or the one it was writing, never a mix, never
-// a cut file under its final name.
+// a cut file under its final name. The plan database it also writes never keeps the day rows
+// of a deleted plan, nor a plan of an older round.
 
 #include "tests/crash_safety/crash_payload.h"
 
+#include "core/database/database.h"
+#include "data/khatma/khatma_repository.h"
+#include "data/khatma/khatma_schema.h"
 #include "core/prefs/file_preference_store.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "packages/app_support/support_store.h"
@@ -122,6 +126,32 @@ void tst_kill_during_write::everyWriteIsOldOrNewWhole()
         }
         const QString supportProblem = problemWith(supportRound, reported, "the support state", kill);
         QVERIFY2(supportProblem.isEmpty(), qPrintable(supportProblem));
+        {
+            // Opened as the app opens it: a kill may leave a journal to roll back.
+            QFuture<Database> opened = Database::open(dir.filePath(QString::fromLatin1(KhatmaRepository::kFileName)),
+                                                      KhatmaSchema::openOptions(DatabaseExecution::Auto));
+            waitWithEvents(opened);
+            const Database plans = opened.result();
+            QFuture<SqlRows> orphans = plans.rawQuery(
+                QStringLiteral("SELECT COUNT(*) AS n FROM khatma_days WHERE khatma_id NOT IN (SELECT id FROM khatmas)"));
+            waitWithEvents(orphans);
+            QVERIFY2(orphans.result().first().integer(u"n") == std::optional<qint64>(0),
+                     qPrintable(QStringLiteral("kill %1: day rows of a deleted plan are left").arg(kill)));
+            // The reported round's plan, and the next round's if it was made before the kill.
+            QFuture<SqlRows> titles = plans.rawQuery(QStringLiteral("SELECT title FROM khatmas ORDER BY id"));
+            waitWithEvents(titles);
+            QStringList left;
+            for (const SqlRow& row : titles.result())
+                left.append(row.text(u"title").value_or(QString()));
+            const QString mine = QString::number(reported);
+            const QString following = QString::number(reported + 1);
+            const bool expected = left == QStringList{mine} || left == QStringList{mine, following}
+                               || left == QStringList{following};
+            QVERIFY2(expected,
+                     qPrintable(QStringLiteral("kill %1: plans left %2").arg(kill).arg(left.join(u','))));
+            QFuture<void> closed = plans.close();
+            waitWithEvents(closed);
+        }
 
         // The next writer goes on past every round the last one may have begun.
         next = reported + 2;

@@ -13,7 +13,7 @@
 #include "features/quran/chrome/reader_overview.h"
 #include "features/quran/chrome/recitation_follow.h"
 #include "features/quran/printed/printed_baselines.h"
-#include "features/quran/reader/stand_ins/khatma_plan_service.h"
+#include "features/khatma/khatma_plan_service.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickWindow>

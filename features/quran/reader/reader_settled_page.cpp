@@ -2,7 +2,6 @@
 
 #include "core/async/when_finished.h"
 #include "features/quran/controller/page_settle_debouncer.h"
-#include "features/quran/reader/stand_ins/khatma_plan_service.h"
 #include "packages/khatma_plan/khatma_progress.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "features/quran/page_view/tests/manual_ticks.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_page_art.h"
-#include "features/quran/reader/stand_ins/khatma_plan_service.h"
+#include "features/khatma/testing/khatma_testing.h"
 #include "features/quran/reader/reader_recitation_audio.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 
@@ -147,13 +147,15 @@ inline void installReaderScreenServices()
     QuranNotesRepository::installSharedForTesting(std::make_unique<QuranNotesRepository>(QStringLiteral(":memory:")));
     ReadingStatsRepository::installForTesting(std::make_unique<ReadingStatsRepository>(QStringLiteral(":memory:")));
     AppOrientation::resetForTesting();
-    KhatmaPlanService::instance().resetForTesting();
+    installKhatmaPlansForTesting();
 }
 
 inline void removeReaderScreenServices()
 {
     Preferences::installForTesting(nullptr);
     QuranNotesRepository::installSharedForTesting(nullptr);
+    KhatmaPlanService::installForTesting(nullptr);
+    KhatmaRepository::installForTesting(nullptr);
 }
 
 } // namespace sq::testing

@@ -3,7 +3,6 @@
 #include "features/quran/chrome/reader_overview.h"
 #include "features/quran/controller/tests/future_wait.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
-#include "features/quran/reader/stand_ins/khatma_plan_service.h"
 #include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran/reflow/reflow_prefs.h"
 #include "features/quran/reader/tests/reader_screen_fixture.h"
@@ -34,7 +33,9 @@ struct OverviewReader
     double t() const { return r.screen->overview()->t(); }
     void frames(qint64 ms) { r.overviewTicks.advance(ms); }
     int logs() const { return ReadingStatsRepository::instance().logCalls(); }
-    const QList<KhatmaPlanService::Credit>& credits() const { return KhatmaPlanService::instance().credits(); }
+    // A plan of a page a day read to page 9, so that page 10 is the one it expects.
+    qint64 plan = seedKhatmaPagePlan(9);
+    int readThrough() const { return khatmaReadThrough(plan); }
 };
 
 } // namespace
@@ -163,10 +164,10 @@ void TestReaderScreenOverview::arrowsFlipTheCardsAsJumpsNeitherLoggedNorCredited
     QCOMPARE(o.logs(), logs);
     o.r.clock.advance(600);
     QCOMPARE(o.s().lastSettledPage(), std::optional<int>(11));
-    QVERIFY(o.credits().isEmpty());
+    QCOMPARE(o.readThrough(), 9);
     // No dwell while browsing.
     o.r.clock.advance(ReaderSettledPage::kDwellMs);
-    QVERIFY(o.credits().isEmpty());
+    QCOMPARE(o.readThrough(), 9);
 }
 
 void TestReaderScreenOverview::leavingTheOverviewStartsTheDwell()
@@ -176,7 +177,7 @@ void TestReaderScreenOverview::leavingTheOverviewStartsTheDwell()
     o.s().setOverview(false);
     QVERIFY(o.s().settledPage()->dwellPending());
     o.r.clock.advance(ReaderSettledPage::kDwellMs);
-    QCOMPARE(o.credits(), (QList<KhatmaPlanService::Credit>{{{10}, true}}));
+    QCOMPARE(o.readThrough(), 10);
 }
 
 void TestReaderScreenOverview::aReadingTurnIsLoggedAndCreditedOnceSettled()
@@ -184,11 +185,11 @@ void TestReaderScreenOverview::aReadingTurnIsLoggedAndCreditedOnceSettled()
     OverviewReader o;
     o.s().pageChanged(9);
     o.r.clock.advance(600);
-    QVERIFY(o.credits().isEmpty());
+    QCOMPARE(o.readThrough(), 9);
     o.s().pageChanged(10);
     QCOMPARE(o.logs(), 2);
     o.r.clock.advance(600);
-    QCOMPARE(o.credits(), (QList<KhatmaPlanService::Credit>{{{10}, false}}));
+    QCOMPARE(o.readThrough(), 10);
 }
 
 void TestReaderScreenOverview::tearDownCreditsThePendingTurnAndStartsNothing()
@@ -199,12 +200,12 @@ void TestReaderScreenOverview::tearDownCreditsThePendingTurnAndStartsNothing()
     QSignalSpy settled(o.r.screen.get(), &MushafReaderScreenState::pageSettled);
     o.s().pageChanged(10);
     o.s().tearDown();
-    QCOMPARE(o.credits(), (QList<KhatmaPlanService::Credit>{{{10}, false}}));
+    QCOMPARE(o.readThrough(), 10);
     QVERIFY(!o.s().settledPage()->dwellPending());
     QVERIFY(!o.s().settledPage()->warmPending());
     QVERIFY(!o.s().pageCue()->cue());
     o.r.clock.advance(2 * ReaderSettledPage::kDwellMs);
-    QCOMPARE(o.credits().size(), 1);
+    QCOMPARE(o.readThrough(), 10);
     QCOMPARE(settled.count(), 0);
 }
 

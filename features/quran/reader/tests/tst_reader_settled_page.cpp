@@ -2,7 +2,6 @@
 #include "features/quran/reader/reader_keep_awake.h"
 #include "features/quran/reader/reader_page_cue.h"
 #include "features/quran/reader/reader_settled_page.h"
-#include "features/quran/reader/stand_ins/khatma_plan_service.h"
 #include "packages/khatma_plan/khatma_progress.h"
 
 #include <QtCore/QPromise>
@@ -22,6 +21,14 @@ QSet<int> spreadView(int page)
 
 // The settled pages over fake ports: a current page the test moves, the credits, cues and
 // warm-up steps recorded.
+// A credit asked of the reading plans: the pages, and whether they were read by staying.
+struct Credit
+{
+    QList<int> pages;
+    bool dwell = false;
+    bool operator==(const Credit&) const = default;
+};
+
 struct SettleBench
 {
     ManualClock clock{1'000'000};
@@ -31,7 +38,7 @@ struct SettleBench
     bool byJump = false;
     bool mounted = true;
     bool wordServices = true;
-    QList<KhatmaPlanService::Credit> credits;
+    QList<Credit> credits;
     QList<int> cues;
     QList<int> settled;
     int autoHides = 0;
@@ -277,7 +284,7 @@ void TestReaderSettledPage::creditsOnlyAReadingTurnOneViewForward()
     b.settle(to, jump);
     QFETCH(int, credited);
     if (credited)
-        QCOMPARE(b.credits, (QList<KhatmaPlanService::Credit>{{{credited}, false}}));
+        QCOMPARE(b.credits, (QList<Credit>{{{credited}, false}}));
     else
         QVERIFY(b.credits.isEmpty());
 }
@@ -291,7 +298,7 @@ void TestReaderSettledPage::theDwellCreditsTheViewWithItsMarkAndSettles()
     b.clock.advance(ReaderSettledPage::kDwellMs - 1);
     QCOMPARE(b.settles, 0);
     b.clock.advance(1);
-    QCOMPARE(b.credits, (QList<KhatmaPlanService::Credit>{{{11, 12}, true}}));
+    QCOMPARE(b.credits, (QList<Credit>{{{11, 12}, true}}));
     QCOMPARE(b.settles, 1);
 }
 
@@ -310,7 +317,7 @@ void TestReaderSettledPage::theDwellWaitsOutsideTheOverviewAndStopsOnANewPage()
     QCOMPARE(b.settles, 0);
     b.clock.advance(10000);
     QCOMPARE(b.settles, 1);
-    QCOMPARE(b.credits.last(), (KhatmaPlanService::Credit{{11}, true}));
+    QCOMPARE(b.credits.last(), (Credit{{11}, true}));
 }
 
 void TestReaderSettledPage::twoChangesWithinTheSettleDelaySettleOnce()
@@ -395,7 +402,7 @@ void TestReaderSettledPage::tearDownCreditsButStartsNothing()
     b.mounted = false;
     b.pages->dispose();
     // The page turned past keeps its credit at once.
-    QCOMPARE(b.credits, (QList<KhatmaPlanService::Credit>{{{10}, false}}));
+    QCOMPARE(b.credits, (QList<Credit>{{{10}, false}}));
     QVERIFY(b.cues.isEmpty());
     QCOMPARE(b.autoHides, 0);
     QVERIFY(!b.pages->dwellPending());
