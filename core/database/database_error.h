@@ -2,6 +2,8 @@
 
 #include "core/platform/error.h"
 
+#include <exception>
+
 namespace sq {
 
 // Every failure of the database layer: the SQLite result code (extended, e.g. 2067 for a
@@ -32,5 +34,10 @@ public:
 private:
     int m_code;
 };
+
+// The kind of a failure for a log line that must not carry its message (messages may quote
+// what the user typed): "database error <code>" for a DatabaseError, "error" for another
+// sq::Error, "unknown error" for anything else. Callers name their own kinds before asking.
+QString failureKind(const std::exception_ptr& error);
 
 } // namespace sq

@@ -38,19 +38,15 @@ QString errorKind(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const DatabaseError& e) {
-        return u"database error %1"_s.arg(e.code());
     } catch (const FutureCanceled&) {
         return u"cancelled"_s;
     } catch (const KhatmaRowError&) {
         return u"row error"_s;
     } catch (const KhatmaPlanError&) {
         return u"plan error"_s;
-    } catch (const Error&) {
-        return u"error"_s;
     } catch (...) {
     }
-    return u"unknown error"_s;
+    return failureKind(error);
 }
 
 CoFuture<KhatmaPlanService::Mushaf> loadRegisteredMushaf()

@@ -23,6 +23,7 @@ using sq::Transaction;
 
 Q_DECLARE_METATYPE(DatabaseExecution)
 Q_DECLARE_METATYPE(SqlType)
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
 
@@ -233,6 +234,38 @@ private slots:
         QCOMPARE(count(db), 1);
         // A trailing semicolon and comment are still one statement.
         QCOMPARE(await(db.rawQuery("SELECT 1; -- done")).size(), 1);
+    }
+
+    void failureKindsNameNoMessage_data()
+    {
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("database") << std::make_exception_ptr(DatabaseError(2067, "UNIQUE: notes.body 'secret'"))
+                                  << "database error 2067";
+        QTest::newRow("our own") << std::make_exception_ptr(sq::Error("bad 'secret'")) << "error";
+        QTest::newRow("standard") << std::make_exception_ptr(std::runtime_error("secret")) << "unknown error";
+        QTest::newRow("anything") << std::make_exception_ptr(42) << "unknown error";
+    }
+
+    void failureKindsNameNoMessage()
+    {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(QString, kind);
+        QCOMPARE(sq::failureKind(error), kind);
+    }
+
+    void failureKindOfARealFailure()
+    {
+        const Database db = openNotes(freshPath());
+        const auto future = db.rawQuery("SELECT * FROM nothere");
+        future.waitForFinished();
+        std::exception_ptr error;
+        try {
+            future.result();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QCOMPARE(sq::failureKind(error), QStringLiteral("database error 1"));
     }
 
     void helpersReportRowsChanged()

@@ -29,15 +29,14 @@ QString errorKind(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const DatabaseError& e) {
-        return u"database error %1"_s.arg(e.code());
     } catch (const FutureCanceled&) {
         return u"cancelled"_s;
+    } catch (const DatabaseError&) {
     } catch (const Error&) {
         return u"asset error"_s;
     } catch (...) {
     }
-    return u"unknown error"_s;
+    return failureKind(error);
 }
 
 void logTimetable(const QString& kind)
