@@ -257,7 +257,7 @@ private slots:
     void failureKindOfARealFailure()
     {
         const Database db = openNotes(freshPath());
-        const auto future = db.rawQuery("SELECT * FROM nothere");
+        auto future = db.rawQuery("SELECT * FROM nothere");
         future.waitForFinished();
         std::exception_ptr error;
         try {
