@@ -364,8 +364,9 @@ CoFuture<void> KhatmaPlanService::restartTurn(qint64 id)
         co_return;
     const KhatmaModel plan = *found;
     const std::optional<Spans> spans = co_await awaitWhile(m_life, spansOf(plan).future());
-    co_await ui(m_repository->updateKhatma(
-        plan.id, {{u"start_date"_s, todayText()}, {u"is_active"_s, qint64(1)}, {u"completed_date"_s, QVariant()}}));
+    // Maps are built before the wait: gcc cannot keep an initializer list across one.
+    const QVariantMap restarted{{u"start_date"_s, todayText()}, {u"is_active"_s, qint64(1)}, {u"completed_date"_s, QVariant()}};
+    co_await ui(m_repository->updateKhatma(plan.id, restarted));
     const int readThrough = spans && !spans->isEmpty() ? std::max(0, spans->first().first - 1) : 0;
     co_await ui(save(plan.copyWith(true), spans, KhatmaDoneSet(plan.wardCount()), readThrough));
     co_await awaitWhile(m_life, afterChange().future());
@@ -382,7 +383,8 @@ CoFuture<void> KhatmaPlanService::rescheduleTurn(qint64 id)
     if (!found)
         co_return;
     const QString start = khatmaDateText(khatmaAddDays(m_repository->today(), -found->wardsDone()));
-    co_await ui(m_repository->updateKhatma(id, {{u"start_date"_s, start}}));
+    const QVariantMap moved{{u"start_date"_s, start}};
+    co_await ui(m_repository->updateKhatma(id, moved));
     co_await awaitWhile(m_life, afterChange().future());
 }
 
@@ -393,7 +395,8 @@ QFuture<void> KhatmaPlanService::rename(const KhatmaModel& plan, const QString& 
 
 CoFuture<void> KhatmaPlanService::renameTurn(qint64 id, QString title)
 {
-    co_await ui(m_repository->updateKhatma(id, {{u"title"_s, title}}));
+    const QVariantMap renamed{{u"title"_s, title}};
+    co_await ui(m_repository->updateKhatma(id, renamed));
     co_await awaitWhile(m_life, afterChange().future());
 }
 
@@ -445,8 +448,7 @@ CoFuture<void> KhatmaPlanService::upgradeTurn()
             for (int i = 0; i < spans->size() && spans->at(i).last <= readThrough; ++i)
                 done.set(i);
         }
-        co_await ui(m_repository->updateKhatma(
-            plan.id, {{u"schema"_s, qint64(2)},
+        const QVariantMap converted{{u"schema"_s, qint64(2)},
                       {u"scope_kind"_s, khatmaScopeKindKey(KhatmaScopeKind::Quran)},
                       {u"scope_from"_s, starts.first().text()},
                       {u"scope_to"_s, index[last].text()},
@@ -458,7 +460,8 @@ CoFuture<void> KhatmaPlanService::upgradeTurn()
                       {u"read_through"_s, qint64(readThrough)},
                       {u"mushaf_id"_s, edition},
                       {u"duration_days"_s, qint64(wards.count())},
-                      {u"pages_left"_s, spans ? QVariant(qint64(khatmaPagesLeft(*spans, done, readThrough))) : QVariant()}}));
+                      {u"pages_left"_s, spans ? QVariant(qint64(khatmaPagesLeft(*spans, done, readThrough))) : QVariant()}};
+        co_await ui(m_repository->updateKhatma(plan.id, converted));
     }
     m_repository->raiseRevision();
 }

@@ -258,13 +258,13 @@ private slots:
     {
         const Database db = openNotes(freshPath());
         auto future = db.rawQuery("SELECT * FROM nothere");
-        future.waitForFinished();
         std::exception_ptr error;
         try {
-            future.result();
+            future.waitForFinished();
         } catch (...) {
             error = std::current_exception();
         }
+        QVERIFY(error);
         QCOMPARE(sq::failureKind(error), QStringLiteral("database error 1"));
     }
 
