@@ -8,6 +8,7 @@
 #include "core/platform/test_mode.h"
 #include "core/theme/app_text_styles.h"
 #include "data/mushaf/pack_overlay_bundle.h"
+#include "features/khatma/khatma_gallery.h"
 #include "features/library/tafsir_gallery.h"
 #include "features/quran/index/index_gallery.h"
 #include "features/quran_audio/reciter_artwork.h"
@@ -80,6 +81,10 @@ QUrl rootViewUrl()
         if (gallery == QLatin1String("stats")) {
             sq::ReadingStatsGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/ReadingStats/qml/ReadingStatsGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("khatma")) {
+            sq::KhatmaGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Khatma/qml/KhatmaGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("index")) {
             sq::ReaderGallery::ensureServices();

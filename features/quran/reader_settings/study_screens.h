@@ -21,7 +21,7 @@ namespace sq {
 // open: "AwqafBooksScreen", "CorpusRootsScreen", "CorpusNamesScreen", "NahwChaptersScreen",
 // "QaSetsScreen", "LibraryPacksScreen" (a kind), "MawsuahArticleScreen" (a topic) and
 // "TafsirReaderScreen" (`bookId`, and `surah` and `ayah` to open at one). The reading
-// statistics and the tafsir reader open their own screens;
+// statistics, the tafsir reader and the plans ("KhatmaScreen") open their own screens;
 // each other one is a placeholder with its title until its room exists. A refused push (no navigator, an unknown name) is a log line and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject

@@ -200,6 +200,7 @@ TestCase {
         settingsTest.clear()
         verify(StudyScreens.push("ReadingStatsScreen", {}, testCase))
         verify(StudyScreens.push("NotesScreen", {}, testCase))
-        compare(settingsTest.pushed(), ["ReadingStatsScreen.qml", "NotesScreen|"])
+        verify(StudyScreens.push("KhatmaScreen", { jumpToPage: page => {} }, testCase))
+        compare(settingsTest.pushed(), ["ReadingStatsScreen.qml", "NotesScreen|", "KhatmaScreen.qml"])
     }
 }
