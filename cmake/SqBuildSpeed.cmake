@@ -141,7 +141,8 @@ set(SQ_GROUPED_TEST_FOLDERS
     packages/prayer_times/tests data/libya_prayer_times/tests packages/khatma_plan/tests
     packages/app_support/tests
     tools/app_icon/tests
-    data/khatma/tests features/khatma/tests)
+    data/khatma/tests features/khatma/tests
+    data/rasm/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".
