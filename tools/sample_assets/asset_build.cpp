@@ -52,6 +52,7 @@ const QList<AssetWriter>& assetWriters()
         {"full-page frames", writeFullPageFrames},
         {"tafsir library", writeTafsirLibrary},
         {"prayer timetable", writeLibyaPrayerTimes},
+        {"rasm sample", writeRasmSample},
     };
     return writers;
 }

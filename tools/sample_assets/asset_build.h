@@ -65,6 +65,7 @@ void writeStudyDatabases(AssetBuild& build, const OutputFolder& out);
 void writeStudyAssets(AssetBuild& build, const OutputFolder& out);
 void writeStudyNotePictures(AssetBuild& build, const OutputFolder& out);
 void writeTafsirLibrary(AssetBuild& build, const OutputFolder& out);
+void writeRasmSample(AssetBuild& build, const OutputFolder& out);
 // A shipped portrait: a disc of the colour with the letter in the shaper's font, size pixels square.
 QImage drawReciterPortrait(GlyphShaper& shaper, const QString& letter, QRgb colour, int size);
 
