@@ -3,7 +3,9 @@
 // reader and the tray read a surah not in the cache (goal: 10 ms a surah), beside a plain
 // inflate of the same file's bytes in the same run (its anchor); and the tafsir reader's first
 // page, the largest sample book read cold into the reader's entries (goal: 400 ms), beside the
-// library's whole-book read it is built on (its anchor).
+// library's whole-book read it is built on (its anchor); and one keystroke of the reader's
+// search sheet over that book's entries (goal: 5 ms), beside a bare contains pass over the
+// same texts (its anchor).
 // The assets come from SQ_ASSET_DIR, else the build's sample asset folder.
 // Run: build/bench/library/bench_library
 #include "bench/support/ratio_reporter.h"
@@ -13,6 +15,7 @@
 #include "data/library/library_repository.h"
 #include "data/library_packs/library_packs.h"
 #include "features/library/tafsir_reader_data.h"
+#include "features/library/tafsir_sheet_rows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +125,45 @@ void BM_ColdReaderBook(benchmark::State& state)
 }
 BENCHMARK(BM_ColdReaderBook)->Unit(benchmark::kMillisecond);
 
+// The book as the reader holds it, read once for the search benchmarks.
+TafsirReaderDataPtr readerBook()
+{
+    static const TafsirReaderDataPtr data = [] {
+        auto library = newLibrary();
+        const LibraryBook book = mukhtasar(*library);
+        const TafsirIndexChooser chooser = [](const QList<TafsirEntry>&) { return QtFuture::makeReadyFuture(0); };
+        return settle(readTafsirBook(*library, nullptr, book, chooser));
+    }();
+    return data;
+}
+
+// A word typed in the search sheet that no entry holds: every label and text searched (the
+// worst case: no early stop at 80 results).
+void BM_SearchKeystroke(benchmark::State& state)
+{
+    const TafsirReaderDataPtr data = readerBook();
+    const QString query = QStringLiteral("كلمةٌ غائبة");
+    for (auto _ : state) {
+        const QList<int> found = tafsirSearchResults(*data, query);
+        for (const int i : found)
+            benchmark::DoNotOptimize(tafsirSearchSnippet(data->entries.at(i).first.text, query).size());
+    }
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_BareContains(benchmark::State& state)
+{
+    const TafsirReaderDataPtr data = readerBook();
+    const QString query = QStringLiteral("كلمةٌ غائبة");
+    for (auto _ : state) {
+        int hits = 0;
+        for (const TafsirEntry& entry : data->entries)
+            hits += entry.first.text.contains(query) ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_BareContains)->Unit(benchmark::kMillisecond);
+
 void BM_PlainInflate(benchmark::State& state)
 {
     QFile file(qEnvironmentVariable("SQ_ASSET_DIR") + QStringLiteral("/assets/data/library/tafsir/tafsir_mukhtasar/002.json.br"));
@@ -148,6 +190,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_ColdLongestSurah", "BM_PlainInflate");
     reporter.printRatio("BM_ColdReaderBook", "BM_ColdWholeBook");
+    reporter.printRatio("BM_SearchKeystroke", "BM_BareContains");
     benchmark::Shutdown();
     return 0;
 }

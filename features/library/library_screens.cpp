@@ -47,13 +47,23 @@ bool LibraryScreens::pushTafsirAyahReader(QObject* context, QObject* screenState
     return push(context, kTafsirAyahReaderUrl, {{u"screenState"_s, QVariant::fromValue(screenState)}, {u"startIndex"_s, index}});
 }
 
+bool LibraryScreens::openTafsirBooks(QObject* context)
+{
+    return push(context, kTafsirBooksUrl, {});
+}
+
+bool LibraryScreens::openLibraryPacks(QObject* context, const QString& kind)
+{
+    return push(context, kLibraryPacksUrl, {{u"kind"_s, kind == u"translation"_s ? u"translation"_s : u"tafsir"_s}});
+}
+
 bool LibraryScreens::push(QObject* context, const char* url, const QVariantMap& properties)
 {
     QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
     if (!engine)
         engine = m_engine;
     if (!engine || !m_pusher) {
-        debugLog(u"navigation: ", u"no navigator for the tafsir reader"_s);
+        debugLog(u"navigation: ", u"no navigator for the library's screens"_s);
         return false;
     }
     // One component per engine and screen, kept with the engine.

@@ -1,9 +1,11 @@
 #pragma once
 
-// The one way into the tafsir reader: openTafsirReader pushes its screen over the shell, at a
-// book's surah index, or at an ayah (surah and ayah in the edition's numbering) on that ayah's
-// passage. Start-up hands in the pusher (the root navigator); without one a request is refused
-// with a log line. UI thread. In QML: the singleton LibraryScreens.
+// The one way into the library's screens: openTafsirReader pushes the tafsir reader over the
+// shell, at a book's surah index, or at an ayah (surah and ayah in the edition's numbering) on
+// that ayah's passage; openTafsirBooks the books screen; openLibraryPacks the packs screen of
+// a kind ("tafsir" or "translation"). Start-up hands in the pusher (the root navigator);
+// without one a request is refused with a log line. UI thread. In QML: the singleton
+// LibraryScreens.
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -27,6 +29,8 @@ class LibraryScreens : public QObject
 public:
     static constexpr auto kTafsirReaderUrl = "qrc:/qt/qml/Qirfa/Library/qml/TafsirReaderScreen.qml";
     static constexpr auto kTafsirAyahReaderUrl = "qrc:/qt/qml/Qirfa/Library/qml/TafsirAyahReaderScreen.qml";
+    static constexpr auto kTafsirBooksUrl = "qrc:/qt/qml/Qirfa/Library/qml/TafsirBooksScreen.qml";
+    static constexpr auto kLibraryPacksUrl = "qrc:/qt/qml/Qirfa/Library/qml/LibraryPacksScreen.qml";
     using Pusher = std::function<bool(QQmlComponent* screen, const QVariantMap& properties)>;
 
     static LibraryScreens* instance();
@@ -38,6 +42,9 @@ public:
     Q_INVOKABLE bool openTafsirReader(QObject* context, const QString& bookId, int surah = 0, int ayah = 0);
     // The per-ayah reader over a book's surah index, at an entry of the screen's data.
     Q_INVOKABLE bool pushTafsirAyahReader(QObject* context, QObject* screenState, int index);
+    Q_INVOKABLE bool openTafsirBooks(QObject* context);
+    // Any kind but "translation" is the tafsir packs.
+    Q_INVOKABLE bool openLibraryPacks(QObject* context, const QString& kind);
 
 private:
     LibraryScreens() = default;

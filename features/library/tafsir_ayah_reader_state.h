@@ -106,8 +106,9 @@ public:
     bool switching() const { return m_switching; }
     ReaderDisplaySettings settings() const { return m_settings; }
 
-    // The pages' reads.
+    // The pages' reads (and the sheets').
     const TafsirEntry* entryAt(int index) const;
+    TafsirReaderDataPtr data() const { return m_data; }
     std::optional<TafsirFocus> focus() const { return m_focus; }
     std::optional<LibraryBook> book() const { return m_book; }
     QSet<QString> bookmarks() const { return m_bookmarks; }

@@ -231,7 +231,19 @@ QString compactTafsirSnippet(const QString& text)
     const QString compact = QString(text).replace(spaces, u" "_s).trimmed();
     if (compact.size() < 151)
         return compact;
-    return compact.left(150) + u"..."_s;
+    return tafsirTextHead(compact, 150) + u"..."_s;
+}
+
+QString tafsirTextHead(const QString& text, qsizetype units)
+{
+    if (units >= text.size())
+        return text;
+    if (units <= 0)
+        return {};
+    // The unit after the cut is the second half of a pair: leave the first half out too.
+    if (text.at(units).isLowSurrogate() && text.at(units - 1).isHighSurrogate())
+        --units;
+    return text.left(units);
 }
 
 TafsirQuranText tafsirQuranText(const TafsirEntry& entry, const QHash<int, QString>& verses)

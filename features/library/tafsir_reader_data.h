@@ -88,8 +88,11 @@ int initialTafsirIndex(const QList<TafsirEntry>& entries, const std::optional<Ta
 int nearestEntryIndex(const QList<TafsirEntry>& entries, int surah, int ayah);
 
 // One line of a text for a list: white space runs made one space, trimmed, past 150 UTF-16
-// units cut there with "...".
+// units cut there with "..." (one unit less rather than split a surrogate pair).
 QString compactTafsirSnippet(const QString& text);
+// At most `units` UTF-16 units of the text from its start, one less when the cut would fall
+// inside a surrogate pair.
+QString tafsirTextHead(const QString& text, qsizetype units);
 
 // The Quran text of an entry from its surah's verses (edition ayah to text): each tafsir
 // ayah's edition ayahs joined by a space (absent when they have none), and every edition ayah

@@ -37,29 +37,26 @@ FocusScope {
     }
 
     function openSearch() {
-        Promise.resolve(TafsirSheets.search(ayahReader, st.bookId)).then(index => {
+        TafsirReaderSheets.search(ayahReader, st).then(index => {
             if (typeof index === "number")
                 st.jumpToIndex(index)
         })
     }
     function openContents() {
-        Promise.resolve(TafsirSheets.contents(ayahReader, st.bookId)).then(index => {
+        TafsirReaderSheets.contents(ayahReader, st).then(index => {
             if (typeof index === "number")
                 st.jumpToIndex(index)
         })
     }
     function openSettings() {
-        Promise.resolve(TafsirSheets.settings(ayahReader, st.bookId)).then(settings => {
-            if (settings)
-                st.adoptSettings(settings)
-        })
+        TafsirReaderSheets.settings(ayahReader, st.settings, (settings) => st.adoptSettings(settings))
     }
     function switchBook() {
         if (st.switching)
             return
-        Promise.resolve(TafsirSheets.switcher(ayahReader, st.bookId)).then(bookId => {
-            if (bookId)
-                st.switchToBook(bookId)
+        TafsirBookSwitcher.show(ayahReader, st.bookId).then(book => {
+            if (book && book.id)
+                st.switchToBook(book.id)
         })
     }
 

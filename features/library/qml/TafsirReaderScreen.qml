@@ -45,13 +45,13 @@ Rectangle {
         LibraryScreens.pushTafsirAyahReader(screen, sst, index)
     }
     function switchBook() {
-        Promise.resolve(TafsirSheets.switcher(screen, sst.bookId)).then(bookId => {
-            if (bookId)
-                sst.switchToBook(bookId)
+        TafsirBookSwitcher.show(screen, sst.bookId).then(book => {
+            if (book && book.id)
+                sst.switchToBook(book.id)
         })
     }
     function openBookmarks() {
-        Promise.resolve(TafsirSheets.bookmarks(screen, sst.bookId)).then(index => {
+        TafsirReaderSheets.bookmarks(screen, sst).then(index => {
             if (typeof index === "number")
                 screen.openReader(index)
         })

@@ -52,16 +52,14 @@ Rectangle {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
-        QirfaAdaptiveIconButton {
+        TafsirSettingsRoundButton {
             objectName: "scaleShrink"
-            diameter: 40
             glyph: Icons.glyph("minus")
             tooltip: "تصغير"
             pressAction: control.shrinkAction
         }
-        QirfaAdaptiveIconButton {
+        TafsirSettingsRoundButton {
             objectName: "scaleGrow"
-            diameter: 40
             glyph: Icons.glyph("plus")
             tooltip: "تكبير"
             pressAction: control.growAction

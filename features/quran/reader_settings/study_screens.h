@@ -19,10 +19,12 @@ namespace sq {
 // the vocabulary round ("VocabRoundScreen"), the tafsir under the ayahs
 // ("TafsirUnderAyahsScreen", at a surah and ayah), and what the search's tools, topics and books
 // open: "AwqafBooksScreen", "CorpusRootsScreen", "CorpusNamesScreen", "NahwChaptersScreen",
-// "QaSetsScreen", "LibraryPacksScreen" (a kind), "MawsuahArticleScreen" (a topic) and
-// "TafsirReaderScreen" (`bookId`, and `surah` and `ayah` to open at one). The reading
-// statistics, the tafsir reader and the plans ("KhatmaScreen") open their own screens;
-// each other one is a placeholder with its title until its room exists. A refused push (no navigator, an unknown name) is a log line and false.
+// "QaSetsScreen", "LibraryPacksScreen" (`kind`, "tafsir" or "translation"),
+// "MawsuahArticleScreen" (a topic) and "TafsirReaderScreen" (`bookId`, and `surah` and `ayah`
+// to open at one). The reading statistics, the tafsir books, the tafsir reader, the packs and
+// the plans ("KhatmaScreen") open their own screens; each other one is a placeholder with its
+// title until its room exists. A refused push (no navigator, an unknown name) is a log line
+// and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject
 {

@@ -203,4 +203,14 @@ TestCase {
         verify(StudyScreens.push("KhatmaScreen", { jumpToPage: page => {} }, testCase))
         compare(settingsTest.pushed(), ["ReadingStatsScreen.qml", "NotesScreen|", "KhatmaScreen.qml"])
     }
+
+    // The menu's "محتوى" → "التفسير", the study tile "التفسير" and the search's hits reach the
+    // library's own screens by name.
+    function test_theLibrarysScreensOpenTheirOwn() {
+        settingsTest.clear()
+        verify(StudyScreens.pushTafsirBooks(testCase))
+        verify(StudyScreens.push("LibraryPacksScreen", { kind: "translation" }, testCase))
+        verify(StudyScreens.push("TafsirReaderScreen", { bookId: "tafsir_sample_1" }, testCase))
+        compare(settingsTest.pushed(), ["TafsirBooksScreen.qml", "LibraryPacksScreen.qml", "TafsirReaderScreen.qml"])
+    }
 }
