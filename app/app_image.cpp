@@ -82,8 +82,8 @@ QUrl rootViewUrl()
             sq::ReadingStatsGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/ReadingStats/qml/ReadingStatsGalleryWindow.qml"));
         }
-        if (gallery == QLatin1String("khatma")) {
-            sq::KhatmaGallery::prepare();
+        if (gallery == QLatin1String("khatma") || gallery == QLatin1String("khatma_detail")) {
+            sq::KhatmaGallery::prepare(gallery == QLatin1String("khatma_detail"));
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Khatma/qml/KhatmaGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("index")) {

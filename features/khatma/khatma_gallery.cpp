@@ -70,7 +70,7 @@ CoFuture<void> seedKhatmaSamples(KhatmaPlanService& service, QDate today)
     const KhatmaModel other = co_await makeSample(service, *mushaf, elsewhere, today).future();
     const QVariantMap otherEdition{{u"mushaf_id"_s, u"another-edition"_s}};
     co_await store.updateKhatma(other.id, otherEdition);
-    const Sample done{u"ختمة رمضان"_s, KhatmaScopeKind::Quran, 0, -1, KhatmaUnit::Juz, 1, 40, 0};
+    const Sample done{u"ختمة رمضان"_s, KhatmaScopeKind::Quran, 0, -1, KhatmaUnit::Juz, 1, 40, 30};
     const KhatmaModel finished = co_await makeSample(service, *mushaf, done, today).future();
     const QVariantMap finishing{{u"is_active"_s, qint64(0)}, {u"completed_date"_s, khatmaDateText(today.addDays(-11))}};
     co_await store.updateKhatma(finished.id, finishing);
@@ -83,14 +83,71 @@ CoFuture<void> seedKhatmaSamples(KhatmaPlanService& service, QDate today)
     store.raiseRevision();
 }
 
+namespace {
+
+bool& detailGallery()
+{
+    static bool detail = false;
+    return detail;
+}
+
+qint64& detailPlan()
+{
+    static qint64 id = 0;
+    return id;
+}
+
+// The sample the detail gallery shows, made or found once the samples are in.
+CoFuture<void> pickDetailPlan(KhatmaPlanService& service, QString which, QDate today)
+{
+    KhatmaRepository& store = service.repository();
+    if (which == u"continuous") {
+        const KhatmaPlanService::Mushaf mushaf = co_await service.mushaf();
+        if (!mushaf)
+            co_return;
+        Sample sample{u"ختمة مستمرة"_s, KhatmaScopeKind::Quran, 0, -1, KhatmaUnit::Juz, 2, 3, 4};
+        const KhatmaModel plan = co_await makeSample(service, *mushaf, sample, today).future();
+        const QVariantMap cycles{{u"is_continuous"_s, qint64(1)}, {u"cycle"_s, qint64(2)}};
+        co_await store.updateKhatma(plan.id, cycles);
+        detailPlan() = plan.id;
+        co_return;
+    }
+    const QList<KhatmaModel> plans = co_await store.getAllKhatmas();
+    const QString title = which == u"other"      ? u"ختمة في مصحف آخر"_s
+                        : which == u"finished" ? u"ختمة رمضان"_s
+                        : which == u"today"    ? u"ختمة جزء عمّ"_s
+                                               : u"الختمة الأولى"_s;
+    for (const KhatmaModel& plan : plans)
+        if (plan.title == title)
+            detailPlan() = plan.id;
+}
+
+void waitFor(const QFuture<void>& future)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!future.isFinished() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
 QString KhatmaGallery::view()
 {
     const QString view = qEnvironmentVariable("SQ_GALLERY_KHATMA");
+    if (detailGallery())
+        return u"detail-"_s + (view.isEmpty() ? u"behind"_s : view);
     return view.isEmpty() ? u"list"_s : view;
 }
 
-void KhatmaGallery::prepare()
+qint64 KhatmaGallery::detailPlanId()
 {
+    return detailPlan();
+}
+
+void KhatmaGallery::prepare(bool detail)
+{
+    detailGallery() = detail;
     ServiceRegistry& r = ServiceRegistry::global();
     if (!r.isRegistered<QuranRepository>())
         r.lazyPut<QuranRepository>([] { return std::make_unique<QuranRepository>(); });
@@ -100,13 +157,10 @@ void KhatmaGallery::prepare()
         r.lazyPut<LibyanMushafGeometryRepository>([] { return std::make_unique<LibyanMushafGeometryRepository>(); });
     KhatmaPlanService::installForTesting(nullptr);
     KhatmaRepository::installForTesting(std::make_unique<KhatmaRepository>(u":memory:"_s));
-    if (view() != u"empty") {
-        QFuture<void> seeded = seedKhatmaSamples(KhatmaPlanService::instance(), QDate::currentDate()).future();
-        QElapsedTimer waited;
-        waited.start();
-        while (!seeded.isFinished() && waited.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    if (view() != u"empty")
+        waitFor(seedKhatmaSamples(KhatmaPlanService::instance(), QDate::currentDate()).future());
+    if (detail)
+        waitFor(pickDetailPlan(KhatmaPlanService::instance(), view().mid(7), QDate::currentDate()).future());
     publishGalleryPalette(qEnvironmentVariable("SQ_GALLERY_PALETTE").contains(u"dark"_s));
 }
 

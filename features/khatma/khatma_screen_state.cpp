@@ -7,7 +7,6 @@
 #include "features/khatma/active_khatma_card_state.h"
 #include "features/khatma/khatma_labels.h"
 #include "features/khatma/khatma_plan_service.h"
-#include "features/khatma/stand_ins/khatma_detail.h"
 
 namespace sq {
 
@@ -62,11 +61,6 @@ QVariantMap KhatmaScreenState::plan(qint64 id) const
             if (plan.id == id)
                 return plan.toMap();
     return {};
-}
-
-bool KhatmaScreenState::openDetail(qint64 id)
-{
-    return KhatmaDetailStandIn::open(id);
 }
 
 void KhatmaScreenState::reload()

@@ -62,8 +62,6 @@ public:
     Q_INVOKABLE void reload();
     // The plan by id as a map, for the screens pushed from here; empty when not listed.
     Q_INVOKABLE QVariantMap plan(qint64 id) const;
-    // Opens the plan's detail screen; false when none opened.
-    Q_INVOKABLE bool openDetail(qint64 id);
 
 signals:
     void loadedChanged();

@@ -15,15 +15,20 @@ Window {
 
     readonly property string view: KhatmaGallery.view
     readonly property bool showsForm: view === "amount" || view === "days" || view === "special" || view === "long"
+    readonly property bool showsDetail: view.startsWith("detail-")
 
     StackView {
         id: stack
         anchors.fill: parent
-        initialItem: window.showsForm ? formComponent : listComponent
+        initialItem: window.showsDetail ? detailComponent : window.showsForm ? formComponent : listComponent
     }
     Component {
         id: listComponent
         KhatmaScreen {}
+    }
+    Component {
+        id: detailComponent
+        KhatmaDetailScreen { planId: KhatmaGallery.detailPlanId }
     }
     Component {
         id: formComponent

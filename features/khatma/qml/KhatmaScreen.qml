@@ -52,8 +52,13 @@ Rectangle {
         })
     }
 
+    Component {
+        id: detailComponent
+        KhatmaDetailScreen {}
+    }
+
     function openDetail(id) {
-        plansState.openDetail(id)
+        return pushPage(detailComponent, { planId: id, jumpToPage: screen.jumpToPage })
     }
 
     Item {
