@@ -19,6 +19,7 @@
 #include "features/quran/study/study_console_gallery.h"
 #include "features/quran/word_study/word_study_gallery.h"
 #include "features/search/search_gallery.h"
+#include "features/study/bookmarks_notes/marks_notes_gallery.h"
 #include "packages/mushaf_pack/mushaf_pack_file.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
 
@@ -125,6 +126,11 @@ QUrl rootViewUrl()
             sq::ReaderGallery::ensureServices();
             sq::TafsirGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Library/qml/LibraryGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("marks_notes")) {
+            sq::ReaderGallery::ensureServices();
+            sq::MarksNotesGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/MarksNotesGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));

@@ -14,6 +14,8 @@
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/reader_selection.h"
 #include "features/quran/reader/stand_ins/ayah_action_services.h"
+#include "features/study/bookmarks_notes/ayah_mark_sheet.h"
+#include "features/study/bookmarks_notes/mark_entries.h"
 #include "packages/quran_audio/quran_audio_error.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
@@ -173,7 +175,7 @@ QFuture<void> LeafAyahActions::quickMarkSelectedAyah(int colour)
 
 QString LeafAyahActions::markSheetLabel(const QString& surahName, int ayah)
 {
-    return QStringLiteral("سورة ") + surahName + QStringLiteral(" · الآية ") + formatNumerals(QString::number(ayah));
+    return markSheetTitle(surahName, ayah);
 }
 
 QFuture<void> LeafAyahActions::markSelectedAyah()
@@ -187,18 +189,23 @@ QFuture<void> LeafAyahActions::markSelectedAyah()
     m_selection->dismiss();
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    whenFinished(this, AyahMarkSheet::show(m_ports.context ? m_ports.context() : nullptr, surah, ayah, label, text),
-                 [done](LeafAyahActions& self, QFuture<bool> changed) {
-                     bool reload = false;
-                     try {
-                         reload = changed.result();
-                     } catch (...) {
-                         logFailure(QStringLiteral("mark sheet"));
-                     }
-                     if (reload && self.m_ports.screen && self.m_ports.screen())
-                         self.m_ports.screen()->loadAyahMarks();
-                     done->finish();
-                 });
+    QQuickItem* context = m_ports.context ? m_ports.context() : nullptr;
+    QFuture<bool> sheet = m_ports.markSheet ? m_ports.markSheet(context, surah, ayah, label, text)
+                                            : AyahMarkSheet::show(context, surah, ayah, label, text);
+    whenFinished(this, sheet, [done](LeafAyahActions& self, QFuture<bool> changed) {
+        bool reload = false;
+        try {
+            changed.waitForFinished();
+            reload = changed.resultCount() > 0 && changed.result();
+        } catch (...) {
+            // The stored mark could not be read: no sheet opened.
+            logFailure(QStringLiteral("mark sheet"));
+            self.toast(markOpenFailedToast(), kInfoIcon);
+        }
+        if (reload && self.m_ports.screen && self.m_ports.screen())
+            self.m_ports.screen()->loadAyahMarks();
+        done->finish();
+    });
     return done->future();
 }
 

@@ -46,6 +46,7 @@ public:
     static QString copiedToast() { return QStringLiteral("تم نسخ الآية"); }
     static QString rangeToast() { return QStringLiteral("اختر آخر آية في المقطع"); }
     static QString cardFailedToast() { return QStringLiteral("تعذّر تجهيز صورة الآية"); }
+    static QString markOpenFailedToast() { return QStringLiteral("تعذّر فتح العلامة"); }
     static QString textCopiedToast() { return sharedTextCopiedToast(); }
     static QString playbackControlToast() { return QStringLiteral("تعذر التحكم في المشغل حالياً"); }
     static QString connectionToast() { return QStringLiteral("تعذر تشغيل التلاوة. تحقق من الاتصال."); }
@@ -66,6 +67,9 @@ public:
         std::function<ShareLinks()> links;
         // The share menu (the glass menu "مشاركة الآية" by default) anchored at a window rect.
         std::function<QFuture<std::optional<ShareChoice>>(QQuickItem* context, std::optional<QRectF> anchor)> chooseShare;
+        // The mark sheet (AyahMarkSheet::show by default): true when the mark changed.
+        std::function<QFuture<bool>(QQuickItem* context, int surah, int ayah, const QString& title, const QString& text)>
+            markSheet;
     };
 
     LeafAyahActions(LeafSelection* selection, Ports ports, QObject* parent = nullptr);

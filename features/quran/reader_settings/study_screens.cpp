@@ -28,6 +28,7 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"KhatmaScreen"_s, u"qrc:/qt/qml/Qirfa/Khatma/qml/KhatmaScreen.qml"_s},
         {u"TafsirBooksScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/TafsirBooksScreen.qml"_s},
         {u"LibraryPacksScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/LibraryPacksScreen.qml"_s},
+        {u"NotesScreen"_s, u"qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/NotesScreen.qml"_s},
     };
     return screens;
 }

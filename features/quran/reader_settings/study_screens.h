@@ -21,10 +21,10 @@ namespace sq {
 // open: "AwqafBooksScreen", "CorpusRootsScreen", "CorpusNamesScreen", "NahwChaptersScreen",
 // "QaSetsScreen", "LibraryPacksScreen" (`kind`, "tafsir" or "translation"),
 // "MawsuahArticleScreen" (a topic) and "TafsirReaderScreen" (`bookId`, and `surah` and `ayah`
-// to open at one). The reading statistics, the tafsir books, the tafsir reader, the packs and
-// the plans ("KhatmaScreen") open their own screens; each other one is a placeholder with its
-// title until its room exists. A refused push (no navigator, an unknown name) is a log line
-// and false.
+// to open at one). The reading statistics, the tafsir books, the tafsir reader, the packs, the
+// plans ("KhatmaScreen") and the marks and notes open their own screens; each other one is a
+// placeholder with its title until its room exists. A refused push (no navigator, an unknown
+// name) is a log line and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject
 {

@@ -141,11 +141,6 @@ QVariantList NearbyMarks::rows() const
     return rowsOf(shown());
 }
 
-QVariantList NearbyMarks::allRows() const
-{
-    return rowsOf(m_marks.value_or(QList<NearbyMark>()));
-}
-
 QVariantList NearbyMarks::rowsOf(const QList<NearbyMark>& marks) const
 {
     QVariantList out;

@@ -34,8 +34,6 @@ class NearbyMarks : public QObject
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    // Every loaded mark in the loaded order, as rows (the marks list's stand-in shows them).
-    Q_PROPERTY(QVariantList allRows READ allRows NOTIFY changed)
     Q_PROPERTY(bool showsLink READ showsLink NOTIFY changed)
     Q_PROPERTY(QString linkText READ linkText NOTIFY changed)
     Q_PROPERTY(bool showsHint READ showsHint NOTIFY changed)
@@ -62,7 +60,6 @@ public:
     bool loaded() const { return m_marks.has_value(); }
     int count() const { return m_marks ? int(m_marks->size()) : 0; }
     QVariantList rows() const;
-    QVariantList allRows() const;
     bool showsLink() const { return count() > kShown; }
     QString linkText() const { return linkTextFor(count()); }
     bool showsHint() const { return loaded() && count() == 0; }

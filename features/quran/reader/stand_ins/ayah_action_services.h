@@ -1,9 +1,8 @@
 #pragma once
 
-// Stand-ins for what the ayah actions reach in rooms not built yet, each shaped as the real
-// one will be and replaced by it:
-// - AyahMarkSheet (the mark sheet; answers "nothing changed");
-// - AyahCardExport (the card's subject, which fails until the ayah pictures exist).
+// A stand-in for what the ayah actions reach in a room not built yet, shaped as the real one
+// will be and replaced by it: AyahCardExport (the card's subject, which fails until the ayah
+// pictures exist).
 
 #include "features/quran/share/share_texts.h"
 
@@ -17,14 +16,6 @@
 class QQuickItem;
 
 namespace sq {
-
-class AyahMarkSheet
-{
-public:
-    // True when the sheet changed the ayah's mark.
-    static QFuture<bool> show(QQuickItem* context, int surah, int ayah, const QString& label, const QString& text);
-    static int shown();
-};
 
 class AyahCardExport
 {

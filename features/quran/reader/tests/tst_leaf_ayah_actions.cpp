@@ -53,6 +53,11 @@ struct Fixture
     // The share menu's answer, and the anchors it was opened at.
     std::optional<ShareChoice> menuAnswer = ShareChoice::Text;
     QList<std::optional<QRectF>> menuAnchors;
+    // The mark sheet's answer (none: the mark could not be read), what it was opened with, and
+    // the page marks the screen loaded.
+    std::optional<bool> sheetAnswer = false;
+    QStringList sheets;
+    int markLoads = 0;
 
     explicit Fixture(SamplePages& sample, int page = 42)
         : regions(sample.regions(page))
@@ -62,6 +67,10 @@ struct Fixture
         ClipboardPort::install([this](const QString& text) { clipboard << text; });
         ReaderSelection::Ports screenPorts;
         screenPorts.toast = [this](const ToastRequest& t) { toasts << t.message; };
+        screenPorts.loadMarks = [this] {
+            ++markLoads;
+            return QtFuture::makeReadyFuture(QHash<QString, AyahMark>());
+        };
         screen = std::make_unique<ReaderSelection>(screenPorts);
 
         LeafSelection::Ports ports;
@@ -90,6 +99,12 @@ struct Fixture
         actionPorts.chooseShare = [this](QQuickItem*, std::optional<QRectF> anchor) {
             menuAnchors.append(anchor);
             return QtFuture::makeReadyFuture(menuAnswer);
+        };
+        actionPorts.markSheet = [this](QQuickItem*, int surah, int ayah, const QString& title, const QString& text) {
+            sheets << u"%1:%2 "_qs.arg(surah).arg(ayah) + title + u" | "_qs + text;
+            if (!sheetAnswer)
+                return QtFuture::makeExceptionalFuture<bool>(std::make_exception_ptr(std::runtime_error("unreadable")));
+            return QtFuture::makeReadyFuture(*sheetAnswer);
         };
         actions = std::make_unique<LeafAyahActions>(selection.get(), actionPorts);
     }
@@ -282,6 +297,30 @@ private slots:
         QCOMPARE(mark.result()->colour, 4);
         QCOMPARE(mark.result()->note, u"ملاحظة"_qs);
         QVERIFY(f.toasts.isEmpty());
+    }
+
+    void theMarkSheetReloadsOnAChangeAndSaysWhenItCannotOpen_data()
+    {
+        QTest::addColumn<std::optional<bool>>("answer");
+        QTest::addColumn<int>("loads");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("dismissed") << std::optional(false) << 0 << QStringList{};
+        QTest::newRow("changed: the page marks load") << std::optional(true) << 1 << QStringList{};
+        QTest::newRow("the mark unreadable: said") << std::optional<bool>() << 0 << QStringList{u"تعذّر فتح العلامة"_qs};
+    }
+    void theMarkSheetReloadsOnAChangeAndSaysWhenItCannotOpen()
+    {
+        QFETCH(std::optional<bool>, answer);
+        Fixture f(m_sample);
+        f.select(2, 255);
+        f.sheetAnswer = answer;
+        const int loadsBefore = f.markLoads;
+        f.toasts.clear();
+        settle(f.actions->markSelectedAyah());
+        QCOMPARE(f.sheets, QStringList{u"2:255 سورة البقرة · الآية 255 | نص الآية ٢٥٥"_qs});
+        QTEST(f.markLoads - loadsBefore, "loads");
+        QTEST(f.toasts, "toasts");
+        QVERIFY(!f.selection->active());
     }
 
     void beginRangeKeepsTheHighlight()

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.QuranShell
+import Qirfa.Study
 
 // The saved tab: under its title, the ayah marks or the saved pages. A page card opens the
 // reader at its page; its delete button removes the page at once (no confirmation). The list
@@ -101,13 +102,15 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
 
+            // The marks list without a header; opening a mark leaves the tab in place.
             AyahMarksView {
                 objectName: "savedMarks"
                 anchors.fill: parent
-                anchors.leftMargin: screen.sidePad
-                anchors.rightMargin: screen.sidePad
+                anchors.leftMargin: screen.sidePad - 16
+                anchors.rightMargin: screen.sidePad - 16
                 visible: savedState.segment === 0
-                bottomPadding: 112 + screen.ShellPlayerClearance.bottom
+                closeOnOpen: false
+                bottomInset: 112 + screen.ShellPlayerClearance.bottom
                 onOpenPage: page => screen.openPage(page)
             }
 
