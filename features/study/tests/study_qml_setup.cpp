@@ -1,5 +1,6 @@
 // The study views under test read the sample assets (SQ_SAMPLE_ASSET_DIR) through the
-// services start-up registers: the text, the geometry and the reader controller. The notes
+// services start-up registers: the text, the geometry, the printed words and the reader
+// controller. The notes
 // store is one in memory that `studyTest` fills or breaks; grabbed images go beside the test
 // binary.
 
@@ -9,6 +10,9 @@
 #include "core/settings/settings_controller.h"
 #include "core/theme/gallery_palette.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/mushaf_ink/mushaf_ink_repository.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
+#include "data/mushaf_words/mushaf_word_store.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
 #include "data/quran_notes/quran_notes_repository.h"
@@ -76,6 +80,9 @@ void sqQuickTestSetup(QQmlEngine* engine)
         r.lazyPut<sq::ThumunRepository>([] { return std::make_unique<sq::ThumunRepository>(); });
         r.lazyPut<sq::LibyanMushafGeometryRepository>([] { return std::make_unique<sq::LibyanMushafGeometryRepository>(); });
         r.lazyPut<sq::QuranController>([] { return std::make_unique<sq::QuranController>(); });
+        // The printed ayahs' words and ink.
+        r.lazyPut<sq::MushafWordRepository>([] { return std::make_unique<sq::MushafWordRepository>(sq::MushafWordStore::appSupport()); });
+        r.lazyPut<sq::MushafInkRepository>([&r] { return std::make_unique<sq::MushafInkRepository>(r.find<sq::MushafWordRepository>()); });
     }
     engine->rootContext()->setContextProperty(QStringLiteral("sampleAssets"),
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));

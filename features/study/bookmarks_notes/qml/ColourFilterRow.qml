@@ -10,6 +10,9 @@ Item {
     signal chosen(int index)
 
     implicitHeight: 44
+    // The row runs right to left itself, under a mirrored host or not.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     ListView {
         id: list

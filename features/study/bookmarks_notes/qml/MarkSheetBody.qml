@@ -19,6 +19,7 @@ Column {
     readonly property alias saveButton: save
     readonly property alias deleteButton: remove
     readonly property alias ayahBox: ayahBox
+    readonly property alias printedAyah: ayah
 
     width: parent ? parent.width : 420
     LayoutMirroring.enabled: true
@@ -153,7 +154,8 @@ Column {
             padding: 12
             onTextChanged: sheetState.note = text
             wrapMode: TextEdit.Wrap
-            horizontalAlignment: TextEdit.AlignRight
+            // Mirrored with the layout: the start (right) edge.
+            horizontalAlignment: TextEdit.AlignLeft
             color: AppColors.textPrimary
             selectByMouse: true
             font.family: AppTheme.current.font.family
@@ -166,7 +168,7 @@ Column {
                 visible: note.text === "" && !note.activeFocus
                 text: "ملاحظتك على هذه الآية (اختياري)"
                 textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignRight
+                horizontalAlignment: Text.AlignLeft
                 color: AppColors.textMuted
                 font: note.font
             }

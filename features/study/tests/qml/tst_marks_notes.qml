@@ -74,6 +74,8 @@ Item {
             verify(!sheet.deleteButton.visible)
             verify(sheet.saveButton.height >= 48)
             verify(sheet.ayahBox.height <= 140)
+            if (sampleAssets)
+                tryVerify(() => sheet.printedAyah.printed, 10000) // for the picture
             save(root, "mark_sheet_new_light")
 
             mouseClick(findByName(row, "markSwatch1"))
@@ -106,6 +108,8 @@ Item {
             compare(sheet.noteField.text, "ملاحظة تجريبية")
             // The two buttons share the row one to two, 10 apart.
             fuzzyCompare(sheet.saveButton.width, 2 * sheet.deleteButton.width, 0.5)
+            if (sampleAssets)
+                tryVerify(() => sheet.printedAyah.printed, 10000) // for the picture
             save(root, "mark_sheet_update_dark")
             keyClick(Qt.Key_Escape)
             tryVerify(() => opened.answer() === false, 5000)
