@@ -1,6 +1,7 @@
 #include "core/platform/haptics.h"
 #include "core/prefs/preference_store.h"
 #include "data/bookmarks/page_bookmark_store.h"
+#include "data/quran_notes/quran_notes_repository.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
@@ -58,6 +59,20 @@ public:
     Q_INVOKABLE QStringList savedPages() const
     {
         return sq::Preferences::instance().getStringList(QString::fromLatin1(sq::PageBookmarkStore::kKey)).value_or(QStringList());
+    }
+    // A fresh notes store holding one mark per "surah:ayah:colour" text, the first newest.
+    Q_INVOKABLE void setMarks(const QStringList& marks)
+    {
+        auto notes = std::make_unique<sq::QuranNotesRepository>(QStringLiteral(":memory:"));
+        qint64 time = 1'700'000'000'000;
+        for (const QString& text : marks) {
+            const QStringList parts = text.split(QLatin1Char(':'));
+            notes->restoreMark(sq::AyahMark{parts.value(0).toInt(), parts.value(1).toInt(), QStringLiteral("ملاحظة تجريبية"),
+                                            parts.value(2).toInt(), time})
+                .waitForFinished();
+            time -= 60'000;
+        }
+        sq::QuranNotesRepository::installSharedForTesting(std::move(notes));
     }
     Q_INVOKABLE int selectionClicks() const { return m_clicks; }
 

@@ -251,6 +251,27 @@ TestCase {
         shots.setSavedPages([])
     }
 
+    function test_savedTabListsTheMarksWithoutAHeader() {
+        shots.setMarks(["2:5:1", "1:3:0"])
+        const shell = makeShell()
+        keyClick(Qt.Key_4, Qt.ControlModifier)
+        const saved = shell.tabViews[3]
+        compare(saved.state.segment, 0)
+        const marks = findNamed(saved, "savedMarks")
+        verify(marks && marks.visible)
+        compare(marks.closeOnOpen, false)
+        compare(marks.header, null)
+        verify(marks.bottomInset >= 112)
+        tryCompare(marks.state, "count", 2, 5000)
+        compare(marks.state.shown[0].surah, 2)
+        tryVerify(() => findNamed(marks.list.contentItem, "markCard0") !== null)
+        verify(!findNamed(saved, "savedHeaderTitle"))
+        // An opened mark shows the reader at its page, the tab left as it is.
+        marks.openPage(4)
+        compare(shell.shellModel.index, 0)
+        shots.setMarks([])
+    }
+
     function test_screenshots_data() {
         return [{tag: "light", dark: false}, {tag: "dark", dark: true}]
     }
