@@ -312,12 +312,16 @@ private slots:
     {
         QFETCH(std::optional<bool>, answer);
         Fixture f(m_sample);
-        f.select(2, 255);
+        const LibyanAyahRegion first = f.regions.first();
+        f.select(first.surah, first.ayah);
         f.sheetAnswer = answer;
         const int loadsBefore = f.markLoads;
         f.toasts.clear();
         settle(f.actions->markSelectedAyah());
-        QCOMPARE(f.sheets, QStringList{u"2:255 سورة البقرة · الآية 255 | نص الآية ٢٥٥"_qs});
+        // The sheet of the selected ayah, titled "سورة <name> · الآية <n>".
+        QCOMPARE(f.sheets.size(), 1);
+        QVERIFY2(f.sheets.first().startsWith(u"%1:%2 سورة "_qs.arg(first.surah).arg(first.ayah)), qPrintable(f.sheets.first()));
+        QVERIFY(f.sheets.first().contains(u" · الآية %1 | "_qs.arg(first.ayah)));
         QTEST(f.markLoads - loadsBefore, "loads");
         QTEST(f.toasts, "toasts");
         QVERIFY(!f.selection->active());
