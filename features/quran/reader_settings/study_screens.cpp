@@ -29,6 +29,7 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"TafsirBooksScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/TafsirBooksScreen.qml"_s},
         {u"LibraryPacksScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/LibraryPacksScreen.qml"_s},
         {u"NotesScreen"_s, u"qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/NotesScreen.qml"_s},
+        {u"BookmarksScreen"_s, u"qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/BookmarksScreen.qml"_s},
     };
     return screens;
 }

@@ -22,9 +22,9 @@ namespace sq {
 // "QaSetsScreen", "LibraryPacksScreen" (`kind`, "tafsir" or "translation"),
 // "MawsuahArticleScreen" (a topic) and "TafsirReaderScreen" (`bookId`, and `surah` and `ayah`
 // to open at one). The reading statistics, the tafsir books, the tafsir reader, the packs, the
-// plans ("KhatmaScreen") and the marks and notes open their own screens; each other one is a
-// placeholder with its title until its room exists. A refused push (no navigator, an unknown
-// name) is a log line and false.
+// plans ("KhatmaScreen"), the marks and notes and the saved pages open their own screens; each
+// other one is a placeholder with its title until its room exists. A refused push (no
+// navigator, an unknown name) is a log line and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject
 {

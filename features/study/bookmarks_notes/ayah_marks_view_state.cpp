@@ -49,6 +49,7 @@ AyahMarksViewState::Ports marksViewPorts()
     };
     ports.editSheet = &AyahMarkSheet::show;
     ports.toast = [](QQuickItem* context, const ToastRequest& request) { AppToast::instance()->show(context, request); };
+    ports.exporting = MarksExportPorts::real();
     return ports;
 }
 
@@ -361,6 +362,16 @@ void AyahMarksViewState::remove(int row, QQuickItem* context)
                      request.onAction = [notes, mark] { notes().restoreMark(mark); };
                      self.toast(guard, std::move(request));
                  });
+}
+
+void AyahMarksViewState::exportMarks(QQuickItem* anchor)
+{
+    exportShown(anchor);
+}
+
+QFuture<void> AyahMarksViewState::exportShown(QQuickItem* anchor)
+{
+    return MarksExport::run(anchor, m_shown, m_colour, m_ports.exporting);
 }
 
 void AyahMarksViewState::toast(QQuickItem* context, ToastRequest request)

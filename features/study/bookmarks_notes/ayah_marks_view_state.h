@@ -7,6 +7,7 @@
 
 #include "core/kit/toast_queue.h"
 #include "features/study/bookmarks_notes/mark_entries.h"
+#include "features/study/bookmarks_notes/marks_export.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
@@ -78,6 +79,8 @@ public:
         std::function<QFuture<bool>(QQuickItem* context, int surah, int ayah, const QString& title, const QString& text)>
             editSheet;
         std::function<void(QQuickItem* context, const ToastRequest&)> toast;
+        // The Markdown export's menu, clipboard and share.
+        MarksExportPorts exporting;
     };
 
     // Over the shared notes store, the registered Quran repository, page geometry and reader
@@ -114,6 +117,10 @@ public:
     Q_INVOKABLE void edit(int row, QQuickItem* context);
     // Deletes the shown row's mark, then the toast whose "تراجع" writes it back as it was.
     Q_INVOKABLE void remove(int row, QQuickItem* context);
+    // The shown marks as Markdown, copied or shared as the menu at `anchor` (the export
+    // button) chooses; nothing when none are shown.
+    Q_INVOKABLE void exportMarks(QQuickItem* anchor);
+    QFuture<void> exportShown(QQuickItem* anchor);
 
     // The caption after the surah's printed name: " · آية n" and " · صفحة p".
     static QString captionOf(const MarkEntry& entry);

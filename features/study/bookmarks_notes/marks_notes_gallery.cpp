@@ -1,6 +1,10 @@
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
 
+#include "core/prefs/preference_store.h"
+#include "core/registry/service_registry.h"
 #include "core/theme/gallery_palette.h"
+#include "data/bookmarks/page_bookmark_store.h"
+#include "features/quran/controller/quran_controller.h"
 #include "data/quran_notes/quran_notes_repository.h"
 
 #include <memory>
@@ -37,6 +41,16 @@ void MarksNotesGallery::prepare()
             notes->restoreMark(mark).waitForFinished();
     }
     QuranNotesRepository::installSharedForTesting(std::move(notes));
+    // The saved pages of a store of its own; the reader has computed the headers of all but
+    // the last, which shows as its number alone.
+    static MemoryPreferenceStore pagesPrefs;
+    pagesPrefs.setStringList(QString::fromLatin1(PageBookmarkStore::kKey), {u"294"_s, u"1"_s, u"50"_s, u"444"_s, u"106"_s});
+    PageBookmarkStore::installSharedForTesting(
+        std::make_unique<PageBookmarkStore>([] { return QtFuture::makeReadyFuture<PreferenceStore*>(&pagesPrefs); }));
+    if (QuranController* controller = ServiceRegistry::global().tryFind<QuranController>()) {
+        for (int page : {1, 50, 106, 294})
+            controller->resolveChromeForLibyanPage(page);
+    }
     publishGalleryPalette(qEnvironmentVariable("SQ_GALLERY_PALETTE").contains(u"dark"_s));
 }
 

@@ -15,12 +15,15 @@
 #include "data/mushaf_words/mushaf_word_store.h"
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
+#include "data/bookmarks/page_bookmark_store.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
@@ -59,8 +62,22 @@ public:
         return mark ? mark->note : QString();
     }
 
+    // The saved pages as the reader would have left them, in a store of the test's own.
+    Q_INVOKABLE void setSavedPages(const QStringList& texts)
+    {
+        m_pages.setStringList(QString::fromLatin1(sq::PageBookmarkStore::kKey), texts);
+        sq::PageBookmarkStore::installSharedForTesting(std::make_unique<sq::PageBookmarkStore>(
+            [this] { return QtFuture::makeReadyFuture<sq::PreferenceStore*>(&m_pages); }));
+    }
+    Q_INVOKABLE QStringList savedPages() const
+    {
+        return m_pages.getStringList(QString::fromLatin1(sq::PageBookmarkStore::kKey)).value_or(QStringList());
+    }
+    Q_INVOKABLE QString clipboard() const { return QGuiApplication::clipboard()->text(); }
+
 private:
     QTemporaryDir m_folder;
+    sq::MemoryPreferenceStore m_pages;
 };
 
 } // namespace

@@ -5,9 +5,13 @@
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/study/bookmarks_notes/ayah_marks_view_state.h"
 #include "features/study/bookmarks_notes/mark_entries.h"
+#include "features/study/bookmarks_notes/marks_export.h"
+#include "features/study/bookmarks_notes/marks_markdown.h"
 
 #include <QtCore/QPromise>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -331,6 +335,121 @@ private slots:
         for (const ToastRequest& t : f.toasts)
             toasts << t.message;
         QTEST(toasts, "toasts");
+    }
+
+    void theExportNamesTheColourNeverTheQuery_data()
+    {
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no filter") << -1 << u"العلامات"_s << u"العلامات.md"_s;
+        QTest::newRow("green") << 1 << u"العلامات أخضر"_s << u"العلامات-أخضر.md"_s;
+        QTest::newRow("gold") << 0 << u"العلامات ذهبي"_s << u"العلامات-ذهبي.md"_s;
+    }
+    void theExportNamesTheColourNeverTheQuery()
+    {
+        QFETCH(int, colour);
+        QFETCH(QString, title);
+        QFETCH(QString, file);
+        const std::optional<QString> label = MarksExport::label(colour < 0 ? std::nullopt : std::optional(colour));
+        QCOMPARE(MarksExport::title(label), title);
+        QCOMPARE(MarksExport::fileName(label), file);
+    }
+
+    // Copy and share take exactly the shown marks; the file is UTF-8 without a byte-order
+    // mark, LF only, and a Markdown reader finds its headings and quotes.
+    void theExportTakesTheShownMarks_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("copy") << int(MarksExportChoice::copy);
+        QTest::newRow("share") << int(MarksExportChoice::share);
+        QTest::newRow("dismissed") << -1;
+    }
+    void theExportTakesTheShownMarks()
+    {
+        QFETCH(int, choice);
+        Fixture f;
+        f.mark(2, 255, 1, u"ملاحظة تجريبية"_s, 300);
+        f.mark(1, 2, 1, {}, 200);
+        f.mark(1, 3, 0, {}, 100);
+        QStringList menus;
+        QString copied;
+        QList<ShareFile> shared;
+        QString subject;
+        AyahMarksViewState::Ports ports = f.ports();
+        ports.exporting.choose = [&](QQuickItem*, const QList<GlassMenuAction>& actions, const QString& title,
+                                     std::optional<QRectF>) {
+            menus << title + u" "_s + QString::number(actions.size());
+            return readyFuture(choice < 0 ? std::optional<QVariant>() : std::optional<QVariant>(choice));
+        };
+        ports.exporting.anchorOf = [](QQuickItem*) { return std::optional<QRectF>(QRectF(10, 10, 40, 40)); };
+        ports.exporting.copyText = [&](const QString& text) { copied = text; };
+        ports.exporting.share = [&](const QList<ShareFile>& files, const QString& title, std::optional<QRectF>) {
+            shared = files;
+            subject = title;
+            return readyFuture(ShareReport{});
+        };
+        AyahMarksViewState state(ports);
+        QTRY_VERIFY(!state.loading());
+        state.setColourFilter(1);
+        state.setQuery(u"الفاتحة"_s); // the query narrows the marks but never names the file
+        QCOMPARE(state.shownCount(), 1);
+        QQuickItem anchor;
+        QFuture<void> done = state.exportShown(&anchor);
+        QTRY_VERIFY(done.isFinished());
+        QCOMPARE(menus, QStringList{u"تصدير العلامات 2"_s});
+        const QString expected = marksMarkdown(MarksExport::markdownMarks(state.shownEntries()), u"أخضر"_s);
+        QVERIFY(expected.contains(u"> ٱلْحَمْدُ لِلَّهِ\n"_s));
+        if (choice == int(MarksExportChoice::copy)) {
+            QCOMPARE(copied, expected);
+            QCOMPARE(f.toasts.size(), 1);
+            QCOMPARE(f.toasts[0].message, u"نُسخت 1 علامة كنص Markdown"_s);
+            QCOMPARE(f.toasts[0].icon, MarksExport::kCopyGlyph);
+            QVERIFY(shared.isEmpty());
+        } else if (choice == int(MarksExportChoice::share)) {
+            QVERIFY(copied.isEmpty());
+            QCOMPARE(shared.size(), 1);
+            QCOMPARE(shared[0].mime, u"text/markdown"_s);
+            QCOMPARE(shared[0].name, u"العلامات-أخضر.md"_s);
+            QCOMPARE(subject, u"العلامات أخضر"_s);
+            const QByteArray bytes = shared[0].bytes;
+            QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+            QVERIFY(!bytes.contains('\r'));
+            QCOMPARE(QString::fromUtf8(bytes), expected);
+            QTextDocument document;
+            document.setMarkdown(QString::fromUtf8(bytes));
+            int titles = 0;
+            int surahs = 0;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                titles += block.blockFormat().headingLevel() == 1;
+                surahs += block.blockFormat().headingLevel() == 2;
+            }
+            QCOMPARE(titles, 1);
+            QCOMPARE(surahs, 1);
+        } else {
+            QVERIFY(copied.isEmpty());
+            QVERIFY(shared.isEmpty());
+            QVERIFY(f.toasts.isEmpty());
+        }
+    }
+
+    void nothingShownExportsNothing()
+    {
+        Fixture f;
+        f.mark(2, 255, 1, {}, 300);
+        int menus = 0;
+        AyahMarksViewState::Ports ports = f.ports();
+        ports.exporting.choose = [&](QQuickItem*, const QList<GlassMenuAction>&, const QString&, std::optional<QRectF>) {
+            ++menus;
+            return readyFuture(std::optional<QVariant>());
+        };
+        AyahMarksViewState state(ports);
+        QTRY_VERIFY(!state.loading());
+        state.setQuery(u"لا شيء هنا"_s);
+        QCOMPARE(state.shownCount(), 0);
+        QQuickItem anchor;
+        QVERIFY(state.exportShown(&anchor).isFinished());
+        QCOMPARE(menus, 0);
     }
 
     void theNewestOfOverlappingLoadsWins()

@@ -5,6 +5,7 @@
 #include "core/platform/debug_log.h"
 #include "core/platform/error.h"
 #include "data/bookmarks/page_bookmark_store.h"
+#include "data/bookmarks/saved_pages_filter.h"
 
 namespace sq {
 
@@ -22,19 +23,12 @@ PageBookmarksSheetState::PageBookmarksSheetState(PeekChrome peek, RemovePage rem
 
 QList<int> PageBookmarksSheetState::filterPages(const QList<int>& pages, const QString& query, const PeekChrome& peek)
 {
-    const QString typed = query.trimmed();
-    const QString western = toWesternNumerals(typed);
-    if (western.isEmpty())
-        return pages;
-    QList<int> matches;
-    for (int page : pages) {
+    return filterSavedPages(pages, query, [&peek](int page) -> std::optional<SavedPageHeader> {
         const std::optional<MushafPageChrome> chrome = peek ? peek(page) : std::nullopt;
-        const QString candidate = QString::number(page) + u' ' + (chrome ? chrome->surahName : QString()) + u' '
-            + (chrome ? QString::number(chrome->juz) : QString());
-        if (candidate.contains(western) || candidate.contains(typed))
-            matches << page;
-    }
-    return matches;
+        if (!chrome)
+            return std::nullopt;
+        return SavedPageHeader{chrome->surahName, chrome->juz};
+    });
 }
 
 std::optional<MushafPageChrome> PageBookmarksSheetState::peek(int page) const

@@ -41,8 +41,7 @@ public:
     explicit PageBookmarksSheetState(QObject* parent = nullptr);
     PageBookmarksSheetState(PeekChrome peek, RemovePage remove, QObject* parent = nullptr);
 
-    // The pages whose candidate text ("page surah juz", Western digits) holds the query with
-    // its digits made Western, or the trimmed query as typed; all of them for an empty query.
+    // The saved-pages search rule (filterSavedPages) over the header values `peek` gives.
     static QList<int> filterPages(const QList<int>& pages, const QString& query, const PeekChrome& peek);
 
     QList<int> pages() const { return m_pages; }

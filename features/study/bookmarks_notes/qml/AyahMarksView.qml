@@ -20,6 +20,7 @@ Item {
     readonly property AyahMarksViewState state: marksState
     readonly property alias list: cards
     readonly property alias searchInput: searchInput
+    readonly property alias exportButton: exportButton
     signal openPage(int page)
 
     LayoutMirroring.enabled: true
@@ -56,11 +57,48 @@ Item {
                 chips: marksState.chips
                 onChosen: index => marksState.colourFilter = index
             }
+            // At the row's end edge: the shown marks as Markdown.
+            Item {
+                id: exportButton
+                objectName: "marksExport"
+                y: filterRow.height + 4
+                x: 16
+                width: 44
+                height: 44
+                enabled: marksState.shownCount > 0
+                opacity: enabled ? 1 : 0.4
+                Accessible.role: Accessible.Button
+                Accessible.name: "تصدير ما يظهر كنص Markdown"
+                Accessible.onPressAction: if (enabled) marksState.exportMarks(exportButton)
+                ToolTip.visible: exportArea.containsMouse
+                ToolTip.text: "تصدير ما يظهر كنص Markdown"
+                ToolTip.delay: 600
+                Rectangle {
+                    anchors.fill: parent
+                    radius: height / 2
+                    color: AppColors.card
+                    border.width: 1
+                    border.color: AppColors.border
+                }
+                FaIcon {
+                    anchors.centerIn: parent
+                    glyph: 0xF56E
+                    size: 16
+                    color: AppColors.textSecondary
+                }
+                MouseArea {
+                    id: exportArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: marksState.exportMarks(exportButton)
+                }
+            }
             Item {
                 id: searchRow
                 y: filterRow.height + 4
-                x: 16
-                width: parent.width - 32
+                x: 16 + 44 + 8
+                width: parent.width - 32 - 44 - 8
                 height: 44
                 Rectangle {
                     anchors.fill: parent

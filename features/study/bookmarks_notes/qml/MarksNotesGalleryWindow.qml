@@ -4,7 +4,8 @@ import Qirfa.Kit
 import Qirfa.Study
 
 // The marks screens alone in a window (SQ_GALLERY=marks_notes): SQ_GALLERY_VIEW "list" and
-// "empty" show the notes screen, "sheet" the mark sheet of 2:255 open over it.
+// "empty" show the notes screen, "sheet" the mark sheet of 2:255 open over it, "export" its
+// export menu, "pages" the saved pages screen.
 Window {
     id: window
     width: 1280
@@ -16,6 +17,17 @@ Window {
     NotesScreen {
         id: screen
         anchors.fill: parent
+        visible: MarksNotesGalleryView.view !== "pages"
+    }
+    Loader {
+        anchors.fill: parent
+        active: MarksNotesGalleryView.view === "pages"
+        sourceComponent: BookmarksScreen {}
+    }
+    Timer {
+        running: MarksNotesGalleryView.view === "export"
+        interval: 1200
+        onTriggered: screen.marks.state.exportMarks(screen.marks.exportButton)
     }
 
     Timer {

@@ -157,6 +157,25 @@ Item {
             compare(view.state.shown[0].surah, first.surah)
             compare(view.state.shown[0].ayah, first.ayah)
 
+            // The export menu at its button; copying puts the shown marks on the clipboard.
+            const exporter = view.exportButton
+            verify(exporter.enabled)
+            mouseClick(exporter)
+            let menu = null
+            tryVerify(() => (menu = KitWindow.topRoute()) !== null && menu.objectName === "glassMenuRoute", 10000)
+            tryCompare(menu, "progress", 1, 5000)
+            compare(findByName(menu.contentItem, "glassMenuTitle").text, "تصدير العلامات")
+            save(root, "marks_export_menu_light")
+            mouseClick(findByName(menu.contentItem, "glassMenuRow-0"))
+            tryVerify(() => studyTest.clipboard().startsWith("# العلامات\n"), 5000)
+            tryVerify(() => AppToast.current !== null && AppToast.current.message === "نُسخت 5 علامة كنص Markdown", 5000)
+            tryVerify(() => KitWindow.topRoute() === null, 5000)
+            // Nothing shown: nothing to export.
+            view.searchInput.text = "لا شيء هنا"
+            compare(view.state.body, "noResults")
+            verify(!exporter.enabled)
+            view.searchInput.text = ""
+
             studyTest.dark(true)
             wait(300)
             save(root, "marks_list_dark")

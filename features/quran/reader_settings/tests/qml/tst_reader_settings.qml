@@ -201,7 +201,8 @@ TestCase {
         verify(StudyScreens.push("ReadingStatsScreen", {}, testCase))
         verify(StudyScreens.push("NotesScreen", {}, testCase))
         verify(StudyScreens.push("KhatmaScreen", { jumpToPage: page => {} }, testCase))
-        compare(settingsTest.pushed(), ["ReadingStatsScreen.qml", "NotesScreen.qml", "KhatmaScreen.qml"])
+        verify(StudyScreens.push("BookmarksScreen", {}, testCase))
+        compare(settingsTest.pushed(), ["ReadingStatsScreen.qml", "NotesScreen.qml", "KhatmaScreen.qml", "BookmarksScreen.qml"])
     }
 
     // The menu's "محتوى" → "التفسير", the study tile "التفسير" and the search's hits reach the
