@@ -371,7 +371,10 @@ void AyahMarksViewState::exportMarks(QQuickItem* anchor)
 
 QFuture<void> AyahMarksViewState::exportShown(QQuickItem* anchor)
 {
-    return MarksExport::run(anchor, m_shown, m_colour, m_ports.exporting);
+    MarksExportPorts ports = m_ports.exporting;
+    if (!ports.toast)
+        ports.toast = m_ports.toast;
+    return MarksExport::run(anchor, m_shown, m_colour, ports);
 }
 
 void AyahMarksViewState::toast(QQuickItem* context, ToastRequest request)

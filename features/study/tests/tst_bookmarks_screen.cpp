@@ -14,16 +14,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kKey = QString::fromLatin1(PageBookmarkStore::kKey);
+const QString kPagesKey = QString::fromLatin1(PageBookmarkStore::kKey);
 
 // The saved pages over a preference store of the test's own, the header values of pages 1
 // and 50 cached, and the toasts said.
-struct Fixture
+struct PagesFixture
 {
-    explicit Fixture(const QStringList& stored)
+    explicit PagesFixture(const QStringList& stored)
         : bookmarks([this] { return QtFuture::makeReadyFuture<PreferenceStore*>(&prefs); })
     {
-        prefs.setStringList(kKey, stored);
+        prefs.setStringList(kPagesKey, stored);
     }
 
     BookmarksScreenState::Ports ports()
@@ -55,7 +55,7 @@ struct Fixture
         return p;
     }
 
-    QStringList stored() const { return prefs.getStringList(kKey).value_or(QStringList()); }
+    QStringList stored() const { return prefs.getStringList(kPagesKey).value_or(QStringList()); }
 
     MemoryPreferenceStore prefs;
     PageBookmarkStore bookmarks;
@@ -65,13 +65,12 @@ struct Fixture
     QStringList toasts;
 };
 
-QList<int> loaded(BookmarksScreenState& state)
+bool waitLoaded(BookmarksScreenState& state)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!state.loading(), 5000);
-    return state.pages();
+    return QTest::qWaitFor([&] { return !state.loading(); }, 5000);
 }
 
-QStringList textsOf(int from, int to)
+QStringList pageTexts(int from, int to)
 {
     QStringList out;
     for (int p = from; p <= to; ++p)
@@ -102,10 +101,11 @@ private slots:
         QFETCH(QStringList, stored);
         QFETCH(QList<int>, pages);
         QFETCH(QString, body);
-        Fixture f(stored);
+        PagesFixture f(stored);
         BookmarksScreenState state(f.ports());
         QCOMPARE(state.body(), u"loading"_s);
-        QCOMPARE(loaded(state), pages);
+        QVERIFY(waitLoaded(state));
+        QCOMPARE(state.pages(), pages);
         QCOMPARE(state.body(), body);
         QCOMPARE(state.subtitle(), QString::number(pages.size()) + u" صفحة محفوظة"_s);
     }
@@ -121,9 +121,9 @@ private slots:
     {
         QFETCH(int, count);
         QFETCH(bool, search);
-        Fixture f(textsOf(1, count));
+        PagesFixture f(pageTexts(1, count));
         BookmarksScreenState state(f.ports());
-        loaded(state);
+        QVERIFY(waitLoaded(state));
         QCOMPARE(state.showsSearch(), search);
     }
 
@@ -136,15 +136,15 @@ private slots:
         QTest::newRow("Western digits") << u"5"_s << QList<int>{5, 50};
         QTest::newRow("a surah: only cached pages") << u"عمران"_s << QList<int>{50};
         QTest::newRow("a juz number") << u"3"_s << QList<int>{50};
-        QTest::newRow("nothing") << u"ن"_s << QList<int>{};
+        QTest::newRow("nothing") << u"ق"_s << QList<int>{};
     }
     void searches()
     {
         QFETCH(QString, query);
         QFETCH(QList<int>, shown);
-        Fixture f({"1", "5", "50", "77"});
+        PagesFixture f({"1", "5", "50", "77"});
         BookmarksScreenState state(f.ports());
-        loaded(state);
+        QVERIFY(waitLoaded(state));
         state.setQuery(query);
         QCOMPARE(state.shownPages(), shown);
         QCOMPARE(state.body(), shown.isEmpty() ? u"noResults"_s : u"list"_s);
@@ -153,9 +153,9 @@ private slots:
     void rowsCarryTheCachedHeaderValues()
     {
         setNumeralsUseEastern(true);
-        Fixture f({"7", "50"});
+        PagesFixture f({"7", "50"});
         BookmarksScreenState state(f.ports());
-        loaded(state);
+        QVERIFY(waitLoaded(state));
         const QVariantList rows = state.rows();
         QCOMPARE(rows.size(), 2);
         const QVariantMap plain = rows[0].toMap();
@@ -170,9 +170,9 @@ private slots:
 
     void removesAtOnceAndTellsTheReader()
     {
-        Fixture f({"x", "3", "12"});
+        PagesFixture f({"x", "3", "12"});
         BookmarksScreenState state(f.ports());
-        loaded(state);
+        QVERIFY(waitLoaded(state));
         QSignalSpy changed(&state, &BookmarksScreenState::changed);
         state.remove(3, nullptr);
         QCOMPARE(state.count(), 1); // at once
@@ -186,10 +186,10 @@ private slots:
     // A removal the store cannot write: the row comes back, the user is told, the reader is not.
     void aFailedRemovalBringsTheRowBack()
     {
-        Fixture f({"3", "12"});
+        PagesFixture f({"3", "12"});
         f.failRemove = true;
         BookmarksScreenState state(f.ports());
-        loaded(state);
+        QVERIFY(waitLoaded(state));
         QSignalSpy changed(&state, &BookmarksScreenState::changed);
         state.remove(3, nullptr);
         QCOMPARE(state.count(), 1);
@@ -202,7 +202,7 @@ private slots:
 
     void aLoadArrivingAfterTheScreenClosedChangesNothing()
     {
-        Fixture f({"3"});
+        PagesFixture f({"3"});
         f.hold = true;
         f.held.start();
         BookmarksScreenState state(f.ports());

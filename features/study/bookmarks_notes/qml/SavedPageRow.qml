@@ -18,10 +18,13 @@ FocusScope {
     implicitHeight: 72
     height: implicitHeight
     activeFocusOnTab: true
+    // Laid out by hand, right to left, under a mirrored host or not.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
     Keys.onDeletePressed: row.removeRequested()
     Keys.onReturnPressed: row.opened()
 
-    // Behind the face: the red wash and the trash at the end edge it uncovers.
+    // Behind the face: the red wash and the trash.
     Rectangle {
         objectName: "pageRowWash"
         anchors.fill: parent
@@ -29,10 +32,10 @@ FocusScope {
         color: AppTheme.current.error
         opacity: Math.min(1, Math.abs(face.x) / (row.width / 3))
         visible: face.x < 0
+        // At the start edge, which the face uncovers first.
         FaIcon {
-            LayoutMirroring.enabled: false
-            anchors.left: parent.left
-            anchors.leftMargin: 24
+            anchors.right: parent.right
+            anchors.rightMargin: 24
             anchors.verticalCenter: parent.verticalCenter
             glyph: 0xF2ED
             size: 20
@@ -115,7 +118,6 @@ FocusScope {
             }
             Row {
                 objectName: "pageRowSubtitle"
-                LayoutMirroring.enabled: false
                 layoutDirection: Qt.RightToLeft
                 anchors.right: parent.right
                 spacing: 0
@@ -148,7 +150,7 @@ FocusScope {
         Component {
             id: pageTitle
             Text {
-                horizontalAlignment: Text.AlignLeft
+                horizontalAlignment: Text.AlignRight
                 text: row.row.title || ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
