@@ -1,7 +1,9 @@
 // The marks and notes list: loading 1,000 marks spread over 100 surahs into its entries (the
 // marks, each surah's verses once, the page geometry, then the rows), beside reading the same
 // marks alone in the same run; and the filter of one keystroke over the 1,000 entries, a colour
-// and a query together. Goals: the load under 100 ms, a keystroke under 2 ms.
+// and a query together; and the Markdown of every ayah marked with a note (6,214 marks) beside
+// reading those marks. Goals: the load under 100 ms, a keystroke under 2 ms, the Markdown under
+// 20 ms.
 //   build/bench/quran_notes/bench_marks_list
 // The text and the geometry come from SQ_ASSET_DIR, else the build's sample asset folder.
 
@@ -15,6 +17,7 @@
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/study/bookmarks_notes/ayah_marks_view_state.h"
 #include "features/study/bookmarks_notes/mark_entries.h"
+#include "features/study/bookmarks_notes/marks_markdown.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +44,8 @@ struct Setup
     std::unique_ptr<LibyanMushafGeometryRepository> geometry;
     std::unique_ptr<QuranNotesRepository> notes;
     QList<MarkEntry> entries;
+    std::unique_ptr<QuranNotesRepository> everyAyah;
+    QList<MarkdownMark> markdown;
 };
 
 Setup* setup = nullptr;
@@ -115,6 +120,30 @@ void BM_FilterKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+void BM_MarksMarkdownEveryAyah(benchmark::State& state)
+{
+    if (!bench::requireSamplePages(state, setup != nullptr))
+        return;
+    for (auto _ : state) {
+        const QString text = marksMarkdown(setup->markdown, std::nullopt);
+        benchmark::DoNotOptimize(text.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * setup->markdown.size());
+}
+BENCHMARK(BM_MarksMarkdownEveryAyah)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GetAllMarksEveryAyah(benchmark::State& state)
+{
+    if (!bench::requireSamplePages(state, setup != nullptr))
+        return;
+    for (auto _ : state) {
+        const QList<AyahMark> marks = wait(setup->everyAyah->getAllMarks());
+        benchmark::DoNotOptimize(marks.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * setup->markdown.size());
+}
+BENCHMARK(BM_GetAllMarksEveryAyah)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 bool prepare()
 {
     const QString root = bench::sampleAssetRoot(SQ_DEFAULT_ASSET_DIR);
@@ -145,6 +174,18 @@ bool prepare()
         waitVoid(setup->notes->restoreMark(
             AyahMark{spots[i].first, spots[i].second, note, int(i % 6), qint64(1'700'000'000'000) + i}));
     }
+    // Every ayah of the edition marked with a note, for the Markdown.
+    setup->everyAyah = std::make_unique<QuranNotesRepository>(QDir(setup->folders.path()).filePath(u"every.db"_s));
+    for (int surah = 1; surah <= 114; ++surah) {
+        const QList<VerseModel> verses = wait(setup->text->getVersesBySurah(surah));
+        for (const VerseModel& verse : verses) {
+            const QString note = u"ملاحظة تجريبية "_s + QString::number(verse.ayahNum);
+            waitVoid(setup->everyAyah->restoreMark(
+                AyahMark{surah, verse.ayahNum, note, verse.ayahNum % 6, qint64(1'700'000'000'000) + verse.ayahNum}));
+            setup->markdown.append(MarkdownMark{surah, QString::number(surah), verse.ayahNum, verse.textAr,
+                                                verse.ayahNum, note});
+        }
+    }
     // The first load opens the files; the timed ones find them open, as a screen opened again does.
     AyahMarksViewState first(ports());
     while (first.loading())
@@ -166,6 +207,7 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_MarksListLoad/real_time", "BM_GetAllMarksAlone/real_time");
+    reporter.printRatio("BM_MarksMarkdownEveryAyah/real_time", "BM_GetAllMarksEveryAyah/real_time");
     benchmark::Shutdown();
     return 0;
 }
