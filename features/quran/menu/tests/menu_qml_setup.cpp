@@ -8,15 +8,23 @@
 
 namespace {
 
-// What the menu's screens push, recorded instead of shown: "<screenName>|<title>".
+// What the menu's screens push, recorded instead of shown.
 class MenuTestHooks : public QObject
 {
     Q_OBJECT
 public:
     Q_INVOKABLE QStringList pushed() const { return m_pushed; }
     Q_INVOKABLE void clear() { m_pushed.clear(); }
-    void record(const QVariantMap& properties)
+    // A placeholder as "<name>|<title>"; a built screen as its file and whether it was handed
+    // the reader's jump and reload.
+    void record(QQmlComponent* component, const QVariantMap& properties)
     {
+        if (!properties.contains(QStringLiteral("screenName")) && component) {
+            m_pushed.append(component->url().fileName() + QLatin1Char('|')
+                            + (properties.value(QStringLiteral("jumpToPage")).isValid() ? QStringLiteral("jump") : QString())
+                            + (properties.value(QStringLiteral("reloadBookmarks")).isValid() ? QStringLiteral(" reload") : QString()));
+            return;
+        }
         m_pushed.append(properties.value(QStringLiteral("screenName")).toString() + QLatin1Char('|')
                         + properties.value(QStringLiteral("title")).toString());
     }
@@ -39,8 +47,8 @@ void sqQuickTestSetup(QQmlEngine* engine)
     hooks->setParent(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("menuTest"), hooks);
     sq::ShellNavigation::setScreenNavigator({
-        [hooks](QQmlComponent*, const QVariantMap& properties) {
-            hooks->record(properties);
+        [hooks](QQmlComponent* component, const QVariantMap& properties) {
+            hooks->record(component, properties);
             return true;
         },
         [] { return true; },

@@ -181,7 +181,7 @@ TestCase {
         actions.run(context, "irab")
         actions.run(context, "mawsuah")
         actions.run(context, "vocab")
-        compare(menuTest.pushed(), ["BookmarksScreen|المحفوظات", "FeatureBrowseScreen|الإعراب",
+        compare(menuTest.pushed(), ["BookmarksScreen.qml|jump reload", "FeatureBrowseScreen|الإعراب",
                                     "MawsuahSectionsScreen|التفسير الموضوعي", "VocabRoundScreen|غريب القرآن"])
     }
 
