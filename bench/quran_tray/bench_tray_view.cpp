@@ -2,7 +2,10 @@
 // the reader's leaf does, the software renderer),
 // each beside an idle frame of the same window measured in the same run (the anchor):
 // - the spring-in: every frame while the tray comes in (450 ms);
-// - a card swipe: every frame while the carousel moves to the next card and back (320 ms).
+// - a card swipe: every frame while the carousel moves to the next card and back (320 ms);
+// - a section notice: the frame after one study section reloads under the full tray opened on
+//   a study card (the carousel lays out that card and its neighbours; only the card bound to
+//   the section rebuilds), beside that window's own idle frame.
 // A frame is timed from the end of its animation step to its swapped buffer.
 //   build/bench/quran_tray/bench_tray_view
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
@@ -13,7 +16,11 @@
 #include "bench/quran_tray/tray_bench_room.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
 #include "data/quran_notes/quran_notes_repository.h"
+#include "features/quran/tray/ayah_tray_state.h"
+#include "features/quran/tray/tray_study_content.h"
+#include "features/quran/tray_tools/tray_tools.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
@@ -30,6 +37,29 @@
 using namespace sq;
 
 namespace {
+
+// Study content answering at once: a few entries in every section.
+class BenchStudyContent : public TrayStudyContent
+{
+public:
+    QFuture<QVariant> load(TraySection section, const TrayStudyRequest&) override
+    {
+        if (section == TraySection::Rasm)
+            return QtFuture::makeReadyFuture(QVariant());
+        QVariantList entries;
+        for (int i = 0; i < 3; ++i)
+            entries << QVariantMap{{QStringLiteral("text"), QStringLiteral("نص %1").arg(i)}};
+        return QtFuture::makeReadyFuture(QVariant(entries));
+    }
+    QFuture<QList<TrayTafsirBook>> tafsirBooks() override
+    {
+        return QtFuture::makeReadyFuture(QList<TrayTafsirBook>{{QStringLiteral("a"), QStringLiteral("تفسير"), {}, 1}});
+    }
+    QFuture<QString> tafsirText(const QString&, const TrayStudyRequest&) override
+    {
+        return QtFuture::makeReadyFuture(QStringLiteral("نص التفسير"));
+    }
+};
 
 const char* const kTrayWindow = R"(import QtQuick
 import Qirfa.Quran.Shared
@@ -104,6 +134,9 @@ double meanFrameSeconds(QQuickWindow* window, Busy busy, int& frames)
 
 // One window for every run; main closes it before the application goes.
 std::unique_ptr<TrayWindow> g_trayWindow;
+// The full tray opened on the balagha card.
+std::unique_ptr<TrayWindow> g_studyWindow;
+BenchStudyContent* g_content = nullptr;
 
 TrayWindow& trayWindow()
 {
@@ -114,9 +147,26 @@ TrayWindow& trayWindow()
     return *g_trayWindow;
 }
 
-void BM_TrayIdleFrame(benchmark::State& state)
+TrayWindow& studyWindow()
 {
-    TrayWindow& w = trayWindow();
+    if (!g_studyWindow) {
+        TrayTools::setMode(TrayMode::Full);
+        g_studyWindow = std::make_unique<TrayWindow>();
+        if (g_studyWindow->load()) {
+            QObject* overlay = g_studyWindow->tray->property("overlay").value<QObject*>();
+            const QVariantList tools = overlay->property("tools").toList();
+            for (int i = 0; i < tools.size(); ++i) {
+                if (tools[i].toMap().value(QStringLiteral("name")) == QStringLiteral("balagha"))
+                    QMetaObject::invokeMethod(overlay, "openCard", Q_ARG(int, i + 1));
+            }
+            bench::spin(600);
+        }
+    }
+    return *g_studyWindow;
+}
+
+void idleFrames(TrayWindow& w, benchmark::State& state)
+{
     if (!w.tray) {
         state.SkipWithError("the tray did not load");
         return;
@@ -134,6 +184,44 @@ void BM_TrayIdleFrame(benchmark::State& state)
         state.SetIterationTime(seconds);
     }
     w.tray->setOpacity(1.0);
+}
+
+void BM_TrayIdleFrame(benchmark::State& state)
+{
+    idleFrames(trayWindow(), state);
+}
+
+void BM_TrayStudyIdleFrame(benchmark::State& state)
+{
+    idleFrames(studyWindow(), state);
+}
+
+void BM_TraySectionNoticeFrame(benchmark::State& state)
+{
+    TrayWindow& w = studyWindow();
+    if (!w.tray) {
+        state.SkipWithError("the tray did not load");
+        return;
+    }
+    auto* tray = w.tray->property("overlay").value<QObject*>()->property("tray").value<AyahTrayState*>();
+    int all = 0;
+    for (auto _ : state) {
+        // The notice marks the section loading at once; its result comes on the next turn.
+        bool loaded = false;
+        const auto c = QObject::connect(tray, &AyahTrayState::sectionChanged, tray, [&](TraySection s) {
+            if (s == TraySection::Balagha && !tray->sectionLoading(s))
+                loaded = true;
+        });
+        bool swapped = false;
+        const auto f = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] { swapped = loaded; });
+        emit g_content->sectionChanged(TraySection::Balagha);
+        int frames = 0;
+        state.SetIterationTime(meanFrameSeconds(w.window, [&] { return !swapped; }, frames));
+        QObject::disconnect(c);
+        QObject::disconnect(f);
+        all += frames;
+    }
+    state.counters["frames_per_run"] = double(all) / double(state.iterations());
 }
 
 void BM_TraySpringInFrame(benchmark::State& state)
@@ -178,6 +266,8 @@ void BM_TrayCardSwipeFrame(benchmark::State& state)
 BENCHMARK(BM_TrayIdleFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TraySpringInFrame)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrayCardSwipeFrame)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrayStudyIdleFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraySectionNoticeFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -191,13 +281,18 @@ int main(int argc, char** argv)
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
     QuranNotesRepository::installSharedForTesting(std::make_unique<QuranNotesRepository>(QStringLiteral(":memory:")));
+    auto content = std::make_unique<BenchStudyContent>();
+    g_content = content.get();
+    ServiceRegistry::global().put<TrayStudyContent>(std::move(content));
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_TraySpringInFrame/iterations:12/manual_time", "BM_TrayIdleFrame/iterations:60/manual_time");
     reporter.printRatio("BM_TrayCardSwipeFrame/iterations:12/manual_time", "BM_TrayIdleFrame/iterations:60/manual_time");
+    reporter.printRatio("BM_TraySectionNoticeFrame/iterations:30/manual_time", "BM_TrayStudyIdleFrame/iterations:60/manual_time");
     benchmark::Shutdown();
     g_trayWindow.reset();
+    g_studyWindow.reset();
     QuranNotesRepository::installSharedForTesting(nullptr);
     return 0;
 }

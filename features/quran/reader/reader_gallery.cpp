@@ -20,12 +20,14 @@
 #include "features/quran/share/export_progress_overlay.h"
 #include "features/quran/share/mushaf_export_service.h"
 #include "features/quran/share/share_menus.h"
+#include "features/quran/tray_tools/tray_tools.h"
 #include "features/quran/overlays/recitation_fixture_timings.h"
 #include "features/quran/overlays/recitation_word_timings.h"
 #include "features/quran/reflow/reflow_prefs.h"
 #include "features/quran/overlays/word_glow_cache.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_controller.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <array>
 #include <QtCore/QRegularExpression>
@@ -124,6 +126,15 @@ void ReaderGallery::applyTestSettings()
         if (layout == u"continuous" || layout == u"paged")
             settings.setReaderSinglePage(layout == u"continuous");
     };
+    // The tray's mode, before any tray opens.
+    const QString trayMode = qEnvironmentVariable("SQ_GALLERY_TRAY_MODE");
+    if (trayMode == u"full" || trayMode == u"compact") {
+        const TrayMode mode = trayMode == u"full" ? TrayMode::Full : TrayMode::Compact;
+        TrayTools::load().then(QCoreApplication::instance(), [mode] {
+            if (TrayTools::mode() != mode)
+                TrayTools::setMode(mode);
+        });
+    }
     if (settings.isReady())
         apply();
     else

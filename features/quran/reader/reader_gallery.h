@@ -31,7 +31,8 @@ public:
     Q_INVOKABLE static void ensureServices();
     // In test mode, once the settings are loaded: SQ_GALLERY_THEME ("light" or "dark") sets
     // the theme mode ("black": dark on the black page) and SQ_GALLERY_LAYOUT ("continuous" or "paged") the continuous-scroll
-    // setting, SQ_GALLERY_REFLOW ("1.6") the reflow zoom. All are stored like any settings change.
+    // setting, SQ_GALLERY_REFLOW ("1.6") the reflow zoom. All are stored like any settings change,
+    // as is SQ_GALLERY_TRAY_MODE ("full" or "compact"), the tray's mode.
     Q_INVOKABLE static void applyTestSettings();
     // In test mode, the washes over the page: SQ_GALLERY_AYAH="2:255" navigates to the ayah
     // (highlighted, cleared after 8 s), SQ_GALLERY_RANGE="2:1-5" picks that range and

@@ -55,6 +55,7 @@ const QHash<QString, QString>& studyScreenTitles()
         {u"LibraryPacksScreen"_s, u"مكتبة التفاسير"_s},
         {u"MawsuahArticleScreen"_s, u"التفسير الموضوعي"_s},
         {u"TafsirReaderScreen"_s, u"التفسير"_s},
+        {u"AyahCardReaderScreen"_s, u"البطاقة"_s},
     };
     return titles;
 }

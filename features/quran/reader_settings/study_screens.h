@@ -21,10 +21,11 @@ namespace sq {
 // open: "AwqafBooksScreen", "CorpusRootsScreen", "CorpusNamesScreen", "NahwChaptersScreen",
 // "QaSetsScreen", "LibraryPacksScreen" (`kind`, "tafsir" or "translation"),
 // "MawsuahArticleScreen" (a topic) and "TafsirReaderScreen" (`bookId`, and `surah` and `ayah`
-// to open at one). The reading statistics, the tafsir books, the tafsir reader, the packs, the
-// plans ("KhatmaScreen"), the marks and notes and the saved pages open their own screens; each
-// other one is a placeholder with its title until its room exists. A refused push (no
-// navigator, an unknown name) is a log line and false.
+// to open at one), and the tray cards' full-screen reader ("AyahCardReaderScreen"). The
+// reading statistics, the tafsir books, the tafsir reader, the packs, the plans
+// ("KhatmaScreen"), the marks and notes and the saved pages open their own screens; each other
+// one is a placeholder with its title until its room exists. A refused push (no navigator, an
+// unknown name) is a log line and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject
 {

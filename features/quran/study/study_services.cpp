@@ -8,6 +8,7 @@
 #include "data/study/quran_translation_repository.h"
 #include "data/study/study_content_repository.h"
 #include "data/study/vererivoru_extras_repository.h"
+#include "features/quran/study/study_cards.h"
 #include "features/quran/study/study_tray_content.h"
 
 namespace sq {
@@ -29,6 +30,7 @@ void registerStudyServices(ServiceRegistry& registry)
     registry.lazyPut<MutashabihatRepository>([] { return std::make_unique<MutashabihatRepository>(); });
     registry.lazyPut<QiraatRepository>([&registry] { return std::make_unique<QiraatRepository>(&registry); });
     registry.lazyPut<TrayStudyContent>([&registry] { return std::make_unique<StudyTrayContent>(registry); });
+    registry.lazyPut<TrayStudyCards>([] { return std::make_unique<StudyTrayCards>(); });
 }
 
 } // namespace sq

@@ -4,8 +4,9 @@ namespace sq {
 
 class ServiceRegistry;
 
-// Registers the study repositories and the tray's study port (StudyTrayContent as
-// TrayStudyContent) lazily by type, each only where nothing is registered yet.
+// Registers the study repositories, the tray's study port (StudyTrayContent as
+// TrayStudyContent) and its cards (StudyTrayCards as TrayStudyCards) lazily by type, each
+// only where nothing is registered yet.
 void registerStudyServices(ServiceRegistry& registry);
 
 } // namespace sq

@@ -55,9 +55,12 @@ StudyTrayContent::StudyTrayContent(ServiceRegistry& registry, QObject* parent)
     , m_registry(registry)
 {
     m_loaders.insert(TraySection::Translation, [this](const TrayStudyRequest& request) {
-        return m_registry.find<QuranTranslationRepository>()
-            .getTranslation(request.surah, request.ayah)
-            .then([](const std::optional<QString>& text) { return textOrNone(text); });
+        // The host's Hafs numbers for the ayah when it gave them, else the repository's map.
+        QuranTranslationRepository& translations = m_registry.find<QuranTranslationRepository>();
+        QFuture<std::optional<QString>> text = request.tafsirAyahNumbers.isEmpty()
+            ? translations.getTranslation(request.surah, request.ayah)
+            : translations.getTranslationForHafsAyahs(request.surah, request.tafsirAyahNumbers);
+        return text.then([](const std::optional<QString>& t) { return textOrNone(t); });
     });
     m_loaders.insert(TraySection::Asbab, [this](const TrayStudyRequest& request) {
         AsbabAlNuzoolRepository* asbab = &m_registry.find<AsbabAlNuzoolRepository>();

@@ -1,8 +1,12 @@
 #include "features/quran/tray/ayah_tray_card_header.h"
 
+#include "core/ayah_numbering/ayah_numbering.h"
 #include "core/numerals/arabic_noun.h"
+#include "core/numerals/numerals.h"
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace sq {
 
@@ -59,6 +63,34 @@ bool ayahTrayCopyShown(const QString& text)
 bool ayahTraySubtitleRowShown(const QString& hafsLine, bool hasHiddenLines)
 {
     return !hafsLine.isEmpty() || hasHiddenLines;
+}
+
+QString trayHafsNumberLine(int surah, int ayah)
+{
+    return trayHafsNumberLine(surah, ayah, numeralsUseEastern());
+}
+
+QString trayHafsNumberLine(int surah, int ayah, bool eastern)
+{
+    const QList<int> hafs = wordAyahNumbersForQalun(surah, ayah);
+    if (hafs.isEmpty())
+        return {};
+    QString tail;
+    if (hafs.size() == 1) {
+        const int h = hafs.first();
+        if (qalunAyahNumbersForTafsir(surah, h).size() >= 2)
+            tail = u"جزء من الآية "_s + QString::number(h);
+        else if (h == ayah)
+            return {};
+        else
+            tail = QString::number(h);
+    } else {
+        QStringList numbers;
+        for (int h : hafs)
+            numbers << QString::number(h);
+        tail = numbers.join(u" و"_s);
+    }
+    return formatNumerals(u"الآية "_s + QString::number(ayah) + u" · "_s + tail + u" في مصحف حفص"_s, eastern);
 }
 
 AyahTrayHiddenLinesChip ayahTrayHiddenLinesChip(int above, int below)

@@ -55,6 +55,13 @@ bool ayahTrayCopyShown(const QString& text);
 // The line under the first card's head: shown with a Hafs number line or hidden lines.
 bool ayahTraySubtitleRowShown(const QString& hafsLine, bool hasHiddenLines);
 
+// Where the tray's (Qalun) ayah stands in the Hafs count, for that row: "الآية 6 · 6 و7 في
+// مصحف حفص", "… · جزء من الآية 7 في مصحف حفص" for a Hafs ayah split over several, "… · 2 في
+// مصحف حفص" for another number; empty when the numbers agree or the ayah covers none. The
+// whole line in the numerals setting's digits, or in the digits asked for.
+QString trayHafsNumberLine(int surah, int ayah);
+QString trayHafsNumberLine(int surah, int ayah, bool eastern);
+
 // The hidden-lines chip: the lines below the lower edge first, else those above; nothing
 // when that count is 0. `phrase` is the counted lines and " من الآية"; `spoken` adds the side.
 struct AyahTrayHiddenLinesChip

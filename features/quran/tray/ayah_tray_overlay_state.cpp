@@ -5,6 +5,7 @@
 #include "core/numerals/numerals.h"
 #include "core/platform/haptics.h"
 #include "core/platform/reduced_motion.h"
+#include "core/platform/test_mode.h"
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/study_text_scale.h"
 #include "features/quran/shared/tray_glyph.h"
@@ -12,7 +13,9 @@
 #include "features/quran/tray/tray_rail_rules.h"
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray/ayah_tray_layout.h"
+#include "features/quran/tray/tray_study_cards.h"
 #include "features/quran/tray/tray_tool_lists.h"
+#include "features/quran/tray/tray_word_study_return.h"
 #include "features/quran/tray_tools/tray_tools.h"
 
 #include <QtCore/QMetaObject>
@@ -102,6 +105,11 @@ AyahTrayOverlayState::AyahTrayOverlayState(Clock& clock, FrameScheduler& schedul
     connect(m_tray.get(), &AyahTrayState::quickMarkFailed, this, &AyahTrayOverlayState::quickMarkFailed);
     connect(m_tray.get(), &AyahTrayState::firstCardRevisionChanged, this, &AyahTrayOverlayState::toolsMoved);
     connect(m_tray.get(), &AyahTrayState::trayRevisionChanged, this, &AyahTrayOverlayState::toolsMoved);
+    // A title waiting for the surah's name (a host that gave none) takes it once it is in.
+    connect(m_tray.get(), &AyahTrayState::trayRevisionChanged, this, [this] {
+        if (m_surahName.isEmpty())
+            emit frameChanged();
+    });
     TrayTools::load();
     connect(m_fitting.get(), &AyahTrayFitting::rebuildRequested, this, &AyahTrayOverlayState::relayout);
     connect(m_tray.get(), &AyahTrayState::cardIndexChanged, this, &AyahTrayOverlayState::cardIndexChanged);
@@ -251,8 +259,12 @@ void AyahTrayOverlayState::inputsMoved()
     if (m_hostRoom && !in.panelWidth)
         in.room = m_hostRoom;
     m_inputs = in;
-    if (m_surah > 0 && !m_areaSize.isEmpty())
+    if (m_surah > 0 && !m_areaSize.isEmpty()) {
+        openGalleryCard();
         m_tray->setInputs(m_inputs);
+        if (m_surahName.isEmpty())
+            m_tray->ensureSurahNames();
+    }
     relayout();
     emit inputsChanged();
     if (askMoved)
@@ -307,8 +319,40 @@ QString AyahTrayOverlayState::form() const
 QString AyahTrayOverlayState::title() const
 {
     // In the app's numerals, like every number the tray shows (the listening card's own texts).
-    const QString name = m_surahName.isEmpty() ? formatNumerals(QString::number(m_surah)) : m_surahName;
+    const QString name = m_surahName.isEmpty() ? m_tray->surahName(m_surah) : m_surahName;
     return name + u' ' + formatNumerals(QString::number(m_ayah));
+}
+
+void AyahTrayOverlayState::openGalleryCard()
+{
+    // In test mode, SQ_GALLERY_CARD=<tool name> starts a fresh tray on that tool's card, as
+    // opening the tool from the first card would.
+    if (m_galleryCardChecked)
+        return;
+    m_galleryCardChecked = true;
+    if (!isTestMode() || AyahTrayCards::keepCard())
+        return;
+    const std::optional<TrayTool> tool = trayToolNamed(qEnvironmentVariable("SQ_GALLERY_CARD").trimmed());
+    if (!tool)
+        return;
+    const TrayOpenPlan plan = trayOpenToolPlan(*tool, TrayTools::prefs(), m_hasWordCard, std::nullopt);
+    if (plan.mergedTab)
+        m_mergedTab.insert(int(plan.mergedTab->first), plan.mergedTab->second);
+    if (plan.extraTool)
+        AyahTrayCards::setExtraTool(trayToolName(*plan.extraTool));
+    if (plan.card)
+        AyahTrayCards::setKeepCard(*plan.card);
+    m_tray->setCardToolCount(int(cardTools().size()));
+}
+
+QString AyahTrayOverlayState::hafsLine() const
+{
+    return trayHafsNumberLine(m_surah, m_ayah);
+}
+
+QUrl AyahTrayOverlayState::studyCardUrl(const QString& tool)
+{
+    return TrayStudyCards::registeredCardOf(tool);
 }
 
 int AyahTrayOverlayState::cardCount() const
@@ -407,9 +451,16 @@ void AyahTrayOverlayState::setBookmarked(bool bookmarked)
 
 void AyahTrayOverlayState::toolsMoved()
 {
-    m_tray->setCardToolCount(int(cardTools().size()));
+    const QList<TrayTool> tools = cardTools();
+    m_tray->setCardToolCount(int(tools.size()));
     ++m_toolsRevision;
     emit toolsChanged();
+    const bool compact = TrayTools::compact();
+    if (tools != m_shownCardTools || compact != m_shownCompact) {
+        m_shownCardTools = tools;
+        m_shownCompact = compact;
+        emit cardToolsChanged();
+    }
 }
 
 void AyahTrayOverlayState::onTrayTools()
@@ -535,7 +586,8 @@ QVariantMap AyahTrayOverlayState::mergedCard(int head) const
                                                                            : trayToolLabel(parts[i])},
                            {u"count"_s, count},
                            {u"countText"_s, count > 0 ? formatNumerals(QString::number(count)) : QString()},
-                           {u"hasContent"_s, content}};
+                           {u"hasContent"_s, content},
+                           {u"glyph"_s, int(trayToolGlyph(parts[i]))}};
     }
     int selected = m_mergedTab.contains(head) ? m_mergedTab.value(head) : std::max(0, firstWithContent);
     selected = std::clamp(selected, 0, int(parts.size()) - 1);
@@ -546,6 +598,8 @@ void AyahTrayOverlayState::selectMergedTab(int head, int index)
 {
     Haptics::selectionClick();
     m_mergedTab.insert(head, index);
+    ++m_mergedTabsRevision;
+    emit mergedTabsChanged();
     toolsMoved();
 }
 
@@ -554,13 +608,47 @@ int AyahTrayOverlayState::mergedTabOf(int head) const
     return mergedCard(head).value(u"selected"_s).toInt();
 }
 
+void AyahTrayOverlayState::openWordStudy()
+{
+    if (m_closing)
+        return;
+    const int current = m_tray->cardIndex();
+    const TrayWordStudyOpening opening = trayOpenWordStudy(current, TrayTools::compact(), cardTools());
+    if (opening.remember)
+        m_wordStudyReturn = *opening.remember;
+    if (opening.asTool)
+        openToolCard(int(TrayTool::WordStudy));
+    else if (opening.jumpTo && m_tray->carouselAttached())
+        openCard(*opening.jumpTo);
+}
+
+void AyahTrayOverlayState::backFromWordStudy()
+{
+    if (m_closing || !m_tray->carouselAttached())
+        return;
+    openCard(trayWordStudyBackPage(m_wordStudyReturn, cardTools(), cardCount()));
+}
+
 void AyahTrayOverlayState::openTool(int tool)
+{
+    // The word study tool remembers where it was opened from.
+    if (tool == int(TrayTool::WordStudy)) {
+        openWordStudy();
+        return;
+    }
+    openToolCard(tool);
+}
+
+void AyahTrayOverlayState::openToolCard(int tool)
 {
     if (tool < 0 || tool >= kTrayToolCount || m_closing)
         return;
     const TrayOpenPlan plan = trayOpenToolPlan(TrayTool(tool), TrayTools::prefs(), m_hasWordCard, trayExtraTool());
-    if (plan.mergedTab)
+    if (plan.mergedTab) {
         m_mergedTab.insert(int(plan.mergedTab->first), plan.mergedTab->second);
+        ++m_mergedTabsRevision;
+        emit mergedTabsChanged();
+    }
     if (plan.extraTool)
         AyahTrayCards::setExtraTool(trayToolName(*plan.extraTool));
     if (plan.mergedTab || plan.extraTool)

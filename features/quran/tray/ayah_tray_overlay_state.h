@@ -20,6 +20,7 @@
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
+#include <QtCore/QUrl>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 #include <QtQml/QQmlComponent>
@@ -99,7 +100,10 @@ class AyahTrayOverlayState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QRectF panelRect READ panelRect NOTIFY frameChanged)
     Q_PROPERTY(QRectF panelRailRect READ panelRailRect NOTIFY frameChanged)
     Q_PROPERTY(double slideFrom READ slideFrom NOTIFY frameChanged)
+    // The surah (the host's name, else the loaded one, else its number) and the ayah number.
     Q_PROPERTY(QString title READ title NOTIFY frameChanged)
+    // Where the ayah stands in the Hafs count (trayHafsNumberLine); empty when it agrees.
+    Q_PROPERTY(QString hafsLine READ hafsLine NOTIFY frameChanged)
     Q_PROPERTY(QString shortAyahText READ shortAyahText NOTIFY frameChanged)
     Q_PROPERTY(QString layerKey READ layerKey NOTIFY frameChanged)
     Q_PROPERTY(int detent READ detent NOTIFY frameChanged)
@@ -112,9 +116,10 @@ class AyahTrayOverlayState : public QObject, public QQmlParserStatus
 
     // The cards: card 0 the first card (the eight tools in the compact tray, the actions in
     // the full one), card i + 1 the card of cardTools[i].
-    Q_PROPERTY(int cardCount READ cardCount NOTIFY toolsChanged)
+    // The card tools move only when the list does (a section notice leaves them).
+    Q_PROPERTY(int cardCount READ cardCount NOTIFY cardToolsChanged)
     Q_PROPERTY(int cardIndex READ cardIndex NOTIFY cardIndexChanged)
-    Q_PROPERTY(QVariantList tools READ toolsValue NOTIFY toolsChanged)
+    Q_PROPERTY(QVariantList tools READ toolsValue NOTIFY cardToolsChanged)
     Q_PROPERTY(bool fullTray READ fullTray NOTIFY toolsChanged)
     // Moves with the tool preferences and with every loaded section: the first card rebuilds.
     Q_PROPERTY(int toolsRevision READ toolsRevision NOTIFY toolsChanged)
@@ -207,6 +212,7 @@ public:
     QRectF panelRailRect() const { return m_frame.panelRailRect; }
     double slideFrom() const { return m_frame.slideFrom; }
     QString title() const;
+    QString hafsLine() const;
     QString shortAyahText() const { return m_frame.shortAyahText; }
     QString layerKey() const { return m_frame.layerKey; }
     int detent() const { return m_detent; }
@@ -261,7 +267,16 @@ public:
     Q_INVOKABLE QVariantList actionRows() const;
     // A merged card: {parts: [{tool, label, count, hasContent}], selected}.
     Q_INVOKABLE QVariantMap mergedCard(int head) const;
+    // Moves when a merged card's chosen member does (a tab, an opened tool).
+    Q_PROPERTY(int mergedTabsRevision READ mergedTabsRevision NOTIFY mergedTabsChanged)
+    int mergedTabsRevision() const { return m_mergedTabsRevision; }
     Q_INVOKABLE void selectMergedTab(int head, int index);
+    // The word study card: opened from the page shown (remembered, across ayah walks too),
+    // and its back to that page (the first card when the page is gone). With no carousel
+    // yet, opening only remembers and the back does nothing.
+    Q_INVOKABLE void openWordStudy();
+    Q_INVOKABLE void backFromWordStudy();
+    int wordStudyReturn() const { return m_wordStudyReturn; }
     Q_INVOKABLE int mergedTabOf(int head) const;
     // Shows a tool's card (in the compact tray a tool outside the eight becomes the extra card).
     Q_INVOKABLE void openTool(int tool);
@@ -310,6 +325,9 @@ public:
     Q_INVOKABLE static double controlFill(bool enabled);
     Q_INVOKABLE static double controlContent(bool enabled);
 
+    // The registered card component of a study tool (TrayStudyCards); empty: the stand-in.
+    Q_INVOKABLE static QUrl studyCardUrl(const QString& tool);
+
     // Ends the tray (the view is going away).
     Q_INVOKABLE void dispose();
 
@@ -319,6 +337,8 @@ signals:
     void cardIndexChanged();
     void textScaleChanged();
     void toolsChanged();
+    void cardToolsChanged();
+    void mergedTabsChanged();
     // The eight card's list scrolls its toggle row to the top.
     void allToolsOpened();
     // A change of the tray's mode: the carousel shows card 0 without animating.
@@ -337,6 +357,8 @@ signals:
     void closeRequested(bool slideOut, double velocity);
 
 private:
+    void openGalleryCard();
+    void openToolCard(int tool);
     class Host;
     void inputsMoved();
     void relayout();
@@ -373,6 +395,7 @@ private:
     int m_detent = 0;
     std::optional<double> m_heldHeight;
     bool m_closing = false;
+    bool m_galleryCardChecked = false;
     AyahTrayInputs m_inputs;
     AyahTrayFrame m_frame;
     double m_previousCardHeight = 0;
@@ -382,6 +405,10 @@ private:
     bool m_hasWordCard = false;
     bool m_bookmarked = false;
     QHash<int, int> m_mergedTab;
+    int m_mergedTabsRevision = 0;
+    int m_wordStudyReturn = 0;
+    QList<TrayTool> m_shownCardTools;
+    bool m_shownCompact = false;
     QPointer<QObject> m_marks;
     int m_openings = 0;
     int m_hiddenAbove = 0;

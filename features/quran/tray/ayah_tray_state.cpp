@@ -1,9 +1,11 @@
 #include "features/quran/tray/ayah_tray_state.h"
 
 #include "core/layout/layout_utils.h"
+#include "core/numerals/numerals.h"
 #include "core/platform/haptics.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/study_text_scale.h"
+#include "data/quran/quran_repository.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/tray/ayah_tray_cards.h"
@@ -45,12 +47,28 @@ void whenSettled(QFuture<T> future, AyahTrayState* owner, Fn fn)
         });
 }
 
+// The registered Quran text's surahs; none without the repository.
+std::optional<QFuture<QList<TraySurahName>>> registeredSurahNames()
+{
+    const QuranRepository* quran = ServiceRegistry::global().tryFind<QuranRepository>();
+    if (!quran)
+        return std::nullopt;
+    return quran->getAllSurahs().then([](const QList<SurahModel>& surahs) {
+        QList<TraySurahName> names;
+        names.reserve(surahs.size());
+        for (const SurahModel& s : surahs)
+            names.append({s.num, s.nameAr, s.ayahCount});
+        return names;
+    });
+}
+
 } // namespace
 
 AyahTrayState::AyahTrayState(AyahTrayHost& host, TrayStudyContent* content, QObject* parent)
     : QObject(parent)
     , m_host(host)
     , m_content(content ? content : &TrayStudyContent::shared())
+    , m_surahSource(registeredSurahNames)
 {
 }
 
@@ -173,6 +191,40 @@ void AyahTrayState::rebuild()
 {
     ++m_trayRevision;
     emit trayRevisionChanged();
+}
+
+QString AyahTrayState::surahName(int surah) const
+{
+    const QString name = m_surahNames.value(surah);
+    return name.isEmpty() ? formatNumerals(QString::number(surah)) : name;
+}
+
+int AyahTrayState::surahAyahCount(int surah) const
+{
+    return m_surahAyahCounts.value(surah);
+}
+
+void AyahTrayState::ensureSurahNames()
+{
+    if (!m_surahNames.isEmpty() || m_surahNamesLoading || !m_surahSource)
+        return;
+    std::optional<QFuture<QList<TraySurahName>>> names = m_surahSource();
+    if (!names)
+        return;
+    m_surahNamesLoading = true;
+    whenSettled(*names, this, [](AyahTrayState& tray, std::optional<QList<TraySurahName>> loaded) {
+        tray.m_surahNamesLoading = false;
+        // A failure keeps the numbers; the next caller asks again.
+        if (!loaded || loaded->isEmpty())
+            return;
+        for (const TraySurahName& s : *loaded) {
+            if (!s.name.isEmpty())
+                tray.m_surahNames.insert(s.surah, s.name);
+            tray.m_surahAyahCounts.insert(s.surah, s.ayahCount);
+        }
+        if (tray.m_mounted)
+            tray.rebuild();
+    });
 }
 
 void AyahTrayState::changed(TraySection section, const std::function<void()>& update)

@@ -10,6 +10,8 @@
 #include "features/quran/tray/tray_section.h"
 #include "features/quran/tray/tray_study_content.h"
 
+#include <QtCore/QFuture>
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QVariant>
 
@@ -21,6 +23,14 @@ namespace sq {
 
 // The rail menus a tray may have open.
 enum class TrayRailMenu { Play, Mark, Share, More, Note, Books, TextSize };
+
+// A surah's name as printed and its ayah count, for the cards' labels.
+struct TraySurahName
+{
+    int surah = 0;
+    QString name;
+    int ayahCount = 0;
+};
 
 // The text metrics of a card body.
 struct TrayBodyLine
@@ -70,6 +80,7 @@ public:
     int cardToolCount() const { return m_cardToolCount; }
     // Whether the carousel view is laid out (it can animate between cards).
     void setCarouselAttached(bool attached) { m_carouselAttached = attached; }
+    bool carouselAttached() const { return m_carouselAttached; }
 
     // The first call starts the tray; later calls are new inputs from the host.
     void setInputs(const AyahTrayInputs& inputs);
@@ -106,6 +117,19 @@ public:
     int sayingsRevision() const { return revisionOf(TraySection::Sayings); }
     int nuzhaRevision() const { return revisionOf(TraySection::Nuzha); }
     int rasmRevision() const { return revisionOf(TraySection::Rasm); }
+
+    // The surah's name as printed, else its number in the numerals setting; its ayah count (0
+    // while unknown). Both come from ensureSurahNames.
+    Q_INVOKABLE QString surahName(int surah) const;
+    Q_INVOKABLE int surahAyahCount(int surah) const;
+    // Loads the surah names once for the tray (one load however many ask while it runs) and
+    // then rebuilds the whole tray; nothing once they are in or without a source. A failed or
+    // empty load leaves the numbers and the next call tries again.
+    Q_INVOKABLE void ensureSurahNames();
+    // Where the names come from: the registered QuranRepository's surahs by default (none
+    // without one). Tests hand in their own.
+    using SurahNameSource = std::function<std::optional<QFuture<QList<TraySurahName>>>()>;
+    void setSurahNameSource(SurahNameSource source) { m_surahSource = std::move(source); }
 
     // Runs `update` at once, then, while mounted, notifies the section (and the first card).
     void changed(TraySection section, const std::function<void()>& update = {});
@@ -230,6 +254,10 @@ private:
     std::optional<TrayRailMenu> m_shownMenu;
     QMetaObject::Connection m_scaleConnection;
     QMetaObject::Connection m_contentConnection;
+    SurahNameSource m_surahSource;
+    QHash<int, QString> m_surahNames;
+    QHash<int, int> m_surahAyahCounts;
+    bool m_surahNamesLoading = false;
 };
 
 } // namespace sq

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/quran/tray_tools/tray_tool.h"
+
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -45,5 +48,11 @@ inline constexpr std::array<TraySection, kTraySectionCount> kTraySections = {
 
 // The lower-case name ("tafsir", "mutashabihat", ...).
 QString traySectionName(TraySection section);
+
+// The sections a tool's card reads (none for the audio and word study cards).
+QList<TraySection> traySectionsOf(TrayTool tool);
+// The sections read by the tools after each merge head stands for its group (in the group's
+// order): each section once, at its first place.
+QList<TraySection> traySectionsOfAll(const QList<TrayTool>& tools);
 
 } // namespace sq

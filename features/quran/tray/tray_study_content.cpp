@@ -1,4 +1,5 @@
 #include "features/quran/tray/tray_study_content.h"
+#include "features/quran/tray/tray_study_cards.h"
 
 #include "core/registry/service_registry.h"
 
@@ -36,6 +37,12 @@ TrayStudyContent& TrayStudyContent::shared()
         return *registered;
     static EmptyTrayStudyContent none;
     return none;
+}
+
+QUrl TrayStudyCards::registeredCardOf(const QString& tool)
+{
+    const TrayStudyCards* cards = ServiceRegistry::global().tryFind<TrayStudyCards>();
+    return cards ? cards->cardOf(tool) : QUrl();
 }
 
 } // namespace sq

@@ -27,17 +27,9 @@ QtObject {
     readonly property Component line: words.strip ? lineComponent : null
     readonly property Component card: words.card ? cardComponent : null
 
-    // The word study tool's number.
-    readonly property int studyTool: {
-        for (let tool = 0; tool < 64; ++tool) {
-            if (TrayTools.name(tool) === "wordStudy")
-                return tool
-        }
-        return -1
-    }
     function openStudy() {
-        if (tray && studyTool >= 0)
-            tray.overlay.openTool(studyTool)
+        if (tray)
+            tray.overlay.openWordStudy()
     }
 
     property Connections reportLink: Connections {

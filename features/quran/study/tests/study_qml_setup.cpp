@@ -10,17 +10,21 @@
 #include "core/ayah_numbering/ayah_numbering.h"
 #include "core/folders/app_folders.h"
 #include "core/json/json_asset.h"
+#include "core/platform/haptics.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "data/study/study_database.h"
 #include "features/quran/study/study_services.h"
+#include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray_tools/tray_tools.h"
+#include "features/quran_shell/shell_navigation.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>
+#include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
@@ -112,10 +116,39 @@ public:
         qputenv("SQ_GALLERY_SELECT", QStringLiteral("%1:%2").arg(surah).arg(ayah).toUtf8());
     }
     Q_INVOKABLE void selectText(const QString& selection) { qputenv("SQ_GALLERY_SELECT", selection.toUtf8()); }
+    // The tool card the next tray opens on ("" for the first card), as the tray remembers none.
+    Q_INVOKABLE void openOnCard(const QString& tool)
+    {
+        sq::AyahTrayCards::resetForTesting();
+        qputenv("SQ_GALLERY_CARD", tool.toUtf8());
+    }
     Q_INVOKABLE void consoleAyah(int surah, int ayah)
     {
         qputenv("SQ_GALLERY_AYAH", QStringLiteral("%1:%2").arg(surah).arg(ayah).toUtf8());
     }
+    // The screens pushed over the shell since the last clear: {file, properties}; and the
+    // light taps given meanwhile.
+    Q_INVOKABLE QVariantList pushed() const { return m_pushed; }
+    Q_INVOKABLE int lightTaps() const { return m_lightTaps; }
+    Q_INVOKABLE void clearPushed()
+    {
+        m_pushed.clear();
+        m_lightTaps = 0;
+    }
+    void record(const QQmlComponent* screen, const QVariantMap& properties)
+    {
+        m_pushed.append(QVariantMap{{QStringLiteral("file"), screen ? screen->url().fileName() : QString()},
+                                    {QStringLiteral("properties"), properties}});
+    }
+    void tap(sq::HapticKind kind)
+    {
+        if (kind == sq::HapticKind::LightImpact)
+            ++m_lightTaps;
+    }
+
+private:
+    QVariantList m_pushed;
+    int m_lightTaps = 0;
 };
 
 } // namespace
@@ -147,7 +180,15 @@ void sqQuickTestSetup(QQmlEngine* engine)
         }
     }
     qputenv("SQ_GALLERY_SELECT", "2:196");
-    engine->rootContext()->setContextProperty(QStringLiteral("studyHooks"), new StudyQmlHooks(engine));
+    auto* hooks = new StudyQmlHooks(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("studyHooks"), hooks);
+    // A navigation that records what the study screens push, and the taps given.
+    sq::ShellNavigation::setScreenNavigator({[hooks](QQmlComponent* screen, const QVariantMap& properties) {
+                                                 hooks->record(screen, properties);
+                                                 return true;
+                                             },
+                                             [] { return true; }});
+    sq::Haptics::setSink([hooks](sq::HapticKind kind) { hooks->tap(kind); });
     engine->rootContext()->setContextProperty(QStringLiteral("studyAyah"), ayah);
     engine->rootContext()->setContextProperty(QStringLiteral("assetAyah"), assetsAyah);
     engine->rootContext()->setContextProperty(QStringLiteral("groupWord"), group);

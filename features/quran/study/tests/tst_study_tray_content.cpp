@@ -10,6 +10,7 @@
 #include "data/quran_notes/quran_notes_repository.h"
 #include "data/study/quran_translation_repository.h"
 #include "features/quran/study/study_tray_content.h"
+#include "features/quran/study/study_translation_card.h"
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray/ayah_tray_state.h"
 
@@ -145,6 +146,22 @@ private slots:
         // Back to the built-in translation.
         settled(m_translations->select(std::nullopt));
         QTRY_COMPARE(tray.sectionValue(TraySection::Translation).toString(), u"First.\n\nSecond."_s);
+    }
+
+    // The translation reader's section and subtitle: the source and direction of the
+    // translation in force, "English" before the built-in one has been read.
+    void translationReaderFollowsTheTranslation()
+    {
+        const QVariantMap builtIn = translationReaderSection(u"Text"_s, TranslationMeta{u"Built-in"_s}, false);
+        QCOMPARE(builtIn.value(u"body"_s).toString(), u"Text"_s);
+        QVERIFY(builtIn.value(u"heading"_s).isNull());
+        QCOMPARE(builtIn.value(u"source"_s).toString(), u"Built-in"_s);
+        QCOMPARE(builtIn.value(u"direction"_s).toString(), u"ltr"_s);
+        const QVariantMap unread = translationReaderSection({}, std::nullopt, true);
+        QVERIFY(unread.value(u"source"_s).isNull());
+        QCOMPARE(unread.value(u"direction"_s).toString(), u"rtl"_s);
+        QCOMPARE(translationReaderSubtitle(std::nullopt), u"English"_s);
+        QCOMPARE(translationReaderSubtitle(TranslationMeta{u"Pack"_s}), u"Pack"_s);
     }
 };
 

@@ -340,18 +340,47 @@ Item {
                     Component { id: actionsCard; TrayActionsCard { kit: cardKit; wordStrip: tray.wordStrip } }
                 }
             }
+            // A tool's card: the study room's card of the tool (TrayStudyCards) with the
+            // card's inputs, else the stand-in; a merged card, the listening card, the host's
+            // word study card. Each is bound to the sections its tool reads (a merged card to
+            // its whole group's), never to another card's.
             Component {
                 id: studyCard
                 Loader {
+                    id: studyPage
+                    objectName: "trayCardPage-" + toolName
                     property int page: 0
                     readonly property var tool: tray.overlay.tools[Math.max(0, page - 1)]
-                    sourceComponent: tool && tool.merged ? mergedCard : tool && tool.name === "audio" ? listenCard
-                                   : tool && tool.name === "wordStudy" && tray.wordCard ? wordStudyCard : plainCard
+                    readonly property string toolName: tool ? tool.name : ""
+                    readonly property bool merged: !!(tool && tool.merged)
+                    readonly property var trayState: tray.overlay.tray
+                    property TrayCardSections sections: TrayCardSections {
+                        tray: studyPage.trayState
+                        tool: studyPage.tool ? studyPage.tool.tool : -1
+                        merged: studyPage.merged
+                    }
+                    readonly property url cardUrl: merged || toolName === "" ? "" : tray.overlay.studyCardUrl(toolName)
+                    sourceComponent: merged ? mergedCard : toolName === "audio" ? listenCard
+                                   : toolName === "wordStudy" && tray.wordCard ? wordStudyCard
+                                   : cardUrl.toString() !== "" ? registeredCard : plainCard
                     onLoaded: item.page = Qt.binding(() => page)
-                    Component { id: mergedCard; TrayMergedCard { kit: cardKit } }
+                    Component { id: mergedCard; TrayMergedCard { kit: cardKit; sections: studyPage.sections } }
                     Component { id: listenCard; TrayListeningCard { kit: cardKit } }
                     Component { id: wordStudyCard; TrayWordStudyCard { kit: cardKit; hostCard: tray.wordCard; leaveTray: () => tray.leave() } }
-                    Component { id: plainCard; TrayStudyStandInCard { kit: cardKit } }
+                    Component { id: plainCard; TrayStudyStandInCard { kit: cardKit; sections: studyPage.sections } }
+                    Component {
+                        id: registeredCard
+                        Loader {
+                            property int page: 0
+                            readonly property url card: studyPage.cardUrl
+                            function load() {
+                                setSource(card, { kit: cardKit, page: page, tool: studyPage.tool, sections: studyPage.sections })
+                            }
+                            Component.onCompleted: load()
+                            onCardChanged: load()
+                            onLoaded: item.page = Qt.binding(() => page)
+                        }
+                    }
                 }
             }
         }

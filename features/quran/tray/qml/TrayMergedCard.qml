@@ -3,6 +3,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Quran.Shared
 import Qirfa.Quran.TrayTools
+import Qirfa.Quran.Tray
 
 // The compact tray's card of a merged group (irab and sarf; the topics and the
 // encyclopedia's; ahkam, fatwas and abrogation; the word meanings and the gharib book): a
@@ -11,8 +12,21 @@ import Qirfa.Quran.TrayTools
 TrayCarouselCard {
     id: card
     readonly property var tool: overlay.tools[Math.max(0, page - 1)]
-    readonly property var model_: { overlay.toolsRevision; return tool ? overlay.mergedCard(tool.tool) : ({ parts: [], selected: 0 }) }
+    // The sections of the whole group: the tabs' counts move with them, and with a tab chosen.
+    property TrayCardSections sections: null
+    readonly property var model_: {
+        if (sections)
+            sections.revision
+        overlay.mergedTabsRevision
+        return tool ? overlay.mergedCard(tool.tool) : ({ parts: [], selected: 0 })
+    }
     readonly property var part: model_.parts.length > 0 ? model_.parts[model_.selected] : null
+    // The chosen member's own sections, for its body.
+    TrayCardSections {
+        id: partSections
+        tray: card.overlay.tray
+        tool: card.part ? card.part.tool : -1
+    }
 
     Column {
         id: column
@@ -102,6 +116,7 @@ TrayCarouselCard {
             kit: card.kit
             page: card.page
             member: card.part
+            sections: partSections
         }
     }
 }

@@ -3,15 +3,20 @@ import Qirfa.Quran.Tray
 
 // A member of a merged card, drawn inside that card in part mode: bare, without the glass,
 // the shadow and the dots the merged card already has, and without a head of its own (the
-// merged card's head names the tool). Until the study content has a body for it, its empty
-// state.
+// merged card's head names the tool). Its body is the member's own study card in part mode
+// (the study room's card for the tool, TrayStudyCards), else the stand-in body.
 TrayCarouselCard {
     id: part
     partMode: true
-    // The member: {name, label, hasContent, …} of the merged card's parts.
+    // The member: {tool, name, label, hasContent, glyph, …} of the merged card's parts.
     property var member: null
+    // The member's own sections.
+    property TrayCardSections sections: null
+    readonly property string memberName: member ? member.name : ""
+    readonly property url cardUrl: memberName === "" ? "" : overlay.studyCardUrl(memberName)
     objectName: member ? "part-" + member.name : "part-none"
     implicitHeight: column.implicitHeight
+    onCardUrlChanged: registered.load()
 
     Column {
         id: column
@@ -23,20 +28,27 @@ TrayCarouselCard {
             partMode: true
             title: part.member ? part.member.label : ""
         }
-        Text {
-            objectName: "trayPartEmpty"
+        Loader {
+            id: registered
+            objectName: "trayPartCard"
             width: parent.width
-            topPadding: 24
-            bottomPadding: 28
-            leftPadding: 16
-            rightPadding: 16
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: "لا يتوفر هذا المحتوى لهذه الآية بعد."
-            textFormat: Text.PlainText
-            font.family: "ThmanyahSans"
-            font.pixelSize: Math.round(13 * part.overlay.textScale)
-            color: part.kit.secondaryText
+            height: item ? item.implicitHeight : 0
+            active: part.cardUrl.toString() !== ""
+            onActiveChanged: load()
+            Component.onCompleted: load()
+            function load() {
+                if (active)
+                    setSource(part.cardUrl, { kit: part.kit, page: part.page, tool: part.member,
+                                              sections: part.sections, partMode: true })
+            }
+        }
+        TrayStudyStandInBody {
+            visible: !registered.active
+            width: parent.width
+            kit: part.kit
+            tool: part.member
+            sections: part.sections
+            lineName: "trayPartEmpty"
         }
     }
 }

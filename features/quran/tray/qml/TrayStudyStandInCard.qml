@@ -1,11 +1,15 @@
 import QtQuick
 import Qirfa.Quran.Tray
 
-// A study card until its content exists: its head with the font stepper and the copy button,
-// and its empty state.
+// A study card until its own exists: its head with the font stepper and the copy button,
+// then the stand-in body (loading, empty, or the content still to come).
 TrayCarouselCard {
     id: card
-    readonly property var tool: overlay.tools[Math.max(0, page - 1)]
+    // The tool ({tool, name, label, glyph, …}) and the sections it reads.
+    property var tool: overlay.tools[Math.max(0, page - 1)]
+    property TrayCardSections sections: null
+    readonly property string shows: standInBody.shows
+    objectName: "trayStudyStandIn-" + (tool ? tool.name : "")
 
     Flickable {
         id: body
@@ -27,20 +31,12 @@ TrayCarouselCard {
                 showFontStepper: true
                 trailing: Component { TrayCopyButton { kit: card.kit; text: card.overlay.ayahText } }
             }
-            Text {
-                objectName: "trayStudyEmpty"
+            TrayStudyStandInBody {
+                id: standInBody
                 width: parent.width
-                topPadding: 28
-                bottomPadding: 28
-                leftPadding: 16
-                rightPadding: 16
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                text: "لا يتوفر هذا المحتوى لهذه الآية بعد."
-                textFormat: Text.PlainText
-                font.family: "ThmanyahSans"
-                font.pixelSize: Math.round(13 * card.overlay.textScale)
-                color: card.kit.secondaryText
+                kit: card.kit
+                tool: card.tool
+                sections: card.sections
             }
         }
     }

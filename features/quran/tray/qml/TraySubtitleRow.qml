@@ -19,6 +19,7 @@ Item {
     }
     Text {
         id: line
+        objectName: "trayHafsLine"
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 6; leftMargin: 12; rightMargin: 16 }
         horizontalAlignment: Text.AlignRight
         visible: row.lineShown

@@ -8,7 +8,7 @@ Column {
     id: head
     required property TrayCardKit kit
     property Component wordStrip: null
-    property string hafsLine: ""
+    property string hafsLine: kit.overlay ? kit.overlay.hafsLine : ""
 
     Loader {
         width: parent.width

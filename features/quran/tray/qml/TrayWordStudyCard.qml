@@ -1,8 +1,8 @@
 import QtQuick
 import Qirfa.Quran.Tray
 
-// The word study tool's card: the host's word card in the card's chrome. Its back steps to the
-// first card, its close leaves the tray.
+// The word study tool's card: the host's word card in the card's chrome. Its back returns to
+// the card it was opened from, its close leaves the tray.
 TrayCarouselCard {
     id: card
     required property Component hostCard
@@ -13,7 +13,7 @@ TrayCarouselCard {
         anchors.fill: parent
         sourceComponent: card.hostCard
         onLoaded: {
-            item.back = () => card.overlay.openCard(0)
+            item.back = () => card.overlay.backFromWordStudy()
             item.close = () => { if (typeof card.leaveTray === "function") card.leaveTray() }
         }
     }

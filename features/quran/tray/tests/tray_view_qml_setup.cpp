@@ -13,6 +13,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QObject>
+#include <QtCore/QPromise>
+#include <QtCore/QSet>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
@@ -91,11 +93,41 @@ QVariantList trayViewSampleEntries(int n, const QString& field = {}, const QVari
 }
 
 // Study content with a little of everything (and nothing for the rasm), so the tiles show
-// their counts and one dimmed tile.
+// their counts and one dimmed tile. A test may hold a section's loads until it lets them go,
+// or empty a section.
 class TrayViewSampleContent : public sq::TrayStudyContent
 {
 public:
-    QFuture<QVariant> load(sq::TraySection section, const sq::TrayStudyRequest&) override
+    QFuture<QVariant> load(sq::TraySection section, const sq::TrayStudyRequest& request) override
+    {
+        if (held.contains(section)) {
+            auto promise = std::make_shared<QPromise<QVariant>>();
+            promise->start();
+            waiting[section].append(promise);
+            return promise->future();
+        }
+        if (emptied.contains(section))
+            return QtFuture::makeReadyFuture(QVariant());
+        return sample(section, request);
+    }
+    // Holds a section's loads; letting go answers the held ones with the sample.
+    void hold(sq::TraySection section, bool on)
+    {
+        if (on) {
+            held.insert(section);
+            return;
+        }
+        held.remove(section);
+        for (const auto& promise : waiting.take(section)) {
+            promise->addResult(emptied.contains(section) ? QVariant() : sample(section, {}).result());
+            promise->finish();
+        }
+    }
+    QSet<sq::TraySection> held;
+    QSet<sq::TraySection> emptied;
+    QHash<sq::TraySection, QList<std::shared_ptr<QPromise<QVariant>>>> waiting;
+
+    QFuture<QVariant> sample(sq::TraySection section, const sq::TrayStudyRequest&)
     {
         using S = sq::TraySection;
         const QString s = QStringLiteral("s");
@@ -142,6 +174,42 @@ public:
     }
 };
 
+// The tests' hold on the sample content: a section announced as changed (an open tray
+// loads it again), held while loading, emptied.
+class TrayViewTestContent : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void notify(int section)
+    {
+        if (TrayViewSampleContent* c = content())
+            emit c->sectionChanged(sq::TraySection(section));
+    }
+    Q_INVOKABLE void hold(int section, bool on)
+    {
+        if (TrayViewSampleContent* c = content())
+            c->hold(sq::TraySection(section), on);
+    }
+    Q_INVOKABLE void empty(int section, bool on)
+    {
+        TrayViewSampleContent* c = content();
+        if (!c)
+            return;
+        if (on)
+            c->emptied.insert(sq::TraySection(section));
+        else
+            c->emptied.remove(sq::TraySection(section));
+    }
+
+private:
+    static TrayViewSampleContent* content()
+    {
+        return dynamic_cast<TrayViewSampleContent*>(sq::ServiceRegistry::global().tryFind<sq::TrayStudyContent>());
+    }
+};
+
 } // namespace
 
 // The screens the tests grab go beside the binary; the tray's state reads the preferences
@@ -166,6 +234,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("trayTestTheme"), new TrayViewTestTheme(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("trayTestAudio"), new TrayViewTestAudio(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("trayTestRoom"), new TrayViewTestRoom(engine));
+    engine->rootContext()->setContextProperty(QStringLiteral("trayTestContent"), new TrayViewTestContent(engine));
 }
 
 #include "tray_view_qml_setup.moc"

@@ -1,6 +1,7 @@
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
 #include "features/quran/tray/tests/tray_test_room_host.h"
+#include "features/quran/tray_tools/tray_tools.h"
 
 #include "core/async/clock.h"
 #include "core/numerals/numerals.h"
@@ -232,6 +233,37 @@ private slots:
         for (double t = 0; t <= 1.0001; t += 0.05)
             QVERIFY2(std::abs(easing.valueForProgress(t) - curve.transform(t)) < 0.01,
                      qPrintable(u"t %1: %2 vs %3"_s.arg(t).arg(easing.valueForProgress(t)).arg(curve.transform(t))));
+    }
+
+    // Without a carousel opening the word study only remembers the page and the back moves
+    // nothing; with one, the back goes to the remembered page, kept across an ayah walk.
+    void wordStudyReturnsToItsPage()
+    {
+        TrayTools::setMode(TrayMode::Full);
+        QTRY_VERIFY(TrayTools::mode() == TrayMode::Full);
+        OverlayRig rig(QSizeF(700, 900), 330);
+        rig.overlay.setHasWordCard(true);
+        const QList<TrayTool> tools = rig.overlay.cardTools();
+        const int wordStudyPage = int(tools.indexOf(TrayTool::WordStudy)) + 1;
+        QVERIFY(wordStudyPage > 0);
+        const int from = wordStudyPage > 3 ? 3 : wordStudyPage + 2;
+        QSignalSpy jumps(&rig.overlay, &AyahTrayOverlayState::jumpToCardRequested);
+        rig.overlay.carouselPage(from);
+        rig.overlay.openWordStudy();
+        QCOMPARE(rig.overlay.wordStudyReturn(), from);
+        rig.overlay.backFromWordStudy();
+        QCOMPARE(jumps.count(), 0);
+
+        rig.overlay.setCarouselAttached(true);
+        rig.overlay.openWordStudy();
+        QCOMPARE(jumps.count(), 1);
+        QCOMPARE(jumps.last().first().toInt(), wordStudyPage);
+        rig.overlay.carouselPage(wordStudyPage);
+        rig.overlay.setAyah(256);
+        rig.overlay.backFromWordStudy();
+        QCOMPARE(jumps.last().first().toInt(), from);
+        TrayTools::setMode(TrayMode::Compact);
+        QTRY_VERIFY(TrayTools::mode() == TrayMode::Compact);
     }
 
     void headerRulesReachTheView()

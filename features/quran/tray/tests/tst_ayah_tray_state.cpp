@@ -103,6 +103,9 @@ private slots:
     void sanitizeBody_data();
     void sanitizeBody();
     void fontLevelStepsTheStudyScale();
+    void surahNamesLoadOnceForTwoCallers();
+    void aFailedSurahNameLoadIsTriedAgain();
+    void noSurahNamesWithoutASource();
     void cleanupTestCase();
 };
 
@@ -473,6 +476,101 @@ void TestAyahTrayState::fontLevelStepsTheStudyScale()
     QCOMPARE(clicks, 1);
     StudyTextScale::instance()->set(1.0);
     Haptics::setSink({});
+}
+
+namespace tray_state_test {
+
+// Surah names held until the test gives them, counting the loads.
+struct HeldSurahNames
+{
+    std::optional<QFuture<QList<TraySurahName>>> operator()()
+    {
+        ++loads;
+        promise = std::make_shared<QPromise<QList<TraySurahName>>>();
+        promise->start();
+        return promise->future();
+    }
+    void give(const QList<TraySurahName>& names)
+    {
+        promise->addResult(names);
+        promise->finish();
+    }
+    void fail()
+    {
+        promise->setException(std::make_exception_ptr(std::runtime_error("no database")));
+        promise->finish();
+    }
+    int loads = 0;
+    std::shared_ptr<QPromise<QList<TraySurahName>>> promise;
+};
+
+} // namespace tray_state_test
+
+void TestAyahTrayState::surahNamesLoadOnceForTwoCallers()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    auto names = std::make_shared<tray_state_test::HeldSurahNames>();
+    tray.setSurahNameSource([names] { return (*names)(); });
+    tray.setInputs(inputsFor(2, 5));
+    QSignalSpy rebuilds(&tray, &AyahTrayState::trayRevisionChanged);
+    QSignalSpy sections(&tray, &AyahTrayState::sectionChanged);
+
+    tray.ensureSurahNames();
+    tray.ensureSurahNames();
+    QCOMPARE(names->loads, 1);
+    // Meanwhile the labels are numbers.
+    QCOMPARE(tray.surahName(2), u"2"_s);
+    QCOMPARE(tray.surahAyahCount(2), 0);
+
+    names->give({{1, u"الفاتحة"_s, 7}, {2, u"البقرة"_s, 285}});
+    QTRY_COMPARE(rebuilds.count(), 1);
+    QCOMPARE(sections.count(), 0);
+    QCOMPARE(tray.surahName(2), u"البقرة"_s);
+    QCOMPARE(tray.surahAyahCount(2), 285);
+    QCOMPARE(tray.surahName(3), u"3"_s);
+
+    // Once in, nothing is asked again.
+    tray.ensureSurahNames();
+    QCOMPARE(names->loads, 1);
+}
+
+void TestAyahTrayState::aFailedSurahNameLoadIsTriedAgain()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    auto names = std::make_shared<tray_state_test::HeldSurahNames>();
+    tray.setSurahNameSource([names] { return (*names)(); });
+    tray.setInputs(inputsFor(2, 5));
+    QSignalSpy rebuilds(&tray, &AyahTrayState::trayRevisionChanged);
+
+    tray.ensureSurahNames();
+    names->fail();
+    QCoreApplication::processEvents();
+    QCOMPARE(rebuilds.count(), 0);
+    QCOMPARE(tray.surahName(1), u"1"_s);
+
+    tray.ensureSurahNames();
+    QCOMPARE(names->loads, 2);
+    names->give({{1, u"الفاتحة"_s, 7}});
+    QTRY_COMPARE(tray.surahName(1), u"الفاتحة"_s);
+    QCOMPARE(rebuilds.count(), 1);
+}
+
+void TestAyahTrayState::noSurahNamesWithoutASource()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    // No QuranRepository is registered in this test: the default source gives none.
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(2, 5));
+    QSignalSpy rebuilds(&tray, &AyahTrayState::trayRevisionChanged);
+    tray.ensureSurahNames();
+    QCoreApplication::processEvents();
+    QCOMPARE(rebuilds.count(), 0);
+    QCOMPARE(tray.surahName(114), u"114"_s);
 }
 
 QTEST_GUILESS_MAIN(TestAyahTrayState)

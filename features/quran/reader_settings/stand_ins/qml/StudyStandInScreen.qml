@@ -16,6 +16,12 @@ Rectangle {
     property var reloadBookmarks: null
     property string collection
     property int page: 0
+    // What the full-screen card reader is given: the tool's icon, the ayah's text as the tray
+    // shows it, a subtitle and the sections.
+    property int icon: 0
+    property string ayahText
+    property string subtitle
+    property var sections: []
 
     objectName: screenName
     color: AppColors.background

@@ -413,4 +413,110 @@ TestCase {
         page.tray.hiddenLinesAbove = 0
         compare(page.tray.overlay.hiddenLinesChip.shown, false)
     }
+
+    // Shows a tool's card (cards are built only near the one in view) and gives its page.
+    function cardPage(page, name) {
+        const state = page.tray.overlay
+        let index = -1
+        for (let i = 0; i < state.tools.length; ++i)
+            if (state.tools[i].name === name)
+                index = i
+        verify(index >= 0, name)
+        state.openCard(index + 1)
+        tryCompare(state, "cardIndex", index + 1, 3000)
+        tryVerify(() => find(page, "trayCardPage-" + name) !== null, 3000)
+        return find(page, "trayCardPage-" + name)
+    }
+
+    // Each tool card is bound to the sections its tool reads and rebuilds for those alone; the
+    // first card for every section; the listening card for none.
+    function test_aCardRebuildsOnlyForItsOwnSections_data() {
+        return [
+            { tag: "translation", reads: [1] },
+            { tag: "balagha", reads: [7] },
+            { tag: "asbab", reads: [2, 13] },
+            { tag: "tafsir", reads: [0, 12] },
+            { tag: "audio", reads: [] }
+        ]
+    }
+    function test_aCardRebuildsOnlyForItsOwnSections(data) {
+        TrayTools.chooseMode(1)
+        const page = open(700, 900, 300)
+        const state = page.tray.overlay
+        const card = cardPage(page, data.tag)
+        compare(JSON.stringify(card.sections.sections), JSON.stringify(data.reads))
+        for (let section = 0; section < 17; ++section) {
+            const before = card.sections.revision
+            const firstBefore = state.tray.firstCardRevision
+            trayTestContent.notify(section)
+            verify(state.tray.firstCardRevision > firstBefore, "first card, section " + section)
+            compare(card.sections.revision > before, data.reads.indexOf(section) >= 0, "section " + section)
+        }
+    }
+
+    // In the compact tray the merged i'rab card listens to the i'rab and the sarf, not to the
+    // balagha; its chosen member's body to its own section alone.
+    function test_aMergedCardListensToItsGroup() {
+        TrayTools.chooseMode(0)
+        const page = open(700, 900, 300)
+        const irab = cardPage(page, "irab")
+        compare(JSON.stringify(irab.sections.sections), JSON.stringify([4, 6]))
+        const r = irab.sections.revision
+        trayTestContent.notify(7)
+        compare(irab.sections.revision, r)
+        trayTestContent.notify(6)
+        verify(irab.sections.revision > r)
+        const s = irab.sections.revision
+        trayTestContent.notify(4)
+        verify(irab.sections.revision > s)
+    }
+
+    // A card without its own shows the common loading state while its sections load, then the
+    // common empty state with its icon when they hold nothing.
+    function test_aStandInCardLoadsThenIsEmpty() {
+        TrayTools.chooseMode(1)
+        const page = open(700, 900, 300)
+        cardPage(page, "balagha")
+        const card = find(page, "trayStudyStandIn-balagha")
+        compare(card.shows, "data")
+        trayTestContent.hold(7, true)
+        trayTestContent.empty(7, true)
+        trayTestContent.notify(7)
+        compare(card.shows, "loading")
+        verify(findVisible(card, "studyCardLoading") !== null)
+        save(page, "standin_loading")
+        trayTestContent.hold(7, false)
+        tryCompare(card, "shows", "empty")
+        verify(findVisible(card, "studyCardEmpty") !== null)
+        save(page, "standin_empty")
+        trayTestContent.empty(7, false)
+        trayTestContent.notify(7)
+        tryCompare(card, "shows", "data")
+    }
+
+    // Without a word strip the first card's subtitle row shows where the ayah stands in the
+    // Hafs count; an ayah numbered alike in both shows no line.
+    function test_theHafsNumberLine_data() {
+        return [
+            { tag: "two Hafs ayahs", surah: 2, ayah: 1, line: "الآية ١ · ١ و٢ في مصحف حفص" },
+            { tag: "part of one", surah: 1, ayah: 6, line: "الآية ٦ · جزء من الآية ٧ في مصحف حفص" },
+            { tag: "another number", surah: 1, ayah: 1, line: "الآية ١ · ٢ في مصحف حفص" },
+            { tag: "the same number", surah: 112, ayah: 1, line: "" }
+        ]
+    }
+    function test_theHafsNumberLine(data) {
+        const page = open(700, 900, 300, (t) => { t.surah = data.surah; t.ayah = data.ayah })
+        tryVerify(() => find(page, "trayHafsLine") !== null, 3000)
+        const line = find(page, "trayHafsLine")
+        if (data.line === "") {
+            verify(!line.visible)
+        } else {
+            tryCompare(line, "visible", true, 3000)
+            // In the digits of the numerals setting (its two forms are the line's table test's).
+            const western = (text) => text.replace(/[٠-٩]/g, (d) => String(d.charCodeAt(0) - 0x660))
+            compare(western(line.text), western(data.line))
+        }
+        if (data.tag === "two Hafs ayahs")
+            save(page, "hafs_line")
+    }
 }
