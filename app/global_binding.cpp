@@ -23,7 +23,6 @@
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/study/study_services.h"
-#include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
 #include "features/quran_shell/shell_navigation.h"
 #include "features/search/search_navigation.h"
@@ -150,8 +149,10 @@ void GlobalBinding::dependencies()
         },
         [] { return AppNavigator::instance()->popToFirst(); },
     });
-    // The reader's start-up offers wait while another route stands over the shell.
-    ReaderRoute::setShellOnTop([] { return AppNavigator::instance()->depth() <= 1; });
+    // The app's route query: the shell's route is current while nothing stands over it.
+    ShellNavigation::setShellOnTop([] { return AppNavigator::instance()->depth() <= 1; });
+    QObject::connect(AppNavigator::instance(), &AppNavigator::routesChanged, ShellNavigation::instance(),
+                     [] { ShellNavigation::instance()->rootRoutesChanged(); });
     PlaylistNavigation::setPusher([](QQmlComponent* screen, const QVariantMap& properties) {
         return AppNavigator::instance()->pushScreen(screen, properties);
     });

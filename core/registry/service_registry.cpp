@@ -93,18 +93,25 @@ void* ServiceRegistry::addInstance(std::type_index type, Entry entry)
     }
     indexName(type, entry.name);
     void* raw = entry.instance.get();
+    const QString name = entry.name;
     m_entries[type] = std::move(entry);
     initialised(type, raw);
+    lock.unlock();
+    emit m_notifier.registered(name);
     return raw;
 }
 
 bool ServiceRegistry::addLazy(std::type_index type, Entry entry)
 {
-    std::lock_guard lock(m_mutex);
-    if (m_entries.count(type))
-        return false;
-    indexName(type, entry.name);
-    m_entries.emplace(type, std::move(entry));
+    const QString name = entry.name;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_entries.count(type))
+            return false;
+        indexName(type, entry.name);
+        m_entries.emplace(type, std::move(entry));
+    }
+    emit m_notifier.registered(name);
     return true;
 }
 

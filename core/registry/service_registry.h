@@ -33,6 +33,17 @@ QString serviceTypeName()
 }
 } // namespace detail
 
+// Tells its listeners that a service was registered (put, or a factory recorded), by the
+// type's name, after the registration; a listener with a context on another thread hears it
+// queued.
+class ServiceRegistryNotifier : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void registered(const QString& typeName);
+};
+
 // The process-wide services, keyed by type. Services live for the process: put() registers
 // an instance for good; lazyPut() records a factory that the first find() runs, and that
 // never replaces a registration already there. The registry owns what it holds.
@@ -113,6 +124,9 @@ public:
     QObject* findObject(const QString& typeName);
     bool isRegisteredName(const QString& typeName) const;
 
+    // Announces each registration made from now on.
+    ServiceRegistryNotifier& notifier() { return m_notifier; }
+
     // Runs the close hooks once, newest first.
     void close();
     // Runs the close hooks (when not yet run) and destroys every service, newest first.
@@ -176,6 +190,7 @@ private:
     std::unordered_map<QString, std::type_index> m_names;
     std::vector<std::type_index> m_created; // in the order of creation
     bool m_closed = false;
+    ServiceRegistryNotifier m_notifier;
 };
 
 } // namespace sq

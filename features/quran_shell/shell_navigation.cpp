@@ -1,5 +1,6 @@
 #include "features/quran_shell/shell_navigation.h"
 
+#include "core/kit/kit_window.h"
 #include "core/platform/debug_log.h"
 
 #include <QtQml/QQmlEngine>
@@ -10,6 +11,11 @@ ShellNavigation* ShellNavigation::instance()
 {
     static ShellNavigation* navigation = new ShellNavigation;
     return navigation;
+}
+
+ShellNavigation::ShellNavigation()
+{
+    connect(KitWindow::instance(), &KitWindow::routesChanged, this, &ShellNavigation::recheckShellCurrent);
 }
 
 ShellNavigation* ShellNavigation::create(QQmlEngine*, QJSEngine*)
@@ -26,6 +32,21 @@ void ShellNavigation::setNavigator(Navigator navigator)
 void ShellNavigation::setScreenNavigator(ScreenNavigator navigator)
 {
     instance()->m_screens = std::move(navigator);
+}
+
+void ShellNavigation::setShellOnTop(std::function<bool()> onTop)
+{
+    instance()->m_shellOnTop = std::move(onTop);
+    instance()->recheckShellCurrent();
+}
+
+void ShellNavigation::recheckShellCurrent()
+{
+    const bool current = KitWindow::instance()->routeCount() == 0 && (!m_shellOnTop || m_shellOnTop());
+    if (current == m_shellCurrent)
+        return;
+    m_shellCurrent = current;
+    emit shellCurrentChanged();
 }
 
 bool ShellNavigation::pushScreen(QQmlComponent* screen, const QVariantMap& properties)

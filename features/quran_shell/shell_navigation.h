@@ -14,12 +14,16 @@ namespace sq {
 
 // How the shell's screens (and onboarding) open named routes and screens of their own without
 // knowing the root view: start-up hands in the root navigator. Without one a request is
-// refused with a log line ("navigation: "). UI thread. In QML: the singleton ShellNavigation.
+// refused with a log line ("navigation: "). Also the app's route query: whether the shell's
+// route is the current one. UI thread. In QML: the singleton ShellNavigation.
 class ShellNavigation : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The shell's route is current: no kit route (a sheet, an alert) is open and, once start-up
+    // has said how to ask, no route of the root navigator stands over the shell.
+    Q_PROPERTY(bool shellCurrent READ shellCurrent NOTIFY shellCurrentChanged)
 
 public:
     enum class Mode { Push, OpenAsOnly };
@@ -36,6 +40,12 @@ public:
     static ShellNavigation* create(QQmlEngine*, QJSEngine*);
     static void setNavigator(Navigator navigator);
     static void setScreenNavigator(ScreenNavigator navigator);
+    // Whether the shell's route is on top of the root navigator (none: it is); start-up calls
+    // rootRoutesChanged() whenever the navigator's stack changes.
+    static void setShellOnTop(std::function<bool()> onTop);
+
+    bool shellCurrent() const { return m_shellCurrent; }
+    void rootRoutesChanged() { recheckShellCurrent(); }
 
     // The arguments ({"returnToReader": true}) are set on the route's screen.
     Q_INVOKABLE bool push(const QString& route, const QVariantMap& arguments = {});
@@ -53,12 +63,16 @@ signals:
     void screenRequested(QQmlComponent* screen, const QVariantMap& properties);
     void popToFirstRequested();
     void mushafTabRequested();
+    void shellCurrentChanged();
 
 private:
-    ShellNavigation() = default;
+    ShellNavigation();
     bool go(const QString& route, Mode mode, const QVariantMap& arguments);
+    void recheckShellCurrent();
     Navigator m_navigator;
     ScreenNavigator m_screens;
+    std::function<bool()> m_shellOnTop;
+    bool m_shellCurrent = true;
 };
 
 } // namespace sq

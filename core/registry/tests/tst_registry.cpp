@@ -1,6 +1,7 @@
 #include "core/registry/controller_lifecycle.h"
 #include "core/registry/service_registry.h"
 
+#include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
 using namespace sq;
@@ -94,6 +95,7 @@ private slots:
     void closeHooksRunNewestFirstThenInstancesGo();
     void ownedControllerGetsBothHooks();
     void objectsAreFoundByClassName();
+    void eachRegistrationIsAnnounced();
 
 private:
     ServiceRegistry m_registry;
@@ -284,6 +286,27 @@ void TestRegistry::objectsAreFoundByClassName()
     QCOMPARE(m_registry.findObject(QStringLiteral("Missing")), nullptr);
     // A service that is no QObject has nothing to give QML.
     QCOMPARE(m_registry.findObject(QStringLiteral("(anonymous namespace)::Plain")), nullptr);
+}
+
+// A view that looks a service up can wait for one registered after it: a put and a factory
+// are announced by name once registered; a put that keeps the first instance is not.
+void TestRegistry::eachRegistrationIsAnnounced()
+{
+    QSignalSpy registered(&m_registry.notifier(), &ServiceRegistryNotifier::registered);
+    m_registry.put(std::make_unique<ReaderController>());
+    QCOMPARE(registered.size(), 1);
+    QCOMPARE(registered.at(0).at(0).toString(), QStringLiteral("ReaderController"));
+    // Found already when the announcement comes.
+    bool foundOnAnnouncement = false;
+    const auto c = QObject::connect(&m_registry.notifier(), &ServiceRegistryNotifier::registered, [&] {
+        foundOnAnnouncement = m_registry.isRegistered<Repository>();
+    });
+    m_registry.lazyPut<Repository>([] { return std::make_unique<CachedRepository>(); });
+    QObject::disconnect(c);
+    QVERIFY(foundOnAnnouncement);
+    QCOMPARE(registered.size(), 2);
+    m_registry.put(std::make_unique<ReaderController>(QStringLiteral("second")));
+    QCOMPARE(registered.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)

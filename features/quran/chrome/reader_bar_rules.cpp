@@ -21,8 +21,9 @@ QString stepperCounter(int shown, int count)
 
 QString readerZoomShortcut(QChar key)
 {
-    // Kept left to right inside the Arabic tooltip.
-    return QChar(0x2066) + QStringLiteral("Ctrl+") + key + QChar(0x2069);
+    // "Ctrl-", "Ctrl=", "Ctrl0" as the tour writes them, kept left to right inside the
+    // Arabic tooltip.
+    return QChar(0x2066) + QStringLiteral("Ctrl") + key + QChar(0x2069);
 }
 
 QString readerZoomInTooltip()

@@ -1,5 +1,6 @@
 #include "features/quran/chrome/reader_prayer_pill_model.h"
 
+#include "core/numerals/numerals_switch.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"
@@ -17,21 +18,44 @@ QString readerPrayerPillText(bool controllerRegistered, bool settingOn, std::opt
 }
 
 ReaderPrayerPillModel::ReaderPrayerPillModel(QObject* parent)
-    : ReaderPrayerPillModel(ServiceRegistry::global().tryFind<PrayerTimesController>(),
-                            ServiceRegistry::global().tryFind<SettingsController>(), parent)
+    : ReaderPrayerPillModel(ServiceRegistry::global(), parent)
 {
+}
+
+ReaderPrayerPillModel::ReaderPrayerPillModel(ServiceRegistry& registry, QObject* parent)
+    : QObject(parent)
+    , m_registry(&registry)
+{
+    // A controller or the settings registered after the pill are taken up then.
+    connect(&registry.notifier(), &ServiceRegistryNotifier::registered, this, &ReaderPrayerPillModel::takeRegistered);
+    connect(NumeralsSwitch::instance(), &NumeralsSwitch::useEasternChanged, this, &ReaderPrayerPillModel::update);
+    takeRegistered();
 }
 
 ReaderPrayerPillModel::ReaderPrayerPillModel(PrayerTimesController* prayer, SettingsController* settings,
                                              QObject* parent)
     : QObject(parent)
-    , m_prayer(prayer)
-    , m_settings(settings)
 {
-    if (m_prayer)
+    connect(NumeralsSwitch::instance(), &NumeralsSwitch::useEasternChanged, this, &ReaderPrayerPillModel::update);
+    take(prayer, settings);
+}
+
+void ReaderPrayerPillModel::takeRegistered()
+{
+    take(m_prayer ? m_prayer.data() : m_registry->tryFind<PrayerTimesController>(),
+         m_settings ? m_settings.data() : m_registry->tryFind<SettingsController>());
+}
+
+void ReaderPrayerPillModel::take(PrayerTimesController* prayer, SettingsController* settings)
+{
+    if (prayer && prayer != m_prayer) {
+        m_prayer = prayer;
         connect(m_prayer, &PrayerTimesController::timesChanged, this, &ReaderPrayerPillModel::update);
-    if (m_settings)
+    }
+    if (settings && settings != m_settings) {
+        m_settings = settings;
         connect(m_settings, &SettingsController::readerPrayerPillChanged, this, &ReaderPrayerPillModel::update);
+    }
     update();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The next-prayer pill at the centre of the chip row: the prayer's name, two spaces and its
-// time of day; nothing without a registered PrayerTimesController, with the pill's setting
+// time of day in the digits of the numerals setting; nothing without a registered
+// PrayerTimesController (one registered later is taken up), with the pill's setting
 // ("reader_prayer_pill") off or without a next prayer.
 
 #include "features/muslim_tools/controller/prayer_countdown.h"
@@ -16,6 +17,7 @@
 namespace sq {
 
 class PrayerTimesController;
+class ServiceRegistry;
 class SettingsController;
 
 // Empty when the pill shows nothing.
@@ -30,8 +32,9 @@ class ReaderPrayerPillModel : public QObject
     Q_PROPERTY(bool shown READ shown NOTIFY textChanged)
 
 public:
-    // Takes the registered controller and settings, if any.
+    // Takes the global registry's controller and settings, now or once registered.
     explicit ReaderPrayerPillModel(QObject* parent = nullptr);
+    explicit ReaderPrayerPillModel(ServiceRegistry& registry, QObject* parent = nullptr);
     ReaderPrayerPillModel(PrayerTimesController* prayer, SettingsController* settings, QObject* parent = nullptr);
 
     QString text() const { return m_text; }
@@ -41,7 +44,11 @@ signals:
     void textChanged();
 
 private:
+    void take(PrayerTimesController* prayer, SettingsController* settings);
+    void takeRegistered();
     void update();
+
+    ServiceRegistry* m_registry = nullptr;
 
     QPointer<PrayerTimesController> m_prayer;
     QPointer<SettingsController> m_settings;

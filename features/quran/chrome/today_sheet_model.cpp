@@ -31,10 +31,13 @@ TodaySheetContent buildTodaySheet(const TodaySheetInputs& in)
 {
     TodaySheetContent out;
     const bool hasCountdown = !in.countdown.isEmpty() && !in.countdown.startsWith(u'-');
-    const bool nextIsToday = in.nextPrayerTime && in.nextPrayerTime->date() == in.now.date();
+    // Both days in local time: a next prayer the controller gives in UTC late in the evening
+    // may fall on tomorrow's date here.
+    const bool nextIsToday
+        = in.nextPrayerTime && in.nextPrayerTime->toLocalTime().date() == in.now.toLocalTime().date();
 
     out.hijriLine = HijriDate::label(in.now, in.hijriCorrection);
-    const QDate today = in.now.date();
+    const QDate today = in.now.toLocalTime().date();
     out.gregorianLine = formatNumerals(QString::number(today.day()) + u' ' + gregorianMonthName(today.month())
                                        + u' ' + QString::number(today.year()));
     if (!in.city.isEmpty())

@@ -15,7 +15,6 @@
 #include "features/quran/reader/reader_recitation_commands.h"
 #include "features/quran/reader/reader_recitation_follower.h"
 #include "features/quran/reader/reader_resume_offers.h"
-#include "features/quran/reader/stand_ins/reader_services.h"
 #include "features/quran_audio/player/listening_hints.h"
 #include "features/tasmee/tasmee_portion_builder.h"
 
@@ -91,7 +90,7 @@ void MushafReaderScreenState::composeRecitation()
     offers.mounted = [this] { return mounted(); };
     offers.guideRunning = [] { return GuideService::instance().isRunning(); };
     offers.inView = [this] { return m_inView; };
-    offers.routeCurrent = [] { return std::optional<bool>(ReaderRoute::current()); };
+    offers.routeCurrent = [this] { return std::optional<bool>(m_routeCurrent); };
     offers.ayahRegion = region;
     offers.jumpTo = [this](int page) { return jumpTo(page); };
     offers.followNewRecitation = [this] { m_selection->followNewRecitation(); };

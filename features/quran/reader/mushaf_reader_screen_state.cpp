@@ -346,6 +346,14 @@ void MushafReaderScreenState::applyKeepAwake()
 // ---------------------------------------------------------------------------------------
 // Configuration.
 
+void MushafReaderScreenState::setRouteCurrent(bool current)
+{
+    if (current == m_routeCurrent)
+        return;
+    m_routeCurrent = current;
+    emit routeCurrentChanged();
+}
+
 void MushafReaderScreenState::setInView(bool inView)
 {
     if (inView == m_inView)

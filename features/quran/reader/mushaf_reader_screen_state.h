@@ -86,14 +86,16 @@ class ReaderRecitationFollower;
 // keep-awake and the life cycle) and _sheets.cpp (sheets, menu commands, search pull, range
 // bar, ticker marks).
 //
-// The shell sets the configuration (inView, isDesktop, bottomInset, chromeRevealToken,
-// bookmarksRevision) and listens to controlsVisibilityReported. UI thread only.
+// The shell sets the configuration (inView, routeCurrent, isDesktop, bottomInset,
+// chromeRevealToken, bookmarksRevision) and listens to controlsVisibilityReported. UI thread only.
 class MushafReaderScreenState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
 
     Q_PROPERTY(bool inView READ inView WRITE setInView NOTIFY inViewChanged)
+    // The reader's route is the current one (no sheet or screen over it); the shell sets it.
+    Q_PROPERTY(bool routeCurrent READ routeCurrent WRITE setRouteCurrent NOTIFY routeCurrentChanged)
     // The item the reader's tour is shown over (the screen).
     Q_PROPERTY(QQuickItem* guideContext READ guideContext WRITE setGuideContext NOTIFY guideContextChanged)
     Q_PROPERTY(bool isDesktop READ isDesktop WRITE setIsDesktop NOTIFY isDesktopChanged)
@@ -249,6 +251,8 @@ public:
     // Configuration.
     bool inView() const { return m_inView; }
     void setInView(bool inView);
+    bool routeCurrent() const { return m_routeCurrent; }
+    void setRouteCurrent(bool current);
     bool isDesktop() const { return m_isDesktop; }
     QQuickItem* guideContext() const { return m_guideContext; }
     void setGuideContext(QQuickItem* item);
@@ -496,6 +500,7 @@ public:
 
 signals:
     void inViewChanged();
+    void routeCurrentChanged();
     void isDesktopChanged();
     void guideContextChanged();
     void bottomInsetChanged();
@@ -626,6 +631,7 @@ private:
     quint64 m_generation = 0;
 
     bool m_inView = true;
+    bool m_routeCurrent = true;
     bool m_isDesktop = true;
     double m_bottomInset = 0;
     int m_chromeRevealToken = 0;

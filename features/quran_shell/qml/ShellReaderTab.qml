@@ -14,6 +14,7 @@ MushafReaderScreen {
 
     objectName: viewKey
     inView: shellState !== null && shellState.readerInView
+    routeCurrent: ShellNavigation.shellCurrent
     // The platform flag; the shell passes its own.
     isDesktop: KitRules.isDesktop()
     bottomInset: 0

@@ -27,7 +27,7 @@ Item {
     property Component trailingAside: null
     property Component autoScrollRow: null
     property bool showTicker: true
-    // False while the bars are hidden or the reader's route is not current.
+    // False while the reader is out of view or its route is not current.
     property bool routeCurrent: true
     property real safeBottom: 0
     property real windowWidth: Window.window ? Window.window.width : width
@@ -87,6 +87,10 @@ Item {
         anchors.fill: parent
         color: AppColors.background
         contentInsets: ({ left: 0, top: (bar.landscape ? 6 : 8) * bar.s, right: 0, bottom: (bar.landscape ? 8 : 7) * bar.s })
+        // Its top border fades with the overview.
+        borderColor: AppColors.isDark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.08)
+        borderWidth: 1
+        topBorderOnly: true
 
         Column {
             id: column
@@ -226,11 +230,5 @@ Item {
                 visible: bar.layout === "phoneLandscape"
             }
         }
-    }
-    Rectangle {
-        objectName: "topBorder"
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 1
-        color: AppColors.isDark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.08)
     }
 }

@@ -17,6 +17,8 @@ Item {
     property var viewInsets: ({ left: 0, top: 0, right: 0, bottom: 0 })
     property color borderColor: "transparent"
     property real borderWidth: 0
+    // The border has its top side only (the bottom bar's).
+    property bool topBorderOnly: false
     property real windowWidth: Window.window ? Window.window.width : width
     property real windowHeight: Window.window ? Window.window.height : height
     property color overviewGround: ReaderOverview.ground
@@ -32,7 +34,7 @@ Item {
     readonly property color surfaceColor: ReaderOverview.blend(color, overviewGround, overviewT)
     readonly property bool hasBorder: borderWidth > 0 && borderColor.a > 0
     readonly property real topBorderOpacity: overviewT > 0 ? 1 - overviewT : 1
-    readonly property bool sideBordersShown: hasBorder && overviewT === 0
+    readonly property bool sideBordersShown: hasBorder && !topBorderOnly && overviewT === 0
     readonly property real contentX: outerLeft + insets.left
     readonly property real contentY: outerTop + insets.top
 

@@ -33,6 +33,8 @@ Item {
         property var action: null
         width: stepper.controlWidth
         height: stepper.h
+        // Off, it tells a screen reader so (and takes no pointer).
+        enabled: controlEnabled
         Accessible.role: Accessible.Button
         Accessible.name: label
         Accessible.onPressAction: area.run()

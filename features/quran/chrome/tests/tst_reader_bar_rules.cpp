@@ -141,11 +141,12 @@ void TestReaderBarRules::theZoomControlCountsAsZoomedAboveOnePointZeroOne()
     const ReaderZoomState state = readerZoomState(scale);
     QCOMPARE(state.zoomed, zoomed);
     QCOMPARE(state.percent, percent);
-    // The reset tooltip names its shortcut only when a tap would reset.
-    QCOMPARE(state.resetTooltip.contains(u"Ctrl+"_s), zoomed);
-    QVERIFY(state.resetTooltip.startsWith(u"الحجم الأصلي"_s));
-    QVERIFY(readerZoomInTooltip().contains(u"Ctrl+="_s));
-    QVERIFY(readerZoomOutTooltip().contains(u"Ctrl+-"_s));
+    // The reset tooltip names its shortcut only when a tap would reset; the shortcuts read as
+    // the tour writes them, isolated left to right.
+    const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
+    QCOMPARE(state.resetTooltip, zoomed ? u"الحجم الأصلي ("_s + lri + u"Ctrl0"_s + pdi + u")"_s : u"الحجم الأصلي"_s);
+    QCOMPARE(readerZoomInTooltip(), u"تكبير ("_s + lri + u"Ctrl="_s + pdi + u")"_s);
+    QCOMPARE(readerZoomOutTooltip(), u"تصغير ("_s + lri + u"Ctrl-"_s + pdi + u")"_s);
 }
 
 void TestReaderBarRules::thePercentageFollowsTheNumerals()

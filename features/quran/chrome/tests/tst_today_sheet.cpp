@@ -2,12 +2,16 @@
 #include "core/numerals/hijri_date.h"
 #include "core/numerals/numerals.h"
 #include "core/prefs/preference_store.h"
+#include "core/registry/service_registry.h"
 #include "features/quran/chrome/reader_prayer_pill_model.h"
 #include "features/quran/chrome/today_sheet_model.h"
 
 #include <QtCore/QPromise>
 #include <QtTest/QSignalSpy>
+#include <QtCore/QTimeZone>
 #include <QtTest/QTest>
+
+#include <ctime>
 
 using namespace sq;
 using namespace Qt::Literals::StringLiterals;
@@ -64,6 +68,9 @@ private slots:
     void theModelFollowsTheController();
     void thePillShowsTheNextPrayerOrNothing_data();
     void thePillShowsTheNextPrayerOrNothing();
+    void aNextPrayerLateInTheUtcEveningIsTomorrowsHere();
+    void thePillRedrawsItsDigitsWithTheNumeralsSetting();
+    void thePillTakesUpAControllerRegisteredAfterIt();
 };
 
 void TestTodaySheet::theNextPrayerIsMarkedOnlyWhenItFallsToday()
@@ -196,6 +203,56 @@ void TestTodaySheet::thePillShowsTheNextPrayerOrNothing()
     QFETCH(Next, next);
     QFETCH(QString, text);
     QCOMPARE(readerPrayerPillText(registered, setting, next, u"15:44"_s), text);
+}
+
+// 22:30 UTC is 00:30 of the next day in Tripoli (UTC+2): the sheet marks no row of today and
+// names the prayer as tomorrow's.
+void TestTodaySheet::aNextPrayerLateInTheUtcEveningIsTomorrowsHere()
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Africa/Tripoli");
+    tzset();
+    TodaySheetInputs in = dayAt(QTime(21, 0), SalatName::Fajr, QDateTime(kDay, QTime(22, 30), Qt::UTC),
+                                u"1:30:00"_s);
+    in.now = QDateTime(kDay, QTime(19, 0), Qt::UTC); // 21:00 here
+    const TodaySheetContent content = buildTodaySheet(in);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    for (const TodaySheetRow& row : content.rows)
+        QVERIFY2(!row.next, qPrintable(row.name));
+    QCOMPARE(content.tomorrowLine, u"التالية الفجر غداً · بعد 1:30:00"_s);
+}
+
+void TestTodaySheet::thePillRedrawsItsDigitsWithTheNumeralsSetting()
+{
+    ManualClock clock(QDateTime(kDay, QTime(21, 0)).toMSecsSinceEpoch());
+    MemoryPreferenceStore prefs;
+    PrayerTimesController prayer(
+        nullptr, [&prefs] { return QtFuture::makeReadyFuture<PreferenceStore*>(&prefs); }, nullptr, clock);
+    prayer.showFixedDayForTesting();
+    ReaderPrayerPillModel pill(&prayer, nullptr);
+    QCOMPARE(pill.text(), u"الفجر  05:12"_s);
+    QSignalSpy changed(&pill, &ReaderPrayerPillModel::textChanged);
+    setNumeralsUseEastern(true);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(pill.text(), u"الفجر  ٠٥:١٢"_s);
+}
+
+void TestTodaySheet::thePillTakesUpAControllerRegisteredAfterIt()
+{
+    ManualClock clock(QDateTime(kDay, QTime(21, 0)).toMSecsSinceEpoch());
+    MemoryPreferenceStore prefs;
+    ServiceRegistry registry;
+    ReaderPrayerPillModel pill(registry);
+    QVERIFY(!pill.shown());
+    auto& prayer = registry.put(std::make_unique<PrayerTimesController>(
+        nullptr, [&prefs] { return QtFuture::makeReadyFuture<PreferenceStore*>(&prefs); }, nullptr, clock));
+    prayer.showFixedDayForTesting();
+    QCOMPARE(pill.text(), u"الفجر  05:12"_s);
+    QVERIFY(pill.shown());
 }
 
 QTEST_MAIN(TestTodaySheet)

@@ -133,6 +133,8 @@ Item {
                 onActiveChanged: leaf.landscape.footerHeight = active ? height : 0
                 sourceComponent: PersistentReaderChrome {
                     objectName: "landscapeFooter"
+                    // The prayer pill fades as the overview rises.
+                    overviewProgress: ReaderOverview.t
                     width: leaf.width
                     height: implicitHeight
                     mode: PersistentReaderChromeState.ScrollFooter
@@ -220,6 +222,8 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
         sourceComponent: PersistentReaderChrome {
             objectName: "landscapeHeader"
+            // The prayer pill fades as the overview rises.
+            overviewProgress: ReaderOverview.t
             width: leaf.width
             height: implicitHeight
             opacity: leaf.landscape.headerOpacity
@@ -528,6 +532,8 @@ Item {
             // label at the thumuns.
             PersistentReaderChrome {
                 objectName: "pageChrome"
+                // The prayer pill fades as the overview rises.
+                overviewProgress: ReaderOverview.t
                 anchors.fill: parent
                 // The landscape scroll has its own header and footer strip; the continuous
                 // scroll one chrome over its column (the screen's hoisted chrome).

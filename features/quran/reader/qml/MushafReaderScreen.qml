@@ -19,6 +19,8 @@ Item {
     id: screen
 
     property bool inView: true
+    // False while another route (a sheet, a screen pushed over the shell) covers the reader.
+    property bool routeCurrent: true
     property bool isDesktop: true
     property double bottomInset: 0
     property int chromeRevealToken: 0
@@ -52,6 +54,7 @@ Item {
     MushafReaderScreenState {
         id: readerState
         inView: screen.inView
+        routeCurrent: screen.routeCurrent
         isDesktop: screen.isDesktop
         // A second finger holds taps and swipes, drops the pull for search and stops the
         // zoom glide.
@@ -324,8 +327,9 @@ Item {
                 onMarksNeeded: readerState.tickerMarks.ensureTickerMarks()
                 openSettings: () => readerState.openReaderSettingsSheet()
                 openRecitationList: () => readerState.openAudioDownloadsSheet()
-                // Hidden bars take the ticker's panel and cue with them.
-                routeCurrent: readerState.controlsVisible
+                // The ticker plays its cues while the reader is in view and its route current,
+                // the bars shown or hidden.
+                routeCurrent: screen.inView && screen.routeCurrent
                 leadingAside: screen.isDesktop ? desktopSpacer : listenAction
                 trailingAside: screen.isDesktop ? desktopZoom : settingsAction
                 player: screen.isDesktop ? null : bandPlayer
@@ -525,6 +529,8 @@ Item {
             PersistentReaderChrome {
                 id: hoisted
                 objectName: "hoistedChrome"
+                // The prayer pill fades as the overview rises.
+                overviewProgress: ReaderOverview.t
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 height: implicitHeight
                 visible: readerState.hoistedChrome && opacity > 0

@@ -2,6 +2,7 @@ import QtQuick
 import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
+import Qirfa.Kit
 import Qirfa.QuranShell
 import Qirfa.QuranShell.Commands
 
@@ -129,6 +130,27 @@ TestCase {
         tryCompare(DesktopReaderCommands, "readerInView", true)
         keyClick(Qt.Key_Left)
         tryCompare(reader.state, "currentPage", next)
+    }
+
+    // The app's route query reaches the reader: while a sheet (a kit route) is open the
+    // reader's route is not current, so its start-up offers and its ticker wait; closed, it is.
+    Component {
+        id: routeComponent
+        QtObject { function dismiss() {} }
+    }
+    function test_theReadersRouteIsNotCurrentUnderASheet() {
+        const shell = makeShell()
+        const reader = shell.tabViews[0]
+        tryCompare(reader.state, "started", true)
+        verify(ShellNavigation.shellCurrent)
+        verify(reader.state.routeCurrent)
+        const route = createTemporaryObject(routeComponent, test)
+        KitWindow.pushRoute(route)
+        verify(!ShellNavigation.shellCurrent)
+        verify(!reader.state.routeCurrent)
+        KitWindow.removeRoute(route)
+        verify(ShellNavigation.shellCurrent)
+        verify(reader.state.routeCurrent)
     }
 
     function shoot(item, name) {

@@ -1,6 +1,7 @@
 import QtQuick
 import Qirfa.Testing
 import QtTest
+import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.PrintLabels
 import Qirfa.GlassTabBar
@@ -147,6 +148,10 @@ TestCase {
         const next = findNamed(stepper, "next")
         compare(previous.controlEnabled, data.back)
         compare(next.controlEnabled, data.forward)
+        // A screen reader hears which arrows are off.
+        compare(TestAccessible.disabled(previous), !data.back)
+        compare(TestAccessible.disabled(next), !data.forward)
+        compare(TestAccessible.disabled(findNamed(stepper, "close")), false)
         // A disabled arrow is dimmed to 38 % and ignores taps.
         compare(previous.children[1].opacity, data.back ? 1 : 0.38)
         const width = stepper.implicitWidth
@@ -192,7 +197,12 @@ TestCase {
         compare(findNamed(control, "percentText").text, data.text)
         compare(percent.zoomed, data.zoomed)
         compare(String(findNamed(control, "percentText").color), String(data.zoomed ? AppColors.accent : AppColors.textSecondary))
-        compare(control.state.resetTooltip.indexOf("Ctrl") >= 0, data.zoomed)
+        // The tooltips as the tour writes the shortcuts, each kept left to right.
+        const ltr = key => "\u2066Ctrl" + key + "\u2069"
+        compare(findNamed(control, "zoomOut").tooltip, "تصغير (" + ltr("-") + ")")
+        compare(findNamed(control, "zoomIn").tooltip, "تكبير (" + ltr("=") + ")")
+        compare(percent.ToolTip.text, data.zoomed ? "الحجم الأصلي (" + ltr("0") + ")" : "الحجم الأصلي")
+        compare(TestAccessible.name(findNamed(control, "zoomOut")), "تصغير (" + ltr("-") + ")")
         mouseClick(percent)
         compare(resets, data.zoomed ? 1 : 0)
         mouseClick(findNamed(control, "zoomIn"))
@@ -277,6 +287,33 @@ TestCase {
         tryCompare(bar, "tickerOpen", false, 3000)
         verify(leading.enabled)
         tryCompare(leading, "progress", 1, 2000)
+    }
+
+    // The bar's top border is its surface's, fading with the overview; it has no other side.
+    function test_theBottomBarsBorderFadesWithTheOverview_data() {
+        return [{ tag: "at rest", t: 0, opacity: 1 }, { tag: "half way", t: 0.5, opacity: 0.5 },
+                { tag: "open", t: 1, opacity: 0 }]
+    }
+    function test_theBottomBarsBorderFadesWithTheOverview(data) {
+        const controller = createTemporaryObject(controllerComponent, testCase)
+        const bar = createTemporaryObject(bottomBarComponent, testCase, {
+            controller: controller, width: 420, windowWidth: 420, windowHeight: 860 })
+        bar.height = Qt.binding(() => bar.implicitHeight)
+        ReaderOverview.publishForTesting(AppColors.background, data.t)
+        const borders = []
+        const walk = item => {
+            if (item.objectName === "topBorder")
+                borders.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                walk(item.children[i])
+        }
+        walk(bar)
+        compare(borders.length, 1)
+        verify(borders[0].visible)
+        compare(borders[0].height, 1)
+        fuzzyCompare(borders[0].opacity, data.opacity, 1e-9)
+        fuzzyCompare(borders[0].color.a, AppColors.isDark ? 0.12 : 0.08, 0.002)
+        ReaderOverview.publishForTesting(AppColors.background, 0)
     }
 
     function test_theBottomBarLayouts_data() {

@@ -95,6 +95,28 @@ Item {
             }
         }
 
+        // With the bars hidden, the page of the last ayah of Al-A'raf (a sajda) settles and its
+        // cue plays in the ticker's bubble over the bar's place.
+        function test_aSajdaCuePlaysWithTheBarsHidden() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const opened = openReader(singleGallery)
+            const state = opened.reader.state
+            state.hideControls()
+            tryCompare(opened.reader, "chromeFade", 0)
+            state.controller.navigateToAyah(7, 206)
+            const sajda = () => state.pageCue && state.pageCue.events
+                && state.pageCue.events.some(e => e.kind === "sajda" && e.surah === 7 && e.ayah === 206)
+            tryVerify(sajda, 20000, "the page's cue names the sajda")
+            const bar = findByName(opened.gallery.contentItem, "readerBottomBar")
+            tryVerify(() => bar.ticker.model.cuePlaying, 10000, "the cue plays")
+            verify(!state.controlsVisible)
+            const bubble = () => bar.ticker.overlay.visible && bar.ticker.model.cueShown
+                && bar.ticker.model.cueShown.event && bar.ticker.model.cueShown.event.kind === "sajda"
+            tryVerify(bubble, 10000, "the sajda's bubble")
+            grabImage(opened.gallery.contentItem).save(testOutputDir + "/reader_sajda_cue_bars_hidden.png")
+        }
+
         // Going forward from the page read shows the card at the right, going back at the left.
         function test_returnCardOnEachSide() {
             if (!sampleAssets)

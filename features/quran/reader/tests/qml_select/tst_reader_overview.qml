@@ -75,6 +75,20 @@ Item {
             grabImage(opened.gallery.contentItem).save(testOutputDir + "/" + name + ".png")
         }
 
+        // The page chrome's prayer pill and the bottom bar's top border follow the overview:
+        // the pill at 1 − t, the border's top side at 1 − t (whole at rest).
+        function chromeFollows(opened, t) {
+            const chromes = findAll(opened.gallery.contentItem, "pageChrome", [])
+                .concat(findAll(opened.gallery.contentItem, "hoistedChrome", []))
+            verify(chromes.length > 0)
+            for (const chrome of chromes)
+                compare(chrome.overviewProgress, t)
+            const bar = findByName(opened.gallery.contentItem, "readerBottomBar")
+            const border = findByName(bar, "topBorder")
+            verify(border !== null && border.visible, "the bar's top border")
+            compare(border.opacity, t > 0 ? 1 - t : 1)
+        }
+
         function test_cards_data() {
             return [
                 { tag: "single", component: singleGallery },
@@ -105,14 +119,17 @@ Item {
                 verify(top !== null && bottom !== null)
                 compare(top.height, opened.reader.safeTop)
                 compare(bottom.height, opened.reader.safeBottom)
+                chromeFollows(opened, 1)
                 shoot(opened, "reader_overview_" + data.tag + "_" + theme)
                 state.setOverview(false)
                 tryCompare(state.overview, "t", 0, 3000)
+                chromeFollows(opened, 0)
             }
             if (data.tag === "single") {
                 SettingsController.setThemeMode("light")
                 state.overview.holdAt(0.5)
                 compare(state.overview.t, 0.5)
+                chromeFollows(opened, 0.5)
                 shoot(opened, "reader_overview_single_half")
                 state.overview.holdAt(0)
                 verify(!state.overviewOpen)
