@@ -45,6 +45,10 @@ signals:
     void routesChanged();
 
 private:
+    // Private, so QML takes the shared instance through create() instead of making one of
+    // its own per engine (the routes C++ pushes would then not be the ones QML reads).
+    KitWindow() = default;
+
     QList<QPointer<QObject>> m_routes;
 };
 

@@ -15,12 +15,24 @@ ShellNavigation* ShellNavigation::instance()
 
 ShellNavigation::ShellNavigation()
 {
-    connect(KitWindow::instance(), &KitWindow::routesChanged, this, &ShellNavigation::recheckShellCurrent);
+    watchKitWindow();
+}
+
+void ShellNavigation::watchKitWindow()
+{
+    // The kit's window object goes with the application that owns it and comes back on the
+    // next ask (each engine asks again): the query follows whichever one holds the routes.
+    KitWindow* window = KitWindow::instance();
+    if (window == m_watched)
+        return;
+    m_watched = window;
+    connect(window, &KitWindow::routesChanged, this, &ShellNavigation::recheckShellCurrent);
 }
 
 ShellNavigation* ShellNavigation::create(QQmlEngine*, QJSEngine*)
 {
     QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    instance()->recheckShellCurrent();
     return instance();
 }
 
@@ -42,6 +54,7 @@ void ShellNavigation::setShellOnTop(std::function<bool()> onTop)
 
 void ShellNavigation::recheckShellCurrent()
 {
+    watchKitWindow();
     const bool current = KitWindow::instance()->routeCount() == 0 && (!m_shellOnTop || m_shellOnTop());
     if (current == m_shellCurrent)
         return;

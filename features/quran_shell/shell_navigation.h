@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,6 +12,8 @@ class QQmlComponent;
 class QQmlEngine;
 
 namespace sq {
+
+class KitWindow;
 
 // How the shell's screens (and onboarding) open named routes and screens of their own without
 // knowing the root view: start-up hands in the root navigator. Without one a request is
@@ -69,10 +72,12 @@ private:
     ShellNavigation();
     bool go(const QString& route, Mode mode, const QVariantMap& arguments);
     void recheckShellCurrent();
+    void watchKitWindow();
     Navigator m_navigator;
     ScreenNavigator m_screens;
     std::function<bool()> m_shellOnTop;
     bool m_shellCurrent = true;
+    QPointer<KitWindow> m_watched;
 };
 
 } // namespace sq

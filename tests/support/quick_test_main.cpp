@@ -60,12 +60,6 @@ public:
         QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
         return face ? face->text(QAccessible::Name) : QString();
     }
-    // The item reports itself disabled to a screen reader.
-    Q_INVOKABLE bool disabled(QQuickItem* item) const
-    {
-        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-        return face && face->state().disabled;
-    }
     Q_INVOKABLE QStringList childNames(QQuickItem* item) const
     {
         QStringList out;

@@ -132,10 +132,11 @@ std::optional<QuranResumeOffer> RegistryRecitationAudio::resumeOffer() const
     return player ? player->resumeOffer() : std::nullopt;
 }
 
-bool RegistryRecitationAudio::longAyahHintDue(const QuranAudioPlaybackState& state)
+void RegistryRecitationAudio::offerLongAyahHint(const QuranAudioPlaybackState& state, QObject* context,
+                                                std::function<void()> show)
 {
-    QuranAudioService* player = registeredPlayer();
-    return player && LongAyahSeekHint::due(*player, state);
+    if (QuranAudioService* player = registeredPlayer())
+        LongAyahSeekHint::offerWhenDue(*player, state, context, std::move(show));
 }
 
 bool RegistryRecitationAudio::hasDownloads() const

@@ -14,6 +14,7 @@
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
 
+#include <functional>
 #include <optional>
 
 namespace sq {
@@ -50,8 +51,10 @@ public:
     virtual int savedEachAyahRepeat() const = 0;
     virtual QuranRepeatGap savedAyahRepeatGap() const = 0;
     virtual std::optional<QuranResumeOffer> resumeOffer() const = 0;
-    // The long-ayah seek hint is due for this state (it is then shown, once per installation).
-    virtual bool longAyahHintDue(const QuranAudioPlaybackState& state) = 0;
+    // Runs `show` when the long-ayah seek hint is due for this state (once per installation),
+    // decided once the preference store is ready; nothing once `context` is gone.
+    virtual void offerLongAyahHint(const QuranAudioPlaybackState& state, QObject* context,
+                                   std::function<void()> show) = 0;
 
     // --- the download controller
     virtual bool hasDownloads() const = 0;
@@ -94,7 +97,8 @@ public:
     int savedEachAyahRepeat() const override;
     QuranRepeatGap savedAyahRepeatGap() const override;
     std::optional<QuranResumeOffer> resumeOffer() const override;
-    bool longAyahHintDue(const QuranAudioPlaybackState& state) override;
+    void offerLongAyahHint(const QuranAudioPlaybackState& state, QObject* context,
+                           std::function<void()> show) override;
 
     bool hasDownloads() const override;
     QString selectedReciter() const override;

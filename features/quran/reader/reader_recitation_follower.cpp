@@ -79,11 +79,13 @@ void ReaderRecitationFollower::followRecitation()
         m_follow.followedAyah = state.ayahNumber;
         turnToRecitedAyah(*state.surahNumber, *state.ayahNumber, previous);
         noteRecitedAyah(*state.surahNumber, *state.ayahNumber);
-        if (m_audio.longAyahHintDue(state) && m_ports.toast) {
+        m_audio.offerLongAyahHint(state, this, [this] {
+            if (!m_ports.toast)
+                return;
             ToastRequest hint{LongAyahSeekHint::text(), kNextAyahIcon, kLongAyahHintMs};
             hint.dismissOnTouch = true;
             m_ports.toast(hint);
-        }
+        });
         return;
     }
     case S::idle:

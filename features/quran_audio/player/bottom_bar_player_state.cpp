@@ -193,8 +193,9 @@ void BottomBarPlayerState::considerHints(const QuranAudioPlaybackState& s)
     if (!m_offersHints || s.ayahNumber == m_hintAyah)
         return;
     m_hintAyah = s.ayahNumber;
-    if (LongAyahSeekHint::due(*m_service, s))
+    LongAyahSeekHint::offerWhenDue(*m_service, s, this, [this] {
         emit toastRequested(LongAyahSeekHint::text(), QStringLiteral("nextAyah"));
+    });
 }
 
 bool BottomBarPlayerState::shown() const

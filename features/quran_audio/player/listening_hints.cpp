@@ -15,6 +15,8 @@ namespace {
 
 const QString kLongAyahHintKey = QStringLiteral("audio_long_ayah_seek_hint_shown");
 bool longAyahHintFlag = false;
+// The store is awaited for a decision.
+bool longAyahHintPending = false;
 bool leftoverOfferFlag = false;
 
 // Clears the offer's flag when the offer ends, however it ends.
@@ -77,16 +79,36 @@ bool LongAyahSeekHint::consider(const QuranAudioPlaybackState& state, std::optio
     return true;
 }
 
-bool LongAyahSeekHint::due(const QuranAudioService& service, const QuranAudioPlaybackState& state)
+void LongAyahSeekHint::offer(const QuranAudioPlaybackState& state, std::optional<AudioDuration> heard,
+                             QFuture<PreferenceStore*> store, QObject* context, std::function<void()> show)
+{
+    if (longAyahHintFlag || longAyahHintPending || state.status != QuranPlaybackStatus::playing
+        || !(state.canStepBack || state.canStepForward) || !heard || heard->count() <= kLongAyahUs)
+        return;
+    if (store.isFinished()) {
+        if (consider(state, heard, store.resultCount() > 0 ? store.result() : nullptr) && show)
+            show();
+        return;
+    }
+    // Deciding without the store would keep the hint silent for the run: wait for it.
+    longAyahHintPending = true;
+    store
+        .then(context,
+              [state, heard, show](PreferenceStore* ready) {
+                  longAyahHintPending = false;
+                  if (consider(state, heard, ready) && show)
+                      show();
+              })
+        .onFailed([] { longAyahHintPending = false; })
+        .onCanceled([] { longAyahHintPending = false; });
+}
+
+void LongAyahSeekHint::offerWhenDue(const QuranAudioService& service, const QuranAudioPlaybackState& state,
+                                    QObject* context, std::function<void()> show)
 {
     if (longAyahHintFlag || !state.ayahNumber || state.status != QuranPlaybackStatus::playing)
-        return false;
-    const std::optional<AudioDuration> heard = heardAyahLength(service);
-    if (!heard || heard->count() <= kLongAyahUs)
-        return false;
-    const QFuture<PreferenceStore*> ready = Preferences::ready();
-    PreferenceStore* store = ready.isFinished() && ready.resultCount() > 0 ? ready.result() : nullptr;
-    return consider(state, heard, store);
+        return;
+    offer(state, heardAyahLength(service), Preferences::ready(), context, std::move(show));
 }
 
 bool LongAyahSeekHint::shownThisRun()
@@ -97,6 +119,7 @@ bool LongAyahSeekHint::shownThisRun()
 void LongAyahSeekHint::resetForTesting()
 {
     longAyahHintFlag = false;
+    longAyahHintPending = false;
 }
 
 bool LeftoverRecordingsOffer::open()

@@ -8,6 +8,7 @@
 #include "packages/quran_audio/quran_audio_playback_state.h"
 
 #include <QtCore/QFuture>
+#include <QtCore/QObject>
 
 #include <functional>
 #include <optional>
@@ -30,9 +31,15 @@ public:
     // flag is set, nothing more is measured for the run. Without a store: silent for the run.
     static bool consider(const QuranAudioPlaybackState& state, std::optional<AudioDuration> heard,
                          PreferenceStore* store);
+    // Decides with the store once `store` has delivered it (at once when it has): `show` runs
+    // when the hint is to be shown. While the store is awaited the run asks nothing more; a
+    // context gone by then drops the decision, and the next long ayah asks again.
+    static void offer(const QuranAudioPlaybackState& state, std::optional<AudioDuration> heard,
+                      QFuture<PreferenceStore*> store, QObject* context, std::function<void()> show);
     // What the reader asks each time the recited ayah changes: the heard ayah's length from
-    // the service's timings and the preference store, if ready (consider).
-    static bool due(const QuranAudioService& service, const QuranAudioPlaybackState& state);
+    // the service's timings, decided with the preference store once ready (offer).
+    static void offerWhenDue(const QuranAudioService& service, const QuranAudioPlaybackState& state,
+                             QObject* context, std::function<void()> show);
     static bool shownThisRun();
     static void resetForTesting();
 };

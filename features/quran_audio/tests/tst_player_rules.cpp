@@ -13,6 +13,7 @@
 #include "features/quran_audio/player/player_presentation.h"
 #include "features/quran_audio/player/tafsir_now_playing.h"
 
+#include <QtCore/QPromise>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -444,6 +445,32 @@ private slots:
         LongAyahSeekHint::resetForTesting();
         QVERIFY(!LongAyahSeekHint::consider(playing, us(41'000'000), &store));
         QVERIFY(LongAyahSeekHint::shownThisRun());
+        LongAyahSeekHint::resetForTesting();
+    }
+
+    // The store ready only after the long ayah started: the hint waits for it, shows once and
+    // is recorded; a second long ayah while it waits asks nothing more.
+    void theLongAyahHintWaitsForTheStore()
+    {
+        LongAyahSeekHint::resetForTesting();
+        MemoryPreferenceStore store;
+        QObject context;
+        QPromise<PreferenceStore*> ready;
+        ready.start();
+        int shown = 0;
+        const auto show = [&shown] { ++shown; };
+        const std::optional<AudioDuration> longAyah(AudioDuration(45'000'000));
+        LongAyahSeekHint::offer(rulesPlaying(), longAyah, ready.future(), &context, show);
+        LongAyahSeekHint::offer(rulesPlaying(), longAyah, ready.future(), &context, show);
+        QCOMPARE(shown, 0);
+        QVERIFY(!LongAyahSeekHint::shownThisRun());
+        ready.addResult(&store);
+        ready.finish();
+        QTRY_COMPARE(shown, 1);
+        QCOMPARE(store.getBool(QStringLiteral("audio_long_ayah_seek_hint_shown")), std::optional<bool>(true));
+        LongAyahSeekHint::offer(rulesPlaying(), longAyah, QtFuture::makeReadyFuture<PreferenceStore*>(&store), &context,
+                                show);
+        QCOMPARE(shown, 1);
         LongAyahSeekHint::resetForTesting();
     }
 

@@ -355,6 +355,7 @@ Item {
             Component {
                 id: bandPlayer
                 BottomBarQuranPlayer {
+                    id: readerPlayer
                     objectName: "readerPlayer"
                     band: true
                     armed: screen.playerArmed
@@ -367,7 +368,7 @@ Item {
                     stepHandler: step => readerState.stepRecitationFromPlayer(step)
                     onSetupRequested: readerState.selection.openAudioDownloadsSheet()
                     onSettingsRequested: readerState.openReaderSettingsSheet()
-                    onToastRequested: (text, icon) => AppToast.show(screen, text)
+                    onToastRequested: (text, icon) => AppToast.show(screen, text, { icon: readerPlayer.toastGlyph(icon) })
                 }
             }
             Component {

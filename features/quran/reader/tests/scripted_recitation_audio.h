@@ -117,10 +117,11 @@ public:
     int savedEachAyahRepeat() const override { return eachAyah; }
     QuranRepeatGap savedAyahRepeatGap() const override { return ayahGap; }
     std::optional<QuranResumeOffer> resumeOffer() const override { return offer; }
-    bool longAyahHintDue(const QuranAudioPlaybackState&) override
+    void offerLongAyahHint(const QuranAudioPlaybackState&, QObject*, std::function<void()> show) override
     {
         ++hintsAsked;
-        return std::exchange(hintDue, false);
+        if (std::exchange(hintDue, false) && show)
+            show();
     }
 
     bool hasDownloads() const override { return downloads; }

@@ -1,5 +1,6 @@
 import QtQuick
 import Qirfa.QuranAudio
+import "PlayerIcons.js" as Icons
 
 // The reader's recitation player. With `band` (the phone reader, which gives the armed and
 // expanded flags) the draggable band inside its presence; without, the desktop mini card
@@ -22,6 +23,8 @@ Item {
     signal settingsRequested()
     signal queueRequested()
     signal toastRequested(string text, string icon)
+    // The glyph of a toast's icon name, for the host's AppToast.show.
+    function toastGlyph(name) { return Icons.glyph(name) }
 
     implicitWidth: 320
     implicitHeight: band ? presence.implicitHeight : cardLoader.implicitHeight

@@ -44,6 +44,7 @@ Item {
         }
         BottomBarQuranPlayer {
             id: player
+            objectName: "sidebarPlayer"
             readonly property var reader: Services.isRegistered("QuranController") ? Services.find("QuranController") : null
             visible: DesktopReaderCommands.hasReader
             width: top.width
@@ -53,7 +54,10 @@ Item {
             playHandler: () => DesktopReaderCommands.requestPlayCurrentSurah()
             onSetupRequested: DesktopReaderCommands.requestAudioDownloads()
             onSettingsRequested: DesktopReaderCommands.requestReaderSettings()
-            onToastRequested: (text, icon) => AppToast.show(section, text)
+            // Its ayah steps are the reader's own: they follow, turn the page and toast as
+            // the reader's band does.
+            stepHandler: step => DesktopReaderCommands.stepAyah(step)
+            onToastRequested: (text, icon) => AppToast.show(section, text, { icon: player.toastGlyph(icon) })
         }
         SidebarNearbyMarks {
             width: top.width

@@ -206,6 +206,18 @@ TestCase {
         tryVerify(() => KitWindow.topRoute() === null)
     }
 
+    // The listening card's ayah steps go the reader's way (its tray walk follows, turns and
+    // toasts), not straight to the engine.
+    function test_theListeningCardStepsThroughTheReader() {
+        const shell = makeShell()
+        tryVerify(() => DesktopReaderCommands.hasReader)
+        const player = findNamed(shell.sidebar, "sidebarPlayer")
+        verify(player)
+        verify(typeof player.state.stepHandler === "function", "the card hands its steps on")
+        verify(player.state.stepHandler(-1), "the reader takes the step")
+        compare(player.toastGlyph("nextAyah"), 0xF051)
+    }
+
     function test_startingAutoScrollBringsTheMushafForward() {
         const shell = makeShell()
         tryVerify(() => DesktopReaderCommands.autoScroll !== null)
