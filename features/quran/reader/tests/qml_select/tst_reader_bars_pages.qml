@@ -95,26 +95,25 @@ Item {
             }
         }
 
-        // With the bars hidden, the page of the last ayah of Al-A'raf (a sajda) settles and its
-        // cue plays in the ticker's bubble over the bar's place.
-        function test_aSajdaCuePlaysWithTheBarsHidden() {
+        // With the bars hidden the ticker stays active (its cues play in their bubble over
+        // the bar's place): it follows the reader's route and view, not the bars.
+        function test_theTickerStaysActiveWithTheBarsHidden() {
             if (!sampleAssets)
                 skip("sample assets not built")
             const opened = openReader(singleGallery)
             const state = opened.reader.state
+            const bar = findByName(opened.gallery.contentItem, "readerBottomBar")
+            verify(bar !== null)
+            tryVerify(() => bar.ticker.model.active, 10000)
             state.hideControls()
             tryCompare(opened.reader, "chromeFade", 0)
-            state.controller.navigateToAyah(7, 206)
-            const sajda = () => state.pageCue && state.pageCue.events
-                && state.pageCue.events.some(e => e.kind === "sajda" && e.surah === 7 && e.ayah === 206)
-            tryVerify(sajda, 20000, "the page's cue names the sajda")
-            const bar = findByName(opened.gallery.contentItem, "readerBottomBar")
-            tryVerify(() => bar.ticker.model.cuePlaying, 10000, "the cue plays")
             verify(!state.controlsVisible)
-            const bubble = () => bar.ticker.overlay.visible && bar.ticker.model.cueShown
-                && bar.ticker.model.cueShown.event && bar.ticker.model.cueShown.event.kind === "sajda"
-            tryVerify(bubble, 10000, "the sajda's bubble")
-            grabImage(opened.gallery.contentItem).save(testOutputDir + "/reader_sajda_cue_bars_hidden.png")
+            verify(bar.routeCurrent, "the bar's ticker lane stays current")
+            verify(bar.ticker.model.active, "the ticker plays its cues")
+            opened.reader.routeCurrent = false
+            verify(!bar.ticker.model.active, "another route over the reader holds the ticker")
+            opened.reader.routeCurrent = true
+            verify(bar.ticker.model.active)
         }
 
         // Going forward from the page read shows the card at the right, going back at the left.
