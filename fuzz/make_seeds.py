@@ -182,6 +182,12 @@ def main():
     put("fuzz_tafsir_surah_file", "plain.json", compact([[1, "عيّنة: نص"], [2.5, " "], [3, "عيّنة"]]))
     # The printed baselines table: the edition's table as shipped (gzip).
     put("fuzz_printed_baselines", "baselines.bin.gz", (data / "mushaf_libya_baselines.bin.gz").read_bytes())
+    # A page whose 65535 runs claim 65535 words each over three bytes of records (inflated and
+    # gzip): the claim must not be what the reader reserves.
+    claim = (b"PBL2" + struct.pack("<HHIIffI", 1, 7, 1, 2, 100.0, 200.0, 3) + struct.pack("<H", 65535)
+             + struct.pack("<BHHH", 1, 1, 1, 65535) * 65535 + b"\x02\x00\x00")
+    put("fuzz_printed_baselines", "run-claim.bin", claim)
+    put("fuzz_printed_baselines", "run-claim.bin.gz", gzip.compress(claim, mtime=0))
     # The search text reads UTF-16: a few verses as the database prints them (with their ayah
     # numbers, a thumun opening and a sajdah sign), and two typed queries.
     db = sqlite3.connect(f"file:{data / 'quran.db'}?mode=ro", uri=True)

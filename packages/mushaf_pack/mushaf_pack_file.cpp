@@ -144,6 +144,9 @@ struct MushafPackFile::Private
         QByteArray bytes = file.read(entry.length);
         if (bytes.isNull() && entry.length > 0 && file.error() != QFileDevice::NoError)
             throw MushafPackError(QStringLiteral("cannot read mushaf pack: ") + file.errorString());
+        // A file cut short after it was opened gives fewer bytes: never a member.
+        if (bytes.size() != qsizetype(entry.length))
+            throw MushafPackError(QStringLiteral("cannot read mushaf pack: the file is cut short"));
         return bytes;
     }
 };

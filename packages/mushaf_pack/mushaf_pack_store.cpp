@@ -67,17 +67,6 @@ bool removeFolderNoFollow(const QString& path)
     return QDir().rmdir(path) && ok;
 }
 
-std::optional<QString> originDigest(const QString& path)
-{
-    QFile file(path + QStringLiteral(".origin"));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 16))
-        return std::nullopt;
-    const std::optional<JsonValue> value = JsonValue::parse(file.readAll());
-    if (!value || !value->isObject())
-        return std::nullopt;
-    return value->stringAt("sha256");
-}
-
 } // namespace
 
 // The checksum step, built here outside the coroutine: gcc 12 destroys a lambda temporary of a
@@ -213,12 +202,10 @@ CoFuture<bool> MushafPackStore::installedSteps(CatalogueEntry entry)
     const QFileInfo info(path);
     if (!info.exists())
         co_return false;
-    if (info.size() != entry.bytes) {
-        // A file that derives from the download named by its side file, and still a pack.
-        const std::optional<QString> origin = originDigest(path);
-        if (!origin || *origin != entry.sha256)
-            co_return false;
-    }
+    // A file of another size is not the entry's, whatever a side file claims: nothing hashes
+    // it, so a ".origin" naming the entry's digest proves nothing.
+    if (info.size() != entry.bytes)
+        co_return false;
     bool opens = false;
     try {
         const std::shared_ptr<MushafPackFile> pack = co_await awaitWhile(m_life, onUiThread(MushafPackFile::open(path)));

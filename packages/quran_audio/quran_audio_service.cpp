@@ -178,7 +178,7 @@ void QuranAudioService::publishQueueSnapshot()
 // --- the chain ---------------------------------------------------------------------------
 
 CoFuture<void> QuranAudioService::runAfter(QuranAudioService* self, QFuture<void> previous, qint64 stops,
-                                           std::function<QFuture<void>()> body)
+                                           std::function<QFuture<void>()> body, bool evenAfterStop)
 {
     try {
         co_await awaitWhile(self->m_life, previous);
@@ -186,16 +186,16 @@ CoFuture<void> QuranAudioService::runAfter(QuranAudioService* self, QFuture<void
         // A failed command never stops the chain.
     }
     // The user stopped after this command was asked for: it ends without playing.
-    if (self->m_stopGeneration != stops)
+    if (self->m_stopGeneration != stops && !evenAfterStop)
         co_return;
     co_await awaitWhile(self->m_life, body());
 }
 
-QFuture<void> QuranAudioService::enqueuePlayback(std::function<QFuture<void>()> body)
+QFuture<void> QuranAudioService::enqueuePlayback(std::function<QFuture<void>()> body, bool evenAfterStop)
 {
     // The chain and the caller each follow a future of their own: a future keeps only one
     // continuation.
-    auto [forCaller, forChain] = forkFuture(runAfter(this, m_chain, m_stopGeneration, std::move(body)).future());
+    auto [forCaller, forChain] = forkFuture(runAfter(this, m_chain, m_stopGeneration, std::move(body), evenAfterStop).future());
     m_chain = forChain;
     return forCaller;
 }
@@ -408,6 +408,16 @@ bool QuranAudioService::timedSurahLoaded() const
 {
     return !(m_outdatedCopyLoaded && m_loadedSurah) && m_timings && m_loadedSurah && m_timingsSurah == m_loadedSurah
         && m_timings->reciterId == m_voiceId && !m_timings->ayahs.isEmpty();
+}
+
+std::optional<AudioDuration> QuranAudioService::heardAyahLength() const
+{
+    if (!m_state.ayahNumber || !timedSurahLoaded())
+        return std::nullopt;
+    const std::optional<AyahTiming> t = m_timings->timingForAyah(*m_state.ayahNumber);
+    if (!t || t->start >= t->end)
+        return std::nullopt;
+    return t->end - t->start;
 }
 
 bool QuranAudioService::isTafsirVoice(const QString& id) const

@@ -206,6 +206,9 @@ public:
     AudioPlayer& player() const;
     const std::optional<SurahAyahTimings>& heldTimings() const { return m_timings; }
     bool timedSurahLoaded() const;
+    // The length of the ayah heard now: with a timed surah loaded (the timings are the voice's
+    // own, not an outdated copy's) and the ayah's start before its end; none otherwise.
+    std::optional<AudioDuration> heardAyahLength() const;
     qint64 lastTimingIndex() const { return m_lookup.lastIndex(); }
 
 signals:
@@ -296,7 +299,9 @@ private:
     void publishQueueSnapshot();
     QuranStateFacts facts(QuranPlaybackStatus status, std::optional<AudioDuration> position);
 
-    QFuture<void> enqueuePlayback(std::function<QFuture<void>()> body);
+    // `evenAfterStop`: the body still runs when a stop came after it was asked for (a voice
+    // switch, which plays nothing once stopped); other bodies end without running.
+    QFuture<void> enqueuePlayback(std::function<QFuture<void>()> body, bool evenAfterStop = false);
     qint64 takeIntent();
     bool current(qint64 intent) const { return intent == m_intent; }
     CoFuture<void> haltActivePlayback();
@@ -360,7 +365,7 @@ private:
     CoFuture<std::optional<AyahTiming>> timingIn(QString voice, int surah, int ayah);
     void forgetTimings();
     static CoFuture<void> runAfter(QuranAudioService* self, QFuture<void> previous, qint64 stops,
-                                   std::function<QFuture<void>()> body);
+                                   std::function<QFuture<void>()> body, bool evenAfterStop);
     void fadeStep(int step, int steps);
     void resetCycle();
     void forgetOpenSource();

@@ -77,7 +77,10 @@ CoFuture<void> QuranAudioService::setReciterBody(QString id)
 QFuture<QuranReciterSwitch> QuranAudioService::switchReciter(const QString& id)
 {
     return quran_audio_detail::enqueueAnswer<QuranReciterSwitch>(
-        [this](std::function<QFuture<void>()> body) { return enqueuePlayback(std::move(body)); },
+        // A stop after the switch was asked for drops the plays queued with it, but the voice is
+        // still the one chosen: with nothing under way by then the switch adopts it and plays
+        // nothing, so the service's voice and the selection agree.
+        [this](std::function<QFuture<void>()> body) { return enqueuePlayback(std::move(body), true); },
         [this, id]() -> CoFuture<QuranReciterSwitch> { return switchReciterBody(id); },
         keptWith(msg::kGeneral));
 }
@@ -131,6 +134,8 @@ CoFuture<QuranReciterSwitch> QuranAudioService::switchAfterLookups(Recitation ne
         // The next passage of the list loads in the new voice.
         adoptReciter(id);
         emitChange({});
+        // The now-playing item names the voice heard now (its art too).
+        republishMediaItem();
         emit mediaItemChanged();
         co_return switchOutcome(QuranReciterSwitchOutcome::continued);
     }
@@ -213,6 +218,8 @@ CoFuture<QuranReciterSwitch> QuranAudioService::switchAfterLookups(Recitation ne
         if (!carried)
             m_advanceGate.forgetKey();
         co_await awaitWhile(m_life, loadSurahTimingsIfAvailable(surah).future());
+        // The now-playing item names the voice heard now (its art too).
+        republishMediaItem();
         emit mediaItemChanged();
         if (!current(intent))
             co_return outcome;
@@ -313,6 +320,8 @@ CoFuture<QuranReciterSwitch> QuranAudioService::restoreVoice(VoiceSnapshot snaps
         if (plain)
             m_advanceGate.forgetKey();
         co_await awaitWhile(m_life, loadSurahTimingsIfAvailable(snapshot.surah).future());
+        // The now-playing item names the voice heard now (its art too).
+        republishMediaItem();
         emit mediaItemChanged();
         co_await awaitWhile(m_life, seek(snapshot.position).future());
         emitChange({.status = snapshot.wasPlaying ? QuranPlaybackStatus::playing : QuranPlaybackStatus::paused,

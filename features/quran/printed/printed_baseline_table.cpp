@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace sq {
 namespace {
@@ -182,7 +183,15 @@ std::optional<PrintedPagePlacements> PrintedBaselineTable::placesFor(int page, q
     const qint64 words = wordsIn(runs);
     PrintedPagePlacements places;
     places.canvas = found->canvas;
-    places.words.reserve(words);
+    // The run counts are the file's word and may claim far more words than its records hold
+    // (65535 runs of 65535): reserve no more than the records can be, a version 2 record
+    // taking at least three bytes (version 1's two bytes a word were checked at decode).
+    const qint64 recordsAtMost = m_version == 1 ? words : qint64(found->dataLength) / 3;
+    try {
+        places.words.reserve(qsizetype(std::min(words, recordsAtMost)));
+    } catch (const std::bad_alloc&) {
+        fault(u"word records do not fit in memory"_s);
+    }
     qint64 sum = 0;
     if (m_version == 1) {
         for (const Run& run : runs) {

@@ -601,7 +601,8 @@ void LeafSelection::setDrift(double drift)
 
 QStringList LeafSelection::tokensOf(const QString& text)
 {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
+    // Any white space (a no-break or thin space too), not ASCII alone.
+    static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     QStringList tokens;
     for (const QString& piece : text.split(space, Qt::SkipEmptyParts)) {
         if (piece != QStringLiteral("۞"))

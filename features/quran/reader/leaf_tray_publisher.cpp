@@ -31,7 +31,7 @@ SpreadAyahTrayHost::LeafFacts LeafTrayPublisher::facts() const
     leaf.bookmarked = m_actions && m_actions->selectedSaved();
     leaf.text = m_selection->ayahText();
     leaf.surahName = m_ports.surahName ? m_ports.surahName(leaf.surah) : QString();
-    leaf.label = LeafAyahActions::markSheetLabel(leaf.surahName, leaf.ayah);
+    leaf.label = SpreadAyahTrayHost::ayahLabel(leaf.surahName, leaf.ayah);
     leaf.topReserve = m_ports.topReserve ? m_ports.topReserve() : 0;
     leaf.bottomReserve = m_ports.bottomReserve ? m_ports.bottomReserve() : 0;
     return leaf;

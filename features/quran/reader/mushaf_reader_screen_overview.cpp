@@ -81,6 +81,7 @@ ReaderOverviewState* MushafReaderScreenState::makeOverview()
         if (m_ctrl)
             m_ctrl->rangeSelection()->clear();
     };
+    p.pauseAutoScroll = [this] { pauseAutoScroll(); };
     p.zoomed = [this] { return m_zoomed; };
     p.resetZoom = [this] { resetPageZoom(); };
     p.shiftInputs = [this] { return overviewShiftInputs(); };

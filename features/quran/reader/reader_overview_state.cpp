@@ -48,7 +48,7 @@ void ReaderOverviewState::setOverview(bool open)
             run(m_ports.closeTrays);
         if (flag(m_ports.rangeActive))
             run(m_ports.clearRange);
-        // The auto-scroll would pause here; it does not run in this reader yet.
+        run(m_ports.pauseAutoScroll);
         if (flag(m_ports.zoomed))
             run(m_ports.resetZoom);
         if (m_t == 0)

@@ -57,6 +57,8 @@ public:
         std::function<void()> closeTrays;
         std::function<bool()> rangeActive;
         std::function<void()> clearRange;
+        // Opening pauses the auto-scroll.
+        std::function<void()> pauseAutoScroll;
         std::function<bool()> zoomed;
         std::function<void()> resetZoom;
         std::function<ReaderOverviewGeometry::ShiftInputs()> shiftInputs;

@@ -58,6 +58,7 @@ SpreadAyahTrayHost SpreadAyahTrayHost::forSpread(const LeafFacts& leaf, QSizeF s
 SpreadAyahTrayHost SpreadAyahTrayHost::forWindow(const LeafFacts& leaf, QSizeF window, QPointF hostOffset)
 {
     SpreadAyahTrayHost host = spreadHostBase(leaf, window);
+    host.overWindow = true;
     const QRectF fallback = fallbackIn(window);
     const QRectF clipped = leaf.anchor ? leaf.anchor->translated(hostOffset).intersected(QRectF(QPointF(), window))
                                        : fallback;

@@ -48,6 +48,8 @@ struct SpreadAyahTrayHost
     static constexpr double kLowFraction = 0.52;
 
     int page = 0;
+    // Drawn over the window (the continuous scroll), not over a spread.
+    bool overWindow = false;
     QSizeF size;
     QRectF anchor;
     std::optional<QRectF> ayahBox;
@@ -84,8 +86,19 @@ struct SpreadAyahTrayHost
     // The 48 × 80 rectangle centred in an area.
     static QRectF fallbackIn(QSizeF area);
 
-    // "spread-tray-<surah>-<ayah>": a tray for another ayah is a new tray.
-    QString key() const { return QStringLiteral("spread-tray-%1-%2").arg(surah).arg(ayah); }
+    // "spread-tray-<surah>-<ayah>" ("continuous-tray-" over the window): a tray for another
+    // ayah is a new tray.
+    QString key() const
+    {
+        return (overWindow ? QStringLiteral("continuous-tray-%1-%2") : QStringLiteral("spread-tray-%1-%2"))
+            .arg(surah)
+            .arg(ayah);
+    }
+    // The tray's label: "سورة <name> · آية <ayah>", the number in the digits it is given.
+    static QString ayahLabel(const QString& surahName, int ayah)
+    {
+        return QStringLiteral("سورة ") + surahName + QStringLiteral(" · آية ") + QString::number(ayah);
+    }
     // The leaf is still there.
     bool leafAlive() const { return !actions.isNull() && !selection.isNull(); }
 

@@ -10,7 +10,9 @@ namespace {
 
 const QRegularExpression& cardActionCountPattern()
 {
-    static const QRegularExpression pattern(QString::fromUtf16(u"^([0-9\u0660-\u0669]+)\\s"));
+    // The space after the count may be a no-break one.
+    static const QRegularExpression pattern(QString::fromUtf16(u"^([0-9\u0660-\u0669]+)\\s"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 

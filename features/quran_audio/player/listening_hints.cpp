@@ -54,14 +54,7 @@ QString LongAyahSeekHint::text()
 
 std::optional<AudioDuration> LongAyahSeekHint::heardAyahLength(const QuranAudioService& service)
 {
-    const std::optional<int> ayah = service.currentState().ayahNumber;
-    const std::optional<SurahAyahTimings>& timings = service.heldTimings();
-    if (!ayah || !timings || timings->surah != service.currentState().surahNumber.value_or(0))
-        return std::nullopt;
-    const std::optional<AyahTiming> t = timings->timingForAyah(*ayah);
-    if (!t)
-        return std::nullopt;
-    return t->end - t->start;
+    return service.heardAyahLength();
 }
 
 bool LongAyahSeekHint::consider(const QuranAudioPlaybackState& state, std::optional<AudioDuration> heard,

@@ -174,6 +174,20 @@ private slots:
         QCOMPARE(finished, inOrder);
     }
 
+    // A pack cut short after it was opened: reading the member fails, it is never the bytes
+    // that were left.
+    void aPackCutShortAfterOpeningFailsTheRead()
+    {
+        QTemporaryDir dir;
+        const QString path = writePackFile(dir, "p.pack", mushafPackBytes({.members = {{kPageKey, "page three"}}}));
+        const auto pack = openPackOrFail(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() - 4));
+        file.close();
+        QCOMPARE(futureFailure(pack->read(kPageKey)), QString("cannot read mushaf pack: the file is cut short"));
+    }
+
     void readsAfterCloseFail()
     {
         QTemporaryDir dir;

@@ -249,7 +249,8 @@ private slots:
         QTest::newRow("the pack itself") << m_pack << QByteArray() << true;
         QTest::newRow("right size, not a pack") << QByteArray(m_pack.size(), 'x') << QByteArray() << false;
         QTest::newRow("other size, no origin") << other << QByteArray() << false;
-        QTest::newRow("other size, matching origin") << other << originRight << true;
+        // Nothing hashes the file: a side file naming the entry's digest proves nothing.
+        QTest::newRow("other size, matching origin") << other << originRight << false;
         QTest::newRow("other size, another origin") << other << QByteArray("{\"sha256\":\"ab\"}") << false;
         QTest::newRow("other size, unreadable origin") << other << QByteArray("{") << false;
         QTest::newRow("matching origin, not a pack") << QByteArray(50, 'x') << originRight << false;
@@ -266,6 +267,17 @@ private slots:
         MushafPackStore store(folder(), *m_http);
         QCOMPARE(packTestAwait(store.isInstalled(entryFor({}))), installed);
         QCOMPARE(store.stateOf(kStorePackId).value().status, installed ? MushafPackStatus::ready : MushafPackStatus::absent);
+    }
+
+    // A file of another size beside a matching ".origin" is downloaded again.
+    void aWrongSizeWithAMatchingOriginDownloadsAgain()
+    {
+        packTestPutFile(packPath(), storePackBytes(1000, 'q'));
+        packTestPutFile(packPath() + ".origin", "{\"sha256\":\"" + storeDigest(m_pack).toLatin1() + "\"}");
+        MushafPackStore store(folder(), *m_http);
+        QCOMPARE(packTestAwait(store.ensure(entryFor({"/pack"}))), true);
+        QCOMPARE(m_server->requestCount("/pack"), 1);
+        QCOMPARE(packTestFileBytes(packPath()), m_pack);
     }
 
     void removeDeletesEveryFile()

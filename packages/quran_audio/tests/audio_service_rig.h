@@ -29,6 +29,8 @@ public:
     // A voice's own timings, keyed "<voice>:<surah>", in place of the shared ones.
     QHash<QString, SurahAyahTimings> ofVoice;
     int asked = 0;
+    // Answers as timings of this voice when set (timings another voice's).
+    QString answerAs;
     QString sourceName() const override { return QStringLiteral("fake"); }
     QFuture<std::optional<SurahAyahTimings>> getSurahTimings(const QString& id, int surah) override
     {
@@ -37,7 +39,7 @@ public:
         if (!ofVoice.contains(key) && !surahs.contains(surah))
             return QtFuture::makeReadyFuture(std::optional<SurahAyahTimings>());
         SurahAyahTimings t = ofVoice.contains(key) ? ofVoice.value(key) : surahs.value(surah);
-        t.reciterId = id;
+        t.reciterId = answerAs.isEmpty() ? id : answerAs;
         return QtFuture::makeReadyFuture(std::optional<SurahAyahTimings>(t));
     }
     QFuture<std::optional<AyahTiming>> getAyahTiming(const QString& id, int surah, int ayah) override

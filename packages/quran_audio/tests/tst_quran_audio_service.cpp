@@ -66,6 +66,56 @@ private slots:
         QVERIFY(rig.service->holds(rig.voice(), 1));
     }
 
+    // The heard ayah's length needs the voice's own timings of the loaded surah (not an
+    // outdated copy's) and an ayah that starts before it ends.
+    void theHeardAyahsLength_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<qint64>("lengthMs"); // -1: none
+        QTest::newRow("a length") << "timed" << qint64(2000);
+        QTest::newRow("untimed") << "untimed" << qint64(-1);
+        QTest::newRow("another voice's timings") << "other voice" << qint64(-1);
+        QTest::newRow("start at its end") << "empty ayah" << qint64(-1);
+        QTest::newRow("an outdated copy") << "outdated" << qint64(-1);
+    }
+    void theHeardAyahsLength()
+    {
+        QFETCH(QString, setup);
+        QFETCH(qint64, lengthMs);
+        AudioServiceRig rig;
+        QTemporaryDir dir;
+        if (setup != "untimed")
+            rig.timings.surahs.insert(1, evenTimings(1, 7, 1000, 2000));
+        if (setup == "other voice")
+            rig.timings.answerAs = QStringLiteral("another-voice");
+        if (setup == "empty ayah") {
+            SurahAyahTimings t = evenTimings(1, 7, 1000, 2000);
+            t.ayahs[0].end = t.ayahs[0].start;
+            rig.timings.surahs.insert(1, t);
+        }
+        if (setup == "outdated") {
+            const QString path = dir.filePath(QStringLiteral("001.mp3"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(9000, 'a'));
+            f.close();
+            Recitation voice = rig.provider->getRecitation(rig.voice());
+            voice.surahAudio.insert(1, SurahAudioIdentity{12345, std::nullopt});
+            rig.provider->mergeRecitations({voice});
+            rig.store.surahPaths.insert(FakeCacheStore::key(rig.voice(), 1), path);
+            rig.store.described.insert(FakeCacheStore::key(rig.voice(), 1), LocalSurahAudio{9000, std::nullopt, std::nullopt});
+            rig.player->scriptOpen(FakeAudioPlayer::fails(std::make_exception_ptr(AudioPlayerException(-5, QStringLiteral("net down")))));
+        }
+        QVERIFY(finishes(rig.service->playSurah(1)));
+        // Ayah 2; the opening for the row whose first ayah is empty.
+        rig.player->tick(ms(setup == "empty ayah" ? 500 : 3500));
+        QVERIFY(rig.state().ayahNumber || setup == "outdated");
+        const std::optional<AudioDuration> heard = rig.service->heardAyahLength();
+        QCOMPARE(heard.has_value(), lengthMs >= 0);
+        if (heard)
+            QCOMPARE(*heard, AudioDuration(lengthMs * 1000));
+    }
+
     void everyPublicationNotifiesButTheSnapshotOnlyOnChange()
     {
         AudioServiceRig rig;

@@ -137,6 +137,44 @@ private slots:
         QCOMPARE(unknown.message, std::optional<QString>(QStringLiteral("Unsupported Quran reciter: nobody")));
     }
 
+    // A switch queued behind a play still loading, then a stop: the play is dropped, the
+    // switch adopts the new voice and nothing plays.
+    void aStopKeepsAQueuedSwitchsVoice()
+    {
+        AudioServiceRig rig;
+        rig.player->scriptOpen(FakeAudioPlayer::hangs());
+        QFuture<void> play = rig.service->playSurah(1);
+        QTRY_VERIFY(rig.player->openPending());
+        QFuture<QuranReciterSwitch> switching = rig.service->switchReciter(kTimedVoice);
+        QFuture<void> next = rig.service->playSurah(2);
+        QFuture<void> stopped = rig.service->stop();
+        rig.player->finishOpen(std::chrono::seconds(60));
+        QVERIFY(switchFinishes(stopped));
+        QVERIFY(switchFinishes(play));
+        QVERIFY(switchFinishes(switching));
+        QVERIFY(switchFinishes(next));
+        QCOMPARE(switching.result().outcome, QuranReciterSwitchOutcome::nothingPlaying);
+        QCOMPARE(rig.voice(), kTimedVoice);
+        QCOMPARE(rig.state().voiceId, kTimedVoice);
+        QCOMPARE(rig.state().status, QuranPlaybackStatus::idle);
+        QVERIFY(!rig.player->playing());
+        QCOMPARE(opened(rig).size(), 1); // the second surah never opened
+    }
+
+    // After a switch of what plays, the now-playing item names the new voice; the title is the
+    // surah's still.
+    void theNowPlayingItemFollowsTheSwitch()
+    {
+        AudioServiceRig rig;
+        QVERIFY(switchFinishes(rig.service->playSurah(1)));
+        const QString title = rig.service->nowPlayingItem().title;
+        QVERIFY(!title.isEmpty());
+        QVERIFY(rig.service->nowPlayingItem().voiceId != kOtherUntimedVoice);
+        QVERIFY(switched(rig, kOtherUntimedVoice).outcome != QuranReciterSwitchOutcome::kept);
+        QCOMPARE(rig.service->nowPlayingItem().voiceId, kOtherUntimedVoice);
+        QCOMPARE(rig.service->nowPlayingItem().title, title);
+    }
+
     void aPassageHeardAtFiveMovesToTheNewVoice_data()
     {
         QTest::addColumn<QString>("voice");

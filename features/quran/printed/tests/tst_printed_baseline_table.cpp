@@ -220,6 +220,26 @@ private slots:
         fuzzPrintedBaselines(reinterpret_cast<const std::uint8_t*>(inflated.constData()), std::size_t(inflated.size()));
     }
 
+    // 65535 runs of 65535 words over three bytes of records: the claim (four billion words)
+    // is not reserved; the records run out and the page has no placements (the box fallback).
+    void runCountsBeyondTheRecordsAskForNoMemory()
+    {
+        QByteArray inflated = rawVersion2(QByteArray("\x02\x00\x00", 3), 65535, {}, 65535);
+        for (int r = 1; r < 65535; ++r) {
+            inflated.append(char(1));
+            putLittle<quint16>(inflated, 1);
+            putLittle<quint16>(inflated, 1);
+            putLittle<quint16>(inflated, 65535);
+        }
+        // The records follow the runs.
+        inflated.remove(inflated.size() - 7 * 65534 - 3, 3);
+        inflated.append(QByteArray("\x02\x00\x00", 3));
+        const PrintedBaselineTablePtr table = PrintedBaselineTable::decodeInflated(inflated);
+        QCOMPARE(formatErrorOf([&] { table->placesFor(7, 2, 1); }),
+                 QStringLiteral("printed baselines table: word width runs past the end"));
+        QVERIFY(gzipCompress(inflated).size() < 8 * 1024);
+    }
+
     void inflatedSizeIsCapped()
     {
         QByteArray huge = encodePrintedBaselines(2, {});

@@ -16,7 +16,8 @@ QStringList phraseWords(const QString& text)
             continue;
         cleaned.append(c);
     }
-    static const QRegularExpression space(QStringLiteral("\\s+"));
+    // Any white space (a no-break or thin space too), not ASCII alone.
+    static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     QStringList words = cleaned.split(space, Qt::SkipEmptyParts);
     words.removeIf([](const QString& w) { return w == u"۞" || w == u"﴿" || w == u"﴾"; });
     return words;

@@ -5,7 +5,8 @@ import Qirfa.Quran.Tray
 
 // A tray a leaf published to the screen, drawn over the area this item covers: the whole
 // spread (`spread`) or the whole window (the continuous scroll). A scrim lies under it; a
-// tray for another ayah is a new tray (its key, "spread-tray-<surah>-<ayah>"), while a new
+// tray for another ayah is a new tray (its key, "spread-tray-<surah>-<ayah>", over the window
+// "continuous-tray-<surah>-<ayah>"), while a new
 // publication for the same ayah moves the one on screen. The actions go back to the
 // publishing leaf through the screen's hosts.
 Item {

@@ -401,6 +401,8 @@ private slots:
         QTest::newRow("western digits") << u"قل هو 1"_qs << QStringList{u"قل"_qs, u"هو"_qs};
         QTest::newRow("digits inside stay") << u"الم٣ ذلك"_qs << QStringList{u"الم٣"_qs, u"ذلك"_qs};
         QTest::newRow("blank") << u"   "_qs << QStringList{};
+        QTest::newRow("no-break and thin spaces")
+            << u"قل\u00A0هو\u2009الله ١"_qs << QStringList{u"قل"_qs, u"هو"_qs, u"الله"_qs};
     }
     void tokensOfAnAyah()
     {

@@ -42,6 +42,7 @@ struct OverviewBench
         p.closeTrays = [this] { calls << QStringLiteral("closeTrays"); trays = false; };
         p.rangeActive = [this] { return range; };
         p.clearRange = [this] { calls << QStringLiteral("clearRange"); range = false; };
+        p.pauseAutoScroll = [this] { calls << QStringLiteral("pauseAutoScroll"); };
         p.zoomed = [this] { return zoomed; };
         p.resetZoom = [this] { calls << QStringLiteral("resetZoom"); };
         p.shiftInputs = [this] { return shiftIn; };
@@ -272,7 +273,8 @@ void TestReaderOverview::openingClearsTraysRangeZoomAndHoldsTheBars()
     b.zoomed = true;
     b.o().setOverview(true);
     QVERIFY(b.o().open());
-    QCOMPARE(b.calls, QStringList({"closeTrays", "clearRange", "resetZoom", "cancelDwell", "showBars", "cancelAutoHide"}));
+    QCOMPARE(b.calls, QStringList({"closeTrays", "clearRange", "pauseAutoScroll", "resetZoom", "cancelDwell", "showBars",
+                                   "cancelAutoHide"}));
     QCOMPARE(b.browsing, QList<bool>{true});
     QVERIFY(std::abs(b.o().shift().side - 35.52) < 1e-9);
     // Opening again changes nothing; closing starts the dwell and the bars' auto-hide.

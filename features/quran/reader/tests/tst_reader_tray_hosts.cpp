@@ -2,6 +2,7 @@
 // window (offsets, the fallback, `low`), the screen's receivers (openings, the tray's page,
 // a replacement that is no new opening, closing all trays), and a host whose leaf has gone.
 
+#include "core/numerals/numerals.h"
 #include "features/quran/reader/leaf_ayah_actions.h"
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/reader_column_tray_room.h"
@@ -98,6 +99,18 @@ class TestReaderTrayHosts : public QObject
     Q_OBJECT
 
 private slots:
+    // The tray's label is "سورة <name> · آية <ayah>" with the digits as they are; the mark
+    // sheet keeps its own, in the numerals' digits.
+    void theTraysLabelKeepsItsDigits()
+    {
+        setNumeralsUseEastern(true);
+        const QString tray = SpreadAyahTrayHost::ayahLabel(QStringLiteral("البقرة"), 255);
+        const QString mark = LeafAyahActions::markSheetLabel(QStringLiteral("البقرة"), 255);
+        setNumeralsUseEastern(false);
+        QCOMPARE(tray, QStringLiteral("سورة البقرة · آية 255"));
+        QCOMPARE(mark, QStringLiteral("سورة البقرة · الآية ٢٥٥"));
+    }
+
     void spreadPlaces_data()
     {
         QTest::addColumn<OptPoint>("focus");
@@ -181,6 +194,7 @@ private slots:
         QCOMPARE(host.focus, wantFocus);
         QCOMPARE(host.anchor, wantAnchor);
         QCOMPARE(host.low, low);
+        QCOMPARE(host.key(), QStringLiteral("continuous-tray-2-7"));
         QCOMPARE(host.lines.last(), QRectF(40, 320, 200, 30).translated(offset));
         QCOMPARE(host.topReserve, 0.0);
         QCOMPARE(host.bottomReserve, 0.0);

@@ -154,6 +154,7 @@ void TestTrayGlyph::badgeComesFromTheCountOrTheSubtitle_data()
     QTest::newRow("eastern digits as written") << -1 << u"١٢ آية"_s << false << u"١٢"_s;
     QTest::newRow("western digits stay western") << -1 << u"12 قولًا"_s << true << u"12"_s;
     QTest::newRow("no space after it") << -1 << u"12آية"_s << false << QString();
+    QTest::newRow("a no-break space after it") << -1 << u"١٢\u00A0آية"_s << false << u"١٢"_s;
     QTest::newRow("only the number") << -1 << u"12"_s << false << QString();
     QTest::newRow("words first") << -1 << u"لا يوجد لهذه الآية"_s << false << QString();
     QTest::newRow("zero count, numbered subtitle") << 0 << u"12 قولًا"_s << false << QString();

@@ -208,6 +208,8 @@ private slots:
             << u"﴿ بسم ۞ الله ١٢ الرحمن ﴾ ٣"_qs << u"الله الرحمن"_qs << QList<int>{2, 3};
         QTest::newRow("only digits and ornaments") << u"قل هو الله"_qs << u"١٢ ۞ ﴾ ۲"_qs << QList<int>{};
         QTest::newRow("absent") << u"قل هو الله"_qs << u"الصمد"_qs << QList<int>{};
+        QTest::newRow("no-break and thin spaces part words")
+            << u"الحمد\u00A0لله رب\u2009العالمين"_qs << u"رب العالمين"_qs << QList<int>{3, 4};
         QTest::newRow("longer than the text") << u"قل"_qs << u"قل هو"_qs << QList<int>{};
     }
     void phrasePositionsFindTheFirstOccurrence()

@@ -67,6 +67,8 @@ Item {
             compare(hosts.spread.ayah, 255)
             compare(hosts.spread.page, 43)
             compare(hosts.spread.key, "spread-tray-2-255")
+            // The tray's label keeps the digits as they are, whatever the numerals setting.
+            compare(hosts.spread.label, "سورة " + hosts.spread.surahName + " · آية 255")
             // The tray covers the whole spread, not the pressed page alone.
             const spread = tray.parent.parent
             compare(tray.width, spread.width)
@@ -294,6 +296,7 @@ Item {
             const hosts = reader.state.trayHosts
             tryVerify(() => hosts.screenShown, 20000)
             compare(hosts.screen.ayah, 255)
+            compare(hosts.screen.key, "continuous-tray-2-255")
             const trays = () => findAll(gallery.contentItem, "screenAyahTray", []).filter(t => t.visible)
             tryVerify(() => trays().length === 1, 10000)
             const tray = trays()[0]
