@@ -71,9 +71,29 @@ inline QuranAudioEndpoints quranAudio()
 }
 
 // The Ed25519 public keys (32 bytes each) whose detached signature makes a pack catalogue
-// trusted. Public by nature; none is listed yet, so no catalogue is fetched. A private key is
-// never kept in this tree.
-inline QList<QByteArray> packCatalogueTrustedKeys() { return {}; }
+// trusted: the built-in list (empty: the maker's key is not known here) and the keys of the
+// setting SQ_PACK_CATALOGUE_KEYS (base64, comma-separated; the sample server's, say). A key that
+// is not 32 bytes of base64 is logged and skipped. Public by nature; a private key is never
+// kept in this tree. Without any key no catalogue is fetched.
+inline QList<QByteArray> packCatalogueTrustedKeys()
+{
+    QList<QByteArray> keys; // built in: none
+    const QStringList listed = qEnvironmentVariable("SQ_PACK_CATALOGUE_KEYS").split(u',', Qt::SkipEmptyParts);
+    for (const QString& entry : listed) {
+        const QByteArray text = entry.trimmed().toLatin1();
+        if (text.isEmpty())
+            continue;
+        const QByteArray::FromBase64Result key
+            = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+        if (!key || key.decoded.size() != 32) {
+            debugLog(u"service endpoints: ", QStringLiteral("SQ_PACK_CATALOGUE_KEYS: a key that is not 32 bytes of base64 is skipped"));
+            continue;
+        }
+        if (!keys.contains(key.decoded))
+            keys.append(key.decoded);
+    }
+    return keys;
+}
 
 // A path under a host.
 inline QUrl at(QUrl base, const QString& path)

@@ -1,4 +1,6 @@
 #include "app/service_endpoints.h"
+#include "packages/mushaf_pack/pack_catalogue.h"
+#include "packages/mushaf_pack/testing/catalogue_signer.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
@@ -15,8 +17,25 @@ class TstServiceEndpoints : public QObject
 private slots:
     void cleanup()
     {
-        for (const char* name : {"SQ_AUDIO_SERVER", "SQ_WORD_TIMING_SERVER", "SQ_PUBLIC_RECITATION_API", "SQ_CONTENT_SERVER"})
+        for (const char* name : {"SQ_AUDIO_SERVER", "SQ_WORD_TIMING_SERVER", "SQ_PUBLIC_RECITATION_API", "SQ_CONTENT_SERVER",
+                                 "SQ_PACK_CATALOGUE_KEYS"})
             qunsetenv(name);
+    }
+
+    // The setting's keys join the (empty) built-in list: a catalogue signed with one is
+    // trusted, one signed with another key is not; a malformed entry is skipped.
+    void theSettingsKeysAreTrusted()
+    {
+        QVERIFY(endpoints::packCatalogueTrustedKeys().isEmpty());
+        const testing::CatalogueSigner listed;
+        const testing::CatalogueSigner other;
+        const QByteArray value = "not-base64!!, " + QByteArray("short").toBase64() + "," + listed.publicKey().toBase64();
+        qputenv("SQ_PACK_CATALOGUE_KEYS", value);
+        const QList<QByteArray> keys = endpoints::packCatalogueTrustedKeys();
+        QCOMPARE(keys, QList<QByteArray>{listed.publicKey()});
+        const QByteArray catalogue = "{\"packs\":[]}";
+        QVERIFY(verifyPackCatalogueSignature(catalogue, listed.sign(catalogue), keys));
+        QVERIFY(!verifyPackCatalogueSignature(catalogue, other.sign(catalogue), keys));
     }
 
     void overridesOnlyPermittedHosts_data()

@@ -116,13 +116,18 @@ void MpvAudioPlayer::ensureHandle()
         return;
     QString why;
     m_lib = mpv::Library::load(&why);
-    if (!m_lib)
-        throw AudioPlayerException(-1, why);
+    if (!m_lib) {
+        // The names and paths tried are for the log; the listener gets the code alone.
+        debugLog(QStringLiteral("[MpvAudioPlayer] "), why);
+        throw AudioPlayerException(-1, QString());
+    }
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
     mpv_handle* handle = m_lib->create();
-    if (!handle)
-        throw AudioPlayerException(-1, QStringLiteral("libmpv could not make a player"));
+    if (!handle) {
+        debugLog(QStringLiteral("[MpvAudioPlayer] "), QStringLiteral("libmpv could not make a player"));
+        throw AudioPlayerException(-1, QString());
+    }
 
     const bool nullOutput = qEnvironmentVariable("SQ_AUDIO_OUTPUT") == QLatin1String("null");
     const AudioBufferingSettings& b = buffering();
@@ -167,7 +172,8 @@ void MpvAudioPlayer::ensureHandle()
     for (const auto& [name, value] : locked) {
         if (m_lib->setOptionString(handle, name, value.constData()) < 0) {
             m_lib->terminateDestroy(handle);
-            throw AudioPlayerException(-1, QStringLiteral("libmpv refused the option ") + QString::fromLatin1(name));
+            debugLog(QStringLiteral("[MpvAudioPlayer] "), QStringLiteral("libmpv refused the option ") + QString::fromLatin1(name));
+            throw AudioPlayerException(-1, QString());
         }
     }
     for (const auto& [name, value] : optional) {
@@ -176,8 +182,12 @@ void MpvAudioPlayer::ensureHandle()
     }
     if (m_lib->initialize(handle) < 0) {
         m_lib->terminateDestroy(handle);
-        throw AudioPlayerException(-1, QStringLiteral("libmpv did not start"));
+        debugLog(QStringLiteral("[MpvAudioPlayer] "), QStringLiteral("libmpv did not start"));
+        throw AudioPlayerException(-1, QString());
     }
+    // libmpv answers every failed open with one code, a refused connection and a 404 alike;
+    // the reason is only in its log lines, read while an open runs.
+    m_lib->requestLogMessages(handle, "warn");
     m_lib->observeProperty(handle, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
     m_lib->observeProperty(handle, kDuration, "duration", MPV_FORMAT_DOUBLE);
     m_lib->observeProperty(handle, kPause, "pause", MPV_FORMAT_FLAG);
@@ -224,6 +234,7 @@ QFuture<std::optional<AudioTime>> MpvAudioPlayer::setSource(const AudioSource& s
     m_open->start();
     auto future = m_open->future();
     m_opening = true;
+    m_openNetworkReason.clear();
     m_sawStart = false;
     m_hasFile = true;
     const QByteArray target = plan.target.toUtf8();
@@ -385,6 +396,9 @@ void MpvAudioPlayer::handleEvent(const mpv_event& event)
     case MPV_EVENT_END_FILE:
         onFileEnded(event.data);
         return;
+    case MPV_EVENT_LOG_MESSAGE:
+        onLogLine(*static_cast<const mpv_event_log_message*>(event.data));
+        return;
     case MPV_EVENT_PLAYBACK_RESTART:
         if (m_seekReplied)
             m_seeking = false;
@@ -401,7 +415,12 @@ void MpvAudioPlayer::onFileEnded(const void* data)
     if (!m_sawStart || end->playlist_entry_id != m_entryId)
         return;
     if (end->reason == MPV_END_FILE_REASON_ERROR) {
-        const AudioPlayerException error(end->error, QString::fromUtf8(m_lib->errorString(end->error)));
+        // A network reason seen in the log names the network (the listener is told to check
+        // the connection); any other failure gives its code alone, the English to the log.
+        debugLog(QStringLiteral("[MpvAudioPlayer] "), QStringLiteral("the source failed (%1): %2")
+                                                          .arg(end->error)
+                                                          .arg(QString::fromUtf8(m_lib->errorString(end->error))));
+        const AudioPlayerException error(end->error, m_opening ? m_openNetworkReason : QString());
         const bool opening = m_opening;
         m_opening = false;
         m_openLimit.stop();
@@ -422,6 +441,36 @@ void MpvAudioPlayer::onFileEnded(const void* data)
         finishPlay();
         updateState();
     }
+}
+
+// The network reason a libmpv log line gives, else nothing.
+static QString mpvNetworkReason(const QString& line)
+{
+    static const QList<std::pair<QLatin1String, QString>> reasons = {
+        {QLatin1String("connection refused"), QStringLiteral("network: connection refused")},
+        {QLatin1String("failed to resolve"), QStringLiteral("network: host lookup failed")},
+        {QLatin1String("name or service not known"), QStringLiteral("network: host lookup failed")},
+        {QLatin1String("temporary failure in name resolution"), QStringLiteral("network: host lookup failed")},
+        {QLatin1String("timed out"), QStringLiteral("network: timed out")},
+        {QLatin1String("network is unreachable"), QStringLiteral("network: unreachable")},
+        {QLatin1String("no route to host"), QStringLiteral("network: unreachable")},
+        {QLatin1String("connection reset"), QStringLiteral("network: connection reset")},
+    };
+    for (const auto& [marker, reason] : reasons) {
+        if (line.contains(marker, Qt::CaseInsensitive))
+            return reason;
+    }
+    return {};
+}
+
+void MpvAudioPlayer::onLogLine(const mpv_event_log_message& message)
+{
+    if (!m_opening || !m_openNetworkReason.isEmpty())
+        return;
+    const QString line = QString::fromUtf8(message.text).trimmed();
+    m_openNetworkReason = mpvNetworkReason(line);
+    if (!m_openNetworkReason.isEmpty())
+        debugLog(QStringLiteral("[MpvAudioPlayer] "), QString::fromUtf8(message.prefix) + QStringLiteral(": ") + line);
 }
 
 void MpvAudioPlayer::onProperty(quint64 id, const void* data, int format)

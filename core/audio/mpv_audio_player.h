@@ -18,6 +18,7 @@
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_event_log_message;
 
 namespace sq {
 
@@ -65,6 +66,7 @@ private:
     void handleEvent(const mpv_event& event);
     void onProperty(quint64 id, const void* data, int format);
     void onFileEnded(const void* data);
+    void onLogLine(const mpv_event_log_message& message);
     QFuture<void> command(std::initializer_list<const char*> args);
     QFuture<void> setProperty(const char* name, const QString& value);
     void failOpen(std::exception_ptr error);
@@ -85,6 +87,8 @@ private:
     QHash<quint64, std::shared_ptr<QPromise<void>>> m_requests;
     quint64 m_nextRequest = 1000;
     bool m_opening = false;
+    // The network reason of the running open's log lines ("network: …"), if any.
+    QString m_openNetworkReason;
     bool m_sawStart = false;
     qint64 m_entryId = -1;
     bool m_isStream = false;

@@ -66,7 +66,8 @@ bool resolveAll(QLibrary& lib, Library& l)
         && resolve(lib, "mpv_wait_event", l.waitEvent)
         && resolve(lib, "mpv_set_wakeup_callback", l.setWakeupCallback)
         && resolve(lib, "mpv_error_string", l.errorString) && resolve(lib, "mpv_free", l.free)
-        && resolve(lib, "mpv_get_property", l.getProperty);
+        && resolve(lib, "mpv_get_property", l.getProperty)
+        && resolve(lib, "mpv_request_log_messages", l.requestLogMessages);
 }
 
 } // namespace

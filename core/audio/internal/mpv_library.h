@@ -26,6 +26,7 @@ struct Library
     decltype(&::mpv_error_string) errorString = nullptr;
     decltype(&::mpv_free) free = nullptr;
     decltype(&::mpv_get_property) getProperty = nullptr;
+    decltype(&::mpv_request_log_messages) requestLogMessages = nullptr;
 
     // The library when it loaded, else null with the reason in `why` (the first load is
     // kept for the process).

@@ -30,7 +30,9 @@ private slots:
                 opened.waitForFinished();
                 QFAIL("opened without libmpv");
             } catch (const AudioPlayerException& e) {
-                QVERIFY(e.playerMessage().contains(QStringLiteral("libmpv")));
+                // The names and paths tried go to the log; the listener gets the code alone.
+                QCOMPARE(e.code(), -1);
+                QCOMPARE(e.playerMessage(), QString());
             }
         }
         // Nothing else hangs either.

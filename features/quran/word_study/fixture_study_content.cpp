@@ -176,6 +176,14 @@ QFuture<bool> FixtureStudyContent::isInstalled()
     return readyStudyFuture(m_state.installed);
 }
 
+void FixtureStudyContent::releaseInstalledChecks(bool installed)
+{
+    for (const std::shared_ptr<QPromise<bool>>& held : std::exchange(m_heldChecks, {})) {
+        held->addResult(installed);
+        held->finish();
+    }
+}
+
 QFuture<std::optional<WordInfo>> FixtureStudyContent::word(int surah, int ayah, int word)
 {
     const auto it = m_info.constFind(WordReadingKey{surah, ayah, word});

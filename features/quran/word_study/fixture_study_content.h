@@ -70,6 +70,8 @@ public:
     bool failNextCorpusRead = false;
     // The pack's installed check never answers (a card that stays loading).
     bool holdInstalledChecks = false;
+    // Answers the held installed checks with `installed` (what the pack said when asked).
+    void releaseInstalledChecks(bool installed);
 
 private:
     QHash<QString, QList<CorpusWord>> m_corpus; // by Hafs "surah:ayah"

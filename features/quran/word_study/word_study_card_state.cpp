@@ -163,6 +163,7 @@ void WordStudyCardState::read()
     }
     ensureSources();
     m_loading = true;
+    m_packChangedDuringRead = false;
     ++m_reads;
     emit factsChanged();
     QFuture<WordFacts> future = readWordFacts(words, *m_sources, *m_memos, *m_clock);
@@ -183,6 +184,11 @@ void WordStudyCardState::read()
             m_failed = true;
         }
         m_loading = false;
+        // The pack changed while the read ran: what it learned may be old, read again.
+        if (m_packChangedDuringRead && m_pack && m_pack->state().installed != m_packInstalled) {
+            read();
+            return;
+        }
         rebuild();
     });
     watcher->setFuture(future);
@@ -209,12 +215,17 @@ void WordStudyCardState::onPack()
     if (!m_pack)
         return;
     const bool installed = m_pack->state().installed;
-    if (m_facts && installed != m_packInstalled) {
+    // Compared with what the read learned from the pack: while one runs, its end decides; a
+    // failed read is tried again once the pack has changed.
+    if (m_loading) {
+        m_packChangedDuringRead = true;
+        return;
+    }
+    if ((m_facts || m_failed) && installed != m_packInstalled) {
         read();
         return;
     }
-    if (!m_loading)
-        rebuild();
+    rebuild();
 }
 
 void WordStudyCardState::act(const QVariantMap& action)

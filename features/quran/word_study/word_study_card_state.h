@@ -108,7 +108,9 @@ private:
     int m_reads = 0;
     bool m_loading = false;
     bool m_failed = false;
+    // What the last read learned from the pack (isInstalled).
     bool m_packInstalled = false;
+    bool m_packChangedDuringRead = false;
     std::optional<WordFacts> m_facts;
     WordStudyColumn m_column;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

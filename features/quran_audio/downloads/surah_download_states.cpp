@@ -197,8 +197,12 @@ void SurahDownloadStates::passStep(const std::shared_ptr<Pass>& pass, int surah)
                     self.endPass(pass, {});
                     return;
                 }
+                // The running surah keeps its published row: during a retry wait or a timings
+                // download its job publishes nothing, and the files would say less.
+                const std::optional<SurahDownloadState> published =
+                    self.m_states.contains(surah) ? std::optional(self.m_states.value(surah)) : std::nullopt;
                 pass->working.insert(surah, surahStateWithQueue(*state, self.queuePlaceOf(pass->reciterId, surah),
-                                                                false, std::nullopt));
+                                                                false, published));
                 if (surah < 114) {
                     self.passStep(pass, surah + 1);
                     return;

@@ -156,6 +156,22 @@ private slots:
         QCOMPARE(states->stateFor(2).progress, 0.25);
     }
 
+    // A full pass while surah 2's job waits to retry (it publishes nothing then): the row
+    // keeps the progress it showed.
+    void aPassDuringARetryWaitKeepsTheRunningRow()
+    {
+        m_queue.insert(2, SurahQueuePlace::running);
+        auto states = makeStates();
+        QVERIFY(finishedWithin(states->refreshAll()));
+        SurahDownloadState live = states->stateFor(2);
+        live.status = Status::downloading;
+        live.progress = 0.8;
+        states->put(live);
+        QVERIFY(finishedWithin(states->refreshAll()));
+        QCOMPARE(states->stateFor(2), live);
+        QCOMPARE(int(states->stateFor(1).status), int(Status::downloaded));
+    }
+
     void seedsThePackagedTimingsDuringAPass()
     {
         ManualClock clock;

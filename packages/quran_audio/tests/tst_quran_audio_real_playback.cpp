@@ -9,7 +9,10 @@
 #include "packages/quran_audio/tests/audio_service_rig.h"
 #include "tests/support/loopback_http_server.h"
 
+#include "packages/quran_audio/quran_audio_messages.h"
+
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QTcpServer>
 #include <QtTest/QtTest>
 
 using namespace sq;
@@ -65,6 +68,29 @@ private slots:
         QString why;
         if (!MpvAudioPlayer::loadBackEnd(&why))
             QSKIP(qPrintable(why));
+    }
+
+    // libmpv answers a refused connection and a 404 with one code: the first reads as the
+    // network, the second as the open text with its code, neither in English.
+    void openFailuresReadAsTheirCause()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        LoopbackHttpServer server;
+        MpvAudioPlayer player(QStringList{});
+        const auto failureText = [&player](const QUrl& url) {
+            QFuture<std::optional<AudioTime>> opened = player.setSource(AudioSource::stream(url), std::chrono::milliseconds(10000));
+            if (!QTest::qWaitFor([&] { return opened.isFinished(); }, 15000))
+                return QStringLiteral("never answered");
+            return audio_messages::playerErrorMessage(failureOf(opened));
+        };
+        QCOMPARE(failureText(QUrl(QStringLiteral("http://127.0.0.1:%1/001.mp3").arg(port))),
+                 QStringLiteral("تعذر الاتصال بمصدر التلاوة. تحقق من الإنترنت أو نزّل السورة."));
+        const QString missing = failureText(server.url(QStringLiteral("/none.mp3")));
+        QVERIFY2(missing.startsWith(QStringLiteral("تعذر فتح مصدر التلاوة (")) && missing.endsWith(QStringLiteral(").")),
+                 qPrintable(missing));
     }
 
     void aShortSurahPlaysItsAyahsToTheEnd()

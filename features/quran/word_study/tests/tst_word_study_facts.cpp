@@ -247,6 +247,37 @@ private slots:
         QTRY_VERIFY(!card.loading());
     }
 
+    // The pack installs while a read waits on its installed check (which answered "not
+    // installed"), or after a read failed: a second read follows and learns it is installed.
+    void anInstallDuringOrAfterAReadReadsAgain()
+    {
+        WordStudyCardState card;
+        card.useSources(fixtureSources(*fixture), memos.get(), &clock);
+        card.setWordIndex(studyWordIndex());
+        fixture->holdInstalledChecks = true;
+        card.setWords({10});
+        QVERIFY(card.loading());
+        fixture->setState({true, std::nullopt, false});
+        QCOMPARE(card.reads(), 1);
+        fixture->holdInstalledChecks = false;
+        fixture->releaseInstalledChecks(false);
+        QTRY_COMPARE(card.reads(), 2);
+        QTRY_VERIFY(!card.loading());
+        QVERIFY(card.facts() && card.facts()->packInstalled);
+
+        fixture->setState({false, std::nullopt, false});
+        QTRY_VERIFY(!card.loading());
+        const int before = card.reads();
+        fixture->failNextCorpusRead = true;
+        card.setWords({0}); // an ayah not read yet
+        QTRY_VERIFY(!card.loading());
+        QCOMPARE(card.factsKey(), QStringLiteral("no-facts"));
+        fixture->setState({true, std::nullopt, false});
+        QCOMPARE(card.reads(), before + 2);
+        QTRY_VERIFY(!card.loading());
+        QVERIFY(card.facts() && card.facts()->packInstalled);
+    }
+
     void cardShowsNoFactsWhenTheReadFails()
     {
         WordStudyCardState card;
