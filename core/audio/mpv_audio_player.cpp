@@ -234,6 +234,7 @@ QFuture<std::optional<AudioTime>> MpvAudioPlayer::setSource(const AudioSource& s
     m_open->start();
     auto future = m_open->future();
     m_opening = true;
+    m_openFailed.reset();
     m_openNetworkReason.clear();
     m_sawStart = false;
     m_hasFile = true;
@@ -350,6 +351,16 @@ void MpvAudioPlayer::drainEvents()
             break;
         handleEvent(*event);
     }
+    if (m_openFailed && m_opening) {
+        const AudioPlayerException error(*std::exchange(m_openFailed, std::nullopt), m_openNetworkReason);
+        m_opening = false;
+        m_openLimit.stop();
+        resetFile();
+        m_playing = false;
+        failOpen(std::make_exception_ptr(error));
+        updateState();
+    }
+    m_openFailed.reset();
 }
 
 void MpvAudioPlayer::handleEvent(const mpv_event& event)
@@ -420,7 +431,13 @@ void MpvAudioPlayer::onFileEnded(const void* data)
         debugLog(QStringLiteral("[MpvAudioPlayer] "), QStringLiteral("the source failed (%1): %2")
                                                           .arg(end->error)
                                                           .arg(QString::fromUtf8(m_lib->errorString(end->error))));
-        const AudioPlayerException error(end->error, m_opening ? m_openNetworkReason : QString());
+        if (m_opening) {
+            // libmpv hands out its log lines after its events: the open fails once the events
+            // are drained, with the reason its lines gave by then (drainEvents).
+            m_openFailed = end->error;
+            return;
+        }
+        const AudioPlayerException error(end->error, QString());
         const bool opening = m_opening;
         m_opening = false;
         m_openLimit.stop();

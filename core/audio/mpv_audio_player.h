@@ -89,6 +89,8 @@ private:
     bool m_opening = false;
     // The network reason of the running open's log lines ("network: …"), if any.
     QString m_openNetworkReason;
+    // The running open's source failed with this code; it fails once the events are drained.
+    std::optional<int> m_openFailed;
     bool m_sawStart = false;
     qint64 m_entryId = -1;
     bool m_isStream = false;

@@ -179,11 +179,18 @@ private slots:
     void aPackCutShortAfterOpeningFailsTheRead()
     {
         QTemporaryDir dir;
-        const QString path = writePackFile(dir, "p.pack", mushafPackBytes({.members = {{kPageKey, "page three"}}}));
+        // A member larger than the file's read buffer, so the cut is not read from memory.
+        const QString path = writePackFile(dir, "p.pack", mushafPackBytes({.members = {{kPageKey, QByteArray(200000, 'p')}}}));
         const auto pack = openPackOrFail(path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.resize(file.size() - 4));
+        MushafPackEntry page;
+        for (const auto& [name, entry] : pack->entries())
+            if (name == kPageKey)
+                page = entry;
+        QVERIFY(page.length > 4);
+        // The file now ends inside the member.
+        QVERIFY(file.resize(pack->dataStart() + page.offset + page.length - 3));
         file.close();
         QCOMPARE(futureFailure(pack->read(kPageKey)), QString("cannot read mushaf pack: the file is cut short"));
     }

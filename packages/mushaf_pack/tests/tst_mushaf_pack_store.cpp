@@ -272,6 +272,7 @@ private slots:
     // A file of another size beside a matching ".origin" is downloaded again.
     void aWrongSizeWithAMatchingOriginDownloadsAgain()
     {
+        serve("/pack", StoreSource::whole);
         packTestPutFile(packPath(), storePackBytes(1000, 'q'));
         packTestPutFile(packPath() + ".origin", "{\"sha256\":\"" + storeDigest(m_pack).toLatin1() + "\"}");
         MushafPackStore store(folder(), *m_http);

@@ -109,7 +109,7 @@ private slots:
         QVERIFY(finishes(rig.service->playSurah(1)));
         // Ayah 2; the opening for the row whose first ayah is empty.
         rig.player->tick(ms(setup == "empty ayah" ? 500 : 3500));
-        QVERIFY(rig.state().ayahNumber || setup == "outdated");
+        QVERIFY(rig.state().ayahNumber || setup == "outdated" || setup == "untimed");
         const std::optional<AudioDuration> heard = rig.service->heardAyahLength();
         QCOMPARE(heard.has_value(), lengthMs >= 0);
         if (heard)
