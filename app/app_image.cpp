@@ -20,6 +20,8 @@
 #include "features/quran/word_study/word_study_gallery.h"
 #include "features/search/search_gallery.h"
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
+#include "app/service_endpoints.h"
+#include "features/support/app_support.h"
 #include "packages/mushaf_pack/mushaf_pack_file.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
 
@@ -112,6 +114,10 @@ QUrl rootViewUrl()
             sq::StudyConsoleGallery::prepare();
             sq::WordStudyGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/WordStudy/qml/WordReportGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("support_console")) {
+            sq::AppSupport::setServiceOrigin(sq::endpoints::syncServer());
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Support/qml/SupportConsoleGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("study")) {
             sq::StudyConsoleGallery::prepare();

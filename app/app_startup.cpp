@@ -21,6 +21,7 @@
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
 #include "core/stand_ins/app_support.h"
+#include "features/support/app_support.h"
 #include "core/stand_ins/reader_warm_ups.h"
 #include "features/quran/share/share_files.h"
 #include "features/quran/index/fahras_openings.h"
@@ -226,6 +227,8 @@ void AppStartup::runAfterFirstFrame()
         debugLog(u"start-up: ", u"sync service: "_s + endpoints::syncServer().toString());
         AppSupport::listenForAnswers();
         AppSupport::warmUp();
+        // The home is on screen: an alert opened before it opens the chat now.
+        AppSupport::homeReady();
     });
     work->add(u"note images"_s, [] { NoteImages::shared().prefetchAll(); }, kNoteImagesMs);
     work->add(u"word updates"_s, [clock] {

@@ -30,6 +30,7 @@
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "features/quran_audio/playlists/playlist_navigation.h"
 #include "features/quran_audio/reciters/reciter_navigation.h"
+#include "features/support/app_support.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 #include "packages/quran_audio/reciter_portraits.h"
 
@@ -70,6 +71,7 @@ void GlobalBinding::dependencies()
                                                      r.find<MushafInkRepository>(), r.find<QuranRepository>());
     });
     LibraryPacks::setContentHost(endpoints::contentServer());
+    AppSupport::setServiceOrigin(endpoints::syncServer());
     r.lazyPut<LibraryRepository>([] { return std::make_unique<LibraryRepository>(std::make_unique<LibraryJsonDataSource>()); });
     // The study repositories and the tray's study port, each only where it is missing.
     registerStudyServices(r);

@@ -9,7 +9,6 @@ namespace sq {
 namespace {
 bool g_crashReportsInstalled = false;
 std::optional<bool> g_notedLaunch;
-int g_supportOpens = 0;
 int g_archiveShows = 0;
 } // namespace
 
@@ -23,28 +22,6 @@ void AppCrashReports::install()
 bool AppCrashReports::isInstalled()
 {
     return g_crashReportsInstalled;
-}
-
-void AppSupport::listenForAnswers() {}
-
-QFuture<void> AppSupport::warmUp()
-{
-    return QtFuture::makeReadyFuture();
-}
-
-void AppSupport::open()
-{
-    ++g_supportOpens;
-}
-
-int AppSupport::openCount()
-{
-    return g_supportOpens;
-}
-
-std::optional<int> AppSupport::unread()
-{
-    return std::nullopt;
 }
 
 void AppWhatsNew::showArchive()

@@ -1,8 +1,8 @@
 #pragma once
 
 // Stand-ins for the support and notices services that start-up, the splash screen and the
-// settings call: crash reports, support answers and the support chat, what's-new, account sync
-// and word reports. The support work replaces this file.
+// settings call: crash reports, what's-new, account sync and word reports. The support work
+// replaces this file (the support chat's entry points are features/support/app_support.h).
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFuture>
@@ -20,22 +20,6 @@ public:
     // Creates the crash reporter once and installs its hooks; nothing in test mode.
     static void install();
     static bool isInstalled();
-};
-
-class AppSupport
-{
-public:
-    AppSupport() = delete;
-    // Opens support whenever a support alert is opened.
-    static void listenForAnswers();
-    // Starts the support controller when a saved support state exists.
-    static QFuture<void> warmUp();
-    // Opens the support chat: counted only; the caller shows a placeholder page for it.
-    static void open();
-    static int openCount();
-    // The unread answers of the support controller; none while no controller exists (never,
-    // until the support service is built).
-    static std::optional<int> unread();
 };
 
 class AppWhatsNew

@@ -4,6 +4,7 @@
 #include "core/layout/layout_utils.h"
 #include "core/platform/debug_log.h"
 #include "core/stand_ins/app_support.h"
+#include "features/support/app_support.h"
 #include "features/family_apps/family_catalogue.h"
 
 #include <QtQml/QQmlComponent>

@@ -3,6 +3,7 @@
 #include "core/layout/layout_utils.h"
 #include "core/platform/debug_log.h"
 #include "core/stand_ins/app_support.h"
+#include "features/support/app_support.h"
 #include "core/guide/guide_service.h"
 #include "features/quran_shell/shell_navigation.h"
 

@@ -3,11 +3,11 @@
 #include "core/numerals/hijri_date.h"
 #include "core/numerals/numerals.h"
 #include "core/settings/study_text_scale.h"
-#include "core/stand_ins/app_support.h"
 #include "features/family_apps/family_app_actions.h"
 #include "features/quran_shell/shell_navigation.h"
 #include "features/settings/app_support_actions.h"
 #include "features/settings/settings_row_texts.h"
+#include "features/support/app_support.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QMetaMethod>
@@ -36,6 +36,8 @@ QuranSettingsState::QuranSettingsState(SettingsController* controller, QObject* 
         [](QObject* context) { return AppSupportActions::instance()->openSupport(context); },
     });
     attach();
+    // The badge follows the conversation while the settings are open.
+    connect(AppSupportStatus::instance(), &AppSupportStatus::unreadChanged, this, &QuranSettingsState::refreshSupport);
     refreshSupport();
 }
 

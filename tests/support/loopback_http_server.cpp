@@ -289,6 +289,10 @@ HttpReply LoopbackHttpServer::replyFor(const HttpRequest& request) const
 void LoopbackHttpServer::respond(Connection* connection, const HttpRequest& request)
 {
     HttpReply reply = replyFor(request);
+    if (reply.dropWithoutAnswer) {
+        connection->socket->abort();
+        return;
+    }
     auto body = std::make_shared<QByteArray>(reply.body);
     int status = reply.status;
     QList<QPair<QByteArray, QByteArray>> headers = reply.headers;

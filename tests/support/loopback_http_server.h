@@ -50,6 +50,8 @@ struct HttpReply
     // Send the body in pieces of this many bytes, `chunkIntervalMs` apart.
     int chunkBytes = 0;
     int chunkIntervalMs = 0;
+    // Close the connection without a word (a server that went away mid-call).
+    bool dropWithoutAnswer = false;
     // Announce this Content-Length instead of the real one (a server that lies).
     qint64 declaredLength = -1;
     // Sent as "ETag" and "Last-Modified" when set. A request whose "If-Range" matches

@@ -114,6 +114,11 @@ void SampleSyncService::silenceNext(const QString& route, int times)
     m_scripted.insert(route, Scripted{0, QString(), times});
 }
 
+void SampleSyncService::answerNext(const QString& route, int status, const QByteArray& body, int times)
+{
+    m_scripted.insert(route, Scripted{status, QString(), times, body});
+}
+
 void SampleSyncService::expireUploadAddresses()
 {
     for (const auto& upload : std::as_const(m_uploads))
@@ -159,6 +164,11 @@ QByteArray SampleSyncService::uploadedBytes(const QString& uploadId) const
 
 HttpReply SampleSyncService::handle(const HttpRequest& request)
 {
+    if (m_offline) {
+        HttpReply gone;
+        gone.dropWithoutAnswer = true;
+        return gone;
+    }
     QString routeName;
     HttpReply reply = route(request, routeName);
     if (m_options.log)
@@ -186,6 +196,11 @@ HttpReply SampleSyncService::route(const HttpRequest& request, QString& routeNam
             HttpReply silent = HttpReply::withStatus(500);
             silent.delayMs = 3'600'000;
             return silent;
+        }
+        if (s.body) {
+            HttpReply raw = HttpReply::withStatus(s.status, *s.body);
+            raw.acceptRanges = false;
+            return raw;
         }
         return refusal(s.status, s.error);
     };

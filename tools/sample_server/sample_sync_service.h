@@ -58,6 +58,11 @@ public:
     // The next `times` requests of the route get no answer at all (the connection stays
     // silent), as a service that stopped responding.
     void silenceNext(const QString& route, int times = 1);
+    // The next `times` requests of the route get this status and body as they are (a reply
+    // that is not what the service documents).
+    void answerNext(const QString& route, int status, const QByteArray& body, int times = 1);
+    // While set, every connection is closed without an answer, as a service that is down.
+    void setOffline(bool offline) { m_offline = offline; }
     // Every upload address handed out so far answers 403, as addresses that expired.
     void expireUploadAddresses();
     void setBlocked(const QString& threadId, bool blocked);
@@ -106,10 +111,12 @@ private:
         int status = 0; // 0: no answer
         QString error;
         int times = 0;
+        std::optional<QByteArray> body; // as it is, instead of {"error": error}
     };
     QHash<QString, Scripted> m_scripted;
     QHash<QString, int> m_requests;
     QString m_lastInstallId;
+    bool m_offline = false;
 };
 
 } // namespace sq::sample

@@ -1,6 +1,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/stand_ins/app_support.h"
+#include "features/support/app_support.h"
 #include "core/theme/gallery_palette.h"
 #include "features/family_apps/family_apps.h"
 #include "features/family_apps/family_catalogue.h"

@@ -2,6 +2,7 @@
 
 #include "core/platform/haptics.h"
 #include "core/stand_ins/app_support.h"
+#include "features/support/app_support.h"
 // Declares MushafWordIndexPtr as a QVariant type.
 #include "features/quran/printed/views/printed_word_item.h"
 
