@@ -92,7 +92,7 @@ set(SQ_READER_QML_ROOMS
     sq_quran_study_kit)
 # The same for a program showing the whole shell (the reader inside its tabs and screens).
 set(SQ_SHELL_QML_ROOMS ${SQ_READER_QML_ROOMS}
-    sq_quran_shell sq_settings_screens sq_qirfa_l10n sq_family_apps)
+    sq_quran_shell sq_settings_screens sq_qirfa_l10n sq_family_apps sq_study_tools sq_search_ui)
 
 set(SQ_TEST_ENV
     QT_QPA_PLATFORM=offscreen

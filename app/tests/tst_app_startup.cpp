@@ -135,6 +135,30 @@ private:
     bool m_rootCreatedHidden = false;
     int m_rootShows = 0;
 
+    // The sample assets as the program's assets; false without them.
+    static bool sampleAssets()
+    {
+        const QByteArray assets = qgetenv("SQ_SAMPLE_ASSET_DIR");
+        if (assets.isEmpty() || !QFileInfo::exists(QString::fromLocal8Bit(assets) + u"/assets"_s))
+            return false;
+        qputenv("SQ_ASSET_DIR", assets);
+        return true;
+    }
+
+    // Past the splash to the shell, its window exposed and active (null on a failure).
+    void startOnTheShell(QQuickWindow*& window)
+    {
+        // The reader's first tour seen: it would hold the focus.
+        start({{u"onboarding_complete"_s, true}, {u"guide_seen.reader"_s, qint64(1)}});
+        m_clock->advance(SplashController::kMinimumShowMs);
+        QTRY_COMPARE(AppNavigator::instance()->current(), u"/"_s);
+        auto* shown = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        shown->requestActivate();
+        window = shown;
+    }
+
     void start(PreferenceStore::Values prefs = {})
     {
         auto store = std::make_unique<MemoryPreferenceStore>(std::move(prefs));
@@ -275,18 +299,12 @@ private slots:
     // at that ayah with its search cursor over every ayah found.
     void theSearchHandsAnAyahToTheReader()
     {
-        const QByteArray assets = qgetenv("SQ_SAMPLE_ASSET_DIR");
-        if (assets.isEmpty() || !QFileInfo::exists(QString::fromLocal8Bit(assets) + u"/assets"_s))
+        if (!sampleAssets())
             QSKIP("no sample assets");
-        qputenv("SQ_ASSET_DIR", assets);
-        // The reader's first tour seen: it would hold the focus.
-        start({{u"onboarding_complete"_s, true}, {u"guide_seen.reader"_s, qint64(1)}});
-        m_clock->advance(SplashController::kMinimumShowMs);
-        QTRY_COMPARE(AppNavigator::instance()->current(), u"/"_s);
-        auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
+        QQuickWindow* window = nullptr;
+        startOnTheShell(window);
+        if (!window)
+            return;
 
         QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
         QTRY_COMPARE(AppNavigator::instance()->current(), u"/quran/search"_s);
@@ -311,6 +329,49 @@ private slots:
         QCOMPARE(controller->searchCursor()->hits.first(), (SearchCursorHit{1, 1}));
         QVERIFY(controller->searchCursor()->hits.size() > 8);
         QCOMPARE(controller->currentPage(), 1);
+        qunsetenv("SQ_ASSET_DIR");
+    }
+
+    // Ctrl+2 shows the study tools; the hub's field searches with the tools first and a row
+    // opens its tool's screen over the shell.
+    void theStudyTabOpensATool()
+    {
+        if (!sampleAssets())
+            QSKIP("no sample assets");
+        QQuickWindow* window = nullptr;
+        startOnTheShell(window);
+        if (!window)
+            return;
+
+        QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = findVisible(window->contentItem(), u"tool-row-roots"_s)));
+        QTRY_COMPARE(findVisible(window->contentItem(), u"tools-shelves"_s)->property("progress").toDouble(), 1.0);
+
+        QQuickItem* field = findVisible(window->contentItem(), u"searchField"_s);
+        QVERIFY(field);
+        // The start-up route's transition holds the focus back until it ends.
+        QQuickItem* stack = field;
+        while (stack && !stack->property("busy").isValid())
+            stack = stack->parentItem();
+        QVERIFY(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint());
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeInto(window, u"٥٠"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(window->contentItem(), u"tools-results-٥٠"_s), 20000);
+        QQuickItem* clear = findVisible(window->contentItem(), u"clear-search"_s);
+        QVERIFY(clear);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          clear->mapToScene(QPointF(clear->width() / 2, clear->height() / 2)).toPoint());
+        QTRY_VERIFY((row = findVisible(window->contentItem(), u"tool-row-roots"_s)));
+        QTRY_COMPARE(findVisible(window->contentItem(), u"tools-shelves"_s)->property("progress").toDouble(), 1.0);
+
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
+        QTRY_VERIFY(findVisible(window->contentItem(), u"CorpusRootsScreen"_s));
         qunsetenv("SQ_ASSET_DIR");
     }
 };

@@ -26,10 +26,13 @@
 
 namespace {
 
+// A titled empty page: the least a tab shows.
 const char* const kPlaceholder = R"(import QtQuick
-import Qirfa.QuranShell
+import Qirfa.Theme
+import Qirfa.Layout
 Window { width: 1280; height: 860; visible: true
-    ShellTabPlaceholder { anchors.fill: parent; title: "الإعدادات"; viewKey: "settings-tab" } })";
+    Rectangle { anchors.fill: parent; color: AppColors.background
+        ShellLargeTitle { width: parent.width - 48; x: 24; title: "الإعدادات" } } })";
 
 const char* const kSettings = R"(import QtQuick
 import Qirfa.SettingsScreens

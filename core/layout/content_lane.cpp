@@ -14,6 +14,13 @@ int lanesAcross(double width)
     return std::clamp(int(std::floor(width / 560)), 1, 4);
 }
 
+ContentLane::~ContentLane()
+{
+    const QList<QQuickItem*> children = childItems();
+    for (QQuickItem* child : children)
+        child->setParentItem(nullptr);
+}
+
 ContentLane* ContentLane::of(const QQuickItem* item)
 {
     for (const QQuickItem* it = item; it; it = it->parentItem()) {

@@ -53,6 +53,9 @@ class ContentLane : public QQuickItem
 
 public:
     using QQuickItem::QQuickItem;
+    // Lets the children go while this is still a lane: the item's own destructor does it
+    // later, when their attached widths would read a lane that is only an item by then.
+    ~ContentLane() override;
     // The nearest lane above the item (the item itself counts), or null.
     static ContentLane* of(const QQuickItem* item);
     static double widthOf(const QQuickItem* item);

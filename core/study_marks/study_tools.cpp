@@ -45,6 +45,11 @@ std::optional<StudyToolId> studyToolIdByName(QStringView name)
     return std::nullopt;
 }
 
+QString encyclopediaToolSubtitle(const QString& publisher)
+{
+    return u"موسوعة في ١٨ بابًا · "_s + publisher;
+}
+
 const QList<StudyTool>& studyToolCatalogue()
 {
     using Id = StudyToolId;
@@ -63,8 +68,8 @@ const QList<StudyTool>& studyToolCatalogue()
         tool(Id::balagha, u"البلاغة"_s, u"ملاحظات بلاغية على الآيات"_s, 0xF56B, false, std::nullopt, 0xFFD4915E),
         tool(Id::qiraat, u"القراءات"_s, u"اختلافات القراءات العشر"_s, 0xF687, false, I::tajweed, 0xFF6A5ACD),
         tool(Id::topics, u"الموضوعات"_s, u"تصنيف موضوعي للآيات"_s, 0xF02C, false, std::nullopt, 0xFF1E8A7A),
-        tool(Id::mawsuah, u"التفسير الموضوعي"_s, u"موسوعة في ١٨ بابًا · مركز تفسير للدراسات القرآنية"_s, 0xF558, false,
-             I::books, 0xFF1E8A7A),
+        tool(Id::mawsuah, u"التفسير الموضوعي"_s, encyclopediaToolSubtitle(QString::fromUtf16(kEncyclopediaPublisher)),
+             0xF558, false, I::books, 0xFF1E8A7A),
         tool(Id::awqafBooks, u"كتب الأوقاف"_s, u"كتب الأوقاف الليبية في التجويد ورواية قالون والرسم وغريب القرآن"_s,
              0xF687, false, I::islamicLibraryUpright, 0xFF2F7D6B),
         tool(Id::asbab, u"أسباب النزول"_s, u"سياق نزول الآيات"_s, 0xF70E, false, I::asbabAlNuzul, 0xFFD4915E),
@@ -96,6 +101,28 @@ std::optional<StudyTool> studyToolOf(QStringView name)
 {
     const std::optional<StudyToolId> id = studyToolIdByName(name);
     return id ? studyToolById(*id) : std::nullopt;
+}
+
+QList<StudyTool> StudyToolGroup::tools() const
+{
+    QList<StudyTool> out;
+    for (const StudyToolId id : ids)
+        if (std::optional<StudyTool> tool = studyToolById(id))
+            out.append(std::move(*tool));
+    return out;
+}
+
+const QList<StudyToolGroup>& studyToolGroups()
+{
+    using Id = StudyToolId;
+    static const QList<StudyToolGroup> groups = {
+        {u"التفسير والتدبّر"_s, {Id::tafsir, Id::tafsirLibrary, Id::mawsuah, Id::asbab, Id::waqafat, Id::topics}},
+        {u"اللغة والإعراب"_s, {Id::wordMeanings, Id::irab, Id::sarf, Id::balagha, Id::roots, Id::nahw}},
+        {u"الحفظ والقراءات"_s, {Id::exam, Id::mutashabihat, Id::qiraat}},
+        {u"علوم القرآن"_s, {Id::awqafBooks, Id::qa, Id::names}},
+        {u"ترجمة المعاني"_s, {Id::translation, Id::translations}},
+    };
+    return groups;
 }
 
 } // namespace sq

@@ -30,9 +30,14 @@ void resetStudySampleForTesting()
 
 QString studySourceLine(const QString& fixed)
 {
+    return QStringLiteral("المصدر: ") + studySourceName(fixed);
+}
+
+QString studySourceName(const QString& fixed)
+{
     if (isSampleStudyData())
-        return QStringLiteral("المصدر: عيّنة مولّدة آليًا للتجربة، لا من الكتاب");
-    return QStringLiteral("المصدر: ") + fixed;
+        return QStringLiteral("عيّنة مولّدة آليًا للتجربة، لا من الكتاب");
+    return fixed;
 }
 
 } // namespace sq

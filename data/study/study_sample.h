@@ -18,5 +18,8 @@ void resetStudySampleForTesting();
 
 // "المصدر: " + `fixed` over real data; over the sample, the sample's own line.
 QString studySourceLine(const QString& fixed);
+// The source alone, for a line that names it in its own words: `fixed` over real data, the
+// sample's own words over the sample.
+QString studySourceName(const QString& fixed);
 
 } // namespace sq

@@ -20,23 +20,30 @@ namespace {
 QuranSearchScreenState::Ports defaultPorts(QuranSearchScreenState* state)
 {
     QuranSearchScreenState::Ports ports;
-    ports.search = [](const QString& text) {
-        return UniversalSearchService::instance().search(text, QString::fromLatin1(QuranSearchScreenState::kOwner));
-    };
+    ports.search = QuranSearchScreenState::universalSearch(QString::fromLatin1(QuranSearchScreenState::kOwner));
     ports.history = &SearchHistory::instance();
     ports.clock = &Clock::system();
     ports.open = [state](const SearchHit& hit, MushafHandoff handoff, const QString& query,
                          const QList<SearchHit>& siblings) {
         SearchNavigation::openSearchHit(state->view(), hit, handoff, query, siblings);
     };
-    ports.pageCount = [] {
-        QuranController* controller = ServiceRegistry::global().tryFind<QuranController>();
-        return controller ? controller->totalPages() : 602;
-    };
+    ports.pageCount = QuranSearchScreenState::readerPageCount;
     return ports;
 }
 
 } // namespace
+
+QuranSearchScreenState::Search QuranSearchScreenState::universalSearch(const QString& owner,
+                                                                       std::optional<SearchHitKind> lead)
+{
+    return [owner, lead](const QString& text) { return UniversalSearchService::instance().search(text, owner, lead); };
+}
+
+int QuranSearchScreenState::readerPageCount()
+{
+    QuranController* controller = ServiceRegistry::global().tryFind<QuranController>();
+    return controller ? controller->totalPages() : 602;
+}
 
 QuranSearchScreenState::QuranSearchScreenState(QObject* parent)
     : QuranSearchScreenState(Ports{}, parent)
@@ -238,21 +245,21 @@ void QuranSearchScreenState::runNow(const QString& text)
     if (!m_ports.search)
         return;
     // The future is made here, outside the coroutine (gcc 12's rules for coroutines).
-    run(onUiThread(m_ports.search(text)));
+    run(onUiThread(m_ports.search(text)), text);
 }
 
-CoFuture<void> QuranSearchScreenState::run(QFuture<std::optional<UniversalSearchResults>> answering)
+CoFuture<void> QuranSearchScreenState::run(QFuture<std::optional<UniversalSearchResults>> answering, QString query)
 {
     std::optional<UniversalSearchResults> results;
     try {
         results = co_await awaitWhile(m_life, answering);
     } catch (const std::exception& error) {
         debugLog(u"[Search] "_s, u"the search failed: "_s + QString::fromUtf8(error.what()));
-        failed();
+        failed(query);
         co_return;
     } catch (...) {
         debugLog(u"[Search] "_s, u"the search failed"_s);
-        failed();
+        failed(query);
         co_return;
     }
     // A newer search of this screen answers instead.
@@ -260,12 +267,19 @@ CoFuture<void> QuranSearchScreenState::run(QFuture<std::optional<UniversalSearch
         co_return;
     m_answer = std::move(results);
     m_model->setResults(*m_answer);
+    // The field moved on while this search ran (cleared, or a new text still waiting for its
+    // search): the answer is kept, and the spinner waits for the new text's own answer.
+    if (query != trimmed() && !trimmed().isEmpty())
+        co_return;
     setLoading(false);
     emit bodyChanged();
 }
 
-void QuranSearchScreenState::failed()
+void QuranSearchScreenState::failed(const QString& query)
 {
+    // A search for a text the field no longer holds ends nothing.
+    if (query != trimmed())
+        return;
     m_answer.reset();
     setLoading(false);
     emit bodyChanged();

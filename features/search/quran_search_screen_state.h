@@ -4,8 +4,9 @@
 // on submit or a history row), the spinner from the first change until the answer of the last
 // text, the body shown (history or start panel, hint, spinner, results, nothing found) and its
 // key, and what a tapped result opens. Searches pass the screen as their owner, so only the
-// answer to the last text is shown; an answer after the text was cleared is kept but not shown;
-// a failed search clears the spinner and shows nothing found. UI thread.
+// answer to the last text is shown; an answer after the text was cleared or changed is kept but
+// not shown (the spinner stays until the new text's answer); a failed search clears the spinner
+// and shows nothing found. Also the state behind the study tools hub's search. UI thread.
 
 #include "core/async/clock.h"
 #include "core/async/co_future.h"
@@ -63,6 +64,11 @@ public:
         std::function<int()> pageCount;
     };
 
+    // The search of a caller: its owner name and the kind it wants first.
+    static Search universalSearch(const QString& owner, std::optional<SearchHitKind> lead = std::nullopt);
+    // The registered reader's page count (602 without a reader).
+    static int readerPageCount();
+
     // Over the universal search, the shared history, the system clock and the navigation.
     explicit QuranSearchScreenState(QObject* parent = nullptr);
     QuranSearchScreenState(Ports ports, QObject* parent = nullptr);
@@ -113,10 +119,11 @@ signals:
 private:
     void queueSearch(const QString& text);
     void runNow(const QString& text);
-    // Shows the answer; none (a newer search answers instead) changes nothing.
-    CoFuture<void> run(QFuture<std::optional<UniversalSearchResults>> answering);
-    // A failed search: nothing found, no spinner.
-    void failed();
+    // Shows the answer; none (a newer search answers instead) changes nothing. An answer for
+    // a text no longer in the field is kept but ends no spinner.
+    CoFuture<void> run(QFuture<std::optional<UniversalSearchResults>> answering, QString query);
+    // A failed search of `query`: nothing found, no spinner (if the field still holds it).
+    void failed(const QString& query);
     void setLoading(bool loading);
     void openHit(const SearchHit& hit, const QList<SearchHit>& siblings);
     QString trimmed() const { return m_text.trimmed(); }

@@ -6,6 +6,7 @@
 // hand in loaders of their own.
 
 #include "core/stand_ins/mawsuah_services.h"
+#include "core/study_marks/study_tools.h"
 #include "data/library/library_repository.h"
 #include "data/quran/quran_models.h"
 #include "data/quran/thumun_model.h"
@@ -71,8 +72,12 @@ CandidateList topicCandidates(const MawsuahIndex& index);
 // The available tafsir books of the library index.
 CandidateList bookCandidates(const LibraryIndex& index);
 CandidateList reciterCandidates(const QList<Recitation>& recitations);
-// The study-tool catalogue in its order.
+// The study-tool catalogue in its order; searched by title and subtitle, shown with the subtitle
+// screens show (studyToolShownSubtitle).
 CandidateList toolCandidates();
+// A tool's subtitle as screens show it: the catalogue's, but the encyclopedia's publisher goes
+// through the study data's source rule (over the generated sample no real body is named).
+QString studyToolShownSubtitle(const StudyTool& tool);
 
 QFuture<CandidateList> loadAyatCandidates(ServiceRegistry& registry);
 QFuture<CandidateList> loadPlaceCandidates(ServiceRegistry& registry);

@@ -4,6 +4,8 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QAccessible>
 #include <QtQml/QQmlEngine>
 #include <QtQml/qqml.h>
@@ -85,6 +87,29 @@ public:
     }
 };
 
+// Typing any text: the test case's keyClick knows only Latin letters.
+class TestTyping : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Sends each character as one key press and release to the item's window (its focused
+    // item takes them).
+    Q_INVOKABLE void type(QQuickItem* item, const QString& text) const
+    {
+        QQuickWindow* window = item ? item->window() : nullptr;
+        if (!window)
+            return;
+        for (const QChar c : text) {
+            const int key = c == u' ' ? int(Qt::Key_Space) : int(Qt::Key_unknown);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(window, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(window, &release);
+        }
+    }
+};
+
 class SqQuickTestSetup : public QObject
 {
     Q_OBJECT
@@ -104,6 +129,8 @@ int main(int argc, char** argv)
                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestFrames; });
     qmlRegisterSingletonType<TestAccessible>("Qirfa.Testing", 1, 0, "TestAccessible",
                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestAccessible; });
+    qmlRegisterSingletonType<TestTyping>("Qirfa.Testing", 1, 0, "TestTyping",
+                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestTyping; });
     SqQuickTestSetup setup;
     return quick_test_main_with_setup(argc, argv, sqQuickTestName, nullptr, &setup);
 }

@@ -224,6 +224,40 @@ private slots:
         QCOMPARE(find("settings.familyApps"), QStringLiteral("1.0.18"));
         QCOMPARE(find("reader.wordHighlight"), QStringLiteral("2.0.0"));
     }
+
+    void announcedFeaturesInTheirOrder()
+    {
+        const QStringList expected = {
+            "study.roots@1.0.13", "study.names@1.0.13", "study.nahw@1.0.13", "study.qa@1.0.13",
+            "study.tafsirLibrary@1.0.13", "study.translations@1.0.13", "study.awqafBooks@1.0.13",
+            "study.saved@1.0.13", "support@1.0.13", "account@1.0.13", "reminders@1.0.13",
+            "reader.returnCard@1.0.16", "reader.talqeen@1.0.18", "reader.pageRepeat@1.0.18",
+            "reader.fullPageFrame@1.0.18", "settings.familyApps@1.0.18", "reader.wordHighlight@2.0.0",
+        };
+        QStringList keys;
+        for (const NewFeature& f : appNewFeatures())
+            keys.append(f.id + QLatin1Char('@') + f.version);
+        QCOMPARE(keys, expected);
+    }
+
+    // Only seven study tools announce themselves: the other tools' keys open nothing new.
+    void onlyAnnouncedStudyToolsCarryABadge()
+    {
+        Fixture f;
+        f.load();
+        QSignalSpy changed(&f.badges, &NewBadges::changed);
+        QVERIFY(!f.badges.isRegistered(QStringLiteral("study.tafsir")));
+        QVERIFY(!f.badges.isNew(QStringLiteral("study.tafsir")));
+        f.badges.markOpened(QStringLiteral("study.tafsir"));
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(f.badges.isNew(QStringLiteral("study.roots")));
+        f.badges.markOpened(QStringLiteral("study.roots"));
+        f.badges.markOpened(QStringLiteral("study.roots"));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!f.badges.isNew(QStringLiteral("study.roots")));
+        QCOMPARE(*f.store.getStringList(QLatin1String(NewBadges::kOpenedKey)),
+                 QStringList{QStringLiteral("study.roots@1.0.13")});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNewBadges)

@@ -16,6 +16,11 @@ private slots:
     void catalogueOrder();
     void everyIdIsFoundOnceByItsName();
     void unknownNames();
+    void groups_data();
+    void groups();
+    void everyToolIsInExactlyOneGroup();
+    void onlyThreeToolsShowTheirFontIcon();
+    void theEncyclopediaSubtitleEndsWithItsPublisher();
 };
 
 void TestStudyTools::catalogueOrder_data()
@@ -76,6 +81,61 @@ void TestStudyTools::unknownNames()
     QVERIFY(!studyToolIdByName(u"Exam"));
     QVERIFY(!studyToolOf(u""));
     QVERIFY(!studyToolOf(u"quiz"));
+}
+
+void TestStudyTools::groups_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("tools");
+
+    QTest::newRow("1") << 0 << u"التفسير والتدبّر"_s
+                       << QStringList{u"tafsir"_s, u"tafsirLibrary"_s, u"mawsuah"_s, u"asbab"_s, u"waqafat"_s, u"topics"_s};
+    QTest::newRow("2") << 1 << u"اللغة والإعراب"_s
+                       << QStringList{u"wordMeanings"_s, u"irab"_s, u"sarf"_s, u"balagha"_s, u"roots"_s, u"nahw"_s};
+    QTest::newRow("3") << 2 << u"الحفظ والقراءات"_s << QStringList{u"exam"_s, u"mutashabihat"_s, u"qiraat"_s};
+    QTest::newRow("4") << 3 << u"علوم القرآن"_s << QStringList{u"awqafBooks"_s, u"qa"_s, u"names"_s};
+    QTest::newRow("5") << 4 << u"ترجمة المعاني"_s << QStringList{u"translation"_s, u"translations"_s};
+}
+
+void TestStudyTools::groups()
+{
+    QFETCH(int, index);
+    QFETCH(QString, title);
+    QFETCH(QStringList, tools);
+    QCOMPARE(studyToolGroups().size(), 5);
+    const StudyToolGroup& group = studyToolGroups()[index];
+    QCOMPARE(group.title, title);
+    QStringList names;
+    for (const StudyTool& tool : group.tools())
+        names.append(studyToolIdName(tool.id));
+    QCOMPARE(names, tools);
+}
+
+void TestStudyTools::everyToolIsInExactlyOneGroup()
+{
+    QHash<StudyToolId, int> seen;
+    for (const StudyToolGroup& group : studyToolGroups())
+        for (const StudyToolId id : group.ids)
+            ++seen[id];
+    QCOMPARE(seen.size(), 20);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(studyToolIdName(it.key())));
+}
+
+void TestStudyTools::onlyThreeToolsShowTheirFontIcon()
+{
+    QStringList withoutGlyph;
+    for (const StudyTool& tool : studyToolCatalogue())
+        if (!tool.glyph)
+            withoutGlyph.append(studyToolIdName(tool.id));
+    QCOMPARE(withoutGlyph, (QStringList{u"balagha"_s, u"topics"_s, u"roots"_s}));
+}
+
+void TestStudyTools::theEncyclopediaSubtitleEndsWithItsPublisher()
+{
+    QCOMPARE(studyToolById(StudyToolId::mawsuah)->subtitle,
+             u"موسوعة في ١٨ بابًا · "_s + QString::fromUtf16(kEncyclopediaPublisher));
 }
 
 QTEST_APPLESS_MAIN(TestStudyTools)

@@ -7,6 +7,7 @@ import Qirfa.Kit
 import Qirfa.QuranShell
 import Qirfa.QuranShell.Commands
 import Qirfa.SettingsScreens
+import Qirfa.StudyTools
 
 // The home screen: five tabs (mushaf, study, reciters, saved, settings), all kept alive, one
 // shown; every tab switch goes through QuranShellState.applyPageIndex. On the desktop the
@@ -193,11 +194,9 @@ Rectangle {
             tab: 1
             current: shellState.index
             clearanceActive: lane.clearanceActive && ShellLayoutRules.clearsPlayer(tab)
-            ShellTabPlaceholder {
+            StudyToolsScreen {
                 id: studyTab
                 anchors.fill: parent
-                viewKey: "tools-tab"
-                title: shellState.labels[1]
             }
         }
         ShellTabPage {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Qirfa.Theme
 import Qirfa.Kit
-import Qirfa.QuranShell
+import Qirfa.Layout
 import Qirfa.Search
 
 // The universal search: the field in its glass frame with the close button beside it, and
@@ -81,9 +81,9 @@ FocusScope {
 
         Item {
             id: column
-            readonly property bool compactLandscape: ShellTabLayout.isCompactLandscape(screen.width, screen.height)
+            readonly property bool compactLandscape: TabLayout.isCompactLandscape(screen.width, screen.height)
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(parent.width, ShellTabLayout.tabBodyWidth(screen.width, screen.height))
+            width: Math.min(parent.width, TabLayout.tabBodyWidth(screen.width, screen.height))
             height: parent.height
 
             Item {
@@ -106,94 +106,17 @@ FocusScope {
                     controller: screen.field
                     focusItem: screen.field
                     placeholderColor: AppColors.textSecondary
-                    fieldBuilder: Rectangle {
-                        id: surface
-                        property alias input: input
-                        color: AppColors.card
-                        radius: height / 2
-                        scale: searchState.pressed ? 0.985 : 1
-                        Behavior on scale { NumberAnimation { duration: 130; easing.type: Easing.OutCubic } }
-
-                        FaIcon {
-                            id: magnifier
-                            anchors.left: parent.left
-                            anchors.leftMargin: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            glyph: 0xF002
-                            size: 15
-                            color: AppColors.accent
+                    fieldBuilder: SearchPillField {
+                        hint: "آية، سورة، أداة، أو قارئ..."
+                        pressed: searchState.pressed
+                        trailingSlot: Item {
+                            objectName: "no-voice-search"
+                            anchors.fill: parent
                         }
-                        Item {
-                            id: trailing
-                            anchors.right: parent.right
-                            anchors.rightMargin: 6
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 36
-                            height: 36
-                            QirfaAdaptiveIconButton {
-                                id: clearButton
-                                objectName: "clear-search"
-                                anchors.centerIn: parent
-                                diameter: 32
-                                iconSize: 14
-                                glyph: 0xF00D
-                                color: AppColors.textSecondary
-                                tooltip: "مسح"
-                                opacity: input.text.length > 0 ? 1 : 0
-                                visible: opacity > 0
-                                Behavior on opacity { NumberAnimation { duration: 160 } }
-                                pressAction: () => {
-                                    input.text = ""
-                                    searchState.clear()
-                                    input.forceActiveFocus()
-                                }
-                            }
-                            Item {
-                                objectName: "no-voice-search"
-                                anchors.fill: parent
-                                visible: input.text.length === 0
-                            }
-                        }
-                        Text {
-                            anchors.fill: input
-                            visible: input.text.length === 0
-                            text: "آية، سورة، أداة، أو قارئ..."
-                            textFormat: Text.PlainText
-                            horizontalAlignment: Text.AlignLeft
-                            verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideLeft
-                            font.family: "ThmanyahSans"
-                            font.pixelSize: 14
-                            font.weight: Font.DemiBold
-                            color: AppColors.textSecondary
-                        }
-                        TextInput {
-                            id: input
-                            objectName: "searchField"
-                            anchors.left: magnifier.right
-                            anchors.leftMargin: 10
-                            anchors.right: trailing.left
-                            anchors.rightMargin: 4
-                            anchors.verticalCenter: parent.verticalCenter
-                            focus: true
-                            horizontalAlignment: TextInput.AlignLeft
-                            color: AppColors.textPrimary
-                            selectionColor: Qt.rgba(AppColors.accent.r, AppColors.accent.g, AppColors.accent.b, 0.3)
-                            font.family: "ThmanyahSans"
-                            font.pixelSize: 14
-                            clip: true
-                            inputMethodHints: Qt.ImhNoPredictiveText
-                            EnterKey.type: Qt.EnterKeySearch
-                            Accessible.name: "آية، سورة، أداة، أو قارئ..."
-                            onTextEdited: searchState.textEdited(text)
-                            onAccepted: searchState.submit(text)
-                        }
-                        TapHandler {
-                            onTapped: {
-                                searchState.pressed = true
-                                input.forceActiveFocus()
-                            }
-                        }
+                        onEdited: text => searchState.textEdited(text)
+                        onSubmitted: text => searchState.submit(text)
+                        onCleared: searchState.clear()
+                        onTapped: searchState.pressed = true
                     }
                 }
                 QirfaAdaptiveIconButton {

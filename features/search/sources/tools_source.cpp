@@ -2,6 +2,7 @@
 #include "features/search/search_sources.h"
 
 #include "core/study_marks/study_tools.h"
+#include "data/study/study_sample.h"
 #include "features/search/search_targets.h"
 
 namespace sq {
@@ -11,8 +12,15 @@ CandidateList toolCandidates()
     CandidateList out;
     for (const StudyTool& tool : studyToolCatalogue())
         out.append(SearchCandidate(SearchHitKind::tool, std::make_shared<StudyToolTarget>(tool.id),
-                                   {tool.name, tool.subtitle}, tool.name, tool.subtitle));
+                                   {tool.name, tool.subtitle}, tool.name, studyToolShownSubtitle(tool)));
     return out;
+}
+
+QString studyToolShownSubtitle(const StudyTool& tool)
+{
+    if (tool.id == StudyToolId::mawsuah)
+        return encyclopediaToolSubtitle(studySourceName(QString::fromUtf16(kEncyclopediaPublisher)));
+    return tool.subtitle;
 }
 
 } // namespace sq

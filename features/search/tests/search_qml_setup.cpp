@@ -4,9 +4,7 @@
 #include "features/search/search_history.h"
 #include "features/search/search_navigation.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtQml/QQmlContext>
@@ -119,22 +117,6 @@ public:
         for (auto it = history.crbegin(); it != history.crend(); ++it)
             h.remember(*it);
         emit changed();
-    }
-
-    // Types the text into the window's focused item, one key with its character at a time
-    // (the test case's keyClick knows only Latin letters).
-    Q_INVOKABLE void type(QQuickItem* item, const QString& text)
-    {
-        QQuickWindow* window = item ? item->window() : nullptr;
-        if (!window)
-            return;
-        for (const QChar c : text) {
-            const int key = c == u' ' ? int(Qt::Key_Space) : int(Qt::Key_unknown);
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(window, &press);
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(window, &release);
-        }
     }
 
 signals:

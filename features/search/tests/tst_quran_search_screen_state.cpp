@@ -137,6 +137,7 @@ private slots:
     void historyRowRunsAtOnceNotRememberedAgain();
     void lateAnswerAfterClearingIsNotShown();
     void supersededAnswerChangesNothing();
+    void lateAnswerWhileTheNextTextWaitsKeepsTheSpinner();
     void failingSearchEndsTheSpinner();
     void droppedSearchEndsTheSpinner();
     void bodies_data();
@@ -267,6 +268,33 @@ void TestQuranSearchScreenState::supersededAnswerChangesNothing()
     QVERIFY(!f.state.answer());
     f.search.answer(1, screenAnswer(u"الرحمن"_s));
     QTRY_COMPARE(f.state.bodyKey(), u"search-results-الرحمن"_s);
+}
+
+void TestQuranSearchScreenState::lateAnswerWhileTheNextTextWaitsKeepsTheSpinner()
+{
+    // The old search answers (or fails) before the new text's search has even started: the
+    // old results must not stand under the new text.
+    ScreenFixture f;
+    f.state.textEdited(u"الرحمن"_s);
+    f.clock.advance(180);
+    f.state.clear();
+    f.state.textEdited(u"موسى"_s);
+    QVERIFY(f.state.loading());
+    f.search.answer(0, screenAnswer(u"الرحمن"_s));
+    QTRY_VERIFY(f.state.answer().has_value());
+    QVERIFY(f.state.loading());
+    QCOMPARE(f.state.bodyKey(), u"search-loading"_s);
+    f.clock.advance(180);
+    QCOMPARE(f.search.asked, (QStringList{u"الرحمن"_s, u"موسى"_s}));
+    f.state.textEdited(u"عيسى"_s);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u"^\\[Search\\] the search failed"_s));
+    f.search.fail(1);
+    QTest::qWait(20);
+    QVERIFY(f.state.loading());
+    f.clock.advance(180);
+    f.search.answer(2, screenAnswer(u"عيسى"_s));
+    QTRY_COMPARE(f.state.bodyKey(), u"search-results-عيسى"_s);
+    QVERIFY(!f.state.loading());
 }
 
 void TestQuranSearchScreenState::failingSearchEndsTheSpinner()

@@ -205,6 +205,9 @@ void TestSearchSources::topicsAndTools()
     QCOMPARE(tools.size(), 20);
     QCOMPARE(searchTargetAs<StudyToolTarget>(tools[2].target())->tool, StudyToolId::waqafat);
     QCOMPARE(tools[0].subtitle(), u"تصفح تفسير آيات القرآن"_s);
+    // The publisher is shown only over real data (no sample marker here) and searched always.
+    const SearchCandidate& encyclopedia = tools[9];
+    QCOMPARE(encyclopedia.subtitle(), u"موسوعة في ١٨ بابًا · مركز تفسير للدراسات القرآنية"_s);
 }
 
 void TestSearchSources::noProviderNoReciters()

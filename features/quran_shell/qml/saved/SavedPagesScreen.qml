@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Qirfa.Theme
+import Qirfa.Layout
 import Qirfa.Kit
 import Qirfa.QuranShell
 import Qirfa.Study

@@ -71,7 +71,7 @@ TestCase {
         return screen
     }
     function typeText(text) {
-        searchTest.type(testCase, text)
+        TestTyping.type(testCase, text)
     }
     function settled(screen, key) {
         tryCompare(screen, "bodyKey", key, 20000)

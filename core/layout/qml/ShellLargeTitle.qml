@@ -1,8 +1,8 @@
 import QtQuick
 import Qirfa.Theme
-import Qirfa.QuranShell
+import Qirfa.Layout
 
-// The large title of a shell tab: 24 above (16 in compact landscape), `bottomSpacing` below,
+// The large title of a tab screen: 24 above (16 in compact landscape), `bottomSpacing` below,
 // 28 pixels heavy (22 in compact landscape), at the start of the line.
 Item {
     id: root
@@ -11,7 +11,7 @@ Item {
     property color color: "transparent"
     property real bottomSpacing: 0
     readonly property bool compact: Window.window
-        ? ShellTabLayout.isCompactLandscape(Window.window.width, Window.window.height) : false
+        ? TabLayout.isCompactLandscape(Window.window.width, Window.window.height) : false
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight + label.anchors.topMargin + bottomSpacing
