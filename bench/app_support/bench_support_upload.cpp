@@ -5,6 +5,7 @@
 // buffering the whole body in this same process).
 // Run: build/bench/app_support/bench_support_upload
 #include "bench/support/ratio_reporter.h"
+#include "bench/support/resident_size.h"
 #include "bench/support/wait_for.h"
 #include "core/net/qt_http_client.h"
 #include "packages/app_support/support_api.h"
@@ -22,26 +23,6 @@ using namespace sq;
 namespace {
 
 constexpr qint64 kSize = 64LL * 1024 * 1024;
-
-// The peak resident size so far, in MB, and a way to start it again (Linux only).
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 struct Rig
 {
@@ -88,16 +69,28 @@ Rig& rig()
     return r;
 }
 
-void BM_UploadInPieces(benchmark::State& state)
+// Times `send` of one reserved upload a round, with the peak resident memory it adds.
+template <class Send>
+void timeUploads(benchmark::State& state, Send send)
 {
     Rig& r = rig();
     double peakRise = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const SupportReservation reserved = r.reserve();
-        resetPeak();
-        const double before = peakMegabytes();
+        bench::resetResidentPeak();
+        const double before = bench::peakResidentMegabytes();
         state.ResumeTiming();
+        send(r, reserved);
+        peakRise = qMax(peakRise, bench::peakResidentMegabytes() - before);
+    }
+    state.SetBytesProcessed(state.iterations() * kSize);
+    state.counters["peak_rise_MB"] = peakRise;
+}
+
+void BM_UploadInPieces(benchmark::State& state)
+{
+    timeUploads(state, [](Rig& r, const SupportReservation& reserved) {
         qint64 offset = reserved.received;
         bool complete = false;
         while (!complete) {
@@ -107,28 +100,15 @@ void BM_UploadInPieces(benchmark::State& state)
             offset = piece.received;
             complete = piece.complete;
         }
-        peakRise = qMax(peakRise, peakMegabytes() - before);
-    }
-    state.SetBytesProcessed(state.iterations() * kSize);
-    state.counters["peak_rise_MB"] = peakRise;
+    });
 }
 BENCHMARK(BM_UploadInPieces)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OnePlainPut(benchmark::State& state)
 {
-    Rig& r = rig();
-    double peakRise = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const SupportReservation reserved = r.reserve();
-        resetPeak();
-        const double before = peakMegabytes();
-        state.ResumeTiming();
+    timeUploads(state, [](Rig& r, const SupportReservation& reserved) {
         Rig::settle(r.api.upload(reserved.url, r.file, QStringLiteral("video/mp4"), nullptr));
-        peakRise = qMax(peakRise, peakMegabytes() - before);
-    }
-    state.SetBytesProcessed(state.iterations() * kSize);
-    state.counters["peak_rise_MB"] = peakRise;
+    });
 }
 BENCHMARK(BM_OnePlainPut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
