@@ -22,6 +22,7 @@
 #include "features/library/library_screens.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/quran/controller/quran_controller.h"
+#include "data/rasm/rasm_repository.h"
 #include "features/quran/study/study_services.h"
 #include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
 #include "features/quran_shell/shell_navigation.h"
@@ -75,6 +76,9 @@ void GlobalBinding::dependencies()
     r.lazyPut<LibraryRepository>([] { return std::make_unique<LibraryRepository>(std::make_unique<LibraryJsonDataSource>()); });
     // The study repositories and the tray's study port, each only where it is missing.
     registerStudyServices(r);
+    // The rasm data is one per process; its asset is read on the first look-up.
+    if (!r.isRegistered<RasmRepository>())
+        r.putUnowned(RasmRepository::instance());
 
     // 3. The audio services start-up normally registered, each only where it is missing.
     lazyIfMissing<LocalQuranAudioCacheStore>(r, [] { return std::make_unique<LocalQuranAudioCacheStore>(); });

@@ -65,6 +65,11 @@ endfunction()
 # links their plugins into <target>.
 # A room may be named twice (a shared list and the caller's own): each is imported once.
 function(sq_import_qml_plugins target out)
+    # A test program of the test image finds every plugin in the image (sq_finish_test_image).
+    get_target_property(_in_image ${target} SQ_LINKS_TEST_IMAGE)
+    if(_in_image)
+        return()
+    endif()
     set(_lines "// Generated: static QML plugins linked into this binary.\n#include <QtQml/qqmlextensionplugin.h>\n")
     set(_rooms ${ARGN})
     list(REMOVE_DUPLICATES _rooms)
@@ -93,6 +98,120 @@ set(SQ_READER_QML_ROOMS
 # The same for a program showing the whole shell (the reader inside its tabs and screens).
 set(SQ_SHELL_QML_ROOMS ${SQ_READER_QML_ROOMS}
     sq_quran_shell sq_settings_screens sq_qirfa_l10n sq_family_apps sq_study_tools sq_search_ui)
+
+# The test image. Every Qt Quick runner and most test programs would otherwise link, each
+# on its own, nearly every room statically: some 45 programs of about 400 MB each under the
+# sanitizers, most of a test build's disk and a large share of its link time. With
+# SQ_TEST_IMAGE (the default of a build with tests) the rooms and the libraries the tests name
+# are linked once, whole, into one shared library, sq_test_image, with every room's QML plugin
+# imported; a test program links only that, and compiles with what the libraries it names
+# would have given it (include folders, definitions, the Qt modules and system libraries among
+# their public dependencies), so a test sees the same headers and macros as before. The
+# libraries are told apart by name: ours start with "sq_", anything else (Qt6::…,
+# PkgConfig::…) is linked as given. Every room is then present in every test, as in the program.
+option(SQ_TEST_IMAGE "Link the test programs against one shared library of every room" ON)
+define_property(GLOBAL PROPERTY SQ_TEST_IMAGE_LIBS BRIEF_DOCS "libraries the test image holds" FULL_DOCS "-")
+define_property(GLOBAL PROPERTY SQ_TEST_IMAGE_PROGRAMS BRIEF_DOCS "programs linking the test image" FULL_DOCS "-")
+define_property(TARGET PROPERTY SQ_LINKS_TEST_IMAGE BRIEF_DOCS "a test program of the test image" FULL_DOCS "-")
+define_property(TARGET PROPERTY SQ_TEST_IMAGE_NAMED BRIEF_DOCS "our libraries a test program names" FULL_DOCS "-")
+
+# sq_test_link(<test program> <libs...>): links a test program to what its tests name.
+function(sq_test_link target)
+    if(NOT SQ_TEST_IMAGE)
+        target_link_libraries(${target} PRIVATE ${ARGN})
+        return()
+    endif()
+    get_target_property(_known ${target} SQ_LINKS_TEST_IMAGE)
+    if(NOT _known)
+        set_target_properties(${target} PROPERTIES SQ_LINKS_TEST_IMAGE ON)
+        set_property(GLOBAL APPEND PROPERTY SQ_TEST_IMAGE_PROGRAMS ${target})
+        target_link_libraries(${target} PRIVATE sq_test_image)
+    endif()
+    foreach(_lib IN LISTS ARGN)
+        if(_lib MATCHES "^sq_")
+            set_property(GLOBAL APPEND PROPERTY SQ_TEST_IMAGE_LIBS ${_lib})
+            set_property(TARGET ${target} APPEND PROPERTY SQ_TEST_IMAGE_NAMED ${_lib})
+        else()
+            target_link_libraries(${target} PRIVATE ${_lib})
+        endif()
+    endforeach()
+endfunction()
+
+# _sq_usage_of(<out-ours> <out-theirs> <libs...>): our libraries reachable from <libs> through
+# their public dependencies (what a consumer compiles with; link-only ones left out), and the
+# other libraries (Qt, system) among them.
+function(_sq_usage_of out_ours out_theirs)
+    set(_queue ${ARGN})
+    set(_ours "")
+    set(_theirs "")
+    while(_queue)
+        list(POP_FRONT _queue _lib)
+        if(_lib MATCHES "^\\$<LINK_ONLY:" OR _lib MATCHES "^-")
+            continue()
+        endif()
+        if(_lib MATCHES "^sq_")
+            if(_lib IN_LIST _ours OR NOT TARGET ${_lib})
+                continue()
+            endif()
+            list(APPEND _ours ${_lib})
+            get_target_property(_deps ${_lib} INTERFACE_LINK_LIBRARIES)
+            if(_deps)
+                list(APPEND _queue ${_deps})
+            endif()
+        elseif(_lib MATCHES "::" AND NOT _lib MATCHES "^\\$<")
+            list(APPEND _theirs ${_lib})
+        endif()
+    endwhile()
+    list(REMOVE_DUPLICATES _theirs)
+    set(${out_ours} ${_ours} PARENT_SCOPE)
+    set(${out_theirs} ${_theirs} PARENT_SCOPE)
+endfunction()
+
+# sq_finish_test_image(): makes sq_test_image once every room and test is known (the top
+# folder calls it last).
+function(sq_finish_test_image)
+    if(NOT SQ_BUILD_TESTS OR NOT SQ_TEST_IMAGE)
+        return()
+    endif()
+    get_property(_rooms GLOBAL PROPERTY SQ_ROOMS)
+    get_property(_libs GLOBAL PROPERTY SQ_TEST_IMAGE_LIBS)
+    set(_all ${_rooms} ${_libs})
+    list(REMOVE_DUPLICATES _all)
+    add_library(sq_test_image SHARED)
+    sq_target_defaults(sq_test_image)
+    # Every member of each static library, not only those some code of the image asks for:
+    # the tests call what the program may never call. Each library is also linked the usual
+    # way, for its dependencies, the build order and the objects (resources, plugin imports)
+    # a static QML module hands to whatever links it.
+    set(_whole "")
+    foreach(_lib IN LISTS _all)
+        list(APPEND _whole "$<$<STREQUAL:$<TARGET_PROPERTY:${_lib},TYPE>,STATIC_LIBRARY>:$<TARGET_FILE:${_lib}>>")
+    endforeach()
+    target_link_options(sq_test_image PRIVATE "LINKER:--whole-archive" ${_whole} "LINKER:--no-whole-archive")
+    target_link_libraries(sq_test_image PRIVATE ${_all})
+    sq_import_qml_plugins(sq_test_image ${CMAKE_BINARY_DIR}/sq_test_image_qml_imports.cpp ${_rooms})
+
+    get_property(_programs GLOBAL PROPERTY SQ_TEST_IMAGE_PROGRAMS)
+    foreach(_program IN LISTS _programs)
+        get_target_property(_named ${_program} SQ_TEST_IMAGE_NAMED)
+        if(NOT _named)
+            continue()
+        endif()
+        _sq_usage_of(_ours _theirs ${_named})
+        foreach(_lib IN LISTS _ours)
+            target_include_directories(${_program} PRIVATE $<TARGET_PROPERTY:${_lib},INTERFACE_INCLUDE_DIRECTORIES>)
+            target_compile_definitions(${_program} PRIVATE $<TARGET_PROPERTY:${_lib},INTERFACE_COMPILE_DEFINITIONS>)
+            target_compile_options(${_program} PRIVATE $<TARGET_PROPERTY:${_lib},INTERFACE_COMPILE_OPTIONS>)
+        endforeach()
+        foreach(_lib IN LISTS _theirs)
+            # An imported target seen only in its own folder (find_package there) is a system
+            # library the image already links; the test's own code does not call it.
+            if(TARGET ${_lib})
+                target_link_libraries(${_program} PRIVATE ${_lib})
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
 
 set(SQ_TEST_ENV
     QT_QPA_PLATFORM=offscreen
@@ -124,13 +243,14 @@ function(sq_add_test name)
     endif()
     if(_program)
         target_sources(${_program} PRIVATE ${ARG_SOURCES})
-        target_link_libraries(${_program} PRIVATE ${ARG_LIBS})
+        sq_test_link(${_program} ${ARG_LIBS})
         add_test(NAME ${name} COMMAND ${_program} ${name})
     else()
         qt_add_executable(${name} ${ARG_SOURCES})
         sq_target_defaults(${name})
         sq_test_defaults(${name})
-        target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+        target_link_libraries(${name} PRIVATE Qt6::Test)
+        sq_test_link(${name} ${ARG_LIBS})
         add_test(NAME ${name} COMMAND ${name})
         set(_program ${name})
     endif()
@@ -173,7 +293,8 @@ function(sq_add_qml_test name)
     endif()
     file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_quick_test_name.cpp CONTENT "${_name_file}")
     target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_quick_test_name.cpp)
-    target_link_libraries(${name} PRIVATE sq_quick_test_main Qt6::QuickTest Qt6::Quick ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE sq_quick_test_main Qt6::QuickTest Qt6::Quick)
+    sq_test_link(${name} ${ARG_LIBS})
     sq_import_qml_plugins(${name} ${CMAKE_CURRENT_BINARY_DIR}/${name}_qml_imports.cpp ${ARG_QML_ROOMS})
     get_filename_component(_dir ${ARG_DIR} ABSOLUTE)
     add_test(NAME ${name} COMMAND ${name} -input ${_dir})

@@ -19,6 +19,13 @@ RasmRepository::RasmRepository(QString asset)
 {
 }
 
+RasmRepository::RasmRepository(std::shared_ptr<const RasmData> data)
+    : m_load([] { return QtFuture::makeReadyFuture(std::shared_ptr<const RasmData>()); }, MemoFailure::Keep)
+    , m_data(std::move(data))
+    , m_failed(!m_data)
+{
+}
+
 QFuture<std::shared_ptr<const RasmData>> RasmRepository::start()
 {
     ++m_reads;

@@ -32,6 +32,9 @@ public:
 
     // A repository over another asset key (tests).
     explicit RasmRepository(QString asset = QString::fromLatin1(kAsset));
+    // A repository that answers the given data and reads no asset (fixtures); null data makes
+    // it unavailable.
+    explicit RasmRepository(std::shared_ptr<const RasmData> data);
     int assetReads() const { return m_reads; }
 
 private:

@@ -83,13 +83,10 @@ FixtureStudyContent::FixtureStudyContent(const QByteArray& json, QObject* parent
     m_readings = WordReadingsIndex::parse(assetMember(root, "readings"));
     m_tanzil = TanzilIndex::parse(assetMember(root, "tanzilat"));
 
-    for (const QJsonValue& value : root.value(u"rasm").toArray()) {
-        const QJsonObject o = value.toObject();
-        const QJsonObject r = o.value(u"rule").toObject();
-        m_rasm[fixtureWordKey(o)].append({o.value(u"title").toString(), o.value(u"text").toString(),
-                                          {r.value(u"id").toString(), r.value(u"title").toString(),
-                                           r.value(u"bookPage").toInt()}});
-    }
+    const QJsonValue rasm = root.value(u"rasm");
+    m_rasm = std::make_unique<RasmRepository>(
+        rasm.isObject() ? RasmData::parse(QString::fromUtf8(QJsonDocument(rasm.toObject()).toJson(QJsonDocument::Compact)))
+                        : std::shared_ptr<RasmData>());
 
     for (const QJsonValue& value : root.value(u"wordInfo").toArray()) {
         const QJsonObject o = value.toObject();
@@ -119,7 +116,7 @@ FixtureStudyContent& FixtureStudyContent::registerBundled()
     if (!r.isRegistered<StudyContentRepository>())
         r.putUnowned<StudyContentRepository>(*fixture);
     if (!r.isRegistered<RasmRepository>())
-        r.putUnowned<RasmRepository>(*fixture);
+        r.putUnowned<RasmRepository>(fixture->rasm());
     if (!r.isRegistered<RasmBookInk>())
         r.putUnowned<RasmBookInk>(*fixture);
     return *fixture;
@@ -145,7 +142,7 @@ WordStudySources FixtureStudyContent::sources()
     sources.corpus = this;
     sources.nuzha = this;
     sources.content = this;
-    sources.rasm = this;
+    sources.rasm = m_rasm.get();
     sources.rasmInk = this;
     sources.pack = this;
     return sources;
@@ -271,12 +268,7 @@ QFuture<TanzilIndex> FixtureStudyContent::tanzilat()
     return readyStudyFuture(m_tanzil);
 }
 
-QFuture<QList<RasmEntry>> FixtureStudyContent::forWord(int surah, int ayah, int word)
-{
-    return readyStudyFuture(m_rasm.value(WordReadingKey{surah, ayah, word}));
-}
-
-QFuture<void> FixtureStudyContent::warm(const QList<RasmRule>&)
+QFuture<void> FixtureStudyContent::warm(const QList<std::shared_ptr<const RasmRule>>&)
 {
     QPromise<void> promise;
     promise.start();

@@ -16,7 +16,6 @@ class FixtureStudyContent final : public WordInfoPack,
                                   public QuranCorpusRepository,
                                   public NuzhaRepository,
                                   public StudyContentRepository,
-                                  public RasmRepository,
                                   public RasmBookInk
 {
     Q_OBJECT
@@ -58,8 +57,9 @@ public:
     QFuture<QList<PlacedMeaning>> gharib(int surah, int ayah) override;
     QFuture<QList<PlacedMeaning>> gharibFor(int surah, int ayah, int firstWord, int lastWord) override;
 
-    QFuture<QList<RasmEntry>> forWord(int surah, int ayah, int word) override;
-    QFuture<void> warm(const QList<RasmRule>& rules) override;
+    QFuture<void> warm(const QList<std::shared_ptr<const RasmRule>>& rules) override;
+    // The rasm entries of the fixture, as the packaged asset writes them.
+    RasmRepository& rasm() { return *m_rasm; }
 
     // Reads asked for so far.
     int corpusReads = 0;
@@ -82,7 +82,7 @@ private:
     std::optional<JsonValue> m_gharib; // as the rare-words asset
     WordReadingsIndex m_readings;
     TanzilIndex m_tanzil;
-    QHash<WordReadingKey, QList<RasmEntry>> m_rasm;
+    std::unique_ptr<RasmRepository> m_rasm;
     QHash<WordReadingKey, WordInfo> m_info;
     WordInfoPackState m_state;
     QList<std::shared_ptr<QPromise<bool>>> m_heldChecks;

@@ -4,7 +4,6 @@
 #include "core/ayah_numbering/ayah_numbering.h"
 #include "core/registry/service_registry.h"
 
-#include <QtCore/QRegularExpression>
 
 namespace sq {
 
@@ -17,24 +16,6 @@ int CorpusPlace::mushafAyah() const
 size_t qHash(const WordReadingKey& key, size_t seed) noexcept
 {
     return qHashMulti(seed, key.surah, key.ayah, key.word);
-}
-
-size_t qHash(const RasmRule& rule, size_t seed) noexcept
-{
-    return qHashMulti(seed, rule.id, rule.bookPage);
-}
-
-QStringList rasmAyahWords(const QString& ayahText)
-{
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    static const QRegularExpression number(QStringLiteral("^[0-9\\x{0660}-\\x{0669}]+$"));
-    QStringList words;
-    for (const QString& token : ayahText.split(space, Qt::SkipEmptyParts)) {
-        if (token == u"\u06DE" || number.match(token).hasMatch())
-            continue;
-        words.append(token);
-    }
-    return words;
 }
 
 namespace {
@@ -57,16 +38,10 @@ public:
     }
 };
 
-class EmptyRasmRepository final : public RasmRepository
-{
-public:
-    QFuture<QList<RasmEntry>> forWord(int, int, int) override { return readyStudyFuture(QList<RasmEntry>{}); }
-};
-
 class IdleRasmBookInk final : public RasmBookInk
 {
 public:
-    QFuture<void> warm(const QList<RasmRule>&) override
+    QFuture<void> warm(const QList<std::shared_ptr<const RasmRule>>&) override
     {
         QPromise<void> promise;
         promise.start();
@@ -93,7 +68,6 @@ void ensureStudyContentStandIns()
 {
     ServiceRegistry& r = ServiceRegistry::global();
     r.lazyPut<QuranCorpusRepository>([] { return std::make_unique<EmptyCorpusRepository>(); });
-    r.lazyPut<RasmRepository>([] { return std::make_unique<EmptyRasmRepository>(); });
     r.lazyPut<RasmBookInk>([] { return std::make_unique<IdleRasmBookInk>(); });
     r.lazyPut<WordInfoPack>([] { return std::make_unique<AbsentWordInfoPack>(); });
 }

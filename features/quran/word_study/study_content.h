@@ -1,12 +1,13 @@
 #pragma once
 
 // The study data the word study card reads, and the ports it reads it through: the
-// morphology corpus, the rasm entries and the rasm book's warm-up, and the word-info pack
-// here; the graded glossary (`NuzhaRepository`) and the study content (gharib, readings,
-// tanzil: `StudyContentRepository`) are the study data's (`data/study`). Until their data
-// arrives the ports of this file are stand-ins that answer empty
-// (`ensureStudyContentStandIns`); `FixtureStudyContent` answers from a small fixture file.
+// morphology corpus, the rasm book's warm-up and the word-info pack here; the graded glossary
+// (`NuzhaRepository`) and the study content (gharib, readings, tanzil: `StudyContentRepository`)
+// are the study data's (`data/study`), the rasm entries the rasm data's (`RasmRepository` of
+// `data/rasm`). Until their data arrives the ports of this file are stand-ins that answer
+// empty (`ensureStudyContentStandIns`); `FixtureStudyContent` answers from a small fixture file.
 
+#include "data/rasm/rasm_repository.h"
 #include "data/study/asset_ayah_repositories.h"
 #include "data/study/study_content_repository.h"
 
@@ -83,22 +84,6 @@ struct WordReadingKey
 };
 size_t qHash(const WordReadingKey& key, size_t seed = 0) noexcept;
 
-struct RasmRule
-{
-    QString id;
-    QString title;
-    int bookPage = 0;
-    bool operator==(const RasmRule&) const = default;
-};
-size_t qHash(const RasmRule& rule, size_t seed = 0) noexcept;
-
-struct RasmEntry
-{
-    QString title;
-    QString text;
-    RasmRule rule;
-};
-
 struct WordInfo
 {
     QString meaning;
@@ -106,9 +91,6 @@ struct WordInfo
     QString sarf;
     QString hafsText;
 };
-
-// The ayah's words without the hizb sign and without number tokens.
-QStringList rasmAyahWords(const QString& ayahText);
 
 class QuranCorpusRepository
 {
@@ -120,18 +102,11 @@ public:
     virtual QFuture<QList<CorpusPlace>> rootPlaces(const QString& root) = 0;
 };
 
-class RasmRepository
-{
-public:
-    virtual ~RasmRepository() = default;
-    virtual QFuture<QList<RasmEntry>> forWord(int surah, int ayah, int word) = 0;
-};
-
 class RasmBookInk
 {
 public:
     virtual ~RasmBookInk() = default;
-    virtual QFuture<void> warm(const QList<RasmRule>& rules) = 0;
+    virtual QFuture<void> warm(const QList<std::shared_ptr<const RasmRule>>& rules) = 0;
 };
 
 struct WordInfoPackState

@@ -52,6 +52,8 @@ WordStudySources WordStudySources::registered()
     sources.corpus = &r.find<QuranCorpusRepository>();
     sources.nuzha = &r.find<NuzhaRepository>();
     sources.content = &r.find<StudyContentRepository>();
+    if (!r.isRegistered<RasmRepository>())
+        r.putUnowned(RasmRepository::instance());
     sources.rasm = &r.find<RasmRepository>();
     sources.rasmInk = &r.find<RasmBookInk>();
     sources.pack = &r.find<WordInfoPack>();
@@ -166,11 +168,17 @@ CoFuture<WordFacts> readFacts(QList<SelectedWord> words, WordStudySources source
 
     const WordReadingsIndex readingsIndex = co_await std::move(readings);
     const TanzilIndex tanzilIndex = co_await std::move(tanzilat);
-    facts.rasm = co_await std::move(rasm);
+    try {
+        facts.rasm = co_await std::move(rasm);
+    } catch (...) {
+        // A damaged row of the asset: this word has no rasm section.
+        debugLog(u"word study", QStringLiteral("rasm entries: %1").arg(exceptionText(std::current_exception())));
+        facts.rasm.clear();
+    }
 
-    QList<RasmRule> rules;
+    QList<std::shared_ptr<const RasmRule>> rules;
     for (const RasmEntry& entry : facts.rasm) {
-        if (!rules.contains(entry.rule))
+        if (entry.rule && !rules.contains(entry.rule))
             rules.append(entry.rule);
     }
     if (!rules.isEmpty()) {
@@ -226,7 +234,7 @@ CoFuture<WordFacts> readFacts(QList<SelectedWord> words, WordStudySources source
                 text = co_await sources.verseText(surah, ayah);
             } catch (...) {
             }
-            texts.insert(ayahKeyOf(surah, ayah), text ? rasmAyahWords(*text) : QStringList());
+            texts.insert(ayahKeyOf(surah, ayah), text ? RasmData::ayahWords(*text) : QStringList());
         }
         for (const PlacedMeaning& meaning : facts.gharib)
             facts.gharibWords << meaningWordsText(meaning, texts.value(ayahKeyOf(S, A)));

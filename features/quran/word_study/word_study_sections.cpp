@@ -161,7 +161,7 @@ QVariantList rasmBlocks(const WordFacts& facts, const SelectedWord& word)
     QVariantList blocks;
     QStringList ayahWords;
     if (facts.ayahText)
-        ayahWords = rasmAyahWords(*facts.ayahText);
+        ayahWords = RasmData::ayahWords(*facts.ayahText);
     QVariantList typed;
     for (int i = 0; i < ayahWords.size(); ++i) {
         if (i > 0)
@@ -173,13 +173,15 @@ QVariantList rasmBlocks(const WordFacts& facts, const SelectedWord& word)
                                                      {QStringLiteral("word"), word.key.word},
                                                      {QStringLiteral("typed"), typed}}));
     for (const RasmEntry& entry : facts.rasm) {
+        if (!entry.rule)
+            continue;
         blocks.append(divider(18));
         blocks.append(block(QStringLiteral("rasmRule"),
-                            {{QStringLiteral("title"), entry.title},
-                             {QStringLiteral("text"), entry.text},
+                            {{QStringLiteral("title"), entry.rule->title},
+                             {QStringLiteral("text"), entry.sentence()},
                              {QStringLiteral("badge"), QStringLiteral("على القاعدة")},
                              {QStringLiteral("action"), action(QStringLiteral("openBookPage"),
-                                                               {{QStringLiteral("page"), entry.rule.bookPage}})}}));
+                                                               {{QStringLiteral("page"), entry.rule->pdfPage}})}}));
     }
     blocks.append(text(QStringLiteral("note"),
                        QStringLiteral("المصدر: «كتاب الرسم» من كتب التطبيق، بتأليفه ونشره كما في صفحته الأولى"), 6,

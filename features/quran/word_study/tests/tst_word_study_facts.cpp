@@ -38,14 +38,14 @@ std::optional<WordFacts> settle(QFuture<WordFacts> future)
 class HeldRasmInk final : public RasmBookInk
 {
 public:
-    QFuture<void> warm(const QList<RasmRule>& rules) override
+    QFuture<void> warm(const QList<std::shared_ptr<const RasmRule>>& rules) override
     {
         asked = rules;
         promise = std::make_shared<QPromise<void>>();
         promise->start();
         return promise->future();
     }
-    QList<RasmRule> asked;
+    QList<std::shared_ptr<const RasmRule>> asked;
     std::shared_ptr<QPromise<void>> promise;
 };
 
@@ -198,6 +198,21 @@ private slots:
         QCOMPARE(fixture->corpusReads, 2);
     }
 
+    void damagedRasmRowLeavesTheWordWithoutRasm()
+    {
+        QByteArray bytes = studyFixtureBytes();
+        const QByteArray row = QStringLiteral("[1, 0, \"i\", \"a\"").toUtf8();
+        QVERIFY(bytes.contains(row));
+        bytes.replace(row, QStringLiteral("[\"one\", 0, \"i\", \"a\"").toUtf8());
+        FixtureStudyContent damaged(bytes);
+        damaged.setState({true, std::nullopt, false});
+        const std::optional<WordFacts> facts =
+            settle(readWordFacts({factsWord(3, 1, 4, 1)}, fixtureSources(damaged), *memos, clock));
+        QVERIFY(facts);
+        QVERIFY(facts->rasm.isEmpty());
+        QCOMPARE(facts->corpusWords.size(), 3); // the rest of the card still reads
+    }
+
     void rasmWarmUpIsAwaitedAtMost700Ms()
     {
         HeldRasmInk ink;
@@ -205,7 +220,7 @@ private slots:
         sources.rasmInk = &ink;
         const QFuture<WordFacts> future = readWordFacts({factsWord(3, 1, 4, 1)}, sources, *memos, clock);
         QCOMPARE(ink.asked.size(), 1);
-        QCOMPARE(ink.asked.first().bookPage, 42);
+        QCOMPARE(ink.asked.first()->pdfPage, 42);
         clock.advance(699);
         QCoreApplication::processEvents();
         QVERIFY(!future.isFinished());
