@@ -249,13 +249,32 @@ const QList<RasmKnownPlace>& RasmData::placesOf(const std::shared_ptr<const Rasm
 
 QStringList RasmData::ayahWords(const QString& text)
 {
-    static const QRegularExpression space(u"\\s+"_s);
-    static const QRegularExpression digitsOnly(u"^[0-9\\x{0660}-\\x{0669}\\x{06F0}-\\x{06F9}]+$"_s);
+    // Split at ASCII white space (after trimming the ends), in one pass: this runs over every
+    // verse when the word finder is built.
+    auto isDigit = [](char16_t c) {
+        return (c >= u'0' && c <= u'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
+    };
+    const QString trimmed = text.trimmed();
     QStringList words;
-    for (const QString& piece : text.trimmed().split(space, Qt::SkipEmptyParts)) {
-        if (piece == u"۞"_s || digitsOnly.match(piece).hasMatch())
+    qsizetype start = -1;
+    bool digitsOnly = true;
+    for (qsizetype i = 0; i <= trimmed.size(); ++i) {
+        const char16_t c = i < trimmed.size() ? trimmed[i].unicode() : u' ';
+        const bool space = c == u' ' || (c >= u'\t' && c <= u'\r');
+        if (!space) {
+            if (start < 0) {
+                start = i;
+                digitsOnly = true;
+            }
+            digitsOnly = digitsOnly && isDigit(c);
             continue;
-        words << piece;
+        }
+        if (start >= 0) {
+            const qsizetype length = i - start;
+            if (!digitsOnly && !(length == 1 && trimmed[start] == u'۞'))
+                words << trimmed.mid(start, length);
+            start = -1;
+        }
     }
     return words;
 }

@@ -12,53 +12,93 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QRegularExpression& marks()
+// The marks a skeleton drops: what the Arabic block writes over or under the letters, the
+// Quranic annotation signs, tatweel, and the extended block's marks.
+bool isSkeletonMark(char16_t c)
 {
-    static const QRegularExpression pattern(
-        u"[\\x{0610}-\\x{061A}\\x{064B}-\\x{065F}\\x{0670}\\x{06D6}-\\x{06ED}\\x{0640}\\x{08F0}-\\x{08FF}]"_s);
-    return pattern;
+    return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED)
+        || c == 0x0640 || (c >= 0x08F0 && c <= 0x08FF);
 }
 
-const QRegularExpression& fullKeyMarks()
+// The marks a full key drops: the same without shadda (U+0651) and the extended block.
+bool isFullKeyMark(char16_t c)
 {
-    static const QRegularExpression pattern(u"[\\x{064B}-\\x{0650}\\x{0652}-\\x{065F}\\x{0670}\\x{06D6}-\\x{06ED}\\x{0640}]"_s);
-    return pattern;
+    return (c >= 0x064B && c <= 0x0650) || (c >= 0x0652 && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED)
+        || c == 0x0640;
 }
 
-const QRegularExpression& prefixPattern()
+// White space as the keys have always split it: the ASCII kind only.
+bool isKeySpace(char16_t c)
 {
-    static const QRegularExpression pattern(u"^(و|ف)?(ب|ل|ك)?"_s);
-    return pattern;
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
-const QRegularExpression& whitespace()
+char16_t foldAlifOrYa(char16_t c)
 {
-    static const QRegularExpression pattern(u"\\s+"_s);
-    return pattern;
+    switch (c) {
+    case u'ٱ':
+    case u'أ':
+    case u'إ':
+    case u'آ':
+        return u'ا';
+    case u'ى':
+    case u'ے':
+    case u'ۓ':
+    case u'ی':
+        return u'ي';
+    default:
+        return c;
+    }
+}
+
+char16_t foldRasmLetter(char16_t c)
+{
+    switch (c = foldAlifOrYa(c)) {
+    case u'ؤ': return u'و';
+    case u'ئ': return u'ي';
+    case u'ة': return u'ه';
+    case u'ڢ': return u'ف';
+    case u'ڧ': return u'ق';
+    case u'ں': return u'ن';
+    default: return c;
+    }
+}
+
+// The leading conjunction (و or ف), then the preposition (ب, ل or ك), each when present.
+qsizetype prefixLength(const QString& text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'و' || text[i] == u'ف'))
+        ++i;
+    if (i < text.size() && (text[i] == u'ب' || text[i] == u'ل' || text[i] == u'ك'))
+        ++i;
+    return i;
+}
+
+QStringList splitAtKeySpace(const QString& text)
+{
+    QStringList pieces;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool space = i == text.size() || isKeySpace(text[i].unicode());
+        if (space && start >= 0) {
+            pieces.append(text.mid(start, i - start));
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return pieces;
 }
 
 QString prefixOf(const QString& text)
 {
-    return prefixPattern().match(text).captured(0);
+    return text.left(prefixLength(text));
 }
 
 QString stripPrefix(const QString& text)
 {
-    return text.mid(prefixOf(text).size());
-}
-
-QString foldAlifs(QString text)
-{
-    for (QChar c : {u'ٱ', u'أ', u'إ', u'آ'})
-        text.replace(c, u'ا');
-    return text;
-}
-
-QString foldYas(QString text)
-{
-    for (QChar c : {u'ى', u'ے', u'ۓ', u'ی'})
-        text.replace(c, u'ي');
-    return text;
+    return text.mid(prefixLength(text));
 }
 
 struct Best
@@ -71,23 +111,25 @@ struct Best
 
 QString foldRasmLetters(const QString& text)
 {
-    QString out = foldYas(foldAlifs(text));
-    out.replace(u'ؤ', u'و');
-    out.replace(u'ئ', u'ي');
-    out.replace(u'ة', u'ه');
-    out.replace(u'ڢ', u'ف');
-    out.replace(u'ڧ', u'ق');
-    out.replace(u'ں', u'ن');
+    QString out = text;
+    for (QChar& ch : out)
+        ch = QChar(foldRasmLetter(ch.unicode()));
     return out;
 }
 
 QString rasmSkeleton(const QString& word)
 {
-    QString out = word;
-    out.remove(marks());
-    out = foldRasmLetters(out);
-    out.remove(whitespace());
-    out.remove(u'ا');
+    // One pass: marks and white space out, letters folded, every alif dropped (a folded one too).
+    QString out;
+    out.reserve(word.size());
+    for (QChar ch : word) {
+        const char16_t c = ch.unicode();
+        if (isSkeletonMark(c) || isKeySpace(c))
+            continue;
+        const char16_t folded = foldRasmLetter(c);
+        if (folded != u'ا')
+            out.append(QChar(folded));
+    }
     return out;
 }
 
@@ -98,20 +140,22 @@ QString rasmBareSkeleton(const QString& word)
 
 QString rasmFullKey(const QString& word)
 {
-    QString out = word;
-    out.remove(fullKeyMarks());
-    out = foldYas(foldAlifs(out));
-    for (QChar c : {u'ئ', u'ؤ', u'ء'})
-        out.remove(c);
-    out.replace(u'ة', u'ه');
-    out.remove(whitespace());
+    QString out;
+    out.reserve(word.size());
+    for (QChar ch : word) {
+        const char16_t c = ch.unicode();
+        if (isFullKeyMark(c) || isKeySpace(c) || c == u'ئ' || c == u'ؤ' || c == u'ء')
+            continue;
+        const char16_t folded = foldAlifOrYa(c);
+        out.append(QChar(folded == u'ة' ? u'ه' : folded));
+    }
     return out;
 }
 
 bool isRasmPattern(const QString& word)
 {
     static const QRegularExpression templ(u"^[اتيمنسو]*ف[اتيمنسو]*ع[اتيمنسو]*ل[اتيمنسوى]*$"_s);
-    if (marks().match(word).hasMatch())
+    if (std::any_of(word.begin(), word.end(), [](QChar c) { return isSkeletonMark(c.unicode()); }))
         return false;
     return templ.match(foldRasmLetters(word)).hasMatch();
 }
@@ -270,7 +314,7 @@ std::optional<RasmPlace> RasmWordFinder::placeWord(const QString& word, const QL
 
 std::optional<QList<RasmPlace>> RasmWordFinder::place(const QString& text, const QList<RasmKnownPlace>& near) const
 {
-    const QStringList words = text.split(whitespace(), Qt::SkipEmptyParts);
+    const QStringList words = splitAtKeySpace(text);
     if (words.isEmpty())
         return std::nullopt;
     QList<RasmPlace> places;

@@ -180,7 +180,7 @@ void WordStudyCardState::read()
             m_facts = done.result();
             m_packInstalled = m_facts->packInstalled;
         } catch (...) {
-            debugLog(u"word study", QStringLiteral("facts failed (%1)").arg(exceptionText(std::current_exception())));
+            debugLog(u"word study: ", QStringLiteral("facts failed (%1)").arg(exceptionText(std::current_exception())));
             m_failed = true;
         }
         m_loading = false;

@@ -172,7 +172,7 @@ CoFuture<WordFacts> readFacts(QList<SelectedWord> words, WordStudySources source
         facts.rasm = co_await std::move(rasm);
     } catch (...) {
         // A damaged row of the asset: this word has no rasm section.
-        debugLog(u"word study", QStringLiteral("rasm entries: %1").arg(exceptionText(std::current_exception())));
+        debugLog(u"word study: ", QStringLiteral("rasm entries: %1").arg(exceptionText(std::current_exception())));
         facts.rasm.clear();
     }
 
@@ -186,7 +186,7 @@ CoFuture<WordFacts> readFacts(QList<SelectedWord> words, WordStudySources source
         try {
             co_await withTimeLimit(sources.rasmInk->warm(rules), *clock, kRasmWarmUpLimitMs, nullptr);
         } catch (...) {
-            debugLog(u"word study", QStringLiteral("rasm book warm-up failed (%1)").arg(exceptionText(std::current_exception())));
+            debugLog(u"word study: ", QStringLiteral("rasm book warm-up failed (%1)").arg(exceptionText(std::current_exception())));
         }
     }
 
@@ -204,7 +204,7 @@ CoFuture<WordFacts> readFacts(QList<SelectedWord> words, WordStudySources source
         try {
             facts.reading = readingsIndex.reading(S, A, W1);
         } catch (...) {
-            debugLog(u"word study", QStringLiteral("word readings: %1").arg(exceptionText(std::current_exception())));
+            debugLog(u"word study: ", QStringLiteral("word readings: %1").arg(exceptionText(std::current_exception())));
         }
     }
     if (!spans) {

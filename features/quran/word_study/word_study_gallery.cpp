@@ -6,6 +6,8 @@
 #include "features/quran/printed/printed_ayah_source.h"
 #include "features/quran/printed/views/printed_gallery.h"
 #include "features/quran/printed/views/printed_word_item.h"
+#include "core/registry/service_registry.h"
+#include "data/quran/quran_repository.h"
 #include "features/quran/word_study/fixture_study_content.h"
 
 namespace sq {
@@ -15,11 +17,19 @@ void WordStudyGallery::prepare()
     PrintedGallery::ensureServices();
     if (!isTestMode())
         return;
+    setNumeralsUseEastern(qEnvironmentVariable("SQ_GALLERY_EASTERN") != u"0");
+    publishGalleryPalette(qEnvironmentVariable("SQ_GALLERY_DARK") == u"1");
+    if (qEnvironmentVariable("SQ_GALLERY_STUDY") == u"sample") {
+        // The card's own sources over the sample assets, as in the program: the packaged
+        // study data, the rasm data and the Quran text the rasm section reads.
+        ServiceRegistry& r = ServiceRegistry::global();
+        if (!r.isRegistered<QuranRepository>())
+            r.lazyPut<QuranRepository>([] { return std::make_unique<QuranRepository>(); });
+        return;
+    }
     FixtureStudyContent& fixture = FixtureStudyContent::registerBundled();
     fixture.setState(FixtureStudyContent::packStateNamed(qEnvironmentVariable("SQ_GALLERY_PACK")));
     fixture.holdInstalledChecks = qEnvironmentVariable("SQ_GALLERY_SELECT") == u"loading";
-    setNumeralsUseEastern(qEnvironmentVariable("SQ_GALLERY_EASTERN") != u"0");
-    publishGalleryPalette(qEnvironmentVariable("SQ_GALLERY_DARK") == u"1");
 }
 
 void WordStudyGallery::useDark(bool dark)

@@ -3,6 +3,7 @@
 #include "core/ayah_numbering/ayah_numbering.h"
 #include "core/numerals/arabic_noun.h"
 #include "core/numerals/numerals.h"
+#include "data/study/study_sample.h"
 #include "features/quran/word_study/word_study_rules.h"
 
 #include <QtCore/QVariantMap>
@@ -183,8 +184,9 @@ QVariantList rasmBlocks(const WordFacts& facts, const SelectedWord& word)
                              {QStringLiteral("action"), action(QStringLiteral("openBookPage"),
                                                                {{QStringLiteral("page"), entry.rule->pdfPage}})}}));
     }
+    // Over the sample rasm asset the line says it is a sample, not the book.
     blocks.append(text(QStringLiteral("note"),
-                       QStringLiteral("المصدر: «كتاب الرسم» من كتب التطبيق، بتأليفه ونشره كما في صفحته الأولى"), 6,
+                       studySourceLine(QStringLiteral("«كتاب الرسم» من كتب التطبيق، بتأليفه ونشره كما في صفحته الأولى")), 6,
                        {{QStringLiteral("size"), 10}}));
     return blocks;
 }

@@ -300,13 +300,17 @@ Loader {
                 width: parent.width
                 spacing: 8
                 Text {
+                    // A long title wraps beside its badge instead of pushing it out.
+                    width: Math.min(implicitWidth, parent.width - ruleBadge.width - parent.spacing)
                     text: blockView.block.title
                     textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
                     font.pixelSize: 14
                     font.weight: Font.Bold
                     color: AppColors.textPrimary
                 }
                 WordStudyChip {
+                    id: ruleBadge
                     text: blockView.block.badge
                     colour: blockView.colourOf("rasm")
                     cardState: blockView.cardState

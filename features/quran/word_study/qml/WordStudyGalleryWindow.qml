@@ -7,6 +7,8 @@ import Qirfa.Quran.WordStudy
 // the default), phrase, bare (a word the fixture has no facts for: the pack row alone) or
 // loading;
 // SQ_GALLERY_PACK the word-info pack's state; SQ_GALLERY_DARK=1 the dark palette.
+// SQ_GALLERY_STUDY=sample reads the card's real sources over the sample assets instead of the
+// fixture, on the word "ٱلصَّلَوٰةَ" of 2:2 (the edition counts "الٓمٓ" with the next words).
 Window {
     id: window
     width: 420
@@ -17,14 +19,16 @@ Window {
 
     readonly property string select: WordStudyGallery.testEnvironment("SQ_GALLERY_SELECT")
     readonly property bool dark: WordStudyGallery.testEnvironment("SQ_GALLERY_DARK") === "1"
+    readonly property bool sample: WordStudyGallery.testEnvironment("SQ_GALLERY_STUDY") === "sample"
     // The edition's ayah, its first selected word and how many.
-    property int ayah: select === "phrase" ? 1 : (select === "bare" ? 2 : 3)
-    property int first: select === "phrase" ? 7 : 1
+    readonly property int surah: sample ? 2 : 1
+    property int ayah: sample ? 2 : (select === "phrase" ? 1 : (select === "bare" ? 2 : 3))
+    property int first: sample ? 5 : (select === "phrase" ? 7 : 1)
     readonly property int count: select === "phrase" ? 2 : 1
     property var selection: ({})
 
     function refresh() {
-        selection = WordStudyGallery.selectionOf(1, ayah, first, count)
+        selection = WordStudyGallery.selectionOf(surah, ayah, first, count)
     }
     Timer {
         interval: 50

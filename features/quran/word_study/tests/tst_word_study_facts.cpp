@@ -10,6 +10,7 @@
 #include "features/quran/word_study/word_study_facts.h"
 #include "word_study_test_world.h"
 
+#include <QtCore/QFile>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -211,6 +212,28 @@ private slots:
         QVERIFY(facts);
         QVERIFY(facts->rasm.isEmpty());
         QCOMPARE(facts->corpusWords.size(), 3); // the rest of the card still reads
+    }
+
+    void sampleRasmAssetReachesTheWord()
+    {
+        const QString root = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR");
+        if (root.isEmpty())
+            QSKIP("sample assets not built (scripts/test builds them)");
+        QFile file(root + QStringLiteral("/assets/data/rasm/reviv_rasm.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        RasmRepository rasm(RasmData::parse(QString::fromUtf8(file.readAll())));
+        WordStudySources sources = fixtureSources(*fixture);
+        sources.rasm = &rasm;
+        // "ٱلصَّلَوٰةَ", the fifth word of 2:2 in the edition (2:3 in Hafs).
+        const SelectedWord salah{{2, 2, 5}, 3, 5};
+        const std::optional<WordFacts> facts = settle(readWordFacts({salah}, sources, *memos, clock));
+        QVERIFY(facts);
+        QVERIFY(!facts->rasm.isEmpty());
+        for (const RasmEntry& entry : facts->rasm) {
+            QCOMPARE(entry.word, 5);
+            QVERIFY(entry.rule && entry.rule->title.endsWith(QStringLiteral(" (عيّنة)")));
+            QVERIFY(entry.sentence().startsWith(QStringLiteral("عيّنة: ")));
+        }
     }
 
     void rasmWarmUpIsAwaitedAtMost700Ms()
