@@ -38,7 +38,7 @@ set(SQ_UNITY_ROOMS
     sq_tafsir_data sq_library sq_library_packs sq_library_screens
     sq_study_data sq_quran_study
     sq_prayer_times sq_world_cities sq_libya_prayer_times sq_khatma_plan
-    sq_app_support sq_sample_sync sq_khatma_store sq_khatma sq_study sq_support)
+    sq_app_support sq_sample_sync sq_khatma_store sq_khatma sq_study sq_support sq_reminders)
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
     # Its kChunk is also compression.cpp's.
@@ -141,7 +141,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     packages/prayer_times/tests data/libya_prayer_times/tests packages/khatma_plan/tests
     packages/app_support/tests features/support/tests
     tools/app_icon/tests
-    data/khatma/tests features/khatma/tests
+    data/khatma/tests features/khatma/tests features/reminders/tests
     data/rasm/tests features/study/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program

@@ -5,6 +5,7 @@
 #include "packages/qirfa_l10n/app_language.h"
 #include "packages/qirfa_l10n/app_localizations.h"
 
+#include <QtCore/QList>
 #include <QtCore/QPromise>
 
 namespace sq {
@@ -20,21 +21,61 @@ NotificationService& NotificationService::shared()
 
 QFuture<void> NotificationService::scheduleReminder(int id, const QDateTime& at,
                                                     const std::function<ReminderTexts(const AppLocalizations&)>& texts,
-                                                    const QString& payload)
+                                                    const QString& payload, bool vibrate)
 {
     const AppLocalizations& table = lookupAppLocalizations(AppLanguage::locale());
-    return schedule(id, at, texts ? texts(table) : ReminderTexts{}, payload);
+    return schedule(id, at, texts ? texts(table) : ReminderTexts{}, payload, vibrate);
 }
 
-QFuture<void> NotificationService::schedule(int, const QDateTime&, const ReminderTexts&, const QString&)
+QFuture<void> NotificationService::schedule(int id, const QDateTime& at, const ReminderTexts& texts,
+                                            const QString& payload, bool vibrate)
 {
     static_assert(!kHasLocalNotifications, "a platform with local notifications schedules them here");
+    if (m_sink)
+        m_sink->scheduled({id, texts.title, texts.body, at, payload, vibrate});
     return QtFuture::makeReadyFuture();
 }
 
-QFuture<void> NotificationService::cancelRange(int)
+QFuture<void> NotificationService::cancelRange(int firstId)
 {
+    if (m_sink)
+        m_sink->cancelledRange(firstId);
     return QtFuture::makeReadyFuture();
+}
+
+namespace {
+
+// The blocks are 600 identifiers wide: 9600.., 10200.., the next one's start.
+constexpr int kBlockSize = 600;
+
+bool inBlockOf(int id, int firstId)
+{
+    return id >= firstId && id < firstId + kBlockSize;
+}
+
+} // namespace
+
+void RecordingNotificationSink::cancelledRange(int firstId)
+{
+    cancelled.append(firstId);
+    notifications.removeIf([firstId](const ScheduledNotification& n) { return inBlockOf(n.id, firstId); });
+}
+
+void RecordingNotificationSink::scheduled(const ScheduledNotification& notification)
+{
+    // A new notification of an identifier replaces the pending one.
+    notifications.removeIf([&](const ScheduledNotification& n) { return n.id == notification.id; });
+    notifications.append(notification);
+}
+
+QList<ScheduledNotification> RecordingNotificationSink::inBlock(int firstId) const
+{
+    QList<ScheduledNotification> out;
+    for (const ScheduledNotification& n : notifications) {
+        if (inBlockOf(n.id, firstId))
+            out.append(n);
+    }
+    return out;
 }
 
 std::optional<QString> NotificationService::takeLaunchPayload()

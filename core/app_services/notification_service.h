@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFuture>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -23,6 +24,28 @@ struct ReminderTexts
     QString body;
 };
 
+// One notification as it was handed to the service.
+struct ScheduledNotification
+{
+    int id = 0;
+    QString title;
+    QString body;
+    QDateTime at;
+    QString payload;
+    bool vibrate = true;
+    bool operator==(const ScheduledNotification&) const = default;
+};
+
+// Where the service's requests go besides the platform (tests read them from it): every
+// cancelled range and every scheduled notification, in order.
+class NotificationSink
+{
+public:
+    virtual ~NotificationSink() = default;
+    virtual void cancelledRange(int firstId) = 0;
+    virtual void scheduled(const ScheduledNotification& notification) = 0;
+};
+
 // Local reminder notifications. One shared instance, also registered in the service registry.
 // The desktop has no local notifications (kHasLocalNotifications is false): every operation
 // completes at once without effect, and callers still call them where they would elsewhere.
@@ -41,9 +64,10 @@ public:
     // schedules the reminder.
     QFuture<void> scheduleReminder(int id, const QDateTime& at,
                                    const std::function<ReminderTexts(const AppLocalizations&)>& texts,
-                                   const QString& payload);
+                                   const QString& payload, bool vibrate = true);
     // Schedules one notification as given (payloads such as "ayah:18:1" or "page:293").
-    QFuture<void> schedule(int id, const QDateTime& at, const ReminderTexts& texts, const QString& payload);
+    QFuture<void> schedule(int id, const QDateTime& at, const ReminderTexts& texts, const QString& payload,
+                           bool vibrate = true);
     // Cancels the block of identifiers that starts at firstId.
     QFuture<void> cancelRange(int firstId);
     QFuture<void> cancelAllKhatmaReminders() { return cancelRange(kKhatmaReminderBlock); }
@@ -59,6 +83,8 @@ public:
     // For tests: how a permission request is made.
     using PermissionAsker = std::function<QFuture<bool>()>;
     void setPermissionAskerForTesting(PermissionAsker asker);
+    // For tests: a sink that sees every request (null: none). Not owned.
+    void setSinkForTesting(NotificationSink* sink) { m_sink = sink; }
 
 private:
     NotificationService();
@@ -67,6 +93,20 @@ private:
     // The request in flight; each caller gets a future of its own from it.
     std::shared_ptr<SharedResult<bool>> m_pendingPermission;
     PermissionAsker m_asker;
+    NotificationSink* m_sink = nullptr;
+};
+
+// A sink that keeps what it is handed: the schedule as it stands after the cancels.
+class RecordingNotificationSink final : public NotificationSink
+{
+public:
+    QList<int> cancelled;
+    QList<ScheduledNotification> notifications; // what is pending, in the order scheduled
+
+    void cancelledRange(int firstId) override;
+    void scheduled(const ScheduledNotification& notification) override;
+    // The pending notifications of the block that starts at firstId.
+    QList<ScheduledNotification> inBlock(int firstId) const;
 };
 
 } // namespace sq

@@ -88,6 +88,11 @@ QString AppLocalizations::navReciters() const { return text(m_texts.navReciters)
 QString AppLocalizations::navSaved() const { return text(m_texts.navSaved); }
 QString AppLocalizations::navSettings() const { return text(m_texts.navSettings); }
 QString AppLocalizations::reminderDailyPage() const { return text(m_texts.reminderDailyPage); }
+QString AppLocalizations::reminderKhatmaTitle() const { return text(m_texts.reminderKhatmaTitle); }
+QString AppLocalizations::reminderFridayTitle() const { return text(m_texts.reminderFridayTitle); }
+QString AppLocalizations::reminderFridayBody() const { return text(m_texts.reminderFridayBody); }
+QString AppLocalizations::reminderAyahOfDayTitle() const { return text(m_texts.reminderAyahOfDayTitle); }
+QString AppLocalizations::reminderComeBackTitle() const { return text(m_texts.reminderComeBackTitle); }
 
 const AppLocalizations& lookupAppLocalizations(const QLocale& locale)
 {

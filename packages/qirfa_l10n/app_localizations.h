@@ -74,6 +74,11 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString navSettings READ navSettings CONSTANT)
     // Reminders.
     Q_PROPERTY(QString reminderDailyPage READ reminderDailyPage CONSTANT)
+    Q_PROPERTY(QString reminderKhatmaTitle READ reminderKhatmaTitle CONSTANT)
+    Q_PROPERTY(QString reminderFridayTitle READ reminderFridayTitle CONSTANT)
+    Q_PROPERTY(QString reminderFridayBody READ reminderFridayBody CONSTANT)
+    Q_PROPERTY(QString reminderAyahOfDayTitle READ reminderAyahOfDayTitle CONSTANT)
+    Q_PROPERTY(QString reminderComeBackTitle READ reminderComeBackTitle CONSTANT)
 
 public:
     // "ar" or "en".
@@ -129,6 +134,11 @@ public:
     QString navSaved() const;
     QString navSettings() const;
     QString reminderDailyPage() const;
+    QString reminderKhatmaTitle() const;
+    QString reminderFridayTitle() const;
+    QString reminderFridayBody() const;
+    QString reminderAyahOfDayTitle() const;
+    QString reminderComeBackTitle() const;
 
     // "Step <step> of <count>".
     Q_INVOKABLE virtual QString onboardingStepOf(const QString& step, const QString& count) const = 0;

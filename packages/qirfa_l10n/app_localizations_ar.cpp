@@ -58,6 +58,11 @@ constexpr AppTexts kArabic{
     .navSaved = u"المحفوظات",
     .navSettings = u"الإعدادات",
     .reminderDailyPage = u"صفحة واحدة في اليوم تكفي لتبقى مع القرآن.",
+    .reminderKhatmaTitle = u"وردك اليوم",
+    .reminderFridayTitle = u"تذكير الجمعة",
+    .reminderFridayBody = u"سورة الكهف في يوم الجمعة.",
+    .reminderAyahOfDayTitle = u"آية اليوم",
+    .reminderComeBackTitle = u"عودة إلى القرآن",
 };
 
 } // namespace

@@ -56,6 +56,11 @@ constexpr AppTexts kEnglish{
     .navSaved = u"Saved",
     .navSettings = u"Settings",
     .reminderDailyPage = u"One page a day is enough to stay with the Quran.",
+    .reminderKhatmaTitle = u"Your daily reading",
+    .reminderFridayTitle = u"Friday reminder",
+    .reminderFridayBody = u"Surat Al-Kahf on Friday.",
+    .reminderAyahOfDayTitle = u"Ayah of the day",
+    .reminderComeBackTitle = u"Back to the Quran",
 };
 
 } // namespace

@@ -60,6 +60,11 @@ struct AppTexts
     QStringView navSettings;
     // Reminders.
     QStringView reminderDailyPage;
+    QStringView reminderKhatmaTitle;
+    QStringView reminderFridayTitle;
+    QStringView reminderFridayBody;
+    QStringView reminderAyahOfDayTitle;
+    QStringView reminderComeBackTitle;
 };
 
 } // namespace sq

@@ -185,7 +185,7 @@ void TestQirfaL10n::bothTablesHoldEveryEntry()
         QVERIFY2(ar.contains(arabicLetter), name);
         QVERIFY2(!en.isEmpty() && !en.contains(arabicLetter), name);
     }
-    QCOMPARE(entries, 50);
+    QCOMPARE(entries, 55);
 }
 
 void TestQirfaL10n::entriesReadAsWritten_data()
