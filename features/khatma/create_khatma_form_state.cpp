@@ -8,7 +8,7 @@
 #include "features/khatma/khatma_labels.h"
 #include "features/khatma/khatma_mushaf.h"
 #include "features/khatma/khatma_plan_service.h"
-#include "features/khatma/stand_ins/scope_picker.h"
+#include "features/khatma/scope_picker_state.h"
 #include "packages/khatma_plan/khatma_plan_error.h"
 #include "packages/khatma_plan/khatma_progress.h"
 
@@ -386,9 +386,30 @@ void CreateKhatmaFormState::suggestName()
     emit nameChanged();
 }
 
-bool CreateKhatmaFormState::openScopePicker()
+ScopePickerState* CreateKhatmaFormState::openScopePicker()
 {
-    return m_mushaf && KhatmaScopePickerStandIn::open();
+    if (!m_mushaf)
+        return nullptr;
+    return new ScopePickerState(m_mushaf, m_choice, this);
+}
+
+void CreateKhatmaFormState::applyPicker(ScopePickerState* picker)
+{
+    if (!picker)
+        return;
+    const ScopeChoice choice = picker->choice();
+    picker->deleteLater();
+    const std::optional<std::pair<int, int>> range = m_mushaf ? choice.range(m_mushaf->index()) : std::nullopt;
+    if (!range)
+        return;
+    m_choice = choice;
+    applyScope(khatmaScopeKindKey(choice.kind), range->first, range->second);
+}
+
+void CreateKhatmaFormState::dropPicker(ScopePickerState* picker)
+{
+    if (picker)
+        picker->deleteLater();
 }
 
 void CreateKhatmaFormState::create()

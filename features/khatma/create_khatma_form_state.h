@@ -8,6 +8,8 @@
 #include "core/async/co_future.h"
 #include "data/khatma/khatma_model.h"
 #include "features/khatma/khatma_plan_preview.h"
+#include "features/khatma/scope_choice.h"
+#include "features/khatma/scope_picker_state.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QHash>
@@ -167,8 +169,15 @@ public:
     // Stores the plan when it is valid; `created`, then `closeRequested`; a failure
     // `saveFailed` with its message, the form usable again.
     Q_INVOKABLE void create();
-    // Opens the scope picker once the mushaf is loaded; false when none opened.
-    Q_INVOKABLE bool openScopePicker();
+    // The scope picker's state over the loaded mushaf, starting at the current choice (the
+    // sheet shows it); null until the mushaf is loaded. The form owns it until `applyPicker`
+    // or `dropPicker`.
+    Q_INVOKABLE sq::ScopePickerState* openScopePicker();
+    // Takes the picker's choice as the scope ("تم"), then lets the picker go.
+    Q_INVOKABLE void applyPicker(sq::ScopePickerState* picker);
+    // Lets a dismissed picker go; the scope stays.
+    Q_INVOKABLE void dropPicker(sq::ScopePickerState* picker);
+    const ScopeChoice& scopeChoice() const { return m_choice; }
 
 signals:
     void changed();
@@ -193,6 +202,7 @@ private:
     Mushaf m_mushaf;
     KhatmaScopeKind m_scopeKind = KhatmaScopeKind::Quran;
     std::optional<std::pair<int, int>> m_scope;
+    ScopeChoice m_choice; // what the picker last closed with
     int m_howMuch = Amount;
     KhatmaUnit m_unit = KhatmaUnit::Juz;
     int m_amount = 1;

@@ -8,10 +8,12 @@ namespace sq {
 
 using namespace Qt::Literals::StringLiterals;
 
-KhatmaMushaf::KhatmaMushaf(KhatmaAyahIndex index, QList<int> endPages, QHash<int, QString> surahNames)
+KhatmaMushaf::KhatmaMushaf(KhatmaAyahIndex index, QList<int> endPages, QHash<int, QString> surahNames,
+                           QStringList thumunNames)
     : m_index(std::move(index))
     , m_endPages(std::move(endPages))
     , m_surahNames(std::move(surahNames))
+    , m_thumunNames(std::move(thumunNames))
 {
 }
 
@@ -53,14 +55,17 @@ std::shared_ptr<const KhatmaMushaf> KhatmaMushaf::build(const QList<VerseModel>&
         previousStart = start;
     }
     QList<KhatmaAyah> openings;
+    QStringList thumunNames;
     for (const ThumunModel& thumun : thumuns) {
+        thumunNames.append(thumun.name);
         if (thumun.openingAyah)
             openings.append({thumun.openingAyah->surah, thumun.openingAyah->ayah});
     }
     QHash<int, QString> names;
     for (const SurahModel& surah : surahs)
         names.insert(surah.num, surah.nameAr);
-    return std::make_shared<const KhatmaMushaf>(KhatmaAyahIndex(ayahs, weights, starts, openings), ends, names);
+    return std::make_shared<const KhatmaMushaf>(KhatmaAyahIndex(ayahs, weights, starts, openings), ends, names,
+                                                thumunNames);
 }
 
 QString KhatmaMushaf::surahOrNumber(int number) const

@@ -12,6 +12,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <memory>
 
@@ -20,7 +21,8 @@ namespace sq {
 class KhatmaMushaf
 {
 public:
-    KhatmaMushaf(KhatmaAyahIndex index, QList<int> endPages, QHash<int, QString> surahNames);
+    KhatmaMushaf(KhatmaAyahIndex index, QList<int> endPages, QHash<int, QString> surahNames,
+                 QStringList thumunNames = {});
 
     // From the verses in reading order, the surah records, the ayah regions of the printed
     // pages and the thumun table. A verse without a region starts on the page the verse
@@ -37,6 +39,9 @@ public:
 
     // The surah's printed name; empty when unknown.
     QString surah(int number) const { return m_surahNames.value(number); }
+    // The opening words of the thumun at a position of the thumun table (from 0); empty past
+    // its end.
+    QString thumunName(int position) const { return m_thumunNames.value(position); }
     // "البقرة 5", "البقرة 5 إلى 10", "البقرة 5 إلى آل عمران 10", digits as the user's setting.
     QString rangeLabel(const KhatmaAyah& from, const KhatmaAyah& to) const;
     // The natural name of a range: "القرآن كاملًا", "جزء عمّ", "الجزء 3", "الحزب 5", "الربع 2",
@@ -49,6 +54,7 @@ private:
     KhatmaAyahIndex m_index;
     QList<int> m_endPages;
     QHash<int, QString> m_surahNames;
+    QStringList m_thumunNames;
 };
 
 } // namespace sq

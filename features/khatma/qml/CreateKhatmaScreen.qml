@@ -31,6 +31,29 @@ Rectangle {
             Kit.back(screen)
     }
 
+    // The scope picker's sheet at 0.85 of the window (at most 0.95); "تم" takes its choice,
+    // any other close keeps the scope.
+    property ScopePickerState picker: null
+    function openScopePicker() {
+        const shown = formState.openScopePicker()
+        if (!shown)
+            return false
+        picker = shown
+        Kit.showAdaptiveSheet(screen, 0.85, { scrollableBuilder: pickerSheet, maxSize: 0.95 }).then((done) => {
+            if (done === true)
+                formState.applyPicker(shown)
+            else
+                formState.dropPicker(shown)
+            if (screen.picker === shown)
+                screen.picker = null
+        })
+        return true
+    }
+    Component {
+        id: pickerSheet
+        ScopePickerSheet { picker: screen.picker }
+    }
+
     CreateKhatmaFormState {
         id: formState
         nextNumber: screen.nextNumber
@@ -84,7 +107,7 @@ Rectangle {
                     width: parent.width
                     borderColor: screen.borderColor
                     spokenName: formState.scopeDescription
-                    action: () => formState.openScopePicker()
+                    action: () => screen.openScopePicker()
                     FaIcon { anchors.verticalCenter: parent.verticalCenter; glyph: 0xF687; size: 16; color: screen.green }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter

@@ -4,7 +4,8 @@ import Qirfa.Theme
 import Qirfa.Khatma
 
 // The plan screens alone in a window, shown in test mode with SQ_GALLERY=khatma: the plans
-// screen over the seeded samples, or the new-plan form in the mode SQ_GALLERY_KHATMA names.
+// screen over the seeded samples, or the new-plan form in the mode SQ_GALLERY_KHATMA names
+// ("scope-<n>": the form with its scope picker open on the kind of chip n, 0 … 6).
 Window {
     id: window
     width: 480
@@ -15,6 +16,7 @@ Window {
 
     readonly property string view: KhatmaGallery.view
     readonly property bool showsForm: view === "amount" || view === "days" || view === "special" || view === "long"
+                                      || view.startsWith("scope-")
     readonly property bool showsDetail: view.startsWith("detail-")
 
     StackView {
@@ -50,6 +52,9 @@ Window {
                         form.form.howMuch = 2
                     } else if (window.view === "long") {
                         form.form.setUnit(0)
+                    } else if (window.view.startsWith("scope-")) {
+                        if (form.openScopePicker())
+                            form.picker.chooseKind(parseInt(window.view.substring(6)))
                     }
                 }
             }

@@ -191,4 +191,88 @@ TestCase {
         tryVerify(() => host.stack.depth === 1 && !host.stack.busy)
         compare(khatmaTest.activePlans(), 0)
     }
+
+    // The sheet the form's scope field opens, wherever the kit puts its route.
+    function pickerSheet(form) {
+        return findNamed(form.Window.window ? form.Window.window.contentItem : form, "scopeDone") !== null
+            ? form.Window.window.contentItem : form
+    }
+    function findInWindow(form, name) {
+        return findNamed(form.Window.window ? form.Window.window.contentItem : form, name)
+    }
+
+    function test_theScopePicker_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+    function test_theScopePicker(data) {
+        const host = makeHost(false, data.dark)
+        host.stack.currentItem.openCreate()
+        tryVerify(() => host.stack.depth === 2 && !host.stack.busy)
+        const form = openForm(host)
+
+        // A new form: the whole Quran, no wheels, "تم" enabled.
+        click(findNamed(form, "scopeField"))
+        tryVerify(() => form.picker !== null)
+        const picker = form.picker
+        tryVerify(() => findInWindow(form, "scopeDone") !== null, 5000)
+        compare(picker.kindIndex, 0)
+        verify(findInWindow(form, "scopeKind-0").selected)
+        compare(findInWindow(form, "scopeDescription").text, "من الفاتحة إلى الناس")
+        verify(findInWindow(form, "scopeDone").enabled)
+        compare(findInWindow(form, "wheel-juz-from"), null)
+        wait(1500)
+        save(testCase.Window.window.contentItem, "khatma_scope_quran_" + data.tag)
+
+        // The first look at the juz: both wheels at juz 30; juz 5 on the to wheel brings the
+        // from wheel to 5.
+        click(findInWindow(form, "scopeKind-1"))
+        tryVerify(() => findInWindow(form, "wheel-juz-from") !== null)
+        const fromWheel = findInWindow(form, "wheel-juz-from")
+        const toWheel = findInWindow(form, "wheel-juz-to")
+        tryCompare(fromWheel, "currentIndex", 29)
+        tryCompare(toWheel, "currentIndex", 29)
+        toWheel.choose(4)
+        compare(picker.from, 5)
+        tryCompare(fromWheel, "currentIndex", 4)
+        // The juz 29 shortcut, whatever the wheels showed.
+        click(findInWindow(form, "juzShortcut-29"))
+        compare(picker.from, 29)
+        compare(picker.to, 29)
+        tryCompare(fromWheel, "currentIndex", 28)
+        tryCompare(toWheel, "currentIndex", 28)
+        click(findInWindow(form, "juzShortcut-30"))
+        wait(1500)
+        save(testCase.Window.window.contentItem, "khatma_scope_juz_" + data.tag)
+        click(findInWindow(form, "scopeDone"))
+        tryVerify(() => form.picker === null, 5000)
+        compare(form.form.scopeDescription, "جزء عمّ")
+        compare(form.form.name, "ختمة جزء عمّ")
+        compare(form.form.quranScope, false)
+
+        // Reopened: the juz shown as chosen; the ayahs start at 78:1 to 78:40; the to row's
+        // surah takes that surah's last ayah; a dismissal keeps the scope.
+        click(findNamed(form, "scopeField"))
+        tryVerify(() => form.picker !== null)
+        const again = form.picker
+        compare(again.kindIndex, 1)
+        compare(again.from, 30)
+        click(findInWindow(form, "scopeKind-6"))
+        compare(again.fromSurah, 78)
+        compare(again.fromAyah, 1)
+        compare(again.toSurah, 78)
+        compare(again.toAyah, 40)
+        tryVerify(() => findInWindow(form, "wheel-ayahs-to-surah") !== null)
+        findInWindow(form, "wheel-ayahs-to-surah").choose(79)
+        compare(again.toSurah, 80)
+        compare(again.toAyah, again.ayahCount(80))
+        verify(again.toAyah > 30)
+        tryVerify(() => findInWindow(form, "wheel-ayahs-to-ayah-80") !== null)
+        wait(1500)
+        save(testCase.Window.window.contentItem, "khatma_scope_ayahs_" + data.tag)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => form.picker === null, 5000)
+        compare(form.form.scopeDescription, "جزء عمّ")
+        form.close()
+        tryVerify(() => host.stack.depth === 1 && !host.stack.busy)
+    }
 }
