@@ -21,6 +21,23 @@ QVariantMap QiraaEntry::toMap() const
     return {{u"word"_s, word}, {u"text"_s, text}, {u"reading"_s, reading}};
 }
 
+QVariantMap QiraaAshrWord::toMap() const
+{
+    QVariantList rowMaps;
+    for (const QiraaAshrRow& row : rows)
+        rowMaps << QVariantMap{{u"reading"_s, row.reading}, {u"narrations"_s, row.narrations}, {u"text"_s, row.text}};
+    QVariant tier;
+    if (reading.tier) {
+        switch (*reading.tier) {
+        case ReadingTier::Farsh: tier = u"farsh"_s; break;
+        case ReadingTier::Usul: tier = u"usul"_s; break;
+        case ReadingTier::Khilaf: tier = u"khilaf"_s; break;
+        }
+    }
+    return {{u"text"_s, text}, {u"kind"_s, kind}, {u"word"_s, word}, {u"tier"_s, tier},
+            {u"rules"_s, reading.rules()}, {u"rows"_s, rowMaps}};
+}
+
 QList<QiraaAshrRow> qalunFirstRows(const QList<ReadingRow>& rows)
 {
     QList<QiraaAshrRow> out;

@@ -36,6 +36,10 @@ struct QiraaAshrWord
     QList<QiraaAshrRow> rows; // the narration's first
     int word = 0;
     WordReading reading;
+
+    // {text, kind, word, tier ("farsh", "usul", "khilaf" or null), rules, rows: [{reading,
+    // narrations, text}]}.
+    QVariantMap toMap() const;
 };
 
 struct QiraaEntry

@@ -53,6 +53,7 @@ const QList<AssetWriter>& assetWriters()
         {"tafsir library", writeTafsirLibrary},
         {"prayer timetable", writeLibyaPrayerTimes},
         {"rasm sample", writeRasmSample},
+        {"corpus database", writeCorpusDatabase},
     };
     return writers;
 }

@@ -66,6 +66,7 @@ void writeStudyAssets(AssetBuild& build, const OutputFolder& out);
 void writeStudyNotePictures(AssetBuild& build, const OutputFolder& out);
 void writeTafsirLibrary(AssetBuild& build, const OutputFolder& out);
 void writeRasmSample(AssetBuild& build, const OutputFolder& out);
+void writeCorpusDatabase(AssetBuild& build, const OutputFolder& out);
 // A shipped portrait: a disc of the colour with the letter in the shaper's font, size pixels square.
 QImage drawReciterPortrait(GlyphShaper& shaper, const QString& letter, QRgb colour, int size);
 
@@ -85,6 +86,8 @@ inline constexpr char kStudyDatabaseKey[] = "assets/data/vererivoru_data.db";
 inline constexpr char kIrabDatabaseKey[] = "assets/data/irab_full.db";
 inline constexpr char kTranslationKey[] = "assets/data/quran_translation_en.json";
 inline constexpr char kStudySampleMarkerKey[] = "assets/data/study_sample.json";
+// The corpus database, written Brotli-compressed (key + ".br").
+inline constexpr char kCorpusDatabaseKey[] = "assets/data/quran_corpus.db";
 QString pageArtKey(int page);
 // The precompiled drawing stream of an opening page (1 or 2).
 QString precompiledPageKey(int page);

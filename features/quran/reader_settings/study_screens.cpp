@@ -30,6 +30,7 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"LibraryPacksScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/LibraryPacksScreen.qml"_s},
         {u"NotesScreen"_s, u"qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/NotesScreen.qml"_s},
         {u"BookmarksScreen"_s, u"qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/BookmarksScreen.qml"_s},
+        {u"SurahInfoScreen"_s, u"qrc:/qt/qml/Qirfa/Quran/Study/stand_ins/qml/SurahInfoScreen.qml"_s},
     };
     return screens;
 }
@@ -56,6 +57,7 @@ const QHash<QString, QString>& studyScreenTitles()
         {u"MawsuahArticleScreen"_s, u"التفسير الموضوعي"_s},
         {u"TafsirReaderScreen"_s, u"التفسير"_s},
         {u"AyahCardReaderScreen"_s, u"البطاقة"_s},
+        {u"SurahInfoScreen"_s, u"عن السورة"_s},
     };
     return titles;
 }

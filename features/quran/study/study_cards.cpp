@@ -1,8 +1,10 @@
 #include "features/quran/study/study_cards.h"
 
+#include "core/numerals/arabic_noun.h"
 #include "core/platform/haptics.h"
 #include "features/quran/reader_settings/study_screens.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
+#include "features/quran/tray/tray_tool_rows.h"
 
 #include <QtQml/QQmlEngine>
 
@@ -37,6 +39,11 @@ const QHash<QString, QUrl>& StudyTrayCards::cards()
 {
     static const QHash<QString, QUrl> byTool{
         {u"translation"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyTranslationCard.qml"_s)},
+        {u"surahInfo"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudySurahInfoCard.qml"_s)},
+        // The note tools' shared card, until their own cards.
+        {u"nasekh"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyExtrasNotesCard.qml"_s)},
+        {u"ahkam"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyExtrasNotesCard.qml"_s)},
+        {u"fatwas"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyExtrasNotesCard.qml"_s)},
     };
     return byTool;
 }
@@ -81,6 +88,21 @@ bool StudyCards::openCardReader(QObject* tray, int icon, const QVariantList& sec
         return false;
     Haptics::lightImpact();
     return StudyScreens::instance()->push(u"AyahCardReaderScreen"_s, *properties, tray);
+}
+
+QString StudyCards::countWithTalks(const QVariant& noun, const QVariantList& flags) const
+{
+    QList<bool> talks;
+    for (const QVariant& flag : flags)
+        talks << flag.toBool();
+    if (noun.typeId() == QMetaType::QString) {
+        const ArabicNoun* named = ArabicNoun::byName(noun.toString());
+        return named ? trayCountWithTalks(*named, talks) : QString();
+    }
+    const QStringList forms = noun.toStringList();
+    if (forms.size() != 5)
+        return {};
+    return trayCountWithTalks({forms[0], forms[1], forms[2], forms[3], forms[4]}, talks);
 }
 
 } // namespace sq

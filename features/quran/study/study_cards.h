@@ -48,6 +48,10 @@ public:
     // haptic tick; nothing (false) under the rule above or when the push is refused.
     Q_INVOKABLE bool openCardReader(QObject* tray, int icon, const QVariantList& sections, const QString& title,
                                     const QString& subtitle = {});
+    // The count line of notes and talk clips (trayCountWithTalks): `noun` (a counted noun's
+    // name, "benefit", or its five forms) counted for the written notes, the clips after it,
+    // one flag per note (true for a clip); empty text for no notes.
+    Q_INVOKABLE QString countWithTalks(const QVariant& noun, const QVariantList& flags) const;
 
 private:
     StudyCards() = default;

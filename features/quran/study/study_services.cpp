@@ -5,6 +5,7 @@
 #include "data/study/ayah_note_repositories.h"
 #include "data/study/irab_repositories.h"
 #include "data/study/qiraat_repository.h"
+#include "data/study/quran_corpus_repository.h"
 #include "data/study/quran_translation_repository.h"
 #include "data/study/study_content_repository.h"
 #include "data/study/vererivoru_extras_repository.h"
@@ -28,6 +29,7 @@ void registerStudyServices(ServiceRegistry& registry)
     registry.lazyPut<NuzhaRepository>([] { return std::make_unique<PackagedNuzhaRepository>(); });
     registry.lazyPut<AsbabAlNuzoolRepository>([] { return std::make_unique<AsbabAlNuzoolRepository>(); });
     registry.lazyPut<MutashabihatRepository>([] { return std::make_unique<MutashabihatRepository>(); });
+    registry.lazyPut<QuranCorpusRepository>([] { return std::make_unique<QuranCorpusRepository>(); });
     registry.lazyPut<QiraatRepository>([&registry] { return std::make_unique<QiraatRepository>(&registry); });
     registry.lazyPut<TrayStudyContent>([&registry] { return std::make_unique<StudyTrayContent>(registry); });
     registry.lazyPut<TrayStudyCards>([] { return std::make_unique<StudyTrayCards>(); });

@@ -126,6 +126,11 @@ StudyTrayContent::StudyTrayContent(ServiceRegistry& registry, QObject* parent)
             .getTopics(request.surah, request.ayah)
             .then([](const QList<AyahTopic>& topics) { return mapsOf(topics); });
     });
+    m_loaders.insert(TraySection::Extras, [this](const TrayStudyRequest& request) {
+        if (m_extrasCalls.isEmpty())
+            m_extrasCalls = registeredStudyExtras(m_registry);
+        return loadStudyExtras(m_extrasCalls, request);
+    });
     m_loaders.insert(TraySection::Waqafat, [this](const TrayStudyRequest& request) {
         return m_registry.find<WaqafatRepository>()
             .getNotes(request.surah, request.ayah)
@@ -141,11 +146,14 @@ bool StudyTrayContent::hasLoader(TraySection section) const
 void StudyTrayContent::followSources()
 {
     // The repositories are created by their first user; the port follows them from then on.
+    // A host without the translation has none to follow.
     if (m_following)
         return;
+    auto* translations = m_registry.tryFind<QuranTranslationRepository>();
+    if (!translations)
+        return;
     m_following = true;
-    auto& translations = m_registry.find<QuranTranslationRepository>();
-    connect(&translations, &QuranTranslationRepository::selectionChanged, this,
+    connect(translations, &QuranTranslationRepository::selectionChanged, this,
             [this] { emit sectionChanged(TraySection::Translation); });
 }
 

@@ -10,6 +10,7 @@
 // The repositories are looked up by type in the registry it is given, so tests register their
 // own.
 
+#include "features/quran/study/study_extras.h"
 #include "features/quran/tray/tray_study_content.h"
 
 #include <QtCore/QPointer>
@@ -33,6 +34,8 @@ public:
 
     // Whether the section has a loader (the others answer none).
     bool hasLoader(TraySection section) const;
+    // The calls of the extras section (the registry's repositories by default).
+    void setExtrasCalls(QList<StudyExtrasCall> calls) { m_extrasCalls = std::move(calls); }
 
 private:
     using Loader = std::function<QFuture<QVariant>(const TrayStudyRequest&)>;
@@ -41,6 +44,7 @@ private:
     ServiceRegistry& m_registry;
     QHash<TraySection, Loader> m_loaders;
     bool m_following = false;
+    QList<StudyExtrasCall> m_extrasCalls;
 };
 
 } // namespace sq

@@ -215,16 +215,29 @@ void AyahTrayState::ensureSurahNames()
     whenSettled(*names, this, [](AyahTrayState& tray, std::optional<QList<TraySurahName>> loaded) {
         tray.m_surahNamesLoading = false;
         // A failure keeps the numbers; the next caller asks again.
-        if (!loaded || loaded->isEmpty())
-            return;
-        for (const TraySurahName& s : *loaded) {
-            if (!s.name.isEmpty())
-                tray.m_surahNames.insert(s.surah, s.name);
-            tray.m_surahAyahCounts.insert(s.surah, s.ayahCount);
+        if (loaded && !loaded->isEmpty()) {
+            for (const TraySurahName& s : *loaded) {
+                if (!s.name.isEmpty())
+                    tray.m_surahNames.insert(s.surah, s.name);
+                tray.m_surahAyahCounts.insert(s.surah, s.ayahCount);
+            }
+            if (tray.m_mounted)
+                tray.rebuild();
         }
-        if (tray.m_mounted)
-            tray.rebuild();
+        const QList<std::function<void()>> waiters = std::exchange(tray.m_surahNameWaiters, {});
+        for (const std::function<void()>& then : waiters)
+            then();
     });
+}
+
+void AyahTrayState::whenSurahNamesSettled(std::function<void()> then)
+{
+    ensureSurahNames();
+    if (!m_surahNamesLoading) {
+        then();
+        return;
+    }
+    m_surahNameWaiters.append(std::move(then));
 }
 
 void AyahTrayState::changed(TraySection section, const std::function<void()>& update)
@@ -331,19 +344,37 @@ void AyahTrayState::loadSection(TraySection section)
         data.value = QVariant();
         data.loading = true;
     });
+    // The extras' place links are labelled with surah names: the names are asked for with
+    // the load, and the extras kept only once the names have settled.
+    if (section == TraySection::Extras)
+        ensureSurahNames();
     whenSettled(m_content->load(section, request()), this,
                 [section, t](AyahTrayState& tray, std::optional<QVariant> result) {
-                    // A result for another ayah (or an earlier visit of this one) never
-                    // reaches the cards.
+                    if (section != TraySection::Extras) {
+                        tray.storeSection(section, t, result);
+                        return;
+                    }
                     if (!tray.stillFor(t))
                         return;
-                    SectionData& d = tray.m_sections[size_t(section)];
-                    tray.changed(section, [&] {
-                        if (result)
-                            d.value = *result;
-                        d.loading = false;
+                    QPointer<AyahTrayState> self(&tray);
+                    tray.whenSurahNamesSettled([self, section, t, result] {
+                        if (self)
+                            self->storeSection(section, t, result);
                     });
                 });
+}
+
+void AyahTrayState::storeSection(TraySection section, const LoadTicket& t, const std::optional<QVariant>& result)
+{
+    // A result for another ayah (or an earlier visit of this one) never reaches the cards.
+    if (!stillFor(t))
+        return;
+    SectionData& d = m_sections[size_t(section)];
+    changed(section, [&] {
+        if (result)
+            d.value = *result;
+        d.loading = false;
+    });
 }
 
 void AyahTrayState::loadTafsirBooks()

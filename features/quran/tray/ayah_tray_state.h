@@ -126,6 +126,9 @@ public:
     // then rebuilds the whole tray; nothing once they are in or without a source. A failed or
     // empty load leaves the numbers and the next call tries again.
     Q_INVOKABLE void ensureSurahNames();
+    // Runs `then` once the names have settled: at once when they are in or there is no source
+    // to ask, else when the load now running (started here when none runs) ends, either way.
+    void whenSurahNamesSettled(std::function<void()> then);
     // Where the names come from: the registered QuranRepository's surahs by default (none
     // without one). Tests hand in their own.
     using SurahNameSource = std::function<std::optional<QFuture<QList<TraySurahName>>>()>;
@@ -227,6 +230,7 @@ private:
     TrayStudyRequest request() const;
     void runLoaders(bool withTafsirBooks);
     void loadSection(TraySection section);
+    void storeSection(TraySection section, const LoadTicket& ticket, const std::optional<QVariant>& result);
     void loadTafsirBooks();
     void loadTafsirText(const QString& book);
     void onStudyTextScale();
@@ -258,6 +262,7 @@ private:
     QHash<int, QString> m_surahNames;
     QHash<int, int> m_surahAyahCounts;
     bool m_surahNamesLoading = false;
+    QList<std::function<void()>> m_surahNameWaiters;
 };
 
 } // namespace sq

@@ -385,7 +385,7 @@ TrayToolStudy trayToolStudyOf(const AyahTrayState& state, const QString& surahNa
     s.irabText = trayHasText(value(S::Irab));
     s.mutashabihatLoading = loading(S::Mutashabihat) || s.extrasLoading;
     s.similarAyahs = int(trayEntriesOf(value(S::Mutashabihat)).size());
-    s.precisionNotes = int(trayExtrasList(extras, u"precisionNotes"_s).size());
+    s.precisionNotes = int(trayExtrasList(extras, u"mutashabihatNotes"_s).size());
     s.surahInfo = !extras.value(u"surahInfo"_s).isNull() && extras.contains(u"surahInfo"_s);
     s.surahName = surahName;
     s.meaningsLoading = loading(S::Meanings);
@@ -410,7 +410,7 @@ TrayToolStudy trayToolStudyOf(const AyahTrayState& state, const QString& surahNa
     s.waqafatTalks = trayTalkFlags(trayEntriesOf(value(S::Waqafat)));
     s.qiraatLoading = loading(S::Qiraat) || s.extrasLoading;
     {
-        const QVariantList words = trayExtrasList(extras, u"qiraatWords"_s);
+        const QVariantList words = trayExtrasList(extras, u"qiraatAshr"_s);
         if (!words.isEmpty()) {
             for (const QVariant& entry : words) {
                 if (entry.toMap().value(u"kind"_s).toString() != u"surah"_s)
@@ -422,8 +422,8 @@ TrayToolStudy trayToolStudyOf(const AyahTrayState& state, const QString& surahNa
     }
     s.ahkamTalks = trayTalkFlags(trayExtrasList(extras, u"ahkam"_s));
     s.fatwas = int(trayExtrasList(extras, u"fatwas"_s).size());
-    s.corpusWords = int(trayExtrasList(extras, u"corpus"_s).size());
-    s.questions = int(trayExtrasList(extras, u"qa"_s).size());
+    s.corpusWords = int(trayExtrasList(extras, u"corpusWords"_s).size());
+    s.questions = int(trayExtrasList(extras, u"qaItems"_s).size());
     s.sayingsLoading = loading(S::Sayings);
     {
         const QVariant sayings = value(S::Sayings);

@@ -19,6 +19,13 @@ QString fixtureAyahKey(int surah, int ayah)
     return QString::number(surah) + u':' + QString::number(ayah);
 }
 
+// A text member; none when missing or empty.
+std::optional<QString> fixtureText(const QJsonValue& value)
+{
+    const QString text = value.toString();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
 WordReadingKey fixtureWordKey(const QJsonObject& o)
 {
     return {o.value(u"surah").toInt(), o.value(u"ayah").toInt(), o.value(u"word").toInt()};
@@ -51,15 +58,19 @@ FixtureStudyContent::FixtureStudyContent(const QByteArray& json, QObject* parent
         w.ayah = o.value(u"ayah").toInt();
         w.word = o.value(u"word").toInt();
         w.text = o.value(u"text").toString();
-        w.partOfSpeech = o.value(u"pos").toString();
-        w.root = o.value(u"root").toString();
-        w.form = o.value(u"form").toString();
-        w.features = o.value(u"features").toString();
+        w.posAr = fixtureText(o.value(u"pos"));
+        w.root = fixtureText(o.value(u"root"));
+        w.lemma = fixtureText(o.value(u"form"));
+        w.featuresAr = fixtureText(o.value(u"features"));
         for (const QJsonValue& s : o.value(u"segments").toArray())
-            w.segments.append({s.toArray().at(0).toString(), s.toArray().at(1).toString()});
-        for (const QJsonValue& r : o.value(u"relations").toArray())
-            w.relations.append({r.toArray().at(0).toString(), r.toArray().at(1).toString()});
-        w.gloss = o.value(u"gloss").toString();
+            w.segments.append({s.toArray().at(0).toString(), fixtureText(s.toArray().at(1)), std::nullopt});
+        // [relation, chapter id or ""]
+        for (const QJsonValue& r : o.value(u"relations").toArray()) {
+            const QJsonValue chapter = r.toArray().at(1);
+            w.relations.append({chapter.isDouble() ? std::optional<int>(chapter.toInt()) : std::nullopt,
+                                r.toArray().at(0).toString()});
+        }
+        w.glossEn = fixtureText(o.value(u"gloss"));
         m_corpus[fixtureAyahKey(w.surah, w.ayah)].append(w);
     }
 
@@ -73,7 +84,7 @@ FixtureStudyContent::FixtureStudyContent(const QByteArray& json, QObject* parent
         for (const QJsonValue& p : o.value(u"places").toArray()) {
             const QJsonObject po = p.toObject();
             m_places[it.key()].append({po.value(u"surah").toInt(), po.value(u"ayah").toInt(), po.value(u"word").toInt(),
-                                       po.value(u"text").toString(), po.value(u"form").toString()});
+                                       po.value(u"text").toString(), fixtureText(po.value(u"form"))});
         }
     }
 

@@ -1,17 +1,9 @@
 #include "features/quran/word_study/study_content.h"
 
 #include "core/arabic_text/study_text_cleaner.h"
-#include "core/ayah_numbering/ayah_numbering.h"
 #include "core/registry/service_registry.h"
 
-
 namespace sq {
-
-int CorpusPlace::mushafAyah() const
-{
-    const QList<int> numbers = qalunAyahNumbersForTafsir(surah, ayah);
-    return numbers.isEmpty() ? ayah : numbers.first();
-}
 
 size_t qHash(const WordReadingKey& key, size_t seed) noexcept
 {
@@ -19,24 +11,6 @@ size_t qHash(const WordReadingKey& key, size_t seed) noexcept
 }
 
 namespace {
-
-class EmptyCorpusRepository final : public QuranCorpusRepository
-{
-public:
-    QFuture<QList<CorpusWord>> words(int, int) override { return readyStudyFuture(QList<CorpusWord>{}); }
-    QFuture<std::optional<CorpusRoot>> root(const QString&) override
-    {
-        return readyStudyFuture(std::optional<CorpusRoot>{});
-    }
-    QFuture<QList<CorpusRootForm>> rootForms(const QString&) override
-    {
-        return readyStudyFuture(QList<CorpusRootForm>{});
-    }
-    QFuture<QList<CorpusPlace>> rootPlaces(const QString&) override
-    {
-        return readyStudyFuture(QList<CorpusPlace>{});
-    }
-};
 
 class IdleRasmBookInk final : public RasmBookInk
 {
@@ -67,7 +41,6 @@ public:
 void ensureStudyContentStandIns()
 {
     ServiceRegistry& r = ServiceRegistry::global();
-    r.lazyPut<QuranCorpusRepository>([] { return std::make_unique<EmptyCorpusRepository>(); });
     r.lazyPut<RasmBookInk>([] { return std::make_unique<IdleRasmBookInk>(); });
     r.lazyPut<WordInfoPack>([] { return std::make_unique<AbsentWordInfoPack>(); });
 }

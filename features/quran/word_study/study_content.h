@@ -1,14 +1,16 @@
 #pragma once
 
-// The study data the word study card reads, and the ports it reads it through: the
-// morphology corpus, the rasm book's warm-up and the word-info pack here; the graded glossary
-// (`NuzhaRepository`) and the study content (gharib, readings, tanzil: `StudyContentRepository`)
-// are the study data's (`data/study`), the rasm entries the rasm data's (`RasmRepository` of
-// `data/rasm`). Until their data arrives the ports of this file are stand-ins that answer
-// empty (`ensureStudyContentStandIns`); `FixtureStudyContent` answers from a small fixture file.
+// The study data the word study card reads, and the ports it reads it through: the rasm
+// book's warm-up and the word-info pack here; the morphology corpus (`QuranCorpusRepository`),
+// the graded glossary (`NuzhaRepository`) and the study content (gharib, readings, tanzil:
+// `StudyContentRepository`) are the study data's (`data/study`), the rasm entries the rasm
+// data's (`RasmRepository` of `data/rasm`). Until their data arrives the ports of this file are
+// stand-ins that answer empty (`ensureStudyContentStandIns`); `FixtureStudyContent` answers
+// from a small fixture file.
 
 #include "data/rasm/rasm_repository.h"
 #include "data/study/asset_ayah_repositories.h"
+#include "data/study/quran_corpus_repository.h"
 #include "data/study/study_content_repository.h"
 
 #include <QtCore/QFuture>
@@ -22,58 +24,6 @@
 #include <optional>
 
 namespace sq {
-
-struct CorpusSegment
-{
-    QString text;
-    QString partOfSpeech; // Arabic; empty when none
-};
-
-struct CorpusRelation
-{
-    QString text;
-    QString chapterId; // empty when the relation has no grammar chapter
-};
-
-struct CorpusWord
-{
-    int surah = 0;
-    int ayah = 0; // Hafs numbering
-    int word = 0;
-    QString text; // Hafs script
-    QString partOfSpeech;
-    QString root;     // empty when none
-    QString form;     // the lemma; empty when none
-    QString features; // Arabic; empty when none
-    QList<CorpusSegment> segments;
-    QList<CorpusRelation> relations;
-    QString gloss; // English; empty when none
-};
-
-struct CorpusRoot
-{
-    QString root;
-    int occurrences = 0;
-    int ayahs = 0;
-    int surahs = 0;
-};
-
-struct CorpusRootForm
-{
-    QString form;
-    int count = 0;
-};
-
-struct CorpusPlace
-{
-    int surah = 0;
-    int ayah = 0; // Hafs numbering
-    int word = 0;
-    QString text;
-    QString form;
-    // The edition's ayah of the place: the first Qalun number of its Hafs ayah.
-    int mushafAyah() const;
-};
 
 struct WordReadingKey
 {
@@ -90,16 +40,6 @@ struct WordInfo
     QString irab;
     QString sarf;
     QString hafsText;
-};
-
-class QuranCorpusRepository
-{
-public:
-    virtual ~QuranCorpusRepository() = default;
-    virtual QFuture<QList<CorpusWord>> words(int surah, int ayah) = 0;
-    virtual QFuture<std::optional<CorpusRoot>> root(const QString& root) = 0;
-    virtual QFuture<QList<CorpusRootForm>> rootForms(const QString& root) = 0;
-    virtual QFuture<QList<CorpusPlace>> rootPlaces(const QString& root) = 0;
 };
 
 class RasmBookInk

@@ -46,6 +46,7 @@ WordStudySources WordStudySources::registered()
 {
     ensureStudyContentStandIns();
     ServiceRegistry& r = ServiceRegistry::global();
+    r.lazyPut<QuranCorpusRepository>([] { return std::make_unique<QuranCorpusRepository>(); });
     r.lazyPut<NuzhaRepository>([] { return std::make_unique<PackagedNuzhaRepository>(); });
     r.lazyPut<StudyContentRepository>([] { return std::make_unique<PackagedStudyContentRepository>(); });
     WordStudySources sources;
@@ -163,8 +164,8 @@ CoFuture<WordFacts> readFacts(QList<SelectedWord> words, WordStudySources source
     facts.corpusWords = co_await std::move(corpus);
 
     const std::optional<CorpusWord> counterpart = hafsCounterpart(words, facts.corpusWords);
-    if (counterpart && !counterpart->root.isEmpty())
-        facts.root = co_await memos->root(*sources.corpus, counterpart->root);
+    if (counterpart && counterpart->root && !counterpart->root->isEmpty())
+        facts.root = co_await memos->root(*sources.corpus, *counterpart->root);
 
     const WordReadingsIndex readingsIndex = co_await std::move(readings);
     const TanzilIndex tanzilIndex = co_await std::move(tanzilat);

@@ -106,13 +106,15 @@ QString joinedPositions(const QList<int>& positions)
 
 QString formOf(const CorpusWord& word)
 {
-    if (!word.features.isEmpty() && !word.partOfSpeech.isEmpty() && word.features.startsWith(word.partOfSpeech))
-        return word.features;
+    const QString pos = word.posAr.value_or(QString());
+    const QString features = word.featuresAr.value_or(QString());
+    if (!features.isEmpty() && !pos.isEmpty() && features.startsWith(pos))
+        return features;
     QStringList parts;
-    if (!word.partOfSpeech.isEmpty())
-        parts.append(word.partOfSpeech);
-    if (!word.features.isEmpty())
-        parts.append(word.features);
+    if (!pos.isEmpty())
+        parts.append(pos);
+    if (!features.isEmpty())
+        parts.append(features);
     return parts.join(QStringLiteral("، "));
 }
 
@@ -263,11 +265,11 @@ QVariantList meaningBlocks(const WordFacts& facts, const std::optional<CorpusWor
         blocks.append(text(QStringLiteral("body"), nuzha.at(i).meaning));
         blocks.append(text(QStringLiteral("note"), QStringLiteral("نزهة الغلمان · المستوى ") + shown(nuzha.at(i).level), 2));
     }
-    if (counterpart && !counterpart->gloss.isEmpty()) {
+    if (counterpart && counterpart->glossEn && !counterpart->glossEn->isEmpty()) {
         if (!facts.gharib.isEmpty() || !matched.isEmpty())
             blocks.append(divider(16));
         blocks.append(block(QStringLiteral("gloss"), {{QStringLiteral("label"), QStringLiteral("ترجمة حرفية")},
-                                                      {QStringLiteral("text"), counterpart->gloss}}));
+                                                      {QStringLiteral("text"), *counterpart->glossEn}}));
     }
     return blocks;
 }
@@ -290,18 +292,19 @@ QVariantList structureBlocks(const CorpusWord& c)
     if (c.segments.size() >= 2) {
         QVariantList segments;
         for (const CorpusSegment& s : c.segments)
-            segments.append(QVariantMap{{QStringLiteral("text"), s.text}, {QStringLiteral("pos"), s.partOfSpeech}});
+            segments.append(QVariantMap{{QStringLiteral("text"), s.text}, {QStringLiteral("pos"), s.posAr.value_or(QString())}});
         blocks.append(block(QStringLiteral("segments"), {{QStringLiteral("segments"), segments}}));
     }
-    if (!c.form.isEmpty() || !c.relations.isEmpty()) {
+    const QString lemma = c.lemma.value_or(QString());
+    if (!lemma.isEmpty() || !c.relations.isEmpty()) {
         QVariantList list;
-        if (!c.form.isEmpty())
-            list.append(chip(QStringLiteral("الأصل: ") + c.form, QStringLiteral("textSecondary")));
+        if (!lemma.isEmpty())
+            list.append(chip(QStringLiteral("الأصل: ") + lemma, QStringLiteral("textSecondary")));
         for (const CorpusRelation& relation : c.relations) {
-            const QVariantMap open = relation.chapterId.isEmpty()
-                ? QVariantMap{}
-                : action(QStringLiteral("openChapter"), {{QStringLiteral("chapter"), relation.chapterId}});
-            list.append(chip(relation.text, QStringLiteral("relation"), open));
+            const QVariantMap open = relation.chapterId
+                ? action(QStringLiteral("openChapter"), {{QStringLiteral("chapter"), *relation.chapterId}})
+                : QVariantMap{};
+            list.append(chip(relation.relation, QStringLiteral("relation"), open));
         }
         blocks.append(chips(list));
     }
@@ -311,7 +314,8 @@ QVariantList structureBlocks(const CorpusWord& c)
 QVariantList rootBlocks(const CorpusWord& c, const RootFacts& root, const WordStudySectionInputs& inputs)
 {
     QVariantList blocks;
-    QVariantList line{segment(QStringLiteral("الجذر ")), segment(u'«' + c.root + u'»', true, true)};
+    const QString rootText = c.root.value_or(QString());
+    QVariantList line{segment(QStringLiteral("الجذر ")), segment(u'«' + rootText + u'»', true, true)};
     if (root.row) {
         line.append(segment(QStringLiteral(" ورد في ") + nouns::place.count(root.row->occurrences) + QStringLiteral("، في ")
                             + nouns::ayah.count(root.row->ayahs) + QStringLiteral(" من ")
@@ -321,12 +325,12 @@ QVariantList rootBlocks(const CorpusWord& c, const RootFacts& root, const WordSt
     if (!root.forms.isEmpty()) {
         QVariantList list;
         for (const CorpusRootForm& form : root.forms.mid(0, 6))
-            list.append(chip(form.form + u' ' + shown(form.count), QStringLiteral("primary"), {}, form.form == c.form));
+            list.append(chip(form.form + u' ' + shown(form.occurrences), QStringLiteral("primary"), {}, form.form == c.lemma));
         blocks.append(chips(list));
     }
     QList<CorpusPlace> others;
     for (const CorpusPlace& place : root.places) {
-        if (place.form == c.form && (place.surah != c.surah || place.ayah != c.ayah))
+        if (place.lemma == c.lemma && (place.surah != c.surah || place.ayah != c.ayah))
             others.append(place);
     }
     if (!others.isEmpty()) {
@@ -347,7 +351,7 @@ QVariantList rootBlocks(const CorpusWord& c, const RootFacts& root, const WordSt
     }
     blocks.append(gap(8));
     blocks.append(chips({chip(QStringLiteral("كل مواضع الجذر"), QStringLiteral("primary"),
-                              action(QStringLiteral("openRoot"), {{QStringLiteral("root"), c.root}}))}));
+                              action(QStringLiteral("openRoot"), {{QStringLiteral("root"), rootText}}))}));
     return blocks;
 }
 
@@ -469,7 +473,7 @@ WordStudyColumn buildWordStudyColumn(const WordFacts& facts, const WordStudySect
     }
     if (c) {
         sections.append(section(QStringLiteral("structure"), QStringLiteral("بنية الكلمة"), 0xF1B3, structureBlocks(*c)));
-        if (!c->root.isEmpty() && facts.root)
+        if (c->root && !c->root->isEmpty() && facts.root)
             sections.append(section(QStringLiteral("root"), QStringLiteral("في القرآن"), 0xF4D8, rootBlocks(*c, *facts.root, inputs)));
         const QString name = inputs.surahName ? inputs.surahName(c->surah) : QString::number(c->surah);
         sections.append(section(QStringLiteral("hafs"), QStringLiteral("المقابل في مصحف حفص"), 0xF362,

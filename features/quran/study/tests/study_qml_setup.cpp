@@ -3,7 +3,8 @@
 // SQ_GALLERY_SELECT naming the ayah (studyAyah: the first the sample gives both reflections
 // and rhetoric notes, a thumun's opening; assetAyah: the first with reasons of revelation,
 // similar ayahs, glossary words and ten-readings rows; groupWord: the first memorisation
-// group's first marked word), and the study services registered as the root view's binding
+// group's first marked word; nasekhAyah: the first with abrogation and rulings notes), and the
+// study services registered as the root view's binding
 // registers them; grabbed images go beside the test binary.
 
 #include "core/assets/asset_bundle.h"
@@ -53,6 +54,26 @@ QVariantMap studyAyah()
     const int hafs = rows.first().value(u"a").toInt();
     return {{QStringLiteral("surah"), surah},
             {QStringLiteral("ayah"), sq::qalunAyahNumbersForTafsir(surah, hafs).value(0, hafs)}};
+}
+
+// The first ayah (Qalun) of a Hafs ayah that the study database gives abrogation notes, and
+// rulings, alone.
+QVariantMap nasekhAyahOf()
+{
+    const std::optional<sq::Database> db = settled(sq::VererivoruDb::instance().database());
+    if (!db)
+        return {{QStringLiteral("surah"), 0}, {QStringLiteral("ayah"), 0}};
+    const sq::SqlRows rows = settled(db->rawQuery(QStringLiteral(
+        "SELECT n.surah AS s, n.ayah AS a FROM nasekh n JOIN ahkam_by_ayah h ON h.surah = n.surah AND h.ayah = n.ayah "
+        "ORDER BY n.surah, n.ayah")));
+    for (const sq::SqlRow& row : rows) {
+        const int surah = row.value(u"s").toInt();
+        const int hafs = row.value(u"a").toInt();
+        const QList<int> qalun = sq::qalunAyahNumbersForTafsir(surah, hafs);
+        if (qalun.size() == 1 && sq::wordAyahNumbersForQalun(surah, qalun.first()) == QList<int>{hafs})
+            return {{QStringLiteral("surah"), surah}, {QStringLiteral("ayah"), qalun.first()}};
+    }
+    return {{QStringLiteral("surah"), 0}, {QStringLiteral("ayah"), 0}};
 }
 
 // The sample assets' JSON, decoded as the readers decode it.
@@ -164,6 +185,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     static QVariantMap ayah;
     static QVariantMap assetsAyah;
     static QVariantMap group;
+    static QVariantMap nasekh;
     if (!installed) {
         installed = true;
         static QTemporaryDir folders;
@@ -177,6 +199,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
             ayah = studyAyah();
             assetsAyah = assetAyah();
             group = groupWord();
+            nasekh = nasekhAyahOf();
         }
     }
     qputenv("SQ_GALLERY_SELECT", "2:196");
@@ -192,6 +215,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("studyAyah"), ayah);
     engine->rootContext()->setContextProperty(QStringLiteral("assetAyah"), assetsAyah);
     engine->rootContext()->setContextProperty(QStringLiteral("groupWord"), group);
+    engine->rootContext()->setContextProperty(QStringLiteral("nasekhAyah"), nasekh);
     engine->rootContext()->setContextProperty(QStringLiteral("sampleAssets"),
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),

@@ -149,9 +149,9 @@ public:
                                 {QStringLiteral("surahInfo"), QVariantMap{{s, 1}}},
                                 {QStringLiteral("ahkam"), trayViewSampleEntries(12)},
                                 {QStringLiteral("fatwas"), trayViewSampleEntries(1)},
-                                {QStringLiteral("corpus"), trayViewSampleEntries(9)},
-                                {QStringLiteral("qa"), trayViewSampleEntries(2)},
-                                {QStringLiteral("precisionNotes"), trayViewSampleEntries(1)}};
+                                {QStringLiteral("corpusWords"), trayViewSampleEntries(9)},
+                                {QStringLiteral("qaItems"), trayViewSampleEntries(2)},
+                                {QStringLiteral("mutashabihatNotes"), trayViewSampleEntries(1)}};
             break;
         case S::Sayings:
             value = QVariantMap{{QStringLiteral("installed"), true},

@@ -106,6 +106,9 @@ private slots:
     void surahNamesLoadOnceForTwoCallers();
     void aFailedSurahNameLoadIsTriedAgain();
     void noSurahNamesWithoutASource();
+    void extrasWaitForTheSurahNames_data();
+    void extrasWaitForTheSurahNames();
+    void aWalkDropsTheExtrasOfTheAyahLeft();
     void cleanupTestCase();
 };
 
@@ -571,6 +574,74 @@ void TestAyahTrayState::noSurahNamesWithoutASource()
     QCoreApplication::processEvents();
     QCOMPARE(rebuilds.count(), 0);
     QCOMPARE(tray.surahName(114), u"114"_s);
+}
+
+// The extras' place links are labelled with surah names: their answer is kept only once the
+// names have settled (loaded or failed), in one notice of the section.
+void TestAyahTrayState::extrasWaitForTheSurahNames_data()
+{
+    QTest::addColumn<bool>("namesLoad");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("names loaded") << true << u"البقرة"_s;
+    QTest::newRow("names failed") << false << u"2"_s;
+}
+
+void TestAyahTrayState::extrasWaitForTheSurahNames()
+{
+    QFETCH(bool, namesLoad);
+    QFETCH(QString, label);
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    auto names = std::make_shared<tray_state_test::HeldSurahNames>();
+    tray.setSurahNameSource([names] { return (*names)(); });
+    tray.setInputs(inputsFor(2, 5));
+    // The extras' load asked for the names.
+    QCOMPARE(names->loads, 1);
+    QVERIFY(tray.sectionLoading(TraySection::Extras));
+    QSignalSpy notices(&tray, &AyahTrayState::extrasRevisionChanged);
+
+    content.answer(TraySection::Extras, 2, 5, 0, QVariantMap{{u"nasekh"_s, QVariantList{QVariantMap{}}}});
+    QCoreApplication::processEvents();
+    QCOMPARE(notices.count(), 0);
+    QVERIFY(tray.sectionLoading(TraySection::Extras));
+    QVERIFY(!tray.sectionValue(TraySection::Extras).isValid());
+
+    if (namesLoad)
+        names->give({{2, u"البقرة"_s, 285}});
+    else
+        names->fail();
+    QTRY_COMPARE(notices.count(), 1);
+    QVERIFY(!tray.sectionLoading(TraySection::Extras));
+    QCOMPARE(tray.sectionValue(TraySection::Extras).toMap().value(u"nasekh"_s).toList().size(), 1);
+    QCOMPARE(tray.surahName(2), label);
+    QCoreApplication::processEvents();
+    QCOMPARE(notices.count(), 1);
+}
+
+void TestAyahTrayState::aWalkDropsTheExtrasOfTheAyahLeft()
+{
+    HeldStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    auto names = std::make_shared<tray_state_test::HeldSurahNames>();
+    tray.setSurahNameSource([names] { return (*names)(); });
+    tray.setInputs(inputsFor(2, 5));
+    content.answer(TraySection::Extras, 2, 5, 0, QVariantMap{{u"ayah"_s, 5}});
+    QCoreApplication::processEvents();
+    // The walk comes while the first ayah's answer waits for the names.
+    tray.setInputs(inputsFor(2, 6));
+    QSignalSpy notices(&tray, &AyahTrayState::extrasRevisionChanged);
+    names->give({{2, u"البقرة"_s, 285}});
+    QTRY_VERIFY(!names->promise->future().isRunning());
+    QCoreApplication::processEvents();
+    QCOMPARE(notices.count(), 0);
+    QVERIFY(tray.sectionLoading(TraySection::Extras));
+
+    content.answer(TraySection::Extras, 2, 6, 0, QVariantMap{{u"ayah"_s, 6}});
+    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(tray.sectionValue(TraySection::Extras).toMap().value(u"ayah"_s).toInt(), 6);
+    QVERIFY(!tray.sectionLoading(TraySection::Extras));
 }
 
 QTEST_GUILESS_MAIN(TestAyahTrayState)

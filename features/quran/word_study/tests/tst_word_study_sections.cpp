@@ -215,7 +215,7 @@ private slots:
         c.word = 1;
         c.text = QStringLiteral("ٱلۡحَمۡدُ");
         c.root = QStringLiteral("حمد");
-        c.form = QStringLiteral("حَمْد");
+        c.lemma = QStringLiteral("حَمْد");
         RootFacts root;
         root.places = {{1, 2, 1, QStringLiteral("same ayah"), QStringLiteral("حَمْد")},
                        {6, 1, 1, QStringLiteral("a"), QStringLiteral("حَمْد")},
@@ -246,9 +246,9 @@ private slots:
         c.ayah = 2;
         c.word = 1;
         c.text = QStringLiteral("رَبِّ");
-        c.partOfSpeech = QStringLiteral("اسم");
-        c.features = QStringLiteral("اسم مجرور");
-        c.segments = {{QStringLiteral("رَبِّ"), QStringLiteral("اسم")}};
+        c.posAr = QStringLiteral("اسم");
+        c.featuresAr = QStringLiteral("اسم مجرور");
+        c.segments = {{QStringLiteral("رَبِّ"), QStringLiteral("اسم"), std::nullopt}};
         WordFacts facts;
         facts.corpusWords = {c};
         const QList<SelectedWord> words{sectionWord(1, 3, 2, 1)};
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(blocksOfType(blocks, QStringLiteral("segments")).isEmpty());
         // The features begin with the part of speech: they stand alone.
         QCOMPARE(blocks.first().toMap().value(QStringLiteral("text")).toString(), QStringLiteral("اسم مجرور"));
-        facts.corpusWords.first().segments.append({QStringLiteral("ـِ"), QString()});
+        facts.corpusWords.first().segments.append({QStringLiteral("ـِ"), std::nullopt, std::nullopt});
         blocks = blocksOf(buildWordStudyColumn(facts, inputsFor(words)), QStringLiteral("structure"));
         QCOMPARE(blocksOfType(blocks, QStringLiteral("segments")).size(), 1);
     }
