@@ -48,7 +48,10 @@ template <class T>
 T await(QFuture<T> future)
 {
     bench::waitFor([&] { return future.isFinished(); }, 60000);
-    return future.result();
+    if constexpr (std::is_void_v<T>)
+        future.waitForFinished();
+    else
+        return future.result();
 }
 
 void BM_StudyDatabaseFirstOpen(benchmark::State& state)
