@@ -54,6 +54,7 @@ const QList<AssetWriter>& assetWriters()
         {"prayer timetable", writeLibyaPrayerTimes},
         {"rasm sample", writeRasmSample},
         {"corpus database", writeCorpusDatabase},
+        {"signed page patch", writeSignedPagePatch},
     };
     return writers;
 }

@@ -65,6 +65,11 @@ void writeWhole(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
+QString samplePatchArtwork(const QByteArray& words)
+{
+    return artworkOfWords(words);
+}
+
 QByteArray samplePatchPack(const QByteArray& pageArt, const QByteArray& words, qint64 seq)
 {
     QByteArray svg = inflateDetected(pageArt, kPatchSampleInflateCap);

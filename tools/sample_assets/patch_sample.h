@@ -10,6 +10,9 @@ namespace sq::sample_assets {
 // ".svgz") and whose word asset is `words`. Throws std::runtime_error when either is unusable.
 QByteArray samplePatchPack(const QByteArray& pageArt, const QByteArray& words, qint64 seq = 1);
 
+// The artwork number of the word asset, as patch rows and manifests name it.
+QString samplePatchArtwork(const QByteArray& words);
+
 // Writes the sample patch as the active one of build `build` into `supportFolder` +
 // "/mushaf_patch" (its pack under the store's local name and its record), from the assets
 // under `assetRoot`. Returns the folder written.

@@ -59,6 +59,21 @@ std::vector<Service> readServices(const QString& root)
 
 using Rebase = std::vector<std::pair<QByteArray, QByteArray>>;
 
+// Settings the program needs to trust what the services serve (the page-patch catalogue's
+// key, say): "exports.json" beside "services.json" maps each SQ_ variable to its value.
+void printExports(const QString& root)
+{
+    QFile file(root + QStringLiteral("/exports.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject exports = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = exports.begin(); it != exports.end(); ++it) {
+        const QString value = it.value().toString();
+        if (it.key().startsWith(QStringLiteral("SQ_")) && !value.isEmpty() && !value.contains(u'\n'))
+            std::printf("%s=%s\n", qPrintable(it.key()), qPrintable(value));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,6 +147,7 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < services.size(); ++i)
         std::printf("%s=%s\n", services[i].variable.constData(), (*rebase)[i].second.constData());
     std::printf("SQ_SYNC_SERVER=%s\n", syncServer->url(QString()).toString().toLatin1().constData());
+    printExports(root);
     std::printf("ready\n");
     std::fflush(stdout);
 

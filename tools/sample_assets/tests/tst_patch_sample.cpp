@@ -5,7 +5,11 @@
 #include "data/mushaf/mushaf_asset_source.h"
 #include "data/mushaf/mushaf_page_source.h"
 #include "data/mushaf/page_patch_boot.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_app_folders.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 #include <QtCore/QFile>
 #include <QtTest/QTest>
@@ -64,6 +68,48 @@ private slots:
         QFuture<void> second = next.activate();
         QVERIFY(QTest::qWaitFor([&] { return second.isFinished(); }, 20000));
         QVERIFY(!QFile::exists(folders.appSupport() + "/mushaf_patch/page-patch-active.json"));
+    }
+
+    // The content service's catalogue, signed by the build's key that the server exports,
+    // stages the patch; a program trusting another key refuses it.
+    void theServedCatalogueStagesThePatch_data()
+    {
+        QTest::addColumn<bool>("exportedKey");
+        QTest::newRow("the exported key") << true;
+        QTest::newRow("another key") << false;
+    }
+    void theServedCatalogueStagesThePatch()
+    {
+        QFETCH(bool, exportedKey);
+        QFile exportsFile(m_assets + "/sample_server/exports.json");
+        QVERIFY(exportsFile.open(QIODevice::ReadOnly));
+        const QJsonObject exports = QJsonDocument::fromJson(exportsFile.readAll()).object();
+        const QByteArray key = QByteArray::fromBase64(exports.value("SQ_PACK_CATALOGUE_KEYS").toString().toLatin1());
+        QCOMPARE(key.size(), 32);
+        QFile words(m_assets + "/assets/data/mushaf_libya_words.bin.br");
+        QVERIFY(words.open(QIODevice::ReadOnly));
+        const quint32 artwork = sample_assets::samplePatchArtwork(words.readAll()).toUInt(nullptr, 16);
+
+        sq::testing::TempAppFolders folders;
+        sq::testing::LoopbackHttpServer server;
+        server.setFallback(sq::testing::LoopbackHttpServer::folderHandler(m_assets + "/sample_server/content"));
+        QtHttpClient http;
+        PagePatchBoot::Ports ports;
+        ports.supportFolder = folders.appSupport();
+        ports.table.catalogueName = QStringLiteral("mushaf_packs.json");
+        ports.table.sources = {server.url("/mushaf/packs/").toString()};
+        ports.trustedKeys = {exportedKey ? key : QByteArray(32, '\x07')};
+        ports.http = &http;
+        ports.buildText = [] { return QtFuture::makeReadyFuture(QStringLiteral("9.9.9+9")); };
+        ports.bundledArtwork = [artwork] { return QtFuture::makeReadyFuture(std::optional<quint32>(artwork)); };
+        PagePatchBoot boot(std::move(ports));
+        if (exportedKey)
+            QTest::ignoreMessage(QtDebugMsg, "page patch: staged for the next launch");
+        else
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("catalogue: "));
+        QFuture<void> check = boot.check(0);
+        QVERIFY(QTest::qWaitFor([&] { return check.isFinished(); }, 20000));
+        QCOMPARE(QFile::exists(folders.appSupport() + "/mushaf_patch/page-patch-staged.json"), exportedKey);
     }
 };
 
