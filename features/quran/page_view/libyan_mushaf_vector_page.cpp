@@ -210,9 +210,14 @@ void LibyanMushafVectorPage::unwatchResidency()
 
 void LibyanMushafVectorPage::onResidencyChanged()
 {
-    if (m_ref || m_asset.isEmpty())
+    if (m_asset.isEmpty())
         return;
-    if (std::optional<MushafPageRef> ref = LibyanMushafSvg::acquireNow(m_asset, libyanMushafInks(m_palette))) {
+    // A page still drawing another palette's picture (its own acquire was dropped) takes this
+    // palette's as soon as the cache has it.
+    const LibyanMushafInks inks = libyanMushafInks(m_palette);
+    if (m_ref && m_ref->key() == LibyanMushafSvg::cacheKeyFor(m_asset, inks))
+        return;
+    if (std::optional<MushafPageRef> ref = LibyanMushafSvg::acquireNow(m_asset, inks)) {
         adopt(std::move(ref));
         m_attempts = 0;
     }

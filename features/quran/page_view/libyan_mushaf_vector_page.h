@@ -48,6 +48,8 @@ public:
     const MushafPalette& palette() const { return m_palette; }
     void setPalette(const MushafPalette& palette);
     bool hasPicture() const { return m_ref.has_value(); }
+    // The cache key of the picture drawn (asset and inks); empty without one.
+    QString pictureKey() const { return m_ref ? m_ref->key() : QString(); }
     DrawState drawState() const { return m_drawState; }
 
     // For tests: the held handle's key, the failed loads since the last success, the slots.

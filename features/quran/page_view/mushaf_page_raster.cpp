@@ -419,9 +419,14 @@ std::optional<QImage> MushafPageRasterSlot::imageFor(const MushafPicture& pictur
             // Answers for a slot that has gone, or that holds another image by now, are ignored.
             if (!core || core->disposed || core->serial != serial || !core->held() || core->verified)
                 return;
+            // A snapshot that could not be drawn is reported and gives none; the next paint asks
+            // again. Only a drawing that fails its check backs off (and is reported once).
+            if (!result.error.isEmpty()) {
+                report(QStringLiteral("snapshotting a mushaf page to a texture"), result.error, false);
+                core->drop();
+                return;
+            }
             if (result.image.isNull() || result.looksFailed) {
-                if (!result.error.isEmpty())
-                    report(QStringLiteral("snapshotting a mushaf page to a texture"), result.error, false);
                 core->failed(result.error);
                 return;
             }

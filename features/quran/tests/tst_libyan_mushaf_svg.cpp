@@ -4,6 +4,7 @@
 #include "core/compression/compression.h"
 #include "core/theme/mushaf_palettes.h"
 #include "data/mushaf/mushaf_asset_source.h"
+#include "features/quran/page_view/libyan_mushaf_vector_page.h"
 #include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
 #include "packages/vector_stream/vector_stream_compiler.h"
 
@@ -296,6 +297,44 @@ private slots:
         QTRY_VERIFY(warms.last().isFinished());
         QVERIFY_THROWS_EXCEPTION(MushafCompileDropped, warms.last().waitForFinished());
         QCOMPARE(LibyanMushafSvg::stats().queuedPages.first(), 300);
+    }
+
+    void aPageWhoseNewPaletteWasDroppedTakesItOnceResident()
+    {
+        addPages(10, 20);
+        const QString asset = mushafPageSvgAsset(10);
+        const MushafPalette* darkPalette = MushafPalettes::byId(u"default_dark");
+        QVERIFY(darkPalette);
+        const LibyanMushafInks dark = libyanMushafInks(*darkPalette);
+        LibyanMushafVectorPage page;
+        page.setPalette(MushafPalettes::defaultLight());
+        page.setAsset(asset);
+        settle();
+        m_workers->answer(0);
+        QTRY_COMPARE(page.pictureKey(), LibyanMushafSvg::cacheKeyFor(asset, kLight));
+
+        // The cache forgets the page's compiled art (the page keeps drawing its light picture);
+        // the switch to the dark palette then needs a compile, but more requests come after it
+        // than the queue keeps: the oldest, page 10's, is dropped.
+        LibyanMushafSvg::resetForTests();
+        m_workers->sent.clear();
+        QList<QFuture<void>> others;
+        others << LibyanMushafSvg::warm(mushafPageSvgAsset(11), kLight); // in flight
+        settle();
+        page.setPalette(*darkPalette);
+        settle();
+        for (int p = 12; p <= 20; ++p)
+            others << LibyanMushafSvg::warm(mushafPageSvgAsset(p), kLight);
+        settle();
+        QCOMPARE(page.pictureKey(), LibyanMushafSvg::cacheKeyFor(asset, kLight));
+
+        // Page 10 in the dark inks becomes resident some other way: the page takes it.
+        m_workers->answerAtOnce = true;
+        for (int i = 0; i < m_workers->sent.size(); ++i)
+            m_workers->answer(i);
+        QFuture<void> darkWarm = LibyanMushafSvg::warm(asset, dark);
+        QTRY_VERIFY(darkWarm.isFinished());
+        QTRY_COMPARE(page.pictureKey(), LibyanMushafSvg::cacheKeyFor(asset, dark));
     }
 
     void dropsTheOldestRequestWithoutFocus()

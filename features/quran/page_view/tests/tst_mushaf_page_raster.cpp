@@ -43,6 +43,16 @@ public:
         jobs[i].promise->finish();
         QCoreApplication::processEvents();
     }
+    // Answers job i as a rasteriser that threw.
+    void fail(int i, const QString& error)
+    {
+        MushafRasterResult r;
+        r.looksFailed = true;
+        r.error = error;
+        jobs[i].promise->addResult(r);
+        jobs[i].promise->finish();
+        QCoreApplication::processEvents();
+    }
     void answerAll()
     {
         for (int i = 0; i < jobs.size(); ++i) {
@@ -281,6 +291,21 @@ private slots:
         QCOMPARE(m_reports.size(), 1);
         QVERIFY(m_reports[0].startsWith("verifying a mushaf page snapshot; drawing its paths instead | a mushaf page snapshot came back as a failed texture"));
         QVERIFY(m_reports[0].endsWith("silent"));
+    }
+
+    void aSnapshotThatCannotBeDrawnIsReportedAndAskedAgain()
+    {
+        MushafPageRasterSlot slot(m_clock);
+        QVERIFY(!slot.imageFor(page(), kPictureSize, QSizeF(60, 90), 1.0));
+        m_raster->fail(0, QStringLiteral("cannot allocate 60 × 90 pixels"));
+        QCOMPARE(m_reports, QStringList{"snapshotting a mushaf page to a texture | cannot allocate 60 × 90 pixels | loud"});
+        QVERIFY(!slot.holdsImage());
+        // No back-off: the next paint, at once, asks for it again, and the drawing is used.
+        QCOMPARE(slot.failures(), 0);
+        QVERIFY(!slot.imageFor(page(), kPictureSize, QSizeF(60, 90), 1.0));
+        QCOMPARE(m_raster->jobs.size(), 2);
+        m_raster->answer(1);
+        QVERIFY(slot.imageFor(page(), kPictureSize, QSizeF(60, 90), 1.0));
     }
 
     // After the test of the first failed check's report, which this one would take.
