@@ -210,6 +210,17 @@ endfunction()
 # is not used: in a program whose only thread-local data is a byte of .tbss it may start the
 # read-only-after-relocation range on a page no segment maps, and the loader then refuses the
 # program ("cannot apply additional memory protection after relocation").
+# Thin static libraries: a room's archive lists its objects instead of holding a copy of them.
+# Every object of the tree was in the build folder twice (some 900 MB a build folder), and the
+# machine keeps a sanitized and an optimised build for each worktree; the linkers (lld, GNU ld)
+# read thin archives as they read full ones, whole-archive included.
+if(CMAKE_AR MATCHES "(^|/)(llvm-)?ar(-[0-9]+)?$" AND NOT WIN32)
+    foreach(_lang C CXX)
+        set(CMAKE_${_lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+        set(CMAKE_${_lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    endforeach()
+endif()
+
 option(SQ_FAST_LINKER "Link with lld when the machine has it" ON)
 if(SQ_FAST_LINKER AND (NOT DEFINED CACHE{SQ_LINKER} OR SQ_LINKER STREQUAL "mold"))
     include(CheckCXXSourceCompiles)
