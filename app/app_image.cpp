@@ -49,6 +49,10 @@ QUrl rootViewUrl()
             sq::StudyConsoleGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Reader/qml/ReaderGalleryWindow.qml"));
         }
+        if (gallery == QLatin1String("share_card")) {
+            sq::ReaderGallery::ensureServices();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Share/qml/ShareCardGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("ticker")) {
             sq::ReaderGallery::ensureServices();
             sq::StudyConsoleGallery::prepare();

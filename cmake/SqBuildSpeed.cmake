@@ -20,7 +20,7 @@ set(SQ_UNITY_ROOMS
     sq_app_services sq_arabic_text sq_assets sq_async sq_ayah_numbering sq_badges
     sq_compression sq_database sq_folders sq_guide sq_json sq_kit sq_layout sq_licenses
     sq_net sq_numerals sq_prefs sq_print_labels sq_registry sq_rtl_keys sq_schedule
-    sq_settings sq_share sq_study_marks sq_theme sq_time_zone
+    sq_settings sq_share sq_study_marks sq_theme sq_time_zone sq_raster
     sq_database_assets sq_mushaf_data sq_mushaf_geometry sq_mushaf_ink sq_quran_data
     sq_quran_notes
     sq_glass_tab_bar sq_mushaf_share sq_qirfa_l10n sq_vector_stream sq_mushaf_pack sq_mushaf_pack_testing
@@ -350,7 +350,7 @@ set(SQ_HOT_ROOMS
     sq_compression sq_vector_stream sq_mushaf_share sq_mushaf_ink sq_mushaf_geometry
     sq_mushaf_data sq_mushaf_words sq_mushaf_word_format sq_printed_baselines_format
     sq_mushaf_pack sq_ayah_numbering sq_arabic_text sq_json sq_database sq_quran_page_view
-    sq_kit sq_quran_overlays sq_mushaf_reflow)
+    sq_kit sq_raster sq_quran_overlays sq_mushaf_reflow)
 
 # Precompiled headers (clang only): the Qt and standard headers nearly every source includes
 # (cmake/sq_pch.h) are parsed once per kind of target instead of once per translation unit.

@@ -129,6 +129,10 @@ def main():
                            capture_output=True, check=True).stdout
     put("fuzz_word_asset", "words.bin", words)
     put("fuzz_ink_payload", "empty", b"")
+    # Card ink: a few contours over a path text of squares (the structured head is read whole).
+    squares = b"".join(b"M%d 300h60v40h-60z" % (100 * i) for i in range(8))
+    put("fuzz_card_ink", "lines", bytes([0, 0, 0, 2, 1, 1, 0, 0, 0, 1, 1]) + bytes(40) + squares)
+    put("fuzz_card_ink", "empty", b"")
     # A small mushaf pack (a manifest and one page's art) and a pack catalogue.
     page = (pages / "pages_svgz" / "001.svgz").read_bytes()[:2000]
     manifest = compact({"oid": "patch-1", "seq": 1}).encode()

@@ -1,9 +1,11 @@
 // The surah export: the longest surah as a PDF (rendering, packing and writing, as the reader
 // runs it) in pages per second and bytes, beside Qt's QPdfWriter printing the same band images
-// (rendered the same way) in the same run, and a surah of at most 12 pages as PNG images.
+// (rendered the same way) in the same run, and a surah of at most 12 pages as PNG images. The
+// ayah card: a three-line passage on the night photo rendered square and as a story, beside
+// drawing the photo alone at the same size.
 //   build/bench/mushaf_export/bench_mushaf_export [--benchmark_filter=...]
-// The pages come from SQ_ASSET_DIR, else the build's sample asset folder. Goal: the longest
-// surah's PDF under 10 s.
+// The pages come from SQ_ASSET_DIR, else the build's sample asset folder. Goals: the longest
+// surah's PDF under 10 s; a square card well under 0.5 s.
 
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
@@ -14,7 +16,9 @@
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/quran/quran_repository.h"
+#include "features/quran/share/card_export.h"
 #include "features/quran/share/mushaf_export_service.h"
+#include "packages/mushaf_share/card_renderer.h"
 #include "packages/mushaf_share/page_image.h"
 
 #include <QtCore/QBuffer>
@@ -31,6 +35,9 @@ namespace {
 
 constexpr int kLongestSurah = 2;
 constexpr int kShortSurah = 18;
+// Al-Baqarah 1 to 5: three printed lines of page 2's successor.
+constexpr int kCardFirst = 1;
+constexpr int kCardLast = 5;
 
 struct Fixture
 {
@@ -129,8 +136,61 @@ void BM_SurahImages(benchmark::State& state)
     state.counters["pages"] = count;
 }
 
+// A passage of three printed lines on the night photo.
+struct CardFixture
+{
+    MushafCardSubjectPtr subject;
+    QImage photo;
+};
+
+const CardFixture& cardFixture()
+{
+    static const CardFixture card = [] {
+        CardFixture c;
+        c.subject = await(fixture().service.passageSubject(QStringLiteral("سُورَةُ البقرة ﴿١﴾"), kCardFirst, kCardLast, 2));
+        c.photo = await(decodeShareBackground(QString::fromLatin1(kDefaultCardBackgroundId)));
+        return c;
+    }();
+    return card;
+}
+
+void BM_Card(benchmark::State& state)
+{
+    if (!present(state) || !cardFixture().subject || cardFixture().subject->isSet()) {
+        state.SkipWithError("no ink card for the passage");
+        return;
+    }
+    MushafCardOptions options;
+    options.shape = MushafCardShape(state.range(0));
+    for (auto _ : state) {
+        const QImage card = renderMushafCardNow(cardFixture().photo, options, fixture().inks, *cardFixture().subject);
+        benchmark::DoNotOptimize(card);
+    }
+    state.counters["lines"] = double(cardLineBounds(*cardFixture().subject->inkMap, cardFixture().subject->ayahIndices).size());
+}
+
+// The anchor: the photo alone drawn to cover the same image.
+void BM_CardPhotoAlone(benchmark::State& state)
+{
+    if (!present(state))
+        return;
+    const QSizeF size = mushafCardShapeSize(MushafCardShape(state.range(0)));
+    for (auto _ : state) {
+        QImage image(int(2 * size.width()), int(2 * size.height()), QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, image.width(), image.height()), cardFixture().photo);
+        painter.end();
+        benchmark::DoNotOptimize(image);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_Card)->Arg(int(MushafCardShape::square))->Arg(int(MushafCardShape::story))->Unit(benchmark::kMillisecond)
+    ->MinTime(1)->UseRealTime();
+BENCHMARK(BM_CardPhotoAlone)->Arg(int(MushafCardShape::square))->Arg(int(MushafCardShape::story))
+    ->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 BENCHMARK(BM_SurahPdf)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_QPdfWriterSameBands)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_SurahImages)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -146,6 +206,8 @@ int main(int argc, char** argv)
     sq::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_SurahPdf/iterations:2/real_time", "BM_QPdfWriterSameBands/iterations:2/real_time");
+    reporter.printRatio("BM_Card/0/min_time:1.000/real_time", "BM_CardPhotoAlone/0/min_time:1.000/real_time");
+    reporter.printRatio("BM_Card/2/min_time:1.000/real_time", "BM_CardPhotoAlone/2/min_time:1.000/real_time");
     benchmark::Shutdown();
     return 0;
 }

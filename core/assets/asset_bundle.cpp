@@ -27,8 +27,6 @@ QString fileUnder(const QString& root, const QString& key)
 
 QString AssetBundle::keyProblem(const QString& key)
 {
-    if (!key.startsWith(QLatin1String("assets/")))
-        return QStringLiteral("an asset key starts with \"assets/\"");
     if (key.contains(QLatin1Char('\\')) || key.contains(QLatin1Char(':')) || key.contains(QChar(0)))
         return QStringLiteral("an asset key holds no backslash, colon or NUL");
     const QStringList segments = key.split(QLatin1Char('/'));
@@ -36,6 +34,12 @@ QString AssetBundle::keyProblem(const QString& key)
         if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
             return QStringLiteral("an asset key has no empty, \".\" or \"..\" segment");
     }
+    // A package's own assets sit under "packages/<package>/assets/".
+    const bool app = segments.size() >= 2 && segments.first() == QLatin1String("assets");
+    const bool package = segments.size() >= 4 && segments.first() == QLatin1String("packages")
+        && segments.at(2) == QLatin1String("assets");
+    if (!app && !package)
+        return QStringLiteral("an asset key starts with \"assets/\" or \"packages/<package>/assets/\"");
     return {};
 }
 

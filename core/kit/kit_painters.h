@@ -1,17 +1,12 @@
 #pragma once
 
+#include "core/raster/alpha_blur.h"
+
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickPaintedItem>
 
 namespace sq {
-
-// A Gaussian sigma for a blur radius: r × 0.57735 + 0.5, 0 when r ≤ 0.
-double blurSigma(double blurRadius);
-
-// Separable Gaussian blur of an 8-bit alpha image (Format_Alpha8), in place; the kernel
-// reaches 3 sigma each way and the image's edges are transparent beyond.
-void blurAlpha(QImage& image, double sigma);
 
 // The alpha of a rounded rectangle (w × h, corner radius r) blurred with sigma, with room
 // for the blur around it (`padding` on every side, returned). Cached.

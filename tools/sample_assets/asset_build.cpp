@@ -48,6 +48,7 @@ const QList<AssetWriter>& assetWriters()
         {"study note pictures", writeStudyNotePictures},
         {"reciter portraits", writeReciterPortraits},
         {"family app icons", writeFamilyAppIcons},
+        {"card backgrounds", writeCardBackgrounds},
         {"full-page placement", writeFullPagePlacement},
         {"full-page frames", writeFullPageFrames},
         {"tafsir library", writeTafsirLibrary},

@@ -1,6 +1,8 @@
 // This system's icon in the family-apps list: the splash screen's mark (the rub el hizb: two
 // squares, one turned by 45 degrees, around a small circle) in white on the accent's gold,
-// written as a 512-pixel PNG under "assets/images/family/". The views round its corners.
+// written as a 512-pixel PNG under "assets/images/family/", and at 256 pixels as the app icon
+// "assets/images/app_icon.png" that the cards' mark and the splash read. The views round its
+// corners.
 
 #include "tools/sample_assets/asset_build.h"
 #include "tools/sample_assets/family_app_icon.h"
@@ -39,13 +41,23 @@ QImage drawFamilyAppIcon(int size)
     return image;
 }
 
-void writeFamilyAppIcons(AssetBuild&, const OutputFolder& out)
+namespace {
+
+QByteArray pngOf(const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    drawFamilyAppIcon(512).save(&buffer, "PNG");
-    out.write(QStringLiteral("assets/images/family/sadafiyyah_quran.png"), bytes);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+void writeFamilyAppIcons(AssetBuild&, const OutputFolder& out)
+{
+    out.write(QStringLiteral("assets/images/family/sadafiyyah_quran.png"), pngOf(drawFamilyAppIcon(512)));
+    out.write(QStringLiteral("assets/images/app_icon.png"), pngOf(drawFamilyAppIcon(256)));
 }
 
 } // namespace sq::sample_assets

@@ -90,6 +90,7 @@ void TestAssets::missingAssetIsAClearError_data()
     QTest::newRow("missing file") << QStringLiteral("assets/data/quran.db");
     QTest::newRow("missing folder") << QStringLiteral("assets/nowhere/x.json");
     QTest::newRow("a folder, not a file") << QStringLiteral("assets/data");
+    QTest::newRow("a package's asset") << QStringLiteral("packages/mushaf_share/assets/backgrounds/none.webp");
 }
 
 void TestAssets::missingAssetIsAClearError()
@@ -113,6 +114,9 @@ void TestAssets::keysThatLeaveTheRootAreRefused_data()
     QTest::newRow("double slash") << QStringLiteral("assets//data/quran_thumun.json");
     QTest::newRow("trailing slash") << QStringLiteral("assets/data/");
     QTest::newRow("empty") << QString();
+    QTest::newRow("package without its assets folder") << QStringLiteral("packages/mushaf_share/secret.txt");
+    QTest::newRow("package folder alone") << QStringLiteral("packages/mushaf_share/assets");
+    QTest::newRow("package parent") << QStringLiteral("packages/mushaf_share/assets/../../secret.txt");
 }
 
 void TestAssets::keysThatLeaveTheRootAreRefused()

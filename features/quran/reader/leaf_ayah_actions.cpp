@@ -13,7 +13,8 @@
 #include "features/quran/controller/ayah_range.h"
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/reader_selection.h"
-#include "features/quran/reader/stand_ins/ayah_action_services.h"
+#include "features/quran/share/ayah_card_share.h"
+#include "features/quran/share/mushaf_export_service.h"
 #include "features/study/bookmarks_notes/ayah_mark_sheet.h"
 #include "features/study/bookmarks_notes/mark_entries.h"
 #include "packages/quran_audio/quran_audio_error.h"
@@ -285,21 +286,58 @@ QFuture<void> LeafAyahActions::shareSelectedAyah(std::optional<ShareChoice> choi
             done->finish();
             return;
         }
-        const QString caption = name + QStringLiteral(" · ") + formatNumerals(QString::number(ayah));
-        whenFinished(&self, AyahCardExport::ayahSubject(surah, ayah, caption),
-                     [done](LeafAyahActions& self, QFuture<bool> subject) {
-                         bool made = false;
+        const QString caption = MushafExportService::ayahCardCaption(name, ayah);
+        QFuture<MushafCardSubjectPtr> asked = self.subjectOf(surah, ayah, caption);
+        const bool studio = what == ShareChoice::Studio;
+        const QString base = (name.isEmpty() ? QString::number(surah) : name) + u'-' + QString::number(ayah);
+        whenFinished(&self, asked,
+                     [done, context = QPointer<QQuickItem>(context), menuAnchor, studio, text,
+                      base](LeafAyahActions& self, QFuture<MushafCardSubjectPtr> made) {
+                         MushafCardSubjectPtr subject;
                          try {
-                             made = subject.result();
+                             subject = made.resultCount() ? made.result() : nullptr;
                          } catch (...) {
                              logFailure(QStringLiteral("ayah card"));
                          }
-                         if (!made)
+                         if (!subject) {
                              self.toast(cardFailedToast(), kWarningIcon);
-                         done->finish();
+                             done->finish();
+                             return;
+                         }
+                         whenFinished(&self, self.shareCard(context, menuAnchor, studio, text, base, subject),
+                                      [done](LeafAyahActions&, QFuture<void> shared) {
+                                          try {
+                                              shared.waitForFinished();
+                                          } catch (...) {
+                                              logFailure(QStringLiteral("ayah card share"));
+                                          }
+                                          done->finish();
+                                      });
                      });
     });
     return done->future();
+}
+
+QFuture<MushafCardSubjectPtr> LeafAyahActions::subjectOf(int surah, int ayah, const QString& caption)
+{
+    try {
+        if (m_ports.ayahSubject)
+            return m_ports.ayahSubject(surah, ayah, caption);
+        if (auto* service = ServiceRegistry::global().tryFind<MushafExportService>())
+            return service->ayahSubject(ayah, caption, surah);
+    } catch (...) {
+        logFailure(QStringLiteral("ayah card"));
+    }
+    return QtFuture::makeReadyFuture(MushafCardSubjectPtr());
+}
+
+QFuture<void> LeafAyahActions::shareCard(QQuickItem* context, std::optional<QRectF> anchor, bool studio,
+                                         const QString& text, const QString& fileBase, MushafCardSubjectPtr subject)
+{
+    if (m_ports.shareCard)
+        return m_ports.shareCard(context, anchor, studio, text, fileBase, std::move(subject));
+    const MushafPalette palette = m_ports.palette ? m_ports.palette() : MushafPalette();
+    return shareAyahCard(context, anchor, studio, text, palette, fileBase, std::move(subject));
 }
 
 void LeafAyahActions::reciteSelectedAyah()

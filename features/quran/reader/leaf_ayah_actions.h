@@ -1,14 +1,16 @@
 #pragma once
 
-// The ayah tray's actions on a leaf's selection: copy, share (text, or the card that is not
-// built yet), save the ayah (and its page), mark it with a colour or through the mark sheet,
+// The ayah tray's actions on a leaf's selection: copy, share (the text, or the ayah's picture
+// straight away or through the card studio), save the ayah (and its page), mark it with a colour or through the mark sheet,
 // recite it for checking, play from it, pause or resume, and begin an ayah range from it.
 // Each says what it did with a toast. The saved ayahs are the process-wide
 // AyahBookmarkStore's; the leaf keeps its own copy of them, taken at its start and again
 // when the page bookmarks move. UI thread only.
 
 #include "core/kit/toast_queue.h"
+#include "core/theme/mushaf_palette.h"
 #include "features/quran/share/share_menus.h"
+#include "packages/mushaf_share/card_subject.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
@@ -70,6 +72,15 @@ public:
         // The mark sheet (AyahMarkSheet::show by default): true when the mark changed.
         std::function<QFuture<bool>(QQuickItem* context, int surah, int ayah, const QString& title, const QString& text)>
             markSheet;
+        // The picture's subject (null when it cannot be made); the registered export
+        // service's by default.
+        std::function<QFuture<MushafCardSubjectPtr>(int surah, int ayah, const QString& caption)> ayahSubject;
+        // Shares the picture, through the studio when asked (shareAyahCard in `palette` by
+        // default), named by `fileBase` with `text` as its message.
+        std::function<QFuture<void>(QQuickItem* context, std::optional<QRectF> anchor, bool studio, const QString& text,
+                                    const QString& fileBase, MushafCardSubjectPtr subject)>
+            shareCard;
+        std::function<MushafPalette()> palette;
     };
 
     LeafAyahActions(LeafSelection* selection, Ports ports, QObject* parent = nullptr);
@@ -147,6 +158,9 @@ signals:
 private:
     void toast(const QString& message, int icon);
     QString ayahText() const;
+    QFuture<MushafCardSubjectPtr> subjectOf(int surah, int ayah, const QString& caption);
+    QFuture<void> shareCard(QQuickItem* context, std::optional<QRectF> anchor, bool studio, const QString& text,
+                            const QString& fileBase, MushafCardSubjectPtr subject);
 
     QPointer<LeafSelection> m_selection;
     Ports m_ports;

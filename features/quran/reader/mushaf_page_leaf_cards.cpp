@@ -11,7 +11,6 @@
 #include "data/quran/quran_repository.h"
 #include "data/quran/thumun_repository.h"
 #include "features/quran/reader/reader_recitation_commands.h"
-#include "features/quran/reader/stand_ins/ayah_action_services.h"
 #include "features/quran/share/export_progress_overlay.h"
 #include "features/quran/share/mushaf_export_service.h"
 #include "packages/mushaf_share/inks.h"

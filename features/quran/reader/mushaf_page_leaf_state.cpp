@@ -98,6 +98,8 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
         const QFuture<PreferenceStore*> prefs = Preferences::ready();
         return ShareLinks::from(prefs.isFinished() && prefs.resultCount() > 0 ? prefs.result() : nullptr);
     };
+    // The picture is drawn in the reader's palette.
+    actions.palette = [this] { return m_screen ? m_screen->mushafPalette() : MushafPalette(); };
     m_actions = new LeafAyahActions(m_selection, std::move(actions), this);
     m_wordCard = new LeafWordCard(m_selection, wordCardPorts(), this);
     m_actions->setPlayFromWord([card = QPointer<LeafWordCard>(m_wordCard)] {

@@ -13,10 +13,11 @@
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
-#include "features/quran/reader/stand_ins/ayah_action_services.h"
 #include "features/quran/reader/reader_recitation_audio.h"
 #include "features/quran/reader/reader_recitation_commands.h"
 #include "features/quran/reader/stand_ins/tafsir_under_ayahs.h"
+#include "features/quran/share/ayah_card_share.h"
+#include "features/quran/share/mushaf_export_service.h"
 #include "features/quran/share/share_menus.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 
@@ -143,9 +144,14 @@ void MushafReaderScreenState::composeSheetsAndCommands()
         });
     };
     range.passageSubject = [](const QString& caption, int first, int last, int surah) {
-        return PassageCardExport::passageSubject(caption, first, last, surah);
+        auto* service = ServiceRegistry::global().tryFind<MushafExportService>();
+        return service ? service->passageSubject(caption, first, last, surah)
+                       : QtFuture::makeReadyFuture(MushafCardSubjectPtr());
     };
-    range.shareCard = [](const PassageCard& card) { return PassageCardExport::shareCard(card); };
+    range.shareCard = [this](const RangeCardShare& card) {
+        return shareAyahCard(m_guideContext, card.anchor, card.studio, card.message, card.palette, card.fileBase,
+                             card.subject);
+    };
     range.palette = [this] { return mushafPalette(); };
     m_rangeActions = new ReaderRangeActions(std::move(range), this);
 

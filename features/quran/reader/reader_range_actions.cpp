@@ -232,7 +232,7 @@ void ReaderRangeActions::shareChosen(const AyahRange& r, ShareChoice choice, std
 
         // A picture: the bar's share spins until its subject is ready (or is not).
         self.setShareBusy(true);
-        using Subject = std::optional<PassageSubject>;
+        using Subject = MushafCardSubjectPtr;
         QFuture<Subject> asked;
         try {
             asked = self.m_ports.passageSubject ? self.m_ports.passageSubject(rangeCaption(name, r), r.fromAyah, r.toAyah, r.surah)
@@ -245,7 +245,7 @@ void ReaderRangeActions::shareChosen(const AyahRange& r, ShareChoice choice, std
                      [r, studio, anchor, name, message, done](ReaderRangeActions& self, QFuture<Subject> prepared) {
                          Subject subject;
                          try {
-                             subject = prepared.resultCount() ? prepared.result() : std::nullopt;
+                             subject = prepared.resultCount() ? prepared.result() : nullptr;
                          } catch (...) {
                              logRangeFailure(QStringLiteral("passage picture"));
                          }
@@ -260,13 +260,13 @@ void ReaderRangeActions::shareChosen(const AyahRange& r, ShareChoice choice, std
                              done->finish();
                              return;
                          }
-                         PassageCard card;
+                         RangeCardShare card;
                          card.anchor = anchor;
                          card.studio = studio;
                          card.message = message;
                          card.palette = self.m_ports.palette ? self.m_ports.palette() : MushafPalette();
-                         card.fileName = shareFileName(name, r);
-                         card.subject = *subject;
+                         card.fileBase = shareFileName(name, r);
+                         card.subject = subject;
                          const QFuture<void> shared =
                              self.m_ports.shareCard ? self.m_ports.shareCard(card) : QtFuture::makeReadyFuture();
                          whenFinished(&self, shared, [done](ReaderRangeActions& self, QFuture<void> sent) {

@@ -11,8 +11,8 @@
 #include "core/theme/mushaf_palette.h"
 #include "data/quran/quran_models.h"
 #include "features/quran/controller/ayah_range.h"
-#include "features/quran/reader/stand_ins/range_share_services.h"
 #include "features/quran/share/share_texts.h"
+#include "packages/mushaf_share/card_subject.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
@@ -27,6 +27,18 @@
 #include <optional>
 
 namespace sq {
+
+// One passage picture to share: where the sheet points, whether the studio opens first, the
+// share message, the reader's palette, the file's base name and what the card shows.
+struct RangeCardShare
+{
+    std::optional<QRectF> anchor;
+    bool studio = false;
+    QString message;
+    MushafPalette palette;
+    QString fileBase;
+    MushafCardSubjectPtr subject;
+};
 
 class ReaderRangeActions : public QObject
 {
@@ -65,9 +77,10 @@ public:
         // The user's choice of text, image or studio; none when dismissed.
         std::function<QFuture<std::optional<ShareChoice>>(std::optional<QRectF> anchor, bool passage)> chooseShare;
         std::function<QFuture<void>(const QString& text, std::optional<QRectF> anchor)> shareText;
-        std::function<QFuture<std::optional<PassageSubject>>(const QString& caption, int first, int last, int surah)>
+        // The passage picture's subject; null when it cannot be made.
+        std::function<QFuture<MushafCardSubjectPtr>(const QString& caption, int first, int last, int surah)>
             passageSubject;
-        std::function<QFuture<void>(const PassageCard& card)> shareCard;
+        std::function<QFuture<void>(const RangeCardShare& card)> shareCard;
         std::function<MushafPalette()> palette;
     };
 

@@ -8,6 +8,7 @@
 // unreadable are left out silently. UI thread only.
 
 #include "features/quran/share/mushaf_export_planner.h"
+#include "packages/mushaf_share/card_subject.h"
 #include "packages/mushaf_share/inks.h"
 #include "packages/mushaf_share/pdf_writer.h"
 
@@ -16,7 +17,10 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <QtGui/QImage>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace sq {
@@ -50,13 +54,33 @@ public:
 
     const MushafArtworkSource& artwork() const { return m_artwork; }
 
+    // What the card of ayahs `first`..`last` (either order) of the surah shows: the ink of the
+    // first ayah's start page when that page is 3 or later and its ink map holds every ayah of
+    // the passage, else the verses' text (Arabic-Indic digits removed) to typeset; null when
+    // the geometry knows none of the ayahs or no text is left. Never fails.
+    QFuture<MushafCardSubjectPtr> passageSubject(const QString& caption, int first, int last, int surah);
+    QFuture<MushafCardSubjectPtr> ayahSubject(int ayah, const QString& caption, int surah)
+    {
+        return passageSubject(caption, ayah, ayah, surah);
+    }
+
+    // "سُورَةُ <name> ﴿<ayah>﴾", the number through the app's numerals.
+    static QString ayahCardCaption(const QString& surahName, int ayah);
+    // The verse text without its Arabic-Indic (and extended) digits, trimmed.
+    static QString withoutArabicDigits(const QString& text);
+
+    static constexpr auto kAppIconAsset = "assets/images/app_icon.png";
+
 private:
+    // The app icon at 128 × 128, kept once loaded; a failure is tried again next time.
+    QFuture<QImage> appIcon();
+
     LibyanMushafGeometryRepository* m_geometry;
-    // For the ayah cards' subjects, which read the ink maps and the Quran text.
-    [[maybe_unused]] MushafInkRepository* m_ink;
-    [[maybe_unused]] QuranRepository* m_quran;
+    MushafInkRepository* m_ink;
+    QuranRepository* m_quran;
     MushafArtworkSource m_artwork;
     MushafExportPlanner m_planner;
+    QImage m_appIcon;
 };
 
 } // namespace sq

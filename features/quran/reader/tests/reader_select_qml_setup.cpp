@@ -16,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImageReader>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
@@ -81,6 +82,16 @@ public:
     }
     // What a text share put on the clipboard.
     Q_INVOKABLE QString clipboard() const { return QGuiApplication::clipboard()->text(); }
+    Q_INVOKABLE void setClipboard(const QString& text) const { QGuiApplication::clipboard()->setText(text); }
+    // A saved picture as Qt's readers see it: its format and size.
+    Q_INVOKABLE QString imageFormat(const QString& name) const
+    {
+        return QString::fromLatin1(QImageReader(QDir(sq::AppFolders::downloads()).filePath(name)).format());
+    }
+    Q_INVOKABLE QSize imageSize(const QString& name) const
+    {
+        return QImageReader(QDir(sq::AppFolders::downloads()).filePath(name)).size();
+    }
 };
 
 RecordingStudyContent* recordingStudyContent()

@@ -11,7 +11,8 @@
 #include "features/quran/reader/leaf_ayah_actions.h"
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/reader_selection.h"
-#include "features/quran/reader/stand_ins/ayah_action_services.h"
+#include "features/quran/share/mushaf_export_service.h"
+#include "features/quran/share/share_texts.h"
 #include "features/quran/reader/tests/sample_pages.h"
 
 #include <QtCore/QScopeGuard>
@@ -48,6 +49,7 @@ struct Fixture
     QStringList clipboard;
     std::unique_ptr<ReaderSelection> screen;
     std::unique_ptr<LeafSelection> selection;
+    LeafAyahActions::Ports actionPortsKept;
     std::unique_ptr<LeafAyahActions> actions;
     std::optional<QRectF> window = QRectF(0, 0, 800, 1000);
     // The share menu's answer, and the anchors it was opened at.
@@ -88,7 +90,7 @@ struct Fixture
         ports.selectionChanged = [this, page](bool active) { screen->selectionChanged(page, active); };
         selection = std::make_unique<LeafSelection>(ports);
 
-        LeafAyahActions::Ports actionPorts;
+        LeafAyahActions::Ports& actionPorts = actionPortsKept;
         actionPorts.page = [page] { return page; };
         actionPorts.surahName = [](int) { return u"البقرة"_qs; };
         actionPorts.screen = [this] { return screen.get(); };
@@ -283,6 +285,47 @@ private slots:
         settle(f.actions->shareSelectedAyah(ShareChoice::Image));
         QCOMPARE(f.toasts.last(), LeafAyahActions::cardFailedToast());
         QVERIFY(f.menuAnchors.isEmpty());
+    }
+
+    // The picture's subject is asked for with the card's caption, and the card shared with
+    // the ayah's message under "<surah>-<ayah>", through the studio only when it was chosen.
+    void thePictureIsSharedWithItsCaptionAndName_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("studio");
+        QTest::newRow("the picture") << int(ShareChoice::Image) << false;
+        QTest::newRow("the studio") << int(ShareChoice::Studio) << true;
+    }
+    void thePictureIsSharedWithItsCaptionAndName()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, studio);
+        Fixture f(m_sample);
+        QStringList asked;
+        QList<std::tuple<bool, QString, QString, MushafCardSubjectPtr>> shared;
+        auto subject = std::make_shared<MushafCardSubject>();
+        LeafAyahActions::Ports ports = f.actionPortsKept;
+        ports.ayahSubject = [&asked, subject](int surah, int ayah, const QString& caption) {
+            asked << u"%1:%2 "_qs.arg(surah).arg(ayah) + caption;
+            return QtFuture::makeReadyFuture(MushafCardSubjectPtr(subject));
+        };
+        ports.shareCard = [&shared](QQuickItem*, std::optional<QRectF>, bool studio, const QString& text,
+                                    const QString& base, MushafCardSubjectPtr subject) {
+            shared.append({studio, text, base, subject});
+            return QtFuture::makeReadyFuture();
+        };
+        f.actions = std::make_unique<LeafAyahActions>(f.selection.get(), ports);
+        const LibyanAyahRegion first = f.regions.first();
+        f.select(first.surah, first.ayah);
+        settle(f.actions->shareSelectedAyah(ShareChoice(choice)));
+        QCOMPARE(asked, QStringList{u"%1:%2 "_qs.arg(first.surah).arg(first.ayah)
+                                    + MushafExportService::ayahCardCaption(u"البقرة"_qs, first.ayah)});
+        QCOMPARE(shared.size(), 1);
+        QCOMPARE(std::get<0>(shared.first()), studio);
+        QCOMPARE(std::get<1>(shared.first()).split(u'\n').first().startsWith(u"﴿"_qs), true);
+        QCOMPARE(std::get<2>(shared.first()), u"البقرة-%1"_qs.arg(first.ayah));
+        QCOMPARE(std::get<3>(shared.first()), MushafCardSubjectPtr(subject));
+        QVERIFY(f.toasts.isEmpty());
     }
 
     void quickMarkKeepsTheNote()

@@ -32,9 +32,9 @@ struct RangeFixture
     std::optional<ShareChoice> choice = ShareChoice::Text;
     QList<std::pair<bool, std::optional<QRectF>>> choosings;
     QStringList sharedTexts;
-    QList<PassageCard> cards;
+    QList<RangeCardShare> cards;
     QStringList captions;
-    std::shared_ptr<QPromise<std::optional<PassageSubject>>> subject;
+    std::shared_ptr<QPromise<MushafCardSubjectPtr>> subject;
     std::unique_ptr<ReaderRangeActions> actions;
 
     RangeFixture()
@@ -65,11 +65,11 @@ struct RangeFixture
         };
         p.passageSubject = [this](const QString& caption, int, int, int) {
             captions << caption;
-            subject = std::make_shared<QPromise<std::optional<PassageSubject>>>();
+            subject = std::make_shared<QPromise<MushafCardSubjectPtr>>();
             subject->start();
             return subject->future();
         };
-        p.shareCard = [this](const PassageCard& card) {
+        p.shareCard = [this](const RangeCardShare& card) {
             cards << card;
             return QtFuture::makeReadyFuture();
         };
@@ -88,6 +88,14 @@ struct RangeFixture
         return texts;
     }
 };
+
+MushafCardSubjectPtr subjectCaptioned(const QString& caption)
+{
+    auto subject = std::make_shared<MushafCardSubject>();
+    subject->caption = caption;
+    subject->text = QStringLiteral("نص");
+    return subject;
+}
 
 } // namespace
 
@@ -187,7 +195,7 @@ void TestReaderRangeActions::aShareWhileThePictureIsPreparedDoesNothing()
     const QFuture<void> second = f.actions->shareSelectedRange();
     QVERIFY(second.isFinished());
     QCOMPARE(f.choosings.size(), 1);
-    f.subject->addResult(std::optional(PassageSubject{f.captions.first(), 1, 1, 7}));
+    f.subject->addResult(subjectCaptioned(f.captions.first()));
     f.subject->finish();
     QVERIFY(RangeFixture::finished(first));
     QVERIFY(!f.actions->shareBusy());
@@ -212,7 +220,7 @@ void TestReaderRangeActions::aFailedPictureKeepsTheSelection()
     if (throws)
         f.subject->setException(std::make_exception_ptr(std::runtime_error("no page art")));
     else
-        f.subject->addResult(std::optional<PassageSubject>());
+        f.subject->addResult(MushafCardSubjectPtr());
     f.subject->finish();
     QVERIFY(RangeFixture::finished(done));
     QCOMPARE(f.toasts, QStringList{ReaderRangeActions::pictureFailedToast()});
@@ -245,14 +253,14 @@ void TestReaderRangeActions::aPreparedPictureIsSharedAsTheCard()
     f.choice = ShareChoice(choice);
     const QFuture<void> done = f.actions->shareSelectedRange();
     QTRY_VERIFY(f.subject);
-    const PassageSubject subject{f.captions.first(), 1, first, last};
-    f.subject->addResult(std::optional(subject));
+    const MushafCardSubjectPtr subject = subjectCaptioned(f.captions.first());
+    f.subject->addResult(subject);
     f.subject->finish();
     QVERIFY(RangeFixture::finished(done));
     QCOMPARE(f.cards.size(), 1);
-    const PassageCard& card = f.cards.first();
+    const RangeCardShare& card = f.cards.first();
     QCOMPARE(card.studio, studio);
-    QCOMPARE(card.fileName, fileName);
+    QCOMPARE(card.fileBase, fileName);
     QCOMPARE(card.subject, subject);
     QCOMPARE(card.anchor, std::optional(QRectF(12, 900, 876, 64)));
     QStringList texts;

@@ -6,7 +6,7 @@
 #include "features/quran/controller/tests/future_wait.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_selection.h"
-#include "features/quran/reader/stand_ins/ayah_action_services.h"
+#include "features/quran/share/share_texts.h"
 #include "features/quran/reader/tests/reader_screen_fixture.h"
 #include "features/quran/reader/tests/scripted_recitation_audio.h"
 #include "features/quran_shell/desktop_commands/desktop_reader_commands.h"

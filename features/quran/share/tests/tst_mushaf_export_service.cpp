@@ -6,6 +6,8 @@
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/quran/quran_repository.h"
+#include "core/numerals/numerals.h"
+#include "packages/mushaf_share/card_ink.h"
 #include "packages/mushaf_share/page_image.h"
 #include "tests/support/pdf_readers.h"
 #include "tests/support/temp_app_folders.h"
@@ -157,6 +159,94 @@ private slots:
             kInks, range);
         QVERIFY_THROWS_EXCEPTION(MushafExportRangeError, pdf.waitForFinished());
         QCOMPARE(asked, 0);
+    }
+
+    // Where the passage's ink comes from, or why it is typeset.
+    void subjectsAreInkOrText_data()
+    {
+        QTest::addColumn<int>("surah");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<bool>("typeset");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("an ayah of one line") << 112 << 1 << 1 << false << 1 << int(MushafCardShape::square);
+        QTest::newRow("Ayat al-Kursi") << 2 << 255 << 255 << false << 2 << int(MushafCardShape::square);
+        QTest::newRow("a passage of three lines") << 2 << 30 << 30 << false << 3 << int(MushafCardShape::portrait);
+        QTest::newRow("either order") << 2 << 7 << 6 << false << 4 << int(MushafCardShape::portrait);
+        QTest::newRow("page 1") << 1 << 2 << 2 << true << 0 << int(MushafCardShape::square);
+        QTest::newRow("page 2") << 2 << 1 << 5 << true << 0 << int(MushafCardShape::square);
+    }
+    void subjectsAreInkOrText()
+    {
+        QFETCH(int, surah);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(bool, typeset);
+        QFETCH(int, lines);
+        QFETCH(int, shape);
+        Service s;
+        const QString caption = MushafExportService::ayahCardCaption(QStringLiteral("البقرة"), first);
+        const MushafCardSubjectPtr subject = await(s.service.passageSubject(caption, first, last, surah));
+        QVERIFY(subject);
+        QCOMPARE(subject->isSet(), typeset);
+        QCOMPARE(subject->caption, caption);
+        QCOMPARE(subject->appName, QStringLiteral("مصحف الصدفية"));
+        QCOMPARE(subject->appIcon.size(), QSize(128, 128));
+        QCOMPARE(int(suggestedMushafCardShape(*subject)), shape);
+        if (typeset) {
+            QVERIFY(subject->ayahIndices.isEmpty() && subject->markerBoxes.isEmpty());
+            QVERIFY(subject->text && !subject->text->isEmpty());
+            return;
+        }
+        QVERIFY(!subject->text);
+        QCOMPARE(subject->ayahIndices.size(), std::abs(last - first) + 1);
+        QCOMPARE(subject->inkMap->ayahKeys.at(subject->ayahIndex()),
+                 QStringLiteral("%1:%2").arg(surah).arg(std::min(first, last)));
+        QCOMPARE(cardLineBounds(*subject->inkMap, subject->ayahIndices).size(), lines);
+        QVERIFY(subject->artwork);
+        // Each ayah's end marker, where its number is printed: on a line of the page.
+        QCOMPARE(subject->markerBoxes.size(), std::abs(last - first) + 1);
+        for (const QRectF& box : subject->markerBoxes) {
+            QVERIFY(QRectF(0, 0, 1, 1).contains(box));
+            const int line = subject->inkMap->lineOfCentreNearest(box.center().y());
+            QVERIFY(std::abs(subject->inkMap->lineCentres.at(line) - box.center().y()) < subject->inkMap->linePitch);
+        }
+    }
+
+    // A passage whose last ayah starts on the next page has no ink on the first page for it:
+    // the passage is typeset, each verse without its Arabic-Indic number.
+    void aPassageOverAPageTurnIsTypeset()
+    {
+        Service s;
+        int ayah = 0;
+        for (int a = 20; a < 280 && !ayah; ++a) {
+            const auto here = await(s.geometry.getAyah(2, a));
+            const auto next = await(s.geometry.getAyah(2, a + 1));
+            if (here && next && next->startPage() == here->startPage() + 1)
+                ayah = a;
+        }
+        QVERIFY(ayah);
+        const MushafCardSubjectPtr subject = await(s.service.passageSubject(QStringLiteral("c"), ayah, ayah + 1, 2));
+        QVERIFY(subject);
+        QVERIFY(subject->isSet());
+        QVERIFY(subject->inkMap);
+        QVERIFY(subject->markerBoxes.isEmpty());
+        const std::optional<VerseModel> one = await(s.quran.getVerse(2, ayah));
+        const std::optional<VerseModel> two = await(s.quran.getVerse(2, ayah + 1));
+        QCOMPARE(*subject->text, MushafExportService::withoutArabicDigits(one->textAr) + u' '
+                                     + MushafExportService::withoutArabicDigits(two->textAr));
+        QVERIFY(!subject->text->contains(QRegularExpression(QStringLiteral("[\\x{0660}-\\x{0669}\\x{06F0}-\\x{06F9}]"))));
+        QVERIFY(!await(s.service.passageSubject(QStringLiteral("c"), 900, 901, 2)));
+    }
+
+    void captionsAndDigits()
+    {
+        QCOMPARE(MushafExportService::ayahCardCaption(QStringLiteral("البقرة"), 255), QStringLiteral("سُورَةُ البقرة ﴿255﴾"));
+        setNumeralsUseEastern(true);
+        QCOMPARE(MushafExportService::ayahCardCaption(QStringLiteral("البقرة"), 255), QStringLiteral("سُورَةُ البقرة ﴿٢٥٥﴾"));
+        setNumeralsUseEastern(false);
+        QCOMPARE(MushafExportService::withoutArabicDigits(QStringLiteral(" نص ١٢ ۴ ")), QStringLiteral("نص"));
     }
 };
 

@@ -8,7 +8,8 @@ import Qirfa.Quran.Reader
 // The tray's share button over the sample pages (2:255 selected with its tray open): it opens
 // the glass menu "مشاركة الآية" growing from the button (saved in light and dark); Escape and
 // a tap on the barrier close it with nothing shared; "مشاركة النص" puts the ayah's text with
-// its link on the clipboard and says so.
+// its link on the clipboard and says so; "مشاركة صورة" prepares the picture under the progress
+// overlay and saves it in the downloads folder, as does the range bar's for a passage.
 Item {
     id: root
     width: 900
@@ -71,9 +72,65 @@ Item {
             return { menu: menu, button: button, box: box }
         }
 
+        // The progress overlay's message while one is shown, else null.
+        function overlayMessage(gallery) {
+            const layer = KitWindow.layer(gallery.contentItem)
+            for (let i = 0; layer && i < layer.children.length; ++i) {
+                if (layer.children[i].objectName === "exportProgressOverlay")
+                    return findByName(layer.children[i], "exportProgressMessage").text
+            }
+            return null
+        }
+
+        // With no card options saved the picture is made at once in the default look (the
+        // night photo): the overlay while it is drawn, then the JPEG in the downloads folder,
+        // square for an ayah of two printed lines, and the toast saying where.
+        function test_thePictureOfTheAyahIsSaved() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const menu = openShareMenu(gallery).menu
+            mouseClick(findByName(menu.contentItem, "glassMenuRow-0"))
+            waitGone(menu)
+            tryVerify(() => overlayMessage(gallery) === "جارٍ تجهيز الصورة…", 20000)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_share_picture_preparing.png")
+            const file = "البَقَرَة-255.jpg"
+            tryVerify(() => shareProbe.downloads().indexOf(file) >= 0, 120000, shareProbe.downloads().join(", "))
+            compare(shareProbe.imageFormat(file), "jpeg")
+            compare(shareProbe.imageSize(file), Qt.size(2160, 2160))
+            tryVerify(() => AppToast.current !== null && AppToast.current.message === "حُفظ الملف في مجلد التنزيلات", 10000)
+            compare(overlayMessage(gallery), null)
+        }
+
+        // A picked passage of three printed lines comes out portrait, named by its range.
+        function test_thePictureOfAPickedPassageIsPortrait() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            tryVerify(() => gallery.reader !== null && gallery.reader.state.controller !== null, 20000)
+            const reader = gallery.reader
+            // Until the start selection has settled, then the passage instead.
+            tryVerify(() => findByName(gallery.contentItem, "ayahTray") !== null, 20000)
+            ReaderGallery.pickRange(reader.state.controller, "2:8-9")
+            let bar = null
+            tryVerify(() => (bar = findByName(reader, "readerRangeBar")) !== null && bar.height > 0, 10000)
+            mouseClick(findByName(bar, "shareRange"))
+            let menu = null
+            tryVerify(() => (menu = glassMenu()) !== null, 10000)
+            tryCompare(menu, "progress", 1)
+            compare(findByName(menu.contentItem, "glassMenuTitle").text, "مشاركة المقطع")
+            mouseClick(findByName(menu.contentItem, "glassMenuRow-0"))
+            const file = "البَقَرَة-8-9.jpg"
+            tryVerify(() => shareProbe.downloads().indexOf(file) >= 0, 120000, shareProbe.downloads().join(", "))
+            compare(shareProbe.imageSize(file), Qt.size(2160, 2700))
+            tryVerify(() => reader.state.rangeActions.range === null, 10000)
+        }
+
         function test_theTraysShareOpensTheMenuAndSharesTheText() {
             if (!sampleAssets)
                 skip("sample assets not built")
+            // A picture's share puts its message on the clipboard too: start from another text.
+            shareProbe.setClipboard("")
             const gallery = createTemporaryObject(galleryComponent, root)
             const opened = openShareMenu(gallery)
             const menu = opened.menu
