@@ -35,9 +35,9 @@ namespace {
 
 constexpr int kLongestSurah = 2;
 constexpr int kShortSurah = 18;
-// Al-Baqarah 1 to 5: three printed lines of page 2's successor.
-constexpr int kCardFirst = 1;
-constexpr int kCardLast = 5;
+// Al-Baqarah 8 and 9: three printed lines of page 3.
+constexpr int kCardFirst = 8;
+constexpr int kCardLast = 9;
 
 struct Fixture
 {
@@ -147,7 +147,7 @@ const CardFixture& cardFixture()
 {
     static const CardFixture card = [] {
         CardFixture c;
-        c.subject = await(fixture().service.passageSubject(QStringLiteral("سُورَةُ البقرة ﴿١﴾"), kCardFirst, kCardLast, 2));
+        c.subject = await(fixture().service.passageSubject(QStringLiteral("سُورَةُ البقرة ﴿٨﴾"), kCardFirst, kCardLast, 2));
         c.photo = await(decodeShareBackground(QString::fromLatin1(kDefaultCardBackgroundId)));
         return c;
     }();

@@ -35,30 +35,35 @@ void paintBlurredShape(QPainter& painter, const QRectF& bounds, const std::funct
     if (box.isEmpty() || qint64(box.width()) * box.height() > kMaxMaskPixels)
         return;
 
-    QImage mask(box.size(), QImage::Format_Alpha8);
+    // A wide blur loses nothing drawn at a fraction of the resolution and scaled up smoothly,
+    // and costs the cube of that fraction less.
+    const int step = sigma >= 12 ? 4 : sigma >= 6 ? 2 : 1;
+    const QSize small((box.width() + step - 1) / step, (box.height() + step - 1) / step);
+    QImage mask(small, QImage::Format_Alpha8);
     mask.fill(0);
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        p.setTransform(device * QTransform::fromTranslate(-box.x(), -box.y()));
+        p.setTransform(device * QTransform::fromTranslate(-box.x(), -box.y()) * QTransform::fromScale(1.0 / step, 1.0 / step));
         p.setPen(Qt::black);
         p.setBrush(Qt::black);
         draw(p);
     }
-    blurAlpha(mask, sigma);
-    QImage tinted(box.size(), QImage::Format_ARGB32_Premultiplied);
+    blurAlpha(mask, sigma / step);
+    QImage tinted(small, QImage::Format_ARGB32_Premultiplied);
     tinted.fill(colour);
     {
         QPainter p(&tinted);
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.drawImage(0, 0, mask);
     }
-    // Drawn pixel for pixel: the world transform that puts the device's origin at the box.
+    // Drawn in device pixels: the world transform that puts the device's origin at the box.
     const QTransform deviceMatrix = painter.worldTransform().inverted() * device;
     painter.save();
     painter.setWorldTransform(QTransform::fromTranslate(box.x(), box.y()) * deviceMatrix.inverted());
-    painter.drawImage(0, 0, tinted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, small.width() * step, small.height() * step), tinted);
     painter.restore();
 }
 

@@ -19,11 +19,13 @@ Item {
     readonly property string key: railState ? railState.menuKey : ""
     // Where the open menu goes, worked out again whenever the menu or its content changes.
     property var placement: null
+    // The window's size through the attached Window's own width and height: compiled ahead of
+    // time (Qt 6.4), reading them off `Window.window` here crashed in QWindow::geometry().
     function place() {
-        const win = menuLayer.Window.window
-        placement = open && win ? railState.menuPlacement(win.width, win.height, 0, 0, 0, 0,
-                                                          Math.max(content.implicitHeight, content.childrenRect.height + 12))
-                                : null
+        placement = open && menuLayer.Window.window
+            ? railState.menuPlacement(menuLayer.Window.width, menuLayer.Window.height, 0, 0, 0, 0,
+                                      Math.max(content.implicitHeight, content.childrenRect.height + 12))
+            : null
     }
     onOpenChanged: {
         place()
