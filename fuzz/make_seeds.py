@@ -114,6 +114,14 @@ def main():
         put("fuzz_json", path.name, path.read_bytes())
     put("fuzz_json", "regions.json", compact(small))
 
+    # Tafsir audio: the served catalogue, and a timing file of each kind (ayah starts; spans
+    # with parts and a hosted passage).
+    tafsir = audio / "audio"
+    put("fuzz_tafsir_catalog", "index.json", (tafsir / "api" / "v3" / "tafsir" / "index.json").read_bytes())
+    for slug in ("madarasa", "majlis"):
+        path = tafsir / "tafsir" / "timings" / "mukhtasar" / slug / "112.json"
+        put("fuzz_tafsir_timings", slug + "-112.json", path.read_bytes())
+
     put("fuzz_preferences", "preferences.json", compact({"format": 1, "values": {
         "quran_last_page": {"int": 12}, "reader_zoom": {"double": 1.5}, "use_eastern_numerals": {"bool": True},
         "prayer_city_name": {"string": "طرابلس"}, "recent": {"stringList": ["2:255", "18:10"]}}}))

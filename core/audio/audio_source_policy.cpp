@@ -28,10 +28,11 @@ bool isInside(const QString& canonicalPath, const QString& root)
 
 QStringList standardAudioFileRoots()
 {
-    // The local audio cache keeps downloaded surahs in the documents folder.
+    // The local audio cache and the tafsir audio store keep downloaded surahs in the
+    // documents folder.
     return {AppFolders::documents() + QStringLiteral("/quran_audio"),
             AppFolders::appSupport() + QStringLiteral("/quran_audio"),
-            AppFolders::appSupport() + QStringLiteral("/tafsir_audio")};
+            AppFolders::documents() + QStringLiteral("/tafsir_audio")};
 }
 
 bool isLoopbackHost(const QString& host)

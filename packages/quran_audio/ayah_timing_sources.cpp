@@ -4,7 +4,7 @@
 #include "core/async/run_in_worker.h"
 #include "core/async/shared_result.h"
 #include "core/net/http_client.h"
-#include "packages/quran_audio/internal/timing_fetch.h"
+#include "packages/quran_audio/timing_fetch.h"
 #include "packages/quran_audio/quran_audio_error.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
 #include "packages/quran_audio/quran_audio_timing_updates.h"
@@ -16,8 +16,8 @@
 namespace sq {
 
 using namespace Qt::StringLiterals;
-using timing_internal::askSafely;
-using timing_internal::noneOnFailure;
+using timing_fetch::askSafely;
+using timing_fetch::noneOnFailure;
 
 namespace {
 
@@ -266,10 +266,10 @@ QFuture<std::optional<SurahAyahTimings>> PublishedAyahTimingsRepository::getSura
 QFuture<SurahAyahTimings> PublishedAyahTimingsRepository::fetchSurah(const QString& key)
 {
     const auto [id, surah] = splitKey(key);
-    const QUrl url = timing_internal::urlWithSegments(m_base, {id, surahFileStem(surah) + u".json"_s});
-    return timing_internal::fetch(m_http, url, {m_timeoutMs, m_timeoutMs, kSurahTimingMaxBytes})
+    const QUrl url = timing_fetch::urlWithSegments(m_base, {id, surahFileStem(surah) + u".json"_s});
+    return timing_fetch::fetch(m_http, url, {m_timeoutMs, m_timeoutMs, kSurahTimingMaxBytes})
         .then([](HttpResult result) {
-            if (!result.ok() || timing_internal::isRefused(result))
+            if (!result.ok() || timing_fetch::isRefused(result))
                 throw NoTimings(u"published timings: "_s + result.describe());
             const std::optional<JsonValue> document = JsonValue::parse(result.body);
             if (!document || !document->isObject())
@@ -320,9 +320,9 @@ QFuture<SurahAyahTimings> Mp3QuranTimingRepository::fetchSurah(const QString& ke
     query.addQueryItem(u"surah"_s, QString::number(surah));
     query.addQueryItem(u"read"_s, QString::number(recitation.timingReadId.value_or(0)));
     url.setQuery(query);
-    return timing_internal::fetch(m_http, url, {m_timeoutMs, m_bodyMs, kSurahTimingMaxBytes})
+    return timing_fetch::fetch(m_http, url, {m_timeoutMs, m_bodyMs, kSurahTimingMaxBytes})
         .then([id = id, surah = surah](HttpResult result) {
-            if (timing_internal::isRefused(result))
+            if (timing_fetch::isRefused(result))
                 throw QuranAudioException(u"MP3Quran timing request failed: HTTP "_s + QString::number(result.status));
             if (!result.ok())
                 throw QuranAudioException(kUnreachable);

@@ -1,12 +1,12 @@
 #include "packages/quran_audio/quran_audio_metadata_repository.h"
 
-#include "packages/quran_audio/internal/timing_fetch.h"
+#include "packages/quran_audio/timing_fetch.h"
 
 namespace sq {
 
 namespace {
 
-using timing_internal::askSafely;
+using timing_fetch::askSafely;
 
 template <class T>
 QFuture<T> readyFuture(T value)

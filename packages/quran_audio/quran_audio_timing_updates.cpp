@@ -5,7 +5,7 @@
 #include "core/json/json_value.h"
 #include "core/net/http_client.h"
 #include "packages/quran_audio/ayah_timing.h"
-#include "packages/quran_audio/internal/timing_fetch.h"
+#include "packages/quran_audio/timing_fetch.h"
 #include "packages/quran_audio/recitation.h"
 
 #include <QtCore/QDir>
@@ -73,7 +73,7 @@ struct Check : std::enable_shared_from_this<Check>
     QList<QPair<QString, QString>> entries;
     QSet<QString> updated;
 
-    timing_internal::FetchLimits limits() const { return {stepMs, stepMs, kTimingEditionMaxBytes}; }
+    timing_fetch::FetchLimits limits() const { return {stepMs, stepMs, kTimingEditionMaxBytes}; }
 
     QFuture<QSet<QString>> next(qsizetype index)
     {
@@ -100,10 +100,10 @@ struct Check : std::enable_shared_from_this<Check>
                 const QString announced = self->entries[index].second;
                 if (!QuranAudioTimingUpdates::isNewerRevision(announced, current))
                     return self->next(index + 1);
-                const QUrl url = timing_internal::urlWithSegments(self->base, {id, u"ayahs.json"_s});
-                return timing_internal::fetch(*self->http, url, self->limits())
+                const QUrl url = timing_fetch::urlWithSegments(self->base, {id, u"ayahs.json"_s});
+                return timing_fetch::fetch(*self->http, url, self->limits())
                     .then([self, index, id, announced](HttpResult result) {
-                        if (result.ok() && !timing_internal::isRefused(result)
+                        if (result.ok() && !timing_fetch::isRefused(result)
                             && QuranAudioTimingUpdates::checksOut(result.body, id, announced)) {
                             const QString path = self->root + u'/' + id + u"/ayahs.json"_s;
                             QString error;
@@ -244,10 +244,10 @@ QFuture<QSet<QString>> QuranAudioTimingUpdates::checkServer(HttpClient& http, co
     check->shipped = std::move(shipped);
     check->root = *root;
     check->stepMs = m_stepMs;
-    const QUrl indexUrl = timing_internal::urlWithSegments(timingsBase, {u"index.json"_s});
-    return timing_internal::fetch(http, indexUrl, check->limits())
+    const QUrl indexUrl = timing_fetch::urlWithSegments(timingsBase, {u"index.json"_s});
+    return timing_fetch::fetch(http, indexUrl, check->limits())
         .then([check, ids](HttpResult result) {
-            if (!result.ok() || timing_internal::isRefused(result))
+            if (!result.ok() || timing_fetch::isRefused(result))
                 return QtFuture::makeReadyFuture(QSet<QString>());
             try {
                 for (const auto& entry : parseIndexRevisions(result.body)) {

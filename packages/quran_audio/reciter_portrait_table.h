@@ -68,8 +68,8 @@ inline constexpr std::array<Row, 19> kRows{{
     {u"manara_qaloon", "lighthouse_voice.png"},
     {u"rabwa_murattal", "hill_voice.png"},
     // The two tafsir voices.
-    {u"tafsir_voice_1", "tafsir_center.png"},
-    {u"tafsir_voice_2", "tafsir_center.png"},
+    {u"tafsir_mukhtasar_madarasa", "tafsir_center.png"},
+    {u"tafsir_mukhtasar_majlis", "tafsir_center.png"},
 }};
 
 } // namespace sq::reciter_portrait_table

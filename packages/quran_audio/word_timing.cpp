@@ -2,7 +2,7 @@
 
 #include "core/async/run_in_worker.h"
 #include "core/net/http_client.h"
-#include "packages/quran_audio/internal/timing_fetch.h"
+#include "packages/quran_audio/timing_fetch.h"
 #include "packages/quran_audio/quran_audio_catalog.h"
 #include "packages/quran_audio/quran_audio_endpoints.h"
 #include "packages/quran_audio/quran_audio_source_provider.h"
@@ -15,7 +15,7 @@
 namespace sq {
 
 using namespace Qt::StringLiterals;
-using timing_internal::askSafely;
+using timing_fetch::askSafely;
 
 namespace {
 
@@ -242,9 +242,9 @@ QFuture<int> loadServerWordTimingIndex(HttpClient& http, const QUrl& audioServer
 {
     return askSafely<int>([&] {
         const QUrl url = QuranAudioEndpoints::at(audioServer, u"/timings/index.json"_s);
-        return timing_internal::fetch(http, url, {kIndexStepMs, kIndexStepMs, kTimingEditionMaxBytes})
+        return timing_fetch::fetch(http, url, {kIndexStepMs, kIndexStepMs, kTimingEditionMaxBytes})
             .then([](HttpResult result) {
-                if (!result.ok() || timing_internal::isRefused(result))
+                if (!result.ok() || timing_fetch::isRefused(result))
                     return 0;
                 JsonLimits limits;
                 limits.maxBytes = kTimingEditionMaxBytes;
@@ -275,7 +275,7 @@ QFuture<std::optional<DoreSurahAlignment>> DoreWordTimingRepository::getAlignmen
     const std::optional<Recitation> recitation = m_provider.recitationOrNull(id);
     if (!recitation || !recitation->wordTimingSlug || !hasWordTimingFor(*recitation->wordTimingSlug, surah))
         return QtFuture::makeReadyFuture(std::optional<DoreSurahAlignment>());
-    return timing_internal::noneOnFailure(m_memo.get(surahKey(id, surah)));
+    return timing_fetch::noneOnFailure(m_memo.get(surahKey(id, surah)));
 }
 
 QFuture<DoreSurahAlignment> DoreWordTimingRepository::loadAlignment(const QString& key)
@@ -305,11 +305,11 @@ QFuture<DoreSurahAlignment> DoreWordTimingRepository::loadAlignment(const QStrin
 
 QFuture<DoreSurahAlignment> DoreWordTimingRepository::fetchAlignment(const QString& id, int surah, const QString& slug)
 {
-    const QUrl url = timing_internal::urlWithSegments(m_base, {slug, surahFileStem(surah) + u".json"_s});
+    const QUrl url = timing_fetch::urlWithSegments(m_base, {slug, surahFileStem(surah) + u".json"_s});
     QuranAudioSourceProvider* provider = &m_provider;
-    return timing_internal::fetch(m_http, url, {m_timeoutMs, m_timeoutMs, kSurahTimingMaxBytes})
+    return timing_fetch::fetch(m_http, url, {m_timeoutMs, m_timeoutMs, kSurahTimingMaxBytes})
         .then(&m_context, [provider, id, surah](HttpResult result) {
-            if (!result.ok() || timing_internal::isRefused(result))
+            if (!result.ok() || timing_fetch::isRefused(result))
                 throw NoAlignment(u"word timings: "_s + result.describe());
             std::optional<DoreSurahAlignment> alignment = alignmentOfText(result.body);
             if (!alignment)

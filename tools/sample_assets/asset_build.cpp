@@ -42,6 +42,7 @@ const QList<AssetWriter>& assetWriters()
         {"printed baselines", writePrintedBaselines},
         {"fonts and licences", writeFontsAndLicences},
         {"sample recitations", writeSampleRecitations},
+        {"sample tafsir", writeSampleTafsir},
         {"sample server", writeSampleServerServices},
         {"study databases", writeStudyDatabases},
         {"study assets", writeStudyAssets},

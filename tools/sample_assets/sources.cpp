@@ -56,6 +56,7 @@ SourcePaths SourcePaths::defaults()
     paths.fontLicences = {QStringLiteral("/usr/share/doc/fonts-hosny-amiri/copyright"),
                           QStringLiteral("/usr/share/doc/fonts-noto-core/copyright")};
     paths.ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    paths.espeak = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
     return paths;
 }
 
@@ -104,6 +105,9 @@ QStringList SourcePaths::inputFiles() const
     // The encoder decides the sample recordings' bytes.
     if (!ffmpeg.isEmpty())
         files << ffmpeg;
+    // So does the speaker of the sample tafsir labels.
+    if (!espeak.isEmpty())
+        files << espeak;
     return files;
 }
 

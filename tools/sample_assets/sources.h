@@ -16,6 +16,7 @@ struct SourcePaths
     QStringList notoFonts;
     QStringList fontLicences; // Debian copyright files of the font packages
     QString ffmpeg;           // the encoder of the sample recordings (Debian ffmpeg)
+    QString espeak;           // the speaker of the sample tafsir recordings' labels (Debian espeak-ng)
 
     static SourcePaths defaults();
     QString quranJson() const;

@@ -10,11 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace sq {
 
-bool isTafsirVoiceId(const QString& id)
-{
-    return id.startsWith(u"tafsir_"_s);
-}
-
 QueueItemLabels queueItemLabels(const QuranQueueItem& item, const QuranController* controller,
                                 const QuranAudioSourceProvider* provider)
 {

@@ -3,6 +3,7 @@
 // The two display labels of one play-queue item, as the queue sheet, the playlist views and
 // the add-to-playlist sheet show them.
 
+#include "features/tafsir_audio/tafsir_voice.h"
 #include "packages/quran_audio/quran_audio_playback_state.h"
 
 #include <QtCore/QString>
@@ -18,9 +19,6 @@ struct QueueItemLabels
     QString surah;
     bool operator==(const QueueItemLabels&) const = default;
 };
-
-// Whether a recitation id names a tafsir voice: it begins with "tafsir_".
-bool isTafsirVoiceId(const QString& id);
 
 // Surah: the controller's vocalised name (without one, the number in plain digits), with
 // "تفسير " before it for a tafsir voice (the recitation's flag, else the id's prefix).

@@ -2,6 +2,7 @@
 
 #include "core/net/http_client.h"
 #include "features/quran_audio/playlists/queue_item_labels.h"
+#include "features/tafsir_audio/tafsir_voice_table.h"
 #include "features/quran_audio/reciter_artwork.h"
 
 #include <QtCore/QTextBoundaryFinder>
@@ -12,18 +13,6 @@
 namespace sq {
 
 namespace {
-
-struct BuiltInTafsirVoice
-{
-    const char16_t* id;
-    const char16_t* name;
-};
-
-// The tafsir voices the app knows before any catalogue (invented sample names).
-constexpr BuiltInTafsirVoice kBuiltInTafsirVoices[] = {
-    {u"tafsir_voice_1", u"مجلس التفسير الميسّر"},
-    {u"tafsir_voice_2", u"المختصر"},
-};
 
 QRectF placed(QSizeF drawn, QSizeF box, QPointF alignment)
 {
@@ -114,7 +103,7 @@ QRectF portraitFitRect(QSizeF image, QSizeF box, QPointF alignment)
 
 std::optional<QString> tafsirVoiceName(const QString& id)
 {
-    for (const BuiltInTafsirVoice& voice : kBuiltInTafsirVoices) {
+    for (const tafsir_voice_table::Row& voice : tafsir_voice_table::kBuiltIn) {
         if (id == QStringView(voice.id))
             return QString::fromUtf16(voice.name);
     }

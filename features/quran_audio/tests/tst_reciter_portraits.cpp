@@ -166,8 +166,8 @@ private slots:
         QTest::newRow("one reciter, first edition") << "mp3quran_9211_63" << dir + "cloud_voice.png" << QPointF(0, -1);
         QTest::newRow("one reciter, second edition") << "mp3quran_9211_64" << dir + "cloud_voice.png" << QPointF(0, -1);
         QTest::newRow("maker's catalogue") << "manara_qaloon" << dir + "lighthouse_voice.png" << QPointF(0, -1);
-        QTest::newRow("first tafsir voice") << "tafsir_voice_1" << dir + "tafsir_center.png" << QPointF(0, -1);
-        QTest::newRow("second tafsir voice") << "tafsir_voice_2" << dir + "tafsir_center.png" << QPointF(0, -1);
+        QTest::newRow("first tafsir voice") << "tafsir_mukhtasar_madarasa" << dir + "tafsir_center.png" << QPointF(0, -1);
+        QTest::newRow("second tafsir voice") << "tafsir_mukhtasar_majlis" << dir + "tafsir_center.png" << QPointF(0, -1);
         QTest::newRow("none") << "unknown_voice" << QString() << QPointF(0, -1);
     }
 

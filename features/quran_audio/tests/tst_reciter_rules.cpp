@@ -491,8 +491,8 @@ private slots:
 
     void tafsirArt()
     {
-        QCOMPARE(tafsirVoiceSurname(QStringLiteral("tafsir_voice_2")), QStringLiteral("المختصر"));
-        QVERIFY(tafsirVoiceSurname(QStringLiteral("tafsir_voice_1"))->size() > 0);
+        QCOMPARE(tafsirVoiceSurname(QStringLiteral("tafsir_mukhtasar_majlis")), QStringLiteral("المجلس"));
+        QVERIFY(tafsirVoiceSurname(QStringLiteral("tafsir_mukhtasar_madarasa"))->size() > 0);
         QVERIFY(!tafsirVoiceSurname(QStringLiteral("tafsir_unknown")));
         TafsirArtLayout l = tafsirArtLayout(36, true);
         QVERIFY(!l.innerFrame && !l.surname);

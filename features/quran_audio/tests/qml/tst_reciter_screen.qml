@@ -53,14 +53,14 @@ Rectangle {
                 ReciterAvatar { voiceId: reciterHooks.voice(); name: "القارئ" }
                 ReciterAvatar { voiceId: "sample_no_picture"; name: "عبد الرحمن" }
                 ReciterAvatarFallback {}
-                TafsirVoicePhoto { voiceId: "tafsir_voice_1"; diameter: 48 }
+                TafsirVoicePhoto { voiceId: "tafsir_mukhtasar_madarasa"; diameter: 48 }
                 TafsirCaptionIcon { voiceId: "tafsir_unknown" }
             }
             Row {
                 spacing: 16
-                TafsirVoiceArt { objectName: "art36"; width: 36; height: 36; voiceId: "tafsir_voice_2" }
-                TafsirVoiceArt { objectName: "art48"; width: 48; height: 48; voiceId: "tafsir_voice_2" }
-                TafsirVoiceArt { objectName: "art64"; width: 64; height: 64; voiceId: "tafsir_voice_2" }
+                TafsirVoiceArt { objectName: "art36"; width: 36; height: 36; voiceId: "tafsir_mukhtasar_majlis" }
+                TafsirVoiceArt { objectName: "art48"; width: 48; height: 48; voiceId: "tafsir_mukhtasar_majlis" }
+                TafsirVoiceArt { objectName: "art64"; width: 64; height: 64; voiceId: "tafsir_mukhtasar_majlis" }
                 TafsirVoiceArt { objectName: "art64unknown"; width: 64; height: 64; voiceId: "tafsir_unknown" }
             }
             ReciterCatalogueState { width: 380; height: 120 }
@@ -205,7 +205,7 @@ Rectangle {
             compare(find(view, "art48").layout.innerFrame, true)
             compare(find(view, "art48").layout.surname, false)
             compare(find(view, "art64").layout.surname, true)
-            compare(find(view, "art64").surname, "المختصر")
+            compare(find(view, "art64").surname, "المجلس")
             compare(find(view, "art64unknown").layout.surname, false)
             wait(600)
             save(view, "reciter_portraits")

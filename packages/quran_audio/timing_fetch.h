@@ -14,7 +14,7 @@
 #include <optional>
 #include <QtCore/QUrl>
 
-namespace sq::timing_internal {
+namespace sq::timing_fetch {
 
 struct FetchLimits
 {
@@ -56,4 +56,4 @@ QFuture<std::optional<T>> noneOnFailure(QFuture<T> future)
     });
 }
 
-} // namespace sq::timing_internal
+} // namespace sq::timing_fetch

@@ -1,8 +1,8 @@
-#include "packages/quran_audio/internal/timing_fetch.h"
+#include "packages/quran_audio/timing_fetch.h"
 
 #include <QtCore/QStringList>
 
-namespace sq::timing_internal {
+namespace sq::timing_fetch {
 
 QFuture<HttpResult> fetch(HttpClient& http, const QUrl& url, const FetchLimits& limits)
 {
@@ -30,4 +30,4 @@ QUrl urlWithSegments(const QUrl& base, const QStringList& segments)
     return url;
 }
 
-} // namespace sq::timing_internal
+} // namespace sq::timing_fetch
