@@ -1,6 +1,11 @@
 #include "features/quran/page_view/sdq_framed_layer.h"
 
+#include "features/quran/page_view/sdq_polygon_mask.h"
+
+#include <QtQuick/QQuickWindow>
+
 #include <algorithm>
+#include <cmath>
 
 namespace sq {
 
@@ -24,6 +29,15 @@ QRectF SdqPolygonClipper::clipRect(const QSizeF& size) const
         bottom = std::max(bottom, p.y());
     }
     return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+bool SdqPolygonClipper::polygonal() const
+{
+    if (!clips())
+        return false;
+    const QRectF box = clipRect(QSizeF());
+    // A hundredth of a pixel of the box's area is rounding, not a slant.
+    return sdqPolygonArea(m_points) < box.width() * box.height() - 0.01 * std::max(box.width(), box.height());
 }
 
 // The layer's own transform: the body transform at t, after whatever else the item has.
@@ -51,6 +65,9 @@ SdqFramedLayerItem::SdqFramedLayerItem(QQuickItem* parent)
     , m_transform(new BodyTransform(this))
 {
     m_transform->appendToItem(this);
+    m_rasterView = new MushafRasterViewAttached(this);
+    connect(m_rasterView, &MushafRasterViewAttached::settledChanged, this, &SdqFramedLayerItem::layerPixelsChanged);
+    connect(this, &SdqFramedLayerItem::clipWindowChanged, this, &SdqFramedLayerItem::layerPixelsChanged);
 }
 
 SdqFramedLayerItem::~SdqFramedLayerItem() = default;
@@ -85,6 +102,38 @@ void SdqFramedLayerItem::setClipToBody(bool on)
     m_clipToBody = on;
     emit clipToBodyChanged();
     refresh();
+}
+
+QList<QPointF> SdqFramedLayerItem::windowPolygon() const
+{
+    if (!polygonal())
+        return {};
+    const QPointF origin = clipWindow().topLeft();
+    QList<QPointF> points = m_clipper.points();
+    for (QPointF& p : points)
+        p -= origin;
+    return points;
+}
+
+QSize SdqFramedLayerItem::layerPixels() const
+{
+    if (!polygonal())
+        return {};
+    const QRectF window = clipWindow();
+    const double dpr = this->window() ? this->window()->effectiveDevicePixelRatio() : 1.0;
+    const double zoom = m_rasterView ? std::max(1.0, m_rasterView->settled().zoom()) : 1.0;
+    double scale = dpr * zoom;
+    const double longer = std::max(window.width(), window.height()) * scale;
+    if (longer > kMaxLayerSide)
+        scale *= kMaxLayerSide / longer;
+    return QSize(std::max(1, int(std::lround(window.width() * scale))), std::max(1, int(std::lround(window.height() * scale))));
+}
+
+void SdqFramedLayerItem::itemChange(ItemChange change, const ItemChangeData& data)
+{
+    QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        emit layerPixelsChanged();
 }
 
 QMatrix4x4 SdqFramedLayerItem::matrix() const

@@ -7,11 +7,14 @@
 // only moves the transform; the children are never rebuilt. SdqFramedLayer.qml is the view:
 // its children sit in a clip window the item places (`clipWindow`).
 
+#include "features/quran/page_view/mushaf_settled_view.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_geometry.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
+#include <QtCore/QSize>
 #include <QtCore/QVariant>
 #include <QtGui/QMatrix4x4>
 #include <QtQml/qqmlregistration.h>
@@ -20,8 +23,9 @@
 namespace sq {
 
 // The clip of a framed layer: the polygon through three or more points; fewer clip nothing.
-// Qt Quick clips children to rectangles, so the polygon is taken by its bounding box; the
-// text blocks of the table are axis-aligned rectangles under their placements.
+// Qt Quick clips children to rectangles, so the children are first clipped to the polygon's
+// box; a polygon that is not its own box (a text block measured a little askew) is cut out of
+// that window by a polygon mask over a layer of it (SdqPolygonMask).
 class SdqPolygonClipper
 {
 public:
@@ -31,6 +35,8 @@ public:
     bool clips() const { return m_points.size() >= 3; }
     // The polygon's box, or the whole of `size` without a polygon.
     QRectF clipRect(const QSizeF& size) const;
+    // True when the polygon covers less than its box (so the box alone would show too much).
+    bool polygonal() const;
 
 private:
     QList<QPointF> m_points;
@@ -51,6 +57,11 @@ class SdqFramedLayerItem : public QQuickItem
     // Where the children are seen: the text block's box while clipping, else the whole item.
     Q_PROPERTY(QRectF clipWindow READ clipWindow NOTIFY clipWindowChanged)
     Q_PROPERTY(bool clipping READ clipping NOTIFY clipWindowChanged)
+    // The polygon is not its box: the window is drawn through a layer cut to `windowPolygon`
+    // (the polygon in the window's coordinates), at `layerPixels`.
+    Q_PROPERTY(bool polygonal READ polygonal NOTIFY clipWindowChanged)
+    Q_PROPERTY(QList<QPointF> windowPolygon READ windowPolygon NOTIFY clipWindowChanged)
+    Q_PROPERTY(QSize layerPixels READ layerPixels NOTIFY layerPixelsChanged)
 
 public:
     explicit SdqFramedLayerItem(QQuickItem* parent = nullptr);
@@ -70,6 +81,12 @@ public:
     QMatrix4x4 matrix() const;
     bool clipping() const { return m_clipper.clips(); }
     QRectF clipWindow() const { return m_clipper.clipRect(size()); }
+    bool polygonal() const { return m_clipper.polygonal(); }
+    QList<QPointF> windowPolygon() const;
+    // The window's size in device pixels at the settled zoom, its longer side at most
+    // kMaxLayerSide; empty without a polygon.
+    QSize layerPixels() const;
+    static constexpr int kMaxLayerSide = 4096;
 
 signals:
     void geometryChanged();
@@ -77,9 +94,11 @@ signals:
     void clipToBodyChanged();
     void activeChanged();
     void clipWindowChanged();
+    void layerPixelsChanged();
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
 
 private:
     class BodyTransform;
@@ -91,6 +110,7 @@ private:
     bool m_wasActive = false;
     BodyTransform* m_transform = nullptr;
     SdqPolygonClipper m_clipper;
+    QPointer<MushafRasterViewAttached> m_rasterView;
 };
 
 } // namespace sq

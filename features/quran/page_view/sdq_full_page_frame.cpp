@@ -87,6 +87,7 @@ SdqFullPageFrame::SdqFullPageFrame(Clock& clock, QQuickItem* parent)
         if (m_picture)
             rebuild();
     });
+    connect(&SdqFullPageArt::instance(), &SdqFullPageArt::revisionChanged, this, &SdqFullPageFrame::frameArtChanged);
 }
 
 SdqFullPageFrame::~SdqFullPageFrame()
@@ -122,8 +123,10 @@ void SdqFullPageFrame::setGeometry(SdqFullPageGeometryPtr geometry)
     const bool layoutMoved = !m_geometry || !geometry || m_geometry->layout() != geometry->layout();
     m_geometry = std::move(geometry);
     emit geometryChanged();
-    if (layoutMoved)
+    if (layoutMoved) {
+        m_failedKey.clear();
         maybeLoad();
+    }
     rebuild();
 }
 
@@ -178,7 +181,7 @@ void SdqFullPageFrame::maybeLoad()
     const SdqFrameInks inks = sdqFrameInks(m_palette);
     const SdqFrameLayout layout = m_geometry->layout();
     const QString key = keyFor(inks, layout);
-    if (key == m_loadedKey || key == m_pendingKey)
+    if (key == m_loadedKey || key == m_pendingKey || key == m_failedKey)
         return;
     m_pendingKey = key;
     const int page = m_page;
@@ -201,6 +204,8 @@ void SdqFullPageFrame::maybeLoad()
             return;
         self.m_pendingKey.clear();
         if (!error.isEmpty()) {
+            // Asked again only for another page, palette, layout or frame art, never per tick.
+            self.m_failedKey = key;
             const QString context = QStringLiteral("drawing the full printed page of %1").arg(page);
             if (reporterSlot())
                 reporterSlot()(context, error);
@@ -208,8 +213,8 @@ void SdqFullPageFrame::maybeLoad()
                 debugLog(u"mushaf: ", context + QStringLiteral(": ") + error);
             return;
         }
-        if (!picture)
-            return; // no placement: nothing to draw
+        // None (no framed placement) is an answer too: its key is kept so the ticks of t that
+        // follow do not compose the page again.
         self.m_picture = std::move(picture);
         self.m_loadedKey = key;
         self.m_loadedLayout = layout;
@@ -233,8 +238,17 @@ void SdqFullPageFrame::dropPicture()
     rebuild();
 }
 
+void SdqFullPageFrame::frameArtChanged()
+{
+    m_failedKey.clear();
+    if (m_loadedKey.size() && !m_picture)
+        m_loadedKey.clear(); // an answer of none may have another answer under the new art
+    maybeLoad();
+}
+
 void SdqFullPageFrame::subjectChanged()
 {
+    m_failedKey.clear();
     if (m_t <= 0 && !m_always)
         dropPicture();
     maybeLoad();

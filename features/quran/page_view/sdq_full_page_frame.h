@@ -78,6 +78,9 @@ public:
     // ("page|inks|layout").
     const QString& loadedKey() const { return m_loadedKey; }
     const QString& pendingKey() const { return m_pendingKey; }
+    // The key of the last composition that failed: not tried again until the page, the
+    // palette, the layout or the frame art changes.
+    const QString& failedKey() const { return m_failedKey; }
     const MushafPageRasterSlot& rasterSlot() const { return *m_raster; }
     // The opacity and the node transform the next frame draws with.
     double opacityNow() const;
@@ -106,6 +109,8 @@ private:
     void dropPicture();
     // Page or palette changed: at rest on the body the picture goes at once.
     void subjectChanged();
+    // The frame art's placement table arrived or changed: a failed page may compose now.
+    void frameArtChanged();
     void rebuild();
 
     Clock& m_clock;
@@ -119,6 +124,7 @@ private:
     QString m_loadedKey;
     std::optional<SdqFrameLayout> m_loadedLayout;
     QString m_pendingKey;
+    QString m_failedKey;
     std::unique_ptr<MushafPageRasterSlot> m_raster;
     QPointer<MushafRasterViewAttached> m_rasterView;
 

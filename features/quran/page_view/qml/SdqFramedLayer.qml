@@ -9,6 +9,7 @@ SdqFramedLayerItem {
     default property alias content: inner.data
     anchors.fill: parent
 
+    // The children, seen through the text block's box.
     Item {
         id: window
         x: layer.clipWindow.x
@@ -23,5 +24,28 @@ SdqFramedLayerItem {
             width: layer.width
             height: layer.height
         }
+    }
+
+    // A text block askew in its box: the window drawn once into a layer and shown cut to the
+    // block's polygon. No layer is held while the box is the block.
+    ShaderEffectSource {
+        id: windowLayer
+        objectName: "framedWindowLayer"
+        sourceItem: layer.polygonal ? window : null
+        hideSource: layer.polygonal
+        visible: false
+        live: true
+        smooth: true
+        textureSize: layer.layerPixels
+    }
+    SdqPolygonMask {
+        objectName: "framedPolygonMask"
+        x: window.x
+        y: window.y
+        width: window.width
+        height: window.height
+        visible: layer.polygonal
+        source: layer.polygonal ? windowLayer : null
+        points: layer.windowPolygon
     }
 }

@@ -72,6 +72,11 @@ struct Composer
         call.promise->addResult(picture ? picture : pictureOf(call.layout));
         call.promise->finish();
     }
+    void answerNone(int index)
+    {
+        calls[index].promise->addResult(SdqFramePicture());
+        calls[index].promise->finish();
+    }
     void fail(int index)
     {
         calls[index].promise->setException(std::make_exception_ptr(std::runtime_error("broken art")));
@@ -93,6 +98,8 @@ struct Frame
         frame->setPalette(MushafPalettes::defaultLight());
         frame->setGeometry(std::move(geometry));
     }
+    // An item is not deleted with its parent item: the frame would live on into later tests.
+    ~Frame() { delete frame; }
 };
 
 } // namespace
@@ -112,6 +119,7 @@ private slots:
     void anotherLayoutShowsNothingUntilItArrives();
     void openingPagesAreNeverComposed();
     void failuresAreReportedSilently();
+    void anAnswerOfNoneIsKept();
     void drawsOnScreen();
 };
 
@@ -248,9 +256,40 @@ void TestSdqFullPageFrame::failuresAreReportedSilently()
     QTRY_COMPARE(composer.failures.size(), 1);
     QVERIFY(composer.failures[0].startsWith(QStringLiteral("drawing the full printed page of 7: ")));
     QVERIFY(!f.frame->hasPicture());
-    // A later notification tries again.
+    QCOMPARE(f.frame->failedKey(), QStringLiteral("7|%1|%2").arg(composer.calls[0].inks, SdqFrameLayout::of(true, false).key()));
+    // The ticks of t that follow do not compose the page again.
     f.frame->setT(0.9);
+    f.frame->setT(0.8);
+    QCOMPARE(composer.calls.size(), 1);
+    // Another palette does (the frame is visible: nothing is dropped meanwhile).
+    f.frame->setPalette(*MushafPalettes::byId(u"default_dark"));
     QCOMPARE(composer.calls.size(), 2);
+    QVERIFY(f.frame->failedKey().isEmpty());
+    composer.fail(1);
+    QTRY_COMPARE(composer.failures.size(), 2);
+    f.frame->setT(0.7);
+    QCOMPARE(composer.calls.size(), 2);
+    // So does new frame art (the placement table arriving).
+    QMetaObject::invokeMethod(&SdqFullPageArt::instance(), "revisionChanged");
+    QCOMPARE(composer.calls.size(), 3);
+    composer.answer(2);
+    QTRY_VERIFY(f.frame->hasPicture());
+}
+
+void TestSdqFullPageFrame::anAnswerOfNoneIsKept()
+{
+    Composer composer;
+    Frame f(geometryOf(tablePlacement()), 9);
+    f.frame->setT(0.5);
+    QCOMPARE(composer.calls.size(), 1);
+    composer.answerNone(0);
+    QTRY_VERIFY(f.frame->pendingKey().isEmpty());
+    QVERIFY(!f.frame->hasPicture());
+    QVERIFY(!f.frame->loadedKey().isEmpty());
+    f.frame->setT(0.6);
+    f.frame->setT(1);
+    QCOMPARE(composer.calls.size(), 1);
+    QVERIFY(composer.failures.isEmpty());
 }
 
 void TestSdqFullPageFrame::drawsOnScreen()
