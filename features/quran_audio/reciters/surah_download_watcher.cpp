@@ -35,14 +35,27 @@ QVariantMap SurahStateCell::control() const
             {QStringLiteral("action"), surahControlActionName(c.action)}};
 }
 
-bool SurahStateCell::playable(int playback) const
+bool SurahStateCell::playable() const
+{
+    return surahRowPlayable(m_state, SurahPlayback::none);
+}
+
+bool SurahStateCell::playableIn(int playback) const
 {
     return surahRowPlayable(m_state, SurahPlayback(std::clamp(playback, 0, 2)));
 }
 
-QString SurahStateCell::accessibleName(const QString& surahName) const
+void SurahStateCell::setSurahName(const QString& name)
 {
-    return surahRowAccessibleName(surahName, m_state);
+    if (name == m_surahName)
+        return;
+    m_surahName = name;
+    emit changed();
+}
+
+QString SurahStateCell::accessibleName() const
+{
+    return m_surahName.isEmpty() ? QString() : surahRowAccessibleName(m_surahName, m_state);
 }
 
 bool SurahStateCell::pickable() const

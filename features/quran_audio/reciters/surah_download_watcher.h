@@ -36,6 +36,13 @@ class SurahStateCell : public QObject
     // {kind, icon, tone, tooltip, label, action} of the row's state control.
     Q_PROPERTY(QVariantMap control READ control NOTIFY changed)
     Q_PROPERTY(int publications READ publications NOTIFY changed)
+    // What the row does with a tap when its surah is not the one playing or paused (that one
+    // always plays), whether pick mode may pick it, and its accessible name ("سورة <name>، "
+    // and the status) once its row has named it. Properties, so a row's bindings follow them.
+    Q_PROPERTY(bool playable READ playable NOTIFY changed)
+    Q_PROPERTY(bool pickable READ pickable NOTIFY changed)
+    Q_PROPERTY(QString surahName READ surahName WRITE setSurahName NOTIFY changed)
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY changed)
 
 public:
     SurahStateCell(int surah, const SurahDownloadState& state, QObject* parent);
@@ -53,10 +60,13 @@ public:
     QVariantMap control() const;
     int publications() const { return m_publications; }
 
+    bool playable() const;
     // playback: SurahPlayback by position.
-    Q_INVOKABLE bool playable(int playback) const;
-    Q_INVOKABLE QString accessibleName(const QString& surahName) const;
-    Q_INVOKABLE bool pickable() const;
+    bool playableIn(int playback) const;
+    bool pickable() const;
+    const QString& surahName() const { return m_surahName; }
+    void setSurahName(const QString& name);
+    QString accessibleName() const;
 
 signals:
     void changed();
@@ -64,6 +74,7 @@ signals:
 private:
     int m_surah;
     SurahDownloadState m_state;
+    QString m_surahName;
     int m_publications = 0;
 };
 

@@ -200,7 +200,7 @@ Rectangle {
                                 playback: detail.nowPlayingRevision >= 0 ? detail.playbackOf(entry.number) : 0
                                 picking: detail.picking
                                 picked: detail.pickRevision >= 0 && detail.isPicked(entry.number)
-                                pickAction: cell && cell.pickable() ? (() => detail.togglePick(entry.number)) : null
+                                pickAction: cell && cell.pickable ? (() => detail.togglePick(entry.number)) : null
                                 playAction: () => detail.togglePlay(entry.number)
                                 longPressAction: () => PlaylistSheets.showAddToPlaylistSheet(screen, detail.reciterId, entry.number)
                                 actions: ({

@@ -23,7 +23,8 @@ Item {
     // {download, repair, delete, cancel} for the state control.
     property var actions: ({})
 
-    readonly property bool playable: cell ? cell.playable(playback) : false
+    // The surah playing or paused always plays; the others as their cell says.
+    readonly property bool playable: cell ? (playback !== 0 || cell.playable) : false
     readonly property bool tappable: picking ? pickAction !== null : playable
     readonly property bool broken: cell ? cell.broken : false
     readonly property bool inProgress: cell ? cell.inProgress : false
@@ -31,11 +32,18 @@ Item {
     implicitHeight: 62
     implicitWidth: 360
     Accessible.role: tappable ? Accessible.Button : Accessible.StaticText
-    Accessible.name: cell ? cell.accessibleName(surahName) : ""
+    Accessible.name: cell ? cell.accessibleName : ""
     Accessible.description: picking ? "" : "أضف إلى قائمة تشغيل"
     Accessible.checkable: picking
     Accessible.checked: picking && picked
     Accessible.onPressAction: row.tap()
+
+    Binding {
+        target: row.cell
+        when: row.cell !== null
+        property: "surahName"
+        value: row.surahName
+    }
 
     function tap() {
         if (row.picking) {

@@ -141,6 +141,22 @@ Rectangle {
             save(screen, "reciter_rows")
         }
 
+        // A surah whose download ends under "all" plays on a tap then: the row follows its cell.
+        function test_aSurahJustDownloadedBecomesPlayable() {
+            const screen = createTemporaryObject(screenComponent, root)
+            reciterHooks.stage(screen.page, "selected")
+            tryCompare(screen.page, "selected", true)
+            const row = find(screen, "surahRow3")
+            verify(!row.playable)
+            compare(row.Accessible.role, Accessible.StaticText)
+            const before = row.Accessible.name
+            reciterHooks.publish(3, "downloaded")
+            tryCompare(row, "playable", true)
+            compare(row.Accessible.role, Accessible.Button)
+            verify(row.Accessible.name !== before)
+            compare(row.Accessible.name, "سورة " + row.surahName + "، " + row.cell.statusText)
+        }
+
         function test_aProgressTickRebuildsItsRowAlone() {
             const screen = createTemporaryObject(screenComponent, root)
             reciterHooks.stage(screen.page, "selected")
