@@ -44,7 +44,8 @@ QUrl rootViewUrl()
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Guide/qml/GuideGalleryWindow.qml"));
         if (gallery == QLatin1String("kit"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Kit/qml/KitGalleryWindow.qml"));
-        if (gallery == QLatin1String("reader") || gallery == QLatin1String("share")) {
+        if (gallery == QLatin1String("reader") || gallery == QLatin1String("share")
+            || gallery == QLatin1String("studio")) {
             sq::ReaderGallery::ensureServices();
             sq::StudyConsoleGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Reader/qml/ReaderGalleryWindow.qml"));

@@ -9,6 +9,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QTextLayout>
+#include <QtGui/QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +128,79 @@ void paintMark(QPainter& painter, const MushafCardSubject& subject, QSizeF size,
     painter.restore();
 }
 
+// The header's colour for a role: on a photo the gold and green take the accent and the rest
+// the ink (the tint is left out); on paper each role its palette colour.
+std::optional<QColor> headerColour(const MushafCardHeader::Path& path, const MushafInks& inks,
+                                   const CardColours& colours, bool photo)
+{
+    if (photo) {
+        switch (path.role) {
+        case MushafLayerRole::gold:
+        case MushafLayerRole::green:
+            return colours.accent;
+        case MushafLayerRole::tint:
+        case MushafLayerRole::background:
+            return std::nullopt;
+        default:
+            return colours.ink;
+        }
+    }
+    switch (path.role) {
+    case MushafLayerRole::gold:
+        return colours.accent;
+    case MushafLayerRole::ornament:
+        return QColor::fromRgb(inks.ornament);
+    case MushafLayerRole::green:
+        return QColor::fromRgb(inks.green);
+    case MushafLayerRole::text:
+        return colours.ink;
+    case MushafLayerRole::rule:
+        return QColor::fromRgb(inks.text);
+    case MushafLayerRole::tint: {
+        const QColor paper = QColor::fromRgb(inks.paper);
+        const QColor gold = QColor::fromRgb(inks.gold);
+        return QColor::fromRgbF(paper.redF() + 0.45f * (gold.redF() - paper.redF()),
+                                paper.greenF() + 0.45f * (gold.greenF() - paper.greenF()),
+                                paper.blueF() + 0.45f * (gold.blueF() - paper.blueF()));
+    }
+    case MushafLayerRole::mark:
+        return QColor::fromRgb(inks.mark);
+    case MushafLayerRole::sajda:
+        return QColor::fromRgb(inks.sajda);
+    case MushafLayerRole::literal:
+        return path.literal ? QColor::fromRgb(*path.literal) : colours.ink;
+    case MushafLayerRole::background:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The header's own box laid on the card's with one scale for both axes.
+void paintHeader(QPainter& painter, const MushafCardHeader& header, QRectF target, const MushafInks& inks,
+                 const CardColours& colours, bool photo)
+{
+    const double pageWidth = header.pageSize.width();
+    const double pageHeight = header.pageSize.height();
+    if (!(header.box.width() > 0) || !(pageWidth > 0) || !(pageHeight > 0))
+        return;
+    const double a = target.width() / (header.box.width() * pageWidth);
+    QTransform transform(a, 0, 0, a, target.left() - header.box.left() * pageWidth * a,
+                         target.top() - header.box.top() * pageHeight * a);
+    const double grow = 0.02 * target.height();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(target.adjusted(-grow, -grow, grow, grow), Qt::IntersectClip);
+    painter.setPen(Qt::NoPen);
+    for (const MushafCardHeader::Path& path : header.paths) {
+        const std::optional<QColor> colour = headerColour(path, inks, colours, photo);
+        if (!colour)
+            continue;
+        painter.setBrush(*colour);
+        painter.drawPath(transform.map(path.path));
+    }
+    painter.restore();
+}
+
 void paintCaption(QPainter& painter, const QString& caption, QSizeF size, double bottom, const CardColours& colours)
 {
     if (caption.trimmed().isEmpty())
@@ -202,6 +276,8 @@ void paintMushafCard(QPainter& painter, const QImage& background, const MushafCa
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     paintGround(painter, background, options, inks, size, layout, colours);
+    if (layout.headerBox)
+        paintHeader(painter, *subject.header, *layout.headerBox, inks, colours, photo);
     paintCardAyah(painter, layout.textArea, subject, options, {colours.ink, colours.accent, colours.halo});
     if (options.showMark)
         paintMark(painter, subject, size, layout.markBottom, colours);

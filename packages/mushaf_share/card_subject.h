@@ -37,6 +37,11 @@ struct MushafCardHeader
 
     // The box's width over its height, in page units; 0 for an empty box.
     double aspect() const;
+
+    // Every contour of the art's paths but the paper's that overlaps the box (normalised;
+    // touching its border counts), kept in page units with its path's fill rule, role and
+    // literal colour. A malformed path is left out.
+    static MushafCardHeader fromArtwork(const MushafSvgDocument& artwork, QRectF box);
 };
 
 struct MushafCardSubject

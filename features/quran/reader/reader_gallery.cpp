@@ -20,6 +20,8 @@
 #include "features/quran/share/export_progress_overlay.h"
 #include "features/quran/share/mushaf_export_service.h"
 #include "features/quran/share/share_menus.h"
+#include "features/quran/share/ayah_image_studio.h"
+#include "features/quran/share/share_card_gallery.h"
 #include "features/quran/tray_tools/tray_tools.h"
 #include "features/quran/overlays/recitation_fixture_timings.h"
 #include "features/quran/overlays/recitation_word_timings.h"
@@ -372,6 +374,42 @@ void ReaderGallery::applyTestMenu(QQuickItem* context, QuranController* controll
             if (pages.resultCount() && pages.result() > 0)
                 showSurahExportSheet(&item, pages.result(), name);
         });
+    });
+}
+
+void ReaderGallery::applyTestStudio(QQuickItem* context, MushafReaderScreenState* screen)
+{
+    if (!isTestMode() || qEnvironmentVariable("SQ_GALLERY") != u"studio" || !context || !screen)
+        return;
+    const std::optional<ShareCardGallery::Passage> passage =
+        ShareCardGallery::parsePassage(qEnvironmentVariable("SQ_GALLERY_AYAH", QStringLiteral("2:255")));
+    if (!passage)
+        return;
+    const int surah = passage->surah;
+    const int first = passage->first;
+    const int last = passage->last;
+    QPointer<QQuickItem> guard(context);
+    QPointer<MushafReaderScreenState> reader(screen);
+    QTimer::singleShot(1500, context, [guard, reader, surah, first, last] {
+        auto* service = ServiceRegistry::global().tryFind<MushafExportService>();
+        if (!guard || !reader || !service)
+            return;
+        QString name = QString::number(surah);
+        if (QuranController* controller = reader->controller()) {
+            for (const SurahModel& s : controller->surahs()) {
+                if (s.num == surah)
+                    name = s.nameAr;
+            }
+        }
+        const QString base = first == last ? QStringLiteral("%1-%2").arg(name).arg(first)
+                                           : QStringLiteral("%1-%2-%3").arg(name).arg(first).arg(last);
+        const MushafPalette palette = reader->mushafPalette();
+        whenFinished(guard.data(), service->passageSubject(MushafExportService::ayahCardCaption(name, first), first, last, surah),
+                     [palette, base](QQuickItem& item, QFuture<MushafCardSubjectPtr> made) {
+                         const MushafCardSubjectPtr subject = made.resultCount() ? made.result() : nullptr;
+                         if (subject)
+                             showAyahImageStudio(&item, std::nullopt, base, palette, base, subject);
+                     });
     });
 }
 

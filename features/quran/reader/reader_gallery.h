@@ -61,6 +61,9 @@ public:
     // (from a button at the window's lower right), "passage" (from the lower middle, where the
     // range bar's share is) or "surah:18" (the surah's export menu, from the centre).
     Q_INVOKABLE static void applyTestMenu(QQuickItem* context, sq::QuranController* controller);
+    // In test mode with SQ_GALLERY=studio, the card studio opens over the reader once it stands
+    // for SQ_GALLERY_AYAH ("2:255" by default, "2:8-9" a passage), as for a first picture.
+    Q_INVOKABLE static void applyTestStudio(QQuickItem* context, sq::MushafReaderScreenState* screen);
     // The variable's value in test mode, else empty.
     Q_INVOKABLE static QString testEnvironment(const QString& name);
 };

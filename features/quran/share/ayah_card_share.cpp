@@ -1,5 +1,7 @@
 #include "features/quran/share/ayah_card_share.h"
 
+#include "features/quran/share/ayah_image_studio.h"
+
 #include "core/async/co_future.h"
 #include "core/async/on_ui_thread.h"
 #include "core/kit/app_toast.h"
@@ -10,7 +12,6 @@
 #include "features/quran/share/card_options_store.h"
 #include "features/quran/share/export_progress_overlay.h"
 #include "features/quran/share/share_files.h"
-#include "features/quran/share/stand_ins/ayah_image_studio.h"
 #include "packages/mushaf_share/card_ink.h"
 
 #include <QtCore/QPointer>
@@ -21,14 +22,6 @@
 namespace sq {
 
 namespace {
-
-constexpr int kSavedIcon = 0xF058;
-
-void toast(QQuickItem* context, const QString& message, int icon)
-{
-    if (AppToast* toasts = AppToast::instance())
-        toasts->show(context, ToastRequest{message, icon});
-}
 
 CoFuture<void> shareNowBody(QPointer<QQuickItem> context, std::optional<QRectF> anchor, MushafCardOptions options,
                             QString text, MushafInks inks, QString fileBase, MushafCardSubjectPtr subject)
@@ -62,11 +55,11 @@ CoFuture<void> shareNowBody(QPointer<QQuickItem> context, std::optional<QRectF> 
     if (!cardContextShown(context))
         co_return;
     if (!report) {
-        toast(context, QString::fromUtf8(kCardShareFailedText), kCardShareFailedIcon);
+        showCardToast(context, QString::fromUtf8(kCardShareFailedText), kCardShareFailedIcon);
         co_return;
     }
     if (const QString saved = savedToastText(*report); !saved.isEmpty())
-        toast(context, saved, kSavedIcon);
+        showCardToast(context, saved, kCardSavedIcon);
 }
 
 CoFuture<void> shareBody(QPointer<QQuickItem> context, std::optional<QRectF> anchor, bool openStudio, QString text,
@@ -87,6 +80,12 @@ CoFuture<void> shareBody(QPointer<QQuickItem> context, std::optional<QRectF> anc
 }
 
 } // namespace
+
+void showCardToast(QQuickItem* context, const QString& message, int icon)
+{
+    if (AppToast* toasts = AppToast::instance())
+        toasts->show(context, ToastRequest{message, icon});
+}
 
 bool cardContextShown(const QQuickItem* context)
 {

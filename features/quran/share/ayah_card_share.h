@@ -24,6 +24,10 @@ namespace sq {
 inline constexpr auto kPreparingCardText = "جارٍ تجهيز الصورة…";
 inline constexpr auto kCardShareFailedText = "تعذّرت مشاركة الصورة";
 inline constexpr int kCardShareFailedIcon = 0xF071;
+inline constexpr int kCardSavedIcon = 0xF058;
+
+// A toast over the context's window.
+void showCardToast(QQuickItem* context, const QString& message, int icon);
 
 // `fileBase` names the file ("<surah name>-<ayah>"), `text` goes with it as the message.
 QFuture<void> shareAyahCard(QQuickItem* context, std::optional<QRectF> anchor, bool openStudio, const QString& text,

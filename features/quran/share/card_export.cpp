@@ -5,6 +5,7 @@
 #include "core/async/on_ui_thread.h"
 #include "core/async/run_in_worker.h"
 #include "packages/mushaf_share/card_renderer.h"
+#include "packages/mushaf_share/pdf_writer.h"
 #include "packages/mushaf_share/share_backgrounds.h"
 
 namespace sq {
@@ -41,6 +42,17 @@ CoFuture<EncodedCard> renderBody(MushafCardOptions options, MushafInks inks, Mus
     co_return co_await encoding;
 }
 
+CoFuture<QByteArray> pdfBody(MushafCardOptions options, MushafInks inks, MushafCardSubjectPtr subject)
+{
+    const QSizeF size = mushafCardShapeSize(options.shape);
+    QFuture<EncodedCard> rendering = renderCardImage(std::move(options), inks, std::move(subject));
+    const EncodedCard card = co_await rendering;
+    QFuture<QByteArray> wrapping = onUiThread(runInWorker(
+        QStringLiteral("card pdf"), [bytes = card.bytes, size] { return wrapImageInPdf(bytes, size); },
+        WorkerPlacement::InlineInTestMode));
+    co_return co_await wrapping;
+}
+
 } // namespace
 
 QFuture<QImage> decodeShareBackground(std::optional<QString> backgroundId)
@@ -56,6 +68,15 @@ QFuture<QImage> decodeShareBackground(std::optional<QString> backgroundId)
 QFuture<EncodedCard> renderCardImage(MushafCardOptions options, MushafInks inks, MushafCardSubjectPtr subject)
 {
     return renderBody(std::move(options), inks, std::move(subject)).future();
+}
+
+} // namespace sq
+
+namespace sq {
+
+QFuture<QByteArray> renderCardPdf(MushafCardOptions options, MushafInks inks, MushafCardSubjectPtr subject)
+{
+    return pdfBody(std::move(options), inks, std::move(subject)).future();
 }
 
 } // namespace sq

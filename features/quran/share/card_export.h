@@ -25,4 +25,8 @@ QFuture<QImage> decodeShareBackground(std::optional<QString> backgroundId);
 // The card's bytes; fails with the background's failure or CardEncodeError.
 QFuture<EncodedCard> renderCardImage(MushafCardOptions options, MushafInks inks, MushafCardSubjectPtr subject);
 
+// The card as a one-page PDF of half its pixel size in points (540 × 540 for a square), its
+// JPEG embedded unchanged or its PNG packed; fails as renderCardImage or MushafPdfError.
+QFuture<QByteArray> renderCardPdf(MushafCardOptions options, MushafInks inks, MushafCardSubjectPtr subject);
+
 } // namespace sq

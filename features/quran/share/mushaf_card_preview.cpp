@@ -25,6 +25,22 @@ void MushafCardPreview::setSource(MushafCardSource* source)
     sourceChangedCard();
 }
 
+bool MushafCardPreview::Shown::operator==(const Shown& other) const
+{
+    const MushafCardOptions& a = options;
+    const MushafCardOptions& b = other.options;
+    return subject == other.subject && background == other.background && inks == other.inks
+        && a.backgroundId == b.backgroundId && a.shape == b.shape && a.dim == b.dim && a.scale == b.scale
+        && a.showCaption == b.showCaption && a.showMarker == b.showMarker && a.showMark == b.showMark
+        && a.showHeader == b.showHeader;
+}
+
+MushafCardPreview::Shown MushafCardPreview::shownOf(const MushafCardSource& source)
+{
+    const MushafCardSubjectPtr subject = source.cardSubject();
+    return {subject.get(), source.cardBackground().cacheKey(), source.cardInks(), source.cardOptions()};
+}
+
 void MushafCardPreview::sourceChangedCard()
 {
     const QSizeF size = mushafCardShapeSize(m_source ? m_source->cardOptions().shape : MushafCardShape::square);
@@ -33,6 +49,13 @@ void MushafCardPreview::sourceChangedCard()
         m_aspect = aspect;
         emit aspectChanged();
     }
+    std::optional<Shown> shown;
+    if (m_source)
+        shown = shownOf(*m_source);
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    ++m_repaintsAsked;
     update();
 }
 

@@ -2,7 +2,9 @@
 
 // The card shown live: a view that keeps the card's aspect (1080 over the shape's height),
 // clips it to corners of 14 and paints the card scaled by its width over 1080. What it shows
-// comes from a MushafCardSource (the studio's state, a test screen's card).
+// comes from a MushafCardSource (the studio's state, a test screen's card). It repaints only
+// when the subject, the background picture, the inks or an option other than the measured
+// luminance changed.
 
 #include "packages/mushaf_share/card_options.h"
 #include "packages/mushaf_share/card_subject.h"
@@ -54,6 +56,19 @@ public:
 
     static constexpr double kCornerRadius = 14;
 
+    // What one painting shows; a change of the luminance alone is no change.
+    struct Shown
+    {
+        const MushafCardSubject* subject = nullptr;
+        qint64 background = 0;
+        MushafInks inks;
+        MushafCardOptions options;
+        bool operator==(const Shown& other) const;
+    };
+    static Shown shownOf(const MushafCardSource& source);
+    // Paintings asked for since the view was made, for tests.
+    int repaintsAsked() const { return m_repaintsAsked; }
+
 signals:
     void sourceChanged();
     void aspectChanged();
@@ -64,6 +79,8 @@ private:
     QPointer<MushafCardSource> m_source;
     QMetaObject::Connection m_connection;
     double m_aspect = 1;
+    std::optional<Shown> m_shown;
+    int m_repaintsAsked = 0;
 };
 
 } // namespace sq

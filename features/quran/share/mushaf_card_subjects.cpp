@@ -48,7 +48,8 @@ std::optional<QRectF> markerBoxOf(const LibyanAyahRegion& region, int page)
 
 CoFuture<MushafCardSubjectPtr> subjectBody(LibyanMushafGeometryRepository* geometry, MushafInkRepository* ink,
                                            QuranRepository* quran, MushafArtworkSource artwork,
-                                           QFuture<QImage> icon, QString caption, int from, int to, int surah)
+                                           QFuture<QImage> icon, QFuture<std::optional<MushafCardHeader>> header,
+                                           QString caption, int from, int to, int surah)
 {
     const std::optional<LibyanAyahRegion> opening = co_await orDefault(geometry->getAyah(surah, from));
     if (!opening)
@@ -105,6 +106,7 @@ CoFuture<MushafCardSubjectPtr> subjectBody(LibyanMushafGeometryRepository* geome
     subject->artwork = art;
     subject->appIcon = co_await orDefault(std::move(icon));
     subject->appName = QString::fromUtf8(kMushafCardAppName);
+    subject->header = co_await orDefault(std::move(header));
     co_return subject;
 }
 
@@ -126,7 +128,8 @@ QFuture<MushafCardSubjectPtr> MushafExportService::passageSubject(const QString&
 {
     const int from = std::min(first, last);
     const int to = std::max(first, last);
-    return subjectBody(m_geometry, m_ink, m_quran, m_artwork, appIcon(), caption, from, to, surah).future();
+    return subjectBody(m_geometry, m_ink, m_quran, m_artwork, appIcon(), surahHeader(surah), caption, from, to, surah)
+        .future();
 }
 
 QFuture<QImage> MushafExportService::appIcon()

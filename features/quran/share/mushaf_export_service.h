@@ -14,7 +14,9 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFuture>
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QRectF>
 #include <QtCore/QString>
 
 #include <QtGui/QImage>
@@ -71,6 +73,13 @@ public:
 
     static constexpr auto kAppIconAsset = "assets/images/app_icon.png";
 
+    // The surah's header band cut from its start page's art, found once and kept (none too);
+    // surahs 1 and 2 open on framed pages and have none.
+    QFuture<std::optional<MushafCardHeader>> surahHeader(int surah);
+    // The union of the gold, green and rule contours at least 0.3 of the page wide that lie
+    // wholly between `upper` and `lower` (fractions of the page height), normalised.
+    static std::optional<QRectF> surahHeadingBox(const MushafSvgDocument& artwork, double upper, double lower);
+
 private:
     // The app icon at 128 × 128, kept once loaded; a failure is tried again next time.
     QFuture<QImage> appIcon();
@@ -81,6 +90,7 @@ private:
     MushafArtworkSource m_artwork;
     MushafExportPlanner m_planner;
     QImage m_appIcon;
+    QHash<int, std::optional<MushafCardHeader>> m_headers;
 };
 
 } // namespace sq

@@ -34,6 +34,7 @@ struct Plan
     ShareCardGallery::Passage passage;
     std::optional<QString> background = QString::fromLatin1(kDefaultCardBackgroundId);
     QString palette = QStringLiteral("default_light");
+    bool header = false;
 };
 
 // The grid: what a card of each kind looks like over the sample pages.
@@ -46,6 +47,9 @@ QList<Plan> gridPlans()
         {QStringLiteral("الورق فاتحًا"), {2, 255, 255}, std::nullopt},
         {QStringLiteral("الورق داكنًا"), {2, 255, 255}, std::nullopt, QStringLiteral("default_dark")},
         {QStringLiteral("صورة فاتحة"), {2, 255, 255}, QStringLiteral("desert-dunes_01")},
+        {QStringLiteral("مع رأس السورة"), {3, 1, 1}, QString::fromLatin1(kDefaultCardBackgroundId),
+         QStringLiteral("default_light"), true},
+        {QStringLiteral("رأس السورة على الورق"), {112, 1, 1}, std::nullopt, QStringLiteral("default_light"), true},
     };
 }
 
@@ -84,6 +88,7 @@ CoFuture<void> buildBody(QPointer<ShareCardGallery> gallery, QList<Plan> plans,
         MushafCardOptions options;
         options.backgroundId = plan.background;
         options.shape = suggestedMushafCardShape(*subject);
+        options.showHeader = plan.header;
         QImage background;
         try {
             QFuture<QImage> decoding = decodeShareBackground(options.backgroundId);

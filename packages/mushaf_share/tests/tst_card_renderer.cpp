@@ -1,11 +1,13 @@
 #include "packages/mushaf_share/card_renderer.h"
 #include "packages/mushaf_share/share_backgrounds.h"
+#include "packages/mushaf_share/svg_document.h"
 #include "packages/mushaf_share/tests/card_test_map.h"
 
 #include "core/theme/mushaf_palettes.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtTest/QTest>
 
 using namespace sq;
@@ -129,6 +131,73 @@ private slots:
         QCOMPARE(layout.textArea.top(), 86.4 + 216 + 54);
         options.showHeader = false;
         QVERIFY(!cardLayout(options, subject, size).headerBox);
+    }
+
+    // The header is cut from every path but the paper whose contour overlaps the box, its
+    // border included; a path is kept with its fill rule, role and literal.
+    void theHeaderIsCutFromTheArt()
+    {
+        const QString svg = QStringLiteral(
+            "<svg viewBox=\"0 0 1000 1000\">"
+            "<path fill=\"var(--mushaf-bg,#FBF6E9)\" d=\"M0 0H1000V1000H0Z\"/>"
+            // The band (100..900 × 100..200) and, in the same path, a contour far below.
+            "<path fill=\"var(--mushaf-gold,#B8912F)\" d=\"M100 100H900V200H100Z M100 600H900V700H100Z\"/>"
+            // Touching the box's bottom edge only, and just below it.
+            "<path fill=\"var(--mushaf-green,#5A964D)\" fill-rule=\"nonzero\" d=\"M400 200H600V260H400Z\"/>"
+            "<path fill=\"var(--mushaf-text,#101010)\" d=\"M400 201H600V260H400Z\"/>"
+            "<path fill=\"#123456\" d=\"M120 120H180V180H120Z\"/>"
+            "</svg>");
+        const auto art = readMushafSvg(svg);
+        QVERIFY(art);
+        const MushafCardHeader header = MushafCardHeader::fromArtwork(*art, QRectF(0.1, 0.1, 0.8, 0.1));
+        QCOMPARE(header.pageSize, QSizeF(1000, 1000));
+        QCOMPARE(header.paths.size(), 3);
+        QCOMPARE(header.paths[0].role, MushafLayerRole::gold);
+        QCOMPARE(header.paths[0].path.boundingRect(), QRectF(100, 100, 800, 100)); // the far contour left out
+        QCOMPARE(header.paths[0].path.fillRule(), Qt::OddEvenFill);
+        QCOMPARE(header.paths[1].role, MushafLayerRole::green);
+        QCOMPARE(header.paths[1].path.fillRule(), Qt::WindingFill);
+        QCOMPARE(header.paths[2].role, MushafLayerRole::literal);
+        QCOMPARE(header.paths[2].literal, std::optional<QRgb>(qRgb(0x12, 0x34, 0x56)));
+        QCOMPARE(header.aspect(), 8.0);
+    }
+
+    // The header lands on its box in the colours of its ground: on paper the palette's gold
+    // and green, on a photo the accent for both; nothing of it is drawn with the header off.
+    void theHeaderIsPaintedByRole()
+    {
+        MushafCardSubject subject = rendererSubject();
+        MushafCardHeader header;
+        header.box = QRectF(0, 0, 1, 0.1);
+        header.pageSize = QSizeF(1000, 1000);
+        QPainterPath gold;
+        gold.addRect(0, 0, 500, 100);
+        QPainterPath green;
+        green.addRect(500, 0, 500, 100);
+        header.paths = {{std::nullopt, gold, MushafLayerRole::gold}, {std::nullopt, green, MushafLayerRole::green}};
+        subject.header = header;
+        MushafCardOptions options;
+        options.showHeader = true;
+        options.backgroundId.reset();
+        options.showCaption = false;
+        const MushafInks inks = rendererInks("default_light");
+        const CardLayout layout = cardLayout(options, subject, QSizeF(1080, 1080));
+        QVERIFY(layout.headerBox);
+        const QPoint left = (layout.headerBox->center() + QPointF(-layout.headerBox->width() / 4, 0)).toPoint() * 2;
+        const QPoint right = (layout.headerBox->center() + QPointF(layout.headerBox->width() / 4, 0)).toPoint() * 2;
+        // Right to left does not apply to art: the first half of the page is the left.
+        const QImage paper = renderMushafCardNow(QImage(), options, inks, subject);
+        QCOMPARE(paper.pixel(left), inks.gold | 0xFF000000u);
+        QCOMPARE(paper.pixel(right), inks.green | 0xFF000000u);
+        options.backgroundId = QStringLiteral("libya-isha_1");
+        options.dim = 0;
+        const QImage photo = renderMushafCardNow(uniformPhoto(Qt::black), options, inks, subject);
+        QCOMPARE(QColor(photo.pixel(left)), QColor(0xD8, 0xB2, 0x67));
+        QCOMPARE(QColor(photo.pixel(right)), QColor(0xD8, 0xB2, 0x67));
+        options.showHeader = false;
+        options.backgroundId.reset();
+        const QImage none = renderMushafCardNow(QImage(), options, inks, subject);
+        QCOMPARE(none.pixel(left), inks.paper | 0xFF000000u);
     }
 
     void rendersAtTwiceTheShape_data()

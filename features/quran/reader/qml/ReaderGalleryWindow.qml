@@ -87,6 +87,7 @@ ApplicationWindow {
             ReaderGallery.applyTestFrame(reader.state)
             ReaderGallery.applyTestExport(reader, reader.state.controller)
             ReaderGallery.applyTestMenu(reader, reader.state.controller)
+            ReaderGallery.applyTestStudio(reader, reader.state)
             if (ReaderGallery.testEnvironment("SQ_GALLERY_BARS") === "hidden")
                 reader.state.hideControls()
             if (ReaderGallery.testEnvironment("SQ_GALLERY_TURN") === "1")

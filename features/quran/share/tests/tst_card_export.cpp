@@ -4,6 +4,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/theme/mushaf_palettes.h"
 #include "packages/mushaf_share/share_backgrounds.h"
+#include "tests/support/pdf_readers.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -94,6 +95,57 @@ private slots:
         const EncodedCard paper = awaitExport(renderCardImage(options, inks, exportSubject()));
         QCOMPARE(paper.mime, QStringLiteral("image/png"));
         QCOMPARE(QImage::fromData(paper.bytes).size(), QSize(2160, 2700));
+    }
+
+    // The card as a one-page PDF that qpdf accepts, half the card's pixels in points; on a
+    // photo the page's image is the card's JPEG byte for byte, on the paper poppler draws the
+    // paper's colour.
+    void theCardPdfIsOnePageRealReadersAccept_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<bool>("photo");
+        QTest::addColumn<QSizeF>("points");
+        QTest::newRow("square on the photo") << int(MushafCardShape::square) << true << QSizeF(540, 540);
+        QTest::newRow("portrait on the paper") << int(MushafCardShape::portrait) << false << QSizeF(540, 675);
+        QTest::newRow("story on the paper") << int(MushafCardShape::story) << false << QSizeF(540, 960);
+    }
+    void theCardPdfIsOnePageRealReadersAccept()
+    {
+        QFETCH(int, shape);
+        QFETCH(bool, photo);
+        QFETCH(QSizeF, points);
+        if (!cardAssetsBuilt())
+            QSKIP("sample assets not built");
+        requirePdfTools();
+        const MushafInks inks = MushafInks::of(*MushafPalettes::builtInById(u"default_light"));
+        MushafCardOptions options;
+        options.shape = MushafCardShape(shape);
+        if (!photo)
+            options.backgroundId.reset();
+        const QByteArray pdf = awaitExport(renderCardPdf(options, inks, exportSubject()));
+        QTemporaryDir dir;
+        const QString file = testing::writeTemp(dir, "card.pdf", pdf);
+        QCOMPARE(testing::qpdfCheck(file), 0);
+        const testing::PdfInfo info = testing::pdfInfo(file);
+        QCOMPARE(info.pages, 1);
+        QCOMPARE(info.pageSizes.first(), points);
+        if (photo) {
+            const EncodedCard card = awaitExport(renderCardImage(options, inks, exportSubject()));
+            int exitCode = -1;
+            testing::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-all"), file, dir.filePath(QStringLiteral("img"))},
+                             &exitCode);
+            QCOMPARE(exitCode, 0);
+            QFile image(dir.filePath(QStringLiteral("img-000.jpg")));
+            QVERIFY(image.open(QIODevice::ReadOnly));
+            QVERIFY(image.readAll() == card.bytes);
+            return;
+        }
+        const QImage page = testing::renderPdfPage(file, 1, QSize(216, int(points.height() * 216 / 540)));
+        const QColor corner = page.pixelColor(page.width() / 20, page.height() / 20);
+        const QColor paper = QColor::fromRgb(inks.paper);
+        QVERIFY2(qAbs(corner.red() - paper.red()) <= 2 && qAbs(corner.green() - paper.green()) <= 2
+                     && qAbs(corner.blue() - paper.blue()) <= 2,
+                 qPrintable(corner.name()));
     }
 
     // The saved options in their preference, read back by the loader's rules.

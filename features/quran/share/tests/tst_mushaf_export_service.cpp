@@ -240,6 +240,80 @@ private slots:
         QVERIFY(!await(s.service.passageSubject(QStringLiteral("c"), 900, 901, 2)));
     }
 
+    // The surah header: the gilded band above ayah 1 on its start page, at least 0.3 of the
+    // page wide and under 0.2 high, cut from the art (its gold and green contours, the title's
+    // letters), kept once found; surahs 1 and 2 have none. A card of the surah carries it.
+    void surahHeadersComeFromTheBand_data()
+    {
+        QTest::addColumn<int>("surah");
+        QTest::newRow("a surah opening a page") << 3;
+        QTest::newRow("a surah opening mid-page") << 112;
+    }
+    void surahHeadersComeFromTheBand()
+    {
+        QFETCH(int, surah);
+        Service s;
+        const std::optional<MushafCardHeader> header = await(s.service.surahHeader(surah));
+        QVERIFY(header);
+        QVERIFY2(header->box.width() >= 0.3 && header->box.height() < 0.2,
+                 qPrintable(QStringLiteral("%1 × %2").arg(header->box.width()).arg(header->box.height())));
+        QSet<MushafLayerRole> roles;
+        for (const MushafCardHeader::Path& path : header->paths)
+            roles.insert(path.role);
+        QVERIFY(roles.contains(MushafLayerRole::gold) && roles.contains(MushafLayerRole::green));
+        QVERIFY(roles.contains(MushafLayerRole::text)); // the surah's name in the band
+        QVERIFY(!roles.contains(MushafLayerRole::background));
+        // Above the first ayah's ink.
+        const std::optional<LibyanAyahRegion> first = await(s.geometry.getAyah(surah, 1));
+        const QList<LibyanAyahRegion> onPage = await(s.geometry.listAyahsOnPage(first->startPage()));
+        for (const LibyanAyahRegion& region : onPage) {
+            if (region.surah != surah || region.ayah != 1)
+                continue;
+            for (const LibyanPageRegion& part : region.regions) {
+                for (const LibyanRegionSegment& segment : part.segments) {
+                    if (part.page == first->startPage() && !segment.polygon().isEmpty())
+                        QVERIFY(segment.bounds().top() >= header->box.bottom() - 1e-9);
+                }
+            }
+        }
+        const qsizetype asked = s.artAsked.size();
+        QVERIFY(await(s.service.surahHeader(surah)));
+        QCOMPARE(s.artAsked.size(), asked);
+        const MushafCardSubjectPtr subject = await(s.service.ayahSubject(1, QStringLiteral("c"), surah));
+        QVERIFY(subject && subject->header);
+        QCOMPARE(subject->header->box, header->box);
+    }
+
+    void theOpeningSurahsHaveNoHeader()
+    {
+        Service s;
+        QVERIFY(!await(s.service.surahHeader(1)));
+        QVERIFY(!await(s.service.surahHeader(2)));
+        QVERIFY(s.artAsked.isEmpty());
+        QVERIFY(!await(s.service.ayahSubject(255, QStringLiteral("c"), 2))->header);
+        // Art that is missing gives none, and none is kept.
+        s.artMissing = true;
+        QVERIFY(!await(s.service.surahHeader(4)));
+        s.artMissing = false;
+        QVERIFY(!await(s.service.surahHeader(4)));
+    }
+
+    // Between the bounds only: a band that reaches above the upper bound or below the lower is
+    // not the heading, nor a contour narrower than 0.3 of the page.
+    void theHeadingBoxKeepsWithinItsBounds()
+    {
+        Service s;
+        const std::optional<LibyanAyahRegion> first = await(s.geometry.getAyah(3, 1));
+        const MushafArtworkPtr art = await(loadMushafPageArtwork(first->startPage()));
+        QVERIFY(art);
+        const std::optional<QRectF> box = MushafExportService::surahHeadingBox(*art, 0, 1);
+        QVERIFY(box);
+        QVERIFY(!MushafExportService::surahHeadingBox(*art, box->top() + 0.001, 1)
+                 || MushafExportService::surahHeadingBox(*art, box->top() + 0.001, 1)->top() > box->top());
+        QVERIFY(!MushafExportService::surahHeadingBox(*art, 0, box->top() + 0.001)
+                 || MushafExportService::surahHeadingBox(*art, 0, box->top() + 0.001)->bottom() < box->bottom());
+    }
+
     void captionsAndDigits()
     {
         QCOMPARE(MushafExportService::ayahCardCaption(QStringLiteral("البقرة"), 255), QStringLiteral("سُورَةُ البقرة ﴿255﴾"));

@@ -8,8 +8,9 @@ import Qirfa.Quran.Reader
 // The tray's share button over the sample pages (2:255 selected with its tray open): it opens
 // the glass menu "مشاركة الآية" growing from the button (saved in light and dark); Escape and
 // a tap on the barrier close it with nothing shared; "مشاركة النص" puts the ayah's text with
-// its link on the clipboard and says so; "مشاركة صورة" prepares the picture under the progress
-// overlay and saves it in the downloads folder, as does the range bar's for a passage.
+// its link on the clipboard and says so; "مشاركة صورة" opens the card studio the first time
+// and, once a picture was shared from it, prepares the next under the progress overlay; the
+// pictures are saved in the downloads folder, as is the range bar's for a passage.
 Item {
     id: root
     width: 900
@@ -82,24 +83,61 @@ Item {
             return null
         }
 
-        // With no card options saved the picture is made at once in the default look (the
-        // night photo): the overlay while it is drawn, then the JPEG in the downloads folder,
-        // square for an ayah of two printed lines, and the toast saying where.
-        function test_thePictureOfTheAyahIsSaved() {
+        // The card studio's sheet, once it stands, else null.
+        function studioSheet() {
+            const route = KitWindow.topRoute()
+            const studio = route ? findInRoute(route, "card-studio") : null
+            return studio && route.progress === 1 ? { route: route, studio: studio } : null
+        }
+        function findInRoute(route, name) {
+            return route.contentItem ? findByName(route.contentItem, name) : null
+        }
+
+        // With no card options saved, "مشاركة صورة" opens the studio on the defaults (the
+        // night photo framed, text 0.92, veil 0.45, the suggested square); its image button
+        // saves the JPEG in the downloads folder and keeps the options, so the next picture
+        // is made at once under the progress overlay; "تخصيص الصورة" always opens the studio.
+        function test_thePictureOfTheAyahGoesThroughTheStudioFirst() {
             if (!sampleAssets)
                 skip("sample assets not built")
             const gallery = createTemporaryObject(galleryComponent, root)
-            const menu = openShareMenu(gallery).menu
+            let menu = openShareMenu(gallery).menu
             mouseClick(findByName(menu.contentItem, "glassMenuRow-0"))
             waitGone(menu)
-            tryVerify(() => overlayMessage(gallery) === "جارٍ تجهيز الصورة…", 20000)
-            grabImage(gallery.contentItem).save(testOutputDir + "/reader_share_picture_preparing.png")
+            let sheet = null
+            tryVerify(() => (sheet = studioSheet()) !== null, 20000)
+            const card = sheet.studio.card
+            compare(card.tiles.tileIdAt(card.tiles.chosenRow), "libya-isha_1")
+            compare(card.textScale, 0.92)
+            fuzzyCompare(card.dim, 0.45, 1e-9)
+            compare(card.shapeIndex, 0)
+            tryVerify(() => card.cardBackgroundShown, 20000)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_share_studio.png")
+            mouseClick(findInRoute(sheet.route, "card-studio-share-image"))
             const file = "البَقَرَة-255.jpg"
             tryVerify(() => shareProbe.downloads().indexOf(file) >= 0, 120000, shareProbe.downloads().join(", "))
             compare(shareProbe.imageFormat(file), "jpeg")
             compare(shareProbe.imageSize(file), Qt.size(2160, 2160))
             tryVerify(() => AppToast.current !== null && AppToast.current.message === "حُفظ الملف في مجلد التنزيلات", 10000)
-            compare(overlayMessage(gallery), null)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => KitWindow.topRoute() === null, 10000)
+
+            const before = shareProbe.downloads().length
+            menu = openShareMenu(gallery).menu
+            mouseClick(findByName(menu.contentItem, "glassMenuRow-0"))
+            waitGone(menu)
+            tryVerify(() => overlayMessage(gallery) === "جارٍ تجهيز الصورة…", 20000)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_share_picture_preparing.png")
+            tryVerify(() => shareProbe.downloads().length > before, 120000, shareProbe.downloads().join(", "))
+            tryVerify(() => overlayMessage(gallery) === null, 10000)
+            verify(studioSheet() === null)
+
+            menu = openShareMenu(gallery).menu
+            mouseClick(findByName(menu.contentItem, "glassMenuRow-2"))
+            waitGone(menu)
+            tryVerify(() => (sheet = studioSheet()) !== null, 20000)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => KitWindow.topRoute() === null, 10000)
         }
 
         // A picked passage of three printed lines comes out portrait, named by its range.
@@ -121,8 +159,19 @@ Item {
             compare(findByName(menu.contentItem, "glassMenuTitle").text, "مشاركة المقطع")
             mouseClick(findByName(menu.contentItem, "glassMenuRow-0"))
             const file = "البَقَرَة-8-9.jpg"
+            // Through the studio when no picture was shared before.
+            tryVerify(() => overlayMessage(gallery) !== null || studioSheet() !== null
+                      || shareProbe.downloads().indexOf(file) >= 0, 20000)
+            const sheet = studioSheet()
+            if (sheet !== null) {
+                tryVerify(() => sheet.studio.card.cardBackgroundShown, 20000)
+                compare(sheet.studio.card.shapeIndex, 1)
+                mouseClick(findInRoute(sheet.route, "card-studio-share-image"))
+            }
             tryVerify(() => shareProbe.downloads().indexOf(file) >= 0, 120000, shareProbe.downloads().join(", "))
             compare(shareProbe.imageSize(file), Qt.size(2160, 2700))
+            if (sheet !== null)
+                keyClick(Qt.Key_Escape)
             tryVerify(() => reader.state.rangeActions.range === null, 10000)
         }
 
