@@ -2,10 +2,11 @@
 // runs it) in pages per second and bytes, beside Qt's QPdfWriter printing the same band images
 // (rendered the same way) in the same run, and a surah of at most 12 pages as PNG images. The
 // ayah card: a three-line passage on the night photo rendered square and as a story, beside
-// drawing the photo alone at the same size.
+// drawing the photo alone at the same size; the studio's preview repainted at 460 wide for
+// each slider step, beside that export render.
 //   build/bench/mushaf_export/bench_mushaf_export [--benchmark_filter=...]
 // The pages come from SQ_ASSET_DIR, else the build's sample asset folder. Goals: the longest
-// surah's PDF under 10 s; a square card well under 0.5 s.
+// surah's PDF under 10 s; a square card well under 0.5 s; a preview step inside a 16 ms frame.
 
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
@@ -185,8 +186,34 @@ void BM_CardPhotoAlone(benchmark::State& state)
     }
 }
 
+// The studio's preview repainted at 460 wide as a slider moves: a new text size each step, so
+// no fit is reused (the anchor is the export render of the same card, BM_Card/0).
+void BM_CardPreviewStep(benchmark::State& state)
+{
+    if (!present(state) || !cardFixture().subject || cardFixture().subject->isSet()) {
+        state.SkipWithError("no ink card for the passage");
+        return;
+    }
+    MushafCardOptions options;
+    const QSizeF size = mushafCardShapeSize(options.shape);
+    constexpr int kWidth = 460;
+    QImage view(kWidth, kWidth, QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        options.scale = 0.4 + 0.6 * double(step++ % 60) / 59.0;
+        view.fill(Qt::transparent);
+        QPainter painter(&view);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(kWidth / size.width(), kWidth / size.width());
+        paintMushafCard(painter, cardFixture().photo, options, fixture().inks, size, *cardFixture().subject);
+        painter.end();
+        benchmark::DoNotOptimize(view);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_CardPreviewStep)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 BENCHMARK(BM_Card)->Arg(int(MushafCardShape::square))->Arg(int(MushafCardShape::story))->Unit(benchmark::kMillisecond)
     ->MinTime(1)->UseRealTime();
 BENCHMARK(BM_CardPhotoAlone)->Arg(int(MushafCardShape::square))->Arg(int(MushafCardShape::story))
@@ -208,6 +235,7 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_SurahPdf/iterations:2/real_time", "BM_QPdfWriterSameBands/iterations:2/real_time");
     reporter.printRatio("BM_Card/0/min_time:1.000/real_time", "BM_CardPhotoAlone/0/min_time:1.000/real_time");
     reporter.printRatio("BM_Card/2/min_time:1.000/real_time", "BM_CardPhotoAlone/2/min_time:1.000/real_time");
+    reporter.printRatio("BM_CardPreviewStep/min_time:1.000/real_time", "BM_Card/0/min_time:1.000/real_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -211,15 +211,17 @@ private slots:
         QImage(640, 480, QImage::Format_RGB32).save(small);
         QCOMPARE(decodeImageFileWithin(small)->size(), QSize(640, 480));
 
-        const QString huge = dir.filePath(QStringLiteral("huge.png"));
-        {
-            QFile file(huge);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(hugeGreyPng(20000));
+        for (const int side : {20000, 30000}) {
+            const QString huge = dir.filePath(QStringLiteral("huge-%1.png").arg(side));
+            {
+                QFile file(huge);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(hugeGreyPng(side));
+            }
+            QImageReader announced(huge);
+            QCOMPARE(announced.size(), QSize(side, side));
+            QVERIFY(!decodeImageFileWithin(huge));
         }
-        QImageReader announced(huge);
-        QCOMPARE(announced.size(), QSize(20000, 20000));
-        QVERIFY(!decodeImageFileWithin(huge));
 
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
         QVERIFY(!decodeImageFileWithin(dir.filePath(QStringLiteral("folder.png"))));

@@ -10,6 +10,7 @@
 #include "core/registry/service_registry.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/library/library_screens.h"
+#include "features/quran/share/card_options_store.h"
 #include "features/quran/reader/leaf_word_audio.h"
 #include "features/quran/tray/tray_study_content.h"
 
@@ -82,6 +83,11 @@ public:
     }
     // What a text share put on the clipboard.
     Q_INVOKABLE QString clipboard() const { return QGuiApplication::clipboard()->text(); }
+    // As if no picture had been shared from the card studio yet.
+    Q_INVOKABLE void forgetCardOptions() const
+    {
+        sq::Preferences::instance().remove(QString::fromLatin1(sq::kCardOptionsKey));
+    }
     Q_INVOKABLE void setClipboard(const QString& text) const { QGuiApplication::clipboard()->setText(text); }
     // A saved picture as Qt's readers see it: its format and size.
     Q_INVOKABLE QString imageFormat(const QString& name) const

@@ -100,6 +100,7 @@ Item {
         function test_thePictureOfTheAyahGoesThroughTheStudioFirst() {
             if (!sampleAssets)
                 skip("sample assets not built")
+            shareProbe.forgetCardOptions()
             const gallery = createTemporaryObject(galleryComponent, root)
             let menu = openShareMenu(gallery).menu
             mouseClick(findByName(menu.contentItem, "glassMenuRow-0"))
@@ -120,7 +121,7 @@ Item {
             compare(shareProbe.imageSize(file), Qt.size(2160, 2160))
             tryVerify(() => AppToast.current !== null && AppToast.current.message === "حُفظ الملف في مجلد التنزيلات", 10000)
             keyClick(Qt.Key_Escape)
-            tryVerify(() => KitWindow.topRoute() === null, 10000)
+            tryVerify(() => KitWindow.topRoute() === null && !sheet.route.visible, 10000)
 
             const before = shareProbe.downloads().length
             menu = openShareMenu(gallery).menu
