@@ -3,6 +3,7 @@
 #include "core/async/co_future.h"
 #include "core/async/on_ui_thread.h"
 #include "core/platform/debug_log.h"
+#include "features/quran/share/qml_presenter.h"
 #include "core/share/system_share.h"
 #include "features/quran/share/ayah_card_share.h"
 #include "features/quran/share/card_export.h"
@@ -57,26 +58,13 @@ private:
 
 QObject* studioPresenterOf(QQmlEngine* engine)
 {
-    static QHash<QQmlEngine*, QPointer<QObject>> made;
-    QPointer<QObject>& presenter = made[engine];
-    if (presenter)
-        return presenter;
-    QQmlComponent component(engine);
-    component.setData("import QtQml\nimport Qirfa.Quran.Share\n"
-                      "QtObject {\n"
-                      "    function openFor(context, state, answerer) {\n"
-                      "        return CardStudioSheet.openFor(context, state, answerer)\n"
-                      "    }\n"
-                      "}\n",
-                      QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Share/card_studio_presenter.qml")));
-    presenter = component.create();
-    if (!presenter) {
-        debugLog(QStringLiteral("[CardStudio] "), QStringLiteral("the presenter is not loaded: ") + component.errorString());
-        return nullptr;
-    }
-    presenter->setParent(engine);
-    QJSEngine::setObjectOwnership(presenter, QJSEngine::CppOwnership);
-    return presenter;
+    return shareQmlPresenter(engine,
+                             "QtObject {\n"
+                             "    function openFor(context, state, answerer) {\n"
+                             "        return CardStudioSheet.openFor(context, state, answerer)\n"
+                             "    }\n"
+                             "}\n",
+                             QStringLiteral("card_studio_presenter"));
 }
 
 CoFuture<void> shareStudioCard(QPointer<QQuickItem> context, MushafCardOptions options, bool asPdf,

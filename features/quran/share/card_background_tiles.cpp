@@ -2,6 +2,7 @@
 
 #include "core/assets/asset_bundle.h"
 #include "core/async/run_in_worker.h"
+#include "core/async/when_finished.h"
 #include "packages/mushaf_share/card_image.h"
 #include "packages/mushaf_share/share_backgrounds.h"
 
@@ -146,16 +147,16 @@ void CardBackgroundTiles::decodeThumbnail(const QString& id, Kind kind)
             return thumbnailOfBytes(bytes);
         });
     }
-    QPointer<CardBackgroundTiles> self(this);
-    decoding
-        .then(this, [self, id](const QImage& image) {
-            if (self)
-                self->thumbnailArrived(id, image);
-        })
-        .onFailed(this, [self, id] {
-            if (self)
-                self->thumbnailArrived(id, QImage());
-        });
+    whenFinished(this, decoding, [id](CardBackgroundTiles& tiles, QFuture<QImage> done) {
+        QImage image;
+        try {
+            if (done.resultCount())
+                image = done.result();
+        } catch (...) {
+            // An asset that does not load shows the warning tile.
+        }
+        tiles.thumbnailArrived(id, image);
+    });
 }
 
 void CardBackgroundTiles::thumbnailArrived(const QString& id, const QImage& image)

@@ -1,6 +1,7 @@
 #include "features/quran/share/glass_menu.h"
 
 #include "core/platform/debug_log.h"
+#include "features/quran/share/qml_presenter.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -43,30 +44,15 @@ QFuture<std::optional<QVariant>> none()
     return QtFuture::makeReadyFuture(std::optional<QVariant>());
 }
 
-// The QML presenter of an engine, made once: a small object that imports the module (which
-// registers its singleton) and hands the call over.
 QObject* presenterOf(QQmlEngine* engine)
 {
-    static QHash<QQmlEngine*, QPointer<QObject>> made;
-    QPointer<QObject>& presenter = made[engine];
-    if (presenter)
-        return presenter;
-    QQmlComponent component(engine);
-    component.setData("import QtQml\nimport Qirfa.Quran.Share\n"
-                      "QtObject {\n"
-                      "    function openFor(context, actions, theme, title, anchor, note, answerer) {\n"
-                      "        return GlassMenu.openFor(context, actions, theme, title, anchor, note, answerer)\n"
-                      "    }\n"
-                      "}\n",
-                      QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Share/glass_menu_presenter.qml")));
-    presenter = component.create();
-    if (!presenter) {
-        debugLog(QStringLiteral("[GlassMenu] "), QStringLiteral("the presenter is not loaded: ") + component.errorString());
-        return nullptr;
-    }
-    presenter->setParent(engine);
-    QJSEngine::setObjectOwnership(presenter, QJSEngine::CppOwnership);
-    return presenter;
+    return shareQmlPresenter(engine,
+                             "QtObject {\n"
+                             "    function openFor(context, actions, theme, title, anchor, note, answerer) {\n"
+                             "        return GlassMenu.openFor(context, actions, theme, title, anchor, note, answerer)\n"
+                             "    }\n"
+                             "}\n",
+                             QStringLiteral("glass_menu_presenter"));
 }
 
 } // namespace

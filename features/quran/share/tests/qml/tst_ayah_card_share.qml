@@ -3,9 +3,9 @@ import QtTest
 import Qirfa.Kit
 import Qirfa.Quran.Share
 
-// Sharing a card from a view as the reader does: without saved options (or when the studio is
-// asked for) the studio's stand-in shares at once in the default look, a JPEG on the night
-// photo; saved options on the paper share a PNG at once; a failed share says so.
+// Sharing a card from a view as the reader does: without saved options, or when the studio is
+// asked for, the card studio opens and nothing is shared until it exports; saved options share
+// at once (a PNG on the paper, a JPEG on the photo); a failed share says so.
 TestCase {
     id: test
     name: "AyahCardShare"
@@ -34,10 +34,27 @@ TestCase {
         return shareTest.sharedNames().slice(before)
     }
 
+    function test_theStudioOpensFirst_data() {
+        return [
+            { tag: "nothing saved", studio: false, saved: "" },
+            { tag: "the studio asked for", studio: true, saved: "paper" },
+        ]
+    }
+    function test_theStudioOpensFirst(data) {
+        done.clear()
+        const before = shareTest.sharedNames().length
+        shareTest.shareCard(page, data.studio, data.saved, false)
+        let route = null
+        tryVerify(() => (route = KitWindow.topRoute()) !== null && route.objectName !== "glassMenuRoute", 10000)
+        tryCompare(route, "progress", 1, 5000)
+        compare(done.count, 0)
+        keyClick(Qt.Key_Escape)
+        tryCompare(done, "count", 1, 10000)
+        compare(shareTest.sharedNames().slice(before), [])
+    }
+
     function test_theCardIsSharedAsOneFile_data() {
         return [
-            { tag: "nothing saved", studio: false, saved: "", file: "البقرة-1.jpg", mime: "image/jpeg" },
-            { tag: "the studio asked for", studio: true, saved: "paper", file: "البقرة-1.jpg", mime: "image/jpeg" },
             { tag: "saved on the paper", studio: false, saved: "paper", file: "البقرة-1.png", mime: "image/png" },
             { tag: "saved on the photo", studio: false, saved: "photo", file: "البقرة-1.jpg", mime: "image/jpeg" },
         ]
