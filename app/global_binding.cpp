@@ -24,6 +24,7 @@
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/quran/controller/quran_controller.h"
 #include "data/rasm/rasm_repository.h"
+#include "data/study_packs/word_info_pack.h"
 #include "features/quran/study/study_services.h"
 #include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
 #include "features/quran_shell/shell_navigation.h"
@@ -73,6 +74,7 @@ void GlobalBinding::dependencies()
                                                      r.find<MushafInkRepository>(), r.find<QuranRepository>());
     });
     LibraryPacks::setContentHost(endpoints::contentServer());
+    setStudyPackContentHost(endpoints::contentServer());
     AppSupport::setServiceOrigin(endpoints::syncServer());
     r.lazyPut<LibraryRepository>([] { return std::make_unique<LibraryRepository>(std::make_unique<LibraryJsonDataSource>()); });
     // The study repositories and the tray's study port, each only where it is missing.
@@ -80,6 +82,9 @@ void GlobalBinding::dependencies()
     // The rasm data is one per process; its asset is read on the first look-up.
     if (!r.isRegistered<RasmRepository>())
         r.putUnowned(RasmRepository::instance());
+    // The word study card's pack, one per process; nothing is read before a card asks.
+    if (!r.isRegistered<WordInfoPack>())
+        r.putUnowned<WordInfoPack>(DownloadableWordInfoPack::instance());
 
     // 3. The audio services start-up normally registered, each only where it is missing.
     lazyIfMissing<LocalQuranAudioCacheStore>(r, [] { return std::make_unique<LocalQuranAudioCacheStore>(); });

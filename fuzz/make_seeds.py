@@ -189,6 +189,10 @@ def main():
     served = audio / "content" / "vererivoru"
     put("fuzz_library_pack_entry", "tafsir_catalog.json", (served / "tafsir" / "catalog.json").read_bytes())
     put("fuzz_library_pack_entry", "translations_catalog.json", (served / "translations" / "catalog.json").read_bytes())
+    # A study pack's catalogue as served, and a few that break its rules.
+    put("fuzz_study_pack_catalogue", "word_info_catalog.json", (served / "word_info" / "catalog.json").read_bytes())
+    put("fuzz_study_pack_catalogue", "odd_members.json", b'{"version":1.5,"file":"a/b.br","bytes":"12","sha256":7}')
+    put("fuzz_study_pack_catalogue", "null_file.json", b'{"file":null,"bytes":null,"sample":true}')
     put("fuzz_tafsir_surah_file", "muyassar-112.json.br", (library / "tafsir" / "tafsir_muyassar" / "112.json.br").read_bytes())
     put("fuzz_tafsir_surah_file", "pack-108.json.br", (served / "tafsir" / "sample_pack_1" / "108.json.br").read_bytes())
     put("fuzz_tafsir_surah_file", "plain.json", compact([[1, "عيّنة: نص"], [2.5, " "], [3, "عيّنة"]]))

@@ -328,7 +328,8 @@ void LoopbackHttpServer::respond(Connection* connection, const HttpRequest& requ
     for (const auto& [name, value] : headers)
         head += name + ": " + value + "\r\n";
     const qint64 length = reply.declaredLength >= 0 ? reply.declaredLength : body->size();
-    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (!reply.omitLength)
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (request.method == "HEAD")
         body->clear();

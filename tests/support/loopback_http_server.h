@@ -54,6 +54,8 @@ struct HttpReply
     bool dropWithoutAnswer = false;
     // Announce this Content-Length instead of the real one (a server that lies).
     qint64 declaredLength = -1;
+    // Send no Content-Length at all: the body ends when the connection closes.
+    bool omitLength = false;
     // Sent as "ETag" and "Last-Modified" when set. A request whose "If-Range" matches
     // neither gets the whole body with `status`, its Range ignored.
     QByteArray etag;

@@ -57,6 +57,7 @@ const QList<AssetWriter>& assetWriters()
         {"rasm sample", writeRasmSample},
         {"corpus database", writeCorpusDatabase},
         {"signed page patch", writeSignedPagePatch},
+        {"word-info pack", writeWordInfoPack},
     };
     return writers;
 }

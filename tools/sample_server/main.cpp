@@ -87,7 +87,7 @@ int main(int argc, char** argv)
                                           QStringLiteral("Stop when the starting program ends."));
     // For walks that stop the server or the program in the middle of a download.
     const QCommandLineOption slowOption(QStringLiteral("slow-audio"),
-                                        QStringLiteral("Send MP3 bodies at 80 KiB a second."));
+                                        QStringLiteral("Send MP3 bodies and study packs at 80 KiB a second."));
     const QCommandLineOption answerOption(QStringLiteral("support-answer-ms"),
                                           QStringLiteral("The sample staff answer's delay after a support message."),
                                           QStringLiteral("ms"), QStringLiteral("4000"));
@@ -120,7 +120,9 @@ int main(int argc, char** argv)
                 json = json || (type && value.startsWith("application/json"));
                 mp3 = mp3 || (type && value.startsWith("audio/mpeg"));
             }
-            if (mp3 && slow) {
+            // A study pack's database too, for walks that watch its download count up.
+            const bool pack = request.path.endsWith(".db.br");
+            if ((mp3 || pack) && slow) {
                 reply.chunkBytes = 8 * 1024;
                 reply.chunkIntervalMs = 100;
             }

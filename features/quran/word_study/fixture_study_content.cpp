@@ -141,7 +141,7 @@ WordInfoPackState FixtureStudyContent::packStateNamed(const QString& name)
     if (name == u"installed")
         state.installed = true;
     else if (name == u"failed")
-        state.lastFailed = true;
+        state.failed = true;
     else if (ok)
         state.progress = progress;
     return state;

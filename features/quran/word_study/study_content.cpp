@@ -24,25 +24,12 @@ public:
     }
 };
 
-class AbsentWordInfoPack final : public WordInfoPack
-{
-public:
-    WordInfoPackState state() const override { return {}; }
-    QFuture<bool> download() override { return readyStudyFuture(false); }
-    QFuture<bool> isInstalled() override { return readyStudyFuture(false); }
-    QFuture<std::optional<WordInfo>> word(int, int, int) override
-    {
-        return readyStudyFuture(std::optional<WordInfo>{});
-    }
-};
-
 } // namespace
 
 void ensureStudyContentStandIns()
 {
     ServiceRegistry& r = ServiceRegistry::global();
     r.lazyPut<RasmBookInk>([] { return std::make_unique<IdleRasmBookInk>(); });
-    r.lazyPut<WordInfoPack>([] { return std::make_unique<AbsentWordInfoPack>(); });
 }
 
 } // namespace sq

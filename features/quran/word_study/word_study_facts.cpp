@@ -47,6 +47,9 @@ WordStudySources WordStudySources::registered()
     ensureStudyContentStandIns();
     ServiceRegistry& r = ServiceRegistry::global();
     r.lazyPut<QuranCorpusRepository>([] { return std::make_unique<QuranCorpusRepository>(); });
+    // The process's pack, for a host whose binding registered none.
+    if (!r.isRegistered<WordInfoPack>())
+        r.putUnowned<WordInfoPack>(DownloadableWordInfoPack::instance());
     r.lazyPut<NuzhaRepository>([] { return std::make_unique<PackagedNuzhaRepository>(); });
     r.lazyPut<StudyContentRepository>([] { return std::make_unique<PackagedStudyContentRepository>(); });
     WordStudySources sources;

@@ -25,6 +25,11 @@ void WordStudyGallery::prepare()
         ServiceRegistry& r = ServiceRegistry::global();
         if (!r.isRegistered<QuranRepository>())
             r.lazyPut<QuranRepository>([] { return std::make_unique<QuranRepository>(); });
+        // The word-info pack from the sample server's content service (SQ_CONTENT_SERVER, as
+        // scripts/run exports it); SQ_GALLERY_PACK=installed downloads it at once.
+        setStudyPackContentHost(QUrl(qEnvironmentVariable("SQ_CONTENT_SERVER")));
+        if (qEnvironmentVariable("SQ_GALLERY_PACK") == u"installed")
+            DownloadableWordInfoPack::instance().download();
         return;
     }
     FixtureStudyContent& fixture = FixtureStudyContent::registerBundled();

@@ -154,7 +154,7 @@ QVariantList readingBlocks(const WordReading& reading)
         blocks.append(divider(14));
         blocks.append(text(QStringLiteral("note"), *reading.why, 0, {{QStringLiteral("size"), 12}}));
     }
-    blocks.append(text(QStringLiteral("note"), QStringLiteral("المصدر: مركز تفسير للدراسات القرآنية"), 8,
+    blocks.append(text(QStringLiteral("note"), studySourceLine(QStringLiteral("مركز تفسير للدراسات القرآنية")), 8,
                        {{QStringLiteral("size"), 10}}));
     return blocks;
 }
@@ -247,7 +247,7 @@ QVariantList meaningBlocks(const WordFacts& facts, const std::optional<CorpusWor
         if (!facts.info->hafsText.isEmpty())
             blocks.append(text(QStringLiteral("note"), hafsNote(facts.info->hafsText), 0, {{QStringLiteral("below"), 6}}));
         blocks.append(text(QStringLiteral("body"), facts.info->meaning));
-        blocks.append(text(QStringLiteral("note"), QStringLiteral("مركز تفسير للدراسات القرآنية"), 2));
+        blocks.append(text(QStringLiteral("note"), studySourceName(QStringLiteral("مركز تفسير للدراسات القرآنية")), 2));
     }
     const QList<PlacedMeaning> gharib = facts.gharib.mid(0, 4);
     for (int i = 0; i < gharib.size(); ++i) {
@@ -400,11 +400,17 @@ QVariantList readingNoteRows(const WordReading& reading)
 QString packRowText(const WordInfoPackState& state)
 {
     if (state.progress) {
-        const qint64 percent = std::llround(*state.progress * 100.0);
+        // The download fills 0.9 of the progress; the inflate and the checks take the rest.
+        if (*state.progress >= StudyPack::kDownloadShare)
+            return QStringLiteral("جارٍ تجهيز معاني الكلمات وإعرابها وصرفها…");
+        const qint64 percent = std::llround(*state.progress / StudyPack::kDownloadShare * 100.0);
         return QStringLiteral("جارٍ تنزيل معاني الكلمات وإعرابها وصرفها… ") + shown(percent) + QStringLiteral("٪");
     }
-    if (state.lastFailed)
+    if (state.failed)
         return QStringLiteral("تعذّر التنزيل. تحقق من الاتصال وحاول مرة أخرى.");
+    // Over the sample data the pack is the sample's too: it is credited to no one.
+    if (isSampleStudyData())
+        return QStringLiteral("معنى كل كلمة وإعرابها وصرفها، عيّنة مولّدة آليًا للتجربة. تُنزَّل مرة واحدة.");
     return QStringLiteral("معنى كل كلمة وإعرابها وصرفها، من مركز تفسير للدراسات القرآنية. تُنزَّل مرة واحدة (نحو ١٫٥ ميغابايت).");
 }
 
@@ -466,9 +472,13 @@ WordStudyColumn buildWordStudyColumn(const WordFacts& facts, const WordStudySect
     if (single && facts.info && !facts.info->sarf.isEmpty())
         sections.append(section(QStringLiteral("sarf"), QStringLiteral("الصرف"), 0xF5FD, infoTextBlocks(*facts.info, facts.info->sarf)));
     if (single && !facts.info) {
-        QVariantMap pack = block(QStringLiteral("packRow"), {{QStringLiteral("text"), packRowText(inputs.pack)},
-                                                            {QStringLiteral("progress"), inputs.pack.progress ? *inputs.pack.progress : -1.0},
-                                                            {QStringLiteral("action"), action(QStringLiteral("downloadPack"))}});
+        const std::optional<double> p = inputs.pack.progress;
+        const bool preparing = p && *p >= StudyPack::kDownloadShare;
+        QVariantMap pack = block(QStringLiteral("packRow"),
+                                 {{QStringLiteral("text"), packRowText(inputs.pack)},
+                                  {QStringLiteral("progress"), p ? std::min(1.0, *p / StudyPack::kDownloadShare) : -1.0},
+                                  {QStringLiteral("indeterminate"), preparing},
+                                  {QStringLiteral("action"), action(QStringLiteral("downloadPack"))}});
         sections.append(section(QStringLiteral("pack"), QString(), 0, {pack}));
     }
     if (c) {

@@ -17,11 +17,14 @@
 #include "core/registry/service_registry.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "data/study/study_database.h"
+#include "data/study_packs/word_info_pack.h"
 #include "features/quran/study/study_services.h"
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray_tools/tray_tools.h"
 #include "features/quran_shell/shell_navigation.h"
+#include "tests/support/loopback_http_server.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>
@@ -142,6 +145,26 @@ public:
     {
         sq::AyahTrayCards::resetForTesting();
         qputenv("SQ_GALLERY_CARD", tool.toUtf8());
+    }
+    // The study packs' content host: the sample server's content folder when `live`, else an
+    // address nothing answers.
+    Q_INVOKABLE void servePacks(bool live)
+    {
+        static sq::testing::LoopbackHttpServer* server = [] {
+            auto* s = new sq::testing::LoopbackHttpServer;
+            s->setFallback(sq::testing::LoopbackHttpServer::folderHandler(
+                qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR") + QStringLiteral("/sample_server/content")));
+            return s;
+        }();
+        sq::setStudyPackContentHost(live ? server->url(QString()) : QUrl(QStringLiteral("http://127.0.0.1:1")));
+    }
+    // The word-info pack's state: {installed, progress (-1: none), failed}.
+    Q_INVOKABLE QVariantMap packState() const
+    {
+        const sq::WordInfoPackState s = sq::DownloadableWordInfoPack::instance().state();
+        return {{QStringLiteral("installed"), s.installed},
+                {QStringLiteral("progress"), s.progress.value_or(-1.0)},
+                {QStringLiteral("failed"), s.failed}};
     }
     Q_INVOKABLE void consoleAyah(int surah, int ayah)
     {

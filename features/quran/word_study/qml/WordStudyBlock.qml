@@ -366,6 +366,10 @@ Loader {
                     cardState: blockView.cardState
                 }
                 Canvas {
+                    id: packRing
+                    objectName: "pack-ring"
+                    // From the end of the download on, the pack is prepared: the ring turns.
+                    readonly property bool indeterminate: !!blockView.block.indeterminate
                     visible: packAction.parent.downloading
                     anchors.fill: parent
                     onPaint: {
@@ -376,8 +380,13 @@ Loader {
                         ctx.beginPath(); ctx.arc(11, 11, 10, 0, Math.PI * 2); ctx.stroke()
                         ctx.strokeStyle = AppColors.accent
                         ctx.beginPath()
-                        ctx.arc(11, 11, 10, -Math.PI / 2, -Math.PI / 2 + Math.PI * 2 * Math.max(0, blockView.block.progress))
+                        const share = indeterminate ? 0.25 : Math.max(0, blockView.block.progress)
+                        ctx.arc(11, 11, 10, -Math.PI / 2, -Math.PI / 2 + Math.PI * 2 * share)
                         ctx.stroke()
+                    }
+                    RotationAnimator on rotation {
+                        running: packRing.visible && packRing.indeterminate
+                        from: 0; to: 360; duration: 900; loops: Animation.Infinite
                     }
                 }
             }

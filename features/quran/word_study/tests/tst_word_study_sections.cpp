@@ -268,7 +268,9 @@ private slots:
         QTest::addColumn<QString>("ending");
         QTest::newRow("idle") << false << -1.0 << QStringLiteral("(نحو ١٫٥ ميغابايت).");
         QTest::newRow("failed") << true << -1.0 << QStringLiteral("وحاول مرة أخرى.");
-        QTest::newRow("downloading") << false << 0.456 << QStringLiteral("وصرفها… ٤٦٪");
+        // The download phase fills 0.9 of the progress while the label counts to 100 %.
+        QTest::newRow("downloading") << false << 0.456 << QStringLiteral("وصرفها… ٥١٪");
+        QTest::newRow("all but installed") << false << 0.9 << QStringLiteral("جارٍ تجهيز معاني الكلمات وإعرابها وصرفها…");
     }
     void packRowByState()
     {
@@ -277,7 +279,7 @@ private slots:
         QFETCH(QString, ending);
         setNumeralsUseEastern(true);
         WordInfoPackState state;
-        state.lastFailed = failed;
+        state.failed = failed;
         if (progress >= 0)
             state.progress = progress;
         QVERIFY2(packRowText(state).endsWith(ending), qPrintable(packRowText(state)));

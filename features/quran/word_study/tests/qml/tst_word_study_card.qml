@@ -121,16 +121,17 @@ TestCase {
     }
 
     function test_thePackRowByState_data() {
-        return [{tag: "idle", pack: "idle", ending: "ميغابايت)."},
-                {tag: "failed", pack: "failed", ending: "مرة أخرى."},
-                {tag: "downloading", pack: "0.456", ending: "٤٦٪"}]
+        // The download fills 0.9 of the progress while the label counts to 100 %.
+        return [{tag: "idle", pack: "idle", part: "تُنزَّل مرة واحدة"},
+                {tag: "failed", pack: "failed", part: "مرة أخرى."},
+                {tag: "downloading", pack: "0.456", part: "٥١٪"}]
     }
     function test_thePackRowByState(data) {
         const frame = makeCard(data.pack, false, [10], {})
         settled(frame)
         const pack = frame.card.study.sections.find(s => s.kind === "pack")
         verify(pack)
-        verify(pack.blocks[0].text.endsWith(data.ending))
+        verify(pack.blocks[0].text.indexOf(data.part) >= 0, pack.blocks[0].text)
         save(frame, "word_study_pack_" + data.tag)
     }
 
@@ -140,7 +141,7 @@ TestCase {
         const reads = frame.card.study.reads
         studyTest.setProgress(0.5)
         compare(frame.card.study.reads, reads)
-        verify(frame.card.study.sections.find(s => s.kind === "pack").blocks[0].text.endsWith("٥٠٪"))
+        verify(frame.card.study.sections.find(s => s.kind === "pack").blocks[0].text.endsWith("٥٦٪"))
     }
 
     function test_whileLoading() {

@@ -1,0 +1,194 @@
+// The word-info pack over the sample content service served from loopback, each figure
+// beside an anchor of the same run:
+// - the whole install (catalogue, streamed download, digest, inflate, checks, swap) beside the
+//   download of the same file alone and inflateDevice of it alone; the longest time the UI
+//   thread spends in one pass of its event loop during the install (goal < 16 ms);
+// - `word` of one word, warm (goal < 1 ms), beside a bare query on the same connection.
+//   build/bench/study_packs/bench_study_packs  (SQ_ASSET_DIR: another asset folder)
+
+#include "bench/support/ratio_reporter.h"
+#include "core/compression/compression.h"
+#include "core/net/qt_http_client.h"
+#include "data/study_packs/word_info_pack.h"
+#include "tests/support/loopback_http_server.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace sq;
+using sq::testing::LoopbackHttpServer;
+
+QString contentFolder()
+{
+    return qEnvironmentVariable("SQ_ASSET_DIR") + QStringLiteral("/sample_server/content");
+}
+
+// Runs the event loop until the future is done; answers the longest single pass, in ms.
+template <class T>
+double settleTimingPasses(const QFuture<T>& future)
+{
+    qint64 longest = 0;
+    QElapsedTimer pass;
+    while (!future.isFinished()) {
+        pass.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        longest = std::max(longest, pass.nsecsElapsed());
+    }
+    return double(longest) / 1e6;
+}
+
+struct PackWorld
+{
+    LoopbackHttpServer server;
+    QtHttpClient http;
+    std::unique_ptr<QTemporaryDir> root = std::make_unique<QTemporaryDir>();
+
+    PackWorld() { server.setFallback(LoopbackHttpServer::folderHandler(contentFolder())); }
+    StudyPack::Ports ports()
+    {
+        StudyPack::Ports p;
+        p.http = [this]() -> HttpClient& { return http; };
+        p.host = [this] { return server.url(QString()); };
+        p.root = root->path();
+        return p;
+    }
+    bool available() const { return QFile::exists(contentFolder() + QStringLiteral("/vererivoru/word_info/catalog.json")); }
+};
+
+void BM_PackInstall(benchmark::State& state)
+{
+    PackWorld world;
+    if (!world.available()) {
+        state.SkipWithError("no sample word-info pack (build the sample assets)");
+        return;
+    }
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.root = std::make_unique<QTemporaryDir>();
+        auto pack = std::make_unique<DownloadableWordInfoPack>(world.ports());
+        state.ResumeTiming();
+        QFuture<bool> done = pack->download();
+        longest = std::max(longest, settleTimingPasses(done));
+        if (!done.result()) {
+            state.SkipWithError("the install failed");
+            return;
+        }
+    }
+    state.counters["longest_pass_ms"] = longest;
+    state.counters["goal_pass_ms"] = 16;
+}
+BENCHMARK(BM_PackInstall)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PackDownloadAlone(benchmark::State& state)
+{
+    PackWorld world;
+    if (!world.available()) {
+        state.SkipWithError("no sample word-info pack (build the sample assets)");
+        return;
+    }
+    for (auto _ : state) {
+        HttpRequest request = HttpRequest::get(world.server.url(QStringLiteral("/vererivoru/word_info/word_info_v1.db.br")));
+        request.toFile(world.root->filePath(QStringLiteral("alone.db.br")), false);
+        QFuture<HttpResult> done = world.http.send(std::move(request)).result();
+        settleTimingPasses(done);
+        benchmark::DoNotOptimize(done.result());
+    }
+}
+BENCHMARK(BM_PackDownloadAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PackInflateAlone(benchmark::State& state)
+{
+    const QString source = contentFolder() + QStringLiteral("/vererivoru/word_info/word_info_v1.db.br");
+    QTemporaryDir scratch;
+    if (!QFile::exists(source)) {
+        state.SkipWithError("no sample word-info pack (build the sample assets)");
+        return;
+    }
+    for (auto _ : state) {
+        QFile in(source);
+        QFile out(scratch.filePath(QStringLiteral("alone.db")));
+        in.open(QIODevice::ReadOnly);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        benchmark::DoNotOptimize(inflateDevice(in, out, CompressionFormat::Brotli, StudyPack::kInflatedCap));
+    }
+}
+BENCHMARK(BM_PackInflateAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One installed pack shared by the word benchmarks.
+DownloadableWordInfoPack* installedPack(PackWorld& world)
+{
+    // Kept to the end of the process, as the server and client it reads through are.
+    static DownloadableWordInfoPack* pack = [&world]() -> DownloadableWordInfoPack* {
+        auto* made = new DownloadableWordInfoPack(world.ports());
+        QFuture<bool> done = made->download();
+        settleTimingPasses(done);
+        return done.result() ? made : nullptr;
+    }();
+    return pack;
+}
+
+PackWorld& wordWorld()
+{
+    static PackWorld* world = new PackWorld;
+    return *world;
+}
+
+void BM_PackWord(benchmark::State& state)
+{
+    DownloadableWordInfoPack* pack = wordWorld().available() ? installedPack(wordWorld()) : nullptr;
+    if (!pack) {
+        state.SkipWithError("no sample word-info pack (build the sample assets)");
+        return;
+    }
+    for (auto _ : state) {
+        QFuture<std::optional<WordInfo>> word = pack->word(2, 30, 3);
+        settleTimingPasses(word);
+        benchmark::DoNotOptimize(word.result());
+    }
+    state.counters["goal_ms"] = 1;
+}
+BENCHMARK(BM_PackWord)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PackBareQuery(benchmark::State& state)
+{
+    DownloadableWordInfoPack* pack = wordWorld().available() ? installedPack(wordWorld()) : nullptr;
+    QFuture<std::optional<Database>> opening = pack ? pack->pack().database() : QFuture<std::optional<Database>>();
+    if (!pack) {
+        state.SkipWithError("no sample word-info pack (build the sample assets)");
+        return;
+    }
+    settleTimingPasses(opening);
+    const std::optional<Database> db = opening.result();
+    for (auto _ : state) {
+        QFuture<SqlRows> rows = db->rawQuery(QStringLiteral("SELECT 1"));
+        settleTimingPasses(rows);
+        benchmark::DoNotOptimize(rows.result());
+    }
+}
+BENCHMARK(BM_PackBareQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("SQ_ASSET_DIR"))
+        qputenv("SQ_ASSET_DIR", SQ_DEFAULT_ASSET_DIR);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    sq::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_PackInstall/real_time", "BM_PackDownloadAlone/real_time");
+    reporter.printRatio("BM_PackInstall/real_time", "BM_PackInflateAlone/real_time");
+    reporter.printRatio("BM_PackWord/real_time", "BM_PackBareQuery/real_time");
+    benchmark::Shutdown();
+}
