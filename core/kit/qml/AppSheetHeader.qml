@@ -13,7 +13,6 @@ Column {
     property Component trailing: null
 
     spacing: 12
-    topPadding: 10
 
     Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter

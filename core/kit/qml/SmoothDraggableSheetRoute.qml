@@ -46,8 +46,12 @@ KitModalRoute {
                 anchors.bottom: parent.bottom
                 Loader {
                     id: loader
-                    anchors.fill: parent
-                    // On the desktop the content is at most 680 wide, at the top centre.
+                    objectName: "sheetContent"
+                    // On the desktop the content is at most 680 wide, at the top centre (filling
+                    // the chrome would override the width).
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(parent.width, 680)
                     sourceComponent: route.wrapInScroll ? scrollWrapper : route.contentComponent
                     onLoaded: sheet.attachFirstFlickable(item)

@@ -312,6 +312,33 @@ TestCase {
         compare(s.outcome.value, undefined)
     }
 
+    // The sheet is at most 640 wide, centred; its content fills it (the content's own 680 cap
+    // is wider) from the top.
+    function test_sheetWidthAndItsContent() {
+        const s = openSheet(0.5)
+        compare(s.sheet.width, 640)
+        const content = findChild(s.route, "sheetContent")
+        verify(content)
+        compare(content.width, Math.min(s.sheet.width, 680))
+        const centre = content.mapToItem(testCase, content.width / 2, 0)
+        fuzzyCompare(centre.x, testCase.width / 2, 0.5)
+        s.route.dismiss()
+        tryVerify(() => s.outcome.done)
+    }
+
+    Component {
+        id: sheetHeader
+        AppSheetHeader { width: 400; title: "عنوان" }
+    }
+
+    // The header is as tall as its content: the handle, the 12-pixel gap and the row.
+    function test_sheetHeaderIsAsTallAsItsContent() {
+        const header = createTemporaryObject(sheetHeader, testCase)
+        const row = header.children[1]
+        compare(header.height, 4 + 12 + row.height)
+        compare(header.children[0].y, 0)
+    }
+
     function test_sheetOpeningAtItsMinimumStaysOpen() {
         const s = openSheet(0.2, { minSize: 0.32 })
         compare(s.sheet.currentSize, 0.32)
