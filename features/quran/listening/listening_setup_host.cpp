@@ -143,7 +143,7 @@ void ListeningSetupHost::open()
     connect(quran, &QuranController::surahsChanged, session, refresh);
     connect(quran, &QuranController::displaySurahChanged, session, refresh);
     if (engine)
-        connect(engine, &QuranAudioService::stateChanged, session, refresh);
+        connect(engine, &QuranAudioService::stateChanged, session, &ListeningSheetSession::engineChanged);
     emit sessionChanged();
     emit panelChanged();
 }

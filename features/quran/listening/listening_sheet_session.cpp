@@ -97,6 +97,20 @@ std::optional<PanelAction> ListeningSheetSession::pressAction()
     return view.action;
 }
 
+void ListeningSheetSession::engineChanged()
+{
+    QVariantList seen{panel()};
+    if (m_services.engine) {
+        const QuranAudioPlaybackState state = m_services.engine->playbackState();
+        seen << int(state.status) << state.voiceId << state.surahOrZero() << state.ayahOrZero() << state.playbackSpeed
+             << state.reconnecting << state.errorText() << qint64(state.queueIndex) << state.talqeenActive;
+    }
+    if (seen == m_engineSeen)
+        return;
+    m_engineSeen = seen;
+    refresh();
+}
+
 void ListeningSheetSession::refresh()
 {
     // Opened before the reader's surahs were read: the choices are seeded again once they are

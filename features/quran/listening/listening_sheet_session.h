@@ -12,6 +12,7 @@
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
+#include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 
 #include <memory>
@@ -54,8 +55,11 @@ public:
     PanelPrimaryCommand pressPrimary();
     std::optional<PanelAction> pressAction();
 
-    // The downloads or the engine changed: the panel and the sheet are drawn again.
+    // The downloads or the reader changed: the panel and the sheet are drawn again.
     void refresh();
+    // The engine spoke: drawn again only when what the sheet shows of it changed (its status,
+    // voice, surah, ayah, speed, errors or the panel), never for a position report alone.
+    void engineChanged();
 
 signals:
     void panelChanged();
@@ -68,6 +72,7 @@ private:
     std::unique_ptr<ListeningSetupState> m_state;
     std::unique_ptr<ListeningTafsirSection> m_tafsir;
     bool m_seededWithSurahs = false;
+    QVariantList m_engineSeen;
 };
 
 } // namespace sq

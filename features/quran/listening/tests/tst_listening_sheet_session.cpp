@@ -162,6 +162,28 @@ private slots:
         QCOMPARE(o.session->panelInputs().surah, 1);
     }
 
+    // The engine's reports redraw the sheet only when what it shows of them changes: a
+    // position report alone (20 a second while playing) draws nothing.
+    void positionReportsDoNotRedraw()
+    {
+        Opened o;
+        o.engine.state = playbackOf(QuranPlaybackStatus::playing, 2);
+        QSignalSpy changed(o.session.get(), &ListeningSheetSession::panelChanged);
+        o.session->engineChanged();
+        QCOMPARE(changed.count(), 1);
+        for (int tick = 1; tick <= 20; ++tick) {
+            o.engine.state.position = AudioDuration(tick * 50'000);
+            o.session->engineChanged();
+        }
+        QCOMPARE(changed.count(), 1);
+        o.engine.state.ayahNumber = 7;
+        o.session->engineChanged();
+        QCOMPARE(changed.count(), 2);
+        o.engine.state.status = QuranPlaybackStatus::paused;
+        o.session->engineChanged();
+        QCOMPARE(changed.count(), 3);
+    }
+
     // Opened before the reader's surahs were read, the sheet is seeded again once they are:
     // the range runs over the reader's surah, not over a one-ayah placeholder.
     void seededAgainWhenTheSurahsArrive()
