@@ -21,8 +21,10 @@ Rectangle {
     property var panel: host.panel
     // The tafsir audio section (ListeningTafsirSection), shown only while it answers so.
     property var tafsir: host.tafsir
-    // Wider than tall and not a tablet: shorter texts.
-    property bool compactLandscape: width > height && height < 500
+    // The window's size (not the sheet's own): wider than tall and not a tablet gives the
+    // shorter texts.
+    property size windowSize: Qt.size(sheet.Window.width, sheet.Window.height)
+    readonly property bool compactLandscape: AppBreakpoints.isCompactLandscape(windowSize.width, windowSize.height)
     signal panelPrimaryPressed()
     signal panelActionPressed()
     signal pickSurahRequested()

@@ -78,8 +78,23 @@ TestCase {
         verify(findNamed(o.sheet, "pageRepeatNew").showing)
         save(o.sheet, "1280x860_" + data.tag)
         const small = open(800, 400, data.dark)
+        small.sheet.windowSize = Qt.size(800, 400)
         verify(small.sheet.compactLandscape)
         save(small.sheet, "800x400_" + data.tag)
+    }
+
+    // The compact title follows the window, whatever the sheet's own size.
+    function test_compactTitleFollowsTheWindow_data() {
+        return [{tag: "900x560", w: 900, h: 560, compact: true},
+                {tag: "800x390", w: 800, h: 390, compact: true},
+                {tag: "1280x800", w: 1280, h: 800, compact: false}]
+    }
+    function test_compactTitleFollowsTheWindow(data) {
+        const o = open(640, 300, false)
+        compare(o.sheet.compactLandscape, false, "the test window is 1280 × 860")
+        o.sheet.windowSize = Qt.size(data.w, data.h)
+        compare(o.sheet.compactLandscape, data.compact)
+        compare(o.sheet.headingSize, data.compact ? 13 : 15)
     }
 
     function test_panelForms_data() {
