@@ -233,8 +233,12 @@ void ListeningSetupState::setTalqeenOn(bool on)
 {
     m_talqeenOn = on;
     emit changed();
+    // The settings mark the feature opened as they store the switch; without them it is
+    // marked here.
     if (m_services.settings)
         m_services.settings->setAudioTalqeen(on);
+    else
+        markNewFeatureOpened(QStringLiteral("reader.talqeen"));
 }
 
 void ListeningSetupState::setTalqeenFactor(double factor)

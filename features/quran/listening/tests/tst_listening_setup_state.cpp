@@ -80,6 +80,7 @@ private slots:
     void sheetClosedDuringTheVoiceChangeStartsNothing();
     void reciterChoiceReanchors();
     void pickersListTheVoicesSurahsAndTheSegments();
+    void theTurnSwitchMarksItsFeatureOpenedWithoutSettings();
 };
 
 void TestListeningSetupState::initialSnapping_data()
@@ -158,6 +159,25 @@ void TestListeningSetupState::playingAyahAndSpeedWin()
         state.initialise();
         QCOMPARE(state.speed(), 1.25);
     }
+}
+
+// With the settings the switch's store marks "reader.talqeen" opened; without them the
+// sheet does.
+void TestListeningSetupState::theTurnSwitchMarksItsFeatureOpenedWithoutSettings()
+{
+    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    const auto talqeenOpened = [] {
+        const QStringList opened = NewBadges::instance()->openedKeys();
+        return std::any_of(opened.cbegin(), opened.cend(), [](const QString& key) { return key.contains(u"reader.talqeen"); });
+    };
+    NewBadges::instance()->requestLoad();
+    QTRY_VERIFY(NewBadges::instance()->isLoaded());
+    QVERIFY(!talqeenOpened());
+    Sheet sheet;
+    sheet.state.initialise();
+    sheet.state.setTalqeenOn(true);
+    QVERIFY(sheet.state.talqeenOn());
+    QTRY_VERIFY(talqeenOpened());
 }
 
 void TestListeningSetupState::pageOfferAndRepeat()
