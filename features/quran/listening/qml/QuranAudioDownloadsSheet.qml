@@ -4,6 +4,7 @@ import Qirfa.Kit
 import Qirfa.Quran.Listening
 import Qirfa.Numerals
 import Qirfa.QuranAudio
+import Qirfa.PrintLabels
 
 // The listening set-up sheet's body: the handle and title, the current surah's panel, and
 // (once the surahs are loaded) the command centre: the segment card, the reciter, the
@@ -163,7 +164,8 @@ Rectangle {
                     width: parent.width
                     Row {
                         width: parent.width
-                        height: 52
+                        // The Quran's face runs taller than the plain one: room for both lines.
+                        height: Math.max(52, headerColumn.implicitHeight + 12)
                         layoutDirection: Qt.RightToLeft
                         Text {
                             width: 70
@@ -174,15 +176,40 @@ Rectangle {
                             font.pixelSize: 13
                         }
                         Column {
+                            id: headerColumn
                             width: parent.width - 100
                             anchors.verticalCenter: parent.verticalCenter
+                            // The surah's printed name in the ayahs mode; a segment's opening
+                            // words in the Quran's face, or the mode's placeholder in the plain one.
+                            Item {
+                                objectName: "segmentSurahGlyph"
+                                visible: !!centre.s && centre.s.segmentMode === 0
+                                width: parent.width
+                                height: visible ? 30 : 0
+                                SurahNameGlyph {
+                                    anchors.fill: parent
+                                    number: centre.s ? centre.s.surahNum : 1
+                                    size: 18
+                                    lineHeightFactor: 1.5
+                                    color: AppColors.textPrimary
+                                    // The start edge of this right-to-left column.
+                                    alignment: Qt.AlignLeft
+                                    fallbackFont.family: AppTheme.current.font.family
+                                    fallbackFont.pixelSize: 17
+                                    Accessible.name: centre.s ? centre.s.surahName(centre.s.surahNum) : ""
+                                }
+                            }
                             Text {
+                                objectName: "segmentNameText"
+                                readonly property bool named: !!centre.s && centre.s.segmentName.length > 0
+                                visible: !!centre.s && centre.s.segmentMode !== 0
                                 width: parent.width
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
-                                text: !centre.s ? "" : centre.s.segmentMode === 0 ? centre.s.surahName(centre.s.surahNum)
-                                    : (centre.s.segmentName.length > 0 ? centre.s.segmentName : ["", "اختر الثمن", "اختر الحزب", "اختر الجزء"][centre.s.segmentMode])
+                                text: !centre.s || centre.s.segmentMode === 0 ? ""
+                                    : (named ? centre.s.segmentName : ["", "اختر الثمن", "اختر الحزب", "اختر الجزء"][centre.s.segmentMode])
                                 color: AppColors.textPrimary
+                                font.family: named ? AppTextStyles.quranText(17, 700).font.family : AppTheme.current.font.family
                                 font.pixelSize: 17
                                 font.weight: Font.Bold
                                 elide: Text.ElideRight

@@ -316,6 +316,25 @@ TestCase {
         compare(o.gallery.engineCalls.length, 0)
     }
 
+    // The segment header: the surah's printed name in the ayahs mode; a chosen juz's opening
+    // words in the Quran's face; the placeholder in the plain face before one is chosen.
+    function test_segmentHeaderForms() {
+        const o = open(1280, 860, false)
+        const glyph = findNamed(o.sheet, "segmentSurahGlyph")
+        const name = findNamed(o.sheet, "segmentNameText")
+        verify(glyph.visible)
+        verify(!name.visible)
+        o.gallery.state.setSegmentModeIndex(3)
+        tryVerify(() => name.visible)
+        verify(!glyph.visible)
+        compare(name.text, "اختر الجزء")
+        const plainFamily = name.font.family
+        o.gallery.chooseJuz(30)
+        tryVerify(() => name.text !== "اختر الجزء")
+        compare(name.text, o.gallery.state.segmentName)
+        verify(name.font.family !== plainFamily, "the Quran's face: " + name.font.family)
+    }
+
     function test_juzSummaryAndStart() {
         const o = open(1280, 860, false)
         o.gallery.chooseJuz(30)
