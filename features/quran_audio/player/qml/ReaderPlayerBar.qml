@@ -252,21 +252,36 @@ Item {
                     target: null
                     xAxis.enabled: false
                     property real lastY: 0
+                    property bool cancelled: false
                     onActiveChanged: {
                         if (active) {
                             lastY = 0
+                            cancelled = false
                             revealRule.dragStart()
-                        } else {
+                        } else if (!cancelled) {
                             revealRule.dragEnd(centroid.velocity.y)
                         }
+                    }
+                    // Taken away (another grab, the window lost): the band stays where it
+                    // stood and follows its state, without a fling.
+                    onCanceled: {
+                        cancelled = true
+                        revealRule.dragCancel()
                     }
                     onTranslationChanged: {
                         revealRule.dragUpdate(translation.y - lastY, section.implicitHeight)
                         lastY = translation.y
                     }
                 }
-                TapHandler {
-                    onTapped: revealRule.toggle()
+                // Only the handle strip and the title line open and close the band: a press on
+                // a control of the main row is the control's alone.
+                Item {
+                    objectName: "bandToggleStrip"
+                    width: parent.width
+                    height: handle.height + titleLine.height
+                    TapHandler {
+                        onTapped: revealRule.toggle()
+                    }
                 }
             }
 

@@ -133,6 +133,34 @@ Rectangle {
             save("player_band_" + data.tag)
         }
 
+        // A press on a control of the main row is the control's: the band does not open; a tap
+        // on the title line does.
+        function test_onlyTheStripAndTitleLineToggle() {
+            const player = createTemporaryObject(bandComponent, root)
+            playerHooks.stage(player.state, "playing")
+            tryCompare(player.state, "shown", true)
+            tryCompare(find(player, "player-band"), "amount", 1)
+            compare(player.expanded, false)
+            const play = find(player, "bandPlay")
+            mouseClick(play)
+            wait(400)
+            compare(player.expanded, false)
+            // A finger too.
+            const centre = play.mapToItem(root, play.width / 2, play.height / 2)
+            touchEvent(root).press(0, root, centre.x, centre.y).commit()
+            touchEvent(root).release(0, root, centre.x, centre.y).commit()
+            wait(400)
+            compare(player.expanded, false)
+            // Nor the main row's empty stretch between a corner and the controls.
+            const corner = find(player, "bandLeftCorner")
+            mouseClick(corner.parent, corner.x + corner.width + 12, corner.parent.height / 2)
+            wait(400)
+            compare(player.expanded, false)
+            const strip = find(player, "bandToggleStrip")
+            mouseClick(strip, strip.width / 2, strip.height - 6)
+            tryCompare(player, "expanded", true)
+        }
+
         function test_bandIdleIsGone() {
             const player = createTemporaryObject(bandComponent, root)
             playerHooks.stage(player.state, "idle")
