@@ -2,6 +2,18 @@
 
 namespace sq {
 
+const QList<MawsuahCollection>& MawsuahCollection::all()
+{
+    static const QList<MawsuahCollection> collections{
+        {QStringLiteral("assets/data/library/mawsuah")},
+        {QStringLiteral("assets/data/library/books/nuzha_l1")},
+        {QStringLiteral("assets/data/library/books/nuzha_l2")},
+        {QStringLiteral("assets/data/library/books/nuzha_l3")},
+        {QStringLiteral("assets/data/library/books/nuzha_l4")},
+    };
+    return collections;
+}
+
 MawsuahRepository& MawsuahRepository::instance()
 {
     static MawsuahRepository repository;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Stand-in for the thematic encyclopedia's repository, under the name and type the real one
-// will have: the search asks it for the collection's index, which is not available yet.
+// Stand-in for the thematic encyclopedia's repository and its list of collections, under the
+// names and types the real ones will have: the search asks for the collection's index, which
+// is not available yet; the gharib card looks up the book of a glossary level by its folder.
 
 #include <QtCore/QFuture>
 #include <QtCore/QList>
@@ -29,6 +30,15 @@ struct MawsuahIndexSection
 struct MawsuahIndex
 {
     QList<MawsuahIndexSection> sections;
+};
+
+// The collections read in the encyclopedia's format, by their asset folders: the thematic
+// tafsir, then the four graded parts of the gharib glossary's book ("…/nuzha_l1" to "_l4").
+struct MawsuahCollection
+{
+    QString folder;
+
+    static const QList<MawsuahCollection>& all();
 };
 
 class MawsuahRepository

@@ -1,6 +1,8 @@
 #include "data/study/study_records.h"
 
 #include "core/arabic_text/study_text_cleaner.h"
+#include "core/numerals/numerals.h"
+#include "data/study/irab_sources.h"
 #include "data/study/study_sites.h"
 
 #include <QtCore/QJsonArray>
@@ -317,9 +319,16 @@ QVariantMap WordMeaning::toMap() const
 
 QString SarfEntry::bookLabel() const
 {
+    const IrabBookSources& sources = irabBookSources();
+    const QString name = bookName.value_or(QString());
+    if (name.startsWith(sources.mujtabaPrefix))
+        return sources.mujtabaPrefix + u" · "_s + sources.mujtabaAuthor;
+    if (name.startsWith(sources.tibyanPrefix))
+        return sources.tibyanPrefix + u" · "_s + sources.tibyanAuthor + u" (ت "_s
+            + formatNumerals(QString::number(sources.tibyanDeathYear)) + u" هـ)"_s;
     QStringList parts;
-    if (bookName && !bookName->isEmpty())
-        parts << *bookName;
+    if (!name.isEmpty())
+        parts << name;
     if (bookAuthor && !bookAuthor->isEmpty())
         parts << *bookAuthor;
     return parts.join(u" · "_s);

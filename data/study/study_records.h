@@ -186,7 +186,9 @@ struct SarfEntry
     std::optional<int> rangeFrom;
     std::optional<int> rangeTo;
 
-    // The heading of the entry: the book's name, with its author after " · " when known.
+    // The heading of the entry: the fixed label of the two books known by a short name (their
+    // names start with it, irabBookSources), else the book's name and its author joined by
+    // " · ", empty parts left out.
     QString bookLabel() const;
 
     QVariantMap toMap() const;

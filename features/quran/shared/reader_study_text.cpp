@@ -99,6 +99,11 @@ QString normalizeForMatch(const QString& word)
     return out;
 }
 
+QString studyWordKey(const QString& word)
+{
+    return normalizeForMatch(QString(word).remove(QChar(0x0640)).trimmed());
+}
+
 QString extractCommonPhrase(const QString& first, const QString& second)
 {
     const QStringList a = first.split(whiteSpaceRun());

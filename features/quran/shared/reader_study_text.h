@@ -34,6 +34,10 @@ QString stripHtml(const QString& text);
 // teh marbuta as heh, alef maksura as yeh. Nothing else changes.
 QString normalizeForMatch(const QString& word);
 
+// The key under which the word meanings of one word are grouped: without tatweel, trimmed,
+// then normalizeForMatch. Empty for a word of tatweel and marks alone.
+QString studyWordKey(const QString& word);
+
 // The longest run (2 words or more) of words equal after normalizeForMatch, as written in
 // the first text, joined by single spaces; among equal runs the earliest in the first text.
 // The first text whole when they share no such run.

@@ -44,6 +44,10 @@ const QHash<QString, QUrl>& StudyTrayCards::cards()
         {u"nasekh"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyExtrasNotesCard.qml"_s)},
         {u"ahkam"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyExtrasNotesCard.qml"_s)},
         {u"fatwas"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyExtrasNotesCard.qml"_s)},
+        {u"irab"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyIrabCard.qml"_s)},
+        {u"sarf"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudySarfCard.qml"_s)},
+        {u"wordMeanings"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyWordMeaningsCard.qml"_s)},
+        {u"nuzha"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyNuzhaCard.qml"_s)},
     };
     return byTool;
 }

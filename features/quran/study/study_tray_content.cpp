@@ -114,7 +114,12 @@ StudyTrayContent::StudyTrayContent(ServiceRegistry& registry, QObject* parent)
                                                 {QStringLiteral("missing"), !available}});
                 });
             })
-            .unwrap();
+            .unwrap()
+            // A read that throws leaves the card saying the data is not there, not that the
+            // ayah has none.
+            .onFailed([] {
+                return QVariant(QVariantMap{{QStringLiteral("entries"), QVariantList()}, {QStringLiteral("missing"), true}});
+            });
     });
     m_loaders.insert(TraySection::Balagha, [this](const TrayStudyRequest& request) {
         return m_registry.find<BalaghaRepository>()

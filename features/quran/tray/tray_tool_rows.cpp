@@ -392,7 +392,7 @@ TrayToolStudy trayToolStudyOf(const AyahTrayState& state, const QString& surahNa
     {
         QSet<QString> words;
         for (const QVariant& entry : trayEntriesOf(value(S::Meanings))) {
-            const QString word = normalizeForMatch(entry.toMap().value(u"word"_s).toString().remove(u'\u0640'));
+            const QString word = studyWordKey(entry.toMap().value(u"word"_s).toString());
             if (!word.isEmpty())
                 words.insert(word);
         }

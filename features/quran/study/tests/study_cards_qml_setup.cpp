@@ -1,8 +1,11 @@
-// The extras' study cards in the tray view alone, over study content the tests set and hold:
+// The study cards in the tray view alone, over study content the tests set and hold: the
+// extras by ayah, any other section by section (answered, held until let go, or failing);
 // settings and marks in memory, the study room's cards registered as the app registers them,
 // no Quran text (so the tray's surah names stay numbers), the screens the cards push and the
-// taps they give recorded; grabbed images go beside the test binary.
+// taps they give recorded; grabbed images go beside the test binary. The sample assets, when
+// built, give the icon font and the sample marker (the fixed source lines say they are samples).
 
+#include "core/numerals/numerals.h"
 #include "core/platform/haptics.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
@@ -17,30 +20,43 @@
 #include "features/quran_shell/shell_navigation.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QHash>
 #include <QtCore/QPromise>
+#include <QtCore/QSet>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
-// The extras the tests set, by "surah:ayah"; every other section holds nothing. While held,
-// the extras' loads wait until the tests let them go.
+// The extras the tests set, by "surah:ayah"; the other sections' values by section. While held,
+// the extras' loads (or a held section's) wait until the tests let them go; a failing section's
+// loads fail. Every load is counted with the ayah it was for.
 class StudyCardsContent : public sq::TrayStudyContent
 {
 public:
+    using Promise = std::shared_ptr<QPromise<QVariant>>;
+
     QFuture<QVariant> load(sq::TraySection section, const sq::TrayStudyRequest& request) override
     {
-        if (section != sq::TraySection::Extras)
-            return QtFuture::makeReadyFuture(QVariant());
-        const QVariant value = extras.value(QStringLiteral("%1:%2").arg(request.surah).arg(request.ayah));
-        if (!held)
+        loads.append(QVariantMap{{QStringLiteral("section"), int(section)},
+                                 {QStringLiteral("surah"), request.surah},
+                                 {QStringLiteral("ayah"), request.ayah}});
+        const bool extras = section == sq::TraySection::Extras;
+        const QVariant value = extras ? this->extras.value(QStringLiteral("%1:%2").arg(request.surah).arg(request.ayah))
+                                      : values.value(section);
+        if (extras ? !held : !heldSections.contains(section)) {
+            if (failing.contains(section))
+                return QtFuture::makeExceptionalFuture<QVariant>(std::make_exception_ptr(std::runtime_error("a bad row")));
             return QtFuture::makeReadyFuture(value);
+        }
         auto promise = std::make_shared<QPromise<QVariant>>();
         promise->start();
         waiting.append({promise, value});
+        waitingSection.append(section);
         return promise->future();
     }
     QFuture<QList<sq::TrayTafsirBook>> tafsirBooks() override { return QtFuture::makeReadyFuture(QList<sq::TrayTafsirBook>()); }
@@ -51,15 +67,54 @@ public:
     void release()
     {
         held = false;
-        for (const auto& [promise, value] : std::exchange(waiting, {})) {
-            promise->addResult(value);
-            promise->finish();
-        }
+        releaseWhere([](sq::TraySection s) { return s == sq::TraySection::Extras; }, -1);
+    }
+    // Lets `count` held loads of the section go, the oldest first, each with the section's
+    // value now (or its failure).
+    void releaseSection(sq::TraySection section, int count)
+    {
+        releaseWhere([section](sq::TraySection s) { return s == section; }, count);
+    }
+    void reset()
+    {
+        releaseWhere([](sq::TraySection) { return true; }, -1);
+        values.clear();
+        heldSections.clear();
+        failing.clear();
+        loads.clear();
     }
 
     QVariantMap extras;
     bool held = false;
-    QList<std::pair<std::shared_ptr<QPromise<QVariant>>, QVariant>> waiting;
+    QHash<sq::TraySection, QVariant> values;
+    QSet<sq::TraySection> heldSections;
+    QSet<sq::TraySection> failing;
+    QVariantList loads;
+    QList<std::pair<Promise, QVariant>> waiting;
+    QList<sq::TraySection> waitingSection;
+
+private:
+    template <class Which>
+    void releaseWhere(Which which, int count)
+    {
+        for (qsizetype i = 0; i < waiting.size() && count != 0;) {
+            const sq::TraySection section = waitingSection[i];
+            if (!which(section)) {
+                ++i;
+                continue;
+            }
+            auto [promise, value] = waiting.takeAt(i);
+            waitingSection.removeAt(i);
+            if (section != sq::TraySection::Extras)
+                value = values.value(section);
+            if (failing.contains(section))
+                promise->setException(std::make_exception_ptr(std::runtime_error("a bad row")));
+            else
+                promise->addResult(value);
+            promise->finish();
+            --count;
+        }
+    }
 };
 
 StudyCardsContent& cardsContent()
@@ -80,6 +135,26 @@ public:
     Q_INVOKABLE void clearExtras() { cardsContent().extras.clear(); }
     Q_INVOKABLE void holdExtras() { cardsContent().held = true; }
     Q_INVOKABLE void releaseExtras() { cardsContent().release(); }
+    // Another section: its value, held loads, failing loads, and its loads let go.
+    Q_INVOKABLE void set(int section, const QVariant& value)
+    {
+        cardsContent().values.insert(sq::TraySection(section), value);
+        cardsContent().failing.remove(sq::TraySection(section));
+    }
+    Q_INVOKABLE void fail(int section) { cardsContent().failing.insert(sq::TraySection(section)); }
+    Q_INVOKABLE void hold(int section, bool on)
+    {
+        if (on)
+            cardsContent().heldSections.insert(sq::TraySection(section));
+        else
+            cardsContent().heldSections.remove(sq::TraySection(section));
+    }
+    Q_INVOKABLE void release(int section, int count = 1) { cardsContent().releaseSection(sq::TraySection(section), count); }
+    // Every section but the extras answers none again, nothing held or failing.
+    Q_INVOKABLE void reset() { cardsContent().reset(); }
+    Q_INVOKABLE void notify(int section) { emit cardsContent().sectionChanged(sq::TraySection(section)); }
+    Q_INVOKABLE QVariantList loads() const { return cardsContent().loads; }
+    Q_INVOKABLE void setEasternDigits(bool on) { sq::setNumeralsUseEastern(on); }
     // The tool card the next tray opens on, as the tray remembers none.
     Q_INVOKABLE void openOnCard(const QString& tool)
     {

@@ -17,6 +17,8 @@ Item {
 
     readonly property var positions: PrintedViews.phrasePositions(ayahText, phrase)
     readonly property bool found: positions.length > 0
+    // The phrase is drawn with the page's own words (not its fallback).
+    readonly property bool printed: found && printedView.printed
 
     implicitWidth: 300
     implicitHeight: found ? printedView.implicitHeight : fallbackLoader.implicitHeight

@@ -15,6 +15,11 @@ Rectangle {
     property var jumpToPage: null
     property var reloadBookmarks: null
     property string collection
+    // What an encyclopedia-format article is opened with: its topic, the part of the book it
+    // belongs to and the heading to open at.
+    property int topicId: 0
+    property string sectionTitle
+    property int headingIndex: 0
     property int page: 0
     // What the full-screen card reader is given: the tool's icon, the ayah's text as the tray
     // shows it, a subtitle and the sections.

@@ -2,10 +2,13 @@ import QtQuick
 import QtTest
 import Qirfa.Quran.Reader
 import Qirfa.Quran.Study
+import Qirfa.Quran.TrayTools
 
 // The reader's test screen over the sample pages with the study services registered, the
-// tray in its full mode: the tray knows where the ayah stands in the Hafs count, and a card
-// opens the full-screen card reader through the recording navigation.
+// tray in its full mode unless a test chooses the compact one: the tray knows where the ayah
+// stands in the Hafs count, and a card opens the full-screen card reader through the recording
+// navigation; the grammar and word meanings tiles of the compact tray open their merged cards
+// over the sample data; the word study opened from a card returns to it.
 Item {
     id: root
     width: 900
@@ -19,6 +22,10 @@ Item {
     TestCase {
         name: "StudyCards"
         when: windowShown
+
+        function init() {
+            TrayTools.chooseMode(1)
+        }
 
         function findByName(item, name) {
             if (!item)
@@ -71,6 +78,127 @@ Item {
             const line = findByName(shown.gallery.contentItem, "trayHafsLine")
             verify(line !== null)
             verify(!line.visible)
+        }
+
+        function visibleNamed(item, name) {
+            if (!item || !item.visible)
+                return null
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = visibleNamed(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        function allVisibleNamed(item, name, out) {
+            if (!item || !item.visible)
+                return out
+            if (item.objectName === name)
+                out.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                allVisibleNamed(item.children[i], name, out)
+            return out
+        }
+        // Taps the first card's tile of that title in the compact tray.
+        function tapTile(shown, title) {
+            const content = shown.gallery.contentItem
+            shown.tray.overlay.openCard(0)
+            tryCompare(shown.tray.overlay, "cardIndex", 0, 5000)
+            tryVerify(() => visibleNamed(content, "trayEightGrid") !== null, 10000)
+            const grid = visibleNamed(content, "trayEightGrid")
+            const row = grid.source.find(r => r.title === title)
+            verify(row !== undefined, title + " among " + grid.source.map(r => r.title).join("، "))
+            grid.tap(row)
+        }
+
+        // The compact tray of 2:255 over the sample data: the grammar tile opens its merged
+        // card, its tabs the i'rab and the sarf with their sample texts and the sample's
+        // source line, the expand the card reader; the word meanings tile shows the words
+        // printed with their books' chips and the glossary's tab, whose level opens its book.
+        function test_compactTrayGrammarAndWordCards() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            TrayTools.chooseMode(0)
+            const shown = openTrayOn(2, 255)
+            const content = shown.gallery.contentItem
+            const overlay = shown.tray.overlay
+
+            tapTile(shown, "الإعراب")
+            tryVerify(() => visibleNamed(content, "tab-sarf") !== null, 10000)
+            compare(visibleNamed(content, "tab-irab").modelData.label, "إعراب")
+            compare(visibleNamed(content, "tab-sarf").modelData.label, "مشكل الإعراب")
+            tryVerify(() => visibleNamed(content, "studyIrabCard") !== null, 10000)
+            const irab = visibleNamed(content, "studyIrabCard")
+            tryVerify(() => irab.hasText, 10000)
+            verify(irab.text.indexOf("عيّنة: ") === 0, irab.text)
+            compare(visibleNamed(irab, "studyIrabSource").text, "المصدر: عيّنة مولّدة آليًا للتجربة، لا من الكتاب")
+            verify(visibleNamed(irab, "studyIrabCopy") !== null)
+            studyHooks.clearPushed()
+            irab.openReader()
+            compare(studyHooks.pushed()[0].properties.screenName, "AyahCardReaderScreen")
+            wait(300)
+            grabImage(content).save(testOutputDir + "/study_card_tray_irab.png")
+
+            overlay.selectMergedTab(4, 1)
+            tryVerify(() => visibleNamed(content, "studySarfCard") !== null, 10000)
+            const sarf = visibleNamed(content, "studySarfCard")
+            tryVerify(() => sarf.hasEntries, 10000)
+            verify(allVisibleNamed(sarf, "studySarfPanel", []).length > 0)
+            verify(visibleNamed(sarf, "studySarfRange") !== null)
+            wait(300)
+            grabImage(content).save(testOutputDir + "/study_card_tray_sarf.png")
+
+            tapTile(shown, "معاني الكلمات")
+            tryVerify(() => visibleNamed(content, "studyWordMeaningsCard") !== null, 10000)
+            const meanings = visibleNamed(content, "studyWordMeaningsCard")
+            tryVerify(() => meanings.hasGroups, 10000)
+            const words = allVisibleNamed(meanings, "studyMeaningWord", [])
+            verify(words.length > 0)
+            tryVerify(() => words.some(w => w.printed), 10000, "a word printed from the page")
+            verify(allVisibleNamed(meanings, "studyMeaningChip", []).length >= words.length)
+            wait(600)
+            grabImage(content).save(testOutputDir + "/study_card_tray_meanings.png")
+
+            verify(visibleNamed(content, "tab-nuzha") !== null)
+            TrayTools.chooseMode(1)
+        }
+
+        // On an ayah the sample glossary explains, the compact tray's word meanings card has
+        // the glossary's tab: its words, and a level that opens its book's article (here the
+        // placeholder) titled by the surah.
+        function test_compactTrayGlossaryOpensItsBook() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            verify(assetAyah.surah > 0)
+            TrayTools.chooseMode(0)
+            const shown = openTrayOn(assetAyah.surah, assetAyah.ayah)
+            const content = shown.gallery.contentItem
+            tapTile(shown, "معاني الكلمات")
+            tryVerify(() => visibleNamed(content, "tab-nuzha") !== null, 10000)
+            shown.tray.overlay.selectMergedTab(6, visibleNamed(content, "tab-nuzha").index)
+            tryVerify(() => visibleNamed(content, "studyNuzhaCard") !== null, 10000)
+            const nuzha = visibleNamed(content, "studyNuzhaCard")
+            tryVerify(() => !nuzha.loading && nuzha.entries.length > 0, 10000)
+            const entries = allVisibleNamed(nuzha, "nuzhaEntry", [])
+            compare(entries.length, nuzha.entries.length)
+            verify(visibleNamed(nuzha, "nuzhaSource").text.indexOf("عيّنة") > 0)
+            wait(300)
+            grabImage(content).save(testOutputDir + "/study_card_tray_nuzha.png")
+            studyHooks.clearPushed()
+            mouseClick(visibleNamed(entries[0], "nuzhaLevel"))
+            const pushed = studyHooks.pushed()
+            compare(pushed.length, 1)
+            compare(pushed[0].file, "StudyStandInScreen.qml")
+            const p = pushed[0].properties
+            compare(p.screenName, "MawsuahArticleScreen")
+            verify(p.collection.endsWith("nuzha_l" + nuzha.entries[0].level))
+            compare(p.topicId, nuzha.entries[0].topicId)
+            compare(p.title, "سورة " + shown.tray.overlay.surahName)
+            verify(shown.tray.overlay.surahName.length > 1)
+            compare(p.sectionTitle, "غريب القرآن")
+            TrayTools.chooseMode(1)
         }
 
         // Nothing without sections or without a tray; else a light tap and the reader pushed
@@ -161,6 +289,33 @@ Item {
             compare(p.sections[0].direction, "ltr")
             compare(p.subtitle, card.info.subtitle)
             verify(p.subtitle.length > 0)
+        }
+
+        // With a word selected, the word study opened from the i'rab card shows the word's
+        // card, and its back returns to the i'rab card. (On a page no other test opens: the
+        // reader's test screen reopened on the page it last showed does not select again. Last:
+        // after a word card the reader's next test screen does not open its tray.)
+        function test_wordStudyReturnsToTheCardItCameFrom() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            studyHooks.selectText("2:282@3-3")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            tryVerify(() => findByName(gallery.contentItem, "ayahTray") !== null, 20000)
+            const tray = findByName(gallery.contentItem, "ayahTray")
+            tryVerify(() => tray.selection.active && tray.selection.trayOpen, 20000)
+            tryVerify(() => tray.selection.selectedWords.length === 1, 20000, JSON.stringify(tray.selection.selectedWords))
+            tryVerify(() => tray.hasWordCard, 20000)
+            const overlay = tray.overlay
+            overlay.openTool(4) // الإعراب
+            tryVerify(() => overlay.cardIndex > 0 && overlay.tools[overlay.cardIndex - 1].name === "irab", 5000)
+            const irabPage = overlay.cardIndex
+            overlay.openTool(22) // دراسة الكلمة
+            tryVerify(() => overlay.tools[overlay.cardIndex - 1].name === "wordStudy", 5000)
+            tryVerify(() => visibleNamed(gallery.contentItem, "leafWordCard") !== null, 10000)
+            const card = visibleNamed(gallery.contentItem, "leafWordCard")
+            verify(typeof card.back === "function")
+            card.back()
+            tryCompare(overlay, "cardIndex", irabPage, 5000)
         }
     }
 }

@@ -1,0 +1,234 @@
+// Frame times of the study cards in the full tray over the sample study data (a 700 × 900
+// window, the software renderer): a swipe from the translation card to the i'rab card and on
+// to the word meanings card, every frame of each move, beside the idle frame of the same tray
+// (the anchor, measured in the same run). Goal: every frame under 16.7 ms.
+//   build/bench/quran_study/bench_study_cards
+// Offscreen with Qt Quick's software renderer unless the environment says otherwise; the
+// sample assets of the build (SQ_ASSET_DIR to name others).
+
+#include "bench/quran_tray/tray_bench_room.h"
+#include "bench/support/quick_bench_main.h"
+#include "bench/support/ratio_reporter.h"
+#include "bench/support/wait_for.h"
+#include "core/folders/app_folders.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
+#include "data/quran_notes/quran_notes_repository.h"
+#include "features/quran/study/study_services.h"
+#include "features/quran/tray/ayah_tray_state.h"
+#include "features/quran/tray_tools/tray_tools.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace sq;
+
+namespace {
+
+const char* const kTrayWindow = R"(import QtQuick
+import Qirfa.Quran.Shared
+import Qirfa.Quran.Tray
+Window {
+    width: 700; height: 900; visible: true
+    Rectangle { anchors.fill: parent; color: "#f6efe0" }
+    AyahActionCarouselOverlay {
+        id: tray
+        objectName: "tray"
+        anchors.fill: parent
+        windowSize: Qt.size(700, 900)
+        anchorRect: Qt.rect(324, 274, 52, 52)
+        ayahLineRects: [Qt.rect(28, 285, 644, 30)]
+        surah: 2; ayah: 255; surahName: "البقرة"
+        ayahText: "ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَ ٱلۡحَيُّ ٱلۡقَيُّومُۚ لَا تَأۡخُذُهُۥ سِنَةٞ وَلَا نَوۡمٞۚ لَّهُۥ مَا فِي ٱلسَّمَٰوَٰتِ وَمَا فِي ٱلۡأَرۡضِۗ"
+    }
+})";
+
+struct TrayWindow
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+    QQuickItem* tray = nullptr;
+    QObject* overlay = nullptr;
+
+    bool load()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(QByteArray(kTrayWindow), QUrl(QStringLiteral("bench.qml")));
+        root.reset(component.create());
+        window = qobject_cast<QQuickWindow*>(root.get());
+        if (!window) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return false;
+        }
+        tray = window->findChild<QQuickItem*>(QStringLiteral("tray"));
+        if (!bench::planTrayRoom(tray, QSizeF(700, 900), {QVariant(QRectF(28, 285, 644, 30))}, QRectF(324, 274, 52, 52)))
+            return false;
+        overlay = tray->property("overlay").value<QObject*>();
+        bench::waitFor([&] { return tray->property("presence").toDouble() >= 1; }, 5000);
+        // Every section of the sample loaded.
+        auto* state = overlay->property("tray").value<AyahTrayState*>();
+        bench::waitFor([&] {
+            return std::none_of(kTraySections.begin(), kTraySections.end(),
+                                [state](TraySection s) { return state->sectionLoading(s); });
+        }, 20000);
+        bench::spin(300);
+        return true;
+    }
+    // The card page of a tool (0 when it has none).
+    int pageOf(const QString& tool) const
+    {
+        const QVariantList tools = overlay->property("tools").toList();
+        for (int i = 0; i < tools.size(); ++i) {
+            if (tools[i].toMap().value(QStringLiteral("name")) == tool)
+                return i + 1;
+        }
+        return 0;
+    }
+};
+
+// Each frame drawn while `busy` holds, from its animation step to its swap: their mean, and
+// the longest in `longest`.
+template <class Busy>
+double meanFrameSeconds(QQuickWindow* window, Busy busy, int& frames, double& longest)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 stepAt = -1;
+    qint64 total = 0;
+    frames = 0;
+    const auto a = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] { stepAt = clock.nsecsElapsed(); });
+    const auto s = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (stepAt >= 0) {
+            const qint64 frame = clock.nsecsElapsed() - stepAt;
+            total += frame;
+            longest = std::max(longest, double(frame) / 1e9);
+            ++frames;
+            stepAt = -1;
+        }
+    });
+    bench::waitFor([&] { return !busy(); }, 5000);
+    QObject::disconnect(a);
+    QObject::disconnect(s);
+    return frames > 0 ? double(total) / 1e9 / frames : 0;
+}
+
+std::unique_ptr<TrayWindow> g_window;
+
+TrayWindow& trayWindow()
+{
+    if (!g_window) {
+        TrayTools::setMode(TrayMode::Full);
+        g_window = std::make_unique<TrayWindow>();
+        if (!g_window->load())
+            g_window->tray = nullptr;
+    }
+    return *g_window;
+}
+
+void BM_StudyTrayIdleFrame(benchmark::State& state)
+{
+    TrayWindow& w = trayWindow();
+    if (!w.tray) {
+        state.SkipWithError("the tray did not load");
+        return;
+    }
+    bool nudged = false;
+    double longest = 0;
+    for (auto _ : state) {
+        bool swapped = false;
+        nudged = !nudged;
+        w.tray->setOpacity(nudged ? 0.999 : 1.0);
+        int frames = 0;
+        const auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] { swapped = true; });
+        w.window->requestUpdate();
+        state.SetIterationTime(meanFrameSeconds(w.window, [&] { return !swapped; }, frames, longest));
+        QObject::disconnect(c);
+    }
+    w.tray->setOpacity(1.0);
+    state.counters["longest_ms"] = longest * 1000;
+}
+
+// translation → i'rab → word meanings, then back to the translation untimed.
+void BM_StudyCardsSwipeFrame(benchmark::State& state)
+{
+    TrayWindow& w = trayWindow();
+    if (!w.tray) {
+        state.SkipWithError("the tray did not load");
+        return;
+    }
+    const int pages[] = {w.pageOf(QStringLiteral("translation")), w.pageOf(QStringLiteral("irab")),
+                         w.pageOf(QStringLiteral("wordMeanings"))};
+    if (std::find(std::begin(pages), std::end(pages), 0) != std::end(pages)) {
+        state.SkipWithError("a card is missing from the full tray");
+        return;
+    }
+    const auto moveTo = [&w](int page) {
+        QMetaObject::invokeMethod(w.overlay, "openCard", Q_ARG(int, page));
+    };
+    moveTo(pages[0]);
+    bench::waitFor([&] { return w.overlay->property("cardIndex").toInt() == pages[0]; }, 5000);
+    bench::spin(400);
+    int all = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        int frames = 0;
+        for (int step : {1, 2}) {
+            int stepFrames = 0;
+            moveTo(pages[step]);
+            const double mean = meanFrameSeconds(
+                w.window, [&] { return w.overlay->property("cardIndex").toInt() != pages[step]; }, stepFrames, longest);
+            seconds += mean * stepFrames;
+            frames += stepFrames;
+        }
+        state.SetIterationTime(frames > 0 ? seconds / frames : 0);
+        all += frames;
+        state.PauseTiming();
+        moveTo(pages[0]);
+        bench::waitFor([&] { return w.overlay->property("cardIndex").toInt() == pages[0]; }, 5000);
+        bench::spin(350);
+        state.ResumeTiming();
+    }
+    state.counters["frames_per_run"] = double(all) / double(state.iterations());
+    state.counters["longest_ms"] = longest * 1000;
+}
+
+BENCHMARK(BM_StudyTrayIdleFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StudyCardsSwipeFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
+    qputenv("SQ_TEST_MODE", "1");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    QTemporaryDir folders;
+    AppFolders::setOverrideRoot(folders.path());
+    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    QuranNotesRepository::installSharedForTesting(std::make_unique<QuranNotesRepository>(QStringLiteral(":memory:")));
+    registerStudyServices(ServiceRegistry::global());
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_StudyCardsSwipeFrame/iterations:10/manual_time", "BM_StudyTrayIdleFrame/iterations:60/manual_time");
+    benchmark::Shutdown();
+    g_window.reset();
+    QuranNotesRepository::installSharedForTesting(nullptr);
+    return 0;
+}

@@ -1,0 +1,339 @@
+import QtQuick
+import QtTest
+import Qirfa.Quran.Tray
+import Qirfa.Quran.TrayTools
+import Qirfa.Quran.Study
+
+// The grammar, word meanings and gharib cards in the tray over the study content the tests
+// set: each
+// card's loading, empty (or unavailable) and content states, what it copies and opens, the
+// compact tray's merged cards with a tab per member, and the answers for an ayah the tray has
+// left dropped. Screens saved beside the test binary in light and dark.
+TestCase {
+    id: testCase
+    name: "StudyCardViews"
+    when: windowShown
+    visible: true
+    width: 700
+    height: 900
+
+    // Sections by their TraySection index.
+    readonly property int irab: 4
+    readonly property int meanings: 5
+    readonly property int sarf: 6
+    readonly property int nuzha: 15
+    readonly property string ayahText: "ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَ ٱلۡحَيُّ ٱلۡقَيُّومُۚ لَا تَأۡخُذُهُۥ سِنَةٞ وَلَا نَوۡمٞۚ"
+    property var copied: []
+
+    Component {
+        id: pageComponent
+        Rectangle {
+            id: page
+            property alias tray: trayItem
+            color: trayItem.kit.dark ? "#16181b" : "#f6efe0"
+            AyahActionCarouselOverlay {
+                id: trayItem
+                anchors.fill: parent
+                windowSize: Qt.size(page.width, page.height)
+                anchorRect: Qt.rect(page.width / 2 - 26, 274, 52, 52)
+                ayahLineRects: [Qt.rect(28, 285, page.width - 56, 30)]
+                property int askedDetent: 0
+                property var askedHeight: null
+                roomAsked: (detent, heldHeight) => { askedDetent = detent; askedHeight = heldHeight }
+                hostRoom: cardsHooks.plan(Qt.size(width, height), ayahLineRects, anchorRect, askedDetent,
+                                            askedHeight, compact, inSpread, panelWidth)
+                surah: 2
+                ayah: 255
+                surahName: "البقرة"
+                ayahText: testCase.ayahText
+                dismiss: () => {}
+                copyText: (text, toast) => { testCase.copied.push([text, toast]) }
+            }
+        }
+    }
+
+    function init() {
+        cardsHooks.reset()
+        cardsHooks.clearPushed()
+        cardsHooks.setEasternDigits(false)
+        cardsHooks.setDark(false)
+        copied = []
+    }
+    function cleanup() {
+        cardsHooks.reset()
+        cardsHooks.setEasternDigits(false)
+        TrayTools.chooseMode(1)
+    }
+
+    function find(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    function findVisible(item, name) {
+        if (!item || !item.visible)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findVisible(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    function findAllVisible(item, name, out) {
+        if (!item || !item.visible)
+            return out
+        if (item.objectName === name)
+            out.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            findAllVisible(item.children[i], name, out)
+        return out
+    }
+
+    // The tray in the mode asked (0 compact, 1 full), on the card of the tool.
+    function openOn(mode, tool) {
+        TrayTools.chooseMode(mode)
+        const page = createTemporaryObject(pageComponent, testCase, { width: 700, height: 900 })
+        tryCompare(page.tray, "presence", 1, 3000)
+        const state = page.tray.overlay
+        // Opened as the first card's tile opens it (a merged member on its tab).
+        let number = -1
+        for (let t = 0; t < 23; ++t)
+            if (TrayTools.name(t) === tool)
+                number = t
+        verify(number >= 0, tool)
+        state.openTool(number)
+        tryVerify(() => state.cardIndex > 0 && state.tools[state.cardIndex - 1] !== undefined, 3000)
+        return page
+    }
+    function cardOf(page, name) {
+        tryVerify(() => findVisible(page, name) !== null, 3000)
+        return findVisible(page, name)
+    }
+    function save(page, tag) {
+        wait(80)
+        grabImage(page).save(testOutputDir + "/study_card_" + tag + "_light.png")
+        cardsHooks.setDark(true)
+        wait(80)
+        grabImage(page).save(testOutputDir + "/study_card_" + tag + "_dark.png")
+        cardsHooks.setDark(false)
+    }
+
+    // The i'rab: loading, then the text with its escaped line breaks made real and its source
+    // line; the copy keeps the stored text; the reader gets one right-to-left section; none
+    // for the ayah says so.
+    function test_irabCard() {
+        cardsHooks.hold(irab, true)
+        cardsHooks.set(irab, "عيّنة: إعراب أول\\nإعراب ثانٍ")
+        const page = openOn(1, "irab")
+        const card = cardOf(page, "studyIrabCard")
+        verify(findVisible(card, "studyCardLoading") !== null)
+        cardsHooks.hold(irab, false)
+        cardsHooks.release(irab)
+        tryVerify(() => card.hasText)
+        compare(findVisible(card, "studyIrabText").plain, "عيّنة: إعراب أول\nإعراب ثانٍ")
+        verify(findVisible(card, "studyIrabSource").text.startsWith("المصدر: "))
+        save(page, "irab_full")
+
+        const copy = findVisible(card, "studyIrabCopy")
+        verify(copy !== null)
+        copy.onTap()
+        compare(copied.length, 1)
+        compare(copied[0][0], "عيّنة: إعراب أول\\nإعراب ثانٍ")
+        compare(copied[0][1], "تم نسخ الإعراب")
+        card.openReader()
+        const pushed = cardsHooks.pushed()
+        compare(pushed.length, 1)
+        const p = pushed[0].properties
+        compare(p.screenName, "AyahCardReaderScreen")
+        compare(p.title, "إعراب")
+        compare(p.sections.length, 1)
+        compare(p.sections[0].body, "عيّنة: إعراب أول\nإعراب ثانٍ")
+        compare(p.sections[0].direction, "rtl")
+        verify(p.sections[0].source.length > 0)
+
+        cardsHooks.set(irab, null)
+        cardsHooks.notify(irab)
+        tryVerify(() => findVisible(card, "studyCardEmpty") !== null)
+        compare(findVisible(card, "studyCardEmpty").message, "لا يتوفر إعراب لهذه الآية")
+        compare(findVisible(card, "trayExpandButton"), null)
+    }
+
+    // The sarf entries: a panel each with its label and its range in the setting's digits,
+    // the books counted (two books of three entries), the reader's sections; none: its empty
+    // line.
+    function test_sarfCard() {
+        cardsHooks.setEasternDigits(true)
+        cardsHooks.set(sarf, [
+            { text: "عيّنة: الأول", bookName: "عيّنة", bookAuthor: "عيّنة", bookLabel: "", rangeFrom: 3, rangeTo: 5 },
+            { text: "عيّنة: الثاني", bookName: "عيّنة ثانية", bookAuthor: "عيّنة", bookLabel: "", rangeFrom: null, rangeTo: null },
+            { text: "<b>عيّنة</b>: الثالث", bookName: "عيّنة", bookAuthor: null, bookLabel: "", rangeFrom: 4, rangeTo: 4 }
+        ])
+        const page = openOn(1, "sarf")
+        const card = cardOf(page, "studySarfCard")
+        tryVerify(() => card.hasEntries)
+        const panels = findAllVisible(card, "studySarfPanel", [])
+        compare(panels.length, 3)
+        compare(find(panels[0], "studySarfRange").text, "الآيات من ٣ إلى ٥")
+        compare(findVisible(panels[1], "studySarfRange"), null)
+        compare(findAllVisible(panels[2], "studySarfText", [])[0].plain, "عيّنة: الثالث")
+        compare(findVisible(card, "studySarfBookCount").text, "كتابان")
+        save(page, "sarf_full")
+
+        card.openReader()
+        const p = cardsHooks.pushed()[0].properties
+        compare(p.title, "مشكل الإعراب")
+        compare(p.sections.length, 3)
+        compare(p.sections[0].heading, "الآيات من ٣ إلى ٥")
+        compare(p.sections[0].source, "عيّنة، عيّنة")
+        compare(p.sections[2].source, "عيّنة")
+
+        cardsHooks.set(sarf, [])
+        cardsHooks.notify(sarf)
+        tryVerify(() => findVisible(card, "studyCardEmpty") !== null)
+        compare(findVisible(card, "studyCardEmpty").message, "لا يتوفر إعراب لهذه الآية في قاعدة البيانات")
+        compare(findVisible(card, "studySarfBookCount"), null)
+    }
+
+    // The compact tray merges the two: a tab per tool, the i'rab's text on the first while the
+    // sarf still loads on the second.
+    function test_mergedGrammarCard() {
+        cardsHooks.set(irab, "عيّنة: إعراب الآية")
+        cardsHooks.hold(sarf, true)
+        cardsHooks.set(sarf, [{ text: "عيّنة: نص", bookName: "عيّنة", bookAuthor: "عيّنة", rangeFrom: 1, rangeTo: 2 }])
+        const page = openOn(0, "irab")
+        tryVerify(() => findVisible(page, "trayMergedTabs") !== null, 3000)
+        verify(findVisible(page, "tab-irab") !== null)
+        verify(findVisible(page, "tab-sarf") !== null)
+        const part = cardOf(page, "studyIrabCard")
+        verify(part.partMode)
+        tryVerify(() => part.hasText)
+        verify(findVisible(part, "studyIrabSource") !== null)
+        save(page, "irab_compact")
+        const state = page.tray.overlay
+        state.selectMergedTab(4, 1)
+        const sarfPart = cardOf(page, "studySarfCard")
+        verify(findVisible(sarfPart, "studyCardLoading") !== null)
+        cardsHooks.release(sarf)
+        tryVerify(() => sarfPart.hasEntries)
+        save(page, "sarf_compact")
+    }
+
+    // The meanings grouped by word, each gloss under its book's chip, counted in the head; a
+    // word the ayah does not have typed, not printed; the data missing says so; none: its
+    // empty line.
+    function test_wordMeaningsCard() {
+        cardsHooks.set(meanings, { missing: false, entries: [
+            { word: "ٱللَّهُ", meaning: "عيّنة: الأول", bookName: "غريب القرآن في شرح الألفاظ", bookAuthor: "عيّنة" },
+            { word: "الله", meaning: "عيّنة: الأول", bookName: "غريب القرآن في شرح الألفاظ", bookAuthor: "عيّنة" },
+            { word: "اللـه", meaning: "عيّنة: الأول", bookName: "كتاب آخر", bookAuthor: null },
+            { word: "كلمة غائبة", meaning: "عيّنة: الثاني", bookName: null, bookAuthor: null }
+        ] })
+        const page = openOn(1, "wordMeanings")
+        const card = cardOf(page, "studyWordMeaningsCard")
+        tryVerify(() => card.hasGroups)
+        const groups = findAllVisible(card, "studyMeaningGroup", [])
+        compare(groups.length, 2)
+        const chips = findAllVisible(groups[0], "studyMeaningChip", [])
+        compare(chips.length, 2)
+        compare(chips[0].children[0].text, "غريب القرآن")
+        compare(findAllVisible(groups[1], "studyMeaningChip", [])[0].children[0].text, "مصدر")
+        compare(findVisible(card, "studyMeaningsCount").text, "كلمتان")
+        verify(find(groups[0], "studyMeaningWord").found)
+        verify(!find(groups[1], "studyMeaningWord").found)
+        verify(findVisible(groups[1], "studyMeaningTypedWord") !== null)
+        save(page, "wordMeanings_full")
+
+        card.openReader()
+        const p = cardsHooks.pushed()[0].properties
+        compare(p.title, "معاني الكلمات")
+        compare(p.sections.length, 3)
+        compare(p.sections[0].heading, "ٱللَّهُ")
+
+        cardsHooks.set(meanings, { missing: true, entries: [] })
+        cardsHooks.notify(meanings)
+        tryVerify(() => findVisible(card, "studyCardUnavailable") !== null)
+        compare(findVisible(card, "studyCardUnavailable").label, "الكلمات")
+        save(page, "wordMeanings_missing")
+        cardsHooks.set(meanings, { missing: false, entries: [] })
+        cardsHooks.notify(meanings)
+        tryVerify(() => findVisible(card, "studyCardEmpty") !== null)
+        compare(findVisible(card, "studyCardEmpty").message, "لا تشرح كتب الغريب كلمات هذه الآية")
+    }
+
+    // The glossary's words with their levels; a form that differs shown under the meaning; a
+    // level opens its book's article, a level without a book nothing; a failing load ends
+    // empty.
+    function test_nuzhaCard() {
+        cardsHooks.set(nuzha, [
+            { level: 2, word: "ٱلۡقَيُّومُ", form: "القيوم", meaning: "عيّنة: معنى", topicId: 12 },
+            { level: 5, word: "سِنَةٞ", form: "سِنَةٞ", meaning: "عيّنة: آخر", topicId: 3 }
+        ])
+        const page = openOn(0, "nuzha")
+        tryVerify(() => findVisible(page, "tab-nuzha") !== null, 3000)
+        const card = cardOf(page, "studyNuzhaCard")
+        tryCompare(card.entries, "length", 2)
+        const entries = findAllVisible(card, "nuzhaEntry", [])
+        compare(entries.length, 2)
+        verify(findVisible(entries[0], "nuzhaForm") !== null)
+        compare(findVisible(entries[1], "nuzhaForm"), null)
+        compare(find(entries[0], "nuzhaLevelText").text, "المستوى الثاني")
+        compare(find(entries[1], "nuzhaLevelText").text, "المستوى 5")
+        compare(findVisible(card, "studyNuzhaCount").text, "كلمتان")
+        verify(findVisible(card, "nuzhaSource").text.startsWith("المصدر: "))
+        save(page, "nuzha_compact")
+
+        const level = find(entries[0], "nuzhaLevel")
+        mouseClick(level)
+        let pushed = cardsHooks.pushed()
+        compare(pushed.length, 1)
+        const p = pushed[0].properties
+        compare(p.screenName, "MawsuahArticleScreen")
+        verify(p.collection.endsWith("nuzha_l2"))
+        compare(p.topicId, 12)
+        compare(p.sectionTitle, "غريب القرآن")
+        compare(p.headingIndex, 0)
+        verify(p.title.startsWith("سورة "))
+        mouseClick(find(entries[1], "nuzhaLevel"))
+        compare(cardsHooks.pushed().length, 1)
+
+        cardsHooks.fail(nuzha)
+        cardsHooks.notify(nuzha)
+        tryVerify(() => findVisible(card, "studyCardEmpty") !== null)
+        verify(!card.loading)
+        compare(findVisible(card, "studyCardEmpty").message, "لا يذكر الكتاب من غريب هذه الآية شيئًا")
+    }
+
+    // An answer for the ayah the tray has left never reaches the card: it waits for the newer
+    // ayah's own.
+    function test_anAnswerForALeftAyahIsDropped() {
+        cardsHooks.hold(nuzha, true)
+        const page = openOn(1, "nuzha")
+        verify(cardOf(page, "studyNuzhaCard").loading)
+        cardsHooks.set(nuzha, [{ level: 1, word: "أ", form: "أ", meaning: "عيّنة: قديم", topicId: 1 }])
+        page.tray.ayah = 256
+        cardsHooks.release(nuzha)
+        wait(50)
+        // The walk went back to the first card: the glossary's card again, for the new ayah.
+        page.tray.overlay.openTool(20)
+        const again = cardOf(page, "studyNuzhaCard")
+        verify(again.loading)
+        compare(again.entries.length, 0)
+        cardsHooks.set(nuzha, [{ level: 1, word: "ب", form: "ب", meaning: "عيّنة: جديد", topicId: 2 },
+                                 { level: 1, word: "ج", form: "ج", meaning: "عيّنة: جديد", topicId: 3 }])
+        cardsHooks.release(nuzha)
+        tryCompare(again.entries, "length", 2)
+        verify(!again.loading)
+        const loads = cardsHooks.loads().filter(l => l.section === nuzha)
+        compare(loads[loads.length - 1].ayah, 256)
+    }
+}
