@@ -6,10 +6,9 @@
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise; the
 // sample assets of the build (SQ_ASSET_DIR to name others).
 
-#include "bench/quran_tray/tray_bench_room.h"
+#include "bench/quran_tray/tray_bench_window.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
-#include "bench/support/wait_for.h"
 #include "core/folders/app_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
@@ -19,18 +18,12 @@
 #include "features/quran/tray/ayah_tray_state.h"
 #include "features/quran/tray_tools/tray_tools.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 using namespace sq;
@@ -55,30 +48,12 @@ Window {
     }
 })";
 
-struct TrayWindow
+struct TrayWindow : bench::TrayBenchWindow
 {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QQuickWindow* window = nullptr;
-    QQuickItem* tray = nullptr;
-    QObject* overlay = nullptr;
-
     bool load()
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(QByteArray(kTrayWindow), QUrl(QStringLiteral("bench.qml")));
-        root.reset(component.create());
-        window = qobject_cast<QQuickWindow*>(root.get());
-        if (!window) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        if (!TrayBenchWindow::load(kTrayWindow, QSizeF(700, 900), QRectF(28, 285, 644, 30)))
             return false;
-        }
-        tray = window->findChild<QQuickItem*>(QStringLiteral("tray"));
-        if (!bench::planTrayRoom(tray, QSizeF(700, 900), {QVariant(QRectF(28, 285, 644, 30))}, QRectF(324, 274, 52, 52)))
-            return false;
-        overlay = tray->property("overlay").value<QObject*>();
-        bench::waitFor([&] { return tray->property("presence").toDouble() >= 1; }, 5000);
         // Every section of the sample loaded.
         auto* state = overlay->property("tray").value<AyahTrayState*>();
         bench::waitFor([&] {
@@ -100,30 +75,10 @@ struct TrayWindow
     }
 };
 
-// Each frame drawn while `busy` holds, from its animation step to its swap: their mean, and
-// the longest in `longest`.
 template <class Busy>
 double meanFrameSeconds(QQuickWindow* window, Busy busy, int& frames, double& longest)
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 stepAt = -1;
-    qint64 total = 0;
-    frames = 0;
-    const auto a = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] { stepAt = clock.nsecsElapsed(); });
-    const auto s = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (stepAt >= 0) {
-            const qint64 frame = clock.nsecsElapsed() - stepAt;
-            total += frame;
-            longest = std::max(longest, double(frame) / 1e9);
-            ++frames;
-            stepAt = -1;
-        }
-    });
-    bench::waitFor([&] { return !busy(); }, 5000);
-    QObject::disconnect(a);
-    QObject::disconnect(s);
-    return frames > 0 ? double(total) / 1e9 / frames : 0;
+    return bench::meanTrayFrameSeconds(window, busy, frames, &longest);
 }
 
 std::unique_ptr<TrayWindow> g_window;

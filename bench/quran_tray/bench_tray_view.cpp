@@ -13,7 +13,7 @@
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/wait_for.h"
-#include "bench/quran_tray/tray_bench_room.h"
+#include "bench/quran_tray/tray_bench_window.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
@@ -82,54 +82,15 @@ Window {
     }
 })";
 
-struct TrayWindow
+struct TrayWindow : bench::TrayBenchWindow
 {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QQuickWindow* window = nullptr;
-    QQuickItem* tray = nullptr;
-
-    bool load()
-    {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(QByteArray(kTrayWindow), QUrl(QStringLiteral("bench.qml")));
-        root.reset(component.create());
-        window = qobject_cast<QQuickWindow*>(root.get());
-        if (!window) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-            return false;
-        }
-        tray = window->findChild<QQuickItem*>(QStringLiteral("tray"));
-        if (!bench::planTrayRoom(tray, QSizeF(700, 900), {QVariant(QRectF(28, 765, 644, 30))}, QRectF(324, 754, 52, 52)))
-            return false;
-        bench::waitFor([&] { return tray && tray->property("presence").toDouble() >= 1; }, 5000);
-        bench::spin(300);
-        return tray != nullptr;
-    }
+    bool load() { return TrayBenchWindow::load(kTrayWindow, QSizeF(700, 900), QRectF(28, 765, 644, 30)); }
 };
 
-// The mean time of the frames drawn while `busy` holds, from each animation step to its swap.
 template <class Busy>
 double meanFrameSeconds(QQuickWindow* window, Busy busy, int& frames)
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 stepAt = -1;
-    qint64 total = 0;
-    frames = 0;
-    const auto a = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] { stepAt = clock.nsecsElapsed(); });
-    const auto s = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (stepAt >= 0) {
-            total += clock.nsecsElapsed() - stepAt;
-            ++frames;
-            stepAt = -1;
-        }
-    });
-    bench::waitFor([&] { return !busy(); }, 5000);
-    QObject::disconnect(a);
-    QObject::disconnect(s);
-    return frames > 0 ? double(total) / 1e9 / frames : 0;
+    return bench::meanTrayFrameSeconds(window, busy, frames);
 }
 
 // One window for every run; main closes it before the application goes.

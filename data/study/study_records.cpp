@@ -41,6 +41,16 @@ QVariant orNull(const std::optional<int>& value)
     return value ? QVariant(*value) : QVariant();
 }
 
+std::optional<QString> textOrNone(const QVariant& value)
+{
+    return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+}
+
+std::optional<int> numberOrNone(const QVariant& value)
+{
+    return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
+}
+
 QVariant orNull(const std::optional<qint64>& value)
 {
     return value ? QVariant(*value) : QVariant();
@@ -317,6 +327,12 @@ QVariantMap WordMeaning::toMap() const
     return {{u"word"_s, word}, {u"meaning"_s, meaning}, {u"bookName"_s, orNull(bookName)}, {u"bookAuthor"_s, orNull(bookAuthor)}};
 }
 
+WordMeaning WordMeaning::fromMap(const QVariantMap& map)
+{
+    return {map.value(u"word"_s).toString(), map.value(u"meaning"_s).toString(), textOrNone(map.value(u"bookName"_s)),
+            textOrNone(map.value(u"bookAuthor"_s))};
+}
+
 QString SarfEntry::bookLabel() const
 {
     const IrabBookSources& sources = irabBookSources();
@@ -343,6 +359,13 @@ QVariantMap SarfEntry::toMap() const
             {u"sharedWith"_s, orNull(sharedWith)},
             {u"rangeFrom"_s, orNull(rangeFrom)},
             {u"rangeTo"_s, orNull(rangeTo)}};
+}
+
+SarfEntry SarfEntry::fromMap(const QVariantMap& map)
+{
+    return {map.value(u"text"_s).toString(),       textOrNone(map.value(u"bookName"_s)),
+            textOrNone(map.value(u"bookAuthor"_s)), numberOrNone(map.value(u"sharedWith"_s)),
+            numberOrNone(map.value(u"rangeFrom"_s)), numberOrNone(map.value(u"rangeTo"_s))};
 }
 
 } // namespace sq

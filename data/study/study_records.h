@@ -174,6 +174,8 @@ struct WordMeaning
     std::optional<QString> bookAuthor;
 
     QVariantMap toMap() const;
+    // The record again from its map (a null or missing field is none).
+    static WordMeaning fromMap(const QVariantMap& map);
     bool operator==(const WordMeaning&) const = default;
 };
 
@@ -192,6 +194,7 @@ struct SarfEntry
     QString bookLabel() const;
 
     QVariantMap toMap() const;
+    static SarfEntry fromMap(const QVariantMap& map);
     bool operator==(const SarfEntry&) const = default;
 };
 

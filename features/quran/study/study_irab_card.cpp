@@ -13,20 +13,6 @@ namespace sq {
 
 namespace {
 
-std::optional<QString> sarfText(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return std::nullopt;
-    return value.toString();
-}
-
-std::optional<int> sarfNumber(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return std::nullopt;
-    return value.toInt();
-}
-
 QVariantMap rtlSection(const QString& body, const QVariant& heading, const QVariant& source)
 {
     return {{u"body"_s, body}, {u"heading"_s, heading}, {u"source"_s, source}, {u"direction"_s, u"rtl"_s}};
@@ -37,17 +23,8 @@ QVariantMap rtlSection(const QString& body, const QVariant& heading, const QVari
 QList<SarfEntry> sarfEntriesOf(const QVariant& section)
 {
     QList<SarfEntry> entries;
-    for (const QVariant& item : section.toList()) {
-        const QVariantMap map = item.toMap();
-        SarfEntry entry;
-        entry.text = map.value(u"text"_s).toString();
-        entry.bookName = sarfText(map.value(u"bookName"_s));
-        entry.bookAuthor = sarfText(map.value(u"bookAuthor"_s));
-        entry.sharedWith = sarfNumber(map.value(u"sharedWith"_s));
-        entry.rangeFrom = sarfNumber(map.value(u"rangeFrom"_s));
-        entry.rangeTo = sarfNumber(map.value(u"rangeTo"_s));
-        entries << entry;
-    }
+    for (const QVariant& item : section.toList())
+        entries << SarfEntry::fromMap(item.toMap());
     return entries;
 }
 

@@ -11,25 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace sq {
 
-namespace {
-
-std::optional<QString> meaningField(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return std::nullopt;
-    return value.toString();
-}
-
-} // namespace
-
 QList<WordMeaning> wordMeaningsOf(const QVariant& section)
 {
     QList<WordMeaning> meanings;
-    for (const QVariant& item : section.toMap().value(u"entries"_s).toList()) {
-        const QVariantMap map = item.toMap();
-        meanings << WordMeaning{map.value(u"word"_s).toString(), map.value(u"meaning"_s).toString(),
-                                meaningField(map.value(u"bookName"_s)), meaningField(map.value(u"bookAuthor"_s))};
-    }
+    for (const QVariant& item : section.toMap().value(u"entries"_s).toList())
+        meanings << WordMeaning::fromMap(item.toMap());
     return meanings;
 }
 
