@@ -138,7 +138,7 @@ void BM_StudyCardsSwipeFrame(benchmark::State& state)
     bench::waitFor([&] { return w.overlay->property("cardIndex").toInt() == pages[0]; }, 5000);
     bench::spin(400);
     int all = 0;
-    double longest = 0;
+    double longest[3] = {0, 0, 0};
     for (auto _ : state) {
         double seconds = 0;
         int frames = 0;
@@ -146,7 +146,8 @@ void BM_StudyCardsSwipeFrame(benchmark::State& state)
             int stepFrames = 0;
             moveTo(pages[step]);
             const double mean = meanFrameSeconds(
-                w.window, [&] { return w.overlay->property("cardIndex").toInt() != pages[step]; }, stepFrames, longest);
+                w.window, [&] { return w.overlay->property("cardIndex").toInt() != pages[step]; }, stepFrames,
+                longest[step]);
             seconds += mean * stepFrames;
             frames += stepFrames;
         }
@@ -159,7 +160,9 @@ void BM_StudyCardsSwipeFrame(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["frames_per_run"] = double(all) / double(state.iterations());
-    state.counters["longest_ms"] = longest * 1000;
+    // The longest frame of the move to each card.
+    state.counters["irab_longest_ms"] = longest[1] * 1000;
+    state.counters["meanings_longest_ms"] = longest[2] * 1000;
 }
 
 BENCHMARK(BM_StudyTrayIdleFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);

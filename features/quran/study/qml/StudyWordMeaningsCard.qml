@@ -80,80 +80,87 @@ TrayCarouselCard {
             bottomPadding: 12
             Repeater {
                 model: card.loading ? [] : card.groups
-                Column {
+                // The groups after the first are made over the next frames, so that a swipe to
+                // the card does not wait for all of its printed words.
+                Loader {
                     id: group
                     required property var modelData
                     required property int index
-                    objectName: "studyMeaningGroup"
                     width: parent.width
-                    Rectangle {
-                        visible: group.index > 0
-                        width: parent.width
-                        height: 1
-                        color: Qt.rgba(card.kit.border.r, card.kit.border.g, card.kit.border.b, 60 / 255)
-                    }
-                    Column {
-                        x: 16
-                        width: parent.width - 32
-                        topPadding: 10
-                        bottomPadding: 10
-                        spacing: 6
-                        PrintedPhraseOr {
-                            objectName: "studyMeaningWord"
+                    asynchronous: index >= 1
+                    sourceComponent: Column {
+                        objectName: "studyMeaningGroup"
+                        width: group.width
+                        Rectangle {
+                            visible: group.index > 0
                             width: parent.width
-                            surah: card.overlay.surah
-                            ayah: card.overlay.ayah
-                            ayahText: card.overlay.ayahText
-                            phrase: group.modelData.word
-                            size: 28
-                            color: card.kit.text
-                            fallback: Component {
-                                Text {
-                                    objectName: "studyMeaningTypedWord"
-                                    text: group.modelData.word
-                                    textFormat: Text.PlainText
-                                    horizontalAlignment: Text.AlignRight
-                                    LayoutMirroring.enabled: false
-                                    wrapMode: Text.WordWrap
-                                    font: AppTextStyles.quranText(16).font
-                                    lineHeightMode: Text.FixedHeight
-                                    lineHeight: Math.round(16 * 1.3)
-                                    color: card.kit.text
-                                }
-                            }
+                            height: 1
+                            color: Qt.rgba(card.kit.border.r, card.kit.border.g, card.kit.border.b, 60 / 255)
                         }
-                        Repeater {
-                            model: group.modelData.glosses
-                            Row {
-                                id: gloss
-                                required property var modelData
+                        Column {
+                            x: 16
+                            width: parent.width - 32
+                            topPadding: 10
+                            bottomPadding: 10
+                            spacing: 6
+                            PrintedPhraseOr {
+                                objectName: "studyMeaningWord"
                                 width: parent.width
-                                spacing: 8
-                                layoutDirection: Qt.RightToLeft
-                                Rectangle {
-                                    objectName: "studyMeaningChip"
-                                    y: 3
-                                    width: chip.implicitWidth + 12
-                                    height: chip.implicitHeight + 4
-                                    radius: 6
-                                    color: Qt.rgba(card.kit.accent.r, card.kit.accent.g, card.kit.accent.b, 0.12)
+                                surah: card.overlay.surah
+                                ayah: card.overlay.ayah
+                                ayahText: card.overlay.ayahText
+                                phrase: group.modelData.word
+                                size: 28
+                                color: card.kit.text
+                                fallback: Component {
                                     Text {
-                                        id: chip
-                                        anchors.centerIn: parent
-                                        text: gloss.modelData.chip
+                                        objectName: "studyMeaningTypedWord"
+                                        text: group.modelData.word
                                         textFormat: Text.PlainText
-                                            font.pixelSize: 10
-                                        font.weight: 800
-                                        color: card.kit.accent
+                                        horizontalAlignment: Text.AlignRight
+                                        LayoutMirroring.enabled: false
+                                        wrapMode: Text.WordWrap
+                                        font: AppTextStyles.quranText(16).font
+                                        lineHeightMode: Text.FixedHeight
+                                        lineHeight: Math.round(16 * 1.3)
+                                        color: card.kit.text
                                     }
                                 }
-                                StudySelectableText {
-                                    objectName: "studyMeaningText"
-                                    width: Math.max(0, gloss.width - chip.implicitWidth - 12 - gloss.spacing)
-                                    plain: gloss.modelData.meaning
-                                    size: 14 * card.scale_
-                                    lineHeightFactor: 1.6
-                                    color: Qt.rgba(card.kit.text.r, card.kit.text.g, card.kit.text.b, 0.82)
+                            }
+                            Repeater {
+                                model: group.modelData.glosses
+                                Row {
+                                    id: gloss
+                                    required property var modelData
+                                    width: parent.width
+                                    spacing: 8
+                                    layoutDirection: Qt.RightToLeft
+                                    Rectangle {
+                                        objectName: "studyMeaningChip"
+                                        y: 3
+                                        width: chip.implicitWidth + 12
+                                        height: chip.implicitHeight + 4
+                                        radius: 6
+                                        color: Qt.rgba(card.kit.accent.r, card.kit.accent.g, card.kit.accent.b, 0.12)
+                                        Text {
+                                            id: chip
+                                            anchors.centerIn: parent
+                                            text: gloss.modelData.chip
+                                            textFormat: Text.PlainText
+                                            font.family: AppTheme.current.font.family
+                                            font.pixelSize: 10
+                                            font.weight: 800
+                                            color: card.kit.accent
+                                        }
+                                    }
+                                    StudySelectableText {
+                                        objectName: "studyMeaningText"
+                                        width: Math.max(0, gloss.width - chip.implicitWidth - 12 - gloss.spacing)
+                                        plain: gloss.modelData.meaning
+                                        size: 14 * card.scale_
+                                        lineHeightFactor: 1.6
+                                        color: Qt.rgba(card.kit.text.r, card.kit.text.g, card.kit.text.b, 0.82)
+                                    }
                                 }
                             }
                         }
