@@ -154,10 +154,15 @@ Item {
             tryVerify(() => visibleNamed(content, "studyWordMeaningsCard") !== null, 10000)
             const meanings = visibleNamed(content, "studyWordMeaningsCard")
             tryVerify(() => meanings.hasGroups, 10000)
-            tryVerify(() => allVisibleNamed(meanings, "studyMeaningWord", []).length > 1, 10000)
-            const words = allVisibleNamed(meanings, "studyMeaningWord", [])
-            tryVerify(() => words.some(w => w.printed), 10000, "a word printed from the page")
-            verify(allVisibleNamed(meanings, "studyMeaningChip", []).length >= words.length)
+            // Every word shown under at least one book's chip (the groups after the first come
+            // over the next frames).
+            tryVerify(() => {
+                const shownWords = allVisibleNamed(meanings, "studyMeaningWord", [])
+                return shownWords.length > 1
+                    && allVisibleNamed(meanings, "studyMeaningChip", []).length >= shownWords.length
+            }, 10000)
+            tryVerify(() => allVisibleNamed(meanings, "studyMeaningWord", []).some(w => w.printed), 10000,
+                      "a word printed from the page")
             wait(600)
             grabImage(content).save(testOutputDir + "/study_card_tray_meanings.png")
 
