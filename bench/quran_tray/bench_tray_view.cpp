@@ -55,9 +55,9 @@ public:
     {
         return QtFuture::makeReadyFuture(QList<TrayTafsirBook>{{QStringLiteral("a"), QStringLiteral("تفسير"), {}, 1}});
     }
-    QFuture<QString> tafsirText(const QString&, const TrayStudyRequest&) override
+    QFuture<TrayTafsirPassage> tafsirPassage(const QString&, const TrayStudyRequest&) override
     {
-        return QtFuture::makeReadyFuture(QStringLiteral("نص التفسير"));
+        return QtFuture::makeReadyFuture(TrayTafsirPassage{QStringLiteral("نص التفسير"), {}, -1, -1});
     }
 };
 

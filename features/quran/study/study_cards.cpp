@@ -48,6 +48,7 @@ const QHash<QString, QUrl>& StudyTrayCards::cards()
         {u"sarf"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudySarfCard.qml"_s)},
         {u"wordMeanings"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyWordMeaningsCard.qml"_s)},
         {u"nuzha"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyNuzhaCard.qml"_s)},
+        {u"tafsir"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyTafsirCard.qml"_s)},
     };
     return byTool;
 }

@@ -10,6 +10,7 @@
 #include "data/study/study_content_repository.h"
 #include "data/study/vererivoru_extras_repository.h"
 #include "features/quran/study/study_cards.h"
+#include "features/quran/study/study_tafsir_card.h"
 #include "features/quran/study/study_tray_content.h"
 
 namespace sq {
@@ -33,6 +34,7 @@ void registerStudyServices(ServiceRegistry& registry)
     registry.lazyPut<QiraatRepository>([&registry] { return std::make_unique<QiraatRepository>(&registry); });
     registry.lazyPut<TrayStudyContent>([&registry] { return std::make_unique<StudyTrayContent>(registry); });
     registry.lazyPut<TrayStudyCards>([] { return std::make_unique<StudyTrayCards>(); });
+    registry.lazyPut<TrayTafsirDoors>([] { return std::make_unique<StudyTafsirDoors>(); });
 }
 
 } // namespace sq

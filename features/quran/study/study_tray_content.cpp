@@ -1,13 +1,19 @@
 #include "features/quran/study/study_tray_content.h"
 
+#include "core/async/on_ui_thread.h"
 #include "core/numerals/numerals.h"
 #include "core/registry/service_registry.h"
+#include "data/library/library_repository.h"
+#include "data/library_packs/library_packs.h"
+#include "data/quran/quran_repository.h"
 #include "data/study/asset_ayah_repositories.h"
 #include "data/study/ayah_note_repositories.h"
 #include "data/study/irab_repositories.h"
 #include "data/study/qiraat_repository.h"
 #include "data/study/quran_translation_repository.h"
 #include "data/study/study_content_repository.h"
+#include "data/tafsir/tafsir_book_memory.h"
+#include "features/quran/study/study_tafsir_content.h"
 
 namespace sq {
 
@@ -136,6 +142,9 @@ StudyTrayContent::StudyTrayContent(ServiceRegistry& registry, QObject* parent)
             m_extrasCalls = registeredStudyExtras(m_registry);
         return loadStudyExtras(m_extrasCalls, request);
     });
+    m_loaders.insert(TraySection::Mukhtasar, [this](const TrayStudyRequest& request) {
+        return loadMukhtasarExtras(m_registry.find<StudyContentRepository>(), request.surah, request.ayah);
+    });
     m_loaders.insert(TraySection::Waqafat, [this](const TrayStudyRequest& request) {
         return m_registry.find<WaqafatRepository>()
             .getNotes(request.surah, request.ayah)
@@ -152,14 +161,19 @@ void StudyTrayContent::followSources()
 {
     // The repositories are created by their first user; the port follows them from then on.
     // A host without the translation has none to follow.
-    if (m_following)
-        return;
-    auto* translations = m_registry.tryFind<QuranTranslationRepository>();
-    if (!translations)
-        return;
-    m_following = true;
-    connect(translations, &QuranTranslationRepository::selectionChanged, this,
-            [this] { emit sectionChanged(TraySection::Translation); });
+    if (!m_followingTranslations) {
+        if (auto* translations = m_registry.tryFind<QuranTranslationRepository>()) {
+            m_followingTranslations = true;
+            connect(translations, &QuranTranslationRepository::selectionChanged, this,
+                    [this] { emit sectionChanged(TraySection::Translation); });
+        }
+    }
+    // A tafsir pack installed or removed changes the books.
+    if (!m_followingPacks && m_registry.tryFind<LibraryRepository>()) {
+        m_followingPacks = true;
+        connect(&LibraryPacks::instance(), &LibraryPacks::revisionChanged, this,
+                [this] { emit sectionChanged(TraySection::Tafsir); });
+    }
 }
 
 QFuture<QVariant> StudyTrayContent::load(TraySection section, const TrayStudyRequest& request)
@@ -178,12 +192,29 @@ QFuture<QVariant> StudyTrayContent::load(TraySection section, const TrayStudyReq
 
 QFuture<QList<TrayTafsirBook>> StudyTrayContent::tafsirBooks()
 {
-    return QtFuture::makeReadyFuture(QList<TrayTafsirBook>());
+    followSources();
+    LibraryRepository* library = m_registry.tryFind<LibraryRepository>();
+    if (!library)
+        return QtFuture::makeReadyFuture(QList<TrayTafsirBook>());
+    return onUiThread(library->getIndex().then([](const LibraryIndex& index) { return trayTafsirBooks(index); }));
 }
 
-QFuture<QString> StudyTrayContent::tafsirText(const QString&, const TrayStudyRequest&)
+QFuture<TrayTafsirPassage> StudyTrayContent::tafsirPassage(const QString& book, const TrayStudyRequest& request)
 {
-    return QtFuture::makeReadyFuture(QString());
+    LibraryRepository* library = m_registry.tryFind<LibraryRepository>();
+    if (!library)
+        return QtFuture::makeReadyFuture(TrayTafsirPassage());
+    return loadTrayTafsirPassage(*library, m_registry.tryFind<QuranRepository>(), book, request);
+}
+
+QFuture<std::optional<QString>> StudyTrayContent::rememberedTafsirBook()
+{
+    return TafsirBookMemory::load();
+}
+
+void StudyTrayContent::rememberTafsirBook(const QString& book)
+{
+    TafsirBookMemory::save(book);
 }
 
 } // namespace sq

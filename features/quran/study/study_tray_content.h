@@ -30,7 +30,9 @@ public:
 
     QFuture<QVariant> load(TraySection section, const TrayStudyRequest& request) override;
     QFuture<QList<TrayTafsirBook>> tafsirBooks() override;
-    QFuture<QString> tafsirText(const QString& book, const TrayStudyRequest& request) override;
+    QFuture<TrayTafsirPassage> tafsirPassage(const QString& book, const TrayStudyRequest& request) override;
+    QFuture<std::optional<QString>> rememberedTafsirBook() override;
+    void rememberTafsirBook(const QString& book) override;
 
     // Whether the section has a loader (the others answer none).
     bool hasLoader(TraySection section) const;
@@ -43,7 +45,8 @@ private:
 
     ServiceRegistry& m_registry;
     QHash<TraySection, Loader> m_loaders;
-    bool m_following = false;
+    bool m_followingTranslations = false;
+    bool m_followingPacks = false;
     QList<StudyExtrasCall> m_extrasCalls;
 };
 

@@ -380,50 +380,99 @@ void AyahTrayState::storeSection(TraySection section, const LoadTicket& t, const
 void AyahTrayState::loadTafsirBooks()
 {
     changed(TraySection::Tafsir, [this] { m_sections[size_t(TraySection::Tafsir)].loading = true; });
-    whenSettled(m_content->tafsirBooks(), this, [](AyahTrayState& tray, std::optional<QList<TrayTafsirBook>> books) {
-        // The books are the library's, not the ayah's: only a gone tray drops them.
-        if (!tray.m_mounted)
-            return;
-        if (books) {
-            tray.m_tafsirBooks = *books;
-            if (!tray.m_chosenBook && !books->isEmpty())
-                tray.m_chosenBook = books->first().id;
-        }
-        if (tray.m_chosenBook) {
-            tray.loadTafsirText(*tray.m_chosenBook);
-        } else {
-            tray.changed(TraySection::Tafsir,
-                         [&tray] { tray.m_sections[size_t(TraySection::Tafsir)].loading = false; });
-        }
+    QFuture<std::optional<QString>> remembered = m_content->rememberedTafsirBook();
+    whenSettled(m_content->tafsirBooks(), this,
+                [remembered](AyahTrayState& tray, std::optional<QList<TrayTafsirBook>> books) {
+                    // The books are the library's, not the ayah's: only a gone tray drops them.
+                    if (!tray.m_mounted)
+                        return;
+                    if (!books) {
+                        // An index that cannot be read leaves no book to show, not a spinner.
+                        ++tray.m_tafsirLoadSeq;
+                        tray.m_tafsirBooks.clear();
+                        tray.m_chosenBook.reset();
+                        SectionData& d = tray.m_sections[size_t(TraySection::Tafsir)];
+                        tray.changed(TraySection::Tafsir, [&d] {
+                            d.value = QVariant();
+                            d.loading = false;
+                        });
+                        return;
+                    }
+                    whenSettled(remembered, &tray,
+                                [books = *books](AyahTrayState& t, std::optional<std::optional<QString>> memory) {
+                                    if (!t.m_mounted)
+                                        return;
+                                    t.storeTafsirBooks(books, memory ? *memory : std::nullopt);
+                                });
+                });
+}
+
+void AyahTrayState::storeTafsirBooks(const QList<TrayTafsirBook>& books, const std::optional<QString>& remembered)
+{
+    m_tafsirBooks = books;
+    const auto it = std::find_if(books.cbegin(), books.cend(),
+                                 [&](const TrayTafsirBook& b) { return remembered && b.id == *remembered; });
+    if (it != books.cend())
+        m_chosenBook = it->id;
+    else if (!books.isEmpty())
+        m_chosenBook = books.first().id;
+    else
+        m_chosenBook.reset();
+    if (m_chosenBook) {
+        loadTafsirText(*m_chosenBook);
+        return;
+    }
+    ++m_tafsirLoadSeq;
+    SectionData& d = m_sections[size_t(TraySection::Tafsir)];
+    changed(TraySection::Tafsir, [&d] {
+        d.value = QVariant();
+        d.loading = false;
     });
 }
 
 void AyahTrayState::loadTafsirText(const QString& book)
 {
     const LoadTicket t = ticket();
+    const int seq = ++m_tafsirLoadSeq;
+    m_chosenBook = book;
     SectionData& data = m_sections[size_t(TraySection::Tafsir)];
     changed(TraySection::Tafsir, [&data] {
         data.value = QVariant();
         data.loading = true;
     });
-    whenSettled(m_content->tafsirText(book, request()), this,
-                [t, book](AyahTrayState& tray, std::optional<QString> passage) {
-                    if (!tray.stillFor(t) || tray.m_chosenBook != book)
+    whenSettled(m_content->tafsirPassage(book, request()), this,
+                [t, book, seq](AyahTrayState& tray, std::optional<TrayTafsirPassage> passage) {
+                    if (!tray.stillFor(t) || tray.m_chosenBook != book || tray.m_tafsirLoadSeq != seq)
                         return;
                     SectionData& d = tray.m_sections[size_t(TraySection::Tafsir)];
                     tray.changed(TraySection::Tafsir, [&] {
-                        if (passage)
-                            d.value = QVariantMap{{u"book"_s, book}, {u"passage"_s, *passage}};
+                        d.value = passage ? QVariant(QVariantMap{
+                                                {u"book"_s, book},
+                                                {u"text"_s, passage->text},
+                                                {u"range"_s, passage->range ? QVariant(*passage->range) : QVariant()},
+                                                {u"focusStart"_s, passage->focusStart},
+                                                {u"focusEnd"_s, passage->focusEnd}})
+                                          : QVariant();
                         d.loading = false;
                     });
+                    if (passage)
+                        emit tray.tafsirScrollResetRequested();
                 });
+}
+
+QVariantList AyahTrayState::tafsirBookList() const
+{
+    QVariantList books;
+    for (const TrayTafsirBook& b : m_tafsirBooks)
+        books << QVariantMap{{u"id"_s, b.id}, {u"title"_s, b.title}, {u"author"_s, b.author}};
+    return books;
 }
 
 void AyahTrayState::chooseTafsir(const QString& book)
 {
     if (!m_mounted)
         return;
-    m_chosenBook = book;
+    m_content->rememberTafsirBook(book);
     loadTafsirText(book);
 }
 

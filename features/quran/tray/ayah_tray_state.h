@@ -140,9 +140,19 @@ public:
     // The section's loaded value and loading flag.
     Q_INVOKABLE QVariant sectionValue(TraySection section) const { return m_sections[size_t(section)].value; }
     Q_INVOKABLE bool sectionLoading(TraySection section) const { return m_sections[size_t(section)].loading; }
+    // The tafsir section's value is {book, text, range, focusStart, focusEnd} once a passage
+    // is in (none while loading or after a failed load); the books and the chosen one are
+    // kept beside it.
     QList<TrayTafsirBook> tafsirBooks() const { return m_tafsirBooks; }
     std::optional<QString> chosenTafsirBook() const { return m_chosenBook; }
+    // {id, title, author} per book, in order; the chosen book's id, "" for none.
+    Q_INVOKABLE QVariantList tafsirBookList() const;
+    Q_INVOKABLE QString chosenTafsirId() const { return m_chosenBook.value_or(QString()); }
+    Q_INVOKABLE bool tafsirLoading() const { return sectionLoading(TraySection::Tafsir); }
+    // The user's choice: remembered, and its passage loaded.
     Q_INVOKABLE void chooseTafsir(const QString& book);
+    // Closes the tray as the host closes it (a card that opens a screen over the reader).
+    Q_INVOKABLE void dismiss() { m_host.close(); }
 
     QString noteText() const { return m_noteText; }
     std::optional<int> markColour() const { return m_markColour; }
@@ -233,6 +243,7 @@ private:
     void storeSection(TraySection section, const LoadTicket& ticket, const std::optional<QVariant>& result);
     void loadTafsirBooks();
     void loadTafsirText(const QString& book);
+    void storeTafsirBooks(const QList<TrayTafsirBook>& books, const std::optional<QString>& remembered);
     void onStudyTextScale();
 
     AyahTrayHost& m_host;
@@ -253,6 +264,8 @@ private:
     std::array<SectionData, kTraySectionCount> m_sections{};
     QList<TrayTafsirBook> m_tafsirBooks;
     std::optional<QString> m_chosenBook;
+    // One more per passage load started: only the newest load's answer is kept.
+    int m_tafsirLoadSeq = 0;
     QString m_noteText;
     std::optional<int> m_markColour;
     std::optional<TrayRailMenu> m_shownMenu;

@@ -4,6 +4,7 @@
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
+#include "features/quran/tray/tray_tafsir_doors.h"
 #include "features/quran/tray_tools/tray_tool.h"
 #include "features/quran_audio/player/coarse_playback_state.h"
 #include "packages/quran_audio/quran_audio_service.h"
@@ -508,12 +509,18 @@ RailMenuInputs TrayRailState::menuInputs() const
         in.ayahText = m_overlay->ayahText();
         in.bookmarked = m_overlay->bookmarked();
         in.noteText = m_overlay->tray()->noteText();
+        // The books menu: the tray's books, the chosen one checked, and its passage to copy.
+        const AyahTrayState* tray = m_overlay->tray();
+        const QList<TrayTafsirBook> books = tray->tafsirBooks();
+        for (const TrayTafsirBook& book : books) {
+            if (book.id == tray->chosenTafsirBook())
+                in.chosenBook = int(in.books.size());
+            in.books << book.title;
+        }
+        in.tafsirText = tray->sectionValue(TraySection::Tafsir).toMap().value(QStringLiteral("text")).toString();
     }
     in.selectedWordText = m_wordText;
     in.hasPlayFromWord = hasPlayFromWord();
-    in.books = m_books;
-    in.chosenBook = m_chosenBook;
-    in.tafsirText = m_tafsirText;
     return in;
 }
 
@@ -590,14 +597,21 @@ void TrayRailState::tapEntry(int index)
         emit chooseToolsRequested();
         break;
     case RailMenuAction::ChooseBook:
-        if (!entry.checked)
-            callHost("chooseTafsirBook", entry.book);
+        if (!entry.checked && m_overlay) {
+            const QList<TrayTafsirBook> books = m_overlay->tray()->tafsirBooks();
+            if (entry.book >= 0 && entry.book < books.size())
+                m_overlay->tray()->chooseTafsir(books.at(entry.book).id);
+        }
         break;
     case RailMenuAction::TafsirUnderAyahs:
-        callHost("openTafsirUnderAyahs");
+        // The tafsir card's own door when the study room has registered it.
+        if (auto* doors = ServiceRegistry::global().tryFind<TrayTafsirDoors>(); doors && m_overlay)
+            doors->openUnderAyahs(m_overlay);
+        else
+            callHost("openTafsirUnderAyahs");
         break;
     case RailMenuAction::CopyTafsir:
-        emit copyRequested(m_tafsirText, QStringLiteral("تم نسخ التفسير"));
+        emit copyRequested(menuInputs().tafsirText, QStringLiteral("تم نسخ التفسير"));
         break;
     }
 }

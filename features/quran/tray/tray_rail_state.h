@@ -39,10 +39,6 @@ class TrayRailState : public QObject
     // A selected word that can be played: the play menu and the hold exist only then.
     Q_PROPERTY(bool playableWord READ playableWord WRITE setPlayableWord NOTIFY hostChanged)
     Q_PROPERTY(QString selectedWordText READ selectedWordText WRITE setSelectedWordText NOTIFY hostChanged)
-    // The loaded tafsir books, the chosen one and the shown tafsir text, for the books menu.
-    Q_PROPERTY(QStringList books MEMBER m_books NOTIFY menuChanged)
-    Q_PROPERTY(int chosenBook MEMBER m_chosenBook NOTIFY menuChanged)
-    Q_PROPERTY(QString tafsirText MEMBER m_tafsirText NOTIFY menuChanged)
 
     // {glyph, label, style, busy, holdable, target}
     Q_PROPERTY(QVariantMap playSlot READ playSlot NOTIFY playSlotChanged)
@@ -201,9 +197,6 @@ private:
     QMetaObject::Connection m_trayLink;
     bool m_playableWord = false;
     QString m_wordText;
-    QStringList m_books;
-    int m_chosenBook = -1;
-    QString m_tafsirText;
     std::optional<TrayPlayback> m_playback;
     TrayRailSlot m_playSlot;
     int m_playSlotBuilds = 0;

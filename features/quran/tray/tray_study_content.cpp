@@ -26,9 +26,9 @@ QFuture<QList<TrayTafsirBook>> EmptyTrayStudyContent::tafsirBooks()
     return QtFuture::makeReadyFuture(QList<TrayTafsirBook>());
 }
 
-QFuture<QString> EmptyTrayStudyContent::tafsirText(const QString&, const TrayStudyRequest&)
+QFuture<TrayTafsirPassage> EmptyTrayStudyContent::tafsirPassage(const QString&, const TrayStudyRequest&)
 {
-    return QtFuture::makeReadyFuture(QString());
+    return QtFuture::makeReadyFuture(TrayTafsirPassage());
 }
 
 TrayStudyContent& TrayStudyContent::shared()

@@ -14,6 +14,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <optional>
+
 namespace sq {
 
 struct TrayStudyRequest
@@ -32,6 +34,17 @@ struct TrayTafsirBook
     bool operator==(const TrayTafsirBook&) const = default;
 };
 
+// A book's passage for an ayah: the text shown, the ayahs it explains together (none for one
+// ayah) and the part of the text the ayah owns (UTF-16 offsets, -1 for none).
+struct TrayTafsirPassage
+{
+    QString text;
+    std::optional<QString> range;
+    qsizetype focusStart = -1;
+    qsizetype focusEnd = -1;
+    bool operator==(const TrayTafsirPassage&) const = default;
+};
+
 class TrayStudyContent : public QObject
 {
     Q_OBJECT
@@ -48,7 +61,14 @@ public:
     // The library's available tafsir books in their order.
     virtual QFuture<QList<TrayTafsirBook>> tafsirBooks() = 0;
     // The passage of the ayah in `book`.
-    virtual QFuture<QString> tafsirText(const QString& book, const TrayStudyRequest& request) = 0;
+    virtual QFuture<TrayTafsirPassage> tafsirPassage(const QString& book, const TrayStudyRequest& request) = 0;
+    // The book last chosen in a tray, kept across sessions (none by default); remembering one
+    // is never awaited and its failure passes in silence.
+    virtual QFuture<std::optional<QString>> rememberedTafsirBook()
+    {
+        return QtFuture::makeReadyFuture(std::optional<QString>());
+    }
+    virtual void rememberTafsirBook(const QString& book) { Q_UNUSED(book) }
 
     // The registered port. A host that registers none (a test of the tray alone) gets an
     // empty one, never registered, whose every section holds nothing.
@@ -66,7 +86,7 @@ public:
     using TrayStudyContent::TrayStudyContent;
     QFuture<QVariant> load(TraySection section, const TrayStudyRequest& request) override;
     QFuture<QList<TrayTafsirBook>> tafsirBooks() override;
-    QFuture<QString> tafsirText(const QString& book, const TrayStudyRequest& request) override;
+    QFuture<TrayTafsirPassage> tafsirPassage(const QString& book, const TrayStudyRequest& request) override;
 };
 
 } // namespace sq

@@ -59,10 +59,14 @@ public:
         waitingSection.append(section);
         return promise->future();
     }
-    QFuture<QList<sq::TrayTafsirBook>> tafsirBooks() override { return QtFuture::makeReadyFuture(QList<sq::TrayTafsirBook>()); }
-    QFuture<QString> tafsirText(const QString&, const sq::TrayStudyRequest&) override
+    QFuture<QList<sq::TrayTafsirBook>> tafsirBooks() override { return QtFuture::makeReadyFuture(books); }
+    // The passage the tests set for every book, its text ended by the book's id.
+    QFuture<sq::TrayTafsirPassage> tafsirPassage(const QString& book, const sq::TrayStudyRequest&) override
     {
-        return QtFuture::makeReadyFuture(QString());
+        sq::TrayTafsirPassage shown = passage;
+        if (!shown.text.isEmpty())
+            shown.text += QStringLiteral(" [") + book + QStringLiteral("]");
+        return QtFuture::makeReadyFuture(shown);
     }
     void release()
     {
@@ -82,9 +86,13 @@ public:
         heldSections.clear();
         failing.clear();
         loads.clear();
+        books.clear();
+        passage = {};
     }
 
     QVariantMap extras;
+    QList<sq::TrayTafsirBook> books;
+    sq::TrayTafsirPassage passage;
     bool held = false;
     QHash<sq::TraySection, QVariant> values;
     QSet<sq::TraySection> heldSections;
@@ -140,6 +148,24 @@ public:
     {
         cardsContent().values.insert(sq::TraySection(section), value);
         cardsContent().failing.remove(sq::TraySection(section));
+    }
+    // The tafsir books ({id, title}) and the passage every book gives ({text, range,
+    // focusStart, focusEnd}); the next tray loads them.
+    Q_INVOKABLE void setTafsir(const QVariantList& books, const QVariantMap& passage)
+    {
+        cardsContent().books.clear();
+        for (const QVariant& b : books) {
+            const QVariantMap book = b.toMap();
+            cardsContent().books.append({book.value(QStringLiteral("id")).toString(),
+                                         book.value(QStringLiteral("title")).toString(), {}, 0});
+        }
+        sq::TrayTafsirPassage p;
+        p.text = passage.value(QStringLiteral("text")).toString();
+        if (passage.contains(QStringLiteral("range")))
+            p.range = passage.value(QStringLiteral("range")).toString();
+        p.focusStart = passage.value(QStringLiteral("focusStart"), -1).toInt();
+        p.focusEnd = passage.value(QStringLiteral("focusEnd"), -1).toInt();
+        cardsContent().passage = p;
     }
     Q_INVOKABLE void fail(int section) { cardsContent().failing.insert(sq::TraySection(section)); }
     Q_INVOKABLE void hold(int section, bool on)

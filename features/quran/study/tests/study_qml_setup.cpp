@@ -135,6 +135,11 @@ class StudyQmlHooks : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
+    // The tafsir book the trays remember ("" for none).
+    Q_INVOKABLE QString rememberedTafsir() const
+    {
+        return sq::Preferences::instance().getString(QStringLiteral("tafsir_last_book")).value_or(QString());
+    }
     Q_INVOKABLE void select(int surah, int ayah)
     {
         qputenv("SQ_GALLERY_SELECT", QStringLiteral("%1:%2").arg(surah).arg(ayah).toUtf8());

@@ -168,9 +168,9 @@ public:
                                                                    {QStringLiteral("b"), QStringLiteral("تفسير آخر"), {}, 2},
                                                                    {QStringLiteral("c"), QStringLiteral("تفسير ثالث"), {}, 3}});
     }
-    QFuture<QString> tafsirText(const QString&, const sq::TrayStudyRequest&) override
+    QFuture<sq::TrayTafsirPassage> tafsirPassage(const QString&, const sq::TrayStudyRequest&) override
     {
-        return QtFuture::makeReadyFuture(QStringLiteral("نص التفسير"));
+        return QtFuture::makeReadyFuture(sq::TrayTafsirPassage{QStringLiteral("نص التفسير"), {}, -1, -1});
     }
 };
 

@@ -11,9 +11,11 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 using namespace sq;
 using namespace Qt::StringLiterals;
@@ -38,9 +40,10 @@ public:
     {
         return QtFuture::makeReadyFuture(QList<TrayTafsirBook>{{u"muyassar"_s, u"الميسر"_s, {}, 1}});
     }
-    QFuture<QString> tafsirText(const QString& book, const TrayStudyRequest& request) override
+    QFuture<TrayTafsirPassage> tafsirPassage(const QString& book, const TrayStudyRequest& request) override
     {
-        return QtFuture::makeReadyFuture(u"%1 %2:%3"_s.arg(book).arg(request.surah).arg(request.ayah));
+        return QtFuture::makeReadyFuture(
+            TrayTafsirPassage{u"%1 %2:%3"_s.arg(book).arg(request.surah).arg(request.ayah), {}, -1, -1});
     }
 
     void answer(TraySection section, int surah, int ayah, int visit, const QVariant& value)
@@ -59,6 +62,63 @@ public:
     std::map<Key, std::shared_ptr<QPromise<QVariant>>> held;
     std::map<std::tuple<int, int, int>, int> visits;
 };
+
+// Tafsir books the test sets (or an index that cannot be read), a remembered book, and
+// passages held until the test answers them, by book and ayah.
+class HeldTafsirContent : public HeldStudyContent
+{
+public:
+    struct Held
+    {
+        QString book;
+        int ayah = 0;
+        std::shared_ptr<QPromise<TrayTafsirPassage>> promise;
+    };
+
+    QFuture<QList<TrayTafsirBook>> tafsirBooks() override
+    {
+        ++bookLoads;
+        if (unreadableIndex)
+            return QtFuture::makeExceptionalFuture<QList<TrayTafsirBook>>(
+                std::make_exception_ptr(std::runtime_error("unreadable index")));
+        return QtFuture::makeReadyFuture(books);
+    }
+    QFuture<TrayTafsirPassage> tafsirPassage(const QString& book, const TrayStudyRequest& request) override
+    {
+        auto promise = std::make_shared<QPromise<TrayTafsirPassage>>();
+        promise->start();
+        passages.push_back({book, request.ayah, promise});
+        return promise->future();
+    }
+    QFuture<std::optional<QString>> rememberedTafsirBook() override { return QtFuture::makeReadyFuture(remembered); }
+    void rememberTafsirBook(const QString& book) override { saved << book; }
+
+    // Answers (or fails) the oldest held passage of the book for the ayah.
+    void answer(const QString& book, int ayah, bool fails = false)
+    {
+        const auto it = std::find_if(passages.begin(), passages.end(),
+                                     [&](const Held& h) { return h.book == book && h.ayah == ayah; });
+        QVERIFY2(it != passages.end(), qPrintable(book));
+        if (fails)
+            it->promise->setException(std::make_exception_ptr(std::runtime_error("unreadable book")));
+        else
+            it->promise->addResult(TrayTafsirPassage{u"%1 %2"_s.arg(book).arg(ayah), u"range"_s, 2, 5});
+        it->promise->finish();
+        passages.erase(it);
+    }
+
+    QList<TrayTafsirBook> books{{u"tafsir_muyassar"_s, u"الميسر"_s, {}, 1}, {u"b"_s, u"ب"_s, {}, 2}, {u"c"_s, u"ج"_s, {}, 3}};
+    bool unreadableIndex = false;
+    std::optional<QString> remembered;
+    QStringList saved;
+    int bookLoads = 0;
+    std::vector<Held> passages;
+};
+
+QString tafsirTextOf(const AyahTrayState& tray)
+{
+    return tray.sectionValue(TraySection::Tafsir).toMap().value(u"text"_s).toString();
+}
 
 class CountingHost : public AyahTrayHost
 {
@@ -98,6 +158,12 @@ private slots:
     void viewportFractionReplacesTheCarouselAbove0001_data();
     void viewportFractionReplacesTheCarouselAbove0001();
     void tafsirPassageFollowsTheAyah();
+    void tafsirChosenBook_data();
+    void tafsirChosenBook();
+    void tafsirLastChoiceWins();
+    void tafsirWalkWhileLoading();
+    void tafsirPacksChangeChoosesAgain();
+    void tafsirFailures();
     void noteAndMarkColourOfTheAyah();
     void quickColourShowsAtOnceAndComesBackWhenStoringFails();
     void sanitizeBody_data();
@@ -391,11 +457,145 @@ void TestAyahTrayState::tafsirPassageFollowsTheAyah()
     CountingHost host;
     AyahTrayState tray(host, &content);
     tray.setInputs(inputsFor(2, 255));
-    QTRY_COMPARE(tray.sectionValue(TraySection::Tafsir).toMap().value(u"passage"_s).toString(), u"muyassar 2:255"_s);
+    QTRY_COMPARE(tafsirTextOf(tray), u"muyassar 2:255"_s);
     QCOMPARE(tray.tafsirBooks().size(), 1);
     tray.setInputs(inputsFor(2, 256));
-    QTRY_COMPARE(tray.sectionValue(TraySection::Tafsir).toMap().value(u"passage"_s).toString(), u"muyassar 2:256"_s);
+    QTRY_COMPARE(tafsirTextOf(tray), u"muyassar 2:256"_s);
     QVERIFY(!tray.sectionLoading(TraySection::Tafsir));
+}
+
+// The book chosen when the books come: the remembered one when it is among them, else the
+// first; a remembered book that is gone stays remembered until the user chooses.
+void TestAyahTrayState::tafsirChosenBook_data()
+{
+    QTest::addColumn<QVariant>("remembered");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("nothing remembered") << QVariant() << u"tafsir_muyassar"_s;
+    QTest::newRow("remembered among the books") << QVariant(u"c"_s) << u"c"_s;
+    QTest::newRow("remembered book removed") << QVariant(u"gone"_s) << u"tafsir_muyassar"_s;
+}
+
+void TestAyahTrayState::tafsirChosenBook()
+{
+    QFETCH(QVariant, remembered);
+    QFETCH(QString, chosen);
+    HeldTafsirContent content;
+    if (remembered.isValid())
+        content.remembered = remembered.toString();
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(2, 6));
+    QTRY_COMPARE(tray.chosenTafsirId(), chosen);
+    QVERIFY(tray.sectionLoading(TraySection::Tafsir));
+    QCOMPARE(tray.tafsirBookList().size(), 3);
+    content.answer(chosen, 6);
+    QTRY_COMPARE(tafsirTextOf(tray), chosen + u" 6"_s);
+    const QVariantMap value = tray.sectionValue(TraySection::Tafsir).toMap();
+    QCOMPARE(value.value(u"book"_s).toString(), chosen);
+    QCOMPARE(value.value(u"range"_s).toString(), u"range"_s);
+    QCOMPARE(value.value(u"focusStart"_s).toInt(), 2);
+    QCOMPARE(value.value(u"focusEnd"_s).toInt(), 5);
+    QVERIFY(!tray.sectionLoading(TraySection::Tafsir));
+    QVERIFY(content.saved.isEmpty());
+}
+
+// The second book chosen and at once the third: the second's passage, arriving last, is
+// dropped; the same book chosen twice keeps only the newer load's answer. Each choice is
+// remembered.
+void TestAyahTrayState::tafsirLastChoiceWins()
+{
+    HeldTafsirContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(2, 6));
+    QTRY_COMPARE(tray.chosenTafsirId(), u"tafsir_muyassar"_s);
+    content.answer(u"tafsir_muyassar"_s, 6);
+    QTRY_COMPARE(tafsirTextOf(tray), u"tafsir_muyassar 6"_s);
+
+    tray.chooseTafsir(u"b"_s);
+    QCOMPARE(tray.chosenTafsirId(), u"b"_s);
+    QVERIFY(tray.sectionLoading(TraySection::Tafsir));
+    QVERIFY(tray.sectionValue(TraySection::Tafsir).isNull());
+    tray.chooseTafsir(u"c"_s);
+    content.answer(u"c"_s, 6);
+    QTRY_COMPARE(tafsirTextOf(tray), u"c 6"_s);
+    content.answer(u"b"_s, 6);
+    QTest::qWait(20);
+    QCOMPARE(tafsirTextOf(tray), u"c 6"_s);
+    QCOMPARE(content.saved, QStringList({u"b"_s, u"c"_s}));
+
+    tray.chooseTafsir(u"b"_s);
+    tray.chooseTafsir(u"b"_s);
+    content.answer(u"b"_s, 6); // the first of the two
+    QTest::qWait(20);
+    QVERIFY(tray.sectionLoading(TraySection::Tafsir));
+    content.answer(u"b"_s, 6);
+    QTRY_COMPARE(tafsirTextOf(tray), u"b 6"_s);
+}
+
+// A walk while the passage loads keeps only the new ayah's passage.
+void TestAyahTrayState::tafsirWalkWhileLoading()
+{
+    HeldTafsirContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(2, 6));
+    QTRY_COMPARE(content.passages.size(), size_t(1));
+    tray.setInputs(inputsFor(2, 7));
+    QTRY_COMPARE(content.passages.size(), size_t(2));
+    content.answer(u"tafsir_muyassar"_s, 6);
+    QTest::qWait(20);
+    QVERIFY(tray.sectionLoading(TraySection::Tafsir));
+    QVERIFY(tray.sectionValue(TraySection::Tafsir).isNull());
+    content.answer(u"tafsir_muyassar"_s, 7);
+    QTRY_COMPARE(tafsirTextOf(tray), u"tafsir_muyassar 7"_s);
+}
+
+// Another packs revision reads the books again and chooses again from the remembered book:
+// a removed chosen book falls back to the first.
+void TestAyahTrayState::tafsirPacksChangeChoosesAgain()
+{
+    HeldTafsirContent content;
+    content.remembered = u"c"_s;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(2, 6));
+    QTRY_COMPARE(tray.chosenTafsirId(), u"c"_s);
+    content.answer(u"c"_s, 6);
+    content.books.removeLast();
+    emit content.sectionChanged(TraySection::Tafsir);
+    QTRY_COMPARE(content.bookLoads, 2);
+    QTRY_COMPARE(tray.chosenTafsirId(), u"tafsir_muyassar"_s);
+    QCOMPARE(tray.tafsirBooks().size(), 2);
+    content.answer(u"tafsir_muyassar"_s, 6);
+    QTRY_COMPARE(tafsirTextOf(tray), u"tafsir_muyassar 6"_s);
+}
+
+// An index that cannot be read leaves no book, no spinner and no passage; a passage that
+// cannot be read ends with none and no spinner.
+void TestAyahTrayState::tafsirFailures()
+{
+    {
+        HeldTafsirContent content;
+        content.unreadableIndex = true;
+        CountingHost host;
+        AyahTrayState tray(host, &content);
+        tray.setInputs(inputsFor(2, 6));
+        QTRY_COMPARE(content.bookLoads, 1);
+        QTRY_VERIFY(!tray.sectionLoading(TraySection::Tafsir));
+        QVERIFY(tray.tafsirBooks().isEmpty());
+        QCOMPARE(tray.chosenTafsirId(), QString());
+        QVERIFY(tray.sectionValue(TraySection::Tafsir).isNull());
+        QVERIFY(content.passages.empty());
+    }
+    HeldTafsirContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    tray.setInputs(inputsFor(2, 6));
+    QTRY_COMPARE(content.passages.size(), size_t(1));
+    content.answer(u"tafsir_muyassar"_s, 6, true);
+    QTRY_VERIFY(!tray.sectionLoading(TraySection::Tafsir));
+    QVERIFY(tray.sectionValue(TraySection::Tafsir).isNull());
 }
 
 void TestAyahTrayState::noteAndMarkColourOfTheAyah()

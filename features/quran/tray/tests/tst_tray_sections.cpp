@@ -42,9 +42,9 @@ public:
         return promise->future();
     }
     QFuture<QList<TrayTafsirBook>> tafsirBooks() override { return QtFuture::makeReadyFuture(QList<TrayTafsirBook>()); }
-    QFuture<QString> tafsirText(const QString&, const TrayStudyRequest&) override
+    QFuture<TrayTafsirPassage> tafsirPassage(const QString&, const TrayStudyRequest&) override
     {
-        return QtFuture::makeReadyFuture(QString());
+        return QtFuture::makeReadyFuture(TrayTafsirPassage());
     }
     void answer(TraySection section, const QVariant& value)
     {

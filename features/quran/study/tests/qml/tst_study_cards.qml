@@ -255,6 +255,50 @@ Item {
         // The translation card in the full tray: the sample English text left to right with
         // its source, the ayah's line above it; the chooser opens the translation packs, the
         // text the card reader with one left-to-right section.
+        // 2:6 in the full tray, swiped to its tafsir card over the sample books: the simplified
+        // tafsir chosen first with its passage; the short tafsir's chip loads its passage with
+        // its extras under it and is remembered; the chosen chip closes the tray and opens the
+        // tafsir reader at the ayah; the under-ayahs door opens that view at the ayah.
+        function test_tafsirCardOverTheSampleBooks() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            studyHooks.openOnCard("tafsir")
+            const shown = openTrayOn(2, 6)
+            studyHooks.openOnCard("")
+            const content = shown.gallery.contentItem
+            tryVerify(() => visibleNamed(content, "studyTafsirCard") !== null, 10000)
+            const card = visibleNamed(content, "studyTafsirCard")
+            tryVerify(() => card.hasText, 10000)
+            compare(card.chosen, "tafsir_muyassar")
+            verify(card.books.length >= 2)
+            compare(card.books[0].id, "tafsir_muyassar")
+            verify(visibleNamed(card, "tafsirChip-tafsir_muyassar").selected)
+            verify(visibleNamed(card, "tafsirPassage") !== null)
+            compare(visibleNamed(card, "tafsirExtras"), null)
+            verify(visibleNamed(card, "tafsirUnderAyahs") !== null)
+            wait(400)
+            grabImage(content).save(testOutputDir + "/study_card_tafsir_full.png")
+
+            // The chips' own tap (the reader's test screen is a window of its own).
+            verify(visibleNamed(card, "tafsirChip-tafsir_mukhtasar") !== null)
+            card.tapChip("tafsir_mukhtasar")
+            tryCompare(card, "chosen", "tafsir_mukhtasar")
+            tryVerify(() => !card.loading && card.hasText, 10000)
+            verify(card.text !== "")
+            tryVerify(() => studyHooks.rememberedTafsir() === "tafsir_mukhtasar", 5000)
+            verify(visibleNamed(card, "tafsirExtras") !== null)
+
+            studyHooks.clearPushed()
+            card.tapChip("tafsir_mukhtasar")
+            let pushed = studyHooks.pushed()
+            compare(pushed.length, 1)
+            compare(pushed[0].file, "TafsirReaderScreen.qml")
+            compare(pushed[0].properties.bookId, "tafsir_mukhtasar")
+            compare(pushed[0].properties.surah, 2)
+            compare(pushed[0].properties.ayah, 6)
+            tryVerify(() => !shown.tray || !shown.tray.selection || !shown.tray.selection.trayOpen, 5000)
+        }
+
         function test_translationCard() {
             if (!sampleAssets)
                 skip("sample assets not built")

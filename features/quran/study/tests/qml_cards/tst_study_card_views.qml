@@ -18,6 +18,7 @@ TestCase {
     height: 900
 
     // Sections by their TraySection index.
+    readonly property int tafsir: 0
     readonly property int irab: 4
     readonly property int meanings: 5
     readonly property int sarf: 6
@@ -100,9 +101,9 @@ TestCase {
     }
 
     // The tray in the mode asked (0 compact, 1 full), on the card of the tool.
-    function openOn(mode, tool) {
+    function openOn(mode, tool, width) {
         TrayTools.chooseMode(mode)
-        const page = createTemporaryObject(pageComponent, testCase, { width: 700, height: 900 })
+        const page = createTemporaryObject(pageComponent, testCase, { width: width || 700, height: 900 })
         tryCompare(page.tray, "presence", 1, 3000)
         const state = page.tray.overlay
         // Opened as the first card's tile opens it (a merged member on its tab).
@@ -335,5 +336,114 @@ TestCase {
         verify(!again.loading)
         const loads = cardsHooks.loads().filter(l => l.section === nuzha)
         compare(loads[loads.length - 1].ayah, 256)
+    }
+
+    readonly property var threeBooks: [{ id: "tafsir_muyassar", title: "التفسير الميسر" },
+                                       { id: "b", title: "تفسير الكتاب الثاني بعنوان طويل" },
+                                       { id: "tafsir_mukhtasar", title: "المختصر في التفسير" }]
+
+    // No book: no chips, no door to the tafsir under the ayahs, no reader; the missing-tafsir
+    // text, whose tap opens nothing; the compact head's reader button disabled, no picker.
+    function test_tafsirCardWithoutBooks() {
+        cardsHooks.setTafsir([], {})
+        let page = openOn(1, "tafsir")
+        let card = cardOf(page, "studyTafsirCard")
+        verify(!card.hasBooks)
+        compare(findVisible(card, "tafsirChips"), null)
+        compare(findVisible(card, "tafsirUnderAyahs"), null)
+        compare(find(card, "trayStudyHead").onExpand, null)
+        const missing = findVisible(card, "tafsirMissing")
+        verify(missing !== null)
+        compare(missing.plain, "لا يتوفر تفسير لهذه الآية في الكتاب المحدد.")
+        mouseClick(missing)
+        compare(cardsHooks.pushed().length, 0)
+
+        page = openOn(0, "tafsir")
+        card = cardOf(page, "studyTafsirCard")
+        verify(findVisible(card, "tafsirHead") !== null)
+        verify(!findVisible(card, "tafsirHeadExpand").enabled_)
+        compare(findVisible(card, "tafsirPicker"), null)
+        compare(findVisible(card, "tafsirHeadChips"), null)
+    }
+
+    // The full tray's chips: the first book chosen with its passage, its range above it and
+    // its part tinted; another chip loads that book's; the short tafsir's extras show under
+    // its passage only.
+    function test_tafsirCardChips() {
+        cardsHooks.setTafsir(threeBooks, { text: "أول الكلام {6} كلام الآية ثم ما بعده", range: "تفسير الآيات 5–7 معًا",
+                                          focusStart: 11, focusEnd: 26 })
+        cardsHooks.set(12, { benefits: [{ fromAyah: 6, toAyah: 6, texts: ["عيّنة: فائدة"] }], passage: null, surahAims: null })
+        const page = openOn(1, "tafsir")
+        const card = cardOf(page, "studyTafsirCard")
+        tryVerify(() => card.hasText)
+        compare(card.chosen, "tafsir_muyassar")
+        verify(card.text.endsWith("[tafsir_muyassar]"))
+        const chips = ["tafsir_muyassar", "b", "tafsir_mukhtasar"].map(id => findVisible(card, "tafsirChip-" + id))
+        verify(chips.every(c => c !== null))
+        verify(chips[0].selected && !chips[1].selected)
+        const passage = findVisible(card, "tafsirPassage")
+        compare(passage.heading, "تفسير الآيات 5–7 معًا")
+        compare(passage.focusStart, 11)
+        compare(passage.focusEnd, 26)
+        compare(findVisible(card, "tafsirExtras"), null)
+        verify(findVisible(card, "tafsirUnderAyahs") !== null)
+        verify(findVisible(card, "studyTafsirAyahText") !== null)
+        save(page, "tafsir_full")
+
+        mouseClick(chips[1])
+        tryCompare(card, "chosen", "b")
+        tryVerify(() => card.text.endsWith("[b]"))
+        verify(findVisible(card, "tafsirChip-b").selected)
+        compare(findVisible(card, "tafsirExtras"), null)
+        mouseClick(findVisible(card, "tafsirChip-tafsir_mukhtasar"))
+        tryVerify(() => card.text.endsWith("[tafsir_mukhtasar]"))
+        tryVerify(() => findVisible(card, "tafsirExtras") !== null)
+        compare(findAllVisible(card, "mukhtasarExtra", []).length, 1)
+        compare(cardsHooks.pushed().length, 0)
+        save(page, "tafsir_mukhtasar")
+
+        // The rail's books menu: the same books, the chosen one checked; another chosen there
+        // loads its passage; its copy entry copies the passage.
+        const rail = card.kit.rail
+        rail.openMenu("books", Qt.rect(10, 10, 40, 40))
+        let entries = rail.menuEntries
+        compare(entries.slice(0, 3).map(e => e.title), threeBooks.map(b => b.title))
+        compare(entries.slice(0, 3).map(e => e.checked), [false, false, true])
+        rail.tapEntry(0)
+        tryCompare(card, "chosen", "tafsir_muyassar")
+        tryVerify(() => card.text.endsWith("[tafsir_muyassar]"))
+        rail.openMenu("books", Qt.rect(10, 10, 40, 40))
+        entries = rail.menuEntries
+        const copyAt = entries.findIndex(e => e.title === "نسخ التفسير")
+        verify(copyAt > 0)
+        rail.tapEntry(copyAt)
+        compare(copied[copied.length - 1], [card.text, "تم نسخ التفسير"])
+    }
+
+    // The compact head: one book always the picker; many books the picker while their chips
+    // do not fit, the chips once they do.
+    function test_tafsirCompactHead_data() {
+        return [
+            { tag: "one book", books: [threeBooks[0]], width: 1400, chips: false },
+            { tag: "many, narrow", books: threeBooks, width: 420, chips: false },
+            { tag: "many, short titles", books: [threeBooks[0], { id: "b", title: "ب" }, { id: "c", title: "ج" }],
+              width: 1400, chips: true },
+        ]
+    }
+    function test_tafsirCompactHead(data) {
+        cardsHooks.setTafsir(data.books, { text: "نص" })
+        const page = openOn(0, "tafsir", data.width)
+        const card = cardOf(page, "studyTafsirCard")
+        tryVerify(() => card.hasBooks)
+        tryVerify(() => (findVisible(card, "tafsirHeadChips") !== null) === data.chips)
+        compare(findVisible(card, "tafsirPicker") !== null, !data.chips)
+        if (!data.chips) {
+            const picker = findVisible(card, "tafsirPicker")
+            compare(picker.Accessible.name, "كتاب التفسير: التفسير الميسر")
+            compare(findVisible(card, "tafsirPickerTitle").text, "التفسير الميسر")
+        }
+        verify(findVisible(card, "tafsirHeadExpand").enabled_)
+        if (data.tag === "many, narrow")
+            save(page, "tafsir_compact")
     }
 }
