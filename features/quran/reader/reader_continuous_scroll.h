@@ -91,7 +91,7 @@ public:
     void onReflowZoom();
     // The reflow view's hooks.
     Q_INVOKABLE void reflowPageChanged(int page);
-    void reflowPressed(int page, QPointF position, bool hold = false);
+    Q_INVOKABLE void reflowPressed(int page, QPointF position, bool hold = false);
     // A tray walk handed a tray to a page.
     void trayWalkHanded(int page);
     int reflowTrayPage() const { return m_reflowTrayPage; }

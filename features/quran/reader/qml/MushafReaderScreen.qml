@@ -181,6 +181,7 @@ Item {
                 objectName: "reflowColumn"
                 zoom: ReflowPrefs.zoom
                 mushafPalette: readerState.mushafPalette
+                accent: AppColors.accent
                 page: readerState.currentPage
                 maxTextWidth: Math.min(width, 820)
                 textTop: readerState.reflowTextTop(Qt.size(screen.width, screen.height), screen.safeTop,
@@ -193,6 +194,9 @@ Item {
                 onUserScrolled: readerState.continuous.userDragStarted()
                 onDoubleTapped: readerState.handleAutoScrollDoubleTap()
                 onTapped: point => readerState.pageTapped(point)
+                // A right click or a long press on a word hands its page to the tray.
+                onPressed: (surah, ayah, word, page, point) => readerState.continuous.reflowPressed(page, point, false)
+                onHoldStarted: (surah, ayah, word, page, point) => readerState.continuous.reflowPressed(page, point, true)
                 Component.onCompleted: readerState.registerReflowColumn(reflowView)
             }
         }

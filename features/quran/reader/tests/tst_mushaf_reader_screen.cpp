@@ -837,6 +837,10 @@ public:
         steps.append(dy);
         return more;
     }
+    std::optional<ReflowWordHit> wordAt(QPointF) const override { return std::nullopt; }
+    std::optional<QRectF> wordRect(const MushafWordKey&) const override { return std::nullopt; }
+    QList<QRectF> ayahLines(int, int) const override { return {}; }
+    CoFuture<void> showAyah(int, int) override { co_return; }
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "features/quran/reflow/view/reflow_reader_view.h"
 
+#include "features/quran/reflow/view/reflow_hits.h"
 #include "packages/mushaf_share/inks.h"
 
+#include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
@@ -95,11 +97,12 @@ ReflowReaderView::ReflowReaderView(ReflowLoadPorts ports, QQuickItem* parent)
 {
     setFlag(ItemHasContents);
     setClip(true);
-    setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
     m_loads->setZoom(m_zoom);
     connect(m_loads.get(), &ReflowSurahLoads::opened, this, &ReflowReaderView::onOpened);
     connect(m_loads.get(), &ReflowSurahLoads::spliced, this, &ReflowReaderView::onSpliced);
     build();
+    buildHighlights();
 }
 
 ReflowReaderView::~ReflowReaderView()
@@ -129,6 +132,10 @@ void ReflowReaderView::build()
         m_veil->setOpacity(v.toDouble());
         emit veilOpacityChanged();
     });
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    m_holdTimer->setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    connect(m_holdTimer, &QTimer::timeout, this, &ReflowReaderView::onHoldTimeout);
 }
 
 void ReflowReaderView::componentComplete()
@@ -461,29 +468,13 @@ void ReflowReaderView::placeRows()
     m_fade->setPaper(QColor::fromRgba(MushafInks::of(m_palette).paper));
     m_fade->setVisible(m_arr.open());
     m_veil->setSize(size());
+    placeHighlights();
 
     QHash<quint64, ReflowRowItem*> shown;
-    QList<std::pair<ReflowEntry, double>> inView; // entry, offset
-    if (m_arr.open() && w > 0) {
-        // Offsets in view: the view's text area with the shift added back.
-        const double lo = m_scroll + m_shift + top;
-        const double hi = m_scroll + m_shift + height();
-        const QList<double>& up = m_arr.upperPrefix();
-        if (lo < 0)
-            for (int j = ReflowArrangement::search(up, -lo); j >= 0 && j < m_arr.upper().size(); --j) {
-                const double at = -up[j + 1];
-                if (at >= hi)
-                    break;
-                inView.append({m_arr.upper()[j], at});
-            }
-        const QList<double>& down = m_arr.lowerPrefix();
-        for (int i = ReflowArrangement::search(down, std::max(0.0, lo)); i < m_arr.lower().size(); ++i) {
-            if (down[i] >= hi)
-                break;
-            if (down[i + 1] > lo)
-                inView.append({m_arr.lower()[i], down[i]});
-        }
-    }
+    // Offsets in view: the view's text area with the shift added back.
+    const QList<std::pair<ReflowEntry, double>> inView = w > 0
+        ? entriesBetween(m_scroll + m_shift + top, m_scroll + m_shift + height())
+        : QList<std::pair<ReflowEntry, double>>();
     QList<ReflowRowItem*> free;
     for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) {
         const bool stays = std::any_of(inView.cbegin(), inView.cend(),
@@ -491,7 +482,7 @@ void ReflowReaderView::placeRows()
         if (!stays)
             free.append(it.value());
     }
-    const double dx = (w - m_textWidth) / 2 + m_margin;
+    const double dx = columnLeft();
     for (const auto& [entry, at] : std::as_const(inView)) {
         ReflowRowItem* item = m_shown.value(entry.key());
         if (!item) {
@@ -514,6 +505,210 @@ void ReflowReaderView::placeRows()
         m_pool.append(item);
     }
     m_shown = shown;
+}
+
+QList<std::pair<ReflowEntry, double>> ReflowReaderView::entriesBetween(double lo, double hi) const
+{
+    QList<std::pair<ReflowEntry, double>> out;
+    if (!m_arr.open())
+        return out;
+    const QList<double>& up = m_arr.upperPrefix();
+    if (lo < 0)
+        for (int j = ReflowArrangement::search(up, -lo); j >= 0 && j < m_arr.upper().size(); --j) {
+            const double at = -up[j + 1];
+            if (at >= hi)
+                break;
+            out.append({m_arr.upper()[j], at});
+        }
+    const QList<double>& down = m_arr.lowerPrefix();
+    for (int i = ReflowArrangement::search(down, std::max(0.0, lo)); i < m_arr.lower().size(); ++i) {
+        if (down[i] >= hi)
+            break;
+        if (down[i + 1] > lo)
+            out.append({m_arr.lower()[i], down[i]});
+    }
+    return out;
+}
+
+QList<std::pair<ReflowEntry, double>> ReflowReaderView::allEntries() const
+{
+    QList<std::pair<ReflowEntry, double>> out;
+    const QList<double>& up = m_arr.upperPrefix();
+    for (int j = int(m_arr.upper().size()) - 1; j >= 0; --j)
+        out.append({m_arr.upper()[j], -up[j + 1]});
+    const QList<double>& down = m_arr.lowerPrefix();
+    for (int i = 0; i < m_arr.lower().size(); ++i)
+        out.append({m_arr.lower()[i], down[i]});
+    return out;
+}
+
+double ReflowReaderView::columnLeft() const
+{
+    return (width() - m_textWidth) / 2 + m_margin;
+}
+
+QRectF ReflowReaderView::viewRectOf(const QRectF& rowBox, double top) const
+{
+    const double k = m_arr.scale();
+    const double x0 = columnLeft();
+    const double y0 = top - m_scroll;
+    return QRectF(QPointF(x0 + rowBox.left() * k, y0 + rowBox.top() * k),
+                  QPointF(x0 + rowBox.right() * k, y0 + rowBox.bottom() * k));
+}
+
+std::optional<ReflowWordHit> ReflowReaderView::wordAt(QPointF scene) const
+{
+    if (!(width() > 0 && height() > 0) || !m_arr.open())
+        return std::nullopt;
+    const QPointF p = mapFromScene(scene);
+    // The header band above the text never hits, even where a row is drawn under it.
+    if (p.y() < m_textTop)
+        return std::nullopt;
+    const double y = m_scroll + p.y() + m_shift;
+    const std::optional<ReflowEntry> entry = m_arr.entryAt(y);
+    if (!entry)
+        return std::nullopt;
+    const double k = m_arr.scale();
+    const int index = reflowHitIndex(entry->row(), (p.x() - columnLeft()) / k, (y - m_arr.offsetOf(*entry)) / k);
+    if (index < 0)
+        return std::nullopt;
+    const ReflowItem& item = entry->row().placed[index].item;
+    const ReflowUnitGeom& u = item.geom();
+    return ReflowWordHit{{u.surah, u.ayah, u.word}, item.pageNumber()};
+}
+
+std::optional<QRectF> ReflowReaderView::wordRect(const MushafWordKey& key) const
+{
+    if (!(width() > 0 && height() > 0))
+        return std::nullopt;
+    const std::optional<ReflowEntry> entry = m_arr.entryOf(key);
+    if (!entry)
+        return std::nullopt;
+    const ReflowRow& row = entry->row();
+    for (int i = 0; i < row.placed.size(); ++i) {
+        const ReflowUnitGeom& u = row.placed[i].item.geom();
+        if (u.kind != ReflowUnitKind::word || u.surah != key.surah || u.ayah != key.ayah || u.word != key.word)
+            continue;
+        const ReflowBox b = row.boxOf(i);
+        const QRectF local = viewRectOf(QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom)), m_arr.offsetOf(*entry));
+        return mapRectToScene(local);
+    }
+    return std::nullopt;
+}
+
+QList<QRectF> ReflowReaderView::ayahLinesIn(const QList<std::pair<ReflowEntry, double>>& entries, int surah, int ayah) const
+{
+    QList<QRectF> out;
+    for (const auto& [entry, top] : entries) {
+        if (entry.surah != surah)
+            continue;
+        const QRectF box = reflowAyahBox(entry.row(), ayah);
+        if (box.isEmpty())
+            continue;
+        QRectF r = viewRectOf(box, top);
+        // Trimmed so the lines of neighbouring rows never touch.
+        const double trim = std::min(0.18 * r.height(), 8.0);
+        r.adjust(0, trim, 0, -trim);
+        out.append(r);
+    }
+    return out;
+}
+
+QList<QRectF> ReflowReaderView::ayahLines(int surah, int ayah) const
+{
+    if (!(width() > 0 && height() > 0))
+        return {};
+    QList<QRectF> out = ayahLinesIn(allEntries(), surah, ayah);
+    for (QRectF& r : out)
+        r = mapRectToScene(r);
+    return out;
+}
+
+std::optional<QRectF> ReflowReaderView::ayahRectLocal(int surah, int ayah) const
+{
+    if (!(width() > 0 && height() > 0))
+        return std::nullopt;
+    QRectF all;
+    bool any = false;
+    for (const auto& [entry, top] : entriesBetween(m_scroll, m_scroll + height())) {
+        if (entry.surah != surah)
+            continue;
+        const QRectF box = reflowAyahBox(entry.row(), ayah);
+        if (box.isEmpty())
+            continue;
+        const QRectF r = viewRectOf(box, top);
+        all = any ? all.united(r) : r;
+        any = true;
+    }
+    if (!any)
+        return std::nullopt;
+    const QRectF shown = all.intersected(QRectF(QPointF(0, 0), size()));
+    if (shown.isEmpty())
+        return std::nullopt;
+    return shown;
+}
+
+std::optional<QRectF> ReflowReaderView::ayahRectOnScreen(int surah, int ayah) const
+{
+    const std::optional<QRectF> r = ayahRectLocal(surah, ayah);
+    return r ? std::optional<QRectF>(mapRectToScene(*r)) : std::nullopt;
+}
+
+QRectF ReflowReaderView::wordRectOf(int surah, int ayah, int word) const
+{
+    return wordRect({surah, ayah, word}).value_or(QRectF());
+}
+
+QVariantList ReflowReaderView::ayahLinesOf(int surah, int ayah) const
+{
+    QVariantList out;
+    for (const QRectF& r : ayahLines(surah, ayah))
+        out.append(r);
+    return out;
+}
+
+std::optional<MushafWordKey> ReflowReaderView::firstWordOf(int surah, int ayah) const
+{
+    for (const QList<ReflowEntry>* list : {&m_arr.lower(), &m_arr.upper()})
+        for (const ReflowEntry& e : *list) {
+            if (e.surah != surah)
+                continue;
+            if (const int i = reflowFirstWordOf(e.row(), ayah); i >= 0) {
+                const ReflowUnitGeom& u = e.row().placed[i].item.geom();
+                return MushafWordKey{u.surah, u.ayah, u.word};
+            }
+        }
+    return std::nullopt;
+}
+
+CoFuture<void> ReflowReaderView::showAyah(int surah, int ayah)
+{
+    std::optional<MushafWordKey> key = firstWordOf(surah, ayah);
+    if (!key) {
+        // A failed load goes on to the caller; a view gone in the meantime never resumes.
+        co_await awaitWhile(m_life, m_loads->ensure(surah));
+        if (!m_loads->hasRows(surah))
+            co_return;
+        if (!m_arr.open() || (surah != m_arr.centre() && (surah < m_arr.first() || surah > m_arr.last()))) {
+            // The whole surah below offset 0; the neighbours grow in as for an opening.
+            stopFling();
+            m_arr.recentre(surah, std::nullopt, m_loads->rows());
+            emit arrangementChanged();
+            setScroll(-m_topInset);
+            emit scrolled();
+            polish();
+            checkGrowth();
+        }
+        key = firstWordOf(surah, ayah);
+        if (!key)
+            co_return;
+    }
+    // Already standing between the text's top and three quarters down: left where it is.
+    if (const std::optional<QRectF> r = ayahRectLocal(surah, ayah);
+        r && r->height() > 0 && r->top() >= m_topInset && r->top() < 0.75 * height())
+        co_return;
+    stopFling();
+    jumpTo(*key, height() / 3 - m_topInset);
 }
 
 QList<QQuickItem*> ReflowReaderView::rowItems() const
@@ -575,8 +770,21 @@ void ReflowReaderView::mousePressEvent(QMouseEvent* event)
         return;
     }
     stopFling();
+    if (event->button() == Qt::RightButton) {
+        if (const std::optional<ReflowWordHit> hit = wordAt(event->scenePosition())) {
+            emit pressed(hit->key.surah, hit->key.ayah, hit->key.word, hit->page, event->scenePosition());
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
     m_pressed = true;
     m_dragging = false;
+    m_longPressed = false;
+    m_holding = false;
+    m_pressScene = event->scenePosition();
+    m_holdTimer->start();
     m_pressAt = event->position();
     m_pressScroll = m_scroll;
     m_samples = {{event->timestamp(), event->position().y()}};
@@ -587,8 +795,13 @@ void ReflowReaderView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressed)
         return;
+    if (m_holding) {
+        emit holdMoved(event->scenePosition());
+        return;
+    }
     const double dy = event->position().y() - m_pressAt.y();
     if (!m_dragging && std::abs(dy) > QGuiApplication::styleHints()->startDragDistance()) {
+        m_holdTimer->stop();
         m_dragging = true;
         setKeepMouseGrab(true);
         m_lastTapTime = -1;
@@ -607,7 +820,12 @@ void ReflowReaderView::mouseReleaseEvent(QMouseEvent* event)
     if (!m_pressed)
         return;
     m_pressed = false;
+    m_holdTimer->stop();
     setKeepMouseGrab(false);
+    if (m_holding) {
+        endHold();
+        return;
+    }
     if (m_dragging) {
         m_dragging = false;
         const auto& [t0, y0] = m_samples.first();
@@ -616,6 +834,9 @@ void ReflowReaderView::mouseReleaseEvent(QMouseEvent* event)
             startFling(-(event->position().y() - y0) / seconds);
         return;
     }
+    // A long press away from the words is no tap.
+    if (m_longPressed)
+        return;
     const qint64 now = event->timestamp();
     const bool second = m_lastTapTime >= 0 && now - m_lastTapTime <= QGuiApplication::styleHints()->mouseDoubleClickInterval()
         && QLineF(m_lastTapAt, event->position()).length() < 40;
@@ -633,6 +854,30 @@ void ReflowReaderView::mouseUngrabEvent()
 {
     m_pressed = false;
     m_dragging = false;
+    m_holdTimer->stop();
+    if (m_holding)
+        endHold();
+}
+
+void ReflowReaderView::onHoldTimeout()
+{
+    if (!m_pressed || m_dragging)
+        return;
+    m_longPressed = true;
+    m_lastTapTime = -1;
+    const std::optional<ReflowWordHit> hit = wordAt(m_pressScene);
+    m_holding = hit.has_value();
+    if (!m_holding)
+        return;
+    // The hold's drag picks words, so no flick or parent may take the pointer from it.
+    setKeepMouseGrab(true);
+    emit holdStarted(hit->key.surah, hit->key.ayah, hit->key.word, hit->page, m_pressScene);
+}
+
+void ReflowReaderView::endHold()
+{
+    m_holding = false;
+    emit holdEnded();
 }
 
 void ReflowReaderView::wheelEvent(QWheelEvent* event)

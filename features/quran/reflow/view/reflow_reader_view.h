@@ -11,19 +11,24 @@
 
 #include "core/theme/mushaf_palette.h"
 #include "features/quran/reflow/reflow_column.h"
+#include "features/quran/reflow/reflow_selection.h"
 #include "features/quran/reflow/view/reflow_arrangement.h"
 #include "features/quran/reflow/view/reflow_row_pictures.h"
 #include "features/quran/reflow/view/reflow_surah_loads.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
+#include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
 
+class QPainter;
+class QTimer;
 class QVariantAnimation;
 
 namespace sq {
 
+class ReflowHighlightItem;
 class ReflowRowItem;
 class ReflowFadeItem;
 class ReflowVeilItem;
@@ -49,6 +54,8 @@ class ReflowReaderView : public QQuickItem, public ReflowColumn
     // Double taps are reported (the reader's auto-scroll is available).
     Q_PROPERTY(bool doubleTapEnabled READ doubleTapEnabled WRITE setDoubleTapEnabled NOTIFY doubleTapEnabledChanged)
     Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)
+    // The washes' colour (the app's accent).
+    Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY accentChanged)
 
     // Read back by the reader and the tests.
     Q_PROPERTY(bool opened READ opened NOTIFY arrangementChanged)
@@ -70,6 +77,11 @@ public:
     static constexpr double kVeilAlpha = 0.14;
     static constexpr int kVeilMs = 220;
     static constexpr double kPageProbe = 0.18;
+    static constexpr double kRangeAlpha = 0.14;
+    static constexpr double kTrayAyahAlpha = 0.10;
+    static constexpr double kTrayAyahFadeAlpha = 0.12;
+    static constexpr int kAyahFadeMs = 260;
+    static constexpr int kWordsFadeMs = 180;
 
     explicit ReflowReaderView(QQuickItem* parent = nullptr);
     // Over scripted loads (tests).
@@ -113,6 +125,30 @@ public:
 
     bool advance(double dy) override;
 
+    // What the reader selected; an equal one repaints nothing.
+    const ReflowSelection& selection() const { return m_selection; }
+    void setSelection(const ReflowSelection& selection);
+    // A selection in one surah from QML (tests and the test screens): the tray's ayah (0 for
+    // none) with words of it, and a range (0 for none).
+    Q_INVOKABLE void selectForTesting(int surah, int ayah, const QVariantList& words, int fromAyah, int toAyah);
+    QColor accent() const { return m_accent; }
+    void setAccent(const QColor& accent);
+    // The ink of selected words on a dark or a light palette.
+    static QColor selectedWordColour(bool dark);
+    // The highlight layer in the view's coordinates before the shift.
+    void paintHighlights(QPainter& painter) const;
+    std::optional<ReflowWordHit> wordAt(QPointF scene) const override;
+    std::optional<QRectF> wordRect(const MushafWordKey& key) const override;
+    QList<QRectF> ayahLines(int surah, int ayah) const override;
+    CoFuture<void> showAyah(int surah, int ayah) override;
+    // The visible part of the ayah in scene coordinates (its boxes untrimmed, within the view),
+    // or none.
+    std::optional<QRectF> ayahRectOnScreen(int surah, int ayah) const;
+
+    // The same for QML: an empty rectangle for none.
+    Q_INVOKABLE QRectF wordRectOf(int surah, int ayah, int word) const;
+    Q_INVOKABLE QVariantList ayahLinesOf(int surah, int ayah) const;
+
     // Scrolls by pixels as a drag would (tests and the wheel).
     Q_INVOKABLE void scrollBy(double dy);
     // Where a word's row stands from the view's top (shift included), or NaN when not placed.
@@ -142,6 +178,8 @@ signals:
     void arrangementChanged();
     void scrolled();
     void veilOpacityChanged();
+    void selectionChanged();
+    void accentChanged();
     // The page in view changed because the scroll moved.
     void pageChanged(int page);
     // A drag began.
@@ -149,6 +187,12 @@ signals:
     void doubleTapped();
     // A primary tap nobody here took, at a scene point.
     void tapped(QPointF scenePoint);
+    // A secondary press on a word.
+    void pressed(int surah, int ayah, int word, int page, QPointF scenePoint);
+    // A long press on a word; then its moves and its end.
+    void holdStarted(int surah, int ayah, int word, int page, QPointF scenePoint);
+    void holdMoved(QPointF scenePoint);
+    void holdEnded();
 
 protected:
     void componentComplete() override;
@@ -174,6 +218,20 @@ private:
     void startFling(double velocity);
     void stopFling();
     void placeRows();
+    // The entries overlapping offsets [lo, hi) with their top offsets, top to bottom.
+    QList<std::pair<ReflowEntry, double>> entriesBetween(double lo, double hi) const;
+    QList<std::pair<ReflowEntry, double>> allEntries() const;
+    // A box of a row whose top is at offset `top`, in the view's coordinates (before the shift).
+    QRectF viewRectOf(const QRectF& rowBox, double top) const;
+    double columnLeft() const;
+    // The ayah's trimmed line in each of the entries holding it, in view coordinates.
+    QList<QRectF> ayahLinesIn(const QList<std::pair<ReflowEntry, double>>& entries, int surah, int ayah) const;
+    void buildHighlights();
+    void placeHighlights();
+    std::optional<QRectF> ayahRectLocal(int surah, int ayah) const;
+    std::optional<MushafWordKey> firstWordOf(int surah, int ayah) const;
+    void onHoldTimeout();
+    void endHold();
 
     std::unique_ptr<ReflowSurahLoads> m_loads;
     ReflowArrangement m_arr;
@@ -210,6 +268,17 @@ private:
     qint64 m_lastTapTime = -1;
     QPointF m_lastTapAt;
     QVariantAnimation* m_fling = nullptr;
+    QTimer* m_holdTimer = nullptr;
+    ReflowSelection m_selection;
+    QColor m_accent = QColor(0xFF2E7D6B);
+    ReflowHighlightItem* m_highlightItem = nullptr;
+    QVariantAnimation* m_ayahFadeAnimation = nullptr;
+    QVariantAnimation* m_wordsFadeAnimation = nullptr;
+    double m_ayahFade = 0;
+    double m_wordsFade = 0;
+    QPointF m_pressScene;
+    bool m_longPressed = false; // the press outlived the hold interval
+    bool m_holding = false;     // ... over a word: its moves and end are the hold's
 
     QQuickItem* m_content = nullptr;   // clipped at the text top
     QQuickItem* m_highlights = nullptr; // clipped at the text top, moved by the shift

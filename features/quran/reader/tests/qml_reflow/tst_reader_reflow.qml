@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qirfa.Theme
+import Qirfa.Settings
 import Qirfa.Quran.Reader
 import Qirfa.Quran.Reflow
 
@@ -111,6 +112,77 @@ Item {
             // A drag on the text pauses it.
             mouseDrag(column, 250, 600, 0, 80, Qt.LeftButton, Qt.NoModifier, 10)
             tryVerify(() => !reader.state.autoScroll.running)
+        }
+
+        // A right click or a long press on a reflowed word hands the word's page to the tray
+        // (the page the tray's leaf shows) and pauses the auto-scroll.
+        function test_aPressOnAWordHandsItsPageToTheTray_data() {
+            return [
+                { tag: "right click", hold: false },
+                { tag: "long press", hold: true },
+            ]
+        }
+        function test_aPressOnAWordHandsItsPageToTheTray(data) {
+            reader.state.jumpToPage(4)
+            tryCompare(reader.state, "currentPage", 4)
+            const column = openColumn(1.6)
+            compare(reader.state.continuous.reflowTrayPage, 0)
+            let rect = Qt.rect(0, 0, 0, 0)
+            for (let a = 6; a < 40 && rect.width === 0; ++a) {
+                const r = column.wordRectOf(2, a, 1)
+                if (r.width > 0 && r.y > column.textTop + 20 && r.y < root.height - 100)
+                    rect = r
+            }
+            verify(rect.width > 0)
+            const at = column.mapFromItem(null, rect.x + rect.width / 2, rect.y + rect.height / 2)
+            const page = column.pageAt(at.y)
+            verify(page >= 3)
+            reader.state.toggleAutoScroll()
+            verify(reader.state.autoScroll.running)
+            if (data.hold) {
+                mousePress(column, at.x, at.y, Qt.LeftButton)
+                tryCompare(reader.state.continuous, "reflowTrayPage", page, 3000)
+                mouseRelease(column, at.x, at.y, Qt.LeftButton)
+            } else {
+                mouseClick(column, at.x, at.y, Qt.RightButton)
+                compare(reader.state.continuous.reflowTrayPage, page)
+            }
+            verify(!reader.state.autoScroll.running)
+        }
+
+        // A selection published into the reflowed text: the tray's ayah washed with its words in
+        // the highlight ink (Ayat al-Kursi, its third to fifth words), or a range washed as one
+        // shape, on light and dark pages.
+        function test_theSelectionIsWashedOverTheReflowedText_data() {
+            return [
+                { tag: "ayah light 500", page: 42, range: false, theme: "light", width: 500, height: 900 },
+                { tag: "ayah dark 1360", page: 42, range: false, theme: "dark", width: 1360, height: 980 },
+                { tag: "range light 1360", page: 2, range: true, theme: "light", width: 1360, height: 980 },
+                { tag: "range dark 500", page: 2, range: true, theme: "dark", width: 500, height: 900 },
+            ]
+        }
+        function test_theSelectionIsWashedOverTheReflowedText(data) {
+            SettingsController.setThemeMode(data.theme)
+            root.width = data.width
+            root.height = data.height
+            reader.state.jumpToPage(data.page)
+            tryCompare(reader.state, "currentPage", data.page)
+            const column = openColumn(1.6)
+            tryVerify(() => reader.state.mushafPalette.isDark === (data.theme === "dark"), 10000)
+            const surah = 2, ayah = data.range ? 1 : 255
+            tryVerify(() => column.ayahLinesOf(surah, ayah).length > 0, 20000)
+            if (data.range)
+                column.selectForTesting(2, 0, [], 1, 5)
+            else
+                column.selectForTesting(2, 255, [3, 4, 5], 0, 0)
+            const item = findNamed(column, "reflowHighlightItem")
+            verify(item)
+            tryVerify(() => item.visible)
+            wait(400)
+            save("select_" + data.tag.replace(/ /g, "_"))
+            column.selectForTesting(0, 0, [], 0, 0)
+            tryVerify(() => !item.visible)
+            SettingsController.setThemeMode("light")
         }
 
         function test_theTextOpensAtTheReadersPage() {

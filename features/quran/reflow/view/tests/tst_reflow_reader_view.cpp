@@ -4,9 +4,13 @@
 // the auto-scroll's end, the page in view, relayouts, failures, the layers).
 
 #include "core/theme/mushaf_palettes.h"
+#include "features/quran/reflow/view/reflow_hits.h"
 #include "features/quran/reflow/view/reflow_reader_view.h"
 
 #include <QtCore/QPromise>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QStyleHints>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
@@ -18,10 +22,13 @@
 
 using namespace sq;
 
+Q_DECLARE_METATYPE(sq::ReflowRow)
+
 namespace {
 
 // Surah 1 on page 1 (7 words), surah 2 over pages 2..11 (20 words each), every later surah s
 // on page s + 9 (8 words). A surah's first page opens with its header (no header for 1).
+// Words are 1500 × 200 units with their writing line 150 down, headers 3000 × 250.
 struct World
 {
     std::map<int, ReflowPageGeomPtr> pages;
@@ -47,6 +54,10 @@ struct World
             ReflowUnitGeom h;
             h.kind = ReflowUnitKind::header;
             h.surah = surah;
+            h.left = 0;
+            h.right = 3000;
+            h.top = 0;
+            h.bottom = 250;
             geom->units.append(h);
         }
         for (int i = 0; i < words; ++i) {
@@ -57,6 +68,11 @@ struct World
             u.ayah = n / 4 + 1;
             u.word = n % 4 + 1;
             u.wordIndex = i;
+            u.left = 0;
+            u.right = 1500;
+            u.top = 0;
+            u.bottom = 200;
+            u.baseline = 150;
             geom->units.append(u);
         }
         pages[page] = geom;
@@ -82,7 +98,8 @@ const World& world()
     return w;
 }
 
-// Headers alone in 300-unit rows; words two to a 400-unit row below zoom 2, else one.
+// Headers alone in 300-unit rows; words two to a 400-unit row below zoom 2, else one, 1800
+// units apart from x 200, their boxes from 100 to 300 down the row.
 QList<ReflowRow> scriptedLayout(const QList<ReflowItem>& items, double zoom)
 {
     QList<ReflowRow> rows;
@@ -94,9 +111,11 @@ QList<ReflowRow> scriptedLayout(const QList<ReflowItem>& items, double zoom)
             ReflowRow row;
             row.kind = header ? ReflowRowKind::header : ReflowRowKind::text;
             row.height = header ? 300 : 400;
+            row.baseline = header ? 0 : 250;
             rows.append(row);
         }
-        rows.last().placed.append({item, 0, 0, 1});
+        const double x = header ? 0 : 200 + 1800 * rows.last().placed.size();
+        rows.last().placed.append({item, x, 0, 1});
     }
     return rows;
 }
@@ -256,6 +275,17 @@ private slots:
     void theShiftMovesRowsButNotTheFade();
     void theVeilDimsWhileDimmed();
     void nothingOpenIsPlainPaper();
+
+    void theNearestWordOfARowTakesThePoint_data();
+    void theNearestWordOfARowTakesThePoint();
+    void wordAtFollowsTheScrollTheShiftAndTheTextTop_data();
+    void wordAtFollowsTheScrollTheShiftAndTheTextTop();
+    void ayahLinesGiveOneTrimmedRectanglePerRow_data();
+    void ayahLinesGiveOneTrimmedRectanglePerRow();
+    void showAyahStaysJumpsOrRecentres();
+    void pressesAndHoldsOnWordsAreReported();
+    void theSelectionIsWashedOverItsLines_data();
+    void theSelectionIsWashedOverItsLines();
 };
 
 // Rows of 100, 50 and 200 pixels.
@@ -679,6 +709,269 @@ void TestReflowReaderView::nothingOpenIsPlainPaper()
     QVERIFY(!r.view->fadeItem()->isVisible());
     QVERIFY(r.view->advance(5));
     QCOMPARE(r.view->pageAt(100), 0);
+}
+
+
+namespace {
+
+struct Box
+{
+    ReflowUnitKind kind;
+    double left, top, right, bottom;
+};
+
+// One text row of the given boxes in order (row units are the boxes' own).
+ReflowRow rowOf(const QList<Box>& boxes, ReflowRowKind kind = ReflowRowKind::text)
+{
+    auto page = std::make_shared<ReflowPageGeom>();
+    page->page = 7;
+    ReflowRow row;
+    row.kind = kind;
+    row.height = 400;
+    for (const Box& b : boxes) {
+        ReflowUnitGeom u;
+        u.kind = b.kind;
+        u.left = 0;
+        u.right = b.right - b.left;
+        u.top = b.top;
+        u.bottom = b.bottom;
+        page->units.append(u);
+    }
+    for (int i = 0; i < boxes.size(); ++i)
+        row.placed.append({ReflowItem{page, i}, boxes[i].left, kind == ReflowRowKind::text ? 0.0 : boxes[i].top, 1});
+    return row;
+}
+
+} // namespace
+
+// A word, a word with a smaller one inside it, a roundel, two words with a gap between them.
+void TestReflowReaderView::theNearestWordOfARowTakesThePoint_data()
+{
+    QTest::addColumn<ReflowRow>("row");
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<int>("index");
+    const ReflowRow row = rowOf({{ReflowUnitKind::word, 0, 0, 100, 100},
+                                 {ReflowUnitKind::word, 1000, 0, 1200, 100},
+                                 {ReflowUnitKind::word, 1050, 20, 1100, 60},
+                                 {ReflowUnitKind::roundel, 1300, 0, 1400, 100},
+                                 {ReflowUnitKind::word, 2000, 0, 2100, 100},
+                                 {ReflowUnitKind::word, 2200, 0, 2300, 100}});
+    QTest::newRow("inside a word") << row << QPointF(50, 50) << 0;
+    QTest::newRow("inside two: the smaller") << row << QPointF(1070, 40) << 2;
+    QTest::newRow("inside the larger only") << row << QPointF(1010, 40) << 1;
+    QTest::newRow("a tie: the earlier") << row << QPointF(2150, 50) << 4;
+    QTest::newRow("the margin within reach") << row << QPointF(-105, 50) << 0;
+    QTest::newRow("the margin past reach") << row << QPointF(-106, 50) << -1;
+    QTest::newRow("both distances add up") << row << QPointF(-60, 150) << -1;
+    QTest::newRow("a corner within reach") << row << QPointF(-50, 150) << 0;
+    QTest::newRow("a roundel is no word") << row << QPointF(1350, 50) << -1;
+    QTest::newRow("a header row") << rowOf({{ReflowUnitKind::header, 0, 0, 3000, 250}}, ReflowRowKind::header)
+                                  << QPointF(100, 100) << -1;
+    QTest::newRow("an empty row") << ReflowRow() << QPointF(0, 0) << -1;
+}
+
+void TestReflowReaderView::theNearestWordOfARowTakesThePoint()
+{
+    QFETCH(ReflowRow, row);
+    QFETCH(QPointF, at);
+    QFETCH(int, index);
+    QCOMPARE(reflowHitIndex(row, at.x(), at.y()), index);
+}
+
+// Surah 2 opened at page 3 and scrolled so rows run under the header band; points are found
+// from a word's rectangle in page units (a word box is 1500 wide, 1800 apart in its row).
+void TestReflowReaderView::wordAtFollowsTheScrollTheShiftAndTheTextTop_data()
+{
+    QTest::addColumn<QString>("probe");
+    QTest::addColumn<double>("shift");
+    QTest::addColumn<bool>("hits");
+    QTest::newRow("the word's centre") << "centre" << 0.0 << true;
+    QTest::newRow("shifted by 120: where it is drawn") << "drawn" << 120.0 << true;
+    QTest::newRow("shifted by 120: its unshifted place") << "centre" << 120.0 << false;
+    QTest::newRow("the margin within reach") << "margin 105" << 0.0 << true;
+    QTest::newRow("the margin past reach") << "margin 107" << 0.0 << false;
+    QTest::newRow("above the text top") << "header band" << 0.0 << false;
+}
+
+void TestReflowReaderView::wordAtFollowsTheScrollTheShiftAndTheTextTop()
+{
+    QFETCH(QString, probe);
+    QFETCH(double, shift);
+    QFETCH(bool, hits);
+    Rig rig(3);
+    QVERIFY(rig.view->opened());
+    rig.view->scrollBy(300);
+    rig.view->setShift(shift);
+    // The second ayah's first word: the right-hand word of a row (its box from x 200).
+    const MushafWordKey key{2, 24, 1};
+    const std::optional<QRectF> rect = rig.view->wordRect(key);
+    QVERIFY(rect);
+    const double k = rig.view->scale();
+    QPointF at = rect->center();
+    if (probe == "drawn")
+        at.ry() -= shift;
+    else if (probe.startsWith("margin"))
+        at.setX(rect->left() - probe.mid(7).toDouble() * k);
+    else if (probe == "header band")
+        at.setY(rig.view->textTop() - 1);
+    const std::optional<ReflowWordHit> hit = rig.view->wordAt(at);
+    QCOMPARE(hit.has_value(), hits);
+    if (hits && probe != "header band") {
+        QCOMPARE(hit->key, key);
+        QCOMPARE(hit->page, 4);
+    }
+    // The rectangle queries never move with the shift.
+    if (shift > 0) {
+        rig.view->setShift(0);
+        QCOMPARE(rig.view->wordRect(key), rect);
+    }
+}
+
+// Four words an ayah: two rows of it at ×1.6 (41 pixels, trimmed 18 %), four at ×2 (51
+// pixels, trimmed 8).
+void TestReflowReaderView::ayahLinesGiveOneTrimmedRectanglePerRow_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("two rows, trimmed by 18 %") << 1.6 << 2;
+    QTest::newRow("four rows, trimmed by 8 pixels") << 2.0 << 4;
+}
+
+void TestReflowReaderView::ayahLinesGiveOneTrimmedRectanglePerRow()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, rows);
+    Rig rig(3);
+    rig.view->setZoom(zoom);
+    const QList<QRectF> lines = rig.view->ayahLines(2, 30);
+    QCOMPARE(lines.size(), rows);
+    const double k = rig.view->scale();
+    const double trim = std::min(0.18 * 200 * k, 8.0);
+    for (int i = 0; i < rows; ++i) {
+        QCOMPARE(lines[i].height(), 200 * k - 2 * trim);
+        if (i > 0)
+            QCOMPARE(lines[i].top() - lines[i - 1].top(), 400 * k);
+    }
+    // The first row's line is its first word's box trimmed.
+    const QRectF first = *rig.view->wordRect({2, 30, 1});
+    QCOMPARE(lines.first().top(), first.top() + trim);
+    // A surah not loaded has no lines.
+    QVERIFY(rig.view->ayahLines(60, 1).isEmpty());
+}
+
+void TestReflowReaderView::showAyahStaysJumpsOrRecentres()
+{
+    Rig rig(3);
+    const double h = rig.view->height();
+    const auto rowTopOfAyah = [&rig](int s, int a) { return rig.view->rowTopOf(s, a, 1); };
+    // In view, a third of the way down: left where it stands.
+    const double before = rig.view->scrollOffset();
+    int standing = 0;
+    for (int a = 20; a < 40 && !standing; ++a)
+        if (const double t = rowTopOfAyah(2, a); t > 200 && t < 400)
+            standing = a;
+    QVERIFY(standing);
+    QVERIFY(rig.view->showAyah(2, standing).future().isFinished());
+    QCOMPARE(rig.view->scrollOffset(), before);
+    // Far below: its first word's row jumps to a third of the height.
+    QVERIFY(rig.view->showAyah(2, 45).future().isFinished());
+    QCOMPARE(rowTopOfAyah(2, 45), h / 3);
+    // A surah outside the loaded ones: loaded, the view recentred on it from its top.
+    rig.script.holdSurahs = true;
+    CoFuture<void> shown = rig.view->showAyah(60, 2);
+    QVERIFY(!shown.future().isFinished());
+    rig.script.releaseAll();
+    QTRY_VERIFY(shown.future().isFinished());
+    QCOMPARE(rig.view->centreSurah(), 60);
+    QCOMPARE(rig.view->arrangement().splitIndex(), 0);
+    QCOMPARE(rowTopOfAyah(60, 2), h / 3);
+}
+
+// A right click on a word presses it; a long press holds it, its moves and release follow;
+// a long press beside the words holds nothing and is no tap.
+void TestReflowReaderView::pressesAndHoldsOnWordsAreReported()
+{
+    Rig rig(3);
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    QSignalSpy pressed(rig.view.get(), &ReflowReaderView::pressed);
+    QSignalSpy held(rig.view.get(), &ReflowReaderView::holdStarted);
+    QSignalSpy moved(rig.view.get(), &ReflowReaderView::holdMoved);
+    QSignalSpy ended(rig.view.get(), &ReflowReaderView::holdEnded);
+    QSignalSpy tapped(rig.view.get(), &ReflowReaderView::tapped);
+    const QPoint on = rig.view->wordRect({2, 25, 2})->center().toPoint();
+    QTest::mouseClick(&rig.window, Qt::RightButton, {}, on);
+    QCOMPARE(pressed.size(), 1);
+    QCOMPARE(pressed.first().mid(0, 4), (QVariantList{2, 25, 2, 4}));
+    QTest::mousePress(&rig.window, Qt::LeftButton, {}, on);
+    QTRY_COMPARE(held.size(), 1);
+    QCOMPARE(held.first().mid(0, 4), (QVariantList{2, 25, 2, 4}));
+    const double scroll = rig.view->scrollOffset();
+    QTest::mouseMove(&rig.window, on + QPoint(0, 80));
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved.first().first().toPointF(), QPointF(on + QPoint(0, 80)));
+    QCOMPARE(rig.view->scrollOffset(), scroll); // the hold picks, it does not scroll
+    QTest::mouseRelease(&rig.window, Qt::LeftButton, {}, on + QPoint(0, 80));
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(tapped.size(), 0);
+    // Beside the words (the far margin) nothing is held, and the release is no tap.
+    const QPoint beside(2, on.y());
+    QTest::mousePress(&rig.window, Qt::LeftButton, {}, beside);
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100);
+    QTest::mouseRelease(&rig.window, Qt::LeftButton, {}, beside);
+    QCOMPARE(held.size(), 1);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(tapped.size(), 0);
+    QTest::mouseClick(&rig.window, Qt::RightButton, {}, beside);
+    QCOMPARE(pressed.size(), 1);
+}
+
+// The highlight layer painted to an image in pure blue: the range at 0.14 at once, the tray's
+// ayah from 0.10 to 0.22 over its fade, nothing outside the washed lines, nothing for an equal
+// selection published again.
+void TestReflowReaderView::theSelectionIsWashedOverItsLines_data()
+{
+    QTest::addColumn<bool>("range");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("settled");
+    QTest::newRow("a range") << true << 0.14 << 0.14;
+    QTest::newRow("the tray's ayah") << false << 0.10 << 0.22;
+}
+
+void TestReflowReaderView::theSelectionIsWashedOverItsLines()
+{
+    QFETCH(bool, range);
+    QFETCH(double, first);
+    QFETCH(double, settled);
+    Rig rig(3);
+    rig.view->setAccent(QColor(0, 0, 255));
+    const QList<QRectF> lines = rig.view->ayahLines(2, 30);
+    QVERIFY(!lines.isEmpty());
+    const auto alphaAt = [&rig](QPointF p) {
+        QImage image(rig.view->size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        rig.view->paintHighlights(painter);
+        painter.end();
+        return qAlpha(image.pixel(p.toPoint())) / 255.0;
+    };
+    const QPointF inside = lines.first().center();
+    const QPointF outside(inside.x(), lines.last().bottom() + 60);
+    QCOMPARE(alphaAt(inside), 0.0);
+    ReflowSelection selection;
+    if (range)
+        selection.range = AyahRange{2, 29, 30};
+    else
+        selection.ayah = ReflowAyah{2, 30};
+    QSignalSpy changed(rig.view.get(), &ReflowReaderView::selectionChanged);
+    rig.view->setSelection(selection);
+    rig.view->setSelection(selection);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(std::abs(alphaAt(inside) - first) < 0.01);
+    QCOMPARE(alphaAt(outside), 0.0);
+    QTRY_VERIFY(std::abs(alphaAt(inside) - settled) < 0.01);
+    rig.view->setSelection({});
+    QCOMPARE(alphaAt(inside), 0.0);
 }
 
 QTEST_MAIN(TestReflowReaderView)

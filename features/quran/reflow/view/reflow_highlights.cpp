@@ -1,0 +1,163 @@
+// The reflow view's highlight layer: the washes of the selected range and of the tray's ayah
+// and the selected words repainted in the highlight ink, over the rows in view. Kept apart
+// from the scrolling so the view's own file stays about the scroll.
+
+#include "features/quran/reflow/view/reflow_reader_view.h"
+
+#include "features/quran/overlays/rounded_highlight_path.h"
+#include "features/quran/reflow/reflow_painting.h"
+#include "packages/mushaf_share/inks.h"
+
+#include <algorithm>
+
+#include <QtCore/QVariantAnimation>
+#include <QtGui/QPainter>
+#include <QtQuick/QQuickPaintedItem>
+
+namespace sq {
+
+// The painted item of the highlight slot: it asks the view to paint and repaints on its word.
+class ReflowHighlightItem : public QQuickPaintedItem
+{
+public:
+    ReflowHighlightItem(ReflowReaderView* view, QQuickItem* parent)
+        : QQuickPaintedItem(parent)
+        , m_view(view)
+    {
+        setObjectName(QStringLiteral("reflowHighlightItem"));
+    }
+    void paint(QPainter* painter) override
+    {
+        // The slot stands at the text top and the rows are drawn moved up by the shift.
+        painter->translate(0, -m_view->textTop() - m_view->shift());
+        m_view->paintHighlights(*painter);
+    }
+
+private:
+    ReflowReaderView* m_view;
+};
+
+void ReflowReaderView::buildHighlights()
+{
+    m_highlightItem = new ReflowHighlightItem(this, m_highlights);
+    const auto fade = [this](int ms, QEasingCurve::Type curve, double& value) {
+        auto* a = new QVariantAnimation(this);
+        a->setDuration(ms);
+        a->setEasingCurve(curve);
+        a->setStartValue(0.0);
+        a->setEndValue(1.0);
+        connect(a, &QVariantAnimation::valueChanged, this, [this, &value](const QVariant& v) {
+            value = v.toDouble();
+            m_highlightItem->update();
+        });
+        return a;
+    };
+    m_ayahFadeAnimation = fade(kAyahFadeMs, QEasingCurve::OutCubic, m_ayahFade);
+    m_wordsFadeAnimation = fade(kWordsFadeMs, QEasingCurve::OutQuad, m_wordsFade);
+    connect(this, &ReflowReaderView::scrolled, m_highlightItem, [this] { m_highlightItem->update(); });
+    connect(this, &ReflowReaderView::shiftChanged, m_highlightItem, [this] { m_highlightItem->update(); });
+    connect(this, &ReflowReaderView::arrangementChanged, m_highlightItem, [this] { m_highlightItem->update(); });
+}
+
+void ReflowReaderView::placeHighlights()
+{
+    m_highlightItem->setSize(m_highlights->size());
+    m_highlightItem->setVisible(!m_selection.isEmpty());
+}
+
+void ReflowReaderView::setSelection(const ReflowSelection& selection)
+{
+    if (selection == m_selection)
+        return;
+    const bool newAyah = selection.ayah != m_selection.ayah;
+    const bool newWords = selection.words != m_selection.words;
+    m_selection = selection;
+    // Each fade starts again from nothing when what it shows changes.
+    if (newAyah) {
+        m_ayahFadeAnimation->stop();
+        m_ayahFade = 0;
+        if (selection.ayah)
+            m_ayahFadeAnimation->start();
+    }
+    if (newWords) {
+        m_wordsFadeAnimation->stop();
+        m_wordsFade = 0;
+        if (!selection.words.isEmpty())
+            m_wordsFadeAnimation->start();
+    }
+    emit selectionChanged();
+    m_highlightItem->update();
+    polish();
+}
+
+void ReflowReaderView::selectForTesting(int surah, int ayah, const QVariantList& words, int fromAyah, int toAyah)
+{
+    ReflowSelection s;
+    if (ayah > 0)
+        s.ayah = ReflowAyah{surah, ayah};
+    for (const QVariant& w : words)
+        s.words.append({surah, ayah, w.toInt()});
+    if (fromAyah > 0)
+        s.range = AyahRange{surah, fromAyah, std::max(fromAyah, toAyah)};
+    setSelection(s);
+}
+
+void ReflowReaderView::setAccent(const QColor& accent)
+{
+    if (accent == m_accent)
+        return;
+    m_accent = accent;
+    emit accentChanged();
+    m_highlightItem->update();
+}
+
+QColor ReflowReaderView::selectedWordColour(bool dark)
+{
+    return QColor::fromRgba(dark ? 0xFFF5B867 : 0xFFA2400F);
+}
+
+void ReflowReaderView::paintHighlights(QPainter& painter) const
+{
+    if (m_selection.isEmpty() || !m_arr.open() || !(width() > 0))
+        return;
+    const QList<std::pair<ReflowEntry, double>> shown = entriesBetween(m_scroll, m_scroll + height());
+    if (shown.isEmpty())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto wash = [&](int surah, int from, int to, double alpha) {
+        QList<QRectF> lines;
+        for (int a = from; a <= to; ++a)
+            lines += ayahLinesIn(shown, surah, a);
+        if (lines.isEmpty())
+            return;
+        QColor c = m_accent;
+        c.setAlphaF(float(alpha));
+        painter.fillPath(washPath(lines), c);
+    };
+    if (const std::optional<AyahRange>& r = m_selection.range)
+        wash(r->surah, r->fromAyah, r->toAyah, kRangeAlpha);
+    if (const std::optional<ReflowAyah>& a = m_selection.ayah)
+        wash(a->surah, a->ayah, a->ayah, kTrayAyahAlpha + kTrayAyahFadeAlpha * m_ayahFade);
+    if (m_selection.words.isEmpty() || m_wordsFade <= 0)
+        return;
+    const MushafInks inks = MushafInks::of(m_palette);
+    QColor ink = selectedWordColour(inks.dark);
+    ink.setAlphaF(float(m_wordsFade));
+    const QList<MushafWordKey>& words = m_selection.words;
+    const auto selected = [&words](const ReflowItem& item) {
+        const ReflowUnitGeom& u = item.geom();
+        return u.kind == ReflowUnitKind::word && words.contains(MushafWordKey{u.surah, u.ayah, u.word});
+    };
+    const double x0 = columnLeft();
+    for (const auto& [entry, top] : shown) {
+        const int surah = entry.surah;
+        if (std::none_of(words.cbegin(), words.cend(), [surah](const MushafWordKey& k) { return k.surah == surah; }))
+            continue;
+        painter.save();
+        painter.translate(x0, top - m_scroll);
+        paintReflowRow(painter, entry.row(), inks, m_arr.scale(), selected, [ink](const ReflowItem&) { return ink; });
+        painter.restore();
+    }
+}
+
+} // namespace sq
