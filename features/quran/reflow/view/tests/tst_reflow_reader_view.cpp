@@ -28,7 +28,7 @@ namespace {
 
 // Surah 1 on page 1 (7 words), surah 2 over pages 2..11 (20 words each), every later surah s
 // on page s + 9 (8 words). A surah's first page opens with its header (no header for 1).
-// Words are 1500 × 200 units with their writing line 150 down, headers 3000 × 250.
+// Words are 900 × 200 units with their writing line 150 down, headers 2000 × 250.
 struct World
 {
     std::map<int, ReflowPageGeomPtr> pages;
@@ -55,7 +55,7 @@ struct World
             h.kind = ReflowUnitKind::header;
             h.surah = surah;
             h.left = 0;
-            h.right = 3000;
+            h.right = 2000;
             h.top = 0;
             h.bottom = 250;
             geom->units.append(h);
@@ -69,7 +69,7 @@ struct World
             u.word = n % 4 + 1;
             u.wordIndex = i;
             u.left = 0;
-            u.right = 1500;
+            u.right = 900;
             u.top = 0;
             u.bottom = 200;
             u.baseline = 150;
@@ -98,7 +98,7 @@ const World& world()
     return w;
 }
 
-// Headers alone in 300-unit rows; words two to a 400-unit row below zoom 2, else one, 1800
+// Headers alone in 300-unit rows; words two to a 400-unit row below zoom 2, else one, 1000
 // units apart from x 200, their boxes from 100 to 300 down the row.
 QList<ReflowRow> scriptedLayout(const QList<ReflowItem>& items, double zoom)
 {
@@ -114,7 +114,7 @@ QList<ReflowRow> scriptedLayout(const QList<ReflowItem>& items, double zoom)
             row.baseline = header ? 0 : 250;
             rows.append(row);
         }
-        const double x = header ? 0 : 200 + 1800 * rows.last().placed.size();
+        const double x = header ? 0 : 200 + 1000 * rows.last().placed.size();
         rows.last().placed.append({item, x, 0, 1});
     }
     return rows;
@@ -778,34 +778,36 @@ void TestReflowReaderView::theNearestWordOfARowTakesThePoint()
     QCOMPARE(reflowHitIndex(row, at.x(), at.y()), index);
 }
 
-// Surah 2 opened at page 3 and scrolled so rows run under the header band; points are found
-// from a word's rectangle in page units (a word box is 1500 wide, 1800 apart in its row).
+// Surah 2 opened at page 3 (ayahs 6 to 10, two rows an ayah) and scrolled so rows run under the
+// header band; points are found from a word's rectangle in page units (a word box is 900 wide,
+// 1000 apart in its row).
 void TestReflowReaderView::wordAtFollowsTheScrollTheShiftAndTheTextTop_data()
 {
     QTest::addColumn<QString>("probe");
     QTest::addColumn<double>("shift");
-    QTest::addColumn<bool>("hits");
-    QTest::newRow("the word's centre") << "centre" << 0.0 << true;
-    QTest::newRow("shifted by 120: where it is drawn") << "drawn" << 120.0 << true;
-    QTest::newRow("shifted by 120: its unshifted place") << "centre" << 120.0 << false;
-    QTest::newRow("the margin within reach") << "margin 105" << 0.0 << true;
-    QTest::newRow("the margin past reach") << "margin 107" << 0.0 << false;
-    QTest::newRow("above the text top") << "header band" << 0.0 << false;
+    QTest::addColumn<QString>("found");
+    QTest::newRow("the word's centre") << "centre" << 0.0 << "the word";
+    QTest::newRow("shifted by 120: where it is drawn") << "drawn" << 120.0 << "the word";
+    QTest::newRow("shifted by 120: its unshifted place") << "centre" << 120.0 << "another";
+    QTest::newRow("the margin within reach") << "margin 105" << 0.0 << "the word";
+    QTest::newRow("the margin past reach") << "margin 107" << 0.0 << "none";
+    QTest::newRow("above the text top") << "header band" << 0.0 << "none";
 }
 
 void TestReflowReaderView::wordAtFollowsTheScrollTheShiftAndTheTextTop()
 {
     QFETCH(QString, probe);
     QFETCH(double, shift);
-    QFETCH(bool, hits);
+    QFETCH(QString, found);
     Rig rig(3);
     QVERIFY(rig.view->opened());
     rig.view->scrollBy(300);
     rig.view->setShift(shift);
-    // The second ayah's first word: the right-hand word of a row (its box from x 200).
-    const MushafWordKey key{2, 24, 1};
+    // The first word of its row (its box from x 200).
+    const MushafWordKey key{2, 10, 1};
     const std::optional<QRectF> rect = rig.view->wordRect(key);
     QVERIFY(rect);
+    QVERIFY(rect->top() > 300 && rect->bottom() < 700);
     const double k = rig.view->scale();
     QPointF at = rect->center();
     if (probe == "drawn")
@@ -815,10 +817,12 @@ void TestReflowReaderView::wordAtFollowsTheScrollTheShiftAndTheTextTop()
     else if (probe == "header band")
         at.setY(rig.view->textTop() - 1);
     const std::optional<ReflowWordHit> hit = rig.view->wordAt(at);
-    QCOMPARE(hit.has_value(), hits);
-    if (hits && probe != "header band") {
+    QCOMPARE(hit.has_value(), found != "none");
+    if (found == "the word") {
         QCOMPARE(hit->key, key);
-        QCOMPARE(hit->page, 4);
+        QCOMPARE(hit->page, 3);
+    } else if (found == "another") {
+        QVERIFY(!(hit->key == key));
     }
     // The rectangle queries never move with the shift.
     if (shift > 0) {
@@ -867,7 +871,7 @@ void TestReflowReaderView::showAyahStaysJumpsOrRecentres()
     // In view, a third of the way down: left where it stands.
     const double before = rig.view->scrollOffset();
     int standing = 0;
-    for (int a = 20; a < 40 && !standing; ++a)
+    for (int a = 6; a < 40 && !standing; ++a)
         if (const double t = rowTopOfAyah(2, a); t > 200 && t < 400)
             standing = a;
     QVERIFY(standing);
@@ -884,7 +888,11 @@ void TestReflowReaderView::showAyahStaysJumpsOrRecentres()
     QTRY_VERIFY(shown.future().isFinished());
     QCOMPARE(rig.view->centreSurah(), 60);
     QCOMPARE(rig.view->arrangement().splitIndex(), 0);
-    QCOMPARE(rowTopOfAyah(60, 2), h / 3);
+    // A third of the way down, unless the surah's top (nothing above it then) held the scroll.
+    const double top = rowTopOfAyah(60, 2);
+    QVERIFY(top >= rig.view->topInset() && top <= h / 3 + 0.5);
+    if (top < h / 3 - 0.5)
+        QCOMPARE(rig.view->scrollOffset(), -rig.view->topInset());
 }
 
 // A right click on a word presses it; a long press holds it, its moves and release follow;
@@ -899,13 +907,13 @@ void TestReflowReaderView::pressesAndHoldsOnWordsAreReported()
     QSignalSpy moved(rig.view.get(), &ReflowReaderView::holdMoved);
     QSignalSpy ended(rig.view.get(), &ReflowReaderView::holdEnded);
     QSignalSpy tapped(rig.view.get(), &ReflowReaderView::tapped);
-    const QPoint on = rig.view->wordRect({2, 25, 2})->center().toPoint();
+    const QPoint on = rig.view->wordRect({2, 8, 2})->center().toPoint();
     QTest::mouseClick(&rig.window, Qt::RightButton, {}, on);
     QCOMPARE(pressed.size(), 1);
-    QCOMPARE(pressed.first().mid(0, 4), (QVariantList{2, 25, 2, 4}));
+    QCOMPARE(pressed.first().mid(0, 4), (QVariantList{2, 8, 2, 3}));
     QTest::mousePress(&rig.window, Qt::LeftButton, {}, on);
     QTRY_COMPARE(held.size(), 1);
-    QCOMPARE(held.first().mid(0, 4), (QVariantList{2, 25, 2, 4}));
+    QCOMPARE(held.first().mid(0, 4), (QVariantList{2, 8, 2, 3}));
     const double scroll = rig.view->scrollOffset();
     QTest::mouseMove(&rig.window, on + QPoint(0, 80));
     QCOMPARE(moved.size(), 1);
@@ -945,7 +953,7 @@ void TestReflowReaderView::theSelectionIsWashedOverItsLines()
     QFETCH(double, settled);
     Rig rig(3);
     rig.view->setAccent(QColor(0, 0, 255));
-    const QList<QRectF> lines = rig.view->ayahLines(2, 30);
+    const QList<QRectF> lines = rig.view->ayahLines(2, 8);
     QVERIFY(!lines.isEmpty());
     const auto alphaAt = [&rig](QPointF p) {
         QImage image(rig.view->size().toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -960,9 +968,9 @@ void TestReflowReaderView::theSelectionIsWashedOverItsLines()
     QCOMPARE(alphaAt(inside), 0.0);
     ReflowSelection selection;
     if (range)
-        selection.range = AyahRange{2, 29, 30};
+        selection.range = AyahRange{2, 7, 8};
     else
-        selection.ayah = ReflowAyah{2, 30};
+        selection.ayah = ReflowAyah{2, 8};
     QSignalSpy changed(rig.view.get(), &ReflowReaderView::selectionChanged);
     rig.view->setSelection(selection);
     rig.view->setSelection(selection);
