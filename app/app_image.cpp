@@ -133,6 +133,11 @@ QUrl rootViewUrl()
             sq::TafsirGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Library/qml/TafsirGalleryWindow.qml"));
         }
+        if (gallery == QLatin1String("tafsir_under")) {
+            sq::ReaderGallery::ensureServices();
+            sq::TafsirGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Library/qml/TafsirUnderGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("tafsir_books") || gallery == QLatin1String("library_packs")) {
             sq::ReaderGallery::ensureServices();
             sq::TafsirGallery::prepare();

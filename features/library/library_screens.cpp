@@ -1,6 +1,10 @@
 #include "features/library/library_screens.h"
 
 #include "core/platform/debug_log.h"
+#include "core/registry/service_registry.h"
+#include "data/library/library_repository.h"
+#include "data/quran/quran_repository.h"
+#include "features/library/tafsir_under_ayahs_opener.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -55,6 +59,23 @@ bool LibraryScreens::openTafsirBooks(QObject* context)
 bool LibraryScreens::openLibraryPacks(QObject* context, const QString& kind)
 {
     return push(context, kLibraryPacksUrl, {{u"kind"_s, kind == u"translation"_s ? u"translation"_s : u"tafsir"_s}});
+}
+
+bool LibraryScreens::openTafsirUnderAyahs(QObject* context, int surah, int ayah, const QString& bookId)
+{
+    ServiceRegistry& registry = ServiceRegistry::global();
+    if (!registry.isRegistered<LibraryRepository>() || !registry.isRegistered<QuranRepository>()) {
+        debugLog(u"navigation: "_s, u"no library or Quran text for the tafsir under the ayahs"_s);
+        return false;
+    }
+    // The opener outlives the screen: it turns the reader once the screen has gone.
+    auto* opener = new TafsirUnderAyahsOpener({}, this);
+    if (!push(context, kTafsirUnderAyahsUrl,
+              {{u"surah"_s, surah}, {u"ayah"_s, ayah}, {u"bookId"_s, bookId}, {u"opener"_s, QVariant::fromValue(opener)}})) {
+        delete opener;
+        return false;
+    }
+    return true;
 }
 
 bool LibraryScreens::push(QObject* context, const char* url, const QVariantMap& properties)

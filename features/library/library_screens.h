@@ -3,7 +3,9 @@
 // The one way into the library's screens: openTafsirReader pushes the tafsir reader over the
 // shell, at a book's surah index, or at an ayah (surah and ayah in the edition's numbering) on
 // that ayah's passage; openTafsirBooks the books screen; openLibraryPacks the packs screen of
-// a kind ("tafsir" or "translation"). Start-up hands in the pusher (the root navigator);
+// a kind ("tafsir" or "translation"); openTafsirUnderAyahs the mushaf ayah by ayah with a
+// tafsir under each, and, once it closes, the reader turned to the last ayah it showed. Start-up
+// hands in the pusher (the root navigator);
 // without one a request is refused with a log line. UI thread. In QML: the singleton
 // LibraryScreens.
 
@@ -31,6 +33,7 @@ public:
     static constexpr auto kTafsirAyahReaderUrl = "qrc:/qt/qml/Qirfa/Library/qml/TafsirAyahReaderScreen.qml";
     static constexpr auto kTafsirBooksUrl = "qrc:/qt/qml/Qirfa/Library/qml/TafsirBooksScreen.qml";
     static constexpr auto kLibraryPacksUrl = "qrc:/qt/qml/Qirfa/Library/qml/LibraryPacksScreen.qml";
+    static constexpr auto kTafsirUnderAyahsUrl = "qrc:/qt/qml/Qirfa/Library/qml/TafsirUnderAyahsScreen.qml";
     using Pusher = std::function<bool(QQmlComponent* screen, const QVariantMap& properties)>;
 
     static LibraryScreens* instance();
@@ -45,6 +48,9 @@ public:
     Q_INVOKABLE bool openTafsirBooks(QObject* context);
     // Any kind but "translation" is the tafsir packs.
     Q_INVOKABLE bool openLibraryPacks(QObject* context, const QString& kind);
+    // At a place of the edition's numbering, with a book ("" for the remembered one). Nothing
+    // opens unless the Quran text and the library are registered.
+    Q_INVOKABLE bool openTafsirUnderAyahs(QObject* context, int surah, int ayah, const QString& bookId = {});
 
 private:
     LibraryScreens() = default;

@@ -5,7 +5,10 @@
 // at al-Fatiha 2 (a page of one ayah), "spanning" «تفسير عيّنة ٥» at al-Baqarah 13 (inside a
 // passage shared by several ayahs, its part in the tinted box); in the chrome
 // SQ_GALLERY_PALETTE names. The books screen (SQ_GALLERY=tafsir_books) and the packs screen
-// (SQ_GALLERY=library_packs, SQ_GALLERY_PACKS "tafsir" or "translation") share it.
+// (SQ_GALLERY=library_packs, SQ_GALLERY_PACKS "tafsir" or "translation") share it, and so
+// does the tafsir under the ayahs (SQ_GALLERY=tafsir_under, SQ_GALLERY_TAFSIR_UNDER "start"
+// (the default: a surah's start), "shared" (a long passage shared by several ayahs) or
+// "nobook" (no book offered)).
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -22,6 +25,9 @@ class TafsirGallery : public QObject
     Q_PROPERTY(int ayah READ ayah CONSTANT)
     Q_PROPERTY(QString screen READ screen CONSTANT)
     Q_PROPERTY(QString packsKind READ packsKind CONSTANT)
+    Q_PROPERTY(QString underBookId READ underBookId CONSTANT)
+    Q_PROPERTY(int underSurah READ underSurah CONSTANT)
+    Q_PROPERTY(int underAyah READ underAyah CONSTANT)
 
 public:
     struct Opening
@@ -35,6 +41,9 @@ public:
 
     // The opening a SQ_GALLERY_TAFSIR value names.
     static Opening openingFor(const QString& kind);
+    // The tafsir under the ayahs' opening a SQ_GALLERY_TAFSIR_UNDER value names ("nobook" also
+    // offers no book).
+    static Opening underOpeningFor(const QString& kind);
     // The palette the environment names (the services are the reader's gallery's).
     static void prepare();
 
@@ -49,8 +58,13 @@ public:
                                                                                        : QStringLiteral("tafsir");
     }
 
+    QString underBookId() const { return m_under.bookId; }
+    int underSurah() const { return m_under.surah; }
+    int underAyah() const { return m_under.ayah; }
+
 private:
     Opening m_opening;
+    Opening m_under;
 };
 
 } // namespace sq

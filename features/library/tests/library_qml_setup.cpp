@@ -15,6 +15,8 @@
 #include "data/library_packs/library_packs.h"
 #include "data/quran/quran_repository.h"
 #include "features/library/library_screens.h"
+#include "features/library/tafsir_under_ayahs_screen_state.h"
+#include "core/async/ready_future.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_app_folders.h"
 
@@ -67,6 +69,12 @@ public:
         return sq::Preferences::instance().getString(key).value_or(QString());
     }
     Q_INVOKABLE double studyTextScale() const { return sq::StudyTextScale::instance()->current(); }
+    // The tafsir under the ayahs opened from now on offers no book (true) or the library's.
+    Q_INVOKABLE void offerNoBooks(bool none) const
+    {
+        sq::TafsirUnderAyahsScreenState::setIndexLoaderForTesting(
+            none ? std::function<QFuture<sq::LibraryIndex>()>([] { return sq::readyFuture(sq::LibraryIndex()); }) : nullptr);
+    }
     // The packs come from a loopback content service from now on: two tafsir packs, "pack_a"
     // (its first surah answered late, so its download can be seen) and "pack_b", each of the
     // first two surahs only (the rest answer 404 and are left out).

@@ -13,9 +13,9 @@
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
+#include "features/library/tafsir_under_place_on_page.h"
 #include "features/quran/reader/reader_recitation_audio.h"
 #include "features/quran/reader/reader_recitation_commands.h"
-#include "features/quran/reader/stand_ins/tafsir_under_ayahs.h"
 #include "features/quran/share/ayah_card_share.h"
 #include "features/quran/share/mushaf_export_service.h"
 #include "features/quran/share/share_menus.h"
@@ -61,7 +61,11 @@ void MushafReaderScreenState::composeSheetsAndCommands()
     menu.startAutoHide = [this] { startAutoHideTimer(); };
     menu.pauseAutoScroll = [this] { pauseAutoScroll(); };
     menu.currentPage = [this] { return currentPage(); };
-    menu.tafsirPlaceOnPage = [this](int page) { return tafsirUnderPlaceOnPage(m_ctrl, page); };
+    menu.tafsirPlaceOnPage = [this](int page) {
+        return tafsirUnderPlaceOnPage(m_ctrl, page).then([](const std::optional<TafsirUnderPlace>& place) {
+            return place ? std::optional(std::pair(place->surah, place->ayah)) : std::optional<std::pair<int, int>>();
+        });
+    };
     // The recitation check from the page's portion (ReaderRecitationCommands).
     menu.reciteHere = [this] { m_recitation->reciteHere(); };
     m_menuCommands = new ReaderMenuCommands(std::move(menu), this);

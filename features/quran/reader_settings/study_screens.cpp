@@ -47,7 +47,6 @@ const QHash<QString, QString>& studyScreenTitles()
         {u"MawsuahSectionsScreen"_s, u"التفسير الموضوعي"_s},
         {u"ReadingStatsScreen"_s, u"إحصائيات"_s},
         {u"VocabRoundScreen"_s, u"غريب القرآن"_s},
-        {u"TafsirUnderAyahsScreen"_s, u"التفسير تحت الآيات"_s},
         {u"AwqafBooksScreen"_s, u"كتب الأوقاف"_s},
         {u"CorpusRootsScreen"_s, u"جذور القرآن"_s},
         {u"CorpusNamesScreen"_s, u"أعلام القرآن"_s},

@@ -16,8 +16,7 @@ namespace sq {
 // shell through its navigation by name: "TafsirBooksScreen", "FeatureBrowseScreen" (a
 // `BrowseFeature` by name, at the reader's current surah), "BookmarksScreen", "NotesScreen",
 // "KhatmaScreen", "TasmeeHistoryScreen", "MawsuahSectionsScreen", "ReadingStatsScreen" and
-// the vocabulary round ("VocabRoundScreen"), the tafsir under the ayahs
-// ("TafsirUnderAyahsScreen", at a surah and ayah), and what the search's tools, topics and books
+// the vocabulary round ("VocabRoundScreen"), and what the search's tools, topics and books
 // open: "AwqafBooksScreen", "CorpusRootsScreen", "CorpusNamesScreen", "NahwChaptersScreen",
 // "QaSetsScreen", "LibraryPacksScreen" (`kind`, "tafsir" or "translation"),
 // "MawsuahArticleScreen" (a topic) and "TafsirReaderScreen" (`bookId`, and `surah` and `ayah`

@@ -284,6 +284,8 @@ public:
     Q_INVOKABLE void toggleAllTools();
     // A quick colour: shown at once, then stored by the host.
     Q_INVOKABLE void quickMark(int colour);
+    // The tray's own dismissal, as its background's tap.
+    Q_INVOKABLE void dismiss() { closeWith(); }
     TrayTitleWidths& titleWidths() { return m_titleWidths; }
     AyahTrayState* tray() const { return m_tray.get(); }
     AyahTrayFitting& fitting() { return *m_fitting; }

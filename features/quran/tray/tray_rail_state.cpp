@@ -1,6 +1,7 @@
 #include "features/quran/tray/tray_rail_state.h"
 
 #include "core/platform/haptics.h"
+#include "features/library/library_screens.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
@@ -608,12 +609,24 @@ void TrayRailState::tapEntry(int index)
         if (auto* doors = ServiceRegistry::global().tryFind<TrayTafsirDoors>(); doors && m_overlay)
             doors->openUnderAyahs(m_overlay);
         else
-            callHost("openTafsirUnderAyahs");
+            openTafsirUnderAyahs();
         break;
     case RailMenuAction::CopyTafsir:
         emit copyRequested(menuInputs().tafsirText, QStringLiteral("تم نسخ التفسير"));
         break;
     }
+}
+
+void TrayRailState::openTafsirUnderAyahs()
+{
+    if (!m_overlay)
+        return;
+    const int surah = m_overlay->surah();
+    const int ayah = m_overlay->ayah();
+    const QString book = m_overlay->tray()->chosenTafsirBook().value_or(QString());
+    Haptics::lightImpact();
+    m_overlay->dismiss();
+    LibraryScreens::instance()->openTafsirUnderAyahs(this, surah, ayah, book);
 }
 
 double TrayRailState::menuWidth(double screenWidth, double left, double right)

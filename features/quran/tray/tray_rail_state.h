@@ -139,6 +139,9 @@ public:
     // opener, the opener's tap that follows (within 500 ms) does not open it again.
     Q_INVOKABLE void closeMenuFromOutside();
     Q_INVOKABLE void tapEntry(int index);
+    // The tafsir under the ayahs at the tray's ayah with its book, after a light haptic and
+    // the tray's dismissal (the tafsir menu's entry).
+    Q_INVOKABLE void openTafsirUnderAyahs();
     // {x, y, width, height, cap, above} of the open menu on a screen.
     Q_INVOKABLE QVariantMap menuPlacement(double screenWidth, double screenHeight, double left, double top,
                                           double right, double bottom, double contentHeight) const;

@@ -5,11 +5,13 @@ import Qirfa.Quran.Menu
 import Qirfa.Quran.Index
 import Qirfa.Quran.ReaderSettings
 import Qirfa.Quran.Listening
+import Qirfa.Library
 
 // What the reader's sheets and menu commands need of the view: the sheet ReaderSheets asks
 // for, shown as a modal bottom sheet over the screen at its height factor, and its end (or
 // failure) reported back; the menu's dispatcher with the reader's five operations; the
-// placeholder of the tafsir under the ayahs. Everything it decides is in the screen state.
+// tafsir under the ayahs at the place the menu's command chose. Everything it decides is in
+// the screen state.
 Item {
     id: host
     property Item screen: null
@@ -71,7 +73,7 @@ Item {
         target: host.state ? host.state.menuCommands : null
         function onMenuActionRequested(id) { menuActions.run(host.screen, id) }
         function onTafsirUnderAyahsRequested(surah, ayah) {
-            StudyScreens.push("TafsirUnderAyahsScreen", { surah: surah, ayah: ayah }, host.screen)
+            LibraryScreens.openTafsirUnderAyahs(host.screen, surah, ayah, "")
         }
     }
 }
