@@ -37,6 +37,7 @@ Item {
         refresh()
     }
     Component.onDestruction: if (screenState) screenState.untrack(index)
+
     Connections {
         target: ayahItem.screenState
         function onSurahLoaded(surah) { if (surah === ayahItem.entry.surah) ayahItem.refresh() }
@@ -95,6 +96,7 @@ Item {
             id: ayahLoader
             width: parent.width
             active: !!ayahItem.entry.text
+            layer.enabled: true
             sourceComponent: PrintedAyah {
                 objectName: "tafsirUnderAyah"
                 width: ayahLoader.width
