@@ -53,6 +53,8 @@ set(SQ_UNITY_SKIP_FILES
     tst_sample_recitations.cpp
     # Their kInfoIcon is also leaf_ayah_actions.cpp's.
     leaf_selection.cpp reader_selection.cpp
+    # Its kInfoIcon and kWifiIcon are also leaf_page_cards.cpp's.
+    leaf_ayah_actions.cpp
     # Its State and state() are also printed_baselines.cpp's.
     printed_ayah_source.cpp
     # Its logSkipped() is also recitation.cpp's, its optionalArray() reciter_ranking.cpp's.
