@@ -14,6 +14,7 @@
 #include "core/app_services/khatma_reminder_hook.h"
 #include "features/reminders/reminder_schedulers.h"
 #include "data/library/library_repository.h"
+#include "data/book_pack/book_pack.h"
 #include "data/library_packs/library_packs.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
@@ -75,6 +76,7 @@ void GlobalBinding::dependencies()
     });
     LibraryPacks::setContentHost(endpoints::contentServer());
     setStudyPackContentHost(endpoints::contentServer());
+    BookPack::setContentHost(endpoints::contentServer());
     AppSupport::setServiceOrigin(endpoints::syncServer());
     r.lazyPut<LibraryRepository>([] { return std::make_unique<LibraryRepository>(std::make_unique<LibraryJsonDataSource>()); });
     // The study repositories and the tray's study port, each only where it is missing.

@@ -261,6 +261,33 @@ def main():
     for name, (status, body) in replies.items():
         put("fuzz_support_replies", name, struct.pack(">I", status - 100) + struct.pack(">I", 262144) + compact(body).encode())
 
+    # The printed book pack of the content service: its catalogue and manifest, a few pages of
+    # its text, and small packs made from its own entries (the whole pack is too large to seed).
+    book = audio / "content" / "books"
+    if (book / "reviv_alghamr.zip").is_file():
+        import io
+        import zipfile
+        put("fuzz_book_manifest", "catalogue.json", (book / "reviv_alghamr.catalogue.json").read_bytes())
+        pack = zipfile.ZipFile(book / "reviv_alghamr.zip")
+        manifest = json.loads(pack.read("manifest.json"))
+        put("fuzz_book_manifest", "manifest.json", pack.read("manifest.json"))
+        text = json.loads(pack.read("text.json"))
+        put("fuzz_book_text", "contents.json", compact({k: text[k] for k in ("89", "90", "91", "92") if k in text}))
+        put("fuzz_book_text", "first.json", compact(first(text, 3)))
+        small = dict(manifest, pages=manifest["pages"][:2])
+        small["text"] = {"file": "text.json"}
+        buffer = io.BytesIO()
+        with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+            z.writestr("manifest.json", json.dumps(small))
+            for p in small["pages"]:
+                z.writestr(p["file"], pack.read(p["file"]))
+        put("fuzz_book_zip", "two_pages.zip", buffer.getvalue())
+        buffer = io.BytesIO()
+        with zipfile.ZipFile(buffer, "w") as z:
+            z.writestr("manifest.json", json.dumps(small))
+            z.writestr("../outside", "x")
+        put("fuzz_book_zip", "climbing.zip", buffer.getvalue())
+
 
 if __name__ == "__main__":
     main()

@@ -58,6 +58,7 @@ const QList<AssetWriter>& assetWriters()
         {"corpus database", writeCorpusDatabase},
         {"signed page patch", writeSignedPagePatch},
         {"word-info pack", writeWordInfoPack},
+        {"book pack", writeBookPack},
     };
     return writers;
 }
