@@ -15,6 +15,7 @@
 #include "features/reminders/reminder_schedulers.h"
 #include "data/library/library_repository.h"
 #include "data/book_pack/book_pack.h"
+#include "features/books/book_screens.h"
 #include "data/library_packs/library_packs.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
@@ -171,6 +172,9 @@ void GlobalBinding::dependencies()
         return AppNavigator::instance()->pushScreen(screen, properties);
     });
     LibraryScreens::setPusher([](QQmlComponent* screen, const QVariantMap& properties) {
+        return AppNavigator::instance()->pushScreen(screen, properties);
+    });
+    BookScreens::setPusher([](QQmlComponent* screen, const QVariantMap& properties) {
         return AppNavigator::instance()->pushScreen(screen, properties);
     });
     ReciterNavigation::setRoutePusher([](const QString& route) { return AppNavigator::instance()->pushNamed(route); });

@@ -287,6 +287,8 @@ def main():
             z.writestr("manifest.json", json.dumps(small))
             z.writestr("../outside", "x")
         put("fuzz_book_zip", "climbing.zip", buffer.getvalue())
+        put("fuzz_book_page", "cover.svg.br", pack.read("pages/001.svg.br"))
+        put("fuzz_book_page", "contents.svg.br", pack.read("pages/092.svg.br"))
 
 
 if __name__ == "__main__":

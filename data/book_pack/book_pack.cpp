@@ -9,6 +9,7 @@
 #include "core/platform/debug_log.h"
 #include "data/book_pack/internal/book_pack_files.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -403,7 +404,7 @@ QFuture<void> BookPack::remove()
 {
     QFuture<void> removing = removeInWorker(booksFolder(), m_id);
     QPointer<BookPack> self(this);
-    return removing.then(this, [self] {
+    return removing.then(QCoreApplication::instance(), [self] {
         if (!self)
             return;
         self->forgetMemos();

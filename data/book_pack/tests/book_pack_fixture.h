@@ -13,6 +13,8 @@
 #include <QtCore/QList>
 #include <QtCore/QPair>
 
+#include <functional>
+
 namespace sq::book_pack_testing {
 
 inline QString sha256Of(const QByteArray& bytes)
@@ -33,6 +35,8 @@ struct PackSpec
     // Entries added after the pack's own, in order.
     QList<QPair<QString, QByteArray>> extra;
     QList<QString> symlinks;
+    // The bytes of each page; unset: a line of text naming the page and the generation.
+    std::function<QByteArray(int page)> pageContent;
 };
 
 inline QByteArray pageBytes(const QByteArray& generation, int page)
@@ -48,10 +52,11 @@ inline QByteArray textBytes()
 // Writes the pack and answers its digest.
 inline QString writePack(const QString& path, const PackSpec& spec = {})
 {
+    auto content = [&spec](int p) { return spec.pageContent ? spec.pageContent(p) : pageBytes(spec.generation, p); };
     QJsonArray pages;
     for (int p = 1; p <= spec.pages; ++p) {
         QJsonObject e{{"page", p}, {"file", QStringLiteral("pages/%1.svg.br").arg(p, 3, 10, QLatin1Char('0'))},
-                      {"sha256", sha256Of(pageBytes(spec.generation, p))}};
+                      {"sha256", sha256Of(content(p))}};
         if (p > 1)
             e.insert("folio", p - 1);
         pages.append(e);
@@ -68,7 +73,7 @@ inline QString writePack(const QString& path, const PackSpec& spec = {})
         if (spec.includeManifest)
             zip.add("manifest.json", QJsonDocument(manifest).toJson());
         for (int p = 1; p <= spec.pages; ++p)
-            zip.add(QStringLiteral("pages/%1.svg.br").arg(p, 3, 10, QLatin1Char('0')), pageBytes(spec.generation, p));
+            zip.add(QStringLiteral("pages/%1.svg.br").arg(p, 3, 10, QLatin1Char('0')), content(p));
         if (spec.includeText)
             zip.add("text.json", textBytes());
         for (const auto& [name, bytes] : spec.extra)

@@ -1,6 +1,7 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
+import Qirfa.Books
 import Qirfa.Quran.WordStudy
 
 // The word study card: the header, the printed word box with its neighbour steps and
@@ -43,7 +44,7 @@ Item {
         onOpenAyahRequested: (surah, ayah) => { if (card.openAyahAction) card.openAyahAction(surah, ayah) }
         onOpenRootRequested: root => card.push("CorpusRootScreen", "الجذر «" + root + "»", [])
         onOpenChapterRequested: chapter => card.push("NahwChapterScreen", "باب " + chapter, [])
-        onBookPageRequested: page => card.push("RasmBook", "كتاب الرسم · الصفحة " + page, [])
+        onBookPageRequested: page => BookScreens.openBookPage(card, page)
         onTanzilRequested: group => card.push("TanzilGroupSheet", group.title, group.places)
     }
 
