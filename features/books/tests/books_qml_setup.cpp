@@ -14,7 +14,9 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_app_folders.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtQml/QQmlComponent>
