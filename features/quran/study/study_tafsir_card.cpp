@@ -1,5 +1,7 @@
 #include "features/quran/study/study_tafsir_card.h"
 
+#include "features/library/library_screens.h"
+
 #include "core/platform/haptics.h"
 #include "core/registry/service_registry.h"
 #include "data/library/library_repository.h"
@@ -73,12 +75,11 @@ void StudyTafsirRules::openUnderAyahs(QObject* overlay, QObject* context)
         return;
     const int surah = state->surah();
     const int ayah = state->ayah();
-    QVariantMap properties{{u"surah"_s, surah}, {u"ayah"_s, ayah}};
-    if (const std::optional<QString> book = state->tray()->chosenTafsirBook())
-        properties.insert(u"bookId"_s, *book);
+    const QString book = state->tray()->chosenTafsirBook().value_or(QString());
     Haptics::lightImpact();
     state->tray()->dismiss();
-    StudyScreens::instance()->push(u"TafsirUnderAyahsScreen"_s, properties, context);
+    // The rail hands in no context: the tray's own state names the engine then.
+    LibraryScreens::instance()->openTafsirUnderAyahs(context ? context : overlay, surah, ayah, book);
 }
 
 } // namespace sq
