@@ -93,7 +93,7 @@ QFuture<void> inflateStudyPack(const QString& compressed, const QString& part, c
     }));
 }
 
-// The inflated file is a whole database with the spec's tables and columns.
+// The inflated file is a whole database holding every table and column the pack requires.
 QFuture<void> checkStudyPackDatabase(const QString& part, const QList<StudyPackSpec::Table>& tables)
 {
     return Database::openReadOnly(part)
