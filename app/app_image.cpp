@@ -20,6 +20,7 @@
 #include "features/quran/word_study/word_study_gallery.h"
 #include "features/search/search_gallery.h"
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
+#include "features/study/shared/study_reader_gallery.h"
 #include "app/service_endpoints.h"
 #include "features/support/app_support.h"
 #include "packages/mushaf_pack/mushaf_pack_file.h"
@@ -147,6 +148,12 @@ QUrl rootViewUrl()
             sq::ReaderGallery::ensureServices();
             sq::MarksNotesGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/MarksNotesGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("study_reader")) {
+            sq::ReaderGallery::ensureServices();
+            sq::StudyConsoleGallery::prepare();
+            sq::StudyReaderGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Study/qml/StudyReaderGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));

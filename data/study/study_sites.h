@@ -1,10 +1,10 @@
 #pragma once
 
-// The study readers' configuration of outside sites: the fatwa sites a fatwa's source link
-// is credited to (host, then the site's Arabic name) and the video site's embed and watch
-// address forms. The built-in hosts sit under the reserved ".example" domain, so nothing is
-// credited to a real site unless a build configures the real hosts here; the sample
-// database links elsewhere.
+// The study readers' configuration of outside sites: the domain of the surah information's
+// encyclopedia, the fatwa sites a fatwa's source link is credited to (host, then the site's
+// Arabic name) and the video site's embed and watch address forms. The built-in hosts sit
+// under the reserved ".example" domain, so nothing is credited to a real site unless a build
+// configures the real hosts here; the sample database links elsewhere.
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -32,6 +32,10 @@ inline constexpr std::array<FatwaSite, 4> kFatwaSites = {{
 inline constexpr char16_t kStudyVideoHost[] = u"video.example";
 inline constexpr char16_t kStudyVideoEmbedPath[] = u"/embed/";
 inline constexpr char16_t kStudyVideoWatchPrefix[] = u"https://video.example/watch?v=";
+
+// The web domain of the encyclopedia the surah information records come from, as their
+// source line names it.
+inline constexpr char16_t kSurahInfoSourceDomain[] = u"surahs.example";
 
 // The Arabic name of the fatwa site of a link (a leading "www." label dropped), else none.
 std::optional<QString> fatwaSiteName(const QString& link);

@@ -88,6 +88,44 @@ int hafsPage(const AssetBuild& build, int surah, int ayah)
     return build.hafsLists.pageOfAyahId(build.hafsLists.ayahIdOf(surah, ayah));
 }
 
+// The first ayah of each of the surah's rukus (Hafs numbering), from 1.
+QList<int> rukuStarts(const AssetBuild& build, int surah)
+{
+    QList<int> starts{1};
+    for (const int id : build.hafsLists.rukus) {
+        const auto [inSurah, ayah] = build.hafsLists.surahAyahOf(id);
+        if (inSurah == surah && ayah > 1)
+            starts.append(ayah);
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
+// A number as the records write it: Arabic-Indic digits in some surahs, Western in others,
+// so both reach the reader.
+QString recordNumber(int surah, int n)
+{
+    QString digits = QString::number(n);
+    if (surah % 2 == 0) {
+        for (QChar& c : digits)
+            c = QChar(c.unicode() - u'0' + 0x0660);
+    }
+    return digits;
+}
+
+// The first words of an ayah between the brackets the records use: braces in some surahs,
+// ornate brackets in others.
+QString quotedOpening(const StudySources& sources, int surah, int ayah, int words)
+{
+    const QString opening = sources.wordsOf(surah, ayah).mid(0, words).join(u' ');
+    return surah % 2 == 0 ? quotedAyah(opening) : u'{' + opening + u'}';
+}
+
+// Each record follows the texts' line conventions with real data only: the introduction's
+// facts broken over two lines and the surah's opening words quoted; the names; the topics as
+// a starred heading over one numbered item per ruku (its opening words and its range, real
+// division boundaries) and a see-also line to its first page.
 void writeSurahInfo(const AssetBuild& build, SampleSqlite& db)
 {
     const StudySources& sources = StudySources::of(build);
@@ -101,16 +139,25 @@ void writeSurahInfo(const AssetBuild& build, SampleSqlite& db)
         const MetaSurah& meta = build.hafsLists.surahs[surah.number - 1];
         const QString type = meta.makki ? u"مكية"_s : u"مدنية"_s;
         const int hafsAyahs = sources.ayahCount(surah.number);
-        row.insert({surah.number, type, meta.revelationOrder,
-                    sampleText(u"سورة %1 %2، عدد آياتها %3 في مصحف حفص و%4 في رواية قالون، وترتيبها في النزول %5."_s
-                                   .arg(surah.transliteration, type)
-                                   .arg(hafsAyahs)
-                                   .arg(surah.ayahs.size())
-                                   .arg(meta.revelationOrder)),
-                    sampleText(surah.transliteration),
-                    sampleText(u"تبدأ في الصفحة %1 من مصحف حفص، وعدد ركوعاتها %2."_s
-                                   .arg(hafsPage(build, surah.number, 1))
-                                   .arg(meta.rukuCount))});
+        const QString introduction = sampleText(
+            u"سورة %1 %2، عدد آياتها %3 في مصحف حفص\nو%4 في رواية قالون، وترتيبها في النزول %5.\nتبدأ بقوله تعالى: %6."_s
+                .arg(surah.transliteration, type)
+                .arg(hafsAyahs)
+                .arg(surah.ayahs.size())
+                .arg(meta.revelationOrder)
+                .arg(quotedOpening(sources, surah.number, 1, 6)));
+        const QList<int> starts = rukuStarts(build, surah.number);
+        QString topics = sampleText(u"أقسام السورة كما تعدّها ركوعاتها في مصحف حفص، وعددها %1.\n* ركوعاتها:"_s
+                                        .arg(meta.rukuCount));
+        for (qsizetype i = 0; i < starts.size(); ++i) {
+            const int from = starts[i];
+            const int to = i + 1 < starts.size() ? starts[i + 1] - 1 : hafsAyahs;
+            topics += u"\n%1. يبدأ بـ %2 (%3-%4)"_s.arg(i + 1)
+                          .arg(quotedOpening(sources, surah.number, from, 3), recordNumber(surah.number, from),
+                               recordNumber(surah.number, to));
+        }
+        topics += u"\nينظر: الصفحة %1 من مصحف حفص."_s.arg(hafsPage(build, surah.number, 1));
+        row.insert({surah.number, type, meta.revelationOrder, introduction, sampleText(surah.transliteration), topics});
     }
 }
 

@@ -30,7 +30,8 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"LibraryPacksScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/LibraryPacksScreen.qml"_s},
         {u"NotesScreen"_s, u"qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/NotesScreen.qml"_s},
         {u"BookmarksScreen"_s, u"qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/BookmarksScreen.qml"_s},
-        {u"SurahInfoScreen"_s, u"qrc:/qt/qml/Qirfa/Quran/Study/stand_ins/qml/SurahInfoScreen.qml"_s},
+        {u"AyahCardReaderScreen"_s, u"qrc:/qt/qml/Qirfa/Study/card_reader/qml/AyahCardReaderScreen.qml"_s},
+        {u"SurahInfoScreen"_s, u"qrc:/qt/qml/Qirfa/Study/surah_info/qml/SurahInfoScreen.qml"_s},
     };
     return screens;
 }

@@ -21,11 +21,11 @@ namespace sq {
 // "QaSetsScreen", "LibraryPacksScreen" (`kind`, "tafsir" or "translation"),
 // "MawsuahArticleScreen" (a topic) and "TafsirReaderScreen" (`bookId`, and `surah` and `ayah`
 // to open at one), the tray cards' full-screen reader ("AyahCardReaderScreen") and the surah
-// information ("SurahInfoScreen", its facts and ayah action). The
-// reading statistics, the tafsir books, the tafsir reader, the packs, the plans
-// ("KhatmaScreen"), the marks and notes and the saved pages open their own screens; each other
-// one is a placeholder with its title until its room exists. A refused push (no navigator, an
-// unknown name) is a log line and false.
+// information ("SurahInfoScreen", its facts and ayah action). The reading statistics, the
+// tafsir books, the tafsir reader, the packs, the plans ("KhatmaScreen"), the marks and notes,
+// the saved pages, the card reader and the surah information open their own screens; each
+// other one is a placeholder with its title until its room exists. A refused push (no
+// navigator, an unknown name) is a log line and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject
 {

@@ -1,34 +1,15 @@
 #include "features/quran/study/study_cards.h"
 
 #include "core/numerals/arabic_noun.h"
-#include "core/platform/haptics.h"
-#include "features/quran/reader_settings/study_screens.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
 #include "features/quran/tray/tray_tool_rows.h"
+#include "features/study/card_reader/ayah_card_reader.h"
 
 #include <QtQml/QQmlEngine>
 
 using namespace Qt::StringLiterals;
 
 namespace sq {
-
-namespace {
-
-QVariant textOrNone(const QVariant& value)
-{
-    const QString text = value.toString();
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-QVariantMap readerSection(const QVariantMap& section)
-{
-    return {{u"body"_s, section.value(u"body"_s).toString()},
-            {u"heading"_s, textOrNone(section.value(u"heading"_s))},
-            {u"source"_s, textOrNone(section.value(u"source"_s))},
-            {u"direction"_s, section.value(u"direction"_s).toString() == u"ltr"_s ? u"ltr"_s : u"rtl"_s}};
-}
-
-} // namespace
 
 QUrl StudyTrayCards::cardOf(const QString& tool) const
 {
@@ -66,33 +47,14 @@ StudyCards* StudyCards::create(QQmlEngine*, QJSEngine*)
     return cards;
 }
 
-std::optional<QVariantMap> StudyCards::cardReaderProperties(QObject* tray, int icon, const QVariantList& sections,
-                                                            const QString& title, const QString& subtitle)
-{
-    const auto* overlay = qobject_cast<AyahTrayOverlayState*>(tray);
-    if (!overlay || !overlay->tray()->mounted() || sections.isEmpty())
-        return std::nullopt;
-    QVariantList shown;
-    shown.reserve(sections.size());
-    for (const QVariant& section : sections)
-        shown << readerSection(section.toMap());
-    return QVariantMap{{u"title"_s, title},
-                       {u"surah"_s, overlay->surah()},
-                       {u"ayah"_s, overlay->ayah()},
-                       {u"icon"_s, icon},
-                       {u"ayahText"_s, overlay->ayahText()},
-                       {u"subtitle"_s, subtitle},
-                       {u"sections"_s, shown}};
-}
-
 bool StudyCards::openCardReader(QObject* tray, int icon, const QVariantList& sections, const QString& title,
                                 const QString& subtitle)
 {
-    const std::optional<QVariantMap> properties = cardReaderProperties(tray, icon, sections, title, subtitle);
-    if (!properties)
+    const auto* overlay = qobject_cast<AyahTrayOverlayState*>(tray);
+    if (!overlay || !overlay->tray()->mounted())
         return false;
-    Haptics::lightImpact();
-    return StudyScreens::instance()->push(u"AyahCardReaderScreen"_s, *properties, tray);
+    return AyahCardReader::instance()->open(tray, icon, sections, title, subtitle, overlay->surah(), overlay->ayah(),
+                                            overlay->ayahText());
 }
 
 QString StudyCards::countWithTalks(const QVariant& noun, const QVariantList& flags) const

@@ -12,7 +12,6 @@
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -38,14 +37,9 @@ public:
     static StudyCards* instance();
     static StudyCards* create(QQmlEngine* engine, QJSEngine*);
 
-    // The properties the card reader is pushed with: the title, the tray's surah and ayah, the
-    // icon, the ayah's text as the tray shows it, the subtitle and the sections, each as
-    // {body, heading, source, direction} ("rtl" unless a section says "ltr"). None when the
-    // tray (an AyahTrayOverlayState) is gone or there is no section.
-    static std::optional<QVariantMap> cardReaderProperties(QObject* tray, int icon, const QVariantList& sections,
-                                                           const QString& title, const QString& subtitle);
-    // Opens the full-screen card reader ("AyahCardReaderScreen") over the shell with a light
-    // haptic tick; nothing (false) under the rule above or when the push is refused.
+    // Opens the full-screen card reader (AyahCardReader::open) with the tray's surah, ayah and
+    // the ayah's text as the tray shows it; nothing (false) when the tray (an
+    // AyahTrayOverlayState) is gone or disposed, there is no section or the push is refused.
     Q_INVOKABLE bool openCardReader(QObject* tray, int icon, const QVariantList& sections, const QString& title,
                                     const QString& subtitle = {});
     // The count line of notes and talk clips (trayCountWithTalks): `noun` (a counted noun's

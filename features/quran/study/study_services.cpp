@@ -12,6 +12,8 @@
 #include "features/quran/study/study_cards.h"
 #include "features/quran/study/study_tafsir_card.h"
 #include "features/quran/study/study_tray_content.h"
+#include "features/quran/reader_settings/study_screens.h"
+#include "features/study/card_reader/ayah_card_reader.h"
 
 namespace sq {
 
@@ -35,6 +37,10 @@ void registerStudyServices(ServiceRegistry& registry)
     registry.lazyPut<TrayStudyContent>([&registry] { return std::make_unique<StudyTrayContent>(registry); });
     registry.lazyPut<TrayStudyCards>([] { return std::make_unique<StudyTrayCards>(); });
     registry.lazyPut<TrayTafsirDoors>([] { return std::make_unique<StudyTafsirDoors>(); });
+    // The cards' full-screen reader opens through the study screens' table, over the shell.
+    AyahCardReader::setPusher([](const QString& screen, const QVariantMap& properties, QObject* context) {
+        return StudyScreens::instance()->push(screen, properties, context);
+    });
 }
 
 } // namespace sq

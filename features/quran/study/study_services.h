@@ -6,7 +6,8 @@ class ServiceRegistry;
 
 // Registers the study repositories, the tray's study port (StudyTrayContent as
 // TrayStudyContent) and its cards (StudyTrayCards as TrayStudyCards) lazily by type, each
-// only where nothing is registered yet.
+// only where nothing is registered yet; and hands the card reader's door its way to the study
+// screens (StudyScreens, over the shell's navigation).
 void registerStudyServices(ServiceRegistry& registry);
 
 } // namespace sq

@@ -1,9 +1,11 @@
 // The study views under test read the sample assets (SQ_SAMPLE_ASSET_DIR) through the
-// services start-up registers: the text, the geometry, the printed words and the reader
-// controller. The notes
-// store is one in memory that `studyTest` fills or breaks; grabbed images go beside the test
+// services start-up registers: the text, the geometry, the printed words, the reader
+// controller, the translation and the study database. The notes store is one in memory that
+// `studyTest` fills or breaks; `studyTest` also records the readers' shares and selection
+// ticks and sets the numerals and the study-text scale. Grabbed images go beside the test
 // binary.
 
+#include "core/folders/app_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
@@ -18,6 +20,13 @@
 #include "data/bookmarks/page_bookmark_store.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/controller/quran_controller.h"
+#include "core/numerals/numerals_switch.h"
+#include "core/numerals/numerals.h"
+#include "core/platform/haptics.h"
+#include "core/settings/study_text_scale.h"
+#include "core/share/system_share.h"
+#include "data/study/quran_translation_repository.h"
+#include "data/study/vererivoru_extras_repository.h"
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
 
 #include <QtCore/QDir>
@@ -26,6 +35,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
+
+#include <utility>
 
 namespace {
 
@@ -75,7 +86,37 @@ public:
     }
     Q_INVOKABLE QString clipboard() const { return QGuiApplication::clipboard()->text(); }
 
+    // The study readers' share: recorded from now on; the texts shared so far.
+    Q_INVOKABLE void recordShares()
+    {
+        auto share = std::make_unique<sq::RecordingSystemShare>();
+        m_share = share.get();
+        sq::SystemShare::install(std::move(share));
+    }
+    Q_INVOKABLE QStringList sharedTexts() const
+    {
+        QStringList texts;
+        if (m_share) {
+            for (const auto& shared : m_share->texts)
+                texts << shared.text;
+        }
+        return texts;
+    }
+    Q_INVOKABLE bool lastShareAnchored() const
+    {
+        return m_share && !m_share->texts.isEmpty() && m_share->texts.last().anchor.has_value();
+    }
+    // What the study readers' test screen shows: "card" or "surah_info".
+    Q_INVOKABLE void galleryScreen(const QString& screen) { qputenv("SQ_GALLERY_SCREEN", screen.toUtf8()); }
+    Q_INVOKABLE void easternNumerals(bool eastern) { sq::setNumeralsUseEastern(eastern); }
+    Q_INVOKABLE void setStudyScale(double scale) { sq::StudyTextScale::instance()->set(scale); }
+    // Selection ticks given since the last call.
+    Q_INVOKABLE int takeSelectionTicks() { return std::exchange(m_ticks, 0); }
+    void tick(sq::HapticKind kind) { m_ticks += kind == sq::HapticKind::SelectionClick; }
+
 private:
+    sq::RecordingSystemShare* m_share = nullptr;
+    int m_ticks = 0;
     QTemporaryDir m_folder;
     sq::MemoryPreferenceStore m_pages;
 };
@@ -90,6 +131,9 @@ void sqQuickTestSetup(QQmlEngine* engine)
     static bool installed = false;
     if (!installed) {
         installed = true;
+        // The study database's working copy goes to a cache of the run's own.
+        static QTemporaryDir folders;
+        sq::AppFolders::setOverrideRoot(folders.path());
         sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
         sq::SettingsController::ensureRegistered();
         sq::ServiceRegistry& r = sq::ServiceRegistry::global();
@@ -100,10 +144,15 @@ void sqQuickTestSetup(QQmlEngine* engine)
         // The printed ayahs' words and ink.
         r.lazyPut<sq::MushafWordRepository>([] { return std::make_unique<sq::MushafWordRepository>(sq::MushafWordStore::appSupport()); });
         r.lazyPut<sq::MushafInkRepository>([&r] { return std::make_unique<sq::MushafInkRepository>(r.find<sq::MushafWordRepository>()); });
+        // What the study readers' test screen reads.
+        r.lazyPut<sq::QuranTranslationRepository>([] { return std::make_unique<sq::QuranTranslationRepository>(); });
+        r.lazyPut<sq::VererivoruExtrasRepository>([] { return std::make_unique<sq::VererivoruExtrasRepository>(); });
     }
     engine->rootContext()->setContextProperty(QStringLiteral("sampleAssets"),
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));
-    engine->rootContext()->setContextProperty(QStringLiteral("studyTest"), new StudyTestHooks(engine));
+    auto* hooks = new StudyTestHooks(engine);
+    sq::Haptics::setSink([hooks](sq::HapticKind kind) { hooks->tick(kind); });
+    engine->rootContext()->setContextProperty(QStringLiteral("studyTest"), hooks);
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
                                               qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath()));
 }

@@ -175,8 +175,8 @@ public:
     {
         qputenv("SQ_GALLERY_AYAH", QStringLiteral("%1:%2").arg(surah).arg(ayah).toUtf8());
     }
-    // The screens pushed over the shell since the last clear: {file, properties}; and the
-    // light taps given meanwhile.
+    // The screens pushed over the shell since the last clear: {file, component, properties};
+    // and the light taps given meanwhile.
     Q_INVOKABLE QVariantList pushed() const { return m_pushed; }
     Q_INVOKABLE int lightTaps() const { return m_lightTaps; }
     Q_INVOKABLE void clearPushed()
@@ -187,6 +187,7 @@ public:
     void record(const QQmlComponent* screen, const QVariantMap& properties)
     {
         m_pushed.append(QVariantMap{{QStringLiteral("file"), screen ? screen->url().fileName() : QString()},
+                                    {QStringLiteral("component"), QVariant::fromValue(const_cast<QQmlComponent*>(screen))},
                                     {QStringLiteral("properties"), properties}});
     }
     void tap(sq::HapticKind kind)

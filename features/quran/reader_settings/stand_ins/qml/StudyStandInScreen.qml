@@ -21,12 +21,6 @@ Rectangle {
     property string sectionTitle
     property int headingIndex: 0
     property int page: 0
-    // What the full-screen card reader is given: the tool's icon, the ayah's text as the tray
-    // shows it, a subtitle and the sections.
-    property int icon: 0
-    property string ayahText
-    property string subtitle
-    property var sections: []
 
     objectName: screenName
     color: AppColors.background

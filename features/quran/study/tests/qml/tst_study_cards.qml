@@ -226,9 +226,8 @@ Item {
             compare(studyHooks.lightTaps(), 1)
             const pushed = studyHooks.pushed()
             compare(pushed.length, 1)
-            compare(pushed[0].file, "StudyStandInScreen.qml")
+            compare(pushed[0].file, "AyahCardReaderScreen.qml")
             const p = pushed[0].properties
-            compare(p.screenName, "AyahCardReaderScreen")
             compare(p.title, "الترجمة")
             compare(p.surah, 2)
             compare(p.ayah, 196)
@@ -254,7 +253,7 @@ Item {
 
         // The translation card in the full tray: the sample English text left to right with
         // its source, the ayah's line above it; the chooser opens the translation packs, the
-        // text the card reader with one left-to-right section.
+        // text the card reader with one left-to-right section under the printed ayah.
         // 2:6 in the full tray, swiped to its tafsir card over the sample books: the simplified
         // tafsir chosen first with its passage; the short tafsir's chip loads its passage with
         // its extras under it and is remembered; the chosen chip closes the tray and opens the
@@ -330,14 +329,27 @@ Item {
             card.openReader()
             pushed = studyHooks.pushed()
             compare(pushed.length, 1)
+            compare(pushed[0].file, "AyahCardReaderScreen.qml")
             const p = pushed[0].properties
-            compare(p.screenName, "AyahCardReaderScreen")
             compare(p.title, "الترجمة")
             compare(p.sections.length, 1)
             compare(p.sections[0].body, card.text)
             compare(p.sections[0].direction, "ltr")
             compare(p.subtitle, card.info.subtitle)
             verify(p.subtitle.length > 0)
+
+            // The screen it opens: the ayah as printed above the English, left to right.
+            const reader = pushed[0].component.createObject(root, Object.assign({ width: 900, height: 1100 }, p))
+            verify(reader !== null)
+            compare(reader.objectName, "AyahCardReaderScreen")
+            tryVerify(() => findByName(reader, "cardReaderPrintedAyah").printed, 10000)
+            const body = findByName(reader, "cardReaderBody")
+            compare(body.plain, card.text)
+            verify(!body.parent.LayoutMirroring.enabled)
+            compare(body.effectiveHorizontalAlignment, TextEdit.AlignLeft)
+            wait(200)
+            grabImage(reader).save(testOutputDir + "/study_card_translation_reader.png")
+            reader.destroy()
         }
 
         // With a word selected, the word study opened from the i'rab card shows the word's

@@ -1,0 +1,242 @@
+// The first frames of the full-screen study readers, timed by Qt Quick's own frame signals
+// from the screen's creation to its first swapped frame: the surah information screen over
+// the longest sample record, and the card reader with twenty sections (a heading, three typed
+// lines and a source each). Beside them, as the anchor measured in the same run, a plain
+// column of twenty typed Arabic lines (as bench/quran_word_study's BM_PlainColumnFirstFrame,
+// the anchor of BM_CardFirstFrame). Goal: each screen's first frame under 33 ms.
+//   build/bench/study/bench_study_reader_frames
+// The renderer is the environment's: QT_QUICK_BACKEND=software (the default offscreen) or
+// Qt Quick's default one (under a display, e.g. xvfb-run, with QT_QPA_PLATFORM=xcb).
+
+#include "bench/support/frame_trace.h"
+#include "bench/support/quick_bench_main.h"
+#include "bench/support/ratio_reporter.h"
+#include "bench/support/wait_for.h"
+#include "core/numerals/numerals.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
+#include "core/theme/gallery_palette.h"
+#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/mushaf_ink/mushaf_ink_repository.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
+#include "data/mushaf_words/mushaf_word_store.h"
+#include "data/quran/quran_repository.h"
+#include "data/study/vererivoru_extras_repository.h"
+#include "features/study/surah_info/surah_info_text.h"
+#include "tests/support/temp_app_folders.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace sq;
+
+namespace {
+
+using bench::rendererName;
+using bench::spin;
+using bench::waitFor;
+
+const char* const kWindow = R"(import QtQuick
+import Qirfa.Theme
+Window { width: 1280; height: 860; visible: true; color: AppColors.background })";
+
+const char* const kSurahScreen = R"(import QtQuick
+import Qirfa.Study
+SurahInfoScreen { width: 1280; height: 860 })";
+
+const char* const kCardReader = R"(import QtQuick
+import Qirfa.Study
+AyahCardReaderScreen { width: 1280; height: 860; title: "البطاقة"; surah: 2; ayah: 254; icon: 0xF518
+    ayahText: "ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَ ٱلْحَىُّ ٱلْقَيُّومُ" })";
+
+const char* const kPlainColumn = R"(import QtQuick
+import Qirfa.Theme
+Column { width: 1280; spacing: 8
+    Repeater { model: 20
+        Text { width: parent.width; wrapMode: Text.Wrap; color: AppColors.textPrimary
+            font.pixelSize: 16; text: "بِسْمِ اللَّهِ الرَّحْمَٰنِ الرَّحِيمِ · الْحَمْدُ لِلَّهِ رَبِّ الْعَالَمِينَ " + index } } })";
+
+QVariantList twentySections()
+{
+    const QString line = QStringLiteral("بِسْمِ اللَّهِ الرَّحْمَٰنِ الرَّحِيمِ · الْحَمْدُ لِلَّهِ رَبِّ الْعَالَمِينَ");
+    QVariantList sections;
+    for (int i = 1; i <= 20; ++i) {
+        sections << QVariantMap{{QStringLiteral("body"), line + u'\n' + line + u'\n' + line},
+                                {QStringLiteral("heading"), QStringLiteral("قسم %1").arg(i)},
+                                {QStringLiteral("source"), QStringLiteral("عيّنة")}};
+    }
+    return sections;
+}
+
+// The facts of the sample record with the longest texts.
+QVariantMap longestFacts()
+{
+    VererivoruExtrasRepository extras;
+    QVariantMap facts;
+    qsizetype longest = -1;
+    for (int surah = 1; surah <= 114; ++surah) {
+        QFuture<std::optional<SurahInfo>> info = extras.surahInfo(surah);
+        waitFor([&] { return info.isFinished(); }, 60000);
+        if (!info.resultCount() || !info.result())
+            continue;
+        qsizetype length = 0;
+        for (const SurahInfoSection& section : surahInfoSections(*info.result()))
+            length += section.text.size();
+        if (length > longest) {
+            longest = length;
+            facts = {{QStringLiteral("surah"), surah}, {QStringLiteral("name"), QString::number(surah)},
+                     {QStringLiteral("info"), info.result()->toMap()}};
+        }
+    }
+    std::printf("longest record: surah %d, %lld units\n", facts.value(QStringLiteral("surah")).toInt(),
+                static_cast<long long>(longest));
+    return facts;
+}
+
+struct Stage
+{
+    testing::TempAppFolders folders;
+    QQmlEngine qml;
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+    QQmlComponent surah{&qml};
+    QQmlComponent card{&qml};
+    QQmlComponent plain{&qml};
+    QVariantMap facts;
+    QVariantList sections = twentySections();
+
+    Stage()
+    {
+        Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+        SettingsController::ensureRegistered();
+        ServiceRegistry& r = ServiceRegistry::global();
+        r.lazyPut<QuranRepository>([] { return std::make_unique<QuranRepository>(); });
+        r.lazyPut<LibyanMushafGeometryRepository>([] { return std::make_unique<LibyanMushafGeometryRepository>(); });
+        r.lazyPut<MushafWordRepository>([] { return std::make_unique<MushafWordRepository>(MushafWordStore::appSupport()); });
+        r.lazyPut<MushafInkRepository>([&r] { return std::make_unique<MushafInkRepository>(r.find<MushafWordRepository>()); });
+        setNumeralsUseEastern(true);
+        publishGalleryPalette(false);
+        facts = longestFacts();
+        qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent window_(&qml);
+        window_.setData(QByteArray(kWindow), QUrl(QStringLiteral("bench_window.qml")));
+        root.reset(window_.create());
+        window = qobject_cast<QQuickWindow*>(root.get());
+        if (!window) {
+            std::fprintf(stderr, "%s\n", qPrintable(window_.errorString()));
+            return;
+        }
+        surah.setData(QByteArray(kSurahScreen), QUrl(QStringLiteral("bench_surah.qml")));
+        card.setData(QByteArray(kCardReader), QUrl(QStringLiteral("bench_card.qml")));
+        plain.setData(QByteArray(kPlainColumn), QUrl(QStringLiteral("bench_plain.qml")));
+        for (QQmlComponent* c : {&surah, &card, &plain}) {
+            if (c->isError())
+                std::fprintf(stderr, "%s\n", qPrintable(c->errorString()));
+        }
+        waitFor([this] { return window->isExposed(); }, 5000);
+        spin(300);
+    }
+    bool ready() const { return window && surah.isReady() && card.isReady() && plain.isReady() && !facts.isEmpty(); }
+
+    std::unique_ptr<QQuickItem> make(QQmlComponent& component, const QVariantMap& properties)
+    {
+        std::unique_ptr<QQuickItem> item(
+            qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties, qml.rootContext())));
+        if (item)
+            item->setParentItem(window->contentItem());
+        return item;
+    }
+};
+
+std::unique_ptr<Stage> g_stage;
+
+Stage& stage()
+{
+    if (!g_stage)
+        g_stage = std::make_unique<Stage>();
+    return *g_stage;
+}
+
+// Seconds from `since` to the next swapped frame (< 0: none came).
+double untilFrame(QQuickWindow* window, const QElapsedTimer& since)
+{
+    double at = -1;
+    const QMetaObject::Connection c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (at < 0)
+            at = double(since.nsecsElapsed()) / 1e9;
+    });
+    window->requestUpdate();
+    waitFor([&] { return at >= 0; }, 10000);
+    QObject::disconnect(c);
+    return at;
+}
+
+void runFirstFrame(benchmark::State& state, QQmlComponent Stage::*component, const QVariantMap& properties)
+{
+    Stage& s = stage();
+    if (!s.ready()) {
+        state.SkipWithError("the screens did not load (build the assets)");
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer since;
+        since.start();
+        std::unique_ptr<QQuickItem> item = s.make(s.*component, properties);
+        const double seconds = item ? untilFrame(s.window, since) : -1;
+        item.reset();
+        spin(20);
+        if (seconds < 0) {
+            state.SkipWithError("no frame came");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_PlainColumnFirstFrame(benchmark::State& state) { runFirstFrame(state, &Stage::plain, {}); }
+void BM_SurahInfoScreenFirstFrame(benchmark::State& state)
+{
+    runFirstFrame(state, &Stage::surah, {{QStringLiteral("facts"), stage().facts}});
+}
+void BM_CardReaderFirstFrame(benchmark::State& state)
+{
+    runFirstFrame(state, &Stage::card, {{QStringLiteral("sections"), stage().sections}});
+}
+
+BENCHMARK(BM_PlainColumnFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurahInfoScreenFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CardReaderFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
+    if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "basic");
+    qputenv("SQ_TEST_MODE", "1");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    benchmark::Initialize(&argc, argv);
+    if (stage().window)
+        std::printf("renderer: %s\n", rendererName(stage().window));
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* ours : {"BM_SurahInfoScreenFirstFrame/iterations:30/manual_time",
+                             "BM_CardReaderFirstFrame/iterations:30/manual_time"})
+        reporter.printRatio(ours, "BM_PlainColumnFirstFrame/iterations:30/manual_time");
+    benchmark::Shutdown();
+    g_stage.reset();
+    return 0;
+}

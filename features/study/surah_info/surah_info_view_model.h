@@ -1,0 +1,99 @@
+#pragma once
+
+// What SurahInfoView draws of its facts, decided here: the fact cells, the sections with
+// their blocks (kind, runs, the item's label as shown, the range chip's text and the ayah it
+// opens, the gap above), the source line and the plain text; rebuilt when the facts change
+// or the numerals setting flips. Also the rich text of a block's runs (every run escaped) and
+// where an item's range chip sits after its text.
+
+#include "features/study/surah_info/surah_info_facts.h"
+#include "features/study/surah_info/surah_info_text.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QRectF>
+#include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
+#include <QtGui/QColor>
+#include <QtQml/qqmlregistration.h>
+
+namespace sq {
+
+// The chip of a range in the edition's numbering: "الآية n" or "الآيات a-b" (numerals
+// formatted), and the first ayah it opens.
+struct SurahInfoRangeChip
+{
+    QString text;
+    int firstAyah = 0;
+};
+SurahInfoRangeChip surahInfoRangeChip(int surah, int hafsFrom, int hafsTo);
+
+// The space above a block after `previous` (none: the first block).
+double surahInfoBlockGap(SurahInfoBlockKind kind, std::optional<SurahInfoBlockKind> previous);
+
+// Where a chip `chip` wide and high goes after text whose end the cursor rectangle `end`
+// marks, in a box `width` wide, right to left: on the end's line, centred on it, when it fits
+// `spacing` before the end; else at the start of a line of its own under it. The map holds
+// x, y and the height the text and chip take together (`textHeight` the text's own).
+QVariantMap surahInfoChipPlacement(const QRectF& end, double width, double textHeight, double chipWidth,
+                                   double chipHeight, double spacing);
+
+class SurahInfoViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap facts READ facts WRITE setFacts NOTIFY factsChanged)
+    Q_PROPERTY(int surah READ surah NOTIFY contentChanged)
+    Q_PROPERTY(QString name READ name NOTIFY contentChanged)
+    // {value, label}: revelation type, ayah count, the surah's place, the revelation order.
+    Q_PROPERTY(QVariantList cells READ cells NOTIFY contentChanged)
+    // {title, label, glyph, regular, intro, blocks: [{kind, runs, label, numberLabel, ranged,
+    //  rangeText, rangeAyah, gap}]}; kind is "paragraph", "point", "item" or "reference".
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY contentChanged)
+    Q_PROPERTY(bool hasChips READ hasChips NOTIFY contentChanged)
+    Q_PROPERTY(QString sourceLine READ sourceLine NOTIFY contentChanged)
+    Q_PROPERTY(QString plainText READ plainText NOTIFY contentChanged)
+
+public:
+    explicit SurahInfoViewModel(QObject* parent = nullptr);
+
+    QVariantMap facts() const { return m_given; }
+    void setFacts(const QVariantMap& facts);
+    int surah() const { return m_facts.surah; }
+    QString name() const { return m_facts.name; }
+    QVariantList cells() const { return m_cells; }
+    QVariantList sections() const { return m_sections; }
+    bool hasChips() const { return m_sections.size() >= 2; }
+    QString sourceLine() const;
+    QString plainText() const { return m_facts.plainText(); }
+
+    // The runs as one right-to-left rich text: plain in the book face at `size` and `weight`
+    // in `colour`; citations at 0.82 of the size, normal weight, in `muted` at 80 %; quotations
+    // in the Hafs face at 1.02 of the size in `quotation`; the line height 1.85 of the size.
+    Q_INVOKABLE static QString richText(const QVariantList& runs, double size, int weight, const QColor& colour,
+                                        const QColor& muted, const QColor& quotation);
+    Q_INVOKABLE static QVariantMap chipPlacement(const QRectF& end, double width, double textHeight, double chipWidth,
+                                                 double chipHeight, double spacing)
+    {
+        return surahInfoChipPlacement(end, width, textHeight, chipWidth, chipHeight, spacing);
+    }
+    // Labels, chips and icons: (s − 1) × 0.6 + 1 of the study-text scale s.
+    Q_INVOKABLE static double damped(double scale);
+    // A chip's jump: a selection tick, then the scroll target clamped to the view.
+    Q_INVOKABLE static double jumpTarget(double sectionY, double maxContentY);
+    // Opens an ayah in the reader (its controller), when there is one.
+    Q_INVOKABLE static bool openInReader(int surah, int ayah);
+
+signals:
+    void factsChanged();
+    void contentChanged();
+
+private:
+    void rebuild();
+
+    QVariantMap m_given;
+    SurahInfoFacts m_facts;
+    QVariantList m_cells;
+    QVariantList m_sections;
+};
+
+} // namespace sq
