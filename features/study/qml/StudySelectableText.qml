@@ -13,6 +13,7 @@ TextEdit {
     property real size: 18
     property real lineHeightFactor: 1.95
     property bool leftToRight: false
+    readonly property alias menu: menu
 
     readOnly: true
     selectByMouse: true

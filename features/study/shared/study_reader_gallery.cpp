@@ -78,11 +78,13 @@ QString StudyReaderGallery::screenName()
     return screen.isEmpty() ? u"card"_s : screen;
 }
 
-QVariantList StudyReaderGallery::translationSections(int surah, int hafsAyah, const QString& english)
+QVariantList StudyReaderGallery::translationSections(int surah, int hafsAyah, const QString& english,
+                                                     const QString& englishSource)
 {
     QVariantList sections;
     if (!english.isEmpty())
-        sections << QVariantMap{{u"body"_s, english}, {u"heading"_s, u"English"_s}, {u"direction"_s, u"ltr"_s}};
+        sections << QVariantMap{{u"body"_s, english}, {u"heading"_s, u"English"_s}, {u"source"_s, englishSource},
+                                {u"direction"_s, u"ltr"_s}};
     for (const QString& id : {u"translation_fr"_s, u"translation_ur"_s}) {
         const QVariantMap section = packSection(id, surah, hafsAyah);
         if (!section.value(u"body"_s).toString().isEmpty())
@@ -143,14 +145,15 @@ void StudyReaderGallery::load()
         } catch (...) {
         }
         whenFinished(&self, translations->getTranslationForHafsAyahs(kCardSurah, {kCardHafsAyah}),
-                     [ayah, ayahText](StudyReaderGallery& self, QFuture<std::optional<QString>> english) {
+                     [ayah, ayahText, translations](StudyReaderGallery& self, QFuture<std::optional<QString>> english) {
                          QString text;
                          try {
                              text = english.result().value_or(QString());
                          } catch (...) {
                          }
+                         const QString source = translations->meta() ? translations->meta()->name : QString();
                          self.m_cardReader = AyahCardReader::screenProperties(
-                                                 0xF57D, translationSections(kCardSurah, kCardHafsAyah, text),
+                                                 0xF57D, translationSections(kCardSurah, kCardHafsAyah, text, source),
                                                  u"الترجمة"_s, u"English · Français · اردو"_s, kCardSurah, ayah, ayahText)
                                                  .value_or(QVariantMap());
                          self.finish();

@@ -2,8 +2,9 @@
 
 // The full-screen study readers alone in a window (SQ_GALLERY=study_reader in test mode):
 // SQ_GALLERY_SCREEN "card" (the default) shows the card reader over 2:255 with the ayah's real
-// translations (the built-in English, the French and Urdu packs the sample server serves), "surah_info"
-// the surah information screen over the sample record of surah 18 (SQ_GALLERY_SURAH another);
+// translations (the built-in English, the French and Urdu packs the sample server serves),
+// "surah_info" the surah information screen over the sample record of surah 18
+// (SQ_GALLERY_SURAH another);
 // SQ_GALLERY_PALETTE=dark the dark chrome. The caller registers the reader's and the study
 // services.
 
@@ -40,7 +41,8 @@ public:
 
     // The card reader's sections of a Hafs ayah: the built-in English, then the French and the
     // Urdu of the served packs, each headed by its language and credited to its translator.
-    static QVariantList translationSections(int surah, int hafsAyah, const QString& english);
+    static QVariantList translationSections(int surah, int hafsAyah, const QString& english,
+                                            const QString& englishSource);
 
 signals:
     void readyChanged();

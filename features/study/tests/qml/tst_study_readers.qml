@@ -147,6 +147,28 @@ Item {
             verify(studyTest.lastShareAnchored())
         }
 
+        // A body's selection: "نسخ" of the right-click menu and Ctrl+C copy it as plain text.
+        function test_bodySelectionCopies() {
+            const screen = openReader([{ body: "سطر أول\nسطر ثان" }])
+            const body = findByName(screen, "cardReaderBody")
+            body.selectAll()
+            compare(body.copySelection(), true)
+            compare(studyTest.clipboard(), "سطر أول\nسطر ثان")
+            body.select(0, 3)
+            mouseClick(body, 10, 10, Qt.RightButton)
+            const menu = body.menu
+            tryVerify(() => menu.opened, 2000)
+            const copy = menu.itemAt(0)
+            verify(copy.enabled)
+            copy.triggered()
+            compare(studyTest.clipboard(), "سطر")
+            menu.close()
+            body.forceActiveFocus()
+            body.select(4, 7)
+            keyClick(Qt.Key_C, Qt.ControlModifier)
+            compare(studyTest.clipboard(), "أول")
+        }
+
         // Without the printed words (no such ayah) the typed text stands in.
         function test_cardReaderTypedAyah() {
             const screen = openReader([{ body: "نص" }], 300, 1)
