@@ -13,7 +13,8 @@ TextEdit {
     property real size: 18
     property real lineHeightFactor: 1.95
     property bool leftToRight: false
-    readonly property alias menu: menu
+    // The selection menu, made on the first right click (a menu for every body is costly).
+    property var menu: null
 
     readOnly: true
     selectByMouse: true
@@ -39,20 +40,28 @@ TextEdit {
             event.accepted = true
         }
     }
-    TapHandler {
+    // A mouse area, not a tap handler: inside a list the list would take the release from a
+    // handler's passive grab. Only the right button: the left one selects.
+    MouseArea {
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: (point) => {
-            menu.popup(body, point.position.x, point.position.y)
+        cursorShape: Qt.IBeamCursor
+        onClicked: (mouse) => {
+            if (!body.menu)
+                body.menu = menuComponent.createObject(body)
+            body.menu.popup(body, mouse.x, mouse.y)
         }
     }
-    Menu {
-        id: menu
-        objectName: "studyTextMenu"
-        MenuItem {
-            objectName: "studyTextCopy"
-            text: "نسخ"
-            enabled: body.selectedText !== ""
-            onTriggered: body.copySelection()
+    Component {
+        id: menuComponent
+        Menu {
+            objectName: "studyTextMenu"
+            MenuItem {
+                objectName: "studyTextCopy"
+                text: "نسخ"
+                enabled: body.selectedText !== ""
+                onTriggered: body.copySelection()
+            }
         }
     }
 }

@@ -139,6 +139,8 @@ void SurahInfoViewModel::rebuild()
         m_cells << cell(QString::number(*info->revelationOrder), u"في النزول"_s);
 
     m_sections.clear();
+    m_rows.clear();
+    m_sectionRows.clear();
     if (info) {
         for (const SurahInfoSection& section : surahInfoSections(*info)) {
             QVariantList blocks;
@@ -161,9 +163,25 @@ void SurahInfoViewModel::rebuild()
                 blocks << shown;
                 previous = block.kind;
             }
+            const int index = int(m_sections.size());
+            const bool intro = section.glyph == kSurahInfoIntroGlyph;
             m_sections << QVariantMap{{u"title"_s, section.title},     {u"label"_s, section.label},
                                       {u"glyph"_s, section.glyph},     {u"regular"_s, section.regular},
-                                      {u"intro"_s, section.glyph == kSurahInfoIntroGlyph}, {u"blocks"_s, blocks}};
+                                      {u"intro"_s, intro}, {u"blocks"_s, blocks}};
+            m_sectionRows << int(m_rows.size());
+            // 16 above the first section, 22 above each later one; 8 under a header.
+            m_rows << QVariantMap{{u"type"_s, u"section"_s}, {u"section"_s, index},
+                                  {u"title"_s, section.title}, {u"glyph"_s, section.glyph},
+                                  {u"regular"_s, section.regular}, {u"gap"_s, index == 0 ? 16 : 22}};
+            for (qsizetype b = 0; b < blocks.size(); ++b) {
+                QVariantMap row = blocks[b].toMap();
+                row.insert(u"type"_s, u"block"_s);
+                row.insert(u"section"_s, index);
+                row.insert(u"intro"_s, intro);
+                if (b == 0)
+                    row.insert(u"gap"_s, 8);
+                m_rows << row;
+            }
         }
     }
     emit contentChanged();

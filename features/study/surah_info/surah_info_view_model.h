@@ -49,6 +49,11 @@ class SurahInfoViewModel : public QObject
     // {title, label, glyph, regular, intro, blocks: [{kind, runs, label, numberLabel, ranged,
     //  rangeText, rangeAyah, gap}]}; kind is "paragraph", "point", "item" or "reference".
     Q_PROPERTY(QVariantList sections READ sections NOTIFY contentChanged)
+    // The sections as the list shows them, one row each header and block: {type: "section",
+    // section, title, glyph, regular, gap} or {type: "block", section, intro} and the block's
+    // own keys; `sectionRows` is the row of each section's header.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList sectionRows READ sectionRows NOTIFY contentChanged)
     Q_PROPERTY(bool hasChips READ hasChips NOTIFY contentChanged)
     Q_PROPERTY(QString sourceLine READ sourceLine NOTIFY contentChanged)
     Q_PROPERTY(QString plainText READ plainText NOTIFY contentChanged)
@@ -62,6 +67,8 @@ public:
     QString name() const { return m_facts.name; }
     QVariantList cells() const { return m_cells; }
     QVariantList sections() const { return m_sections; }
+    QVariantList rows() const { return m_rows; }
+    QVariantList sectionRows() const { return m_sectionRows; }
     bool hasChips() const { return m_sections.size() >= 2; }
     QString sourceLine() const;
     QString plainText() const { return m_facts.plainText(); }
@@ -94,6 +101,8 @@ private:
     SurahInfoFacts m_facts;
     QVariantList m_cells;
     QVariantList m_sections;
+    QVariantList m_rows;
+    QVariantList m_sectionRows;
 };
 
 } // namespace sq

@@ -28,7 +28,7 @@ Rectangle {
 
     function openFromChip(surah, ayah) {
         const open = screen.openAyah
-        const model = view.model
+        const model = view.viewModel
         Kit.maybePop(screen)
         if (typeof open === "function")
             open(surah, ayah)
@@ -46,8 +46,8 @@ Rectangle {
         title: "عن السورة"
         labelActions: true
         shareActive: !actions.sharing
-        onCopyRequested: actions.copy(view.model.plainText)
-        onShareRequested: actions.share(view.model.plainText, "عن سورة " + view.model.name, screen)
+        onCopyRequested: actions.copy(view.viewModel.plainText)
+        onShareRequested: actions.share(view.viewModel.plainText, "عن سورة " + view.viewModel.name, screen)
     }
 
     SafeAreaEdgeFades {

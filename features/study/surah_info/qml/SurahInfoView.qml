@@ -7,8 +7,9 @@ import Qirfa.Study
 // A surah's information, scrolling: the facts panel (the printed name over the cells of
 // revelation, ayahs, place in the mushaf and order of revelation), the jump chips when there
 // are two sections or more, the sections block by block, and the source line. Running text
-// at 17 × s (14.5 × s in the tray's card), labels and chips at the damped factor of s.
-Flickable {
+// at 17 × s (14.5 × s in the tray's card), labels and chips at the damped factor of s. A list
+// of one row per section header and per block, so a long record builds only what shows.
+ListView {
     id: view
     // {surah, name, ayahCount, info}; info in the keys of the study record.
     property var facts: ({})
@@ -18,34 +19,47 @@ Flickable {
     // function (surah, ayah): opens an ayah of the edition in the reader.
     property var openAyah: null
     property bool fullScreen: false
-    readonly property alias model: vm
+    readonly property SurahInfoViewModel viewModel: vm
     readonly property real bodySize: (fullScreen ? 17 : 14.5) * textScale
     readonly property real small: vm.damped(textScale)
     readonly property real sidePadding: fullScreen ? 18 : 14
+    readonly property real laneWidth: width - 2 * sidePadding
     readonly property color quotationColor: AppColors.chrome.tint(Qt.rgba(0x8B / 255, 0x45 / 255, 0x13 / 255, 1))
 
     objectName: "surahInfoView"
-    contentWidth: width
-    contentHeight: column.implicitHeight
     boundsBehavior: Flickable.DragOverBounds
-    flickableDirection: Flickable.VerticalFlick
     clip: true
+    reuseItems: false
+    cacheBuffer: 400
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
+    model: vm.rows
+    // A list keeps its first row in place when the header above it grows (the printed name
+    // comes in after the first frame): until the reader scrolls, the header stays in sight.
+    property bool scrolledByUser: false
+    onMovementStarted: scrolledByUser = true
+    function keepHeaderInSight() {
+        if (!view.scrolledByUser && !jumpAnimation.running)
+            view.positionViewAtBeginning()
+    }
 
     SurahInfoViewModel {
         id: vm
         facts: view.facts
     }
 
-    // Scrolls section `index` into sight (320 ms, ease-out cubic) with a selection tick;
-    // nothing while it is not built.
+    // Scrolls section `index` to the top (320 ms, ease-out cubic) with a selection tick.
     function jump(index) {
-        const section = sections.itemAt(index)
-        if (!section)
+        const row = vm.sectionRows[index]
+        if (row === undefined)
             return false
+        view.scrolledByUser = true
         jumpAnimation.stop()
-        jumpAnimation.to = vm.jumpTarget(section.y + column.y, view.contentHeight - view.height)
+        const from = view.contentY
+        view.positionViewAtIndex(row, ListView.Beginning)
+        const to = view.contentY
+        view.contentY = from
+        jumpAnimation.to = vm.jumpTarget(to - view.originY, view.contentHeight - view.height) + view.originY
         jumpAnimation.start()
         return true
     }
@@ -61,12 +75,12 @@ Flickable {
         easing.type: Easing.OutCubic
     }
 
-    Column {
+    header: Column {
         id: column
         x: view.sidePadding
-        width: view.width - 2 * view.sidePadding
+        width: view.laneWidth
         topPadding: 12
-        bottomPadding: 24
+        onHeightChanged: Qt.callLater(view.keepHeaderInSight)
 
         Rectangle {
             id: hero
@@ -196,18 +210,32 @@ Flickable {
             }
         }
 
-        Repeater {
-            id: sections
-            model: vm.sections
-            SurahInfoSectionView {
-                required property var modelData
-                required property int index
-                width: column.width
-                section: modelData
-                topGap: index === 0 ? 16 : 22
-                infoView: view
-            }
+    }
+
+    delegate: Loader {
+        id: row
+        required property var modelData
+        x: view.sidePadding
+        width: view.laneWidth
+        sourceComponent: modelData.type === "section" ? sectionHeader : blockRow
+        onLoaded: {
+            item.infoView = view
+            item.row = Qt.binding(() => row.modelData)
         }
+    }
+    Component {
+        id: sectionHeader
+        SurahInfoSectionHeader {}
+    }
+    Component {
+        id: blockRow
+        SurahInfoBlockView {}
+    }
+
+    footer: Column {
+        x: view.sidePadding
+        width: view.laneWidth
+        bottomPadding: 24
 
         Item { width: 1; height: 18 }
         Text {

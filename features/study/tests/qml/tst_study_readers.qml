@@ -113,8 +113,8 @@ Item {
                 { body: "نص عربي", heading: "", source: "" },
                 { body: "An English text", heading: "English", source: "A translator", direction: "ltr" }
             ])
+            tryVerify(() => findAll(screen, "cardReaderBody").length === 2)
             const sections = findAll(screen, "cardReaderBody")
-            compare(sections.length, 2)
             const arabic = sections[0].parent
             const english = sections[1].parent
             verify(arabic.LayoutMirroring.enabled)
@@ -156,8 +156,8 @@ Item {
             compare(studyTest.clipboard(), "سطر أول\nسطر ثان")
             body.select(0, 3)
             mouseClick(body, 10, 10, Qt.RightButton)
+            tryVerify(() => body.menu !== null && body.menu.opened, 2000)
             const menu = body.menu
-            tryVerify(() => menu.opened, 2000)
             const copy = menu.itemAt(0)
             verify(copy.enabled)
             copy.triggered()
@@ -208,10 +208,13 @@ Item {
             verify(!findByName(under, "studyScaleShrink").active)
         }
 
+        // The screen, once its list has built the rows in sight.
         function openSurah(info, surah) {
-            return stack.push(surahComponent, {
+            const screen = stack.push(surahComponent, {
                 facts: { surah: surah || 18, name: "الكهف", ayahCount: 110, info: info }
             }, StackView.Immediate)
+            waitForRendering(screen)
+            return screen
         }
 
         // The facts, the chips of two sections, the blocks by kind, the range chips in the
@@ -235,9 +238,9 @@ Item {
             compare(reference[0].text, "ينظر: الصفحة ٢٩٣.")
             const paragraphs = findAll(view, "surahInfoParagraph").filter(p => p.visible)
             // The wrapped line joined its paragraph; the quotation kept its digits.
-            verify(paragraphs[0].getText(0, paragraphs[0].length).indexOf("٣ أسطر يلتحق") >= 0)
-            verify(paragraphs[1].getText(0, paragraphs[1].length).indexOf("﴿آية 12﴾") >= 0)
-            compare(findByName(view, "surahInfoSource").text, view.model.sourceLine)
+            verify(paragraphs[0].text.indexOf("٣ أسطر يلتحق") >= 0)
+            verify(paragraphs[1].text.indexOf("﴿آية 12﴾") >= 0)
+            compare(findByName(view, "surahInfoSource").text, view.viewModel.sourceLine)
         }
 
         // One section: no chip row; none: the facts panel with the ayahs and the place alone.
@@ -249,7 +252,7 @@ Item {
             compare(findAll(screen.view, "surahInfoCellValue").map(t => western(t.text)), ["110", "1"])
             compare(findAll(screen.view, "surahInfoSection").length, 0)
             mouseClick(findByName(screen, "studyReaderCopy"))
-            compare(studyTest.clipboard(), screen.view.model.plainText)
+            compare(studyTest.clipboard(), screen.view.viewModel.plainText)
             verify(studyTest.clipboard().startsWith("عن سورة الكهف\n"))
         }
 
@@ -264,6 +267,7 @@ Item {
                 facts: { surah: 18, name: "الكهف", ayahCount: 110, info: root.record },
                 openAyah: (s, a) => { opened = [s, a, stack.depth] }
             }, StackView.Immediate)
+            waitForRendering(screen)
             const view = screen.view
             verify(view.contentHeight > view.height)
             const chips = findAll(view, "surahInfoChip")
@@ -314,6 +318,7 @@ Item {
                 const facts = gallery.surahFacts
                 verify(facts.info !== undefined)
                 screen = stack.push(surahComponent, { facts: facts }, StackView.Immediate)
+                waitForRendering(screen)
                 verify(findAll(screen.view, "surahInfoChip").length >= 2)
                 verify(findAll(screen.view, "surahInfoRangeChip").filter(c => c.visible).length >= 2)
             }
