@@ -8,6 +8,9 @@
 #include "core/theme/app_text_styles.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/study/shared/study_screen_scale.h"
+#include "features/study/surah_info/surah_info_chip_images.h"
+
+#include <QtQml/QQmlEngine>
 
 #include <algorithm>
 
@@ -90,25 +93,15 @@ double surahInfoBlockGap(SurahInfoBlockKind kind, std::optional<SurahInfoBlockKi
     return 0;
 }
 
-QVariantMap surahInfoChipPlacement(const QRectF& end, double width, double textHeight, double chipWidth,
-                                   double chipHeight, double spacing)
-{
-    const double x = end.x() - spacing - chipWidth;
-    if (x >= 0) {
-        const double y = end.y() + (end.height() - chipHeight) / 2;
-        return {{u"x"_s, x}, {u"y"_s, y}, {u"height"_s, std::max(textHeight, y + chipHeight)}, {u"wrapped"_s, false}};
-    }
-    const double y = end.bottom() + 2;
-    return {{u"x"_s, std::max(0.0, width - chipWidth)},
-            {u"y"_s, y},
-            {u"height"_s, std::max(textHeight, y + chipHeight)},
-            {u"wrapped"_s, true}};
-}
-
 SurahInfoViewModel::SurahInfoViewModel(QObject* parent)
     : QObject(parent)
 {
     connect(NumeralsSwitch::instance(), &NumeralsSwitch::useEasternChanged, this, &SurahInfoViewModel::rebuild);
+}
+
+void SurahInfoViewModel::componentComplete()
+{
+    SurahInfoChipImages::installOn(qmlEngine(this));
 }
 
 void SurahInfoViewModel::setFacts(const QVariantMap& facts)
@@ -208,6 +201,25 @@ QString SurahInfoViewModel::richText(const QVariantList& runs, double size, int 
     }
     return u"<div dir=\"rtl\" style=\"-qt-line-height-type:fixed; line-height:%1px;\">%2</div>"_s.arg(
         QString::number(qRound(size * 1.85)), html);
+}
+
+QString SurahInfoViewModel::richTextWithChip(const QVariantList& runs, double size, int weight, const QColor& colour,
+                                             const QColor& muted, const QColor& quotation, const QString& chipText,
+                                             int chipAyah, double chipSize, const QColor& accent)
+{
+    QString html = richText(runs, size, weight, colour, muted, quotation);
+    html.insert(html.size() - int(qstrlen("</div>")),
+                u"&nbsp;"_s + SurahInfoChipImages::chipHtml(chipText, chipAyah, qRound(chipSize), accent));
+    return html;
+}
+
+int SurahInfoViewModel::linkAyah(const QString& link)
+{
+    if (!link.startsWith(u"ayah:"_s))
+        return 0;
+    bool ok = false;
+    const int ayah = link.mid(5).toInt(&ok);
+    return ok && ayah > 0 ? ayah : 0;
 }
 
 double SurahInfoViewModel::damped(double scale)

@@ -4,16 +4,16 @@
 // their blocks (kind, runs, the item's label as shown, the range chip's text and the ayah it
 // opens, the gap above), the source line and the plain text; rebuilt when the facts change
 // or the numerals setting flips. Also the rich text of a block's runs (every run escaped) and
-// where an item's range chip sits after its text.
+// its range chip.
 
 #include "features/study/surah_info/surah_info_facts.h"
 #include "features/study/surah_info/surah_info_text.h"
 
 #include <QtCore/QObject>
-#include <QtCore/QRectF>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 #include <QtGui/QColor>
+#include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace sq {
@@ -30,16 +30,10 @@ SurahInfoRangeChip surahInfoRangeChip(int surah, int hafsFrom, int hafsTo);
 // The space above a block after `previous` (none: the first block).
 double surahInfoBlockGap(SurahInfoBlockKind kind, std::optional<SurahInfoBlockKind> previous);
 
-// Where a chip `chip` wide and high goes after text whose end the cursor rectangle `end`
-// marks, in a box `width` wide, right to left: on the end's line, centred on it, when it fits
-// `spacing` before the end; else at the start of a line of its own under it. The map holds
-// x, y and the height the text and chip take together (`textHeight` the text's own).
-QVariantMap surahInfoChipPlacement(const QRectF& end, double width, double textHeight, double chipWidth,
-                                   double chipHeight, double spacing);
-
-class SurahInfoViewModel : public QObject
+class SurahInfoViewModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariantMap facts READ facts WRITE setFacts NOTIFY factsChanged)
     Q_PROPERTY(int surah READ surah NOTIFY contentChanged)
@@ -61,6 +55,10 @@ class SurahInfoViewModel : public QObject
 public:
     explicit SurahInfoViewModel(QObject* parent = nullptr);
 
+    void classBegin() override {}
+    // The chips' pictures on the engine that made the view.
+    void componentComplete() override;
+
     QVariantMap facts() const { return m_given; }
     void setFacts(const QVariantMap& facts);
     int surah() const { return m_facts.surah; }
@@ -78,11 +76,13 @@ public:
     // in the Hafs face at 1.02 of the size in `quotation`; the line height 1.85 of the size.
     Q_INVOKABLE static QString richText(const QVariantList& runs, double size, int weight, const QColor& colour,
                                         const QColor& muted, const QColor& quotation);
-    Q_INVOKABLE static QVariantMap chipPlacement(const QRectF& end, double width, double textHeight, double chipWidth,
-                                                 double chipHeight, double spacing)
-    {
-        return surahInfoChipPlacement(end, width, textHeight, chipWidth, chipHeight, spacing);
-    }
+    // The same followed by a space and the range chip, a picture inline in the text, centred
+    // on its line, and a link "ayah:<n>" to the ayah it opens.
+    Q_INVOKABLE static QString richTextWithChip(const QVariantList& runs, double size, int weight, const QColor& colour,
+                                                const QColor& muted, const QColor& quotation, const QString& chipText,
+                                                int chipAyah, double chipSize, const QColor& accent);
+    // The ayah a chip's link opens; 0 for another link.
+    Q_INVOKABLE static int linkAyah(const QString& link);
     // Labels, chips and icons: (s − 1) × 0.6 + 1 of the study-text scale s.
     Q_INVOKABLE static double damped(double scale);
     // A chip's jump: a selection tick, then the scroll target clamped to the view.

@@ -8,12 +8,15 @@
 #include "features/study/card_reader/ayah_card_reader.h"
 #include "features/study/shared/study_clipboard.h"
 #include "features/study/shared/study_screen_scale.h"
+#include "features/study/surah_info/surah_info_chip_images.h"
 #include "features/study/surah_info/surah_info_facts.h"
 #include "features/study/surah_info/surah_info_view_model.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
 #include <QtTest/QtTest>
 
 using namespace sq;
@@ -208,29 +211,30 @@ private slots:
         QCOMPARE(scale.changes(), 1);
     }
 
-    void chipPlacement_data()
+    // A ranged item's chip: inside the text's block, a link to its ayah around its picture at
+    // the chip's size; the picture itself drawn at twice that size.
+    void rangeChipInline()
     {
-        QTest::addColumn<QRectF>("end");
-        QTest::addColumn<double>("x");
-        QTest::addColumn<double>("y");
-        QTest::addColumn<double>("height");
-        QTest::addColumn<bool>("wrapped");
-        // The text 300 wide and 62 high, its end 30 high; the chip 60 × 20, 5 apart.
-        QTest::newRow("fits on the last line") << QRectF(120, 32, 1, 30) << 55.0 << 37.0 << 62.0 << false;
-        QTest::newRow("a line of its own") << QRectF(40, 32, 1, 30) << 240.0 << 64.0 << 84.0 << true;
-    }
-    void chipPlacement()
-    {
-        QFETCH(QRectF, end);
-        QFETCH(double, x);
-        QFETCH(double, y);
-        QFETCH(double, height);
-        QFETCH(bool, wrapped);
-        const QVariantMap placed = surahInfoChipPlacement(end, 300, 62, 60, 20, 5);
-        QCOMPARE(placed.value(u"x"_s).toDouble(), x);
-        QCOMPARE(placed.value(u"y"_s).toDouble(), y);
-        QCOMPARE(placed.value(u"height"_s).toDouble(), height);
-        QCOMPARE(placed.value(u"wrapped"_s).toBool(), wrapped);
+        const QString html = SurahInfoViewModel::richTextWithChip(
+            {QVariantMap{{u"kind"_s, u"plain"_s}, {u"text"_s, u"قصة <b>"_s}}}, 17, 400, Qt::black, Qt::gray, Qt::darkRed,
+            u"الآيات ٩-٢٦"_s, 9, 10.5, QColor(0xFF8B6B2E));
+        QVERIFY(html.endsWith(u"</a></div>"_s));
+        QVERIFY(html.contains(u"قصة &lt;b&gt;"_s));
+        QVERIFY(html.contains(u"<a href=\"ayah:9\"><img src=\"image://surahinfochip/ff8b6b2e/11/"_s));
+        QCOMPARE(SurahInfoViewModel::linkAyah(u"ayah:9"_s), 9);
+        QCOMPARE(SurahInfoViewModel::linkAyah(u"https://example.org"_s), 0);
+
+        SurahInfoChipImages images;
+        QSize size;
+        const QString id = u"ff8b6b2e/10/"_s + QString::fromLatin1(QUrl::toPercentEncoding(u"الآيات ٩-٢٦"_s));
+        const QImage image = images.requestImage(id, &size, {});
+        const QSizeF logical = SurahInfoChipImages::chipSize(u"الآيات ٩-٢٦"_s, 10);
+        QCOMPARE(size, logical.toSize());
+        QCOMPARE(image.size(), (logical * 2).toSize());
+        QCOMPARE(image.devicePixelRatio(), 2.0);
+        // The outline is drawn, the corners outside it are not.
+        QVERIFY(qAlpha(image.pixel(image.width() / 2, 1)) > 0);
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     }
 
     void selectionAsPlainText()
@@ -271,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStudyReaderRules)
+QTEST_MAIN(TestStudyReaderRules)
 #include "tst_study_reader_rules.moc"

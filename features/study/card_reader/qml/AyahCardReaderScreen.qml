@@ -20,6 +20,9 @@ Rectangle {
     property var sections: []
     readonly property alias readerState: st
     readonly property alias textScale: studyScale
+    readonly property int firstSections: 4
+    property bool restShown: false
+    function showRest() { screen.restShown = true }
 
     objectName: "AyahCardReaderScreen"
     color: AppColors.background
@@ -32,6 +35,12 @@ Rectangle {
         ayahText: screen.ayahText
     }
     StudyScreenScale { id: studyScale }
+    Connections {
+        target: screen.Window.window
+        enabled: !screen.restShown
+        // Not in the frame's own signal: the rest waits for the event loop, after the frame.
+        function onFrameSwapped() { Qt.callLater(screen.showRest) }
+    }
     StudyTextActions {
         id: actions
         onToast: (text, icon) => AppToast.show(screen, text, { icon: 0xF0C5, iconRegular: true })
@@ -116,13 +125,15 @@ Rectangle {
             contentHeight: column.implicitHeight + 18 + 24
             boundsBehavior: Flickable.DragOverBounds
             flickableDirection: Flickable.VerticalFlick
+            // The first sections come with the screen's first frame, the rest right after it:
+            // a reader of twenty long sections opens as fast as one of four.
             Column {
                 id: column
                 x: 18
                 y: 18
                 width: list.width - 36
                 Repeater {
-                    model: st.shown
+                    model: st.shown.slice(0, screen.firstSections)
                     CardReaderSection {
                         required property var modelData
                         required property int index
@@ -130,6 +141,22 @@ Rectangle {
                         section: modelData
                         divided: index > 0
                         textScale: studyScale.current
+                    }
+                }
+                Loader {
+                    active: screen.restShown && st.shown.length > screen.firstSections
+                    width: column.width
+                    sourceComponent: Column {
+                        Repeater {
+                            model: st.shown.slice(screen.firstSections)
+                            CardReaderSection {
+                                required property var modelData
+                                width: column.width
+                                section: modelData
+                                divided: true
+                                textScale: studyScale.current
+                            }
+                        }
                     }
                 }
             }

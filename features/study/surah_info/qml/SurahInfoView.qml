@@ -30,7 +30,7 @@ ListView {
     boundsBehavior: Flickable.DragOverBounds
     clip: true
     reuseItems: false
-    cacheBuffer: 400
+    cacheBuffer: 0
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     model: vm.rows
@@ -212,24 +212,35 @@ ListView {
 
     }
 
+    // One component per kind of row, so a row builds only its own.
     delegate: Loader {
         id: row
         required property var modelData
         x: view.sidePadding
         width: view.laneWidth
-        sourceComponent: modelData.type === "section" ? sectionHeader : blockRow
+        sourceComponent: modelData.type === "section" ? sectionHeader
+                       : modelData.kind === "point" ? pointRow
+                       : modelData.kind === "item" ? itemRow
+                       : modelData.kind === "reference" ? referenceRow : paragraphRow
         onLoaded: {
             item.infoView = view
             item.row = Qt.binding(() => row.modelData)
         }
     }
-    Component {
-        id: sectionHeader
-        SurahInfoSectionHeader {}
-    }
-    Component {
-        id: blockRow
-        SurahInfoBlockView {}
+    Component { id: sectionHeader; SurahInfoSectionHeader {} }
+    Component { id: paragraphRow; SurahInfoParagraph {} }
+    Component { id: pointRow; SurahInfoPoint {} }
+    Component { id: itemRow; SurahInfoItem {} }
+    Component { id: referenceRow; SurahInfoReference {} }
+
+    // A row's runs as rich text at a size and weight, the text colour at `alpha`; a ranged
+    // item's with its chip after the text.
+    function rich(row, size, weight, alpha) {
+        const colour = Qt.rgba(view.textColor.r, view.textColor.g, view.textColor.b, alpha)
+        if (row.ranged)
+            return vm.richTextWithChip(row.runs || [], size, weight, colour, view.mutedColor, view.quotationColor,
+                                       row.rangeText, row.rangeAyah, 10.5 * view.small, AppColors.accent)
+        return vm.richText(row.runs || [], size, weight, colour, view.mutedColor, view.quotationColor)
     }
 
     footer: Column {

@@ -80,6 +80,18 @@ Item {
         function save(item, name) {
             grabImage(item).save(testOutputDir + "/" + name + ".png")
         }
+        // The middle of the points of a text item over the link, scanning it 3 px at a time;
+        // null when there is none.
+        function linkPoint(item, link) {
+            const points = []
+            for (let y = 1; y < item.height; y += 3) {
+                for (let x = 1; x < item.width; x += 3) {
+                    if (item.linkAt(x, y) === link)
+                        points.push(Qt.point(x, y))
+                }
+            }
+            return points.length ? points[Math.floor(points.length / 2)] : null
+        }
         function western(text) {
             return text.replace(/[٠-٩]/g, (d) => String(d.charCodeAt(0) - 0x660))
         }
@@ -132,6 +144,17 @@ Item {
             const heading = findByName(english, "cardReaderHeading")
             compare(heading.mapToItem(english, 0, 0).x, 0)
             compare(screen.readerState.plainText, "نص عربي\n\nAn English text")
+        }
+
+        // Sections past the first four come right after the first frame; copy takes them all.
+        function test_cardReaderLongList() {
+            const sections = []
+            for (let i = 1; i <= 6; ++i)
+                sections.push({ body: "نص " + i })
+            const screen = openReader(sections)
+            tryVerify(() => findAll(screen, "cardReaderBody").length === 6, 3000)
+            compare(findAll(screen, "cardReaderBody")[5].plain, "نص 6")
+            compare(screen.readerState.plainText.split("\n\n").length, 6)
         }
 
         // Copy: the bodies on the clipboard and the toast; share: the ayah then the bodies,
@@ -228,10 +251,11 @@ Item {
             compare(findAll(view, "surahInfoChip").length, 3)
             compare(findAll(view, "surahInfoSection").length, 3)
             verify(findByName(view, "surahInfoPoint") !== null)
-            const chips = findAll(view, "surahInfoRangeChip").filter(c => c.visible)
-            compare(chips.length, 2)
-            compare(chips[0].children[0].text, "الآيات ١-٨")
-            compare(chips[1].children[0].text, "الآيات ٩-١٢")
+            const items = findAll(view, "surahInfoItem")
+            compare(items.length, 2)
+            verify(items[0].text.indexOf("ayah:1") >= 0)
+            verify(items[1].text.indexOf("ayah:9") >= 0)
+            compare(view.viewModel.rows.filter(r => r.ranged).map(r => r.rangeText), ["الآيات ١-٨", "الآيات ٩-١٢"])
             const labels = findAll(view, "surahInfoItemLabel").filter(l => l.visible).map(l => l.children[0].text)
             compare(labels, ["١", "٢"])
             const reference = findAll(view, "surahInfoReference").filter(r => r.visible)
@@ -274,10 +298,13 @@ Item {
             mouseClick(chips[2])
             compare(studyTest.takeSelectionTicks(), 1)
             tryVerify(() => view.contentY > 0, 2000)
-            const chip = findAll(view, "surahInfoRangeChip").filter(c => c.visible)[1]
             tryVerify(() => !view.moving && !view.flicking, 2000)
             wait(400)
-            mouseClick(chip)
+            // The second item's chip: where its text holds the link.
+            const item = findAll(view, "surahInfoItem")[1]
+            const at = linkPoint(item, "ayah:9")
+            verify(at !== null)
+            mouseClick(item, at.x, at.y)
             verify(opened !== null)
             compare(opened[0], 18)
             compare(opened[1], 9)
@@ -320,7 +347,7 @@ Item {
                 screen = stack.push(surahComponent, { facts: facts }, StackView.Immediate)
                 waitForRendering(screen)
                 verify(findAll(screen.view, "surahInfoChip").length >= 2)
-                verify(findAll(screen.view, "surahInfoRangeChip").filter(c => c.visible).length >= 2)
+                verify(findAll(screen.view, "surahInfoItem").length >= 2)
             }
             tryVerify(() => AppToast.current === null, 5000)
             wait(300)
