@@ -1,6 +1,7 @@
 #include "features/quran/study/study_cards.h"
 
 #include "core/numerals/arabic_noun.h"
+#include "features/quran/study/study_services.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
 #include "features/quran/tray/tray_tool_rows.h"
 #include "features/study/card_reader/ayah_card_reader.h"
@@ -36,7 +37,10 @@ const QHash<QString, QUrl>& StudyTrayCards::cards()
 
 StudyCards* StudyCards::instance()
 {
-    static StudyCards* cards = new StudyCards;
+    static StudyCards* cards = [] {
+        openCardReaderThroughStudyScreens();
+        return new StudyCards;
+    }();
     return cards;
 }
 

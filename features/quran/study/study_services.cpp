@@ -37,7 +37,11 @@ void registerStudyServices(ServiceRegistry& registry)
     registry.lazyPut<TrayStudyContent>([&registry] { return std::make_unique<StudyTrayContent>(registry); });
     registry.lazyPut<TrayStudyCards>([] { return std::make_unique<StudyTrayCards>(); });
     registry.lazyPut<TrayTafsirDoors>([] { return std::make_unique<StudyTafsirDoors>(); });
-    // The cards' full-screen reader opens through the study screens' table, over the shell.
+    openCardReaderThroughStudyScreens();
+}
+
+void openCardReaderThroughStudyScreens()
+{
     AyahCardReader::setPusher([](const QString& screen, const QVariantMap& properties, QObject* context) {
         return StudyScreens::instance()->push(screen, properties, context);
     });

@@ -4,6 +4,7 @@ import Qirfa.Settings
 import Qirfa.Quran.Tray
 import Qirfa.Quran.Study.Kit
 import Qirfa.Quran.Study
+import Qirfa.Study
 
 // The surah information tool's card: "عن السورة" with the expand control only when the study
 // data has information for the surah (it opens the full screen, the tray staying open under

@@ -6,12 +6,14 @@ import Qirfa.Study
 // "عن السورة" full screen: the top bar (text size, copy, share, each named to accessibility)
 // over the surah information view, at most 720 wide and centred. Opening an ayah from a
 // range chip closes the screen first, then opens it (the given action, else the reader).
+// The action is `openAyahAction`, a name without the "on" of a handler, so that a push by
+// name can hand it over.
 Rectangle {
     id: screen
     // {surah, name, ayahCount, info}, as SurahInfoView takes it.
     property var facts: ({})
     // function (surah, ayah); none: the reader moves to the ayah.
-    property var openAyah: null
+    property var openAyahAction: null
     readonly property alias view: view
     readonly property alias textScale: studyScale
 
@@ -26,8 +28,8 @@ Rectangle {
         onToast: (text, icon) => AppToast.show(screen, text, { icon: 0xF0C5, iconRegular: true })
     }
 
-    function openFromChip(surah, ayah) {
-        const open = screen.openAyah
+    function openAyah(surah, ayah) {
+        const open = screen.openAyahAction
         const model = view.viewModel
         Kit.maybePop(screen)
         if (typeof open === "function")
@@ -65,7 +67,7 @@ Rectangle {
             mutedColor: AppColors.textSecondary
             textScale: studyScale.current
             fullScreen: true
-            openAyah: screen.openFromChip
+            onOpenAyah: (surah, ayah) => screen.openAyah(surah, ayah)
         }
     }
 }

@@ -16,10 +16,12 @@ ListView {
     property color textColor: AppColors.textPrimary
     property color mutedColor: AppColors.textSecondary
     property real textScale: 1
-    // function (surah, ayah): opens an ayah of the edition in the reader.
-    property var openAyah: null
+    // Asks to open an ayah of the edition (a range chip's first ayah).
+    signal openAyah(int surah, int ayah)
     property bool fullScreen: false
     readonly property SurahInfoViewModel viewModel: vm
+    readonly property var factCells: vm.cells
+    readonly property var sections: vm.sections
     readonly property real bodySize: (fullScreen ? 17 : 14.5) * textScale
     readonly property real small: vm.damped(textScale)
     readonly property real sidePadding: fullScreen ? 18 : 14
@@ -64,8 +66,7 @@ ListView {
         return true
     }
     function openRange(ayah) {
-        if (typeof view.openAyah === "function")
-            view.openAyah(vm.surah, ayah)
+        view.openAyah(vm.surah, ayah)
     }
     NumberAnimation {
         id: jumpAnimation
@@ -97,6 +98,7 @@ ListView {
                 width: parent.width
                 spacing: 10
                 SurahNameGlyph {
+                    objectName: "surahInfoName"
                     anchors.horizontalCenter: parent.horizontalCenter
                     number: vm.surah
                     name: vm.surah > 0 ? "" : vm.name

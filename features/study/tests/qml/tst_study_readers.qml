@@ -289,7 +289,7 @@ Item {
             stack.push(plainComponent, {}, StackView.Immediate)
             const screen = stack.push(surahComponent, {
                 facts: { surah: 18, name: "الكهف", ayahCount: 110, info: root.record },
-                openAyah: (s, a) => { opened = [s, a, stack.depth] }
+                openAyahAction: (s, a) => { opened = [s, a, stack.depth] }
             }, StackView.Immediate)
             waitForRendering(screen)
             const view = screen.view

@@ -3,6 +3,7 @@ import QtTest
 import Qirfa.Registry
 import Qirfa.Quran.Reader
 import Qirfa.Quran.Study
+import Qirfa.Study
 
 // The reader's test screen over the sample assets with the study services registered, the
 // tray in its full mode: 2:30 opens on «عن السورة» with the sample's information of al-Baqara,

@@ -203,7 +203,7 @@ TestCase {
         const page = openOn("surahInfo")
         const card = cardOf(page, "studySurahInfoCard")
         const view = cardOf(card, "surahInfoView")
-        compare(findByName(view, "surahInfoName").text, "سورة 2")
+        compare(view.viewModel.name, "2")
         verify(view.facts.ayahCount === null || view.facts.ayahCount === undefined)
         compare(view.facts.surah, 2)
         compare(view.fullScreen, false)
