@@ -13,6 +13,7 @@
 #include "features/quran/index/index_gallery.h"
 #include "features/quran_audio/reciter_artwork.h"
 #include "features/quran/printed/views/printed_gallery.h"
+#include "features/quran/reader/division_cards_gallery.h"
 #include "features/quran/reader/reader_gallery.h"
 #include "features/quran/reading_stats/reading_stats_gallery.h"
 #include "features/quran/reflow/view/reflow_gallery.h"
@@ -154,6 +155,11 @@ QUrl rootViewUrl()
             sq::StudyConsoleGallery::prepare();
             sq::StudyReaderGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Study/qml/StudyReaderGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("division_cards")) {
+            sq::ReaderGallery::ensureServices();
+            sq::DivisionCardsGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Reader/qml/DivisionCardsGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));

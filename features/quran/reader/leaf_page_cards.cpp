@@ -16,8 +16,8 @@ namespace sq {
 
 namespace {
 
-constexpr int kInfoIcon = 0xF05A;
-constexpr int kWifiIcon = 0xF1EB;
+constexpr int kCardInfoIcon = 0xF05A;
+constexpr int kCardWifiIcon = 0xF1EB;
 // circle-check
 constexpr int kSavedIcon = 0xF058;
 constexpr int kPlayIcon = 0xF04B;
@@ -146,7 +146,10 @@ CoFuture<void> LeafPageCards::surahCardBody(int surah, int page)
         if (self)
             self->exportSurah(surah);
     };
-    showSheet(surahCardSheet(actions, data));
+    if (!m_ports.showSurahCard)
+        co_return;
+    QFuture<void> closed = m_ports.showSurahCard(std::move(actions), std::move(data));
+    co_await awaitWhile(m_life, closed);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -198,7 +201,7 @@ CoFuture<void> LeafPageCards::thumnCardBody(SdqMedallion medallion)
     }
     const int page = m_ports.page ? m_ports.page() : 0;
     const DivisionMark mark = markOf(medallion, thumun, page);
-    const QList<DivisionMark> marks = mark.hizb ? divisionMarksOfHizb(thumuns, *mark.hizb, page) : QList<DivisionMark>();
+    const HizbMarks marks = mark.hizb ? hizbMarksByPosition(divisionMarksOfHizb(thumuns, *mark.hizb, page)) : HizbMarks();
     std::optional<SurahModel> surah;
     if (mark.surah && m_ports.surah) {
         QFuture<std::optional<SurahModel>> loaded = m_ports.surah(*mark.surah);
@@ -212,10 +215,11 @@ CoFuture<void> LeafPageCards::thumnCardBody(SdqMedallion medallion)
 
     ThumnCardData data;
     data.mark = mark;
-    data.marks = marks;
+    data.hizb = marks;
     if (thumun) {
         data.juz = thumun->juz;
-        data.thumnTitle = thumun->name;
+        if (!thumun->name.isEmpty())
+            data.opening = thumun->name;
     }
     if (surah)
         data.surahName = surah->nameAr;
@@ -246,7 +250,7 @@ CoFuture<void> LeafPageCards::thumnCardBody(SdqMedallion medallion)
         };
     }
     if (hasTable && m_ports.navigateToThumn) {
-        actions.goToDivision = [self, thumuns](int id) {
+        actions.goToThumn = [self, thumuns](int id) {
             if (!self)
                 return;
             for (const ThumunModel& t : thumuns) {
@@ -257,7 +261,10 @@ CoFuture<void> LeafPageCards::thumnCardBody(SdqMedallion medallion)
             }
         };
     }
-    showSheet(thumnCardSheet(actions, data));
+    if (!m_ports.showThumnCard)
+        co_return;
+    QFuture<void> closed = m_ports.showThumnCard(std::move(actions), std::move(data));
+    co_await awaitWhile(m_life, closed);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -274,7 +281,7 @@ QFuture<void> LeafPageCards::exportSurah(int surah)
             debugLog(QStringLiteral("[MushafReader] "),
                      QStringLiteral("surah export: %1").arg(exceptionText(std::current_exception())));
             if (self.mounted())
-                self.toast(exportFailedToast(), kInfoIcon);
+                self.toast(exportFailedToast(), kCardInfoIcon);
         }
         // The overlay never stays on screen.
         self.setProgress(QString());
@@ -382,7 +389,7 @@ CoFuture<void> LeafPageCards::playFromBody(int surah, int ayah)
     // (for this ayah, or for the saved copy of the surah); anything else is shown as it is.
     const bool surahOnly = refusal->contains(QStringLiteral("يدعم تشغيل السورة فقط"));
     if (!surahOnly && !refusal->contains(QStringLiteral("لا تتوفر توقيتات"))) {
-        toast(*refusal, kInfoIcon);
+        toast(*refusal, kCardInfoIcon);
         co_return;
     }
     bool played = true;
@@ -397,7 +404,7 @@ CoFuture<void> LeafPageCards::playFromBody(int surah, int ayah)
     if (played)
         toast(surahOnly ? surahOnlyPlayedToast() : noStartPlayedToast(), kPlayIcon);
     else
-        toast(surahOnly ? surahOnlyFailedToast() : noStartFailedToast(), kInfoIcon);
+        toast(surahOnly ? surahOnlyFailedToast() : noStartFailedToast(), kCardInfoIcon);
 }
 
 CoFuture<bool> LeafPageCards::prepareStart(ReaderRecitationAudio* audio, int surah, bool brokenStops)
@@ -409,7 +416,7 @@ CoFuture<bool> LeafPageCards::prepareStart(ReaderRecitationAudio* audio, int sur
     QFuture<void> refreshed = audio->refreshOne(surah);
     co_await awaitWhile(m_life, refreshed);
     if (brokenStops && audio->stateFor(surah).hasBrokenLocalAudio()) {
-        toast(brokenBeforeAyahsToast(), kInfoIcon);
+        toast(brokenBeforeAyahsToast(), kCardInfoIcon);
         co_return false;
     }
     QFuture<void> voice = audio->setReciter(audio->selectedReciter());
@@ -458,14 +465,14 @@ void LeafPageCards::playFailed(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const QuranAudioException& e) {
-        toast(e.message(), kInfoIcon);
+        toast(e.message(), kCardInfoIcon);
     } catch (...) {
-        toast(playFailedToast(), kWifiIcon);
+        toast(playFailedToast(), kCardWifiIcon);
     }
 }
 
 // ---------------------------------------------------------------------------------------
-// Sheets, toasts and the progress text.
+// Toasts and the progress text.
 
 void LeafPageCards::toast(const QString& text, int icon)
 {
@@ -475,49 +482,6 @@ void LeafPageCards::toast(const QString& text, int icon)
     request.message = text;
     request.icon = icon;
     m_ports.toast(request);
-}
-
-void LeafPageCards::showSheet(PageCardSheet sheet)
-{
-    // A new sheet replaces the one shown, which closes unanswered.
-    if (auto old = std::exchange(m_sheet, std::nullopt); old && old->dismissed)
-        old->dismissed();
-    m_sheet = std::move(sheet);
-    emit sheetChanged();
-    emit sheetWanted();
-}
-
-void LeafPageCards::pressSheetButton(int index)
-{
-    if (!m_sheet || index < 0 || index >= m_sheet->buttons.size() || !m_sheet->buttons.at(index).enabled)
-        return;
-    const PageCardButton button = m_sheet->buttons.at(index);
-    m_sheet.reset();
-    emit sheetChanged();
-    if (button.run)
-        button.run();
-}
-
-void LeafPageCards::sheetClosed()
-{
-    if (!m_sheet)
-        return;
-    const PageCardSheet sheet = *std::exchange(m_sheet, std::nullopt);
-    emit sheetChanged();
-    if (sheet.dismissed)
-        sheet.dismissed();
-}
-
-QVariantMap LeafPageCards::sheetValue() const
-{
-    if (!m_sheet)
-        return {};
-    QVariantList buttons;
-    for (const PageCardButton& b : m_sheet->buttons)
-        buttons.append(QVariantMap{{QStringLiteral("label"), b.label}, {QStringLiteral("enabled"), b.enabled}});
-    return {{QStringLiteral("title"), m_sheet->title},
-            {QStringLiteral("subtitle"), m_sheet->subtitle},
-            {QStringLiteral("buttons"), buttons}};
 }
 
 void LeafPageCards::setProgress(const QString& text)

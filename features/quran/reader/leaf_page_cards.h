@@ -17,10 +17,10 @@
 #include "data/quran/division_mark.h"
 #include "data/quran/quran_models.h"
 #include "data/quran/thumun_model.h"
-#include "features/quran/reader/stand_ins/page_card_sheets.h"
 #include "features/quran/share/share_files.h"
 #include "features/quran/share/share_menus.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_data.h"
+#include "features/study/division_cards/division_cards.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QMap>
@@ -41,8 +41,6 @@ class LeafPageCards : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("a leaf's own")
-    // The sheet to show ({title, subtitle, buttons: [{label, enabled}]}); empty: none.
-    Q_PROPERTY(QVariantMap sheet READ sheetValue NOTIFY sheetChanged)
 
 public:
     static QString exportFailedToast() { return QStringLiteral("تعذّر تصدير السورة"); }
@@ -110,6 +108,10 @@ public:
         // The export's progress overlay over the window: a text shows it (or changes its
         // message), empty dismisses it.
         std::function<void(const QString& text)> progress;
+        // The study sheets' openers of the two cards, done when the sheet has closed; a button
+        // closes the sheet before its action runs.
+        std::function<QFuture<void>(SurahCardActions, SurahCardData)> showSurahCard;
+        std::function<QFuture<void>(ThumnCardActions, ThumnCardData)> showThumnCard;
     };
 
     explicit LeafPageCards(Ports ports, QObject* parent = nullptr);
@@ -136,20 +138,10 @@ public:
     // are the caller's to report.
     QFuture<void> playFromAyah(int surah, int ayah) { return playFromBody(surah, ayah).future(); }
 
-    // The sheet shown now (the view shows it; tests press its buttons).
-    const std::optional<PageCardSheet>& currentSheet() const { return m_sheet; }
-    QVariantMap sheetValue() const;
-    // The view's answers: a button pressed (the sheet closes, then the button runs), or the
-    // sheet closed another way.
-    Q_INVOKABLE void pressSheetButton(int index);
-    Q_INVOKABLE void sheetClosed();
     // The export's progress text; empty: no overlay.
     QString exportProgress() const { return m_progress; }
 
 signals:
-    void sheetChanged();
-    // The view opens the sheet (a new one replaces any shown).
-    void sheetWanted();
     // The view offers the tafsir books for the ayah (the default of the tafsir port): the
     // library index's books as maps of its own keys (none without a library).
     void tafsirChoicesWanted(int surah, int ayah, const QVariantList& books);
@@ -168,7 +160,6 @@ private:
     CoFuture<bool> prepareStart(ReaderRecitationAudio* audio, int surah, bool brokenStops);
     bool mounted() const { return !m_ports.mounted || m_ports.mounted(); }
     void toast(const QString& text, int icon);
-    void showSheet(PageCardSheet sheet);
     void setProgress(const QString& text);
     // Reports a failed playback as a toast.
     void playFailed(std::exception_ptr error);
@@ -177,7 +168,6 @@ private:
 
     Ports m_ports;
     CoLifetime m_life;
-    std::optional<PageCardSheet> m_sheet;
     QString m_progress;
 };
 

@@ -13,6 +13,7 @@
 #include "features/quran/reader/reader_recitation_commands.h"
 #include "features/quran/share/export_progress_overlay.h"
 #include "features/quran/share/mushaf_export_service.h"
+#include "features/study/division_cards/division_card_sheets.h"
 #include "packages/mushaf_share/inks.h"
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/view/widgets/mushaf/sdq_full_page_art.h"
@@ -109,6 +110,12 @@ LeafPageCards::Ports MushafPageLeafState::cardPorts()
                        : QtFuture::makeReadyFuture(QList<QByteArray>());
     };
     ports.share = [](const QList<ShareFile>& files, const QString& subject) { return shareExportedFiles(files, subject); };
+    ports.showSurahCard = [this](SurahCardActions actions, SurahCardData data) {
+        return DivisionCardSheets::showSurahCard(m_view, std::move(actions), std::move(data));
+    };
+    ports.showThumnCard = [this](ThumnCardActions actions, ThumnCardData data) {
+        return DivisionCardSheets::showThumnCard(m_view, std::move(actions), std::move(data));
+    };
     ports.progress = [this](const QString& text) {
         if (text.isEmpty()) {
             if (m_exportProgress)

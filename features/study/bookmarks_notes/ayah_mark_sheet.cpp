@@ -4,12 +4,11 @@
 #include "core/platform/debug_log.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/study/bookmarks_notes/mark_sheet_state.h"
+#include "features/study/shared/study_presenter.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QPromise>
 #include <QtQml/QJSEngine>
-#include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 
@@ -43,28 +42,12 @@ private:
     std::shared_ptr<QPromise<bool>> m_promise;
 };
 
-// The QML presenter of an engine, made once: a small object that imports the module (whose
-// singleton is registered on import) and hands the call over.
 QObject* markSheetPresenterOf(QQmlEngine* engine)
 {
-    static QHash<QQmlEngine*, QPointer<QObject>> made;
-    QPointer<QObject>& presenter = made[engine];
-    if (presenter)
-        return presenter;
-    QQmlComponent component(engine);
-    component.setData("import QtQml\nimport Qirfa.Study\n"
-                      "QtObject {\n"
-                      "    function openFor(context, request, answerer) { return MarkSheet.openFor(context, request, answerer) }\n"
-                      "}\n",
-                      QUrl(u"qrc:/qt/qml/Qirfa/Study/mark_sheet_presenter.qml"_s));
-    presenter = component.create();
-    if (!presenter) {
-        debugLog(u"[MarkSheet] "_s, u"the presenter is not loaded: "_s + component.errorString());
-        return nullptr;
-    }
-    presenter->setParent(engine);
-    QJSEngine::setObjectOwnership(presenter, QJSEngine::CppOwnership);
-    return presenter;
+    return studyPresenterOf(engine, u"mark_sheet"_s,
+                            "QtObject {\n"
+                            "    function openFor(context, request, answerer) { return MarkSheet.openFor(context, request, answerer) }\n"
+                            "}\n");
 }
 
 void settleMarkSheet(const std::shared_ptr<QPromise<bool>>& promise, bool value)

@@ -28,6 +28,8 @@
 #include "data/study/quran_translation_repository.h"
 #include "data/study/vererivoru_extras_repository.h"
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
+#include "features/study/division_cards/division_card_sheets.h"
+#include "core/platform/reduced_motion.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -35,6 +37,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
 
 #include <utility>
 
@@ -114,7 +117,81 @@ public:
     Q_INVOKABLE int takeSelectionTicks() { return std::exchange(m_ticks, 0); }
     void tick(sq::HapticKind kind) { m_ticks += kind == sq::HapticKind::SelectionClick; }
 
+    // The surah card of a sample surah over the context, with the actions named in `actions`
+    // (comma separated: play, recite, tafsir, export), each reported by `acted`.
+    Q_INVOKABLE void openSurahCard(QQuickItem* context, int surah, int page, int startJuz, const QString& actions)
+    {
+        auto [a, data] = surahCard(surah, page, startJuz, actions);
+        sq::DivisionCardSheets::showSurahCard(context, std::move(a), std::move(data));
+    }
+    // The card of a sample thumun with its hizb, as the reader fills it; the actions as above
+    // (listen, reciteThumn, reciteHizb, tafsir, goTo).
+    Q_INVOKABLE void openThumnCard(QQuickItem* context, int thumn, const QString& actions)
+    {
+        auto [a, data] = thumnCard(thumn, actions);
+        sq::DivisionCardSheets::showThumnCard(context, std::move(a), std::move(data));
+    }
+    // The same cards for a body of the test's own, without a sheet.
+    Q_INVOKABLE QObject* surahCardObject(int surah, int page, int startJuz, const QString& actions)
+    {
+        auto [a, data] = surahCard(surah, page, startJuz, actions);
+        return new sq::SurahCardSheet(std::move(a), std::move(data));
+    }
+    Q_INVOKABLE QObject* thumnCardObject(int thumn, const QString& actions)
+    {
+        auto [a, data] = thumnCard(thumn, actions);
+        return new sq::ThumnCardSheet(std::move(a), std::move(data));
+    }
+    Q_INVOKABLE void reducedMotion(bool reduced) { sq::ReducedMotion::setOverride(reduced); }
+
+signals:
+    void acted(const QString& key, int thumn);
+
 private:
+    std::function<void()> acting(const QStringList& names, const QString& key)
+    {
+        if (!names.contains(key))
+            return {};
+        return [this, key] { emit acted(key, 0); };
+    }
+    std::pair<sq::SurahCardActions, sq::SurahCardData> surahCard(int surah, int page, int startJuz, const QString& actions)
+    {
+        const QStringList names = actions.split(u',', Qt::SkipEmptyParts);
+        sq::SurahCardActions a{acting(names, QStringLiteral("play")), acting(names, QStringLiteral("recite")),
+                               acting(names, QStringLiteral("tafsir")), acting(names, QStringLiteral("export"))};
+        const auto model = sq::ServiceRegistry::global().find<sq::QuranRepository>().getSurah(surah).result();
+        return {std::move(a), sq::SurahCardData{model.value_or(sq::SurahModel{}), page, startJuz}};
+    }
+    std::pair<sq::ThumnCardActions, sq::ThumnCardData> thumnCard(int thumn, const QString& actions)
+    {
+        auto& table = sq::ServiceRegistry::global().find<sq::ThumunRepository>();
+        table.init().waitForFinished();
+        const QList<sq::ThumunModel> all = table.all();
+        const sq::ThumunModel t = all.value(thumn - 1);
+        sq::ThumnCardData data;
+        data.mark.thumn = t.id;
+        data.mark.hizb = t.hizb;
+        data.mark.eighth = (t.id - 1) % 8 + 1;
+        data.mark.title = sq::divisionEighthTitle(*data.mark.eighth);
+        data.mark.page = t.page;
+        if (t.openingAyah) {
+            data.mark.surah = t.openingAyah->surah;
+            data.mark.ayah = t.openingAyah->ayah;
+            const auto surah = sq::ServiceRegistry::global().find<sq::QuranRepository>().getSurah(t.openingAyah->surah).result();
+            if (surah)
+                data.surahName = surah->nameAr;
+        }
+        data.hizb = sq::hizbMarksByPosition(sq::divisionMarksOfHizb(all, t.hizb, t.page));
+        data.juz = t.juz;
+        data.opening = t.name;
+        const QStringList names = actions.split(u',', Qt::SkipEmptyParts);
+        sq::ThumnCardActions a{acting(names, QStringLiteral("listen")), acting(names, QStringLiteral("reciteThumn")),
+                               acting(names, QStringLiteral("reciteHizb")), acting(names, QStringLiteral("tafsir")), {}};
+        if (names.contains(QStringLiteral("goTo")))
+            a.goToThumn = [this](int target) { emit acted(QStringLiteral("goTo"), target); };
+        return {std::move(a), std::move(data)};
+    }
+
     sq::RecordingSystemShare* m_share = nullptr;
     int m_ticks = 0;
     QTemporaryDir m_folder;

@@ -6,11 +6,14 @@
 #include "features/quran/reader/leaf_page_cards.h"
 #include "features/quran/reader/tests/sample_pages.h"
 #include "features/quran/reader/tests/scripted_recitation_audio.h"
+#include "features/study/division_cards/division_card_rules.h"
 #include "packages/quran_audio/quran_audio_error.h"
 #include "packages/quran_audio/quran_audio_messages.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+
+#include <map>
 
 using namespace sq;
 using namespace sq::testing;
@@ -73,6 +76,11 @@ struct Cards
     // The export menu's answer, and what it was asked with.
     std::optional<SurahExportChoice> exportChoice;
     QStringList exportAsked;
+    // The cards the opener ports were handed last.
+    std::optional<SurahCardData> surahCard;
+    SurahCardActions surahActions;
+    std::optional<ThumnCardData> thumnCard;
+    ThumnCardActions thumnActions;
     std::unique_ptr<LeafPageCards> cards;
 
     Cards()
@@ -131,6 +139,18 @@ struct Cards
             return QtFuture::makeReadyFuture(report);
         };
         ports.progress = [this](const QString& text) { progressTexts << text; };
+        ports.showSurahCard = [this](SurahCardActions actions, SurahCardData data) {
+            surahActions = std::move(actions);
+            surahCard = std::move(data);
+            thumnCard.reset();
+            return QtFuture::makeReadyFuture();
+        };
+        ports.showThumnCard = [this](ThumnCardActions actions, ThumnCardData data) {
+            thumnActions = std::move(actions);
+            thumnCard = std::move(data);
+            surahCard.reset();
+            return QtFuture::makeReadyFuture();
+        };
         cards = std::make_unique<LeafPageCards>(ports);
     }
 
@@ -140,12 +160,48 @@ struct Cards
         QVERIFY(QTest::qWaitFor([&] { return f.isFinished(); }));
         QCoreApplication::processEvents();
     }
-    QStringList labels() const { return cards->currentSheet() ? cards->currentSheet()->labels() : QStringList(); }
+    // The buttons of the card opened last, as the card lays them out.
+    QStringList labels() const
+    {
+        QStringList out;
+        if (surahCard) {
+            for (const DivisionCardButton& b : surahCardButtons(surahActions))
+                out << b.label;
+        }
+        if (thumnCard) {
+            const ThumnActionPlan plan = thumnActionPlan(*thumnCard, thumnActions);
+            if (plan.listen)
+                out << plan.listen->label;
+            for (const DivisionCardButton& b : plan.secondary)
+                out << b.label;
+            if (plan.stepRow && plan.previous)
+                out << QStringLiteral("الثمن السابق");
+            if (plan.stepRow && plan.next)
+                out << QStringLiteral("الثمن التالي");
+        }
+        return out;
+    }
     void press(const QString& label)
     {
-        const int index = labels().indexOf(label);
-        QVERIFY2(index >= 0, qPrintable(label));
-        cards->pressSheetButton(index);
+        QVERIFY2(labels().contains(label), qPrintable(label));
+        const std::function<void()> none;
+        const std::map<QString, std::function<void()>> runs{
+            {QStringLiteral("تشغيل السورة"), surahActions.play},
+            {QStringLiteral("تسميع السورة"), surahActions.recite},
+            {QStringLiteral("تصدير السورة"), surahActions.exportSurah},
+            {QStringLiteral("استمع من أول الثمن"), thumnActions.listen},
+            {QStringLiteral("استمع من هذه الآية"), thumnActions.listen},
+            {QStringLiteral("تسميع الثمن"), thumnActions.reciteThumn},
+            {QStringLiteral("تسميع الحزب"), thumnActions.reciteHizb},
+        };
+        if (label == u"التفسير") {
+            (surahCard ? surahActions.tafsir : thumnActions.tafsir)();
+        } else if (label == u"الثمن السابق" || label == u"الثمن التالي") {
+            const ThumnActionPlan plan = thumnActionPlan(*thumnCard, thumnActions);
+            thumnActions.goToThumn(label == u"الثمن السابق" ? *plan.previous : *plan.next);
+        } else {
+            runs.at(label)();
+        }
     }
 };
 
@@ -221,18 +277,21 @@ private slots:
         QCOMPARE(header.result().value_or(0), 10);
         Cards::wait(c.cards->showSurahCard(10, kPage));
         QCOMPARE(c.labels(), (QStringList{"تشغيل السورة", "تسميع السورة", "التفسير", "تصدير السورة"}));
-        QVERIFY(c.cards->currentSheet()->subtitle.contains(u"11"));
+        QCOMPARE(c.surahCard->startJuz, 11);
+        QCOMPARE(c.surahCard->page, kPage);
+        QCOMPARE(c.surahCard->surah.num, 10);
         c.press(QStringLiteral("التفسير"));
         QCOMPARE(c.calls, QStringList{"tafsir 10:1"});
         // A surah whose start the map lacks starts in juz 1.
         Cards::wait(c.cards->showSurahCard(9, kPage));
-        QVERIFY(c.cards->currentSheet()->subtitle.startsWith(u"الجزء 1 "));
+        QCOMPARE(c.surahCard->startJuz, 1);
         c.press(QStringLiteral("تسميع السورة"));
         QCOMPARE(c.calls.last(), QStringLiteral("recite 9 الاسم9"));
         // Gone before the surah answers: no sheet.
         c.shown = false;
+        c.surahCard.reset();
         Cards::wait(c.cards->showSurahCard(10, kPage));
-        QVERIFY(!c.cards->currentSheet());
+        QVERIFY(!c.surahCard);
     }
 
     void playWholeSurah()
@@ -364,7 +423,17 @@ private slots:
             c.thumuns << thumun(id, 10, id, (id - 1) / 16 + 1);
         Cards::wait(c.cards->showSdqThumnCard(
             medallion(thumn, hizb ? std::optional(hizb) : std::nullopt, label.isEmpty() ? std::nullopt : std::optional(label))));
-        // The card is the sheet; its marks are the data it was made from.
+        // The card's eight slots hold the hizb's marks by position, with their openings.
+        QVERIFY(c.thumnCard);
+        const int firstOfHizb = ((thumn - 1) / 8) * 8 + 1;
+        for (int k = 0; k < 8; ++k) {
+            QVERIFY(c.thumnCard->hizb[size_t(k)]);
+            QCOMPARE(c.thumnCard->hizb[size_t(k)]->thumn.value_or(0), firstOfHizb + k);
+            QCOMPARE(c.thumnCard->hizb[size_t(k)]->eighth.value_or(0), k + 1);
+        }
+        QCOMPARE(c.thumnCard->juz.value_or(0), (thumn - 1) / 16 + 1);
+        QCOMPARE(c.thumnCard->mark.eighth.value_or(0), (thumn - 1) % 8 + 1);
+        // The marks are the data the card was made from.
         const DivisionMark mark = LeafPageCards::markOf(
             medallion(thumn, hizb ? std::optional(hizb) : std::nullopt, label.isEmpty() ? std::nullopt : std::optional(label)),
             c.thumuns.at(thumn - 1), kPage);
@@ -402,8 +471,10 @@ private slots:
         Cards c;
         c.thumuns << thumun(1, 1, 1, 1);
         Cards::wait(c.cards->showSdqThumnCard(medallion(std::nullopt, std::nullopt)));
-        QVERIFY(c.cards->currentSheet());
-        QCOMPARE(c.cards->currentSheet()->title, QStringLiteral("سجدة"));
+        QVERIFY(c.thumnCard);
+        QCOMPARE(c.thumnCard->mark.title, QStringLiteral("سجدة"));
+        QCOMPARE(thumnHeadline(c.thumnCard->mark), QStringLiteral("موضع سجدة"));
+        QVERIFY(!c.thumnCard->hizb[0]);
         // No recitation checks, no going on, and no eight marks.
         QCOMPARE(c.labels(), (QStringList{"استمع من هذه الآية", "التفسير"}));
         const DivisionMark mark = LeafPageCards::markOf(medallion(std::nullopt, std::nullopt), std::nullopt, kPage);

@@ -10,7 +10,8 @@ import Qirfa.Quran.Reader
 // first line opens its card (saved over the page), whose play and tafsir buttons run, a tafsir
 // book chosen opening the tafsir reader at the surah's first ayah; the
 // leaf's label and actions as a screen reader reads them, one pressed to open the tray; the
-// mouse moving from ayah to ayah moves the glow (saved), never while a tray is open.
+// mouse moving from ayah to ayah moves the glow (saved), never while a tray is open; with the
+// full-page frame on, a quarter medallion's action opens the thumun card.
 Item {
     id: root
     width: 900
@@ -85,17 +86,22 @@ Item {
             let route = null
             tryVerify(() => (route = KitWindow.topRoute()) !== null, 10000)
             tryCompare(route, "progress", 1)
+            // The study sheets' surah card at 0.42 of the window, dragged between 0.32 and 0.7.
+            compare(route.initialSize, 0.42)
+            compare(route.minSize, 0.32)
+            compare(route.maxSize, 0.7)
             let sheet = null
-            tryVerify(() => (sheet = findByName(route.sheet, "pageCardSheet")) !== null)
-            verify(sheet.model.title.indexOf("سورة") === 0, sheet.model.title)
-            const surahName = sheet.model.title.substring("سورة ".length)
-            compare(sheet.model.buttons.map(b => b.label), ["تشغيل السورة", "تسميع السورة", "التفسير", "تصدير السورة"])
+            tryVerify(() => (sheet = findByName(route.sheet, "surahCardBody")) !== null)
+            const surahName = sheet.card.nameAr
+            verify(surahName.length > 0)
+            compare(sheet.card.buttons.map(b => b.label), ["تشغيل السورة", "تسميع السورة", "التفسير", "تصدير السورة"])
+            compare(sheet.card.chips[3].text, "ص " + at.page)
             verify(!at.leaf.selection.active)
             wait(300)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_surah_card.png")
             // Its tafsir button closes it and offers the library's tafsir books, the easy
             // tafsir first.
-            mouseClick(findByName(sheet, "pageCardButton-التفسير"))
+            mouseClick(findByName(sheet, "surahCardButton-tafsir"))
             tryVerify(() => KitWindow.topRoute() !== null && KitWindow.topRoute() !== route
                       && findByName(KitWindow.topRoute().sheet, "tafsir-choices") !== null, 10000)
             const choices = findByName(KitWindow.topRoute().sheet, "tafsir-choices")
@@ -155,9 +161,9 @@ Item {
             tryVerify(() => (route = KitWindow.topRoute()) !== null, 10000)
             tryCompare(route, "progress", 1)
             let sheet = null
-            tryVerify(() => (sheet = findByName(route.sheet, "pageCardSheet")) !== null)
-            const name = sheet.model.title.substring("سورة ".length)
-            mouseClick(findByName(sheet, "pageCardButton-تصدير السورة"))
+            tryVerify(() => (sheet = findByName(route.sheet, "surahCardBody")) !== null)
+            const name = sheet.card.nameAr
+            mouseClick(findByName(sheet, "surahCardButton-export"))
             // The export menu: a glass menu from the window's centre, PDF first.
             let menu = null
             tryVerify(() => (menu = KitWindow.topRoute()) !== null && menu.objectName === "glassMenuRoute", 10000)
@@ -195,6 +201,61 @@ Item {
             verify(named === 0 || named === tools.length, tools.join(" | "))
             verify(TestAccessible.press(group, tools[0]))
             tryVerify(() => at.leaf.selection.active && at.leaf.selection.trayOpen, 10000)
+        }
+
+        // With the full-page frame on, a page's medallions are its accessibility actions: a
+        // quarter's opens the study sheets' thumun card (its hizb's track, the opening), whose
+        // next step closes the sheet and moves the reader on; a sajda's has no track or step.
+        function test_thumnCardFromAMedallion() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const at = openOnAHeader(gallery, 49)
+            verify(at !== null)
+            SettingsController.setReaderFullPageFrame(true)
+            tryCompare(at.reader.state.fullPage, "value", 1, 10000)
+            let found = null
+            for (let page = at.page; page < at.page + 40 && !found; ++page) {
+                at.reader.state.jumpToPage(page)
+                tryCompare(at.reader.state.controller, "currentPage", page, 10000)
+                wait(300)
+                const label = "صفحة " + page
+                const groups = findAll(gallery.contentItem, "leafAccessible", [])
+                    .filter(g => (g.accessibility.label === label || g.accessibility.label.indexOf(label + "،") === 0)
+                            && g.accessibility.actionLabels.indexOf("بطاقة الربع") >= 0)
+                if (groups.length > 0)
+                    found = { group: groups[0], page: page }
+            }
+            verify(found !== null, "a page with a quarter medallion")
+            verify(TestAccessible.press(found.group, "بطاقة الربع"))
+            let route = null
+            tryVerify(() => (route = KitWindow.topRoute()) !== null, 10000)
+            tryCompare(route, "progress", 1)
+            compare(route.initialSize, 0.5)
+            compare(route.minSize, 0.36)
+            compare(route.maxSize, 0.8)
+            let body = null
+            tryVerify(() => (body = findByName(route.sheet, "thumnCardBody")) !== null)
+            verify(findByName(body, "thumnHeadline").text.indexOf("ربع الحزب") === 0, findByName(body, "thumnHeadline").text)
+            verify(findByName(body, "hizbTrack").visible)
+            compare(findByName(body, "thumnOpeningHeading").text, "يبدأ عند")
+            verify(findByName(body, "thumnOpeningWords").text.length > 0)
+            tryCompare(findByName(body, "hizbCell-7"), "arrival", 1, 3000)
+            wait(200)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_thumn_card.png")
+            const next = body.card.next
+            verify(next > 1)
+            // The step row lies under the sheet's fold: scrolled to, as a user would.
+            let f = body.parent
+            while (f && f.contentY === undefined)
+                f = f.parent
+            f.contentY = Math.max(0, f.contentHeight - f.height)
+            wait(50)
+            mouseClick(findByName(body, "thumnStep-next"))
+            tryVerify(() => KitWindow.topRoute() === null, 5000)
+            // The reader stands on the page of the next thumun's opening.
+            tryVerify(() => at.reader.state.controller.currentPage >= found.page, 10000)
+            SettingsController.setReaderFullPageFrame(false)
         }
 
         function test_hoverGlowMovesFromAyahToAyah() {
