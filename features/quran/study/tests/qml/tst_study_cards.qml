@@ -137,7 +137,7 @@ Item {
             verify(visibleNamed(irab, "studyIrabCopy") !== null)
             studyHooks.clearPushed()
             irab.openReader()
-            compare(studyHooks.pushed()[0].properties.screenName, "AyahCardReaderScreen")
+            compare(studyHooks.pushed()[0].file, "AyahCardReaderScreen.qml")
             wait(300)
             grabImage(content).save(testOutputDir + "/study_card_tray_irab.png")
 

@@ -155,7 +155,7 @@ TestCase {
         const pushed = cardsHooks.pushed()
         compare(pushed.length, 1)
         const p = pushed[0].properties
-        compare(p.screenName, "AyahCardReaderScreen")
+        compare(pushed[0].file, "AyahCardReaderScreen.qml")
         compare(p.title, "إعراب")
         compare(p.sections.length, 1)
         compare(p.sections[0].body, "عيّنة: إعراب أول\nإعراب ثانٍ")
