@@ -20,6 +20,8 @@ const QList<AppRoute>& AppRoutes::all()
         {u"/quran/search"_s, u"Qirfa.Search"_s, u"QuranSearchScreen"_s, RouteTransition::None, 0, {}},
         {u"/quran/reciters/"_s, u"Qirfa.QuranAudio"_s, u"ReciterDetailScreen"_s, RouteTransition::Slide,
          kDefaultDurationMs, u"reciterId"_s},
+        {u"/quran/tafsir-voices/"_s, u"Qirfa.TafsirAudio"_s, u"TafsirVoiceDetailScreen"_s, RouteTransition::Slide,
+         kDefaultDurationMs, u"voiceId"_s},
     };
     return routes;
 }

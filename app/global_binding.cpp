@@ -8,7 +8,6 @@
 #include "core/app_services/widget_service.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
-#include "core/stand_ins/audio_controllers.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "features/quran/share/mushaf_export_service.h"
 #include "core/app_services/khatma_reminder_hook.h"
@@ -31,6 +30,7 @@
 #include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
 #include "features/quran_shell/shell_navigation.h"
 #include "features/search/search_navigation.h"
+#include "features/tafsir_audio/tafsir_access.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "features/quran_audio/playlists/playlist_navigation.h"
@@ -178,6 +178,7 @@ void GlobalBinding::dependencies()
         return AppNavigator::instance()->pushScreen(screen, properties);
     });
     ReciterNavigation::setRoutePusher([](const QString& route) { return AppNavigator::instance()->pushNamed(route); });
+    setTafsirVoicePagePusher([](const QString& route) { return AppNavigator::instance()->pushNamed(route); });
 }
 
 } // namespace sq

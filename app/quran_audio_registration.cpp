@@ -2,8 +2,8 @@
 
 #include "app/service_endpoints.h"
 #include "core/registry/service_registry.h"
-#include "core/stand_ins/audio_controllers.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
+#include "features/tafsir_audio/tafsir_audio_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "packages/quran_audio/quran_audio_sources.h"
@@ -74,7 +74,9 @@ QuranAudioService& registerQuranAudioServices(ServiceRegistry& registry)
     made->art().setPortraits(quranAudioPortraitsOf(ReciterPortraits::instance()));
     keepResumePointOnDevice(*made);
     QuranAudioService& service = registry.put(std::move(made));
-    registry.put(std::make_unique<TafsirAudioController>(service));
+    TafsirAudioController::Options tafsir;
+    tafsir.audio.audioHost = endpoints::audioServer();
+    registry.put(std::make_unique<TafsirAudioController>(service, provider, std::move(tafsir)));
     registry.put(makeDownloadController(cache, timings, provider, wordTimings, http.client()));
     return service;
 }

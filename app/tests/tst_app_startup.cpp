@@ -15,7 +15,7 @@
 #include "core/registry/service_registry.h"
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
-#include "core/stand_ins/audio_controllers.h"
+#include "features/tafsir_audio/tafsir_audio_controller.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "core/app_services/khatma_reminder_hook.h"
 #include "features/reminders/reminder_schedulers.h"
@@ -31,6 +31,7 @@
 #include <QtGui/QScreen>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtTest/QSignalSpy>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 

@@ -5,7 +5,7 @@
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
-#include "core/stand_ins/audio_controllers.h"
+#include "features/tafsir_audio/tafsir_audio_controller.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "features/quran/share/mushaf_export_service.h"
 #include "core/app_services/khatma_reminder_hook.h"
@@ -116,7 +116,12 @@ private slots:
         QuranAudioSourceProvider& provider = registry.find<QuranAudioSourceProvider>();
         QCOMPARE(&provider.store(), static_cast<QuranAudioCacheStore*>(&cache));
         QCOMPARE(&registry.find<QuranAudioService>(), &service);
-        QCOMPARE(&registry.find<TafsirAudioController>().playback(), &service);
+        // Tafsir voices play through the same engine, with their own timings and files.
+        TafsirAudioController& tafsir = registry.find<TafsirAudioController>();
+        QCOMPARE(&tafsir.engine(), &service);
+        QCOMPARE(service.tafsirTimings(), static_cast<QuranAudioMetadataRepository*>(&tafsir.audio().timings()));
+        QCOMPARE(&provider.tafsirStore(), static_cast<QuranAudioCacheStore*>(&tafsir.audio().store()));
+        QVERIFY(service.isTafsirVoice(tafsir.audio().voiceId()));
         QVERIFY(resumePointKeptOnDevice(service));
     }
 

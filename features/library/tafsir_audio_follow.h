@@ -5,7 +5,7 @@
 // counts, so repeated position reports of one group cost nothing. A value, fed each change of
 // the tafsir player.
 
-#include "core/stand_ins/audio_controllers.h"
+#include "features/tafsir_audio/tafsir_access.h"
 #include "features/library/tafsir_reader_data.h"
 
 #include <optional>

@@ -15,6 +15,8 @@
 #include "data/quran/quran_repository.h"
 #include "features/library/tafsir_book_labels.h"
 #include "features/library/tafsir_reader_screen_state.h"
+#include "features/tafsir_audio/tafsir_access.h"
+#include "packages/quran_audio/quran_audio_service.h"
 
 #include <QtCore/QTimer>
 
@@ -137,7 +139,7 @@ void TafsirAyahReaderState::begin()
     if (m_listening->notifier)
         m_notifier = m_listening->notifier();
     if (m_notifier)
-        connect(m_notifier, &TafsirAudioPlayback::changed, this, &TafsirAyahReaderState::followAudio);
+        connect(m_notifier, &QuranAudioService::stateChanged, this, &TafsirAyahReaderState::followAudio);
     // The first page is read once it is shown, unless the reader has moved on already.
     QTimer::singleShot(0, this, [this] {
         if (count() > 0 && !m_marked)

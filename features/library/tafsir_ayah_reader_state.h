@@ -28,6 +28,7 @@
 namespace sq {
 
 class LibraryRepository;
+class QuranAudioService;
 struct StudyPlace;
 template <class T>
 class SharedResult;
@@ -35,7 +36,7 @@ class SharedResult;
 // Where the reader hears of the tafsir player: by default the registered tafsir audio.
 struct TafsirListening
 {
-    std::function<TafsirAudioPlayback*()> notifier; // null: nothing to follow
+    std::function<QuranAudioService*()> notifier; // null: nothing to follow
     std::function<TafsirPlaybackReport()> report;
 
     static TafsirListening registered();
@@ -177,7 +178,7 @@ private:
     QHash<int, std::shared_ptr<SharedResult<QHash<int, QString>>>> m_verses;
     std::optional<TafsirListening> m_listening;
     TafsirBookLoader m_loader;
-    QPointer<TafsirAudioPlayback> m_notifier;
+    QPointer<QuranAudioService> m_notifier;
     TafsirAudioFollow m_follow;
 };
 

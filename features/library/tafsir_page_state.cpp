@@ -2,7 +2,7 @@
 
 #include "core/async/when_finished.h"
 #include "core/numerals/numerals.h"
-#include "core/stand_ins/audio_controllers.h"
+#include "features/tafsir_audio/tafsir_access.h"
 #include "features/library/tafsir_audio_follow.h"
 #include "features/library/tafsir_ayah_reader_state.h"
 

@@ -1,6 +1,7 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Library
+import Qirfa.TafsirAudio
 
 // Marks a tafsir passage while its recording is heard: a start-side inset, a start-side rule
 // (strong while the passage is explained, light while recited) and, while explained, a faint

@@ -4,6 +4,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Quran.Printed
 import Qirfa.Library
+import Qirfa.TafsirAudio
 import "LibraryIcons.js" as Icons
 
 // One page of the per-ayah reader, scrolling in an 820-wide lane under the top bar: the hero

@@ -9,6 +9,7 @@
 #include "features/library/tafsir_ayah_reader_state.h"
 #include "features/library/tafsir_page_state.h"
 #include "features/library/tafsir_reader_screen_state.h"
+#include "packages/quran_audio/quran_audio_service.h"
 #include "tests/support/temp_app_folders.h"
 
 #include <QtCore/QDir>
@@ -518,7 +519,7 @@ void TestTafsirReaderStates::aSwitchToABookThatCannotBeReadStays()
 void TestTafsirReaderStates::theShortTafsirFollowsItsRecording()
 {
     Library lib;
-    TafsirAudioPlayback playback;
+    QuranAudioService playback;
     TafsirPlaybackReport report;
     TafsirListening listening;
     listening.notifier = [&playback] { return &playback; };
@@ -530,12 +531,12 @@ void TestTafsirReaderStates::theShortTafsirFollowsItsRecording()
     reader.componentComplete();
     // Playing the group of al-Baqarah 13: the reader turns there.
     report = {2, true, TafsirHeardPassage{13, 13}};
-    emit playback.changed();
+    emit playback.stateChanged();
     QVERIFY(QTest::qWaitFor([&] { return reader.currentIndex() == 1; }, 5000));
     QCOMPARE(reader.heardIndex(), std::optional<int>(1));
     // Paused on the next group: marked, not turned to.
     report = {2, false, TafsirHeardPassage{14, 14}};
-    emit playback.changed();
+    emit playback.stateChanged();
     QTest::qWait(50);
     QCOMPARE(reader.heardIndex(), std::optional<int>(2));
     QCOMPARE(reader.currentIndex(), 1);
@@ -546,7 +547,7 @@ void TestTafsirReaderStates::theShortTafsirFollowsItsRecording()
     otherReader.setScreen(other.get());
     otherReader.componentComplete();
     report = {2, true, TafsirHeardPassage{12, 12}};
-    emit playback.changed();
+    emit playback.stateChanged();
     QTest::qWait(50);
     QCOMPARE(otherReader.currentIndex(), 0);
     QVERIFY(!otherReader.heardIndex());

@@ -1,7 +1,8 @@
 #include "features/quran/listening/listening_tafsir_section.h"
 
-#include "core/registry/service_registry.h"
-#include "core/stand_ins/audio_controllers.h"
+#include "features/tafsir_audio/tafsir_access.h"
+#include "features/tafsir_audio/tafsir_audio.h"
+#include "features/tafsir_audio/tafsir_audio_controller.h"
 
 #include <QtCore/QVariantMap>
 
@@ -9,8 +10,59 @@ namespace sq {
 
 bool RegistryListeningTafsir::shown() const
 {
-    const auto* controller = ServiceRegistry::global().tryFind<TafsirAudioController>();
-    return controller && controller->offersVoices();
+    return tafsirAudioIfShown() != nullptr;
+}
+
+QList<ListeningTafsirVoice> RegistryListeningTafsir::voices() const
+{
+    QList<ListeningTafsirVoice> voices;
+    if (const TafsirAudioController* controller = tafsirAudioIfShown()) {
+        for (const TafsirVoice& voice : controller->audio().catalog().voices)
+            voices << ListeningTafsirVoice{voice.id, voice.name};
+    }
+    return voices;
+}
+
+QString RegistryListeningTafsir::selectedVoiceId() const
+{
+    const TafsirAudioController* controller = tafsirAudioIfShown();
+    return controller ? controller->audio().voiceId() : QString();
+}
+
+QString RegistryListeningTafsir::versesRiwayah() const
+{
+    const TafsirAudioController* controller = tafsirAudioIfShown();
+    return controller ? controller->audio().currentVoice().versesRiwayah : QString();
+}
+
+bool RegistryListeningTafsir::withRecitation() const
+{
+    const TafsirAudioController* controller = tafsirAudioIfShown();
+    return !controller || controller->audio().mode() == TafsirListenMode::withRecitation;
+}
+
+bool RegistryListeningTafsir::continues() const
+{
+    const TafsirAudioController* controller = tafsirAudioIfShown();
+    return !controller || controller->audio().continueOn();
+}
+
+void RegistryListeningTafsir::setTafsirOnly(bool on)
+{
+    if (TafsirAudioController* controller = tafsirAudioIfShown())
+        controller->setTafsirOnly(on);
+}
+
+void RegistryListeningTafsir::setContinue(bool on)
+{
+    if (TafsirAudioController* controller = tafsirAudioIfShown())
+        controller->setContinue(on);
+}
+
+void ListeningTafsirSection::openVoice(const QString& id)
+{
+    emit voiceScreenRequested(id);
+    openTafsirVoicePage(id);
 }
 
 ListeningTafsirSection::ListeningTafsirSection(ListeningTafsirAudio& tafsir, QObject* parent)

@@ -35,18 +35,18 @@ public:
     virtual void setContinue(bool on) = 0;
 };
 
-// The tafsir audio of the registry: its controller is not built yet, so it is never shown.
+// The registered tafsir audio controller, shown once a catalogue is loaded.
 class RegistryListeningTafsir final : public ListeningTafsirAudio
 {
 public:
     bool shown() const override;
-    QList<ListeningTafsirVoice> voices() const override { return {}; }
-    QString selectedVoiceId() const override { return {}; }
-    QString versesRiwayah() const override { return {}; }
-    bool withRecitation() const override { return false; }
-    bool continues() const override { return false; }
-    void setTafsirOnly(bool) override {}
-    void setContinue(bool) override {}
+    QList<ListeningTafsirVoice> voices() const override;
+    QString selectedVoiceId() const override;
+    QString versesRiwayah() const override;
+    bool withRecitation() const override;
+    bool continues() const override;
+    void setTafsirOnly(bool on) override;
+    void setContinue(bool on) override;
 };
 
 class ListeningTafsirSection : public QObject
@@ -73,7 +73,7 @@ public:
     Q_INVOKABLE void setWithRecitation(bool on);
     Q_INVOKABLE void setContinues(bool on);
     // A row's tap: that voice's screen.
-    Q_INVOKABLE void openVoice(const QString& id) { emit voiceScreenRequested(id); }
+    Q_INVOKABLE void openVoice(const QString& id);
     // The tafsir audio changed.
     void refresh() { emit changed(); }
 

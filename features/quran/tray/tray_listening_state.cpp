@@ -3,11 +3,11 @@
 #include "core/platform/haptics.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
-#include "core/stand_ins/audio_controllers.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
 #include "features/quran/tray/tray_rail_state.h"
 #include "features/quran/tray_tools/tray_tool.h"
 #include "features/quran_audio/player/listening_services.h"
+#include "features/tafsir_audio/tafsir_access.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
 #include <chrono>
@@ -20,15 +20,14 @@ namespace {
 class RegistryTrayTafsirListening final : public TrayTafsirListening
 {
 public:
-    bool offered() const override
-    {
-        const auto* c = ServiceRegistry::global().tryFind<TafsirAudioController>();
-        return c && c->offersVoices();
-    }
+    bool offered() const override { return tafsirAudioIfShown() != nullptr; }
     std::optional<int> nowPlayingSurah() const override
     {
-        const auto* c = ServiceRegistry::global().tryFind<TafsirAudioController>();
-        return c ? c->nowPlayingSurah() : std::nullopt;
+        const std::optional<QuranAudioPlaybackState> state = tafsirAudioState();
+        const QuranAudioService* engine = tafsirAudioPlayback();
+        if (!state || !engine || !engine->isTafsirVoice(state->voiceId))
+            return std::nullopt;
+        return state->surahNumber;
     }
 };
 

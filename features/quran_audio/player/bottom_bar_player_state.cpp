@@ -173,7 +173,7 @@ void BottomBarPlayerState::rebuild()
             in.recitation = m_downloads->selectedRecitation();
     }
     if (active)
-        in.tafsir = tafsirNowPlaying(s);
+        in.tafsir = playerTafsirNowPlaying(s);
     auto* reader = ServiceRegistry::global().isRegistered<QuranController>()
         ? ServiceRegistry::global().tryFind<QuranController>()
         : nullptr;

@@ -3,7 +3,8 @@
 // Which view the audio gallery window shows (SQ_GALLERY_AUDIO_VIEW): "player" shows the
 // reader's player card and band over the registered engine, "queue" the card with the play
 // queue sheet open, "playlists" the playlists screen, "reciter:<id>" that voice's page (view
-// "reciter"), "setup" the listening set-up sheet, anything else the console.
+// "reciter"), "tafsir:<id>" that tafsir voice's page (view "tafsir"), "setup" the listening
+// set-up sheet, anything else the console.
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
@@ -17,18 +18,26 @@ class ListeningGallery : public QObject
     QML_SINGLETON
     Q_PROPERTY(QString view READ view CONSTANT)
     Q_PROPERTY(QString reciterId READ reciterId CONSTANT)
+    Q_PROPERTY(QString tafsirVoiceId READ tafsirVoiceId CONSTANT)
 
 public:
     using QObject::QObject;
     QString view() const
     {
         const QString v = qEnvironmentVariable("SQ_GALLERY_AUDIO_VIEW");
-        return v.startsWith(QLatin1String("reciter:")) ? QStringLiteral("reciter") : v;
+        if (v.startsWith(QLatin1String("reciter:")))
+            return QStringLiteral("reciter");
+        return v.startsWith(QLatin1String("tafsir:")) ? QStringLiteral("tafsir") : v;
     }
     QString reciterId() const
     {
         const QString v = qEnvironmentVariable("SQ_GALLERY_AUDIO_VIEW");
         return v.startsWith(QLatin1String("reciter:")) ? v.mid(8) : QString();
+    }
+    QString tafsirVoiceId() const
+    {
+        const QString v = qEnvironmentVariable("SQ_GALLERY_AUDIO_VIEW");
+        return v.startsWith(QLatin1String("tafsir:")) ? v.mid(7) : QString();
     }
 };
 

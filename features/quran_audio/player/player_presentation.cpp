@@ -2,6 +2,7 @@
 
 #include "core/numerals/numerals.h"
 #include "features/quran_audio/player/listening_labels.h"
+#include "features/tafsir_audio/tafsir_access.h"
 #include "packages/quran_audio/quran_audio_units.h"
 
 #include <cmath>
@@ -23,13 +24,6 @@ QString downloadPercentText(double progress)
 }
 
 } // namespace
-
-QString tafsirAyahsLabel(int first, int last)
-{
-    if (first == last)
-        return QStringLiteral("الآية ") + presentedNumber(first);
-    return QStringLiteral("الآيات ") + presentedNumber(first) + QChar(0x2013) + presentedNumber(last);
-}
 
 QString idlePlayerTitle(const QString& readerSurahName)
 {

@@ -121,7 +121,5 @@ PlayerPresentation presentPlayer(const PlayerInputs& in);
 QString idlePlayerTitle(const QString& readerSurahName);
 // "play", "pause", "error", "download", "repair", "info".
 QString playerIconName(PlayerIcon icon);
-// "الآية 3" for one ayah, "الآيات 3–5" (an en dash) for several, in the app's numerals.
-QString tafsirAyahsLabel(int first, int last);
 
 } // namespace sq

@@ -1,14 +1,14 @@
 #include "features/quran_audio/player/tafsir_now_playing.h"
 
-#include "core/registry/service_registry.h"
-#include "core/stand_ins/audio_controllers.h"
+#include "features/tafsir_audio/tafsir_access.h"
+#include "features/tafsir_audio/tafsir_audio.h"
+#include "features/tafsir_audio/tafsir_audio_controller.h"
 #include "features/quran_audio/playlists/queue_item_labels.h"
-#include "packages/quran_audio/quran_audio_source_provider.h"
 
 namespace sq {
 
-std::optional<PlayerTafsirNowPlaying> tafsirNowPlaying(const QuranAudioPlaybackState& state,
-                                                       const TafsirNowPlayingFacts& facts)
+std::optional<PlayerTafsirNowPlaying> playerTafsirNowPlaying(const QuranAudioPlaybackState& state,
+                                                             const TafsirNowPlayingFacts& facts)
 {
     if (!facts.controllerPresent || !state.surahNumber || !isTafsirVoiceId(state.voiceId))
         return std::nullopt;
@@ -22,19 +22,21 @@ std::optional<PlayerTafsirNowPlaying> tafsirNowPlaying(const QuranAudioPlaybackS
     return now;
 }
 
-std::optional<PlayerTafsirNowPlaying> tafsirNowPlaying(const QuranAudioPlaybackState& state)
+std::optional<PlayerTafsirNowPlaying> playerTafsirNowPlaying(const QuranAudioPlaybackState& state)
 {
-    ServiceRegistry& registry = ServiceRegistry::global();
+    TafsirAudioController* controller = tafsirAudioController();
     TafsirNowPlayingFacts facts;
-    facts.controllerPresent = registry.isRegistered<TafsirAudioController>();
-    if (!facts.controllerPresent || !isTafsirVoiceId(state.voiceId))
+    facts.controllerPresent = controller != nullptr;
+    if (!controller || !isTafsirVoiceId(state.voiceId))
         return std::nullopt;
-    facts.voiceName = [](const QString& id) -> std::optional<QString> {
-        auto* provider = ServiceRegistry::global().tryFind<QuranAudioSourceProvider>();
-        const std::optional<Recitation> voice = provider ? provider->recitationOrNull(id) : std::nullopt;
-        return voice && voice->arabicName && !voice->arabicName->isEmpty() ? voice->arabicName : std::nullopt;
+    facts.voiceName = [controller](const QString& id) -> std::optional<QString> {
+        const std::optional<TafsirVoice> voice = controller->audio().voice(id);
+        return voice && !voice->name.isEmpty() ? std::optional<QString>(voice->name) : std::nullopt;
     };
-    return tafsirNowPlaying(state, facts);
+    const std::optional<TafsirNowPlaying> now = controller->audio().nowPlaying(state);
+    if (now && now->fromAyah && now->toAyah)
+        facts.heardGroup = std::pair<int, int>(*now->fromAyah, *now->toAyah);
+    return playerTafsirNowPlaying(state, facts);
 }
 
 } // namespace sq

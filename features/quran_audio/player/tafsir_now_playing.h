@@ -2,7 +2,8 @@
 
 // What tafsir audio plays now, as the players show it: present whenever a tafsir controller
 // is registered, the engine's voice is a tafsir voice and a surah is set, whatever the status.
-// The ayah group heard comes from the tafsir controller (none while it keeps no groups).
+// The voice's name and the passage heard come from the tafsir audio service (no passage while
+// the surah's timings are not in memory).
 
 #include "features/quran_audio/player/player_presentation.h"
 #include "packages/quran_audio/quran_audio_playback_state.h"
@@ -21,9 +22,9 @@ struct TafsirNowPlayingFacts
     std::optional<std::pair<int, int>> heardGroup;
 };
 
-std::optional<PlayerTafsirNowPlaying> tafsirNowPlaying(const QuranAudioPlaybackState& state,
-                                                       const TafsirNowPlayingFacts& facts);
-// Over the registry: the tafsir controller and the source provider's voices.
-std::optional<PlayerTafsirNowPlaying> tafsirNowPlaying(const QuranAudioPlaybackState& state);
+std::optional<PlayerTafsirNowPlaying> playerTafsirNowPlaying(const QuranAudioPlaybackState& state,
+                                                             const TafsirNowPlayingFacts& facts);
+// Over the registered tafsir controller: its catalogue's names and what it says is heard.
+std::optional<PlayerTafsirNowPlaying> playerTafsirNowPlaying(const QuranAudioPlaybackState& state);
 
 } // namespace sq

@@ -2,6 +2,8 @@
 
 #include "core/net/http_client.h"
 #include "features/quran_audio/playlists/queue_item_labels.h"
+#include "features/tafsir_audio/tafsir_access.h"
+#include "features/tafsir_audio/tafsir_audio_controller.h"
 #include "features/tafsir_audio/tafsir_voice_table.h"
 #include "features/quran_audio/reciter_artwork.h"
 
@@ -103,6 +105,11 @@ QRectF portraitFitRect(QSizeF image, QSizeF box, QPointF alignment)
 
 std::optional<QString> tafsirVoiceName(const QString& id)
 {
+    if (const TafsirAudioController* controller = tafsirAudioController()) {
+        if (const std::optional<TafsirVoice> voice = controller->audio().voice(id); voice && !voice->name.isEmpty())
+            return voice->name;
+    }
+    // Before start-up registers tafsir audio (the test screens): the built-in voices.
     for (const tafsir_voice_table::Row& voice : tafsir_voice_table::kBuiltIn) {
         if (id == QStringView(voice.id))
             return QString::fromUtf16(voice.name);

@@ -7,8 +7,9 @@ import Qirfa.QuranAudio
 // SQ_GALLERY_AUDIO_VIEW=player, the reader's player: the desktop card and the band; with
 // "queue", the card with the play queue sheet open over it; with "playlists", the playlists
 // screen in a page stack of its own; with "reciter:<id>", that voice's page in a page stack of
-// its own (as the route opens it: selected first); with "setup", the listening set-up sheet
-// over scripted neighbours (its room builds on this one: loaded by its address).
+// its own (as the route opens it: selected first); with "tafsir:<id>", that tafsir voice's
+// page; with "setup", the listening set-up sheet over scripted neighbours (the rooms of these
+// two build on this one: loaded by their addresses).
 Window {
     id: galleryWindow
     width: 1280
@@ -16,11 +17,16 @@ Window {
     visible: true
     title: "مصحف الصدفية"
     color: AppColors.background
-    readonly property bool consoleShown: ["player", "queue", "playlists", "reciter", "setup"].indexOf(ListeningGallery.view) < 0
+    readonly property bool consoleShown: ["player", "queue", "playlists", "reciter", "tafsir", "setup"].indexOf(ListeningGallery.view) < 0
     AudioConsole {
         anchors.fill: parent
         // The window's own flag: the console's parent is the window's content item.
         visible: galleryWindow.consoleShown
+    }
+    Loader {
+        anchors.fill: parent
+        active: ListeningGallery.view === "tafsir"
+        source: active ? "qrc:/qt/qml/Qirfa/TafsirAudio/qml/TafsirVoiceGalleryView.qml" : ""
     }
     Loader {
         anchors.fill: parent

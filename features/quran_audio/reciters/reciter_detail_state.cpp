@@ -313,6 +313,11 @@ int ReciterDetailState::playbackOf(int surah) const
 
 QString ReciterDetailState::surahName(int surah) const
 {
+    return voicePageSurahName(surah);
+}
+
+QString voicePageSurahName(int surah)
+{
     ServiceRegistry& registry = ServiceRegistry::global();
     if (const QuranController* reader =
             registry.isRegistered<QuranController>() ? registry.tryFind<QuranController>() : nullptr) {

@@ -199,4 +199,7 @@ private:
     int m_nowPlayingRevision = 0;
 };
 
+// A surah's name on a voice's page: the reader controller's, else the engine's.
+QString voicePageSurahName(int surah);
+
 } // namespace sq

@@ -1,17 +1,62 @@
 #include "features/quran_audio/reciters/tafsir_voices_section.h"
 
 #include "features/quran_audio/player/listening_services.h"
+#include "features/tafsir_audio/tafsir_access.h"
+#include "features/tafsir_audio/tafsir_audio.h"
+#include "features/tafsir_audio/tafsir_audio_controller.h"
+#include "features/tafsir_audio/tafsir_voice_texts.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
 using namespace Qt::StringLiterals;
 
 namespace sq {
 
+RegistryTafsirVoices::RegistryTafsirVoices(QObject* parent)
+    : TafsirVoicesSource(parent)
+{
+    if (TafsirAudioController* controller = tafsirAudioController()) {
+        connect(&controller->audio(), &TafsirAudio::changed, this, &TafsirVoicesSource::changed);
+        connect(&controller->audio().downloads(), &TafsirAudioDownloads::changed, this, &TafsirVoicesSource::changed);
+    }
+}
+
 QList<TafsirVoiceEntry> RegistryTafsirVoices::voices() const
 {
-    // The registered tafsir controller is the stand-in of core/stand_ins/audio_controllers.h,
-    // whose catalogue offers no voice (`offersVoices()` is false): nothing to list.
-    return {};
+    TafsirAudioController* controller = tafsirAudioIfShown();
+    if (!controller)
+        return {};
+    const TafsirAudioDownloads& downloads = controller->audio().downloads();
+    QList<TafsirVoiceEntry> entries;
+    for (const TafsirVoice& voice : controller->audio().catalog().voices) {
+        int downloaded = 0;
+        for (int surah = 1; surah <= 114; ++surah)
+            downloaded += downloads.stateOf(voice.id, surah).status == TafsirDownloadStatus::downloaded ? 1 : 0;
+        entries << TafsirVoiceEntry{voice.id, voice.name, voiceOnDeviceLine(downloaded)};
+    }
+    return entries;
+}
+
+QString RegistryTafsirVoices::selectedVoiceId() const
+{
+    TafsirAudioController* controller = tafsirAudioIfShown();
+    return controller ? controller->audio().voiceId() : QString();
+}
+
+QString RegistryTafsirVoices::book() const
+{
+    TafsirAudioController* controller = tafsirAudioIfShown();
+    return controller ? controller->audio().currentVoice().book : QString();
+}
+
+void RegistryTafsirVoices::select(const QString& voiceId)
+{
+    if (TafsirAudioController* controller = tafsirAudioIfShown())
+        controller->setVoice(voiceId);
+}
+
+void RegistryTafsirVoices::open(const QString& voiceId)
+{
+    openTafsirVoicePage(voiceId);
 }
 
 TafsirVoicesSectionModel::TafsirVoicesSectionModel(QObject* parent)
@@ -62,9 +107,11 @@ void TafsirVoicesSectionModel::rebuild()
                               {u"line"_s, voice.onDeviceLine},
                               {u"selected"_s, voice.id == selected},
                               {u"playing"_s, !playing.isEmpty() && voice.id == playing}};
-    if (voices == m_voices)
+    const QString book = m_source->book();
+    if (voices == m_voices && book == m_book)
         return;
     m_voices = std::move(voices);
+    m_book = book;
     emit voicesChanged();
 }
 

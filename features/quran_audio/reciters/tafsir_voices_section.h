@@ -35,6 +35,8 @@ public:
     using QObject::QObject;
     virtual QList<TafsirVoiceEntry> voices() const = 0;
     virtual QString selectedVoiceId() const = 0;
+    // The book the current voice reads.
+    virtual QString book() const { return {}; }
     virtual void select(const QString& voiceId) = 0;
     // The voice's own page.
     virtual void open(const QString& voiceId) = 0;
@@ -43,17 +45,18 @@ signals:
     void changed();
 };
 
-// The registered tafsir audio controller's voices: none while it offers none.
+// The registered tafsir audio controller's voices: none until a catalogue is loaded.
 class RegistryTafsirVoices final : public TafsirVoicesSource
 {
     Q_OBJECT
 
 public:
-    using TafsirVoicesSource::TafsirVoicesSource;
+    explicit RegistryTafsirVoices(QObject* parent = nullptr);
     QList<TafsirVoiceEntry> voices() const override;
-    QString selectedVoiceId() const override { return {}; }
-    void select(const QString&) override {}
-    void open(const QString&) override {}
+    QString selectedVoiceId() const override;
+    QString book() const override;
+    void select(const QString& voiceId) override;
+    void open(const QString& voiceId) override;
 };
 
 class TafsirVoicesSectionModel : public QObject
@@ -63,6 +66,7 @@ class TafsirVoicesSectionModel : public QObject
     Q_PROPERTY(bool shown READ shown NOTIFY voicesChanged)
     // {id, name, line, selected, playing}.
     Q_PROPERTY(QVariantList voices READ voices NOTIFY voicesChanged)
+    Q_PROPERTY(QString book READ book NOTIFY voicesChanged)
 
 public:
     explicit TafsirVoicesSectionModel(QObject* parent = nullptr);
@@ -73,6 +77,7 @@ public:
 
     bool shown() const { return !m_voices.isEmpty(); }
     QVariantList voices() const { return m_voices; }
+    QString book() const { return m_book; }
 
     Q_INVOKABLE void select(const QString& voiceId);
     Q_INVOKABLE void open(const QString& voiceId);
@@ -91,6 +96,7 @@ private:
     QPointer<QuranAudioService> m_service;
     QList<QMetaObject::Connection> m_connections;
     QVariantList m_voices;
+    QString m_book;
 };
 
 } // namespace sq

@@ -551,7 +551,7 @@ private slots:
             return named ? std::optional<QString>(QStringLiteral("المختصر")) : std::nullopt;
         };
         facts.heardGroup = std::pair{2, 4};
-        const std::optional<PlayerTafsirNowPlaying> now = tafsirNowPlaying(s, facts);
+        const std::optional<PlayerTafsirNowPlaying> now = playerTafsirNowPlaying(s, facts);
         QCOMPARE(now.has_value(), !expected.isEmpty());
         if (now) {
             QCOMPARE(now->voiceName, expected);

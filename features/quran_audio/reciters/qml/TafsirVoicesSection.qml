@@ -2,9 +2,9 @@ import QtQuick
 import Qirfa.Theme
 import Qirfa.QuranAudio
 
-// The tafsir voices under the reciters grid: 30 below it, "التفسير المسموع" with the book's
-// title beside it, then one equal tile per voice, 12 apart. Nothing at all (no room) while
-// the tafsir audio offers no voice.
+// The tafsir voices under the reciters grid: 30 below it, "التفسير المسموع" with the current
+// voice's book beside it, then one equal card per voice, 12 apart, each opening the voice's
+// page. Nothing at all (no room) while the tafsir audio offers no voice.
 Item {
     id: section
     readonly property alias model: voices
@@ -36,7 +36,7 @@ Item {
             Text {
                 width: parent.width - heading.width - 8
                 anchors.baseline: heading.baseline
-                text: "المختصر في تفسير القرآن الكريم"
+                text: voices.book
                 textFormat: Text.PlainText
                 maximumLineCount: 1
                 elide: Text.ElideRight
@@ -51,14 +51,15 @@ Item {
             spacing: 12
             Repeater {
                 model: voices.voices
-                delegate: TafsirVoiceTile {
+                delegate: TafsirVoiceCard {
                     required property var modelData
+                    objectName: "tafsirVoiceCard_" + modelData.id
                     width: (tiles.width - (voices.voices.length - 1) * tiles.spacing) / Math.max(1, voices.voices.length)
                     voiceId: modelData.id
                     name: modelData.name
                     line: modelData.line
                     selected: modelData.selected
-                    tapAction: () => voices.select(modelData.id)
+                    playing: modelData.playing
                     openAction: () => voices.open(modelData.id)
                 }
             }
