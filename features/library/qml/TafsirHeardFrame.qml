@@ -6,7 +6,7 @@ import Qirfa.TafsirAudio
 // Marks a tafsir passage while its recording is heard: a start-side inset, a start-side rule
 // (strong while the passage is explained, light while recited) and, while explained, a faint
 // background; 260 ms between states. The frame reads the tafsir player through
-// TafsirNowPlayingBuilder.
+// TafsirNowPlayingWatch.
 Item {
     id: frame
     property int surah: 0
@@ -24,7 +24,7 @@ Item {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
 
-    TafsirNowPlayingBuilder { id: builder }
+    TafsirNowPlayingWatch { id: builder }
 
     Rectangle {
         anchors.fill: parent

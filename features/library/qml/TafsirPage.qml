@@ -115,8 +115,8 @@ Flickable {
             width: parent.width
             visible: entry.listenFirst > 0 && implicitHeight > 0
             surah: entry.surah
-            firstAyah: entry.listenFirst
-            lastAyah: entry.listenLast
+            fromAyah: entry.listenFirst
+            toAyah: entry.listenLast
         }
         TafsirHeardFrame {
             width: parent.width

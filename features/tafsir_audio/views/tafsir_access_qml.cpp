@@ -1,5 +1,6 @@
 #include "features/tafsir_audio/views/tafsir_access_qml.h"
 
+#include "core/platform/haptics.h"
 #include "core/registry/service_registry.h"
 #include "features/tafsir_audio/tafsir_access.h"
 #include "features/tafsir_audio/tafsir_audio.h"
@@ -52,6 +53,19 @@ void TafsirAccess::playFrom(QQuickItem* context, int surah, int ayah)
 bool TafsirAccess::openVoicePage(const QString& voiceId)
 {
     return openTafsirVoicePage(voiceId);
+}
+
+bool TafsirAccess::hasController() const
+{
+    return tafsirAudioController() != nullptr;
+}
+
+void TafsirAccess::pickVoice(const QString& voiceId)
+{
+    if (TafsirAudioController* controller = tafsirAudioController()) {
+        Haptics::selectionClick();
+        controller->setVoice(voiceId);
+    }
 }
 
 QString TafsirAccess::ayahsLabel(int first, int last) const

@@ -31,6 +31,10 @@ public:
     Q_INVOKABLE void playFrom(QQuickItem* context, int surah, int ayah);
     Q_INVOKABLE bool openVoicePage(const QString& voiceId);
     Q_INVOKABLE QString ayahsLabel(int first, int last) const;
+    Q_INVOKABLE bool hasController() const;
+    // The voice picker's tap: a selection click, then the voice chosen and stored (also when it
+    // is the selected one already).
+    Q_INVOKABLE void pickVoice(const QString& voiceId);
 
 signals:
     void changed();

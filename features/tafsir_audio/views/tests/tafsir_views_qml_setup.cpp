@@ -86,6 +86,27 @@ public:
     Q_INVOKABLE int engineSurah() const { return m_service->currentState().surahNumber.value_or(0); }
     Q_INVOKABLE QString engineStatus() const { return sq::statusName(m_service->currentState().status); }
     Q_INVOKABLE QString engineVoice() const { return m_service->voiceId(); }
+    // Publishes a state as playback would ("playing", "paused", "loading", …).
+    Q_INVOKABLE void publish(const QString& voice, int surah, const QString& status, int positionMs)
+    {
+        sq::QuranAudioPlaybackState state = m_service->currentState();
+        state.voiceId = voice;
+        state.surahNumber = surah;
+        for (int s = 0; s <= int(sq::QuranPlaybackStatus::error); ++s) {
+            if (sq::statusName(sq::QuranPlaybackStatus(s)) == status)
+                state.status = sq::QuranPlaybackStatus(s);
+        }
+        state.position = std::chrono::milliseconds(positionMs);
+        m_service->setStateForTesting(state);
+    }
+    // Done once the surah's timings are in memory.
+    Q_INVOKABLE bool timingsReady(const QString& voice, int surah)
+    {
+        if (m_controller->audio().timings().cached(voice, surah))
+            return true;
+        m_controller->audio().timings().tafsirTimings(voice, surah);
+        return false;
+    }
 
 private:
     QTemporaryDir m_dir;

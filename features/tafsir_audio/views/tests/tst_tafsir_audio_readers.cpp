@@ -12,6 +12,7 @@
 #include "features/tafsir_audio/tafsir_access.h"
 #include "features/tafsir_audio/tafsir_audio.h"
 #include "features/tafsir_audio/tafsir_audio_controller.h"
+#include "features/tafsir_audio/views/tafsir_now_playing_watch.h"
 #include "packages/quran_audio/tests/audio_service_rig.h"
 #include "tests/support/loopback_http_server.h"
 
@@ -69,6 +70,19 @@ class TstTafsirAudioReaders : public QObject
         m_controller = &ServiceRegistry::global().put(
             std::make_unique<TafsirAudioController>(*m_engine->service, *m_engine->provider, std::move(options)));
         QVERIFY(QTest::qWaitFor([&] { return m_controller->restored().isFinished(); }, 10000));
+    }
+
+    // Voice a's timings of surah 1, put on the device and read into memory.
+    void loadFirstSurahTimings()
+    {
+        const QString folder = m_dir.filePath(u"root/tafsir_a"_s);
+        QDir().mkpath(folder);
+        QFile file(folder + u"/001.json"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rdrKTimings);
+        file.close();
+        const auto loaded = m_controller->audio().timings().tafsirTimings(u"tafsir_a"_s, 1);
+        QVERIFY(QTest::qWaitFor([&] { return loaded.isFinished(); }, 5000));
     }
 
 private slots:
@@ -153,20 +167,50 @@ private slots:
         QCOMPARE(now->voiceName, u"الصوت الأول"_s);
         QVERIFY(!now->firstAyah);
         // Once the surah's timings are in memory, the passage heard.
-        const QString folder = m_dir.filePath(u"root/tafsir_a"_s);
-        QDir().mkpath(folder);
-        QFile file(folder + u"/001.json"_s);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(rdrKTimings);
-        file.close();
-        const auto loaded = m_controller->audio().timings().tafsirTimings(u"tafsir_a"_s, 1);
-        QVERIFY(QTest::qWaitFor([&] { return loaded.isFinished(); }, 5000));
+        loadFirstSurahTimings();
         now = playerTafsirNowPlaying(state);
         QCOMPARE(now->firstAyah, std::optional<int>(1));
         QCOMPARE(now->lastAyah, std::optional<int>(3));
         // A recitation is no tafsir.
         state.voiceId = QuranAudioService::defaultVoiceId();
         QVERIFY(!playerTafsirNowPlaying(state));
+    }
+
+    void theWatchTellsOnlyWhatChanges()
+    {
+        registerController(true);
+        loadFirstSurahTimings();
+        TafsirNowPlayingWatch watch;
+        QVERIFY(watch.hasController());
+        QSignalSpy changed(&watch, &TafsirNowPlayingWatch::changed);
+        QuranAudioPlaybackState state;
+        state.voiceId = u"tafsir_a"_s;
+        state.surahNumber = 1;
+        state.status = QuranPlaybackStatus::playing;
+        const auto publish = [&](qint64 ms) {
+            state.position = std::chrono::milliseconds(ms);
+            m_engine->service->setStateForTesting(state);
+        };
+        publish(5000); // explaining 1–3
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(watch.nowPlayingValue().toMap().value(u"phase"_s).toString(), u"explaining"_s);
+        publish(6000);
+        publish(7000);
+        QCOMPARE(changed.count(), 1);
+        publish(2000); // reciting
+        QCOMPARE(changed.count(), 2);
+        state.status = QuranPlaybackStatus::paused;
+        publish(2000);
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(watch.statusText(), u"paused"_s);
+        state.voiceId = u"tafsir_b"_s;
+        publish(2000); // another voice, whose timings are not in memory
+        QCOMPARE(changed.count(), 4);
+        QCOMPARE(watch.nowPlayingValue().toMap().value(u"firstAyah"_s).toInt(), 0);
+        state.voiceId = QuranAudioService::defaultVoiceId();
+        publish(2000); // a recitation: nothing heard
+        QCOMPARE(changed.count(), 5);
+        QVERIFY(!watch.nowPlayingValue().isValid());
     }
 };
 

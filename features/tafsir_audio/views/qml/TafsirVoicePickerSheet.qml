@@ -1,0 +1,59 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Kit
+import Qirfa.QuranAudio
+import Qirfa.TafsirAudio
+
+// The voice picker's content: "صوت التفسير", the book the current voice reads, then one tile
+// per catalogue voice (the selected one checked). A tap picks the voice and closes the sheet;
+// a tile's details button opens the voice's page over it.
+Column {
+    id: sheet
+    readonly property alias model: voices
+    width: parent ? parent.width : 360
+    padding: 16
+    spacing: 10
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    TafsirVoicesSectionModel { id: voices }
+
+    Text {
+        width: sheet.width - 32
+        text: "صوت التفسير"
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        color: ReciterPalette.text
+        font.family: AppTheme.current.font.family
+        font.pixelSize: 18
+        font.weight: Font.Black
+    }
+    Text {
+        objectName: "tafsirPickerBook"
+        width: sheet.width - 32
+        text: voices.book
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignLeft
+        color: ReciterPalette.muted
+        font.family: AppTheme.current.font.family
+        font.pixelSize: 13
+    }
+    Repeater {
+        model: voices.voices
+        delegate: TafsirVoiceTile {
+            required property var modelData
+            objectName: "tafsirPickerTile_" + modelData.id
+            width: sheet.width - 32
+            voiceId: modelData.id
+            name: modelData.name
+            line: modelData.line
+            selected: modelData.selected
+            tapAction: () => {
+                TafsirAccess.pickVoice(modelData.id)
+                Kit.close(sheet, modelData.id)
+            }
+            openAction: () => TafsirAccess.openVoicePage(modelData.id)
+        }
+    }
+}

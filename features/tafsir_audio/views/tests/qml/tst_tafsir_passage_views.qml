@@ -1,0 +1,134 @@
+import QtQuick
+import QtTest
+import Qirfa.Theme
+import Qirfa.Kit
+import Qirfa.TafsirAudio
+
+// A passage's listen strip and the phase chips over a registered controller whose engine
+// states the test publishes: the offer to listen, heard while playing (a tap pauses), loading
+// with its spinner, a strip shown only while heard, light and dark.
+Rectangle {
+    id: root
+    width: 420
+    height: 420
+    color: AppColors.background
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    Column {
+        id: column
+        x: 16
+        y: 16
+        width: root.width - 32
+        spacing: 12
+        TafsirPassageListen {
+            id: first
+            width: parent.width
+            surah: 1
+            fromAyah: 1
+            toAyah: 3
+        }
+        TafsirPassageListen {
+            id: second
+            width: parent.width
+            surah: 1
+            fromAyah: 4
+            toAyah: 7
+        }
+        TafsirPassageListen {
+            id: whileHeard
+            width: parent.width
+            surah: 1
+            fromAyah: 4
+            toAyah: 7
+            onlyWhileHeard: true
+        }
+        Row {
+            spacing: 8
+            TafsirPhaseChip { phase: "opening" }
+            TafsirPhaseChip { phase: "reciting" }
+            TafsirPhaseChip { phase: "explaining" }
+        }
+    }
+
+    TestCase {
+        name: "TafsirPassageViews"
+        when: windowShown
+
+        function setTheme(dark) {
+            AppColors.chrome = MushafThemeCatalog.chromeOf(MushafThemeCatalog.paletteById(dark ? "default_dark" : "default_light"))
+        }
+        function save(name) {
+            for (const dark of [false, true]) {
+                setTheme(dark)
+                wait(300)
+                grabImage(root).save(testOutputDir + "/" + name + (dark ? "_dark" : "_light") + ".png")
+            }
+            setTheme(false)
+        }
+
+        function test_theStripFollowsWhatIsHeard() {
+            tryVerify(() => tafsirHooks.ready(), 10000)
+            tryVerify(() => tafsirHooks.timingsReady("tafsir_sample_a", 1), 5000)
+            tafsirHooks.publish("tafsir_sample_a", 1, "idle", 0)
+            tryCompare(first.state, "shown", true)
+            verify(!first.state.heard)
+            compare(first.state.title, "استمع إلى تفسير الآيات 1–3")
+            compare(first.state.line, "بصوت صوت العيّنة الأول")
+            compare(whileHeard.implicitHeight, 0)
+            save("tafsir_passage_offer")
+
+            // Explaining 1–3 at 5 s.
+            tafsirHooks.publish("tafsir_sample_a", 1, "playing", 5000)
+            tryCompare(first.state, "heard", true)
+            compare(first.state.title, "يقرأ التفسير")
+            compare(first.state.line, "صوت العيّنة الأول · يُقرأ الآن")
+            compare(first.state.spoken, "إيقاف التفسير مؤقتًا")
+            verify(!second.state.heard)
+            compare(whileHeard.implicitHeight, 0)
+            save("tafsir_passage_playing")
+
+            // 4–7 recited while loading: the spinner, and the strip kept only while heard shows.
+            tafsirHooks.publish("tafsir_sample_a", 1, "loading", 11000)
+            tryCompare(second.state, "spinner", true)
+            compare(second.state.title, "يتلو الآيات")
+            verify(whileHeard.implicitHeight > 48)
+            verify(!first.state.heard)
+            save("tafsir_passage_loading")
+
+            // Playing there: a tap pauses the engine.
+            tafsirHooks.publish("tafsir_sample_a", 1, "playing", 11000)
+            tryCompare(second.state, "playingHere", true)
+            mouseClick(second)
+            tryVerify(() => tafsirHooks.engineStatus() === "paused", 5000)
+            tryCompare(second.state, "playingHere", false)
+            // Paused on it: still heard, and the strip kept only while heard stays.
+            tafsirHooks.publish("tafsir_sample_a", 1, "paused", 11000)
+            tryCompare(second.state, "heard", true)
+            compare(second.state.spoken, "يتلو الآيات")
+            verify(whileHeard.implicitHeight > 48)
+        }
+
+        function test_thePickerStoresEvenTheSelectedVoice() {
+            tryVerify(() => tafsirHooks.ready(), 10000)
+            let picked = "pending"
+            TafsirListening.showVoicePicker(root).then(v => picked = v)
+            const route = KitWindow.topRoute()
+            verify(route)
+            tryCompare(route, "progress", 1)
+            const selectedId = tafsirHooks.selectedVoice()
+            const book = findChild(route.contentItem, "tafsirPickerBook")
+            verify(book)
+            compare(book.text, "المختصر في التفسير (عيّنة)")
+            verify(findChild(route.contentItem, "tafsirPickerTile_tafsir_sample_b"))
+            const tile = findChild(route.contentItem, "tafsirPickerTile_" + selectedId)
+            verify(tile.selected)
+            wait(300)
+            grabImage(root.Window.contentItem).save(testOutputDir + "/tafsir_voice_picker_light.png")
+            mouseClick(tile)
+            tryVerify(() => picked !== "pending", 5000)
+            compare(picked, selectedId)
+            compare(tafsirHooks.storedVoice(), selectedId)
+        }
+    }
+}
