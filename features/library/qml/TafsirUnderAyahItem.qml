@@ -3,6 +3,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Quran.Printed
 import Qirfa.Library
+import Qirfa.TafsirAudio
 
 // One ayah of the tafsir under the ayahs: the surah's band at its first ayah, the ayah as
 // printed (its typed text, with the number in the accent, until the print is known; a blank
@@ -139,8 +140,8 @@ Item {
                     width: passageColumn.width
                     visible: ayahItem.listening
                     surah: ayahItem.entry.surah
-                    firstAyah: passageColumn.modelData.firstAyah
-                    lastAyah: passageColumn.modelData.lastAyah
+                    fromAyah: passageColumn.modelData.firstAyah
+                    toAyah: passageColumn.modelData.lastAyah
                     onlyWhileHeard: true
                 }
                 Loader {
