@@ -193,6 +193,9 @@ def main():
     put("fuzz_study_pack_catalogue", "word_info_catalog.json", (served / "word_info" / "catalog.json").read_bytes())
     put("fuzz_study_pack_catalogue", "odd_members.json", b'{"version":1.5,"file":"a/b.br","bytes":"12","sha256":7}')
     put("fuzz_study_pack_catalogue", "null_file.json", b'{"file":null,"bytes":null,"sample":true}')
+    # Section titles as the pack holds them, and the marks the cleaning handles.
+    put("fuzz_sayings_section_words", "title.txt", "قوله: ﴿ٱلۡحَمۡدُ لِلَّهِ ۝٢﴾ (عيّنة)".encode())
+    put("fuzz_sayings_section_words", "marks.txt", "﴿شَاطِـَٔهُ ٰ\u2060ذَا ی ࣰ ۝١٢ (3)﴾\u200f".encode())
     put("fuzz_tafsir_surah_file", "muyassar-112.json.br", (library / "tafsir" / "tafsir_muyassar" / "112.json.br").read_bytes())
     put("fuzz_tafsir_surah_file", "pack-108.json.br", (served / "tafsir" / "sample_pack_1" / "108.json.br").read_bytes())
     put("fuzz_tafsir_surah_file", "plain.json", compact([[1, "عيّنة: نص"], [2.5, " "], [3, "عيّنة"]]))

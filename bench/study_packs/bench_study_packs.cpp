@@ -1,23 +1,29 @@
-// The word-info pack over the sample content service served from loopback, each figure
-// beside an anchor of the same run:
-// - the whole install (catalogue, streamed download, digest, inflate, checks, swap) beside the
-//   download of the same file alone and inflateDevice of it alone; the longest time the UI
-//   thread spends in one pass of its event loop during the install (goal < 16 ms);
-// - `word` of one word, warm (goal < 1 ms), beside a bare query on the same connection.
+// The study packs over the sample content service served from loopback, each figure beside
+// an anchor of the same run:
+// - the whole install (catalogue, streamed download, digest, inflate, checks, swap) of the
+//   word-info pack (/0) and the sayings pack (/1) beside the download of the same file alone
+//   and inflateDevice of it alone; the longest time the UI thread spends in one pass of its
+//   event loop during the install (goal < 16 ms);
+// - `word` of one word, warm (goal < 1 ms), beside a bare query on the same connection;
+// - the sayings of an ayah of 600 sayings (two batches of notes; goal < 5 ms), beside the
+//   bare query.
 //   build/bench/study_packs/bench_study_packs  (SQ_ASSET_DIR: another asset folder)
 
 #include "bench/support/ratio_reporter.h"
 #include "core/compression/compression.h"
 #include "core/net/qt_http_client.h"
+#include "data/study_packs/sayings_pack.h"
 #include "data/study_packs/word_info_pack.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -64,6 +70,17 @@ struct PackWorld
     bool available() const { return QFile::exists(contentFolder() + QStringLiteral("/vererivoru/word_info/catalog.json")); }
 };
 
+// The packs the install benchmarks take by their argument: the spec and the served file.
+StudyPackSpec benchSpec(qint64 pack)
+{
+    return pack == 0 ? wordInfoPackSpec() : sayingsPackSpec();
+}
+
+QString servedFile(qint64 pack)
+{
+    return pack == 0 ? QStringLiteral("/vererivoru/word_info/word_info_v1.db.br") : QStringLiteral("/vererivoru/sayings/sayings_v1.db.br");
+}
+
 void BM_PackInstall(benchmark::State& state)
 {
     PackWorld world;
@@ -75,7 +92,7 @@ void BM_PackInstall(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         world.root = std::make_unique<QTemporaryDir>();
-        auto pack = std::make_unique<DownloadableWordInfoPack>(world.ports());
+        auto pack = std::make_unique<StudyPack>(benchSpec(state.range(0)), world.ports());
         state.ResumeTiming();
         QFuture<bool> done = pack->download();
         longest = std::max(longest, settleTimingPasses(done));
@@ -87,7 +104,7 @@ void BM_PackInstall(benchmark::State& state)
     state.counters["longest_pass_ms"] = longest;
     state.counters["goal_pass_ms"] = 16;
 }
-BENCHMARK(BM_PackInstall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PackInstall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PackDownloadAlone(benchmark::State& state)
 {
@@ -97,18 +114,18 @@ void BM_PackDownloadAlone(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        HttpRequest request = HttpRequest::get(world.server.url(QStringLiteral("/vererivoru/word_info/word_info_v1.db.br")));
+        HttpRequest request = HttpRequest::get(world.server.url(servedFile(state.range(0))));
         request.toFile(world.root->filePath(QStringLiteral("alone.db.br")), false);
         QFuture<HttpResult> done = world.http.send(std::move(request)).result();
         settleTimingPasses(done);
         benchmark::DoNotOptimize(done.result());
     }
 }
-BENCHMARK(BM_PackDownloadAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PackDownloadAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PackInflateAlone(benchmark::State& state)
 {
-    const QString source = contentFolder() + QStringLiteral("/vererivoru/word_info/word_info_v1.db.br");
+    const QString source = contentFolder() + servedFile(state.range(0));
     QTemporaryDir scratch;
     if (!QFile::exists(source)) {
         state.SkipWithError("no sample word-info pack (build the sample assets)");
@@ -122,7 +139,7 @@ void BM_PackInflateAlone(benchmark::State& state)
         benchmark::DoNotOptimize(inflateDevice(in, out, CompressionFormat::Brotli, StudyPack::kInflatedCap));
     }
 }
-BENCHMARK(BM_PackInflateAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PackInflateAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One installed pack shared by the word benchmarks.
 DownloadableWordInfoPack* installedPack(PackWorld& world)
@@ -177,6 +194,74 @@ void BM_PackBareQuery(benchmark::State& state)
 }
 BENCHMARK(BM_PackBareQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// An installed sayings pack whose Hafs 2:255 holds 600 sayings in 60 sections, three notes
+// each, so that its notes come in two batches.
+SayingsPack* manySayings()
+{
+    static QTemporaryDir* root = new QTemporaryDir;
+    static SayingsPack* pack = [] {
+        const QString folder = root->filePath(QStringLiteral("sayings"));
+        QDir().mkpath(folder);
+        sqlite3* db = nullptr;
+        sqlite3_open((folder + QStringLiteral("/sayings.db")).toUtf8().constData(), &db);
+        QByteArray sql = "CREATE TABLE saying_sections (id INTEGER PRIMARY KEY, title TEXT, kind TEXT);"
+                         "CREATE TABLE sayings (id INTEGER PRIMARY KEY, text TEXT, section_id INTEGER);"
+                         "CREATE TABLE sayings_by_ayah (saying_id INTEGER, surah INTEGER, ayah INTEGER);"
+                         "CREATE TABLE saying_notes (saying_id INTEGER, n INTEGER, kind TEXT, text TEXT);"
+                         "CREATE INDEX by_place ON sayings_by_ayah (surah, ayah);"
+                         "CREATE INDEX notes_by_saying ON saying_notes (saying_id, n);BEGIN;";
+        for (int i = 1; i <= 600; ++i) {
+            const QByteArray id = QByteArray::number(i);
+            const QByteArray section = QByteArray::number((i - 1) / 10 + 1);
+            if (i % 10 == 1)
+                sql += "INSERT INTO saying_sections VALUES (" + section + ", '\xef\xb4\xbf\xd8\xa7\xd9\x84\xd9\x84\xd9\x87 (\xd9\xa2)\xef\xb4\xbe', 'k');";
+            sql += "INSERT INTO sayings VALUES (" + id + ", 'text " + id + " [^1]', " + section + ");";
+            sql += "INSERT INTO sayings_by_ayah VALUES (" + id + ", 2, 255);";
+            for (int n = 1; n <= 3; ++n)
+                sql += "INSERT INTO saying_notes VALUES (" + id + ", " + QByteArray::number(n) + ", 'commentary', 'note');";
+        }
+        sql += "COMMIT;";
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        StudyPack::Ports ports;
+        ports.root = root->path();
+        return new SayingsPack(ports);
+    }();
+    return pack;
+}
+
+void BM_SayingsForAyah(benchmark::State& state)
+{
+    static SayingsRepository* repository = new SayingsRepository(*manySayings());
+    for (auto _ : state) {
+        QFuture<QList<SayingSection>> sections = repository->forAyah(2, 255);
+        settleTimingPasses(sections);
+        if (sections.result().size() != 60) {
+            state.SkipWithError("the fixture's sections did not come back");
+            return;
+        }
+    }
+    state.counters["goal_ms"] = 5;
+}
+BENCHMARK(BM_SayingsForAyah)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SayingsBareQuery(benchmark::State& state)
+{
+    QFuture<std::optional<Database>> opening = manySayings()->database();
+    settleTimingPasses(opening);
+    const std::optional<Database> db = opening.result();
+    if (!db) {
+        state.SkipWithError("the fixture did not open");
+        return;
+    }
+    for (auto _ : state) {
+        QFuture<SqlRows> rows = db->rawQuery(QStringLiteral("SELECT 1"));
+        settleTimingPasses(rows);
+        benchmark::DoNotOptimize(rows.result());
+    }
+}
+BENCHMARK(BM_SayingsBareQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -187,8 +272,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     sq::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_PackInstall/real_time", "BM_PackDownloadAlone/real_time");
-    reporter.printRatio("BM_PackInstall/real_time", "BM_PackInflateAlone/real_time");
+    for (const char* pack : {"0", "1"}) {
+        const std::string install = std::string("BM_PackInstall/") + pack + "/real_time";
+        reporter.printRatio(install.c_str(), (std::string("BM_PackDownloadAlone/") + pack + "/real_time").c_str());
+        reporter.printRatio(install.c_str(), (std::string("BM_PackInflateAlone/") + pack + "/real_time").c_str());
+    }
     reporter.printRatio("BM_PackWord/real_time", "BM_PackBareQuery/real_time");
+    reporter.printRatio("BM_SayingsForAyah/real_time", "BM_SayingsBareQuery/real_time");
     benchmark::Shutdown();
 }

@@ -4,8 +4,10 @@
 #include "core/async/ready_future.h"
 #include "core/async/run_in_worker.h"
 #include "core/compression/compression.h"
+#include "core/folders/app_folders.h"
 #include "core/folders/atomic_file.h"
 #include "core/net/http_client.h"
+#include "core/net/qt_http_client.h"
 #include "core/platform/debug_log.h"
 #include "core/platform/error.h"
 
@@ -132,15 +134,17 @@ QFuture<void> removeStudyPackFiles(const QStringList& paths)
 }
 
 QFuture<void> replaceStudyPackDatabase(const QString& part, const QString& target, const QString& installedJson,
-                                       std::optional<qint64> version)
+                                       std::optional<qint64> version, bool sample)
 {
-    return onUiThread(runInWorker(u"study pack install"_s, [part, target, installedJson, version] {
+    return onUiThread(runInWorker(u"study pack install"_s, [part, target, installedJson, version, sample] {
         QString error;
         if (!replaceFile(part, target, &error))
             throw StudyPackError(u"database not renamed: "_s + error);
         if (!installedJson.isEmpty()) {
-            const QByteArray json = QJsonDocument(QJsonObject{{u"version"_s, double(version.value_or(0))}})
-                                        .toJson(QJsonDocument::Compact);
+            QJsonObject installed{{u"version"_s, double(version.value_or(0))}};
+            if (sample)
+                installed.insert(u"sample"_s, true);
+            const QByteArray json = QJsonDocument(installed).toJson(QJsonDocument::Compact);
             if (!writeFileAtomically(installedJson, json, &error))
                 throw StudyPackError(u"installed.json not written: "_s + error);
         }
@@ -198,7 +202,10 @@ QUrl StudyPack::serviceUrl(const QString& file) const
 
 QFuture<std::optional<StudyPackCatalogue>> StudyPack::catalogue()
 {
-    return catalogueBody().future();
+    // Callers while one is asked share it: two answers kept at once would race for one file.
+    if (!m_catalogueAsked.isValid() || m_catalogueAsked.isFinished())
+        m_catalogueAsked = catalogueBody().future();
+    return m_catalogueAsked;
 }
 
 CoFuture<std::optional<StudyPackCatalogue>> StudyPack::catalogueBody()
@@ -290,7 +297,7 @@ CoFuture<bool> StudyPack::downloadBody()
             QFuture<void> closing = closeDatabase().future();
             co_await awaitWhile(m_life, std::move(closing));
             const QString installed = m_spec.writesInstalledJson ? QDir(folder()).filePath(u"installed.json"_s) : QString();
-            QFuture<void> replacing = replaceStudyPackDatabase(part, target, installed, entry->version);
+            QFuture<void> replacing = replaceStudyPackDatabase(part, target, installed, entry->version, entry->sample);
             co_await awaitWhile(m_life, std::move(replacing));
         } catch (...) {
             swapFailure = std::current_exception();
@@ -409,8 +416,10 @@ CoFuture<void> StudyPack::closeDatabase()
     }
 }
 
-QFuture<void> StudyPack::remove()
+QFuture<bool> StudyPack::remove()
 {
+    if (m_state.progress)
+        return readyFuture(false);
     QPointer<StudyPack> self(this);
     const QString target = databasePath();
     return closeDatabase()
@@ -420,7 +429,52 @@ QFuture<void> StudyPack::remove()
         .then(this, [self] {
             if (self)
                 self->publish({false, std::nullopt, false});
+            return true;
         });
+}
+
+QFuture<bool> StudyPack::installedIsSample()
+{
+    const QString path = QDir(folder()).filePath(u"installed.json"_s);
+    return onUiThread(runInWorker(u"study pack installed"_s, [path] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        return QJsonDocument::fromJson(file.read(StudyPack::kCatalogueCap)).object().value(u"sample"_s).toBool();
+    }));
+}
+
+namespace {
+
+QUrl& studyPackHost()
+{
+    static QUrl host;
+    return host;
+}
+
+} // namespace
+
+void setStudyPackContentHost(const QUrl& host)
+{
+    studyPackHost() = host;
+}
+
+QUrl studyPackContentHost()
+{
+    return studyPackHost();
+}
+
+StudyPack::Ports studyPackAppPorts()
+{
+    StudyPack::Ports ports;
+    ports.http = []() -> HttpClient& {
+        // One client of the process, made on the interface thread by the first download.
+        static QtHttpClient* client = new QtHttpClient;
+        return *client;
+    };
+    ports.host = [] { return studyPackContentHost(); };
+    ports.root = QDir(AppFolders::appSupport()).filePath(u"library_packs"_s);
+    return ports;
 }
 
 } // namespace sq

@@ -51,7 +51,8 @@ struct StudyPackSpec
     QString name;         // "word_info": its folder and the service's "/vererivoru/<name>/"
     QString databaseName; // "word_info.db"
     QString logTag;       // "[WordInfoPack] "
-    bool writesInstalledJson = false; // {"version": n} after every install
+    // {"version": n} after every install ("sample": true beside it for a sample's catalogue).
+    bool writesInstalledJson = false;
     QList<Table> tables;  // what a downloaded database must hold
 };
 
@@ -92,7 +93,7 @@ public:
     QString databasePath() const;
 
     // The catalogue: the service's when it answers one (kept as "catalog.json"), else the kept
-    // copy; none without either. Never fails.
+    // copy; none without either. Never fails. Calls while one is asked share its answer.
     QFuture<std::optional<StudyPackCatalogue>> catalogue();
     // True once the download is installed; false when one runs already (nothing changes) or
     // this one failed (the old database stays, unless it failed after the swap).
@@ -103,8 +104,13 @@ public:
     // The shared read-only connection; none when the pack is not installed or cannot be opened
     // (the next call tries again). A call during the swap of a new download waits for it.
     QFuture<std::optional<Database>> database();
-    // Closes the connection, deletes the database and publishes the not-installed state.
-    QFuture<void> remove();
+    // Closes the connection, deletes the database and publishes the not-installed state; the
+    // catalogue and installed.json stay. Refused (false, nothing changes) while a download
+    // runs: it would delete the database an update is about to replace.
+    QFuture<bool> remove();
+    // The installed.json of the last install: whether its catalogue marked the pack a sample
+    // (false without the file).
+    QFuture<bool> installedIsSample();
 
 signals:
     void stateChanged();
@@ -127,7 +133,16 @@ private:
     std::shared_ptr<QList<std::shared_ptr<QPromise<std::optional<Database>>>>> m_opening;
     // Set while the downloaded file replaces the old one; opens wait for it.
     std::shared_ptr<QList<std::function<void()>>> m_swapWaiters;
+    QFuture<std::optional<StudyPackCatalogue>> m_catalogueAsked;
     CoLifetime m_life;
 };
+
+// The content service of the process's packs (`app/global_binding.cpp` sets it); none until set.
+void setStudyPackContentHost(const QUrl& host);
+QUrl studyPackContentHost();
+
+// The ports of the running program: the application-support folder's "library_packs", one
+// client of the process and the content host set above.
+StudyPack::Ports studyPackAppPorts();
 
 } // namespace sq

@@ -1,12 +1,9 @@
 #include "data/study_packs/word_info_pack.h"
 
 #include "core/async/ready_future.h"
-#include "core/folders/app_folders.h"
-#include "core/net/qt_http_client.h"
 #include "core/platform/debug_log.h"
 #include "core/platform/error.h"
 
-#include <QtCore/QDir>
 
 namespace sq {
 
@@ -84,43 +81,10 @@ QFuture<std::optional<WordInfo>> DownloadableWordInfoPack::word(int surah, int a
         });
 }
 
-namespace {
-
-QUrl& studyPackHost()
-{
-    static QUrl host;
-    return host;
-}
-
-} // namespace
-
-void setStudyPackContentHost(const QUrl& host)
-{
-    studyPackHost() = host;
-}
-
-QUrl studyPackContentHost()
-{
-    return studyPackHost();
-}
-
 DownloadableWordInfoPack& DownloadableWordInfoPack::instance()
 {
     static DownloadableWordInfoPack* pack = new DownloadableWordInfoPack(studyPackAppPorts());
     return *pack;
-}
-
-StudyPack::Ports studyPackAppPorts()
-{
-    StudyPack::Ports ports;
-    ports.http = []() -> HttpClient& {
-        // One client of the process, made on the interface thread by the first download.
-        static QtHttpClient* client = new QtHttpClient;
-        return *client;
-    };
-    ports.host = [] { return studyPackContentHost(); };
-    ports.root = QDir(AppFolders::appSupport()).filePath(u"library_packs"_s);
-    return ports;
 }
 
 } // namespace sq

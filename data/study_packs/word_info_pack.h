@@ -70,12 +70,4 @@ private:
     StudyPack m_pack;
 };
 
-// The content service of the process's packs (`app/global_binding.cpp` sets it); none until set.
-void setStudyPackContentHost(const QUrl& host);
-QUrl studyPackContentHost();
-
-// The ports of the running program: the application-support folder's "library_packs", one
-// client of the process and the content host set above.
-StudyPack::Ports studyPackAppPorts();
-
 } // namespace sq

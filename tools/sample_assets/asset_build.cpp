@@ -59,6 +59,7 @@ const QList<AssetWriter>& assetWriters()
         {"signed page patch", writeSignedPagePatch},
         {"word-info pack", writeWordInfoPack},
         {"book pack", writeBookPack},
+        {"sayings pack", writeSayingsPack},
     };
     return writers;
 }

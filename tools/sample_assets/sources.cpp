@@ -185,6 +185,10 @@ RiwayaLists readRiwayaLists(const QString& listsPath)
         const QList<int> rukus = numberList(source, QStringLiteral("RukuList"));
         lists.rukus = rukus.mid(1, rukus.size() - 2); // drop placeholder and sentinel
     }
+    if (source.contains(QStringLiteral("export const JuzList"))) {
+        const QList<int> juzs = numberList(source, QStringLiteral("JuzList"));
+        lists.juzs = juzs.mid(1, juzs.size() - 2); // drop placeholder and sentinel
+    }
     if (source.contains(QStringLiteral("export const HizbEighthList"))) {
         const QList<int> eighths = numberList(source, QStringLiteral("HizbEighthList"));
         lists.hizbEighths = eighths.mid(1, eighths.size() - 2); // drop placeholder and sentinel

@@ -55,6 +55,7 @@ struct RiwayaLists
     QList<int> pages;        // first ayah id of each page
     QList<int> sajdas;       // ayah ids
     QList<int> rukus;        // first ayah id of each ruku
+    QList<int> juzs;         // first ayah id of each juz, when the list has them
 
     // The (surah, ayah) of a cumulative ayah id; surah 0 when the id is out of range.
     std::pair<int, int> surahAyahOf(int ayahId) const;

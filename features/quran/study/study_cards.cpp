@@ -22,6 +22,7 @@ const QHash<QString, QUrl>& StudyTrayCards::cards()
     static const QHash<QString, QUrl> byTool{
         {u"translation"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyTranslationCard.qml"_s)},
         {u"surahInfo"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudySurahInfoCard.qml"_s)},
+        {u"sayings"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudySayingsCard.qml"_s)},
         // The note tools' shared card, until their own cards.
         {u"nasekh"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyExtrasNotesCard.qml"_s)},
         {u"ahkam"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyExtrasNotesCard.qml"_s)},

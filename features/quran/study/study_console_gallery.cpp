@@ -5,6 +5,7 @@
 #include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
 #include "data/study/study_database.h"
+#include "data/study_packs/study_pack.h"
 #include "features/quran/study/study_services.h"
 #include "features/quran/tray/tray_study_content.h"
 
@@ -57,6 +58,10 @@ StudyConsoleGallery::StudyConsoleGallery(QObject* parent)
 
 void StudyConsoleGallery::prepare()
 {
+    // The test screens run without the app's binding: the study packs take the content
+    // service scripts/run exports.
+    if (!studyPackContentHost().isValid() && !qEnvironmentVariableIsEmpty("SQ_CONTENT_SERVER"))
+        setStudyPackContentHost(QUrl(qEnvironmentVariable("SQ_CONTENT_SERVER")));
     registerStudyServices(ServiceRegistry::global());
 }
 

@@ -1,5 +1,6 @@
 #include "features/quran/study/study_services.h"
 
+#include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
 #include "data/study/asset_ayah_repositories.h"
 #include "data/study/ayah_note_repositories.h"
@@ -9,11 +10,16 @@
 #include "data/study/quran_translation_repository.h"
 #include "data/study/study_content_repository.h"
 #include "data/study/vererivoru_extras_repository.h"
+#include "data/study_packs/sayings_pack.h"
 #include "features/quran/study/study_cards.h"
 #include "features/quran/study/study_tafsir_card.h"
 #include "features/quran/study/study_tray_content.h"
 #include "features/quran/reader_settings/study_screens.h"
 #include "features/study/card_reader/ayah_card_reader.h"
+
+#include <QtCore/QTimer>
+
+#include <utility>
 
 namespace sq {
 
@@ -34,6 +40,16 @@ void registerStudyServices(ServiceRegistry& registry)
     registry.lazyPut<MutashabihatRepository>([] { return std::make_unique<MutashabihatRepository>(); });
     registry.lazyPut<QuranCorpusRepository>([] { return std::make_unique<QuranCorpusRepository>(); });
     registry.lazyPut<QiraatRepository>([&registry] { return std::make_unique<QiraatRepository>(&registry); });
+    // The sayings pack and its repository are one per process; nothing is read before a tray asks.
+    if (!registry.isRegistered<SayingsPack>())
+        registry.putUnowned(SayingsPack::instance());
+    if (!registry.isRegistered<SayingsRepository>())
+        registry.putUnowned(SayingsRepository::instance());
+    // In test mode SQ_GALLERY_SAYINGS=download starts the pack's download once the program
+    // runs (a paced sample server lets a screenshot catch it mid-way).
+    static bool galleryDownload = isTestMode() && qEnvironmentVariable("SQ_GALLERY_SAYINGS") == u"download";
+    if (std::exchange(galleryDownload, false))
+        QTimer::singleShot(0, [] { SayingsPack::instance().download(); });
     registry.lazyPut<TrayStudyContent>([&registry] { return std::make_unique<StudyTrayContent>(registry); });
     registry.lazyPut<TrayStudyCards>([] { return std::make_unique<StudyTrayCards>(); });
     registry.lazyPut<TrayTafsirDoors>([] { return std::make_unique<StudyTafsirDoors>(); });

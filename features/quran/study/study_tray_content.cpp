@@ -145,6 +145,17 @@ StudyTrayContent::StudyTrayContent(ServiceRegistry& registry, QObject* parent)
     m_loaders.insert(TraySection::Mukhtasar, [this](const TrayStudyRequest& request) {
         return loadMukhtasarExtras(m_registry.find<StudyContentRepository>(), request.surah, request.ayah);
     });
+    m_loaders.insert(TraySection::Sayings, [this](const TrayStudyRequest& request) {
+        SayingsPack& pack = m_registry.find<SayingsPack>();
+        followSayings(pack);
+        QPointer<StudyTrayContent> self(this);
+        return loadTraySayings(pack, m_registry.find<SayingsRepository>(), request.surah, request.ayah)
+            .then([self](const QVariant& value) {
+                if (self)
+                    self->m_sayingsInstalled = value.toMap().value(QStringLiteral("installed")).toBool();
+                return value;
+            });
+    });
     m_loaders.insert(TraySection::Waqafat, [this](const TrayStudyRequest& request) {
         return m_registry.find<WaqafatRepository>()
             .getNotes(request.surah, request.ayah)
@@ -174,6 +185,21 @@ void StudyTrayContent::followSources()
         connect(&LibraryPacks::instance(), &LibraryPacks::revisionChanged, this,
                 [this] { emit sectionChanged(TraySection::Tafsir); });
     }
+}
+
+void StudyTrayContent::followSayings(SayingsPack& pack)
+{
+    if (m_sayingsPack == &pack)
+        return;
+    m_sayingsPack = &pack;
+    // Progress alone reloads nothing; the flag is compared with the last completed load's.
+    connect(&pack, &SayingsPack::stateChanged, this, [this, p = &pack] {
+        if (m_sayingsPack != p)
+            return;
+        const SayingsPackState state = p->state();
+        if (!state.progress && state.installed != m_sayingsInstalled)
+            emit sectionChanged(TraySection::Sayings);
+    });
 }
 
 QFuture<QVariant> StudyTrayContent::load(TraySection section, const TrayStudyRequest& request)

@@ -11,6 +11,7 @@
 // own.
 
 #include "features/quran/study/study_extras.h"
+#include "features/quran/study/study_sayings.h"
 #include "features/quran/tray/tray_study_content.h"
 
 #include <QtCore/QPointer>
@@ -42,11 +43,16 @@ public:
 private:
     using Loader = std::function<QFuture<QVariant>(const TrayStudyRequest&)>;
     void followSources();
+    // A pack installed or removed anywhere reloads the sayings of an open tray.
+    void followSayings(SayingsPack& pack);
 
     ServiceRegistry& m_registry;
     QHash<TraySection, Loader> m_loaders;
     bool m_followingTranslations = false;
     bool m_followingPacks = false;
+    QPointer<SayingsPack> m_sayingsPack;
+    // The installed flag of the last completed sayings load.
+    bool m_sayingsInstalled = false;
     QList<StudyExtrasCall> m_extrasCalls;
 };
 

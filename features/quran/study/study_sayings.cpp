@@ -1,0 +1,147 @@
+#include "features/quran/study/study_sayings.h"
+
+#include "core/async/ready_future.h"
+#include "core/numerals/arabic_noun.h"
+#include "core/registry/service_registry.h"
+
+#include <QtQml/QJSEngine>
+#include <QtQml/QQmlEngine>
+
+namespace sq {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr ArabicNoun kSaying{u"رواية واحدة", u"روايتان", u"روايات", u"روايةً", u"رواية"};
+
+QVariantMap sayingsValue(bool installed, const QVariantList& entries)
+{
+    return {{u"installed"_s, installed}, {u"entries"_s, entries}};
+}
+
+} // namespace
+
+QVariantList sayingSectionMaps(const QList<SayingSection>& sections)
+{
+    QVariantList maps;
+    for (const SayingSection& section : sections) {
+        QVariantList sayings;
+        for (const Saying& saying : section.sayings) {
+            QVariantList notes;
+            for (const SayingNote& note : saying.notes)
+                notes << QVariantMap{{u"n"_s, note.n}, {u"text"_s, note.text}, {u"commentary"_s, note.commentary}};
+            sayings << QVariantMap{{u"text"_s, saying.text}, {u"notes"_s, notes}};
+        }
+        maps << QVariantMap{{u"words"_s, section.words}, {u"kind"_s, section.kind}, {u"sayings"_s, sayings}};
+    }
+    return maps;
+}
+
+QFuture<QVariant> loadTraySayings(SayingsPack& pack, SayingsRepository& repository, int surah, int ayah)
+{
+    SayingsRepository* sayings = &repository;
+    return pack.isInstalled()
+        .onFailed([] { return false; })
+        .then([sayings, surah, ayah](bool installed) -> QFuture<QVariant> {
+            if (!installed)
+                return readyFuture(QVariant(sayingsValue(false, {})));
+            return sayings->forAyah(surah, ayah)
+                .then([](const QList<SayingSection>& sections) {
+                    return QVariant(sayingsValue(true, sayingSectionMaps(sections)));
+                })
+                .onFailed([] { return QVariant(sayingsValue(true, {})); });
+        })
+        .unwrap();
+}
+
+QString sayingsCountText(const QVariantList& entries)
+{
+    qint64 n = 0;
+    for (const QVariant& section : entries)
+        n += section.toMap().value(u"sayings"_s).toList().size();
+    return n > 0 ? kSaying.count(n) : QString();
+}
+
+StudySayings::StudySayings(SayingsPack& pack, QObject* parent)
+    : QObject(parent)
+    , m_pack(&pack)
+{
+    connect(&pack, &SayingsPack::stateChanged, this, &StudySayings::stateChanged);
+    connect(&pack, &SayingsPack::stateChanged, this, &StudySayings::readSample);
+    readSample();
+}
+
+void StudySayings::readSample()
+{
+    if (!m_pack || m_pack->state().progress)
+        return;
+    QPointer<StudySayings> self(this);
+    m_pack->pack().installedIsSample().then(this, [self](bool sample) {
+        if (!self || self->m_sample == sample)
+            return;
+        self->m_sample = sample;
+        emit self->sampleChanged();
+    });
+}
+
+StudySayings* StudySayings::create(QQmlEngine* engine, QJSEngine*)
+{
+    ServiceRegistry& r = ServiceRegistry::global();
+    SayingsPack* pack = r.tryFind<SayingsPack>();
+    auto* sayings = new StudySayings(pack ? *pack : SayingsPack::instance());
+    QJSEngine::setObjectOwnership(sayings, QJSEngine::JavaScriptOwnership);
+    Q_UNUSED(engine);
+    return sayings;
+}
+
+void StudySayings::answer(const QJSValue& done, const QJSValue& value)
+{
+    if (done.isCallable())
+        QJSValue(done).call({value});
+}
+
+void StudySayings::info(const QJSValue& done)
+{
+    if (!m_pack)
+        return;
+    QPointer<StudySayings> self(this);
+    m_pack->info().then(this, [self, done](const std::optional<SayingsPackInfo>& entry) {
+        if (!self)
+            return;
+        QJSEngine* engine = qjsEngine(self);
+        if (!entry || !engine) {
+            self->answer(done, QJSValue(QJSValue::NullValue));
+            return;
+        }
+        QJSValue value = engine->newObject();
+        value.setProperty(u"version"_s, double(entry->version));
+        value.setProperty(u"file"_s, entry->file);
+        value.setProperty(u"bytes"_s, double(entry->bytes));
+        self->answer(done, value);
+    });
+}
+
+void StudySayings::download(const QJSValue& done)
+{
+    if (!m_pack)
+        return;
+    QPointer<StudySayings> self(this);
+    m_pack->download().then(this, [self, done](bool ok) {
+        if (self)
+            self->answer(done, QJSValue(ok));
+    });
+}
+
+void StudySayings::remove(const QJSValue& done)
+{
+    if (!m_pack)
+        return;
+    QPointer<StudySayings> self(this);
+    m_pack->remove().then(this, [self, done](bool ok) {
+        if (self)
+            self->answer(done, QJSValue(ok));
+    });
+}
+
+} // namespace sq
