@@ -203,9 +203,35 @@ QUrl StudyPack::serviceUrl(const QString& file) const
 QFuture<std::optional<StudyPackCatalogue>> StudyPack::catalogue()
 {
     // Callers while one is asked share it: two answers kept at once would race for one file.
-    if (!m_catalogueAsked.isValid() || m_catalogueAsked.isFinished())
-        m_catalogueAsked = catalogueBody().future();
-    return m_catalogueAsked;
+    // Each caller gets a future of its own, since a future takes one continuation only.
+    auto promise = std::make_shared<QPromise<std::optional<StudyPackCatalogue>>>();
+    promise->start();
+    QFuture<std::optional<StudyPackCatalogue>> answer = promise->future();
+    if (m_catalogueWaiters) {
+        m_catalogueWaiters->append(promise);
+        return answer;
+    }
+    auto waiting = std::make_shared<QList<std::shared_ptr<QPromise<std::optional<StudyPackCatalogue>>>>>();
+    waiting->append(promise);
+    m_catalogueWaiters = waiting;
+    QPointer<StudyPack> self(this);
+    catalogueBody().future().then([self, waiting](QFuture<std::optional<StudyPackCatalogue>> done) {
+        if (self && self->m_catalogueWaiters == waiting)
+            self->m_catalogueWaiters = nullptr;
+        std::optional<StudyPackCatalogue> catalogue;
+        try {
+            done.waitForFinished();
+            if (done.resultCount() > 0)
+                catalogue = done.result();
+        } catch (...) {
+            // Only a pack going away fails the ask; its callers get none.
+        }
+        for (const auto& p : *waiting) {
+            p->addResult(catalogue);
+            p->finish();
+        }
+    });
+    return answer;
 }
 
 CoFuture<std::optional<StudyPackCatalogue>> StudyPack::catalogueBody()

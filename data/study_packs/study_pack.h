@@ -133,7 +133,8 @@ private:
     std::shared_ptr<QList<std::shared_ptr<QPromise<std::optional<Database>>>>> m_opening;
     // Set while the downloaded file replaces the old one; opens wait for it.
     std::shared_ptr<QList<std::function<void()>>> m_swapWaiters;
-    QFuture<std::optional<StudyPackCatalogue>> m_catalogueAsked;
+    // The catalogue ask in progress, and the callers that came meanwhile.
+    std::shared_ptr<QList<std::shared_ptr<QPromise<std::optional<StudyPackCatalogue>>>>> m_catalogueWaiters;
     CoLifetime m_life;
 };
 
