@@ -97,8 +97,21 @@ std::optional<QPointF> LeafSelection::normalizedOf(QPointF scene) const
                                              [&](QPointF p) { return body.toBody(p, amount); });
 }
 
+const LibyanAyahRegion* LeafSelection::regionPointer(int surah, int ayah) const
+{
+    for (const LibyanAyahRegion& region : m_ports.regions()) {
+        if (region.surah == surah && region.ayah == ayah)
+            return &region;
+    }
+    return nullptr;
+}
+
 const LibyanAyahRegion* LeafSelection::ayahAtLocal(QPointF local) const
 {
+    if (hosted()) {
+        const std::optional<MushafWordKey> key = m_ports.hostWordAt ? m_ports.hostWordAt(local) : std::nullopt;
+        return key ? regionPointer(key->surah, key->ayah) : nullptr;
+    }
     const auto point = normalizedOf(sceneOf(local));
     if (!point)
         return nullptr;
@@ -112,6 +125,10 @@ std::optional<int> LeafSelection::wordAtLocal(QPointF local) const
 {
     if (!m_index)
         return std::nullopt;
+    if (hosted()) {
+        const std::optional<MushafWordKey> key = m_ports.hostWordAt ? m_ports.hostWordAt(local) : std::nullopt;
+        return key ? m_index->indexOf(*key) : std::nullopt;
+    }
     const auto point = normalizedOf(sceneOf(local));
     if (!point)
         return std::nullopt;
@@ -120,11 +137,8 @@ std::optional<int> LeafSelection::wordAtLocal(QPointF local) const
 
 std::optional<LibyanAyahRegion> LeafSelection::regionFor(int surah, int ayah) const
 {
-    for (const LibyanAyahRegion& region : m_ports.regions()) {
-        if (region.surah == surah && region.ayah == ayah)
-            return region;
-    }
-    return std::nullopt;
+    const LibyanAyahRegion* region = regionPointer(surah, ayah);
+    return region ? std::optional(*region) : std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -132,6 +146,8 @@ std::optional<LibyanAyahRegion> LeafSelection::regionFor(int surah, int ayah) co
 
 QFuture<void> LeafSelection::openAt(QPointF global, QPointF local)
 {
+    if (hosted())
+        return openHostedAt(global, local);
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     const QFuture<void> future = done->future();
@@ -168,8 +184,32 @@ QFuture<void> LeafSelection::openAt(QPointF global, QPointF local)
                          self.openHeaderOrSay(page, *normalized, generation, done);
                          return;
                      }
-                     self.finishOpen(*region, global, local, scene, normalized, words, generation, done);
+                     const WordPicker pick = [normalized](const MushafWordIndex& index) {
+                         return index.wordAt(*normalized);
+                     };
+                     self.finishOpen(*region, global, local, scene, pick, words, generation, done);
                  });
+    return future;
+}
+
+QFuture<void> LeafSelection::openHostedAt(QPointF global, QPointF local)
+{
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    const QFuture<void> future = done->future();
+    if (m_ports.clearTrayCard)
+        m_ports.clearTrayCard();
+    const std::optional<MushafWordKey> key = m_ports.hostWordAt ? m_ports.hostWordAt(local) : std::nullopt;
+    const std::optional<LibyanAyahRegion> region = key ? regionFor(key->surah, key->ayah) : std::nullopt;
+    // No word there, or a word whose ayah this page does not hold: nothing opens.
+    if (!region || (m_ports.laidOut && !m_ports.laidOut())) {
+        done->finish();
+        return future;
+    }
+    const QFuture<MushafWordIndexPtr> words =
+        m_ports.wordIndex ? m_ports.wordIndex() : QtFuture::makeReadyFuture(MushafWordIndexPtr());
+    const WordPicker pick = [key = *key](const MushafWordIndex& index) { return index.indexOf(key); };
+    finishOpen(*region, global, local, local, pick, words, m_generation, done);
     return future;
 }
 
@@ -199,8 +239,8 @@ void LeafSelection::openHeaderOrSay(int page, QPointF normalized, quint64 genera
 }
 
 void LeafSelection::finishOpen(const LibyanAyahRegion& region, QPointF global, QPointF local, QPointF scene,
-                               std::optional<QPointF> normalized, QFuture<MushafWordIndexPtr> words,
-                               quint64 generation, std::shared_ptr<QPromise<void>> done)
+                               WordPicker pick, QFuture<MushafWordIndexPtr> words, quint64 generation,
+                               std::shared_ptr<QPromise<void>> done)
 {
     Haptics::selectionClick();
     if (m_ports.clearHover)
@@ -222,8 +262,8 @@ void LeafSelection::finishOpen(const LibyanAyahRegion& region, QPointF global, Q
                          }
                          const MushafWordIndexPtr index = indexOf(wordsDone);
                          std::optional<int> picked;
-                         if (index && normalized) {
-                             picked = index->wordAt(*normalized);
+                         if (index) {
+                             picked = pick(*index);
                              if (picked) {
                                  const MushafWordKey& key = (*index)[*picked].key;
                                  if (key.surah != region.surah || key.ayah != region.ayah)
@@ -248,13 +288,28 @@ void LeafSelection::finishOpen(const LibyanAyahRegion& region, QPointF global, Q
 
 void LeafSelection::selectAyahByKey(const LibyanAyahRegion& region, int attempt)
 {
+    // The reflowed text first brings the ayah into view, so its lines stand on the screen.
+    if (attempt == 0 && hosted() && m_ports.hostReveal) {
+        const quint64 generation = m_generation;
+        whenFinished(this, m_ports.hostReveal(region.surah, region.ayah),
+                     [region, generation](LeafSelection& self, QFuture<void>) {
+                         if (generation == self.m_generation)
+                             self.selectAyahNow(region, 0);
+                     });
+        return;
+    }
+    selectAyahNow(region, attempt);
+}
+
+void LeafSelection::selectAyahNow(const LibyanAyahRegion& region, int attempt)
+{
     const bool ready = m_ports.laidOut ? m_ports.laidOut() : true;
     if (!ready) {
         if (attempt < kSelectByKeyTries - 1 && m_ports.afterFrame) {
             QPointer<LeafSelection> self(this);
             m_ports.afterFrame([self, region, attempt] {
                 if (self)
-                    self->selectAyahByKey(region, attempt + 1);
+                    self->selectAyahNow(region, attempt + 1);
             });
         }
         return;
@@ -303,6 +358,8 @@ void LeafSelection::selectAyahByKey(const LibyanAyahRegion& region, int attempt)
 
 QList<QRectF> LeafSelection::ayahInkLines(const LibyanAyahRegion& region) const
 {
+    if (hosted())
+        return m_ports.hostAyahLines ? m_ports.hostAyahLines(region.surah, region.ayah) : QList<QRectF>();
     return mergedInkLineRectsForLibyanAyah(region, m_ports.imageRect(), m_ports.page());
 }
 
@@ -661,6 +718,11 @@ std::optional<QPointF> LeafSelection::selectedWordCentre() const
 {
     if (!m_index || m_words.isEmpty() || !m_ports.laidOut || !m_ports.laidOut())
         return std::nullopt;
+    if (hosted()) {
+        const std::optional<QRectF> box =
+            m_ports.hostWordRect ? m_ports.hostWordRect((*m_index)[m_words.first()].key) : std::nullopt;
+        return box ? std::optional(box->center()) : std::nullopt;
+    }
     const MushafInkRect bounds = m_index->boundsOf(m_words.first());
     const QRectF image = m_ports.imageRect();
     const QPointF centre(image.x() + (bounds.left + bounds.right) / 2 * image.width(),

@@ -119,6 +119,14 @@ public:
         // that hits no ayah opens the surah's card.
         std::function<QFuture<std::optional<int>>(int page, QPointF normalized)> surahHeaderAt;
         std::function<void(int surah, int page)> openSurahCard;
+        // A leaf hosting the reflowed text's tray draws no page: the words under a point, an
+        // ayah's lines and a word's box come from the reflowed text (in leaf coordinates),
+        // and an ayah selected by key is first scrolled into view there.
+        std::function<bool()> hosted;
+        std::function<std::optional<MushafWordKey>(QPointF local)> hostWordAt;
+        std::function<QList<QRectF>(int surah, int ayah)> hostAyahLines;
+        std::function<std::optional<QRectF>(const MushafWordKey& key)> hostWordRect;
+        std::function<QFuture<void>(int surah, int ayah)> hostReveal;
     };
 
     LeafSelection(Ports ports, QObject* parent = nullptr);
@@ -213,6 +221,7 @@ public:
 
     // The leaf moved to another page: the selection goes without a word to anyone.
     void resetForPage();
+    bool hosted() const { return m_ports.hosted && m_ports.hosted(); }
 
 signals:
     void changed();
@@ -221,9 +230,14 @@ signals:
 private:
     // No ayah under the press: the surah card of a header band there, else the hint.
     void openHeaderOrSay(int page, QPointF normalized, quint64 generation, std::shared_ptr<QPromise<void>> done);
-    void finishOpen(const LibyanAyahRegion& region, QPointF global, QPointF local, QPointF scene,
-                    std::optional<QPointF> normalized, QFuture<MushafWordIndexPtr> words, quint64 generation,
-                    std::shared_ptr<QPromise<void>> done);
+    // Which word of the page's index the press picked.
+    using WordPicker = std::function<std::optional<int>(const MushafWordIndex&)>;
+    void finishOpen(const LibyanAyahRegion& region, QPointF global, QPointF local, QPointF scene, WordPicker pick,
+                    QFuture<MushafWordIndexPtr> words, quint64 generation, std::shared_ptr<QPromise<void>> done);
+    // The hosted leaf's press: the reflowed word under it and its ayah.
+    QFuture<void> openHostedAt(QPointF global, QPointF local);
+    void selectAyahNow(const LibyanAyahRegion& region, int attempt);
+    const LibyanAyahRegion* regionPointer(int surah, int ayah) const;
     void applyGeometry(const LibyanAyahRegion& region, QPointF scene);
     QList<QRectF> ayahInkLines(const LibyanAyahRegion& region) const;
     void publish(bool active);

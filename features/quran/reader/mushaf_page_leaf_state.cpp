@@ -130,6 +130,7 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
     LeafTrayRoom::Ports room;
     room.afterFrame = [this](std::function<void()> fn) { FrameScheduler::instance().runAfterFrame(this, std::move(fn)); };
     m_room = new LeafTrayRoom(std::move(room), this);
+    m_hosting = new LeafReflowHosting(m_selection, m_room, hostingPorts(), this);
     m_zoomGestures = new LeafZoomGestures(zoomGesturePorts(), Clock::system(), this);
     connect(m_selection, &LeafSelection::changed, this, &MushafPageLeafState::planTrayRoom);
     connect(this, &MushafPageLeafState::geometryChanged, this, &MushafPageLeafState::planTrayRoom);
@@ -233,14 +234,44 @@ LeafSelection::Ports MushafPageLeafState::selectionPorts()
     };
     ports.afterFrame = [this](std::function<void()> fn) { FrameScheduler::instance().runAfterFrame(this, std::move(fn)); };
     ports.laidOut = [this] { return m_view && m_view->window() && !m_inputs.size.isEmpty() && !m_imageRect.isEmpty(); };
+    ports.clearHover = [this] { m_hover->clear(); };
+    addCardHooks(ports);
+    // A hosting leaf's words and lines are the reflowed text's; its points are the scene's.
+    ports.hosted = [this] { return hosted(); };
+    ports.hostWordAt = [this](QPointF local) { return m_hosting->wordAt(local); };
+    ports.hostAyahLines = [this](int surah, int ayah) { return m_hosting->ayahLines(surah, ayah); };
+    ports.hostWordRect = [this](const MushafWordKey& key) { return m_hosting->wordRect(key); };
+    ports.hostReveal = [this](int surah, int ayah) { return m_hosting->reveal(surah, ayah); };
     ports.toGlobal = [this](QPointF point) -> std::optional<QPointF> {
         if (!m_view || !m_view->window())
             return std::nullopt;
-        return m_view->mapToGlobal(point);
+        return hosted() ? m_view->mapToScene(point) : m_view->mapToGlobal(point);
     };
-    ports.clearHover = [this] { m_hover->clear(); };
-    addCardHooks(ports);
     return ports;
+}
+
+LeafReflowHosting::Ports MushafPageLeafState::hostingPorts()
+{
+    LeafReflowHosting::Ports ports;
+    ports.page = [this] { return m_page; };
+    ports.mounted = [this] { return m_shown && m_view && m_view->window(); };
+    ports.ready = [this] { return m_shown && m_dataLoaded && !m_inputs.size.isEmpty() && !m_imageRect.isEmpty(); };
+    ports.origin = [this] { return m_view ? m_view->mapToScene(QPointF()) : QPointF(); };
+    ports.range = [this]() -> AyahRangeSelection* { return m_controller ? m_controller->rangeSelection() : nullptr; };
+    ports.afterFrame = [this](std::function<void()> fn) { FrameScheduler::instance().runAfterFrame(this, std::move(fn)); };
+    return ports;
+}
+
+void MushafPageLeafState::setReflowHost(QObject* host)
+{
+    auto* next = qobject_cast<ReflowTrayHost*>(host);
+    if (next == m_hosting->host())
+        return;
+    m_hosting->setHost(next);
+    // A hosting leaf draws no page: no frame geometry, no image rectangle for the screen.
+    refreshFullGeometry();
+    emit reflowHostChanged();
+    m_hosting->laidOut();
 }
 
 void MushafPageLeafState::planTrayRoom()
@@ -472,6 +503,8 @@ bool MushafPageLeafState::gestureTap(QPointF local)
 
 MushafPageLeafState::~MushafPageLeafState()
 {
+    // The host forgets this leaf while it is whole.
+    m_hosting->setHost(nullptr);
     if (!m_shown)
         return;
     ++m_loadGeneration;
@@ -645,6 +678,7 @@ void MushafPageLeafState::relayout()
     const double stretch = rect.width() > 0 ? rect.height() / (rect.width() / a) : 1.0;
     if (insets == m_insets && rect == m_imageRect && stretch == m_verticalStretch) {
         refreshFullGeometry();
+        m_hosting->laidOut();
         return;
     }
     m_insets = insets;
@@ -653,6 +687,7 @@ void MushafPageLeafState::relayout()
     refreshFullGeometry();
     emit geometryChanged();
     reportOwnImageRect();
+    m_hosting->laidOut();
 }
 
 void MushafPageLeafState::reportPaperRect()
@@ -694,7 +729,7 @@ void MushafPageLeafState::refreshFullGeometry()
 {
     SdqFullPageGeometryPtr next;
     const SdqFullPageDataPtr data = SdqFullPageArt::instance().loaded();
-    if (m_shown && m_fullPage && data && !m_inputs.size.isEmpty()) {
+    if (m_shown && m_fullPage && data && !m_inputs.size.isEmpty() && !hosted()) {
         LeafFullPage::Inputs in;
         in.leaf = m_inputs;
         in.leaf.size = pageSize();
@@ -744,7 +779,7 @@ QRectF MushafPageLeafState::paperRect() const
 
 void MushafPageLeafState::reportImageRect(QQuickItem* item)
 {
-    if (m_continuous || !item || !m_screen)
+    if (m_continuous || hosted() || !item || !m_screen)
         return;
     QPointer<QQuickItem> target(item);
     m_screen->frameScheduler().runAfterFrame(this, [this, target] {

@@ -9,6 +9,7 @@
 #include "features/quran/reader/leaf_hover.h"
 #include "features/quran/reader/leaf_page_cards.h"
 #include "features/quran/reader/leaf_selection.h"
+#include "features/quran/reader/leaf_reflow_hosting.h"
 #include "features/quran/reader/leaf_tray_publisher.h"
 #include "features/quran/reader/leaf_tray_walk.h"
 #include "features/quran/reader/leaf_tray_room.h"
@@ -110,6 +111,9 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     // Who owns the zoom viewer's gestures, their settle, glide and edge turn, the double tap
     // (mushaf_page_leaf_zoom.cpp).
     Q_PROPERTY(sq::LeafZoomGestures* zoomGestures READ zoomGestures CONSTANT)
+    // The screen's tray host of the reflowed text (a ReflowTrayHost), or null: a leaf given one
+    // draws no page and hosts the tray of the reflowed words pressed (LeafReflowHosting).
+    Q_PROPERTY(QObject* reflowHost READ reflowHost WRITE setReflowHost NOTIFY reflowHostChanged)
     // The recitation word frame's WordIndexLoader: wordIndexForPage of this leaf.
     Q_PROPERTY(QVariant wordIndexLoader READ wordIndexLoader CONSTANT)
 
@@ -200,6 +204,10 @@ public:
     QSizeF pageSize() const;
     QQuickItem* view() const { return m_view; }
     void setView(QQuickItem* view);
+    QObject* reflowHost() const { return m_hosting->host(); }
+    void setReflowHost(QObject* host);
+    bool hosted() const { return m_hosting->hosting(); }
+    LeafReflowHosting* hosting() const { return m_hosting; }
     // The page's words (the leaf keeps the last index it was given).
     QFuture<MushafWordIndexPtr> wordIndexForPage();
     QVariant wordIndexLoader();
@@ -243,6 +251,7 @@ signals:
     void paperRectChanged();
     void fullGeometryChanged();
     void frameAmountChanged();
+    void reflowHostChanged();
 
 private:
     LeafTrayPublisher::Ports trayPublisherPorts();
@@ -254,6 +263,7 @@ private:
     // The screen's marks of the ayahs with a region on this page.
     void pickPageMarks();
     LeafSelection::Ports selectionPorts();
+    LeafReflowHosting::Ports hostingPorts();
     LeafWordCard::Ports wordCardPorts();
     // mushaf_page_leaf_cards.cpp
     LeafPageCards::Ports cardPorts();
@@ -309,6 +319,7 @@ private:
     QList<QMetaObject::Connection> m_screenSubs;
     QPointer<QQuickItem> m_view;
     LeafSelection* m_selection = nullptr;
+    LeafReflowHosting* m_hosting = nullptr;
     LeafAyahActions* m_actions = nullptr;
     LeafPageCards* m_cards = nullptr;
     // The running export's overlay over the window.

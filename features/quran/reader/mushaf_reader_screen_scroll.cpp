@@ -11,6 +11,9 @@
 #include "features/quran/chrome/reader_chrome_metrics.h"
 #include "features/quran/reflow/reflow_column.h"
 #include "features/quran/reflow/reflow_prefs.h"
+#include "features/quran/controller/ayah_range.h"
+
+#include <cmath>
 
 namespace sq {
 
@@ -67,10 +70,28 @@ void MushafReaderScreenState::composeScroll()
     };
     c.reflowZoom = [] { return ReflowPrefs::instance().zoom(); };
     c.trayActive = [this] { return anyTrayOpen(); };
+    // A pressed reflowed word goes to the hidden leaf through the host, which keeps it until
+    // the leaf of its page is ready.
+    m_reflowHost = new ReflowTrayHost(this);
+    c.reflowPress = [this](int page, QPointF point, bool hold) { m_reflowHost->press(page, point, hold); };
+    c.reflowTrayKept = [this] {
+        const AyahRangeSelection* range = m_ctrl ? m_ctrl->rangeSelection() : nullptr;
+        return anyTrayOpen() || (range && (range->anchor() || range->range()))
+            || std::abs(m_reflowHost->slide()) > 0.5;
+    };
     c.toggleBookmark = [this](int page) { togglePageBookmark(page); };
     c.openBookmarks = [this] { openBookmarksSheet(); };
     c.openIndexAt = [this](int tab) { openFahrasAtTab(tab); };
-    m_continuous = new ReaderContinuousScroll(std::move(c), this);
+    m_continuous = new ReaderContinuousScroll(std::move(c), m_clock, this);
+    // The tray page is let go once the hosted tray has closed and its text has slid back.
+    connect(m_selection, &ReaderSelection::pageTrayOpenChanged, this, [this](bool open) {
+        if (!open)
+            m_continuous->releaseReflowTrayPage();
+    });
+    connect(m_reflowHost, &ReflowTrayHost::slideChanged, this, [this] {
+        if (std::abs(m_reflowHost->slide()) <= 0.5 && !anyTrayOpen())
+            m_continuous->releaseReflowTrayPage();
+    });
 
     // A tray walked to another page moves the reflow view's hidden leaf with it.
     connect(m_selection, &ReaderSelection::handedChanged, this, [this] {
@@ -136,6 +157,12 @@ void MushafReaderScreenState::refreshScrollValues()
         m_hoistedChrome = hoisted;
         emit hoistedChromeChanged();
     }
+}
+
+void MushafReaderScreenState::registerReflowColumn(QObject* column)
+{
+    m_reflowColumn = column;
+    m_reflowHost->setColumn(reflowColumnOf(column) ? column : nullptr);
 }
 
 double MushafReaderScreenState::reflowTextTop(QSizeF window, double safeTop, bool pageChrome) const

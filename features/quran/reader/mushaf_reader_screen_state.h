@@ -39,6 +39,7 @@
 #include "features/quran/reader/reader_auto_scroll.h"
 #include "features/quran/reader/reader_continuous_scroll.h"
 #include "features/quran/reader/reader_zoom_steps.h"
+#include "features/quran/reflow/reflow_tray_host.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QHash>
@@ -179,6 +180,9 @@ class MushafReaderScreenState : public QObject
     // The auto-scroll and the continuous scroll's rules (mushaf_reader_screen_scroll.cpp).
     Q_PROPERTY(sq::ReaderAutoScroll* autoScroll READ autoScroll CONSTANT)
     Q_PROPERTY(sq::ReaderContinuousScroll* continuous READ continuous CONSTANT)
+    // The reflowed text's tray host (a ReflowTrayHost): the hidden leaf of the tray page hosts
+    // the tray of the words pressed in the reflowed text.
+    Q_PROPERTY(sq::ReflowTrayHost* reflowHost READ reflowHost CONSTANT)
     // The bottom bar's auto-scroll row: on content pages where auto-scroll is offered, not on
     // a desktop whose sidebar shows the reading controls.
     Q_PROPERTY(bool autoScrollRowShown READ autoScrollRowShown NOTIFY autoScrollRowShownChanged)
@@ -491,7 +495,8 @@ public:
     Q_INVOKABLE void handleAutoScrollDoubleTap();
     // The reflow view shown in the continuous layout (a ReflowColumn) registers here, so the
     // auto-scroll steps it; null or another object unregisters.
-    Q_INVOKABLE void registerReflowColumn(QObject* column) { m_reflowColumn = column; }
+    Q_INVOKABLE void registerReflowColumn(QObject* column);
+    ReflowTrayHost* reflowHost() const { return m_reflowHost; }
     // Where the reflowed text begins: the top safe inset and the header band of the portrait
     // page overlays with the page chrome setting.
     Q_INVOKABLE double reflowTextTop(QSizeF window, double safeTop, bool pageChrome) const;
@@ -719,6 +724,7 @@ private:
     QList<QMetaObject::Connection> m_subscriptions;
     ReaderAutoScroll* m_autoScroll = nullptr;
     ReaderContinuousScroll* m_continuous = nullptr;
+    ReflowTrayHost* m_reflowHost = nullptr;
     bool m_autoScrollRowShown = false;
     bool m_hoistedChrome = false;
     bool m_warmNeighbours = true;

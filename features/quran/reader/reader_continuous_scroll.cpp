@@ -16,9 +16,10 @@ ReaderContinuousSlot ReaderContinuousSlot::of(double availableWidth, QSizeF wind
     return slot;
 }
 
-ReaderContinuousScroll::ReaderContinuousScroll(Ports ports, QObject* parent)
+ReaderContinuousScroll::ReaderContinuousScroll(Ports ports, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_ports(std::move(ports))
+    , m_clock(clock)
 {
 }
 
@@ -81,6 +82,7 @@ void ReaderContinuousScroll::reflowPressed(int page, QPointF position, bool hold
         return;
     if (m_ports.pauseAutoScroll)
         m_ports.pauseAutoScroll();
+    m_releaseTimer.cancel();
     setReflowTrayPage(page);
     if (m_ports.reflowPress)
         m_ports.reflowPress(page, position, hold);
@@ -91,6 +93,19 @@ void ReaderContinuousScroll::trayWalkHanded(int page)
     if (!flag(m_ports.mounted) || m_ports.reflowZoom() < kReflowFrom)
         return;
     setReflowTrayPage(page);
+}
+
+void ReaderContinuousScroll::releaseReflowTrayPage()
+{
+    if (m_reflowTrayPage == 0)
+        return;
+    m_releaseTimer.cancel();
+    m_releaseTimer = m_clock.singleShot(kReflowReleaseMs, this, [this] {
+        // Still in use: a later release (the tray closing again, the text settling) decides.
+        if (!flag(m_ports.mounted) || flag(m_ports.reflowTrayKept))
+            return;
+        setReflowTrayPage(0);
+    });
 }
 
 void ReaderContinuousScroll::setReflowTrayPage(int page)

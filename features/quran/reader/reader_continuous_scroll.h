@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/clock.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointF>
 #include <QtCore/QSizeF>
@@ -42,6 +44,7 @@ class ReaderContinuousScroll : public QObject
 public:
     static constexpr int kTotalPages = 602;
     static constexpr double kReflowFrom = 1.1;
+    static constexpr int kReflowReleaseMs = 600;
     // The index sheet's tabs the hoisted chrome's chips open: surahs, juz, thumuns, hizbs.
     static constexpr int kSurahTab = 0;
     static constexpr int kJuzTab = 2;
@@ -74,13 +77,16 @@ public:
         // view's tray host.
         std::function<bool()> trayActive;
         std::function<void(int page, QPointF position, bool hold)> reflowPress;
+        // The tray page is still in use: a tray is open, a range is being picked, or the
+        // hosted leaf's text has not slid back.
+        std::function<bool()> reflowTrayKept;
         // The hoisted chrome's actions.
         std::function<void(int page)> toggleBookmark;
         std::function<void()> openBookmarks;
         std::function<void(int tab)> openIndexAt;
     };
 
-    explicit ReaderContinuousScroll(Ports ports, QObject* parent = nullptr);
+    explicit ReaderContinuousScroll(Ports ports, Clock& clock = Clock::system(), QObject* parent = nullptr);
 
     // The column moved to an offset (settled: it came to rest).
     Q_INVOKABLE void onScroll(double offset, bool settled = false);
@@ -94,6 +100,9 @@ public:
     Q_INVOKABLE void reflowPressed(int page, QPointF position, bool hold = false);
     // A tray walk handed a tray to a page.
     void trayWalkHanded(int page);
+    // The hosted tray closed (or its text slid back): 600 ms later, unless the tray page is
+    // still in use then, the hidden leaf follows the current page again.
+    void releaseReflowTrayPage();
     int reflowTrayPage() const { return m_reflowTrayPage; }
 
     // The hoisted chrome's actions.
@@ -113,7 +122,9 @@ private:
     bool flag(const std::function<bool()>& f) const { return f && f(); }
 
     Ports m_ports;
+    Clock& m_clock;
     int m_reflowTrayPage = 0;
+    TimerHandle m_releaseTimer;
 };
 
 } // namespace sq

@@ -7,6 +7,7 @@
 
 #include "core/async/co_future.h"
 #include "data/mushaf_words/mushaf_word_asset.h"
+#include "features/quran/reflow/reflow_selection.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -40,6 +41,8 @@ public:
     // Brings the ayah into view (loading its surah when needed); ends when it is in view or
     // cannot be shown.
     virtual CoFuture<void> showAyah(int surah, int ayah) = 0;
+    // What the reader's tray has selected, marked over the rows.
+    virtual void setSelection(const ReflowSelection& selection) = 0;
 };
 
 // The column behind a registered object, or null.

@@ -20,12 +20,18 @@ void ReflowTrayHost::setSelection(const ReflowSelection& selection)
     if (selection == m_selection)
         return;
     m_selection = selection;
+    if (ReflowColumn* c = column())
+        c->setSelection(m_selection);
     emit selectionChanged();
 }
 
 void ReflowTrayHost::setColumn(QObject* column)
 {
+    if (column == m_column)
+        return;
     m_column = column;
+    if (ReflowColumn* c = this->column())
+        c->setSelection(m_selection);
 }
 
 ReflowColumn* ReflowTrayHost::column() const

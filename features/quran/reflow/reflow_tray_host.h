@@ -37,6 +37,8 @@ class ReflowTrayHost : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(double slide READ slide WRITE setSlide NOTIFY slideChanged)
+    // An ayah is selected: the reflowed text is dimmed under it.
+    Q_PROPERTY(bool hasAyah READ hasAyah NOTIFY selectionChanged)
 
 public:
     explicit ReflowTrayHost(QObject* parent = nullptr);
@@ -45,10 +47,12 @@ public:
     void setSlide(double slide);
     const ReflowSelection& selection() const { return m_selection; }
     void setSelection(const ReflowSelection& selection);
+    bool hasAyah() const { return m_selection.ayah.has_value(); }
     ReflowHostedLeaf* leaf() const { return m_leaf; }
     bool hasPending() const { return m_pending.has_value(); }
 
-    // The reflow view the queries go to (a registered ReflowColumn), or none.
+    // The reflow view the queries go to (a registered ReflowColumn), or none; it is given the
+    // selection as it changes.
     void setColumn(QObject* column);
 
     // A press on a word of `page` (a long press when `hold`): kept until that page's leaf can

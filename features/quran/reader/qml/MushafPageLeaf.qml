@@ -30,6 +30,10 @@ Item {
     property bool chromeOverlayShown: screen.pageChromeVisible
     // The window's top safe-area inset (none on a desktop window).
     property real safeTop: 0
+    // The reflowed text's tray host: this leaf then draws no page, only the tray of the words
+    // pressed there (its selection reaches the reflowed text through the host).
+    property QtObject reflowHost: null
+    readonly property bool hosted: reflowHost !== null
     readonly property alias state: leafState
     readonly property var palette: MushafPaletteScope.palette
     readonly property bool dark: palette.isDark
@@ -47,7 +51,8 @@ Item {
         page: leaf.page
         controller: leaf.screen.controller
         screen: leaf.screen
-        zoom: zoom
+        zoom: leaf.hosted ? null : zoom
+        reflowHost: leaf.reflowHost
         size: Qt.size(leaf.width, leaf.height)
         window: leaf.window
         twoPageSpread: leaf.twoPageSpread
@@ -85,7 +90,7 @@ Item {
     // The ground behind a page the room has moved.
     Rectangle {
         anchors.fill: parent
-        visible: leaf.trayShift !== 0
+        visible: leaf.trayShift !== 0 && !leaf.hosted
         color: leafState.room.ground(leaf.palette.paper, leaf.selection.active, leaf.selection.pagerDrift)
     }
     // The landscape scroll: the page (the gesture surface moves in here) and the footer strip,
@@ -185,6 +190,9 @@ Item {
         transform: Translate { y: -leaf.trayShift }
         parent: leaf.landscapeScroll ? landscapePage : leaf
         anchors.fill: parent
+        // A hosting leaf's presses come from the reflowed text.
+        visible: !leaf.hosted
+        enabled: !leaf.hosted
         leaf: leafState
         pinching: leaf.screen.multiTouch
         // In the overview a tap turns or closes it; no hold selects.
@@ -199,7 +207,7 @@ Item {
         Loader {
             id: rasterView
             anchors.fill: parent
-            sourceComponent: leaf.twoPageSpread ? bare : zoomed
+            sourceComponent: leaf.hosted ? null : leaf.twoPageSpread ? bare : zoomed
         }
         // The desktop's hover glow follows a mouse or a trackpad over the page.
         HoverHandler {
@@ -285,7 +293,8 @@ Item {
             surahName: leafState.surahName
             switchWordAt: (local) => leaf.selection.selectedWords.length > 0
                 && leaf.selection.switchWordAt(leaf.landscapeScroll ? leaf.landscape.pagePoint(local)
-                                                                    : Qt.point(local.x, local.y + leaf.trayShift))
+                                               : leaf.hosted ? local // the reflowed text counts its slide
+                                               : Qt.point(local.x, local.y + leaf.trayShift))
             dismiss: () => leaf.selection.dismiss()
             hiddenLinesAbove: leafState.room.hiddenAbove
             hiddenLinesBelow: leafState.room.hiddenBelow
@@ -322,6 +331,7 @@ Item {
     // The leaf's label and actions for a screen reader.
     LeafAccessibleActions {
         anchors.fill: parent
+        visible: !leaf.hosted
         accessibility: leafState.accessibility
     }
 
@@ -342,12 +352,19 @@ Item {
     }
 
     // Over the band a docked tray leaves free, a vertical drag moves the page within the
-    // room's limits (a press or a tap still reaches the tray's ground below).
+    // room's limits; a tap there is the tray ground's (a word of the ayah, else closing), as
+    // the drag takes the pointer from the ground below.
     Item {
         objectName: "roomDragArea"
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: leafState.room.bandBottom
         visible: trayLayer.active && leafState.room.docked
+        TapHandler {
+            onTapped: point => {
+                if (trayLayer.item)
+                    trayLayer.item.groundTapped(point.position.x, point.position.y)
+            }
+        }
         DragHandler {
             id: roomDrag
             target: null

@@ -197,6 +197,11 @@ Item {
                 // A right click or a long press on a word hands its page to the tray.
                 onPressed: (surah, ayah, word, page, point) => readerState.continuous.reflowPressed(page, point, false)
                 onHoldStarted: (surah, ayah, word, page, point) => readerState.continuous.reflowPressed(page, point, true)
+                onHoldMoved: point => readerState.reflowHost.move(point)
+                onHoldEnded: readerState.reflowHost.release()
+                // The hosted leaf's tray: its room slides the text, its selection dims it.
+                shift: readerState.reflowHost.slide
+                dimmed: readerState.reflowHost.hasAyah
                 Component.onCompleted: readerState.registerReflowColumn(reflowView)
             }
         }
@@ -554,7 +559,38 @@ Item {
                 windowSize: Qt.size(screen.width, screen.height)
             }
         }
-        Item { objectName: "layerReflowTray"; anchors.fill: parent; enabled: false }
+        // The reflow tray page: while the reflowed text is shown, one hidden leaf of the page
+        // pressed there (else the current page), made anew for each page, owns the selection
+        // and the tray of its words. It takes pointers only while its tray is open.
+        Item {
+            id: reflowTrayLayer
+            objectName: "layerReflowTray"
+            anchors.fill: parent
+            property Item hostedLeaf: null
+            enabled: hostedLeaf !== null && hostedLeaf.selection.trayOpen
+            // 0 while the reflowed text is not shown; a new value makes a new leaf.
+            readonly property int trayPage: !readerState.started || !readerState.continuousMode || !ReflowPrefs.on ? 0
+                : readerState.continuous.reflowTrayPage > 0 ? readerState.continuous.reflowTrayPage
+                : readerState.currentPage
+            Repeater {
+                model: reflowTrayLayer.trayPage > 0 ? [reflowTrayLayer.trayPage] : []
+                onItemAdded: (index, item) => reflowTrayLayer.hostedLeaf = item
+                onItemRemoved: (index, item) => {
+                    if (reflowTrayLayer.hostedLeaf === item)
+                        reflowTrayLayer.hostedLeaf = null
+                }
+                MushafPageLeaf {
+                    required property int modelData
+                    objectName: "reflowTrayPage"
+                    width: reflowTrayLayer.width
+                    height: reflowTrayLayer.height
+                    page: modelData
+                    screen: readerState
+                    safeTop: screen.safeTop
+                    reflowHost: readerState.reflowHost
+                }
+            }
+        }
         Item {
             objectName: "layerSearchPull"
             anchors.fill: parent

@@ -1,12 +1,14 @@
 // The reader screen under test reads the small mushaf of the controller's tests, registered
 // as start-up registers the real controller, and settings and ayah marks kept in memory;
 // grabbed images go beside the test binary. With SQ_TEST_REFLOW_WORDS=1 the sample pages'
-// geometry and words are registered too, for the reflowed text.
+// geometry, words and ink are registered too, for the reflowed text and its tray.
 
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
+#include "data/mushaf_ink/mushaf_ink_repository.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/controller/tests/small_mushaf.h"
@@ -32,8 +34,14 @@ void sqQuickTestSetup(QQmlEngine* engine)
         sq::ServiceRegistry::global().lazyPut<sq::QuranController>(
             [] { return std::make_unique<sq::QuranController>(sq::testing::smallMushaf()); });
     // The reflowed text's tests read the sample pages' geometry and words.
-    if (qEnvironmentVariableIntValue("SQ_TEST_REFLOW_WORDS") == 1)
+    if (qEnvironmentVariableIntValue("SQ_TEST_REFLOW_WORDS") == 1) {
         sq::ReflowGallery::ensureServices();
+        // The tray's leaf picks the pressed word in the page's word index.
+        sq::ServiceRegistry& r = sq::ServiceRegistry::global();
+        if (!r.isRegistered<sq::MushafInkRepository>())
+            r.lazyPut<sq::MushafInkRepository>(
+                [&r] { return std::make_unique<sq::MushafInkRepository>(r.find<sq::MushafWordRepository>()); });
+    }
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
                                               qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath()));
 }

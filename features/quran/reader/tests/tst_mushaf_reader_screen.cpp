@@ -841,6 +841,7 @@ public:
     std::optional<QRectF> wordRect(const MushafWordKey&) const override { return std::nullopt; }
     QList<QRectF> ayahLines(int, int) const override { return {}; }
     CoFuture<void> showAyah(int, int) override { co_return; }
+    void setSelection(const ReflowSelection&) override {}
 };
 
 } // namespace

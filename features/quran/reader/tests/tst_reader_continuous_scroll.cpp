@@ -36,6 +36,8 @@ struct ColumnRig
     QList<int> bookmarks;
     int bookmarkSheets = 0;
     QList<int> tabs;
+    bool trayKept = false;
+    ManualClock clock;
     std::unique_ptr<ReaderContinuousScroll> scroll;
 
     ColumnRig()
@@ -64,10 +66,11 @@ struct ColumnRig
         p.reflowZoom = [this] { return reflowZoom; };
         p.trayActive = [this] { return trayActive; };
         p.reflowPress = [this](int at, QPointF, bool) { pressed << at; };
+        p.reflowTrayKept = [this] { return trayKept; };
         p.toggleBookmark = [this](int at) { bookmarks << at; };
         p.openBookmarks = [this] { ++bookmarkSheets; };
         p.openIndexAt = [this](int tab) { tabs << tab; };
-        scroll = std::make_unique<ReaderContinuousScroll>(std::move(p));
+        scroll = std::make_unique<ReaderContinuousScroll>(std::move(p), clock);
     }
     // The offset at which `gone` slots of the column have left the top.
     static double at(double gone) { return gone * kColumnSlot; }
@@ -216,6 +219,34 @@ private slots:
         rig.scroll->reflowPressed(79, QPointF(5, 5));
         QCOMPARE(rig.pressed.size(), 1);
         QCOMPARE(rig.pauses, 1);
+    }
+
+    // The hidden leaf's page is let go 600 ms after its tray closed, only once nothing holds it
+    // then (a tray, a range, a slide); a press in the meantime keeps it.
+    void theTrayPageIsReleasedOnceSettled()
+    {
+        ColumnRig rig;
+        rig.scroll->reflowPressed(78, QPointF(5, 5));
+        rig.trayKept = true;
+        rig.scroll->releaseReflowTrayPage();
+        rig.clock.advance(600);
+        QCOMPARE(rig.scroll->reflowTrayPage(), 78);
+        rig.trayKept = false;
+        rig.clock.advance(1000);
+        QCOMPARE(rig.scroll->reflowTrayPage(), 78);
+        rig.scroll->releaseReflowTrayPage();
+        rig.clock.advance(599);
+        QCOMPARE(rig.scroll->reflowTrayPage(), 78);
+        rig.clock.advance(1);
+        QCOMPARE(rig.scroll->reflowTrayPage(), 0);
+
+        rig.scroll->reflowPressed(80, QPointF(5, 5));
+        rig.scroll->releaseReflowTrayPage();
+        rig.clock.advance(300);
+        rig.scroll->reflowPressed(81, QPointF(5, 5));
+        rig.clock.advance(600);
+        QCOMPARE(rig.scroll->reflowTrayPage(), 81);
+        QCOMPARE(rig.clock.pendingTimers(), 0);
     }
 
     // The hoisted chrome's chips: the surah chip opens the surahs, the juz chip the juz, the

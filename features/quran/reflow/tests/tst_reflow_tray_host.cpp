@@ -51,6 +51,8 @@ public:
         shown.append({surah, ayah});
         co_return;
     }
+    QList<ReflowSelection> marked;
+    void setSelection(const ReflowSelection& selection) override { marked.append(selection); }
 };
 
 } // namespace
@@ -207,6 +209,22 @@ void TestReflowTrayHost::queriesGoToTheColumn()
     QCOMPARE(host.ayahLines(2, 255).size(), 2);
     QVERIFY(host.reveal(2, 255).future().isFinished());
     QCOMPARE(column->shown, (QList<std::pair<int, int>>{{2, 255}}));
+    // The column is given the selection when it registers and as it changes, an equal one
+    // once only; a detach clears it.
+    ReflowSelection picked;
+    picked.ayah = ReflowAyah{2, 255};
+    QCOMPARE(column->marked.size(), 1);
+    QVERIFY(column->marked.last().isEmpty());
+    host.setSelection(picked);
+    host.setSelection(picked);
+    QCOMPARE(column->marked.size(), 2);
+    QCOMPARE(column->marked.last(), picked);
+    QVERIFY(host.hasAyah());
+    FakeLeaf leaf;
+    host.attach(&leaf);
+    host.detach(&leaf);
+    QVERIFY(column->marked.last().isEmpty());
+    QVERIFY(!host.hasAyah());
     // A column gone answers nothing.
     column.reset();
     QVERIFY(!host.wordAt(QPointF(5, 5)));

@@ -127,7 +127,7 @@ public:
 
     // What the reader selected; an equal one repaints nothing.
     const ReflowSelection& selection() const { return m_selection; }
-    void setSelection(const ReflowSelection& selection);
+    void setSelection(const ReflowSelection& selection) override;
     // A selection in one surah from QML (tests and the test screens): the tray's ayah (0 for
     // none) with words of it, and a range (0 for none).
     Q_INVOKABLE void selectForTesting(int surah, int ayah, const QVariantList& words, int fromAyah, int toAyah);

@@ -152,16 +152,18 @@ Item {
     Component.onCompleted: springIn()
     Component.onDestruction: state.dispose()
 
-    // Background: a tap goes to the word switch first, else dismisses.
+    // Background: a tap goes to the word switch first, else dismisses. A host's own layer over
+    // the ground (the band a docked tray leaves free) hands its taps here too.
+    function groundTapped(x, y) {
+        const global = tray.mapToGlobal(x, y)
+        if (typeof tray.switchWordAt === "function" && tray.switchWordAt(Qt.point(x, y), global))
+            return
+        tray.leave()
+    }
     MouseArea {
         objectName: "trayBackground"
         anchors.fill: parent
-        onClicked: (mouse) => {
-            const global = tray.mapToGlobal(mouse.x, mouse.y)
-            if (typeof tray.switchWordAt === "function" && tray.switchWordAt(Qt.point(mouse.x, mouse.y), global))
-                return
-            tray.leave()
-        }
+        onClicked: (mouse) => tray.groundTapped(mouse.x, mouse.y)
     }
 
     AyahTraySheetSwitchView {

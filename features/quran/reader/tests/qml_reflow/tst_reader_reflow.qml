@@ -4,11 +4,13 @@ import Qirfa.Theme
 import Qirfa.Settings
 import Qirfa.Quran.Reader
 import Qirfa.Quran.Reflow
+import Qirfa.QuranShell
 
 // The reader at a reflow zoom over the sample pages' geometry and words: the reflowed text
 // stands in for the continuous column (its text column within 820, under the header band),
 // a drag moves the reader's page, the auto-scroll scrolls it, and 1.0 brings the printed
-// pages back. Screenshots go beside the test binary.
+// pages back; a pressed word opens the printed page's tray over the text. Screenshots go
+// beside the test binary.
 Item {
     id: root
     width: 500
@@ -16,6 +18,12 @@ Item {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
 
+    // The reader inside the desktop's reader keys, as the shell hosts it.
+    ReaderKeyboardShortcuts {
+        id: keys
+        anchors.fill: parent
+        focus: true
+    }
     Component {
         id: readerComponent
         MushafReaderScreen { anchors.fill: parent }
@@ -44,7 +52,7 @@ Item {
             ReflowPrefs.setZoom(1.0)
             root.width = 500
             root.height = 900
-            reader = createTemporaryObject(readerComponent, root)
+            reader = createTemporaryObject(readerComponent, keys)
             tryVerify(() => reader.state.started && reader.pager !== null)
             // Each case starts at Al-Fatiha (the reader reopens where the last one ended).
             reader.state.jumpToPage(1)
@@ -183,6 +191,123 @@ Item {
             column.selectForTesting(0, 0, [], 0, 0)
             tryVerify(() => !item.visible)
             SettingsController.setThemeMode("light")
+        }
+
+        // Where a word of an ayah is drawn in the window, the text's slide counted (null when
+        // not in view under the text top).
+        function wordPoint(column, surah, ayah, word) {
+            const r = column.wordRectOf(surah, ayah, word)
+            const y = r.y - column.shift
+            if (r.width <= 0 || y < column.textTop + 10 || y + r.height > root.height - 60)
+                return null
+            return column.mapFromItem(null, r.x + r.width / 2, y + r.height / 2)
+        }
+        // The first ayah from `from` on with its first two words in view.
+        function ayahInView(column, surah, from) {
+            for (let a = from; a < from + 40; ++a) {
+                if (wordPoint(column, surah, a, 1) && wordPoint(column, surah, a, 2))
+                    return a
+            }
+            return 0
+        }
+        function hostedLeaf() {
+            return findNamed(reader, "reflowTrayPage")
+        }
+
+        // A pressed reflowed word opens the printed page's tray over the reflowed text: its
+        // ayah washed and the text dimmed, the text slid up for the docked tray of a portrait
+        // window; another word of the ayah moves the word card; Escape closes it and the marks
+        // clear; the hidden leaf then follows the reader's page again.
+        function test_aPressedWordOpensTheTray_data() {
+            return [
+                { tag: "long press 500", hold: true, width: 500, height: 900 },
+                { tag: "right click 1360", hold: false, width: 1360, height: 980 },
+            ]
+        }
+        function test_aPressedWordOpensTheTray(data) {
+            root.width = data.width
+            root.height = data.height
+            reader.state.jumpToPage(4)
+            tryCompare(reader.state, "currentPage", 4)
+            const column = openColumn(1.6)
+            let ayah = 0
+            tryVerify(() => (ayah = ayahInView(column, 2, 6)) > 0, 20000)
+            const at = wordPoint(column, 2, ayah, 1)
+            const page = column.pageAt(at.y)
+            if (data.hold) {
+                mousePress(column, at.x, at.y, Qt.LeftButton)
+                tryCompare(reader.state.continuous, "reflowTrayPage", page, 3000)
+                tryVerify(() => hostedLeaf() && hostedLeaf().selection.active, 10000)
+                verify(hostedLeaf().selection.holding)
+                verify(!hostedLeaf().selection.trayOpen)
+                mouseRelease(column, at.x, at.y, Qt.LeftButton)
+            } else {
+                mouseClick(column, at.x, at.y, Qt.RightButton)
+            }
+            tryVerify(() => hostedLeaf() && hostedLeaf().page === page && hostedLeaf().selection.trayOpen, 10000)
+            const sel = hostedLeaf().selection
+            compare(sel.surah, 2)
+            compare(sel.ayah, ayah)
+            compare(sel.selectedWordPosition, 1)
+            tryVerify(() => findNamed(reader, "ayahTray") !== null)
+            verify(column.dimmed)
+            verify(reader.state.selection.pageTrayOpen)
+            const wash = findNamed(column, "reflowHighlightItem")
+            tryVerify(() => wash.visible)
+            if (data.width < 800)
+                tryVerify(() => column.shift > 0, 5000)
+            else
+                compare(column.shift, 0)
+            compare(column.shift, reader.state.reflowHost.slide)
+            wait(500)
+            save("tray_" + data.tag.replace(/ /g, "_"))
+
+            // The second word, where it stands now (the text may have slid).
+            const second = wordPoint(column, 2, ayah, 2)
+            verify(second)
+            mouseClick(findNamed(reader, "ayahTray"), second.x, second.y)
+            tryCompare(sel, "selectedWordPosition", 2)
+            verify(sel.trayOpen)
+
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !hostedLeaf() || !hostedLeaf().selection.active, 5000)
+            tryVerify(() => !column.dimmed)
+            tryVerify(() => !wash.visible, 5000)
+            tryCompare(column, "shift", 0, 5000)
+            tryCompare(reader.state.continuous, "reflowTrayPage", 0, 5000)
+            tryCompare(hostedLeaf(), "page", reader.state.currentPage, 5000)
+        }
+
+        // A held press dragged onto a later ayah picks the range from the held ayah to it,
+        // washed in the reflowed text as one shape.
+        function test_aHeldDragPicksARange() {
+            reader.state.jumpToPage(4)
+            tryCompare(reader.state, "currentPage", 4)
+            const column = openColumn(1.6)
+            let ayah = 0
+            tryVerify(() => (ayah = ayahInView(column, 2, 6)) > 0, 20000)
+            let to = 0
+            for (let a = ayah + 1; a < ayah + 4 && !to; ++a) {
+                if (wordPoint(column, 2, a, 1))
+                    to = a
+            }
+            verify(to > ayah)
+            const from = wordPoint(column, 2, ayah, 1)
+            const end = wordPoint(column, 2, to, 1)
+            mousePress(column, from.x, from.y, Qt.LeftButton)
+            tryVerify(() => hostedLeaf() && hostedLeaf().selection.holding && hostedLeaf().selection.active, 10000)
+            mouseMove(column, (from.x + end.x) / 2, (from.y + end.y) / 2, -1, Qt.LeftButton)
+            mouseMove(column, end.x, end.y, -1, Qt.LeftButton)
+            const range = reader.state.controller.rangeSelection
+            tryVerify(() => range.range !== undefined && range.range !== null && range.range.toAyah === to, 5000)
+            compare(range.range.fromAyah, ayah)
+            mouseRelease(column, end.x, end.y, Qt.LeftButton)
+            const wash = findNamed(column, "reflowHighlightItem")
+            tryVerify(() => wash.visible)
+            wait(300)
+            save("range_drag")
+            range.clear()
+            tryVerify(() => !wash.visible, 5000)
         }
 
         function test_theTextOpensAtTheReadersPage() {
