@@ -21,6 +21,7 @@
 #include "packages/quran_audio/quran_audio_service.h"
 
 #include <QtCore/QPromise>
+#include <QtQuick/QQuickItem>
 
 namespace sq {
 
