@@ -34,8 +34,12 @@ QVariantMap QiraaAshrWord::toMap() const
         case ReadingTier::Khilaf: tier = u"khilaf"_s; break;
         }
     }
+    QVariantList statements;
+    for (const QalunReading& r : reading.readings)
+        statements << QVariantMap{{u"says"_s, r.says()}, {u"whenJoined"_s, r.whenJoined}};
     return {{u"text"_s, text}, {u"kind"_s, kind}, {u"word"_s, word}, {u"tier"_s, tier},
-            {u"rules"_s, reading.rules()}, {u"rows"_s, rowMaps}};
+            {u"rules"_s, reading.rules()}, {u"readings"_s, statements},
+            {u"why"_s, reading.why ? QVariant(*reading.why) : QVariant()}, {u"rows"_s, rowMaps}};
 }
 
 QList<QiraaAshrRow> qalunFirstRows(const QList<ReadingRow>& rows)

@@ -37,8 +37,8 @@ struct QiraaAshrWord
     int word = 0;
     WordReading reading;
 
-    // {text, kind, word, tier ("farsh", "usul", "khilaf" or null), rules, rows: [{reading,
-    // narrations, text}]}.
+    // {text, kind, word, tier ("farsh", "usul", "khilaf" or null), rules, readings: [{says,
+    // whenJoined}], why (or null), rows: [{reading, narrations, text}]}.
     QVariantMap toMap() const;
 };
 

@@ -52,6 +52,8 @@ const QHash<QString, QString>& studyScreenTitles()
         {u"CorpusRootsScreen"_s, u"جذور القرآن"_s},
         {u"CorpusNamesScreen"_s, u"أعلام القرآن"_s},
         {u"NahwChaptersScreen"_s, u"قواعد النحو"_s},
+        {u"CorpusRootScreen"_s, u"الجذر"_s},
+        {u"NahwChapterScreen"_s, u"باب النحو"_s},
         {u"QaSetsScreen"_s, u"القرآن سؤال وجواب"_s},
         {u"LibraryPacksScreen"_s, u"مكتبة التفاسير"_s},
         {u"MawsuahArticleScreen"_s, u"التفسير الموضوعي"_s},

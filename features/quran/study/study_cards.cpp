@@ -32,6 +32,9 @@ const QHash<QString, QUrl>& StudyTrayCards::cards()
         {u"wordMeanings"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyWordMeaningsCard.qml"_s)},
         {u"nuzha"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyNuzhaCard.qml"_s)},
         {u"tafsir"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyTafsirCard.qml"_s)},
+        {u"qiraat"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyQiraatCard.qml"_s)},
+        {u"rasm"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyRasmCard.qml"_s)},
+        {u"corpus"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyCorpusCard.qml"_s)},
     };
     return byTool;
 }

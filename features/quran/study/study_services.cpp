@@ -2,6 +2,7 @@
 
 #include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
+#include "data/rasm/rasm_repository.h"
 #include "data/study/asset_ayah_repositories.h"
 #include "data/study/ayah_note_repositories.h"
 #include "data/study/irab_repositories.h"
@@ -12,8 +13,10 @@
 #include "data/study/vererivoru_extras_repository.h"
 #include "data/study_packs/sayings_pack.h"
 #include "features/quran/study/study_cards.h"
+#include "features/quran/study/study_rasm_card.h"
 #include "features/quran/study/study_tafsir_card.h"
 #include "features/quran/study/study_tray_content.h"
+#include "features/quran/tray/tray_tool_rows.h"
 #include "features/quran/reader_settings/study_screens.h"
 #include "features/study/card_reader/ayah_card_reader.h"
 
@@ -40,6 +43,9 @@ void registerStudyServices(ServiceRegistry& registry)
     registry.lazyPut<MutashabihatRepository>([] { return std::make_unique<MutashabihatRepository>(); });
     registry.lazyPut<QuranCorpusRepository>([] { return std::make_unique<QuranCorpusRepository>(); });
     registry.lazyPut<QiraatRepository>([&registry] { return std::make_unique<QiraatRepository>(&registry); });
+    if (!registry.isRegistered<RasmRepository>())
+        registry.putUnowned(RasmRepository::instance());
+    setTrayRasmBookName(rasmBookName());
     // The sayings pack and its repository are one per process; nothing is read before a tray asks.
     if (!registry.isRegistered<SayingsPack>())
         registry.putUnowned(SayingsPack::instance());

@@ -13,6 +13,8 @@
 #include "data/study/quran_translation_repository.h"
 #include "data/study/study_content_repository.h"
 #include "data/tafsir/tafsir_book_memory.h"
+#include "data/rasm/rasm_repository.h"
+#include "features/quran/study/study_rasm_card.h"
 #include "features/quran/study/study_tafsir_content.h"
 
 namespace sq {
@@ -155,6 +157,9 @@ StudyTrayContent::StudyTrayContent(ServiceRegistry& registry, QObject* parent)
                     self->m_sayingsInstalled = value.toMap().value(QStringLiteral("installed")).toBool();
                 return value;
             });
+    });
+    m_loaders.insert(TraySection::Rasm, [this](const TrayStudyRequest& request) {
+        return loadTrayRasm(m_registry.find<RasmRepository>(), request.surah, request.ayah);
     });
     m_loaders.insert(TraySection::Waqafat, [this](const TrayStudyRequest& request) {
         return m_registry.find<WaqafatRepository>()

@@ -105,6 +105,13 @@ bool TrayCardSections::loading() const
                        [this](TraySection s) { return m_tray->sectionLoading(s); });
 }
 
+bool TrayCardSections::sectionLoading(int section) const
+{
+    if (!m_tray || section < 0 || section >= kTraySectionCount)
+        return false;
+    return m_tray->sectionLoading(TraySection(section));
+}
+
 bool TrayCardSections::empty() const
 {
     if (!m_tray || loading())

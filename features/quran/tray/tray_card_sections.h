@@ -56,6 +56,8 @@ public:
     bool empty() const;
     // The loaded value of one of the tray's sections (a TraySection index).
     Q_INVOKABLE QVariant value(int section) const;
+    // Whether one of the tray's sections (a TraySection index) is loading.
+    Q_INVOKABLE bool sectionLoading(int section) const;
 
 signals:
     void bindingChanged();

@@ -114,6 +114,26 @@ QString trayAhkamCount(const QList<bool>& isTalk)
     return trayCountWithTalks(nouns::benefit, isTalk);
 }
 
+namespace {
+
+QString& rasmBook()
+{
+    static QString name = u"«إنباء الغمر»"_s;
+    return name;
+}
+
+QString trayRasmBookName()
+{
+    return rasmBook();
+}
+
+} // namespace
+
+void setTrayRasmBookName(const QString& name)
+{
+    rasmBook() = name;
+}
+
 QString trayQiraatWords(int n)
 {
     if (n == 1)
@@ -292,8 +312,9 @@ QList<TrayToolRow> trayToolRows(const TrayToolStudy& s, const TrayRowInk& ink)
         add(T::Sayings, {false, 0, {}, {}}, false, u"ما رُوي عن السلف في الآية · يُنزَّل مرة"_s);
     add(T::Nuzha, {s.nuzhaLoading, s.nuzha, u"غريب القرآن من مقرر الأوقاف للكتاتيب"_s,
                    [word](int n) { return word(n) + u" من غريب القرآن"_s; }});
-    add(T::Rasm, {s.rasmLoading, s.rasmWords, u"رسم كلمات الآية من «إنباء الغمر»"_s,
-                  [word](int n) { return word(n) + u" في «إنباء الغمر»"_s; }},
+    const QString book = trayRasmBookName();
+    add(T::Rasm, {s.rasmLoading, s.rasmWords, u"رسم كلمات الآية من "_s + book,
+                  [word, book](int n) { return word(n) + u" في "_s + book; }},
         !s.rasmLoading && s.rasmEntries == 0);
     return rows;
 }

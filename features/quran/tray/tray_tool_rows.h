@@ -85,6 +85,8 @@ QString trayStudyLine(bool loading, int count, const QString& waiting, const std
 QString trayCountWithTalks(const ArabicNoun& noun, const QList<bool>& isTalk);
 QString trayAhkamCount(const QList<bool>& isTalk);
 QString trayQiraatWords(int n);
+// The rasm book as the rasm row names it ("«إنباء الغمر»" until the study room says).
+void setTrayRasmBookName(const QString& name);
 // The number a line starts with (Western or Arabic-Indic digits followed by white space).
 std::optional<int> trayLeadingCount(const QString& text);
 

@@ -1,0 +1,213 @@
+// Frame times of the corpus words card in the full tray over the sample study data (a 700 × 900
+// window, the software renderer), on the ayah with the most words (2:282): the frames of the
+// move onto the card (its list built on the way, the longest frame its first), and the frames
+// of a scroll through its rows, beside the idle frame of the same tray (the anchor, measured in
+// the same run). Goal: every scroll frame under 16.7 ms.
+//   build/bench/quran_study/bench_corpus_card
+
+#include "bench/quran_tray/tray_bench_window.h"
+#include "bench/support/quick_bench_main.h"
+#include "bench/support/ratio_reporter.h"
+#include "core/folders/app_folders.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
+#include "data/quran_notes/quran_notes_repository.h"
+#include "features/quran/study/study_services.h"
+#include "features/quran/tray/ayah_tray_state.h"
+#include "features/quran/tray_tools/tray_tools.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtQuick/QQuickItem>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace sq;
+
+namespace {
+
+const char* const kTrayWindow = R"(import QtQuick
+import Qirfa.Quran.Shared
+import Qirfa.Quran.Tray
+Window {
+    width: 700; height: 900; visible: true
+    Rectangle { anchors.fill: parent; color: "#f6efe0" }
+    AyahActionCarouselOverlay {
+        id: tray
+        objectName: "tray"
+        anchors.fill: parent
+        windowSize: Qt.size(700, 900)
+        anchorRect: Qt.rect(324, 274, 52, 52)
+        ayahLineRects: [Qt.rect(28, 285, 644, 30)]
+        surah: 2; ayah: 282; surahName: "البقرة"
+        ayahText: "يَٰٓأَيُّهَا ٱلَّذِينَ ءَامَنُوٓاْ إِذَا تَدَايَنتُم بِدَيۡنٍ إِلَىٰٓ أَجَلٖ مُّسَمّٗى فَٱكۡتُبُوهُۚ"
+    }
+})";
+
+struct TrayWindow : bench::TrayBenchWindow
+{
+    bool load()
+    {
+        if (!TrayBenchWindow::load(kTrayWindow, QSizeF(700, 900), QRectF(28, 285, 644, 30)))
+            return false;
+        auto* state = overlay->property("tray").value<AyahTrayState*>();
+        bench::waitFor([&] {
+            return std::none_of(kTraySections.begin(), kTraySections.end(),
+                                [state](TraySection s) { return state->sectionLoading(s); });
+        }, 20000);
+        bench::spin(300);
+        return true;
+    }
+    int pageOf(const QString& tool) const
+    {
+        const QVariantList tools = overlay->property("tools").toList();
+        for (int i = 0; i < tools.size(); ++i) {
+            if (tools[i].toMap().value(QStringLiteral("name")) == tool)
+                return i + 1;
+        }
+        return 0;
+    }
+    void moveTo(int page)
+    {
+        QMetaObject::invokeMethod(overlay, "openCard", Q_ARG(int, page));
+    }
+    bool showsPage(int page) const { return overlay->property("cardIndex").toInt() == page; }
+    // The corpus card's scrolling column (the list's nearest Flickable).
+    QQuickItem* corpusScroll() const
+    {
+        auto* list = window->contentItem()->findChild<QQuickItem*>(QStringLiteral("corpusWordsList"));
+        for (QQuickItem* item = list; item; item = item->parentItem()) {
+            if (item->inherits("QQuickFlickable"))
+                return item;
+        }
+        return nullptr;
+    }
+};
+
+std::unique_ptr<TrayWindow> g_window;
+
+TrayWindow& trayWindow()
+{
+    if (!g_window) {
+        TrayTools::setMode(TrayMode::Full);
+        g_window = std::make_unique<TrayWindow>();
+        if (!g_window->load())
+            g_window->tray = nullptr;
+    }
+    return *g_window;
+}
+
+void BM_CorpusTrayIdleFrame(benchmark::State& state)
+{
+    TrayWindow& w = trayWindow();
+    if (!w.tray) {
+        state.SkipWithError("the tray did not load");
+        return;
+    }
+    bool nudged = false;
+    double longest = 0;
+    for (auto _ : state) {
+        bool swapped = false;
+        nudged = !nudged;
+        w.tray->setOpacity(nudged ? 0.999 : 1.0);
+        int frames = 0;
+        const auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] { swapped = true; });
+        w.window->requestUpdate();
+        state.SetIterationTime(bench::meanTrayFrameSeconds(w.window, [&] { return !swapped; }, frames, &longest));
+        QObject::disconnect(c);
+    }
+    w.tray->setOpacity(1.0);
+    state.counters["longest_ms"] = longest * 1000;
+}
+
+// The tools card → the corpus card; back untimed.
+void BM_CorpusCardOpenFrame(benchmark::State& state)
+{
+    TrayWindow& w = trayWindow();
+    const int corpus = w.tray ? w.pageOf(QStringLiteral("corpus")) : 0;
+    if (corpus == 0) {
+        state.SkipWithError("no corpus card in the full tray");
+        return;
+    }
+    double longest = 0;
+    for (auto _ : state) {
+        int frames = 0;
+        w.moveTo(corpus);
+        state.SetIterationTime(bench::meanTrayFrameSeconds(w.window, [&] { return !w.showsPage(corpus); }, frames, &longest));
+        state.PauseTiming();
+        w.moveTo(0);
+        bench::waitFor([&] { return w.showsPage(0); }, 5000);
+        bench::spin(350);
+        state.ResumeTiming();
+    }
+    state.counters["longest_ms"] = longest * 1000;
+}
+
+// Thirty frames of a scroll down the corpus card, 40 px a frame, from its top.
+void BM_CorpusCardScrollFrame(benchmark::State& state)
+{
+    TrayWindow& w = trayWindow();
+    const int corpus = w.tray ? w.pageOf(QStringLiteral("corpus")) : 0;
+    if (corpus == 0) {
+        state.SkipWithError("no corpus card in the full tray");
+        return;
+    }
+    w.moveTo(corpus);
+    bench::waitFor([&] { return w.showsPage(corpus); }, 5000);
+    bench::spin(400);
+    QQuickItem* scroll = w.corpusScroll();
+    if (!scroll) {
+        state.SkipWithError("the corpus card shows no words");
+        return;
+    }
+    constexpr int kSteps = 30;
+    double longest = 0;
+    for (auto _ : state) {
+        int steps = 0;
+        int frames = 0;
+        scroll->setProperty("contentY", 0.0);
+        bench::spin(50);
+        const auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] {
+            if (steps < kSteps) {
+                ++steps;
+                scroll->setProperty("contentY", 40.0 * steps);
+            }
+        });
+        scroll->setProperty("contentY", 1.0);
+        state.SetIterationTime(bench::meanTrayFrameSeconds(w.window, [&] { return steps < kSteps; }, frames, &longest));
+        QObject::disconnect(c);
+    }
+    state.counters["longest_ms"] = longest * 1000;
+}
+
+BENCHMARK(BM_CorpusTrayIdleFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusCardOpenFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusCardScrollFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
+    qputenv("SQ_TEST_MODE", "1");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    QTemporaryDir folders;
+    AppFolders::setOverrideRoot(folders.path());
+    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    QuranNotesRepository::installSharedForTesting(std::make_unique<QuranNotesRepository>(QStringLiteral(":memory:")));
+    registerStudyServices(ServiceRegistry::global());
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_CorpusCardScrollFrame/iterations:10/manual_time", "BM_CorpusTrayIdleFrame/iterations:60/manual_time");
+    reporter.printRatio("BM_CorpusCardOpenFrame/iterations:10/manual_time", "BM_CorpusTrayIdleFrame/iterations:60/manual_time");
+    benchmark::Shutdown();
+    g_window.reset();
+    QuranNotesRepository::installSharedForTesting(nullptr);
+    return 0;
+}

@@ -1,0 +1,144 @@
+import QtQuick
+import QtTest
+import Qirfa.Registry
+import Qirfa.Books
+import Qirfa.Quran.Reader
+import Qirfa.Quran.Study
+
+// The reader's test screen over the sample assets, the tray of an ayah with sample ten-readings
+// words, rasm entries and corpus words opened on each of their cards: «القراءات» lists the
+// ten-readings words with the narration's badge and its reader opens; «الرسم» shows one entry
+// per word, counted in its head, and its page link offers the missing printed book's download;
+// «تحليل الكلمات» shows a row per corpus word with its chips, and the root chip pushes the
+// root's screen. Screenshots beside the test binary.
+Item {
+    id: root
+    width: 900
+    height: 1100
+    readonly property int surah: 2
+    readonly property int ayah: 210
+
+    Component {
+        id: galleryComponent
+        ReaderGalleryWindow { width: 900; height: 1100 }
+    }
+    SignalSpy { id: offers; target: BookScreens; signalName: "offerOpened" }
+
+    TestCase {
+        name: "StudyWordCards"
+        when: windowShown
+
+        function findShown(item, name) {
+            if (!item || !item.visible)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findShown(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        function findAll(item, name, out) {
+            if (!item || !item.visible)
+                return out
+            if (item.objectName === name)
+                out.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                findAll(item.children[i], name, out)
+            return out
+        }
+        function openCard(tool, cardName) {
+            studyHooks.openOnCard(tool)
+            studyHooks.select(root.surah, root.ayah)
+            studyHooks.clearPushed()
+            const gallery = createTemporaryObject(galleryComponent, root)
+            tryVerify(() => findShown(gallery.contentItem, "ayahTray") !== null, 20000)
+            tryCompare(findShown(gallery.contentItem, "ayahTray"), "presence", 1, 5000)
+            tryVerify(() => findShown(gallery.contentItem, cardName) !== null, 20000)
+            const card = findShown(gallery.contentItem, cardName)
+            tryVerify(() => !card.loading, 20000)
+            return { gallery: gallery, card: card }
+        }
+        function closeCard(t) {
+            studyHooks.openOnCard("")
+            Services.find("QuranController").clearHighlight()
+            Services.find("QuranController").navigateToPage(600)
+            t.gallery.destroy()
+            wait(200)
+        }
+        function cleanup() {
+            studyHooks.openOnCard("")
+        }
+
+        function test_readings() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const t = openCard("qiraat", "studyQiraatCard")
+            tryVerify(() => t.card.ashr, 20000)
+            const list = findShown(t.card, "qiraatAshrList")
+            verify(list !== null)
+            verify(findAll(list, "qiraatAshrEntry", []).length > 0)
+            // A badge on every row of the narration, none on the others.
+            let qalunRows = 0
+            for (const entry of list.entries)
+                qalunRows += entry.rows.filter(r => r.qalun).length
+            compare(findAll(list, "qiraatAshrQalunBadge", []).length, qalunRows)
+            compare(findAll(list, "qiraatAshrRow", []).length, list.entries.reduce((n, e) => n + e.rows.length, 0))
+            verify(findShown(t.card, "studyQiraatCount") !== null)
+            compare(findShown(list, "qiraatAshrSource").text.indexOf("المصدر: "), 0)
+            wait(400)
+            grabImage(t.gallery.contentItem).save(testOutputDir + "/study_qiraat_ashr.png")
+            t.card.openReader()
+            const pushed = studyHooks.pushed()
+            compare(pushed.length, 1)
+            compare(pushed[0].properties.title, "القراءات")
+            verify(pushed[0].properties.sections.length > 0)
+            closeCard(t)
+        }
+
+        function test_rasm() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const t = openCard("rasm", "studyRasmCard")
+            tryVerify(() => findShown(t.card, "rasmList") !== null, 20000)
+            const words = findAll(t.card, "rasmWord", [])
+            verify(words.length > 0)
+            compare(t.card.countText, StudyRasmRules.countText(t.card.entries))
+            compare(findShown(t.card, "studyRasmCount").text, t.card.countText)
+            wait(400)
+            grabImage(t.gallery.contentItem).save(testOutputDir + "/study_rasm.png")
+            // The sample's printed book is not installed: its download is offered first.
+            offers.clear()
+            mouseClick(findShown(t.card, "rasmPageLink"))
+            tryCompare(offers, "count", 1, 5000)
+            wait(300)
+            grabImage(t.gallery.contentItem).save(testOutputDir + "/study_rasm_offer.png")
+            offers.signalArguments[0][0].close()
+            closeCard(t)
+        }
+
+        function test_corpus() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const t = openCard("corpus", "studyCorpusCard")
+            tryVerify(() => findShown(t.card, "corpusWordsList") !== null, 20000)
+            const rows = findAll(t.card, "corpusWordRow", [])
+            compare(rows.length, t.card.words.length)
+            verify(rows.length > 0)
+            verify(findShown(t.card, "corpusClosingNote") !== null)
+            verify(findShown(t.card, "corpusCredit").text.indexOf("عيّنة") >= 0)
+            wait(400)
+            grabImage(t.gallery.contentItem).save(testOutputDir + "/study_corpus.png")
+            const chip = findShown(t.card, "corpusChip-root")
+            verify(chip !== null)
+            mouseClick(chip)
+            tryVerify(() => studyHooks.pushed().length === 1, 5000)
+            compare(studyHooks.pushed()[0].properties.screenName, "CorpusRootScreen")
+            verify(studyHooks.pushed()[0].properties.root.length > 0)
+            closeCard(t)
+        }
+    }
+}
