@@ -8,6 +8,7 @@
 #include "core/platform/test_mode.h"
 #include "core/theme/app_text_styles.h"
 #include "data/mushaf/pack_overlay_bundle.h"
+#include "data/note_images/note_images.h"
 #include "features/khatma/khatma_gallery.h"
 #include "features/library/tafsir_gallery.h"
 #include "features/quran/index/index_gallery.h"
@@ -18,6 +19,7 @@
 #include "features/quran/reading_stats/reading_stats_gallery.h"
 #include "features/quran/reflow/view/reflow_gallery.h"
 #include "features/quran/study/study_console_gallery.h"
+#include "features/quran/study/study_notes_gallery.h"
 #include "features/quran/word_study/word_study_gallery.h"
 #include "features/search/search_gallery.h"
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
@@ -155,6 +157,13 @@ QUrl rootViewUrl()
             sq::StudyConsoleGallery::prepare();
             sq::StudyReaderGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Study/qml/StudyReaderGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("study_notes")) {
+            sq::ReaderGallery::ensureServices();
+            sq::StudyNotesGallery::prepare();
+            // The root view's binding, which names the content service, is not run here.
+            sq::NoteImages::setContentHost(sq::endpoints::contentServer());
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyNotesGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("division_cards")) {
             sq::ReaderGallery::ensureServices();

@@ -16,6 +16,7 @@
 #include "data/book_pack/book_pack.h"
 #include "features/books/book_screens.h"
 #include "data/library_packs/library_packs.h"
+#include "data/note_images/note_images.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/quran/quran_repository.h"
@@ -78,6 +79,7 @@ void GlobalBinding::dependencies()
     LibraryPacks::setContentHost(endpoints::contentServer());
     setStudyPackContentHost(endpoints::contentServer());
     BookPack::setContentHost(endpoints::contentServer());
+    NoteImages::setContentHost(endpoints::contentServer());
     AppSupport::setServiceOrigin(endpoints::syncServer());
     r.lazyPut<LibraryRepository>([] { return std::make_unique<LibraryRepository>(std::make_unique<LibraryJsonDataSource>()); });
     // The study repositories and the tray's study port, each only where it is missing.

@@ -36,7 +36,7 @@ set(SQ_UNITY_ROOMS
     sq_quran_word_study sq_quran_tray_tools sq_family_apps
     sq_app_root sq_quran_chrome_marks sq_quran_listening sq_quran_printed_views sq_tasmee
     sq_tafsir_data sq_library sq_library_packs sq_library_screens sq_zip sq_book_pack sq_books
-    sq_study_data sq_quran_study sq_study_packs
+    sq_study_data sq_quran_study sq_study_packs sq_note_images
     sq_prayer_times sq_world_cities sq_libya_prayer_times sq_khatma_plan
     sq_app_support sq_sample_sync sq_khatma_store sq_khatma sq_study sq_support sq_reminders sq_tafsir_audio sq_tafsir_audio_views)
 # Sources (file names) that are always compiled on their own.
@@ -138,7 +138,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     features/tasmee/tests features/search/tests features/study_tools/tests
     packages/vector_stream/tests packages/quran_audio/tests features/quran/listening/tests
     features/quran/printed/views/tests features/quran/chrome/marks/tests
-    data/tafsir/tests data/library/tests data/library_packs/tests features/library/tests
+    data/tafsir/tests data/library/tests data/library_packs/tests data/note_images/tests features/library/tests
     core/zip/tests data/book_pack/tests features/books/tests
     data/study/tests features/quran/study/tests data/study_packs/tests
     packages/prayer_times/tests data/libya_prayer_times/tests packages/khatma_plan/tests

@@ -3,7 +3,9 @@
 // the longest sample record, and the card reader with twenty sections (a heading, three typed
 // lines and a source each). Beside them, as the anchor measured in the same run, a plain
 // column of twenty typed Arabic lines (as bench/quran_word_study's BM_PlainColumnFirstFrame,
-// the anchor of BM_CardFirstFrame). Goal: each screen's first frame under 33 ms.
+// the anchor of BM_CardFirstFrame). Goal: each screen's first frame under 33 ms. Then a notes
+// list of forty study notes (place chips, quoted rich text, link rows) in a scrolling card 420
+// wide: its first frame, and the frames of a scroll 40 pixels a step (goal: under 16.7 ms).
 //   build/bench/study/bench_study_reader_frames
 // The renderer is the environment's: QT_QUICK_BACKEND=software (the default offscreen) or
 // Qt Quick's default one (under a display, e.g. xvfb-run, with QT_QPA_PLATFORM=xcb).
@@ -36,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -66,6 +69,37 @@ Column { width: 1280; spacing: 8
     Repeater { model: 20
         Text { width: parent.width; wrapMode: Text.Wrap; color: AppColors.textPrimary
             font.pixelSize: 16; text: "بِسْمِ اللَّهِ الرَّحْمَٰنِ الرَّحِيمِ · الْحَمْدُ لِلَّهِ رَبِّ الْعَالَمِينَ " + index } } })";
+
+const char* const kNotesList = R"(import QtQuick
+import Qirfa.Theme
+import Qirfa.Study
+Flickable { id: flick; width: 420; height: 860; contentHeight: list.implicitHeight
+    property alias items: list.items
+    Rectangle { width: 420; height: list.implicitHeight; color: AppColors.card }
+    StudyNotesList { id: list; width: 420; surah: 2; hereAyahs: [8]
+        surahName: s => s === 2 ? "البقرة" : "آل عمران"; footer: "عيّنة" } })";
+
+// Forty notes as the tray hands them: a kicker on every fourth, a title, a quotation in the
+// text, two places (one holding the tray's ayah) and a link.
+QVariantList fortyNotes()
+{
+    const QString line = QStringLiteral("عيّنة: {الْحَمْدُ لِلَّهِ رَبِّ الْعَالَمِينَ} ثم نص الملاحظة يمضي على سطرين أو ثلاثة في البطاقة.");
+    QVariantList notes;
+    for (int i = 0; i < 40; ++i) {
+        const QVariantList places{QVariantMap{{QStringLiteral("surah"), 2}, {QStringLiteral("from"), 8}, {QStringLiteral("to"), 9}},
+                                  QVariantMap{{QStringLiteral("surah"), 3}, {QStringLiteral("from"), i + 1}, {QStringLiteral("to"), i + 2}}};
+        const QVariantList media{QVariantMap{{QStringLiteral("type"), QStringLiteral("website")},
+                                             {QStringLiteral("url"), QStringLiteral("https://example.org/%1").arg(i)},
+                                             {QStringLiteral("openUrl"), QStringLiteral("https://example.org/%1").arg(i)}}};
+        notes << QVariantMap{{QStringLiteral("heading"), i % 4 == 0 ? QVariant(QStringLiteral("عيّنة: تنبيه")) : QVariant()},
+                             {QStringLiteral("title"), QStringLiteral("عيّنة: ملاحظة %1").arg(i + 1)},
+                             {QStringLiteral("text"), line + u'\n' + line},
+                             {QStringLiteral("source"), QStringLiteral("عيّنة")},
+                             {QStringLiteral("media"), media},
+                             {QStringLiteral("places"), places}};
+    }
+    return notes;
+}
 
 QVariantList twentySections()
 {
@@ -113,6 +147,7 @@ struct Stage
     QQmlComponent surah{&qml};
     QQmlComponent card{&qml};
     QQmlComponent plain{&qml};
+    QQmlComponent notes{&qml};
     QVariantMap facts;
     QVariantList sections = twentySections();
 
@@ -140,14 +175,15 @@ struct Stage
         surah.setData(QByteArray(kSurahScreen), QUrl(QStringLiteral("bench_surah.qml")));
         card.setData(QByteArray(kCardReader), QUrl(QStringLiteral("bench_card.qml")));
         plain.setData(QByteArray(kPlainColumn), QUrl(QStringLiteral("bench_plain.qml")));
-        for (QQmlComponent* c : {&surah, &card, &plain}) {
+        notes.setData(QByteArray(kNotesList), QUrl(QStringLiteral("bench_notes.qml")));
+        for (QQmlComponent* c : {&surah, &card, &plain, &notes}) {
             if (c->isError())
                 std::fprintf(stderr, "%s\n", qPrintable(c->errorString()));
         }
         waitFor([this] { return window->isExposed(); }, 5000);
         spin(300);
     }
-    bool ready() const { return window && surah.isReady() && card.isReady() && plain.isReady() && !facts.isEmpty(); }
+    bool ready() const { return window && surah.isReady() && card.isReady() && plain.isReady() && notes.isReady() && !facts.isEmpty(); }
 
     std::unique_ptr<QQuickItem> make(QQmlComponent& component, const QVariantMap& properties)
     {
@@ -214,9 +250,53 @@ void BM_CardReaderFirstFrame(benchmark::State& state)
     runFirstFrame(state, &Stage::card, {{QStringLiteral("sections"), stage().sections}});
 }
 
+void BM_NotesListFirstFrame(benchmark::State& state)
+{
+    runFirstFrame(state, &Stage::notes, {{QStringLiteral("items"), fortyNotes()}});
+}
+
+// One list, scrolled 40 pixels a frame down to its end and back up.
+void BM_NotesListScrollFrame(benchmark::State& state)
+{
+    Stage& s = stage();
+    if (!s.ready()) {
+        state.SkipWithError("the screens did not load (build the assets)");
+        return;
+    }
+    std::unique_ptr<QQuickItem> list = s.make(s.notes, {{QStringLiteral("items"), fortyNotes()}});
+    if (!list) {
+        state.SkipWithError("the list did not load");
+        return;
+    }
+    QElapsedTimer first;
+    first.start();
+    untilFrame(s.window, first);
+    const double end = std::max(0.0, list->property("contentHeight").toDouble() - list->height());
+    double y = 0;
+    double step = 40;
+    for (auto _ : state) {
+        if (y + step > end || y + step < 0)
+            step = -step;
+        y += step;
+        QElapsedTimer since;
+        since.start();
+        list->setProperty("contentY", y);
+        const double seconds = untilFrame(s.window, since);
+        if (seconds < 0) {
+            state.SkipWithError("no frame came");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    list.reset();
+    spin(20);
+}
+
 BENCHMARK(BM_PlainColumnFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurahInfoScreenFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CardReaderFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotesListFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotesListScrollFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -234,8 +314,10 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* ours : {"BM_SurahInfoScreenFirstFrame/iterations:30/manual_time",
-                             "BM_CardReaderFirstFrame/iterations:30/manual_time"})
+                             "BM_CardReaderFirstFrame/iterations:30/manual_time",
+                             "BM_NotesListFirstFrame/iterations:30/manual_time"})
         reporter.printRatio(ours, "BM_PlainColumnFirstFrame/iterations:30/manual_time");
+    reporter.printRatio("BM_NotesListScrollFrame/iterations:200/manual_time", "BM_PlainColumnFirstFrame/iterations:30/manual_time");
     benchmark::Shutdown();
     g_stage.reset();
     return 0;

@@ -209,7 +209,10 @@ void writeNoteTable(const AssetBuild& build, SampleSqlite& db, const QString& ta
     for (int i = first; i < openings.size(); i += step) {
         const HafsAyah at = openings[i];
         const Note sample = sampleNote(build, table, ++id, at);
-        const QString ref = place(at.surah, at.ayah);
+        // A pictured note concerns the next ayah too, so the notes' place chips have data.
+        const bool pictured = sample.media.toString().contains(u"\"image\""_s);
+        const bool twoPlaces = pictured && at.ayah < StudySources::of(build).ayahCount(at.surah);
+        const QString ref = twoPlaces ? place(at.surah, at.ayah) + u","_s + place(at.surah, at.ayah + 1) : place(at.surah, at.ayah);
         // initializer lists cannot grow, so the optional columns pick a statement shape.
         if (withSource && withBookName)
             note.insert({id, sample.text, kSampleField, kSampleField, sample.media, ref});
@@ -220,6 +223,8 @@ void writeNoteTable(const AssetBuild& build, SampleSqlite& db, const QString& ta
         else
             note.insert({id, sample.text, sample.media, ref});
         link.insert({id, at.surah, at.ayah});
+        if (twoPlaces)
+            link.insert({id, at.surah, at.ayah + 1});
     }
 }
 

@@ -61,14 +61,14 @@ QList<StudyTextSegment> buildWaqafatRichText(const QString& text)
 }
 
 QString waqafatStyledText(const QList<StudyTextSegment>& segments, const QString& plainColour,
-                          const QString& quotationColour)
+                          const QString& quotationColour, double scale)
 {
     const QString book = AppTextStyles::bookText(14, 1.8).font().family();
     const QString hafs = AppTextStyles::hafsText(14.5, 400, 1.8).font().family();
     QString html;
     for (const StudyTextSegment& segment : segments)
-        html += segment.quotation ? spanOf(segment.text, hafs, 14.5, quotationColour)
-                                  : spanOf(segment.text, book, 14, plainColour);
+        html += segment.quotation ? spanOf(segment.text, hafs, 14.5 * scale, quotationColour)
+                                  : spanOf(segment.text, book, 14 * scale, plainColour);
     return html;
 }
 

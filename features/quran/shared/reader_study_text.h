@@ -23,9 +23,9 @@ QList<StudyTextSegment> buildWaqafatRichText(const QString& text);
 
 // The segments as styled text for a rich text view: every run HTML-escaped, so markup in the
 // note shows as its characters and loads nothing. Plain runs in the book font, quotations in
-// the Quran font at 14.5 in `quotationColour`.
+// the Quran font at 14.5 in `quotationColour`, both sizes times `scale`.
 QString waqafatStyledText(const QList<StudyTextSegment>& segments, const QString& plainColour,
-                          const QString& quotationColour);
+                          const QString& quotationColour, double scale = 1);
 
 // cleanStudyText, then without a leading numbered heading line («٣ - عنوان»), trimmed.
 QString stripHtml(const QString& text);

@@ -29,6 +29,9 @@
 #include "data/study/vererivoru_extras_repository.h"
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
 #include "features/study/division_cards/division_card_sheets.h"
+#include "core/net/qt_http_client.h"
+#include "data/note_images/note_images.h"
+#include "tests/support/loopback_http_server.h"
 #include "core/platform/reduced_motion.h"
 
 #include <QtCore/QDir>
@@ -144,10 +147,47 @@ public:
     }
     Q_INVOKABLE void reducedMotion(bool reduced) { sq::ReducedMotion::setOverride(reduced); }
 
+    // The note pictures from now on: "served" by a loopback content service over the sample
+    // server's content folder (each answer 400 ms late), "offline" from a closed port; an empty
+    // cache folder each time. The requests so far of a picture.
+    Q_INVOKABLE void notePictures(const QString& mode)
+    {
+        m_pictureServer = std::make_unique<sq::testing::LoopbackHttpServer>();
+        const auto folder = sq::testing::LoopbackHttpServer::folderHandler(
+            qEnvironmentVariable("SQ_ASSET_DIR") + QStringLiteral("/sample_server/content"));
+        m_pictureServer->setFallback([folder](const sq::testing::HttpRequest& request) {
+            sq::testing::HttpReply reply = folder(request);
+            reply.delayMs = 400;
+            return reply;
+        });
+        const QUrl host = mode == u"served" ? m_pictureServer->url(QStringLiteral("/")) : QUrl(QStringLiteral("http://127.0.0.1:1/"));
+        m_pictureCache = std::make_unique<QTemporaryDir>();
+        sq::NoteImages::Ports ports;
+        ports.http = [this]() -> sq::HttpClient& { return m_pictureHttp; };
+        ports.host = [host] { return host; };
+        ports.folder = m_pictureCache->filePath(QStringLiteral("vererivoru_notes"));
+        sq::NoteImages::installForTesting(std::make_unique<sq::NoteImages>(std::move(ports)));
+    }
+    Q_INVOKABLE int pictureRequests(const QString& name) const
+    {
+        return m_pictureServer ? m_pictureServer->requestCount("/vererivoru/notes/" + name.toLatin1()) : 0;
+    }
+    // The first sample note pictures the served folder holds.
+    Q_INVOKABLE QStringList samplePictures(int count) const
+    {
+        QStringList names = QDir(qEnvironmentVariable("SQ_ASSET_DIR") + QStringLiteral("/sample_server/content/vererivoru/notes"))
+                                .entryList({QStringLiteral("*.webp")}, QDir::Files, QDir::Name);
+        return names.mid(0, count);
+    }
+
 signals:
     void acted(const QString& key, int thumn);
 
 private:
+    std::unique_ptr<sq::testing::LoopbackHttpServer> m_pictureServer;
+    std::unique_ptr<QTemporaryDir> m_pictureCache;
+    sq::QtHttpClient m_pictureHttp;
+
     std::function<void()> acting(const QStringList& names, const QString& key)
     {
         if (!names.contains(key))

@@ -3,6 +3,7 @@ import Qirfa.Theme
 import Qirfa.Quran.Tray
 import Qirfa.Quran.Study.Kit
 import Qirfa.Quran.Study
+import Qirfa.Study
 
 // The notes card the extras' note tools share: its head (the icon, the title, the count
 // label in small muted text and the expand control only while there are items; expanding

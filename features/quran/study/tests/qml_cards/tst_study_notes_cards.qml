@@ -127,8 +127,8 @@ TestCase {
         const list = findShown(card, "studyNotesList")
         tryVerify(() => findShown(list, "studyNote-2") !== null, 3000)
         // The clip after the written notes carries the clips' heading, the others none.
-        verify(findShown(findShown(list, "studyNote-2"), "studyTalksLabel") !== null)
-        verify(findShown(findShown(list, "studyNote-0"), "studyTalksLabel") === null)
+        compare(findShown(findShown(list, "studyNote-2"), "studyNoteKicker").text, "مقاطع مرئية")
+        verify(findShown(findShown(list, "studyNote-0"), "studyNoteKicker") === null)
         // The place holding the tray's ayah is no link; the other one is.
         verify(findShown(findShown(list, "studyNote-0"), "studyNoteHere") !== null)
         verify(findShown(findShown(list, "studyNote-0"), "studyNotePlace") !== null)
