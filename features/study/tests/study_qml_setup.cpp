@@ -152,6 +152,8 @@ public:
     // cache folder each time. The requests so far of a picture.
     Q_INVOKABLE void notePictures(const QString& mode)
     {
+        // The old cache goes first, with the downloads it still waits on.
+        sq::NoteImages::installForTesting(nullptr);
         m_pictureServer = std::make_unique<sq::testing::LoopbackHttpServer>();
         const auto folder = sq::testing::LoopbackHttpServer::folderHandler(
             qEnvironmentVariable("SQ_ASSET_DIR") + QStringLiteral("/sample_server/content"));
