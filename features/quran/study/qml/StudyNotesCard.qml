@@ -3,7 +3,7 @@ import Qirfa.Theme
 import Qirfa.Quran.Tray
 import Qirfa.Quran.Study.Kit
 import Qirfa.Quran.Study
-import Qirfa.Study
+import Qirfa.Study as StudyViews
 
 // The notes card the extras' note tools share: its head (the icon, the title, the count
 // label in small muted text and the expand control only while there are items; expanding
@@ -70,7 +70,7 @@ TrayCarouselCard {
                 message: card.empty
                 textScale: card.scale_
             }
-            StudyNotesList {
+            StudyViews.StudyNotesList {
                 objectName: "studyNotesList"
                 visible: !card.loading && card.hasItems
                 width: parent.width

@@ -7,7 +7,7 @@ import Qirfa.Quran.Tray
 import Qirfa.Quran.Shared
 import Qirfa.Quran.Study.Kit
 import Qirfa.Quran.Study
-import Qirfa.Study
+import Qirfa.Study as StudyViews
 
 // The tafsir tool's card: the chosen book's passage for the tray's ayah, with the ayahs it
 // explains together and the ayah's own part tinted, and the short tafsir's extras under its
@@ -339,7 +339,7 @@ TrayCarouselCard {
                         tapAction: card.hasBooks ? card.openReader : null
                         revealTopInset: 0
                     }
-                    MukhtasarExtras {
+                    StudyViews.MukhtasarExtras {
                         objectName: "tafsirExtras"
                         visible: card.hasText && card.chosen === "tafsir_mukhtasar"
                         width: parent.width

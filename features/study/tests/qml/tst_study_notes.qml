@@ -123,7 +123,8 @@ Item {
                 const here = findByName(first, "studyNoteHere")
                 const other = findByName(first, "studyNotePlace")
                 verify(here !== null && other !== null)
-                compare(here.label, "البقرة 8-9")
+                // Hafs 2:8–9 are the edition's 2:7–8.
+                compare(here.label, "البقرة 7-8")
                 // Both cards wait on one request.
                 tryVerify(() => findAll(view, "noteImageSpinner", []).filter(s => s.visible).length === 2, 2000)
                 tryVerify(() => findAll(view, "notePicture", []).every(p => p.shown), 20000)

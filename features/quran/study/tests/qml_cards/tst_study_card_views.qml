@@ -398,7 +398,7 @@ TestCase {
         mouseClick(findVisible(card, "tafsirChip-tafsir_mukhtasar"))
         tryVerify(() => card.text.endsWith("[tafsir_mukhtasar]"))
         tryVerify(() => findVisible(card, "tafsirExtras") !== null)
-        compare(findAllVisible(card, "mukhtasarExtra", []).length, 1)
+        compare(findAllVisible(card, "mukhtasarBenefit", []).map(b => b.text), ["• عيّنة: فائدة"])
         compare(cardsHooks.pushed().length, 0)
         save(page, "tafsir_mukhtasar")
 
