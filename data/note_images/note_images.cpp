@@ -1,5 +1,6 @@
 #include "data/note_images/note_images.h"
 
+#include "core/async/on_ui_thread.h"
 #include "core/async/run_in_worker.h"
 #include "core/async/shared_result.h"
 #include "core/folders/app_folders.h"
@@ -169,11 +170,11 @@ CoFuture<std::optional<QString>> NoteImages::download(QString name)
     HttpRequest request = HttpRequest::get(url);
     request.deadlineMs = kDeadlineMs;
     request.maxBytes = kMaxBytes;
-    QFuture<HttpResult> answered = m_ports.http().send(std::move(request)).result();
+    QFuture<HttpResult> answered = onUiThread(m_ports.http().send(std::move(request)).result());
     const HttpResult result = co_await awaitWhile(m_life, answered);
     if (!result.ok() || result.status != 200 || result.body.isEmpty())
         co_return std::nullopt;
-    QFuture<bool> checked = runInWorker(u"note image check"_s, [body = result.body] { return isWebpPicture(body); });
+    QFuture<bool> checked = onUiThread(runInWorker(u"note image check"_s, [body = result.body] { return isWebpPicture(body); }));
     if (!co_await awaitWhile(m_life, checked)) {
         debugLog(u"[NoteImages] "_s, name + u": not a WebP picture"_s);
         co_return std::nullopt;
@@ -210,11 +211,12 @@ CoFuture<void> NoteImages::prefetchBody()
 {
     if (!m_ports.database)
         co_return;
-    QFuture<std::optional<Database>> opening = m_ports.database();
+    // Every wait resumes on the interface thread: the cache, its client and its downloads live there.
+    QFuture<std::optional<Database>> opening = onUiThread(m_ports.database());
     const std::optional<Database> db = co_await awaitWhile(m_life, opening);
     if (!db)
         co_return;
-    QFuture<SqlRows> reading = db->rawQuery(kPicturedMedia);
+    QFuture<SqlRows> reading = onUiThread(db->rawQuery(kPicturedMedia));
     const SqlRows rows = co_await awaitWhile(m_life, reading);
     QStringList wanted;
     QSet<QString> seen;

@@ -12,6 +12,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 
@@ -56,6 +57,8 @@ struct Fixture
     QUrl host = server.url(QStringLiteral("/"));
     std::optional<Database> db;
     std::unique_ptr<NoteImages> images;
+    // The client asked for off the interface thread (the database answers on its own).
+    bool clientOffUiThread = false;
 
     explicit Fixture(bool withDatabase = false)
     {
@@ -65,7 +68,10 @@ struct Fixture
             awaited(db->execute(QStringLiteral("CREATE TABLE ahkam_notes (media TEXT)")));
         }
         NoteImages::Ports ports;
-        ports.http = [this]() -> HttpClient& { return http; };
+        ports.http = [this]() -> HttpClient& {
+            clientOffUiThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
+            return http;
+        };
         ports.host = [this] { return host; };
         ports.folder = folder();
         ports.database = [this] { return QtFuture::makeReadyFuture(db); };
@@ -267,6 +273,7 @@ private slots:
         for (const QString& file : f.files())
             files << file.chopped(5);
         QCOMPARE(files, kept);
+        QVERIFY(!f.clientOffUiThread);
     }
 
     void prefetchWithoutADatabaseEndsAtOnce()
