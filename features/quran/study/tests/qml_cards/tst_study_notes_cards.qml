@@ -119,10 +119,14 @@ TestCase {
     }
 
     function test_rulingsWithNotesAndClips() {
-        cardsHooks.setExtras(2, 5, { ahkam: [note("الأولى", false, "عنوان أول"), note("الثانية", false), note("مقطع", true, "مقطع قصير")] })
+        // The first note's picture: no content service in this test, so its offline message.
+        const pictured = note("الأولى", false, "عنوان أول")
+        pictured.media = [{ type: "image", file: "ahkam_notes-1.webp" }]
+        cardsHooks.setExtras(2, 5, { ahkam: [pictured, note("الثانية", false), note("مقطع", true, "مقطع قصير")] })
         const page = openOn("ahkam")
         const card = cardOf(page, "studyExtrasNotesCard-ahkam")
         tryVerify(() => findShown(card, "studyNotesList") !== null, 5000)
+        tryVerify(() => findShown(findShown(card, "studyNote-0"), "noteImageOffline") !== null, 5000)
         compare(findShown(card, "studyNotesCount").text, "فائدتان · مقطع واحد")
         const list = findShown(card, "studyNotesList")
         tryVerify(() => findShown(list, "studyNote-2") !== null, 3000)
