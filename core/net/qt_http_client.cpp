@@ -181,3 +181,17 @@ void QtHttpClient::deliverResult(quint64 id, HttpResult result)
 }
 
 } // namespace sq
+
+namespace sq {
+
+std::function<HttpClient&()> lazyQtHttpClient()
+{
+    auto client = std::make_shared<std::unique_ptr<QtHttpClient>>();
+    return [client]() -> HttpClient& {
+        if (!*client)
+            *client = std::make_unique<QtHttpClient>();
+        return **client;
+    };
+}
+
+} // namespace sq

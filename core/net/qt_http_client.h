@@ -9,6 +9,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -48,5 +49,9 @@ private:
 
     friend class net_internal::NetworkWorker;
 };
+
+// A client of its own for a process-wide service, made on the first call and kept by the
+// function (and its copies).
+std::function<HttpClient&()> lazyQtHttpClient();
 
 } // namespace sq

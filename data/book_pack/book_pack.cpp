@@ -144,12 +144,7 @@ BookPack& BookPack::reviv()
     auto& slot = sharedSlot();
     if (!slot) {
         Ports ports;
-        auto client = std::make_shared<std::unique_ptr<QtHttpClient>>();
-        ports.http = [client]() -> HttpClient& {
-            if (!*client)
-                *client = std::make_unique<QtHttpClient>();
-            return **client;
-        };
+        ports.http = lazyQtHttpClient();
         ports.host = [] { return contentHost(); };
         ports.root = AppFolders::appSupport() + QStringLiteral("/library_packs");
         ports.packagedCatalogue = []() -> std::optional<QByteArray> {

@@ -71,12 +71,7 @@ NoteImages& NoteImages::shared()
     auto& slot = sharedSlot();
     if (!slot) {
         Ports ports;
-        auto client = std::make_shared<std::unique_ptr<QtHttpClient>>();
-        ports.http = [client]() -> HttpClient& {
-            if (!*client)
-                *client = std::make_unique<QtHttpClient>();
-            return **client;
-        };
+        ports.http = lazyQtHttpClient();
         ports.host = [] { return contentHost(); };
         ports.folder = AppFolders::cache() + u"/vererivoru_notes"_s;
         ports.database = [] { return VererivoruDb::instance().database(); };
