@@ -24,6 +24,7 @@
 #include "features/study/shared/study_reader_gallery.h"
 #include "app/service_endpoints.h"
 #include "features/support/app_support.h"
+#include "features/support/support_gallery.h"
 #include "packages/mushaf_pack/mushaf_pack_file.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
 
@@ -121,6 +122,10 @@ QUrl rootViewUrl()
             sq::StudyConsoleGallery::prepare();
             sq::WordStudyGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/WordStudy/qml/WordReportGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("support")) {
+            sq::SupportGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Support/qml/SupportGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("support_console")) {
             sq::AppSupport::setServiceOrigin(sq::endpoints::syncServer());

@@ -17,6 +17,7 @@ import sqlite3
 import struct
 import subprocess
 import sys
+import zlib
 
 
 def main():
@@ -292,6 +293,23 @@ def main():
         put("fuzz_book_zip", "climbing.zip", buffer.getvalue())
         put("fuzz_book_page", "cover.svg.br", pack.read("pages/001.svg.br"))
         put("fuzz_book_page", "contents.svg.br", pack.read("pages/092.svg.br"))
+    # A picture a message carries: small PNG and BMP files, after the four bytes that pick the
+    # height to decode for.
+    def png(width, height, rgb):
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+        rows = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    def bmp(width, height):
+        row = (b"\x40\x80\xc0" * width).ljust((width * 3 + 3) // 4 * 4, b"\x00")
+        pixels = row * height
+        header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+        info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+        return header + info + pixels
+    put("fuzz_support_picture", "tall.png", struct.pack(">I", 40) + png(12, 60, (46, 107, 90)))
+    put("fuzz_support_picture", "wide.png", struct.pack(">I", 300) + png(64, 8, (200, 210, 205)))
+    put("fuzz_support_picture", "small.bmp", struct.pack(">I", 7) + bmp(9, 5))
 
 
 if __name__ == "__main__":

@@ -128,9 +128,9 @@ QVariant WordReportSheetState::send() const
     return answer();
 }
 
-void WordReportSheetState::openSupport() const
+void WordReportSheetState::openSupport(QObject* context) const
 {
-    AppSupport::open();
+    AppSupport::open(context);
 }
 
 void WordReportSheetState::selectionClick() const

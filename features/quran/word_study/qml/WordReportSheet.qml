@@ -167,9 +167,11 @@ Item {
             height: implicitHeight
             clickAction: function() { reportState.selectionClick() }
             action: function() {
-                reportState.openSupport()
+                // The chat opens over the shell, under any sheet: this one closes, unanswered.
+                reportState.openSupport(sheet)
                 if (sheet.supportOpened)
                     sheet.supportOpened()
+                sheet.close(null)
             }
         }
     }

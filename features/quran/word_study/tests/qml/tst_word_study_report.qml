@@ -5,6 +5,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Quran.Printed
 import Qirfa.Quran.WordStudy
+import Qirfa.QuranShell
 
 // The word report sheet over the test page's third word: its opening size, the choices and
 // picks through taps, the answer it closes with; and a look at each state in both palettes
@@ -159,12 +160,19 @@ TestCase {
         compare(outcome.value, null)
     }
 
+    SignalSpy { id: shellPushes; target: ShellNavigation; signalName: "screenRequested" }
+
     function test_theFooterOpensSupport() {
         const s = openSheet(false)
         let opened = 0
         s.sheet.supportOpened = function() { opened += 1 }
+        const pushes = shellPushes.count
         mouseClick(findNamed(s.sheet, "report-support"))
         compare(opened, 1)
+        // The chat goes over the shell with the sheet as its view, and the sheet closes unanswered.
+        tryCompare(shellPushes, "count", pushes + 1)
+        tryVerify(() => outcome.done)
+        compare(outcome.value, null)
     }
 
     // The first page's ink, when the sample pages are there.
