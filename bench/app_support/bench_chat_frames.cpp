@@ -1,7 +1,7 @@
 // The support chat on screen over a conversation of 500 bubbles (alternating the staff's and
-// the user's, some with a file): the mean frame while the list scrolls 60 px a frame (down
-// through 40 frames, then back), beside an idle frame of the same window (a frame asked for
-// with nothing changed), in milliseconds; a frame of 60 Hz is 16.7 ms.
+// the user's, some with a file): the mean frame while the list scrolls 60 px a frame (up
+// through 40 frames, then back), beside an idle frame of the same window (only a one-pixel
+// mark in a corner changes), in milliseconds; a frame of 60 Hz is 16.7 ms.
 //   build/bench/app_support/bench_chat_frames
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise. The
 // service is an address nobody answers: the chat's refresh fails at once as offline.
@@ -20,6 +20,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
@@ -43,7 +44,9 @@ import Qirfa.AppSupport
 Window {
     width: 420; height: 800; visible: true
     property alias list: screen.list
+    property alias mark: mark
     SupportScreen { id: screen; anchors.fill: parent; controller: benchController; title: "تواصل معنا" }
+    Rectangle { id: mark; width: 1; height: 1; color: "black" }
 })";
 
 SupportState conversation()
@@ -112,19 +115,21 @@ struct ChatWorld
     QQuickItem* list() const { return qvariant_cast<QQuickItem*>(window->property("list")); }
 };
 
+// Made on first use, gone before the application.
+std::unique_ptr<ChatWorld> g_world;
+bool g_tried = false;
+
 ChatWorld* world()
 {
-    static std::unique_ptr<ChatWorld> made;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        made = std::make_unique<ChatWorld>();
-        if (!made->open())
-            made.reset();
+    if (!g_tried) {
+        g_tried = true;
+        g_world = std::make_unique<ChatWorld>();
+        if (!g_world->open())
+            g_world.reset();
         else
             bench::spin(500);
     }
-    return made.get();
+    return g_world.get();
 }
 
 // One frame, from the change to the swap.
@@ -167,8 +172,12 @@ void BM_ChatIdleFrame(benchmark::State& state)
         state.SkipWithError("the chat did not open over its 500 bubbles");
         return;
     }
-    for (auto _ : state)
-        state.SetIterationTime(frame(w->quickWindow(), [] {}));
+    QObject* mark = qvariant_cast<QObject*>(w->window->property("mark"));
+    int step = 0;
+    for (auto _ : state) {
+        const bool dark = step++ % 2 == 0;
+        state.SetIterationTime(frame(w->quickWindow(), [&] { mark->setProperty("color", QColor(dark ? Qt::white : Qt::black)); }));
+    }
 }
 BENCHMARK(BM_ChatIdleFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -186,6 +195,7 @@ int main(int argc, char** argv)
     const auto scroll = reporter.realTimes.find("BM_ChatScrollFrame/iterations:400/manual_time");
     if (scroll != reporter.realTimes.end())
         std::printf("scrolling over %d bubbles: %.2f ms a frame (a 60 Hz frame is 16.7 ms)\n", kBubbles, scroll->second);
+    g_world.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -38,6 +38,27 @@ QPainterPath roundedPath(const QRectF& rect, double radius)
 
 } // namespace
 
+void paintImageCovering(QPainter* painter, const QRectF& frame, const QImage& image, double radius)
+{
+    if (image.isNull() || frame.width() <= 0 || frame.height() <= 0)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(frame, radius, radius);
+        painter->setClipPath(clip);
+    }
+    const QSizeF picture = image.size();
+    const double scale = std::max(frame.width() / picture.width(), frame.height() / picture.height());
+    const QSizeF shown(frame.width() / scale, frame.height() / scale);
+    const QRectF from((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2, shown.width(),
+                      shown.height());
+    painter->drawImage(frame, image, from);
+    painter->restore();
+}
+
 void paintSoftShadow(QPainter* painter, const QRectF& target, double radius, double sigma, const QColor& color)
 {
     const int padding = int(std::ceil(3 * sigma));

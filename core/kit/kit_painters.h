@@ -16,6 +16,10 @@ QImage blurredRoundedRect(QSizeF size, double radius, double sigma, int* padding
 // shapes are drawn as nine slices of a small blurred square: their straight edges blur alike.
 void paintSoftShadow(QPainter* painter, const QRectF& target, double radius, double sigma, const QColor& color);
 
+// Draws the picture to cover `frame` (its middle part of the frame's aspect), clipped to the
+// frame's rounded corners; nothing for a null picture or an empty frame.
+void paintImageCovering(QPainter* painter, const QRectF& frame, const QImage& image, double radius);
+
 // Soft shadows of a rounded rectangle, and an optional rim around it. The shape R is this
 // item's rectangle shrunk by `shapeMargin` on every side (the margin leaves room for the
 // blur); each layer ({color, blur, dx, dy, spread}) fills R grown by `spread` (0 when absent)

@@ -20,13 +20,9 @@ SupportChrome {
             width: 44
             height: 44
             opacity: active ? 1 : 0.4
-            Rectangle {
-                anchors.fill: parent
-                visible: appButton.prominent
-                radius: width / 2
-                color: AppColors.accent
-            }
             QirfaAdaptiveIconButton {
+                id: kitButton
+                objectName: "support-chrome-button"
                 anchors.fill: parent
                 diameter: 44
                 iconSize: 19
@@ -35,6 +31,12 @@ SupportChrome {
                 tooltip: appButton.tooltip
                 color: appButton.prominent ? "white" : AppColors.accent
                 pressAction: appButton.pressAction
+                // The kit's wash is opaque: a prominent button's accent takes its place.
+                background: Rectangle {
+                    radius: width / 2
+                    color: appButton.prominent ? AppColors.accent : AppColors.chrome.inkWash(0.07)
+                    KitRipple { radius: parent.radius; pressed: kitButton.pressed }
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/async/run_in_worker.h"
 #include "core/async/when_finished.h"
+#include "core/kit/kit_painters.h"
 #include "core/net/http_client.h"
 #include "core/net/qt_http_client.h"
 #include "packages/app_support/chat/support_links.h"
@@ -9,8 +10,6 @@
 #include "packages/app_support/support_picture.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtQuick/QQuickWindow>
 
 #include <algorithm>
@@ -31,6 +30,17 @@ HttpClient& httpClient()
     if (!pictureClient())
         pictureClient() = new QtHttpClient(QCoreApplication::instance());
     return *pictureClient();
+}
+
+// A decode that failed (or threw) gives no picture.
+QImage decodedImage(const QFuture<QImage>& done)
+{
+    try {
+        if (done.resultCount() > 0)
+            return done.result();
+    } catch (...) {
+    }
+    return {};
 }
 
 } // namespace
@@ -103,15 +113,7 @@ void SupportPictureItem::load()
     if (m_source.isLocalFile()) {
         const QString path = m_source.toLocalFile();
         whenFinished(this, runInWorker(QStringLiteral("support picture"), [path, height] { return decodeSupportPictureFile(path, height); }),
-                     [serial](SupportPictureItem& self, QFuture<QImage> done) {
-                         QImage image;
-                         try {
-                             if (done.resultCount() > 0)
-                                 image = done.result();
-                         } catch (...) {
-                         }
-                         self.finish(serial, image);
-                     });
+                     [serial](SupportPictureItem& self, QFuture<QImage> done) { self.finish(serial, decodedImage(done)); });
         return;
     }
     if (!isSupportAddressAllowed(m_source)) {
@@ -133,15 +135,7 @@ void SupportPictureItem::load()
         }
         const QByteArray bytes = result.body;
         whenFinished(&self, runInWorker(QStringLiteral("support picture"), [bytes, height] { return decodeSupportPicture(bytes, height); }),
-                     [serial](SupportPictureItem& item, QFuture<QImage> decoded) {
-                         QImage image;
-                         try {
-                             if (decoded.resultCount() > 0)
-                                 image = decoded.result();
-                         } catch (...) {
-                         }
-                         item.finish(serial, image);
-                     });
+                     [serial](SupportPictureItem& item, QFuture<QImage> decoded) { item.finish(serial, decodedImage(decoded)); });
     });
 }
 
@@ -157,23 +151,7 @@ void SupportPictureItem::finish(int serial, const QImage& image)
 
 void SupportPictureItem::paint(QPainter* painter)
 {
-    if (m_image.isNull() || width() <= 0 || height() <= 0)
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF frame(0, 0, width(), height());
-    if (m_radius > 0) {
-        QPainterPath clip;
-        clip.addRoundedRect(frame, m_radius, m_radius);
-        painter->setClipPath(clip);
-    }
-    // Cover: the middle of the picture that has the frame's aspect.
-    const QSizeF picture = m_image.size();
-    const double scale = std::max(frame.width() / picture.width(), frame.height() / picture.height());
-    const QSizeF shown(frame.width() / scale, frame.height() / scale);
-    const QRectF from((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2, shown.width(),
-                      shown.height());
-    painter->drawImage(frame, m_image, from);
+    paintImageCovering(painter, QRectF(0, 0, width(), height()), m_image, m_radius);
 }
 
 } // namespace sq

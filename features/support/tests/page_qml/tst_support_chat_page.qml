@@ -93,6 +93,10 @@ TestCase {
         const page = openChat()
         const taps = world.lightTaps
         page.composer.text = "السلام عليكم"
+        // Send is prominent: the accent fills the kit button's circle, the arrow in white.
+        const kit = findNamed(findNamed(page, "support-send"), "support-chrome-button")
+        compare(String(kit.background.color), String(AppColors.accent))
+        compare(String(kit.color), "#ffffff")
         mouseClick(findNamed(page, "support-send"))
         compare(world.lightTaps, taps + 1)
         tryCompare(page.composer, "text", "")
@@ -132,6 +136,34 @@ TestCase {
         // The sheet's barrier lets go of the pointer once its exit has run.
         wait(600)
         leave(page)
+    }
+
+    Component {
+        id: askingSheet
+        Item {
+            id: asking
+            objectName: "asking-sheet"
+            implicitHeight: 200
+            function ask() {
+                Kit.close(asking, null)
+                AppSupportActions.openSupport(asking)
+            }
+        }
+    }
+
+    function test_5_aSheetThatAsksClosesAndTheChatOpens() {
+        let result = "pending"
+        Kit.showAdaptiveSheet(test, 0.4, { builder: askingSheet }).then(v => { result = v })
+        tryVerify(() => KitWindow.topRoute() !== null)
+        const route = KitWindow.topRoute()
+        tryCompare(route, "progress", 1)
+        const content = findNamed(route, "asking-sheet")
+        verify(content)
+        content.ask()
+        tryCompare(stack, "depth", 2)
+        tryVerify(() => result !== "pending", 3000)
+        tryVerify(() => KitWindow.topRoute() === null, 3000)
+        leave(stack.currentItem)
     }
 
     Component {

@@ -162,13 +162,25 @@ TestCase {
 
     SignalSpy { id: shellPushes; target: ShellNavigation; signalName: "screenRequested" }
 
+    // A tap handler under the sheet, as the word card's own report link is.
+    Component {
+        id: underneath
+        Item {
+            property int taps: 0
+            anchors.fill: parent
+            TapHandler { onTapped: parent.taps += 1 }
+        }
+    }
+
     function test_theFooterOpensSupport() {
+        const below = createTemporaryObject(underneath, testCase)
         const s = openSheet(false)
         let opened = 0
         s.sheet.supportOpened = function() { opened += 1 }
         const pushes = shellPushes.count
         mouseClick(findNamed(s.sheet, "report-support"))
         compare(opened, 1)
+        compare(below.taps, 0, "the tap is the link's alone")
         // The chat goes over the shell with the sheet as its view, and the sheet closes unanswered.
         tryCompare(shellPushes, "count", pushes + 1)
         tryVerify(() => outcome.done)
