@@ -259,8 +259,9 @@ TestCase {
         verify(!find(screen, "support-send"), "spaces alone offer no send")
         verify(shown(find(screen, "support-mic")))
         sentOnline(screen, "سلام")
+        // The list lays out its new row at its next polish.
+        tryVerify(() => bubbleAt(screen, 0) !== null && !bubbleAt(screen, 0).outbox, 5000)
         const bubble = bubbleAt(screen, 0)
-        verify(!bubble.outbox)
         compare(find(bubble, "support-bubble-text").text, "سلام")
         verify(!find(bubble, "support-status-clock").visible)
         world.answer()
