@@ -33,6 +33,7 @@
 #include "data/mushaf_words/mushaf_word_updates.h"
 #include "features/family_apps/family_catalogue.h"
 #include "features/quran/printed/printed_ayah_source.h"
+#include "packages/app_support/word_reports.h"
 #include "packages/qirfa_l10n/app_language.h"
 #include "packages/qirfa_l10n/language_effects.h"
 #include "packages/quran_audio/quran_audio_service.h"
@@ -174,6 +175,8 @@ QList<StartupStep> AppStartup::steps()
     });
     s << StartupStep::now(u"root view"_s, [this] {
         setFamilyWebBase(endpoints::familyAppsWebBase());
+        // Before a word card can report: the queue sends through the program's client.
+        WordReports::configureShared(endpoints::wordReportServer(), &programHttpClient());
         m_window = m_showRootView ? m_showRootView() : nullptr;
         if (m_window)
             FrameScheduler::instance().setWindow(m_window);
@@ -260,7 +263,7 @@ void AppStartup::runAfterFirstFrame()
             debugLog(u"start-up: ", u"word updates: "_s + mushafWordUpdateResultName(result));
         });
     }, kWordUpdatesMs);
-    work->add(u"word reports"_s, [] { WordReports::shared().flush(); }, kWordReportsMs);
+    work->add(u"word reports"_s, [] { WordReports::instance().flush(); }, kWordReportsMs);
     work->start();
 }
 

@@ -293,6 +293,17 @@ def main():
         put("fuzz_book_zip", "climbing.zip", buffer.getvalue())
         put("fuzz_book_page", "cover.svg.br", pack.read("pages/001.svg.br"))
         put("fuzz_book_page", "contents.svg.br", pack.read("pages/092.svg.br"))
+    # The word reports' queue file as the program writes it.
+    report = {"page": 42, "surah": 2, "ayah": 255, "word": 3, "choice": "wrong_word", "contour": None,
+              "data_version": 7, "app_version": "0.1.0+1", "platform": "windows", "id": "abcdefghijklmnopqrstuvwx",
+              "at": "2026-03-01T09:30:00.000Z"}
+    put("fuzz_word_report_queue", "queue.json", compact({"items": [report, dict(report, id="b2", contour=17, choice="extra")]}))
+
+    # A crash's error text (the first line) and its stack, as the hooks see them.
+    put("fuzz_crash_texts", "qml-error.txt", "TypeError: Cannot read property 'x' of null (someone@example.org)\n"
+        "#0      onClicked (package:features/support/qml/AppSupportChrome.qml:12:5)\n"
+        "#1 abs 000000000009e1f4 0123456789abcdef01234567\npid: 1, tid: 2\n")
+
     # A picture a message carries: small PNG and BMP files, after the four bytes that pick the
     # height to decode for.
     def png(width, height, rgb):
