@@ -114,6 +114,7 @@ TestCase {
     }
 
     function test_choosingThenPointingRingsAPiece() {
+        const below = createTemporaryObject(underneath, testCase)
         const s = openSheet(false)
         const sheet = s.sheet
         const send = findNamed(sheet, "report-send")
@@ -122,6 +123,7 @@ TestCase {
         // A tap on the loupe before a choice picks nothing.
         tapLoupeAt(sheet, 0)
         compare(sheet.reportState.picked, -1)
+        const base = below.taps
 
         mouseClick(findNamed(sheet, "choice-0"))
         compare(sheet.reportState.choice, 0)
@@ -144,6 +146,7 @@ TestCase {
         tryVerify(() => outcome.done)
         compare(outcome.value.choice, 2)
         compare(outcome.value.contour, picked)
+        compare(below.taps, base, "the choices, the loupe and the send are the sheet's alone")
     }
 
     function test_closingWithoutSendingGivesNull_data() {
