@@ -24,8 +24,9 @@ namespace sq {
 
 namespace {
 
-const QStringList kSeeds{QStringLiteral("intro"),   QStringLiteral("conversation"), QStringLiteral("offline"),
-                         QStringLiteral("blocked"), QStringLiteral("failed"),       QStringLiteral("uploading")};
+const QStringList kSeeds{QStringLiteral("intro"),     QStringLiteral("conversation"), QStringLiteral("offline"),
+                         QStringLiteral("blocked"),   QStringLiteral("failed"),       QStringLiteral("uploading"),
+                         QStringLiteral("drafts"),    QStringLiteral("recording"),    QStringLiteral("video")};
 
 QFuture<void> pause(QObject* context, int ms)
 {
@@ -79,6 +80,7 @@ struct SupportGallery::World
     sample::SampleSyncService sync{server, Clock::system(), sample::SampleSyncService::Options{400, {}}};
     QtHttpClient http;
     QPointer<SupportController> controller;
+    QStringList composerFiles;
     CoLifetime life;
 
     ~World()
@@ -152,6 +154,26 @@ struct SupportGallery::World
             const QString notes = writeFile(QStringLiteral("sample-notes.txt"), QByteArray("sample notes\n"));
             const QList<SupportDraftFile> attached{draftOf(notes, QStringLiteral("sample-notes.txt"), QStringLiteral("text/plain"))};
             co_await awaitWhile(life, QFuture<void>(sendLine(QStringLiteral("عيّنة: أرفقت ملف الملاحظات."), attached)));
+        } else if (name == u"video") {
+            // A sent video (the service knows no length or poster for it) and a voice message.
+            const QString clip = writeFile(QStringLiteral("sample-pattern.mp4"), QByteArray(150 * 1024, '\0'));
+            const QString voice = writeFile(QStringLiteral("voice-3s.m4a"), QByteArray(24 * 1024, '\0'));
+            QList<SupportDraftFile> media{draftOf(clip, QStringLiteral("sample-pattern.mp4"), QStringLiteral("video/mp4"))};
+            SupportDraftFile spoken = draftOf(voice, QStringLiteral("voice-3s.m4a"), QStringLiteral("audio/mp4"));
+            spoken.kind = SupportFileKind::voice;
+            media.append(spoken);
+            co_await awaitWhile(life, QFuture<void>(sendLine(QStringLiteral("عيّنة: مقطع يبيّن المشكلة، ورسالة صوتية."), media)));
+        } else if (name == u"drafts" || name == u"recording") {
+            // The composer's files: a picture, a document and a recording for the drafts; the
+            // sample recording the file-fed recorder copies for a recording.
+            composerFiles = {writeFile(QStringLiteral("sample-shot.png"), samplePicture()),
+                             writeFile(QStringLiteral("sample-notes.pdf"), QByteArray("%PDF-1.4\n").repeated(40)),
+                             writeFile(QStringLiteral("sample-voice.m4a"), QByteArray(4096, '\0'))};
+            if (name == u"recording") {
+                if (!QFile::exists(qEnvironmentVariable("SQ_SUPPORT_VOICE_SAMPLE")))
+                    qputenv("SQ_SUPPORT_VOICE_SAMPLE", composerFiles.last().toLocal8Bit());
+                composerFiles.clear();
+            }
         } else if (name == u"uploading") {
             // A large recording that stops part of the way (the service falls silent), with a
             // line waiting behind it.
@@ -219,6 +241,16 @@ void SupportGallery::start()
             self.finish(QString());
         }
     });
+}
+
+QStringList SupportGallery::composerFiles() const
+{
+    return m_ready && m_world ? m_world->composerFiles : QStringList();
+}
+
+bool SupportGallery::composerRecording() const
+{
+    return m_seed == u"recording";
 }
 
 void SupportGallery::finish(const QString& failure)

@@ -60,6 +60,7 @@ const QList<AssetWriter>& assetWriters()
         {"word-info pack", writeWordInfoPack},
         {"book pack", writeBookPack},
         {"sayings pack", writeSayingsPack},
+        {"support samples", writeSampleSupportFiles},
     };
     return writers;
 }

@@ -52,6 +52,9 @@ SupportChrome {
     sheet: function (context, component) {
         return Kit.showAdaptiveSheet(context, 0.42, { builder: component, minSize: 0.3 })
     }
+    closeSheet: function (item) {
+        Kit.close(item)
+    }
     notice: function (context, text) {
         AppToast.show(context, text, { icon: AppSupportGlyphs.code(SupportGlyph.Info) })
     }

@@ -30,8 +30,13 @@ Window {
     Connections {
         target: gallery
         function onReadyChanged() {
-            if (gallery.ready && stack.depth === 0)
-                stack.push(pageComponent, {}, StackView.Immediate)
+            if (!gallery.ready || stack.depth !== 0)
+                return
+            const page = stack.push(pageComponent, {}, StackView.Immediate)
+            if (gallery.composerFiles.length > 0)
+                page.composer.drafts.attachFiles(gallery.composerFiles)
+            if (gallery.composerRecording)
+                page.composer.drafts.startRecording()
         }
     }
 }

@@ -14,6 +14,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
@@ -74,6 +76,15 @@ public:
         return found;
     }
     Q_INVOKABLE void useDark(bool dark) { sq::publishGalleryPalette(dark); }
+    // A small picture in the test's folder, by its address.
+    Q_INVOKABLE QString samplePicture()
+    {
+        const QString path = QDir(folders().root()).filePath(QStringLiteral("picked.png"));
+        QImage image(64, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.save(path, "PNG");
+        return QUrl::fromLocalFile(path).toString();
+    }
 
     static sq::testing::TempAppFolders& folders()
     {

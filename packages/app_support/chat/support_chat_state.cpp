@@ -1,5 +1,6 @@
 #include "packages/app_support/chat/support_chat_state.h"
 
+#include "core/async/co_future.h"
 #include "core/async/ready_future.h"
 #include "core/async/when_finished.h"
 #include "core/platform/haptics.h"
@@ -139,13 +140,22 @@ bool SupportChatState::hasContent(const QString& text) const
 
 bool SupportChatState::send(const QString& text)
 {
-    SupportController* c = m_controller.data();
-    if (!c || m_sending || !hasContent(text))
+    if (!m_controller || m_sending || !hasContent(text))
         return false;
+    sendMessage(text, {});
+    return true;
+}
+
+QFuture<void> SupportChatState::sendMessage(const QString& text, const QList<SupportDraftFile>& drafts)
+{
+    SupportController* c = m_controller.data();
+    if (!c)
+        return failedFuture(Error(QStringLiteral("no conversation")));
     m_sending = true;
     emit changed();
     Haptics::lightImpact();
-    whenFinished(this, c->send(text, {}), [](SupportChatState& self, QFuture<void> done) {
+    auto [mine, theirs] = forkFuture(c->send(text, drafts));
+    whenFinished(this, mine, [](SupportChatState& self, QFuture<void> done) {
         bool ok = true;
         try {
             done.waitForFinished();
@@ -160,7 +170,7 @@ bool SupportChatState::send(const QString& text)
         else
             emit self.sendFailed();
     });
-    return true;
+    return theirs;
 }
 
 void SupportChatState::retry(const QString& clientId)
@@ -197,6 +207,25 @@ QFuture<QUrl> SupportChatState::addressOf(const QString& attachmentId)
                 throw SupportApiException(0, QStringLiteral("address refused"));
             return address;
         });
+    });
+}
+
+std::optional<SupportAttachment> SupportChatState::attachment(const QString& attachmentId) const
+{
+    const auto known = m_attachments.constFind(attachmentId);
+    return known == m_attachments.cend() ? std::nullopt : std::optional<SupportAttachment>(*known);
+}
+
+QFuture<QUrl> SupportChatState::posterAddress(const QString& attachmentId)
+{
+    SupportController* c = m_controller.data();
+    const std::optional<SupportAttachment> known = attachment(attachmentId);
+    if (!c || !known)
+        return QtFuture::makeExceptionalFuture<QUrl>(SupportApiException(404, QStringLiteral("no file")));
+    return c->posterUrl(*known).then([](const QUrl& address) {
+        if (!isSupportAddressAllowed(address))
+            throw SupportApiException(0, QStringLiteral("address refused"));
+        return address;
     });
 }
 

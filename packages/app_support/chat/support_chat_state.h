@@ -77,10 +77,19 @@ public:
     // Sends the text as one outbox message with a light tap; false (nothing done) while a send
     // runs or when there is nothing to send. Ends in sent() or sendFailed().
     Q_INVOKABLE bool send(const QString& text);
+    // Sends the text and the drafts as one outbox message with a light tap, `sending` holding
+    // until the outbox has it: the send's own future besides sent() or sendFailed().
+    QFuture<void> sendMessage(const QString& text, const QList<SupportDraftFile>& drafts);
     Q_INVOKABLE void retry(const QString& clientId);
     Q_INVOKABLE void discard(const QString& clientId);
     // A sent file's address, answered by addressReady or addressFailed (never at once).
     Q_INVOKABLE void requestAddress(const QString& attachmentId);
+    // A sent file the list shows, by its id.
+    std::optional<SupportAttachment> attachment(const QString& attachmentId) const;
+    // A sent video's poster address, checked (a failure when there is none).
+    QFuture<QUrl> posterAddress(const QString& attachmentId);
+    // A sent file's address, checked, through the process's address cache.
+    QFuture<QUrl> fileAddress(const QString& attachmentId) { return addressOf(attachmentId); }
     // Opens a sent file with the system's handler; a failure does nothing.
     Q_INVOKABLE void openAttachment(const QString& attachmentId);
     // Loads the metadata; metadataReady() follows (an empty list when there is none).

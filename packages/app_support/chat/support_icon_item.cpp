@@ -21,7 +21,8 @@ QStringList SupportIconItem::names()
     return {QStringLiteral("info"),    QStringLiteral("attach"), QStringLiteral("gallery"), QStringLiteral("camera"),
             QStringLiteral("file"),    QStringLiteral("send"),   QStringLiteral("mic"),     QStringLiteral("stop"),
             QStringLiteral("close"),   QStringLiteral("image"),  QStringLiteral("video"),   QStringLiteral("audio"),
-            QStringLiteral("voice"),   QStringLiteral("document"), QStringLiteral("clock"), QStringLiteral("conversation")};
+            QStringLiteral("voice"),   QStringLiteral("document"), QStringLiteral("clock"), QStringLiteral("conversation"),
+            QStringLiteral("play"),    QStringLiteral("pause")};
 }
 
 void SupportIconItem::setName(const QString& name)
@@ -155,6 +156,18 @@ void SupportIconItem::paint(QPainter* p)
         p->drawLine(QPointF(14, 8), QPointF(19.5, 8));
         p->drawLine(QPointF(8, 13), QPointF(16, 13));
         p->drawLine(QPointF(8, 17), QPointF(16, 17));
+    } else if (n == u"play") {
+        p->setBrush(m_color);
+        QPainterPath mark;
+        mark.moveTo(7.5, 4.5);
+        mark.lineTo(19, 12);
+        mark.lineTo(7.5, 19.5);
+        mark.closeSubpath();
+        p->drawPath(mark);
+    } else if (n == u"pause") {
+        p->setBrush(m_color);
+        p->drawRoundedRect(QRectF(6.5, 4.5, 3.5, 15), 1, 1);
+        p->drawRoundedRect(QRectF(14, 4.5, 3.5, 15), 1, 1);
     } else if (n == u"clock") {
         p->drawEllipse(QRectF(3, 3, 18, 18));
         p->drawLine(QPointF(12, 7), QPointF(12, 12));

@@ -180,7 +180,13 @@ TestCase {
             Component { id: galleryPage; SupportChatPage { controller: gallery.controller } }
             Connections {
                 target: gallery
-                function onReadyChanged() { galleryStack.push(galleryPage, {}, StackView.Immediate) }
+                function onReadyChanged() {
+                    const page = galleryStack.push(galleryPage, {}, StackView.Immediate)
+                    if (gallery.composerFiles.length > 0)
+                        page.composer.drafts.attachFiles(gallery.composerFiles)
+                    if (gallery.composerRecording)
+                        page.composer.drafts.startRecording()
+                }
             }
         }
     }
@@ -188,7 +194,7 @@ TestCase {
     function test_4_galleryStates_data() {
         let rows = []
         for (const dark of [false, true]) {
-            for (const seed of ["intro", "conversation", "offline", "blocked", "failed", "uploading"])
+            for (const seed of ["intro", "conversation", "offline", "blocked", "failed", "uploading", "drafts", "recording", "video"])
                 rows.push({ tag: seed + (dark ? "-dark" : "-light"), seed: seed, dark: dark })
         }
         return rows
@@ -211,6 +217,15 @@ TestCase {
             tryVerify(() => c.pending.length === 1 && c.pending[0].state === "failed", 5000)
         } else if (data.seed === "uploading") {
             tryVerify(() => c.pending.length === 2 && c.progress[c.pending[0].clientId] > 0, 5000)
+        } else if (data.seed === "drafts") {
+            tryVerify(() => page.composer.drafts.drafts.length === 3, 5000)
+            compare(page.composer.drafts.drafts.map(d => d.kind), ["image", "file", "audio"])
+        } else if (data.seed === "video") {
+            tryVerify(() => c.messages.length >= 6, 8000)
+            tryVerify(() => findNamed(page, "support-video-bubble") !== null, 5000)
+        } else if (data.seed === "recording") {
+            tryVerify(() => page.composer.drafts.recording, 5000)
+            verify(findNamed(page, "support-recording-row").visible)
         } else {
             tryVerify(() => c.messages.length === 5, 5000)
         }
@@ -218,5 +233,28 @@ TestCase {
         if (world.shotDir !== "")
             grabImage(root).save(world.shotDir + "/support-" + data.tag + ".png")
         world.useDark(false)
+    }
+
+    function test_6_theAttachSheetOfTheKitPicksFiles() {
+        const page = openChat()
+        let asked = null
+        page.composer.pickFiles = function (media, done) {
+            asked = media
+            done([world.samplePicture()])
+        }
+        mouseClick(findNamed(page, "support-attach"))
+        tryVerify(() => KitWindow.topRoute() !== null, 3000)
+        const route = KitWindow.topRoute()
+        tryCompare(route, "progress", 1)
+        const media = findNamed(route, "support-attach-media")
+        verify(media)
+        verify(findNamed(route, "support-attach-files"))
+        mouseClick(media)
+        tryVerify(() => KitWindow.topRoute() === null, 3000)
+        compare(asked, true)
+        tryCompare(page.composer.drafts.drafts, "length", 1)
+        compare(page.composer.drafts.drafts[0].kind, "image")
+        wait(600)
+        leave(page)
     }
 }

@@ -8,6 +8,7 @@ import QtQuick
 // - guardNativeView: unused here (no native views).
 // - backButton: a Component of the toolbar's back control.
 // - sheet: a function (context, component) opening the component's content in a sheet.
+// - closeSheet: a function (item) closing the sheet the item stands in.
 // - notice: a function (context, text) showing a short message.
 QtObject {
     property Component button: null
@@ -15,5 +16,6 @@ QtObject {
     property var guardNativeView: null
     property Component backButton: null
     property var sheet: null
+    property var closeSheet: null
     property var notice: null
 }

@@ -47,6 +47,13 @@ Rectangle {
         else
             ownSheet.showContent(component)
     }
+    // Closes the sheet the item stands in.
+    function closeSheet(item) {
+        if (chrome && typeof chrome.closeSheet === "function")
+            chrome.closeSheet(item)
+        else
+            ownSheet.close()
+    }
 
     objectName: "support-screen"
     color: style.background
@@ -60,12 +67,23 @@ Rectangle {
         onMetadataReady: screen.openSheet(metadataSheet)
     }
 
+    // The composer grows with drafts, rows and lines: the newest message stays in sight above it.
+    // (positionViewAtBeginning would put it at the very bottom, under the composer: it leaves
+    // the bottom margin out.)
+    onComposerHeightChanged: Qt.callLater(() => {
+        if (!list.moving && list.count > 0)
+            list.contentY = -(list.height - list.bottomMargin)
+    })
+
     Component.onCompleted: {
         const draft = chatState.open()
         if (draft !== "")
             composer.text = draft
     }
-    Component.onDestruction: chatState.close()
+    Component.onDestruction: {
+        composer.close()
+        chatState.close()
+    }
 
     Component {
         id: metadataSheet
@@ -227,6 +245,9 @@ Rectangle {
         chat: chatState
         style: screen.style
         chrome: screen.chrome
+        openSheet: screen.openSheet
+        closeSheet: screen.closeSheet
+        showNotice: screen.showNotice
     }
 
     Item {

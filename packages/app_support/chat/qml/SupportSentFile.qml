@@ -21,11 +21,13 @@ Item {
     property bool addressFailed: false
     readonly property bool pictureFailed: picture && image.status === SupportPicture.Error
     readonly property bool showsPicture: picture && !pictureFailed
+    // A sent video shows as a frame that opens it in the system's player.
+    readonly property bool showsVideo: sent && entry.kind === "video" && !!entry.id
 
-    implicitWidth: showsPicture ? (image.status === SupportPicture.Ready
+    implicitWidth: showsVideo ? videoLoader.implicitWidth : showsPicture ? (image.status === SupportPicture.Ready
                                    ? Math.min(maxWidth, Math.max(48, 160 * image.aspect)) : Math.min(maxWidth, 160))
                                 : fileRow.implicitWidth
-    implicitHeight: showsPicture ? (image.status === SupportPicture.Ready ? 160 : 120) : fileRow.implicitHeight
+    implicitHeight: showsVideo ? videoLoader.implicitHeight : showsPicture ? (image.status === SupportPicture.Ready ? 160 : 120) : fileRow.implicitHeight
 
     Component.onCompleted: if (picture && sent && entry.id) chat.requestAddress(entry.id)
 
@@ -55,16 +57,46 @@ Item {
             onTapped: file.chat.openAttachment(file.entry.id)
         }
     }
+    Loader {
+        id: videoLoader
+        active: file.showsVideo
+        sourceComponent: SupportVideoBubble {
+            chat: file.chat
+            style: file.style
+            attachmentId: file.entry.id
+            maxWidth: file.maxWidth
+        }
+    }
     SupportFileRow {
         id: fileRow
         objectName: "support-file-row"
-        visible: !file.showsPicture
+        visible: !file.showsPicture && !file.showsVideo
         width: parent.width
         style: file.style
         kind: file.entry.kind || "file"
         title: file.entry.title || ""
         sizeLabel: file.entry.size || ""
         preferredWidth: Math.min(file.maxWidth, 240)
-        action: file.sent && file.entry.kind === "file" ? function () { file.chat.openAttachment(file.entry.id) } : null
+        control: file.playable ? playControl : null
+        action: file.playable ? function () { playback.toggle() }
+              : file.sent && file.entry.kind === "file"
+                ? function () { file.chat.openAttachment(file.entry.id) } : null
+    }
+    // A sent voice message or audio file plays in place; a video opens in the system's player.
+    readonly property bool playable: file.sent && (file.entry.kind === "voice" || file.entry.kind === "audio")
+    SupportVoicePlayback {
+        id: playback
+        chat: file.playable ? file.chat : null
+        attachmentId: file.entry.id || ""
+    }
+    Component {
+        id: playControl
+        SupportIcon {
+            objectName: "support-voice-play"
+            name: playback.playing ? "pause" : "play"
+            color: file.style.accent
+            Accessible.role: Accessible.Button
+            Accessible.name: playback.playing ? "إيقاف مؤقت" : "تشغيل"
+        }
     }
 }

@@ -44,6 +44,8 @@ public:
             }
         });
         sq::setSupportUrlOpener([this](const QUrl& url) {
+            if (m_refuseOpens)
+                return false;
             m_opened.append(url.toString());
             emit openedChanged();
             return true;
@@ -122,6 +124,16 @@ public:
         }
         return path;
     }
+    Q_INVOKABLE bool exists(const QString& path) const { return QFile::exists(path); }
+    // The system's handler refuses every address from now on (or takes them again).
+    Q_INVOKABLE void refuseOpens(bool refuse) { m_refuseOpens = refuse; }
+    // The sample recording the composer's file-fed recorder copies.
+    QString voiceSample()
+    {
+        if (m_voiceSample.isEmpty())
+            m_voiceSample = makeFile(QStringLiteral("sample-voice.m4a"), 3000);
+        return m_voiceSample;
+    }
     // Queues one message with files given as {path, name, type, kind}.
     Q_INVOKABLE void sendFiles(const QString& text, const QVariantList& files)
     {
@@ -171,6 +183,8 @@ private:
     int m_lightTaps = 0;
     bool m_silenced = false;
     QStringList m_opened;
+    QString m_voiceSample;
+    bool m_refuseOpens = false;
 };
 
 } // namespace
@@ -181,6 +195,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     if (!world) {
         sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
         world = new SupportChatWorld(nullptr);
+        qputenv("SQ_SUPPORT_VOICE_SAMPLE", world->voiceSample().toLocal8Bit());
     }
     engine->rootContext()->setContextProperty(QStringLiteral("world"), world);
 }

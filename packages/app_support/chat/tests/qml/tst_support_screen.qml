@@ -270,4 +270,135 @@ TestCase {
         tryVerify(() => bubbleAt(screen, 0).fromStaff)
         verify(shown(find(bubbleAt(screen, 0), "support-staff-label")))
     }
+
+    // Files the attach sheet's choice hands back, as if picked in the dialog.
+    function pickThrough(screen, choice, paths) {
+        screen.composer.pickFiles = function (media, done) {
+            test.pickedMedia = media
+            done(paths.map(p => "file://" + p))
+        }
+        mouseClick(find(screen, "support-attach"))
+        const sheet = screen.ownSheet
+        tryVerify(() => sheet.opened)
+        const row = find(sheet.contentItem, choice)
+        verify(row, choice)
+        mouseClick(row)
+        tryVerify(() => !sheet.visible)
+    }
+    property var pickedMedia: null
+    function chips(screen) {
+        return findAll(find(screen, "support-drafts"), "support-draft-chip", [])
+    }
+
+    function test_attachedFilesBecomeChipsAndGoAsOneMessage() {
+        const screen = open()
+        sentOnline(screen, "قبل الملفات")
+        const picture = world.makeFile("shot.png", 2000)
+        const video = world.makeFile("clip.mp4", 5000)
+        pickThrough(screen, "support-attach-media", [picture, video])
+        compare(test.pickedMedia, true)
+        tryCompare(screen.composer.drafts.drafts, "length", 2)
+        tryVerify(() => chips(screen).length === 2)
+        compare(screen.composer.drafts.drafts.map(d => d.kind), ["image", "video"])
+        verify(shown(find(screen, "support-send")), "drafts alone are something to send")
+        mouseClick(find(screen, "support-send"))
+        tryCompare(screen.composer.drafts.drafts, "length", 0)
+        tryVerify(() => screen.controller.pending.length === 0 && screen.controller.messages.length === 2, 10000)
+        compare(screen.controller.messages[1].attachments, 2)
+        verify(world.exists(picture), "the user's own files stay")
+    }
+
+    function test_aPictureOverItsLimitIsRefusedWithItsSize() {
+        const screen = open()
+        pickThrough(screen, "support-attach-files", [world.makeFile("big.png", 20971521), world.makeFile("notes.xyz", 10)])
+        compare(test.pickedMedia, false)
+        tryVerify(() => screen.composer.drafts.drafts.length === 1)
+        const only = screen.composer.drafts.drafts[0]
+        compare(only.name.endsWith("notes.xyz"), true)
+        compare(only.kind, "file")
+        compare(find(screen, "support-snack-bar").message, "الصورة كبيرة (21 ميغابايت). أرسل صورة لا تتجاوز 20 ميغابايت.")
+        // The cross takes it away again.
+        mouseClick(find(chips(screen)[0], "support-draft-remove"))
+        compare(screen.composer.drafts.drafts.length, 0)
+        verify(shown(find(screen, "support-mic")))
+    }
+
+    function test_aDraftAddedDuringASendStays() {
+        const screen = open()
+        const first = world.makeFile("first.pdf", 3000)
+        screen.composer.drafts.attachFiles(["file://" + first])
+        screen.composer.text = "مع ملف"
+        mouseClick(find(screen, "support-send"))
+        verify(screen.chat.sending)
+        verify(!find(screen, "support-send").active, "no second send while one runs")
+        screen.composer.drafts.attachFiles(["file://" + world.makeFile("second.txt", 10)])
+        tryVerify(() => !screen.chat.sending, 10000)
+        tryCompare(screen.composer, "text", "")
+        compare(screen.composer.drafts.drafts.length, 1)
+        verify(screen.composer.drafts.drafts[0].name.endsWith("second.txt"))
+    }
+
+    function test_aRecordingBecomesAVoiceDraftAndLeavesNoFile() {
+        const screen = open()
+        mouseClick(find(screen, "support-mic"))
+        tryVerify(() => screen.composer.drafts.recording)
+        verify(shown(find(screen, "support-recording-row")))
+        verify(!find(screen, "support-field").visible)
+        verify(!find(screen, "support-attach").active, "no attaching while recording")
+        compare(find(screen, "support-recording-text").text, "يُسجَّل… 0:00")
+        tryCompare(find(screen, "support-recording-text"), "text", "يُسجَّل… 0:01", 3000)
+        mouseClick(find(screen, "support-stop"))
+        tryVerify(() => screen.composer.drafts.drafts.length === 1)
+        const voice = screen.composer.drafts.drafts[0]
+        compare(voice.kind, "voice")
+        verify(/^voice-[1-9]\d*s\.m4a$/.test(voice.name), voice.name)
+        const recorded = voice.source.toString().replace("file://", "")
+        verify(world.exists(recorded))
+        mouseClick(find(screen, "support-send"))
+        tryCompare(screen.composer.drafts.drafts, "length", 0, 10000)
+        verify(!world.exists(recorded), "the recording goes once the outbox has its copy")
+        tryVerify(() => screen.controller.pending.length === 0 && screen.controller.messages.length === 1, 10000)
+        compare(screen.controller.messages[0].attachments, 1)
+        tryVerify(() => bubbleAt(screen, 0) !== null && !bubbleAt(screen, 0).outbox, 5000)
+        verify(find(bubbleAt(screen, 0), "support-file-title").text.startsWith("رسالة صوتية · 0:0"))
+    }
+
+    function test_aCancelledRecordingLeavesNoDraft() {
+        const screen = open()
+        mouseClick(find(screen, "support-mic"))
+        tryVerify(() => screen.composer.drafts.recording)
+        mouseClick(find(screen, "support-recording-cancel"))
+        tryVerify(() => !screen.composer.drafts.recording)
+        compare(screen.composer.drafts.drafts.length, 0)
+        verify(shown(find(screen, "support-field")))
+        verify(shown(find(screen, "support-mic")))
+    }
+
+    function test_aSentVideoOpensInTheSystemsPlayer() {
+        const screen = open()
+        sentOnline(screen, "قبل الفيديو")
+        world.sendFiles("", [{ path: world.makeFile("clip.mp4", 4000), name: "clip.mp4", type: "video/mp4", kind: "video" }])
+        tryVerify(() => screen.controller.pending.length === 0 && screen.controller.messages.length === 2, 10000)
+        tryVerify(() => bubbleAt(screen, 0) !== null && !bubbleAt(screen, 0).outbox, 5000)
+        const video = find(bubbleAt(screen, 0), "support-video-bubble")
+        verify(video, "a sent video shows as a video frame")
+        verify(video.width >= 120 && video.width <= 220, video.width)
+        compare(video.height, video.width * 0.5625 < 110 ? 110 : video.width * 0.5625)
+        compare(find(video, "support-video-caption").text, "4 KB")
+        compare(video.Accessible.name, "فيديو، اضغط للتشغيل")
+        // The system refuses it: the failure and its retry.
+        world.refuseOpens(true)
+        const opened = world.opened.length
+        mouseClick(video, 6, 6)
+        tryVerify(() => find(video, "support-video-failed").visible, 5000)
+        verify(!find(video, "support-video-caption").visible)
+        // A tap away from the retry does nothing now.
+        mouseClick(video, 6, 6)
+        wait(50)
+        verify(find(video, "support-video-failed").visible, "only the retry plays again")
+        world.refuseOpens(false)
+        mouseClick(find(video, "support-video-retry"))
+        tryVerify(() => world.opened.length === opened + 1, 5000)
+        tryVerify(() => find(video, "support-video-play").visible)
+    }
 }
