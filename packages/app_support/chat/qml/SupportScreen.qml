@@ -71,7 +71,8 @@ Rectangle {
     // (positionViewAtBeginning would put it at the very bottom, under the composer: it leaves
     // the bottom margin out.)
     onComposerHeightChanged: Qt.callLater(() => {
-        if (!list.moving && list.count > 0)
+        // (The screen may have gone by the time this runs.)
+        if (list && !list.moving && list.count > 0)
             list.contentY = -(list.height - list.bottomMargin)
     })
 
