@@ -299,6 +299,13 @@ def main():
               "at": "2026-03-01T09:30:00.000Z"}
     put("fuzz_word_report_queue", "queue.json", compact({"items": [report, dict(report, id="b2", contour=17, choice="extra")]}))
 
+    # The crash queue file as the reporter writes it.
+    crash = {"fingerprint": "0123456789abcdef", "type": "TypeError", "message": "Cannot read property 'x' of null",
+             "stack": "#0      onClicked (package:features/support/qml/AppSupportChrome.qml:12:5)", "fatal": False,
+             "at": 1767225600000, "count": 3, "installed": "0.1.0+1"}
+    put("fuzz_crash_queue", "queue.json", compact({"items": [crash, dict(crash, fingerprint="fedcba9876543210", count=1)],
+                                                   "day": "2026-01-01", "sent": 4}))
+
     # A crash's error text (the first line) and its stack, as the hooks see them.
     put("fuzz_crash_texts", "qml-error.txt", "TypeError: Cannot read property 'x' of null (someone@example.org)\n"
         "#0      onClicked (package:features/support/qml/AppSupportChrome.qml:12:5)\n"
