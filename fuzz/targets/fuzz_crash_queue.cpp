@@ -11,12 +11,12 @@ using namespace sq;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     sq::fuzz::quietLogs();
-    CrashQueue queue(QString());
+    CrashQueue queue{QString()};
     const bool read = queue.decode(sq::fuzz::bytesOf(data, size).toByteArray());
     if (!read)
         SQ_FUZZ_CHECK(queue.items().isEmpty());
     const QByteArray written = queue.encode();
-    CrashQueue again(QString());
+    CrashQueue again{QString()};
     SQ_FUZZ_CHECK(again.decode(written));
     SQ_FUZZ_CHECK(again.items() == queue.items());
     SQ_FUZZ_CHECK(again.encode() == written);
