@@ -446,4 +446,86 @@ TestCase {
         if (data.tag === "many, narrow")
             save(page, "tafsir_compact")
     }
+
+    readonly property int balagha: 7
+    readonly property int waqafat: 10
+    function studyNote(text, talk, source, book, media) {
+        return { id: 1, text: text, isTalk: talk, source: source === undefined ? null : source,
+                 bookName: book === undefined ? null : book, media: media || [] }
+    }
+
+    // The rhetoric: three written notes and two clips counted, the caption once before the
+    // first clip, the source else the book, the numbered title line gone, the reader's
+    // sections; the study text size resizes its notes. Only clips: no caption.
+    function test_balaghaCard() {
+        const video = [{ type: "youtube", url: "https://example.org/v", isVideo: true, openUrl: "https://example.org/v" }]
+        cardsHooks.set(balagha, [studyNote("٣ - عنوان\nعيّنة: أولى", false, "مصدر أول"),
+                                 studyNote("عيّنة: ثانية", false, "", "كتاب ثان"),
+                                 studyNote("عيّنة: ثالثة", false),
+                                 studyNote("مقطع أول", true, null, null, video),
+                                 studyNote("مقطع ثان", true, null, null, video)])
+        const page = openOn(1, "balagha")
+        const card = cardOf(page, "studyReflectionCard-balagha")
+        tryVerify(() => card.hasNotes)
+        compare(findVisible(card, "studyReflectionCount").text, "3 فوائد بلاغية · مقطعان")
+        const captions = findAllVisible(card, "studyReflectionCaption", [])
+        compare(captions.length, 1)
+        const tiles = findAllVisible(card, "studyReflectionTile", [])
+        compare(tiles.length, 5)
+        verify(captions[0].mapToItem(card, 0, 0).y > tiles[2].mapToItem(card, 0, 0).y)
+        verify(captions[0].mapToItem(card, 0, 0).y < tiles[3].mapToItem(card, 0, 0).y)
+        const sources = findAllVisible(card, "studyReflectionSource", []).map(s => s.text)
+        compare(sources, ["المصدر: مصدر أول", "المصدر: كتاب ثان"])
+        const first = findVisible(tiles[0], "studyReflectionText")
+        verify(first.plain.indexOf("عنوان") < 0)
+        compare(findAllVisible(card, "studyReflectionMedia", []).length, 2)
+        const before = first.size
+        card.overlay.tray.changeTrayFontLevel(1)
+        tryVerify(() => findVisible(tiles[0], "studyReflectionText").size > before)
+        card.overlay.tray.changeTrayFontLevel(-1)
+        save(page, "balagha_full")
+
+        card.openReader()
+        const pushed = cardsHooks.pushed()
+        compare(pushed.length, 1)
+        compare(pushed[0].properties.sections.length, 5)
+        compare(pushed[0].properties.sections[1].source, "كتاب ثان")
+        verify(pushed[0].properties.sections[0].body.indexOf("عنوان") < 0)
+
+        cardsHooks.set(balagha, [studyNote("مقطع", true, null, null, video), studyNote("مقطع", true, null, null, video)])
+        cardsHooks.notify(balagha)
+        tryCompare(findVisible(card, "studyReflectionCount"), "text", "مقطعان")
+        compare(findAllVisible(card, "studyReflectionCaption", []).length, 0)
+    }
+
+    // The reflections: the Quran's quotations styled, markup from the data shown as its
+    // characters, the study text size leaving it as it is; a media link outside the web
+    // opens nothing; no notes says so.
+    function test_waqafatCard() {
+        cardsHooks.set(waqafat, [studyNote("عيّنة: <img src=x> و<b>غامق</b> ﴿ٱلۡحَيُّ ٱلۡقَيُّومُ﴾", false, "مصدر",
+                                           null, [{ type: "website", url: "javascript:alert(1)", isVideo: false, openUrl: null },
+                                                  { type: "image", url: "file:///etc/passwd", isVideo: false, openUrl: null }])])
+        const page = openOn(1, "waqafat")
+        const card = cardOf(page, "studyReflectionCard-waqafat")
+        tryVerify(() => card.hasNotes)
+        compare(findVisible(card, "studyReflectionCount").text, "وقفة واحدة")
+        const rich = findVisible(card, "studyReflectionRich")
+        verify(rich !== null)
+        // The study text clean-up drops the markup; none of it reaches the view live.
+        verify(rich.text.indexOf("<img") < 0, rich.text)
+        verify(rich.text.indexOf("<b>") < 0, rich.text)
+        verify(rich.text.indexOf("غامق") >= 0)
+        compare(findAllVisible(card, "studyReflectionMedia", []).length, 0)
+        const height = rich.implicitHeight
+        card.overlay.tray.changeTrayFontLevel(1)
+        wait(50)
+        compare(rich.implicitHeight, height)
+        card.overlay.tray.changeTrayFontLevel(-1)
+        save(page, "waqafat_full")
+
+        cardsHooks.set(waqafat, [])
+        cardsHooks.notify(waqafat)
+        tryVerify(() => findVisible(card, "studyCardEmpty") !== null)
+        compare(findVisible(card, "studyCardEmpty").message, "لا تتوفر وقفات لهذه الآية في قاعدة البيانات")
+    }
 }
