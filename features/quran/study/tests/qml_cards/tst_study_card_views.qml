@@ -528,4 +528,79 @@ TestCase {
         tryVerify(() => findVisible(card, "studyCardEmpty") !== null)
         compare(findVisible(card, "studyCardEmpty").message, "لا تتوفر وقفات لهذه الآية في قاعدة البيانات")
     }
+
+    readonly property int asbab: 2
+    readonly property int extras: 13
+    function asbabBook(title, author, year, from, to, text) {
+        return { title: title, author: author, deathYear: year, text: text, ayahFrom: from, ayahTo: to }
+    }
+
+    // The reasons of revelation: the spinner follows the asbab section alone, so the empty
+    // text turns into the books when the extras come; the asset's text with its source, the
+    // books labelled; copy takes the stored text alone; the reader's text section then one
+    // per book. Books only: no text, no source line, no copy, a reader of the books.
+    function test_asbabCard() {
+        cardsHooks.hold(asbab, true)
+        cardsHooks.holdExtras()
+        cardsHooks.set(asbab, { text: "عيّنة: سبب أول\\nسبب ثانٍ", source: "مصدر العيّنة" })
+        cardsHooks.setExtras(2, 255, { asbabBooks: [asbabBook("كتاب (عيّنة)", "مؤلف", 310, 5, 7, "عيّنة: <b>نص</b> ﴿ٱلۡحَيُّ﴾"),
+                                                   asbabBook("كتاب ثان (عيّنة)", "مؤلف ثان", null, 255, 255, "عيّنة: نص ثان")] })
+        const page = openOn(1, "asbab")
+        const card = cardOf(page, "studyAsbabCard")
+        verify(findVisible(card, "studyCardLoading") !== null)
+        cardsHooks.hold(asbab, false)
+        cardsHooks.release(asbab)
+        tryVerify(() => findVisible(card, "studyAsbabText") !== null)
+        compare(findAllVisible(card, "studyAsbabBook", []).length, 0)
+        cardsHooks.releaseExtras()
+        tryCompare(findAllVisible(card, "studyAsbabBook", []), "length", 2)
+        compare(findVisible(card, "studyAsbabText").plain, "عيّنة: سبب أول\nسبب ثانٍ")
+        compare(findVisible(card, "studyAsbabSource").text, "المصدر: مصدر العيّنة")
+        const labels = findAllVisible(card, "studyAsbabBookLabel", []).map(l => l.text)
+        compare(labels, ["كتاب (عيّنة)، مؤلف (ت 310 هـ) · الآيات 5 إلى 7 في مصحف حفص", "كتاب ثان (عيّنة)، مؤلف ثان"])
+        const bookText = findAllVisible(card, "studyAsbabBookText", [])[0]
+        verify(bookText.text.indexOf("&lt;b&gt;") >= 0, bookText.text)
+        verify(bookText.text.indexOf("<b>") < 0, bookText.text)
+        save(page, "asbab_full")
+
+        findVisible(card, "studyAsbabCopy").onTap()
+        compare(copied, [["عيّنة: سبب أول\\nسبب ثانٍ", "تم نسخ سبب النزول"]])
+        card.openReader()
+        let p = cardsHooks.pushed()[0].properties
+        compare(p.title, "أسباب النزول")
+        compare(p.sections.map(s => s.heading || ""), ["", labels[0], labels[1]])
+        compare(p.sections[0].body, "عيّنة: سبب أول\nسبب ثانٍ")
+        compare(p.sections[0].source, "مصدر العيّنة")
+
+        // Books alone.
+        cardsHooks.set(asbab, null)
+        cardsHooks.notify(asbab)
+        tryVerify(() => !card.view.hasText)
+        compare(findVisible(card, "studyAsbabText"), null)
+        compare(findVisible(card, "studyAsbabSource"), null)
+        compare(findVisible(card, "studyAsbabCopy"), null)
+        compare(findAllVisible(card, "studyAsbabBook", []).length, 2)
+        cardsHooks.clearPushed()
+        card.openReader()
+        p = cardsHooks.pushed()[0].properties
+        compare(p.sections.map(s => s.heading), labels)
+
+        // A text without a source line; then nothing at all.
+        cardsHooks.set(asbab, { text: "عيّنة: سبب", source: null })
+        cardsHooks.setExtras(2, 255, { asbabBooks: [] })
+        cardsHooks.notify(asbab)
+        cardsHooks.notify(extras)
+        tryVerify(() => findVisible(card, "studyAsbabText") !== null && card.view.books.length === 0)
+        compare(findVisible(card, "studyAsbabSource"), null)
+        cardsHooks.clearPushed()
+        card.openReader()
+        p = cardsHooks.pushed()[0].properties
+        compare(p.sections.length, 1)
+        verify(!p.sections[0].source)
+        cardsHooks.set(asbab, null)
+        cardsHooks.notify(asbab)
+        tryVerify(() => findVisible(card, "studyCardEmpty") !== null)
+        compare(findVisible(card, "studyCardEmpty").message, "لا يوجد سبب نزول محدد لهذه الآية")
+        compare(findVisible(card, "trayExpandButton"), null)
+    }
 }
