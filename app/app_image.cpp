@@ -166,6 +166,8 @@ QUrl rootViewUrl()
             sq::DivisionCardsGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Reader/qml/DivisionCardsGalleryWindow.qml"));
         }
+        if (gallery == QLatin1String("tasmee_store"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Tasmee/history/qml/TasmeeStoreGalleryWindow.qml"));
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));
     }

@@ -29,6 +29,11 @@
 #include "features/reminders/reminder_schedulers.h"
 #include "core/time_zone/local_time_zone.h"
 #include "data/mushaf/page_patch_boot.h"
+#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/tasmee_history/tasmee_history_repository.h"
+#include "features/tasmee/history/tasmee_sample_sittings.h"
+#include "features/tasmee/tasmee_portion_builder.h"
+#include "features/tasmee/voice/tasmee_voice_store.h"
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_words/mushaf_word_updates.h"
 #include "features/family_apps/family_catalogue.h"
@@ -50,6 +55,21 @@ namespace sq {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+constexpr int kSampleSittingsLimitMs = 20000;
+
+// A dozen sample sittings from the sample voice into an empty history, their titles cut from
+// the page geometry.
+QFuture<void> seedSampleSittings(const QString& wav)
+{
+    ServiceRegistry& registry = ServiceRegistry::global();
+    if (!registry.isRegistered<LibyanMushafGeometryRepository>())
+        return QtFuture::makeReadyFuture();
+    static TasmeeVoiceStore voices;
+    static TasmeePortionBuilder portions(&registry.find<LibyanMushafGeometryRepository>());
+    return TasmeeSampleSittings::seedIfEmpty(wav, portions, TasmeeHistoryRepository::instance(), voices)
+        .then([](int written) { debugLog(u"[TasmeeHistory] ", u"sample sittings written: %1"_s.arg(written)); });
+}
 
 // Loads the SQLite library (on Windows a DLL beside the program) before the first database
 // opens: an in-memory database opened and closed.
@@ -173,6 +193,9 @@ QList<StartupStep> AppStartup::steps()
         installPagePatchBoot(m_clock);
         return PagePatchBoot::activateAtLaunch();
     });
+    // Development only (scripts/run with SQ_TASMEE_SAMPLE=1): sample sittings from a sample voice.
+    if (const QString seed = qEnvironmentVariable("SQ_TASMEE_SEED"); !seed.isEmpty())
+        s << StartupStep::awaitedAtMost(u"sample sittings"_s, kSampleSittingsLimitMs, [seed] { return seedSampleSittings(seed); });
     s << StartupStep::now(u"root view"_s, [this] {
         setFamilyWebBase(endpoints::familyAppsWebBase());
         // Before a word card can report: the queue sends through the program's client.

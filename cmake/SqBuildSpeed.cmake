@@ -34,7 +34,7 @@ set(SQ_UNITY_ROOMS
     sq_quran_reader sq_quran_chrome sq_quran_printed sq_quran_tray sq_bookmarks sq_quran_share
     sq_quran_audio sq_reading_stats sq_quran_reading_stats sq_quran_index sq_quran_menu sq_quran_reader_settings
     sq_quran_word_study sq_quran_tray_tools sq_family_apps
-    sq_app_root sq_quran_chrome_marks sq_quran_listening sq_quran_printed_views sq_tasmee
+    sq_app_root sq_quran_chrome_marks sq_quran_listening sq_quran_printed_views sq_tasmee sq_tasmee_history
     sq_tafsir_data sq_library sq_library_packs sq_library_screens sq_zip sq_book_pack sq_books
     sq_study_data sq_quran_study sq_study_packs
     sq_prayer_times sq_world_cities sq_libya_prayer_times sq_khatma_plan
@@ -133,7 +133,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     features/settings/tests
     app/tests features/quran/tests features/quran/reader/tests features/quran/chrome/tests
     features/quran/printed/tests features/quran/tray/tests features/quran/share/tests
-    data/bookmarks/tests data/reading_stats/tests features/quran/reading_stats/tests features/quran/index/tests features/quran/menu/tests features/quran/reader_settings/tests
+    data/bookmarks/tests data/reading_stats/tests data/tasmee_history/tests features/quran/reading_stats/tests features/quran/index/tests features/quran/menu/tests features/quran/reader_settings/tests
     features/quran/word_study/tests features/quran/tray_tools/tests features/family_apps/tests
     features/tasmee/tests features/search/tests features/study_tools/tests
     packages/vector_stream/tests packages/quran_audio/tests features/quran/listening/tests

@@ -329,6 +329,26 @@ def main():
     put("fuzz_support_picture", "wide.png", struct.pack(">I", 300) + png(64, 8, (200, 210, 205)))
     put("fuzz_support_picture", "small.bmp", struct.pack(">I", 7) + bmp(9, 5))
 
+    # The recitation history's outside inputs (fuzz_tasmee_inputs): four bytes of mode, then a
+    # WAV file offered as a voice (0: the sample voice cut short, whole), a stored flag text
+    # (1) or a word-mark text (2).
+    voice = assets / "tasmee" / "sample_voice.wav"
+    if voice.is_file():
+        import io
+        import wave
+        with wave.open(str(voice)) as source:
+            frames = source.readframes(4000)
+        buffer = io.BytesIO()
+        with wave.open(buffer, "wb") as short:
+            short.setnchannels(1)
+            short.setsampwidth(2)
+            short.setframerate(16000)
+            short.writeframes(frames)
+        put("fuzz_tasmee_inputs", "voice.wav", struct.pack(">I", 0) + buffer.getvalue())
+    for name, mode, text in (("flags", 1, "3,5*,7"), ("flags-junk", 1, "x,3,,7*,4,4*"),
+                             ("marks", 2, "1.2m,3.4q,5.6.7d,12d,1.2u")):
+        put("fuzz_tasmee_inputs", name, struct.pack(">I", mode) + text.encode())
+
 
 if __name__ == "__main__":
     main()

@@ -43,6 +43,7 @@ const QList<AssetWriter>& assetWriters()
         {"fonts and licences", writeFontsAndLicences},
         {"sample recitations", writeSampleRecitations},
         {"sample tafsir", writeSampleTafsir},
+        {"sample voice", writeSampleVoice},
         {"sample server", writeSampleServerServices},
         {"study databases", writeStudyDatabases},
         {"study assets", writeStudyAssets},

@@ -55,6 +55,7 @@ void writeLayoutRecord(AssetBuild& build, const OutputFolder& out);
 void writeFontsAndLicences(AssetBuild& build, const OutputFolder& out);
 void writeSampleRecitations(AssetBuild& build, const OutputFolder& out);
 void writeSampleTafsir(AssetBuild& build, const OutputFolder& out);
+void writeSampleVoice(AssetBuild& build, const OutputFolder& out);
 void writeSampleServerServices(AssetBuild& build, const OutputFolder& out);
 void writeWordAsset(AssetBuild& build, const OutputFolder& out);
 void writePrintedBaselines(AssetBuild& build, const OutputFolder& out);
