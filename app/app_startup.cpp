@@ -59,14 +59,13 @@ namespace {
 constexpr int kSampleSittingsLimitMs = 20000;
 
 // A dozen sample sittings from the sample voice into an empty history, their titles cut from
-// the page geometry.
+// the page geometry. The registry's services are bound later, with the root view: the seed
+// reads a geometry of its own.
 QFuture<void> seedSampleSittings(const QString& wav)
 {
-    ServiceRegistry& registry = ServiceRegistry::global();
-    if (!registry.isRegistered<LibyanMushafGeometryRepository>())
-        return QtFuture::makeReadyFuture();
+    static LibyanMushafGeometryRepository geometry;
     static TasmeeVoiceStore voices;
-    static TasmeePortionBuilder portions(&registry.find<LibyanMushafGeometryRepository>());
+    static TasmeePortionBuilder portions(&geometry);
     return TasmeeSampleSittings::seedIfEmpty(wav, portions, TasmeeHistoryRepository::instance(), voices)
         .then([](int written) { debugLog(u"[TasmeeHistory] ", u"sample sittings written: %1"_s.arg(written)); });
 }
