@@ -95,7 +95,9 @@ TasmeeStats statsOf(Transaction& t, QDate today)
         stats.totalSeconds = totals.first().integer(u"total").value_or(0);
     }
     const SqlRows distinct =
-        t.rawQuery(QStringLiteral("SELECT COUNT(DISTINCT surah || ':' || ayah) AS n FROM tasmee_units"));
+        // The pairs straight off the ayah index: the same count as distinct "surah:ayah" texts of
+        // these NOT NULL columns, without building a text a row.
+        t.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM (SELECT DISTINCT surah, ayah FROM tasmee_units)"));
     if (!distinct.isEmpty())
         stats.distinctAyahs = int(distinct.first().integer(u"n").value_or(0));
     QSet<QDate> days;
