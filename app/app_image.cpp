@@ -10,6 +10,7 @@
 #include "data/mushaf/pack_overlay_bundle.h"
 #include "features/khatma/khatma_gallery.h"
 #include "features/library/tafsir_gallery.h"
+#include "features/mawsuah/mawsuah_gallery.h"
 #include "features/quran/index/index_gallery.h"
 #include "features/quran_audio/reciter_artwork.h"
 #include "features/quran/printed/views/printed_gallery.h"
@@ -168,6 +169,10 @@ QUrl rootViewUrl()
         }
         if (gallery == QLatin1String("tasmee_store"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Tasmee/history/qml/TasmeeStoreGalleryWindow.qml"));
+        if (gallery == QLatin1String("mawsuah") || gallery == QLatin1String("mawsuah_topics")) {
+            sq::MawsuahGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));
     }

@@ -200,6 +200,24 @@ def main():
     put("fuzz_tafsir_surah_file", "muyassar-112.json.br", (library / "tafsir" / "tafsir_muyassar" / "112.json.br").read_bytes())
     put("fuzz_tafsir_surah_file", "pack-108.json.br", (served / "tafsir" / "sample_pack_1" / "108.json.br").read_bytes())
     put("fuzz_tafsir_surah_file", "plain.json", compact([[1, "عيّنة: نص"], [2.5, " "], [3, "عيّنة"]]))
+    # The encyclopedia's collection: a selector byte, a key for one more lookup, then the JSON:
+    # the index cut to two sections, the article of a short surah, the ayah index's first keys,
+    # and an ayah index whose offsets run past its pairs.
+    mawsuah = library / "mawsuah"
+    if (mawsuah / "_index.json").is_file():
+        def unbrotli(path):
+            return subprocess.run(["brotli", "-d", "-c"], input=path.read_bytes(), check=True,
+                                  capture_output=True).stdout.decode()
+        key = struct.pack(">I", 2255)
+        index = json.loads((mawsuah / "_index.json").read_text(encoding="utf-8"))
+        index["sections"] = index["sections"][:2]
+        put("fuzz_mawsuah_collection", "index.json", b"\x00" + key + compact(index).encode())
+        put("fuzz_mawsuah_collection", "article-112.json", b"\x01" + key + unbrotli(mawsuah / "112.json.br").encode())
+        ayahs = json.loads(unbrotli(mawsuah / "_ayah_topics.json.br"))
+        keys = ayahs["k"][:20]
+        cut = {"k": keys, "o": ayahs["o"][:21], "p": ayahs["p"][:2 * ayahs["o"][20]]}
+        put("fuzz_mawsuah_collection", "ayah-topics.json", b"\x02" + key + compact(cut).encode())
+        put("fuzz_mawsuah_collection", "ayah-topics-past.json", b"\x02" + key + compact({"k": [1001, 2255], "o": [0, 1, 9], "p": [1, 0]}).encode())
     # The printed baselines table: the edition's table as shipped (gzip).
     put("fuzz_printed_baselines", "baselines.bin.gz", (data / "mushaf_libya_baselines.bin.gz").read_bytes())
     # A page whose 65535 runs claim 65535 words each over three bytes of records (inflated and

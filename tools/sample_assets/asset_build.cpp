@@ -62,6 +62,7 @@ const QList<AssetWriter>& assetWriters()
         {"book pack", writeBookPack},
         {"sayings pack", writeSayingsPack},
         {"support samples", writeSampleSupportFiles},
+        {"encyclopedia sample", writeEncyclopediaSample},
     };
     return writers;
 }

@@ -75,6 +75,7 @@ void writeWordInfoPack(AssetBuild& build, const OutputFolder& out);
 void writeBookPack(AssetBuild& build, const OutputFolder& out);
 void writeSayingsPack(AssetBuild& build, const OutputFolder& out);
 void writeSampleSupportFiles(AssetBuild& build, const OutputFolder& out);
+void writeEncyclopediaSample(AssetBuild& build, const OutputFolder& out);
 // A shipped portrait: a disc of the colour with the letter in the shaper's font, size pixels square.
 QImage drawReciterPortrait(GlyphShaper& shaper, const QString& letter, QRgb colour, int size);
 
