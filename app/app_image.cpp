@@ -10,6 +10,7 @@
 #include "data/mushaf/pack_overlay_bundle.h"
 #include "features/khatma/khatma_gallery.h"
 #include "features/library/tafsir_gallery.h"
+#include "features/mawsuah/blocks/mawsuah_blocks_gallery.h"
 #include "features/mawsuah/mawsuah_gallery.h"
 #include "features/quran/index/index_gallery.h"
 #include "features/quran_audio/reciter_artwork.h"
@@ -172,6 +173,10 @@ QUrl rootViewUrl()
         if (gallery == QLatin1String("mawsuah") || gallery == QLatin1String("mawsuah_topics")) {
             sq::MawsuahGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("mawsuah_blocks")) {
+            sq::MawsuahBlocksGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Mawsuah/Blocks/qml/MawsuahBlocksGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));
