@@ -4,7 +4,6 @@
 #include "features/mawsuah/blocks/mawsuah_rich_text.h"
 
 #include <QtCore/QRegularExpression>
-#include <QtGui/QTextLayout>
 
 #include <algorithm>
 
@@ -103,20 +102,7 @@ MawsuahTableLayout::MeasureWord mawsuahTableWordMeasure(double fontSize, double 
                                     : AppTextStyles::quranText(fontSize + 1, 400, lineHeight))
                             .font();
     return [cell, quran](const QString& word, bool isQuran) {
-        QTextLayout layout(word, isQuran ? quran : cell);
-        QTextOption option;
-        option.setTextDirection(Qt::RightToLeft);
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        double width = 0;
-        if (line.isValid()) {
-            line.setLineWidth(1e6);
-            width = line.naturalTextWidth();
-        }
-        layout.endLayout();
-        return width;
+        return rightToLeftLineWidth(word, isQuran ? quran : cell);
     };
 }
 
