@@ -50,6 +50,7 @@ const QList<AssetWriter>& assetWriters()
         {"study note pictures", writeStudyNotePictures},
         {"reciter portraits", writeReciterPortraits},
         {"family app icons", writeFamilyAppIcons},
+        {"family app screenshots", writeFamilyShots},
         {"card backgrounds", writeCardBackgrounds},
         {"full-page placement", writeFullPagePlacement},
         {"full-page frames", writeFullPageFrames},

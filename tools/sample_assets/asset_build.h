@@ -61,6 +61,7 @@ void writeWordAsset(AssetBuild& build, const OutputFolder& out);
 void writePrintedBaselines(AssetBuild& build, const OutputFolder& out);
 void writeReciterPortraits(AssetBuild& build, const OutputFolder& out);
 void writeFamilyAppIcons(AssetBuild& build, const OutputFolder& out);
+void writeFamilyShots(AssetBuild& build, const OutputFolder& out);
 void writeCardBackgrounds(AssetBuild& build, const OutputFolder& out);
 void writeFullPagePlacement(AssetBuild& build, const OutputFolder& out);
 void writeFullPageFrames(AssetBuild& build, const OutputFolder& out);
