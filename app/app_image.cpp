@@ -11,6 +11,8 @@
 #include "data/note_images/note_images.h"
 #include "features/khatma/khatma_gallery.h"
 #include "features/library/tafsir_gallery.h"
+#include "features/mawsuah/blocks/mawsuah_blocks_gallery.h"
+#include "features/mawsuah/mawsuah_gallery.h"
 #include "features/quran/index/index_gallery.h"
 #include "features/quran_audio/reciter_artwork.h"
 #include "features/quran/printed/views/printed_gallery.h"
@@ -26,6 +28,7 @@
 #include "features/study/shared/study_reader_gallery.h"
 #include "app/service_endpoints.h"
 #include "features/support/app_support.h"
+#include "features/support/support_gallery.h"
 #include "packages/mushaf_pack/mushaf_pack_file.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
 
@@ -124,6 +127,10 @@ QUrl rootViewUrl()
             sq::WordStudyGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/WordStudy/qml/WordReportGalleryWindow.qml"));
         }
+        if (gallery == QLatin1String("support")) {
+            sq::SupportGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Support/qml/SupportGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("support_console")) {
             sq::AppSupport::setServiceOrigin(sq::endpoints::syncServer());
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Support/qml/SupportConsoleGalleryWindow.qml"));
@@ -169,6 +176,16 @@ QUrl rootViewUrl()
             sq::ReaderGallery::ensureServices();
             sq::DivisionCardsGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Reader/qml/DivisionCardsGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("tasmee_store"))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Tasmee/history/qml/TasmeeStoreGalleryWindow.qml"));
+        if (gallery == QLatin1String("mawsuah") || gallery == QLatin1String("mawsuah_topics")) {
+            sq::MawsuahGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("mawsuah_blocks")) {
+            sq::MawsuahBlocksGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Mawsuah/Blocks/qml/MawsuahBlocksGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("onboarding"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Onboarding/qml/OnboardingGalleryWindow.qml"));

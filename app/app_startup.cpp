@@ -29,10 +29,16 @@
 #include "core/time_zone/local_time_zone.h"
 #include "data/mushaf/page_patch_boot.h"
 #include "data/note_images/note_images.h"
+#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/tasmee_history/tasmee_history_repository.h"
+#include "features/tasmee/history/tasmee_sample_sittings.h"
+#include "features/tasmee/tasmee_portion_builder.h"
+#include "features/tasmee/voice/tasmee_voice_store.h"
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_words/mushaf_word_updates.h"
 #include "features/family_apps/family_catalogue.h"
 #include "features/quran/printed/printed_ayah_source.h"
+#include "packages/app_support/word_reports.h"
 #include "packages/qirfa_l10n/app_language.h"
 #include "packages/qirfa_l10n/language_effects.h"
 #include "packages/quran_audio/quran_audio_service.h"
@@ -49,6 +55,20 @@ namespace sq {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+constexpr int kSampleSittingsLimitMs = 20000;
+
+// A dozen sample sittings from the sample voice into an empty history, their titles cut from
+// the page geometry. The registry's services are bound later, with the root view: the seed
+// reads a geometry of its own.
+QFuture<void> seedSampleSittings(const QString& wav)
+{
+    static LibyanMushafGeometryRepository geometry;
+    static TasmeeVoiceStore voices;
+    static TasmeePortionBuilder portions(&geometry);
+    return TasmeeSampleSittings::seedIfEmpty(wav, portions, TasmeeHistoryRepository::instance(), voices)
+        .then([](int written) { debugLog(u"[TasmeeHistory] ", u"sample sittings written: %1"_s.arg(written)); });
+}
 
 // Loads the SQLite library (on Windows a DLL beside the program) before the first database
 // opens: an in-memory database opened and closed.
@@ -172,8 +192,13 @@ QList<StartupStep> AppStartup::steps()
         installPagePatchBoot(m_clock);
         return PagePatchBoot::activateAtLaunch();
     });
+    // Development only (scripts/run with SQ_TASMEE_SAMPLE=1): sample sittings from a sample voice.
+    if (const QString seed = qEnvironmentVariable("SQ_TASMEE_SEED"); !seed.isEmpty())
+        s << StartupStep::awaitedAtMost(u"sample sittings"_s, kSampleSittingsLimitMs, [seed] { return seedSampleSittings(seed); });
     s << StartupStep::now(u"root view"_s, [this] {
         setFamilyWebBase(endpoints::familyAppsWebBase());
+        // Before a word card can report: the queue sends through the program's client.
+        WordReports::configureShared(endpoints::wordReportServer(), &programHttpClient());
         m_window = m_showRootView ? m_showRootView() : nullptr;
         if (m_window)
             FrameScheduler::instance().setWindow(m_window);
@@ -260,7 +285,7 @@ void AppStartup::runAfterFirstFrame()
             debugLog(u"start-up: ", u"word updates: "_s + mushafWordUpdateResultName(result));
         });
     }, kWordUpdatesMs);
-    work->add(u"word reports"_s, [] { WordReports::shared().flush(); }, kWordReportsMs);
+    work->add(u"word reports"_s, [] { WordReports::instance().flush(); }, kWordReportsMs);
     work->start();
 }
 

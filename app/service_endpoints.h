@@ -2,7 +2,7 @@
 
 // The hosts of the services the application talks to, in one place. The content host, the
 // audio hosts and the web host take an override from the environment (SQ_CONTENT_SERVER,
-// SQ_AUDIO_SERVER, SQ_WORD_TIMING_SERVER, SQ_PUBLIC_RECITATION_API, SQ_FAMILY_WEB_BASE, SQ_SYNC_SERVER: a sample
+// SQ_AUDIO_SERVER, SQ_WORD_TIMING_SERVER, SQ_PUBLIC_RECITATION_API, SQ_FAMILY_WEB_BASE, SQ_SYNC_SERVER, SQ_WORD_REPORT_SERVER: a sample
 // or staging server), used only when it is an address we fetch from; a refused one is logged
 // and the default kept.
 
@@ -55,6 +55,13 @@ inline QUrl publicRecitationApi()
 inline QUrl syncServer()
 {
     return hostOverride("SQ_SYNC_SERVER", QUrl(QStringLiteral("https://sync.sadafiyyah.app")));
+}
+
+// The maker's word-report service: reports of words the printed page coloured wrongly
+// ("/api/word-report"; SQ_WORD_REPORT_SERVER: a sample server).
+inline QUrl wordReportServer()
+{
+    return hostOverride("SQ_WORD_REPORT_SERVER", QUrl(QStringLiteral("https://reports.sadafiyyah.app")));
 }
 
 // The maker's web host: product pages and the family apps' screenshots (SQ_FAMILY_WEB_BASE: a

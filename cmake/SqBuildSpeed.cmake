@@ -27,18 +27,19 @@ set(SQ_UNITY_ROOMS
     sq_quran_search sq_quran_search_testing sq_search_ui sq_study_tools
     sq_mushaf_reflow
     sq_quran_controller sq_quran_page_view sq_quran_shared sq_desktop_commands
-    sq_platform sq_audio sq_audio_fake sq_net_fake sq_stand_ins sq_testsupport
+    sq_platform sq_audio sq_audio_fake sq_net_fake sq_stand_ins sq_testsupport sq_loopback_server
     sq_mushaf_words sq_mushaf_word_format sq_print_label_fixture sq_sample_assets_lib
     sq_muslim_tools sq_onboarding sq_quran_overlays sq_quran_ticker sq_quran_audio_feature
     sq_quran_shell sq_settings_screens sq_quran
     sq_quran_reader sq_quran_chrome sq_quran_printed sq_quran_tray sq_bookmarks sq_quran_share
     sq_quran_audio sq_reading_stats sq_quran_reading_stats sq_quran_index sq_quran_menu sq_quran_reader_settings
     sq_quran_word_study sq_quran_tray_tools sq_family_apps
-    sq_app_root sq_quran_chrome_marks sq_quran_listening sq_quran_printed_views sq_tasmee
+    sq_app_root sq_quran_chrome_marks sq_quran_listening sq_quran_printed_views sq_tasmee sq_tasmee_history
     sq_tafsir_data sq_library sq_library_packs sq_library_screens sq_zip sq_book_pack sq_books
     sq_study_data sq_quran_study sq_study_packs sq_note_images
     sq_prayer_times sq_world_cities sq_libya_prayer_times sq_khatma_plan
-    sq_app_support sq_sample_sync sq_khatma_store sq_khatma sq_study sq_support sq_reminders sq_tafsir_audio sq_tafsir_audio_views)
+    sq_app_support sq_app_support_chat sq_sample_sync sq_khatma_store sq_khatma sq_study sq_support sq_reminders sq_tafsir_audio sq_tafsir_audio_views
+    sq_mawsuah_data sq_mawsuah_testing sq_mawsuah sq_mawsuah_blocks)
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
     # Its kChunk is also compression.cpp's.
@@ -133,7 +134,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     features/settings/tests
     app/tests features/quran/tests features/quran/reader/tests features/quran/chrome/tests
     features/quran/printed/tests features/quran/tray/tests features/quran/share/tests
-    data/bookmarks/tests data/reading_stats/tests features/quran/reading_stats/tests features/quran/index/tests features/quran/menu/tests features/quran/reader_settings/tests
+    data/bookmarks/tests data/reading_stats/tests data/tasmee_history/tests features/quran/reading_stats/tests features/quran/index/tests features/quran/menu/tests features/quran/reader_settings/tests
     features/quran/word_study/tests features/quran/tray_tools/tests features/family_apps/tests
     features/tasmee/tests features/search/tests features/study_tools/tests
     packages/vector_stream/tests packages/quran_audio/tests features/quran/listening/tests
@@ -142,11 +143,12 @@ set(SQ_GROUPED_TEST_FOLDERS
     core/zip/tests data/book_pack/tests features/books/tests
     data/study/tests features/quran/study/tests data/study_packs/tests
     packages/prayer_times/tests data/libya_prayer_times/tests packages/khatma_plan/tests
-    packages/app_support/tests features/support/tests
+    packages/app_support/tests packages/app_support/chat/tests features/support/tests
     tools/app_icon/tests
     data/khatma/tests features/khatma/tests features/reminders/tests
     data/rasm/tests features/study/tests features/tafsir_audio/tests
-    features/tafsir_audio/views/tests)
+    features/tafsir_audio/views/tests
+    features/mawsuah/data/tests features/mawsuah/tests features/mawsuah/blocks/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".

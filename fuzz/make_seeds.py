@@ -17,6 +17,7 @@ import sqlite3
 import struct
 import subprocess
 import sys
+import zlib
 
 
 def main():
@@ -199,6 +200,24 @@ def main():
     put("fuzz_tafsir_surah_file", "muyassar-112.json.br", (library / "tafsir" / "tafsir_muyassar" / "112.json.br").read_bytes())
     put("fuzz_tafsir_surah_file", "pack-108.json.br", (served / "tafsir" / "sample_pack_1" / "108.json.br").read_bytes())
     put("fuzz_tafsir_surah_file", "plain.json", compact([[1, "عيّنة: نص"], [2.5, " "], [3, "عيّنة"]]))
+    # The encyclopedia's collection: a selector byte, a key for one more lookup, then the JSON:
+    # the index cut to two sections, the article of a short surah, the ayah index's first keys,
+    # and an ayah index whose offsets run past its pairs.
+    mawsuah = library / "mawsuah"
+    if (mawsuah / "_index.json").is_file():
+        def unbrotli(path):
+            return subprocess.run(["brotli", "-d", "-c"], input=path.read_bytes(), check=True,
+                                  capture_output=True).stdout.decode()
+        key = struct.pack(">I", 2255)
+        index = json.loads((mawsuah / "_index.json").read_text(encoding="utf-8"))
+        index["sections"] = index["sections"][:2]
+        put("fuzz_mawsuah_collection", "index.json", b"\x00" + key + compact(index).encode())
+        put("fuzz_mawsuah_collection", "article-112.json", b"\x01" + key + unbrotli(mawsuah / "112.json.br").encode())
+        ayahs = json.loads(unbrotli(mawsuah / "_ayah_topics.json.br"))
+        keys = ayahs["k"][:20]
+        cut = {"k": keys, "o": ayahs["o"][:21], "p": ayahs["p"][:2 * ayahs["o"][20]]}
+        put("fuzz_mawsuah_collection", "ayah-topics.json", b"\x02" + key + compact(cut).encode())
+        put("fuzz_mawsuah_collection", "ayah-topics-past.json", b"\x02" + key + compact({"k": [1001, 2255], "o": [0, 1, 9], "p": [1, 0]}).encode())
     # The printed baselines table: the edition's table as shipped (gzip).
     put("fuzz_printed_baselines", "baselines.bin.gz", (data / "mushaf_libya_baselines.bin.gz").read_bytes())
     # A page whose 65535 runs claim 65535 words each over three bytes of records (inflated and
@@ -292,6 +311,61 @@ def main():
         put("fuzz_book_zip", "climbing.zip", buffer.getvalue())
         put("fuzz_book_page", "cover.svg.br", pack.read("pages/001.svg.br"))
         put("fuzz_book_page", "contents.svg.br", pack.read("pages/092.svg.br"))
+    # The word reports' queue file as the program writes it.
+    report = {"page": 42, "surah": 2, "ayah": 255, "word": 3, "choice": "wrong_word", "contour": None,
+              "data_version": 7, "app_version": "0.1.0+1", "platform": "windows", "id": "abcdefghijklmnopqrstuvwx",
+              "at": "2026-03-01T09:30:00.000Z"}
+    put("fuzz_word_report_queue", "queue.json", compact({"items": [report, dict(report, id="b2", contour=17, choice="extra")]}))
+
+    # The crash queue file as the reporter writes it.
+    crash = {"fingerprint": "0123456789abcdef", "type": "TypeError", "message": "Cannot read property 'x' of null",
+             "stack": "#0      onClicked (package:features/support/qml/AppSupportChrome.qml:12:5)", "fatal": False,
+             "at": 1767225600000, "count": 3, "installed": "0.1.0+1"}
+    put("fuzz_crash_queue", "queue.json", compact({"items": [crash, dict(crash, fingerprint="fedcba9876543210", count=1)],
+                                                   "day": "2026-01-01", "sent": 4}))
+
+    # A crash's error text (the first line) and its stack, as the hooks see them.
+    put("fuzz_crash_texts", "qml-error.txt", "TypeError: Cannot read property 'x' of null (someone@example.org)\n"
+        "#0      onClicked (package:features/support/qml/AppSupportChrome.qml:12:5)\n"
+        "#1 abs 000000000009e1f4 0123456789abcdef01234567\npid: 1, tid: 2\n")
+
+    # A picture a message carries: small PNG and BMP files, after the four bytes that pick the
+    # height to decode for.
+    def png(width, height, rgb):
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+        rows = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    def bmp(width, height):
+        row = (b"\x40\x80\xc0" * width).ljust((width * 3 + 3) // 4 * 4, b"\x00")
+        pixels = row * height
+        header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+        info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+        return header + info + pixels
+    put("fuzz_support_picture", "tall.png", struct.pack(">I", 40) + png(12, 60, (46, 107, 90)))
+    put("fuzz_support_picture", "wide.png", struct.pack(">I", 300) + png(64, 8, (200, 210, 205)))
+    put("fuzz_support_picture", "small.bmp", struct.pack(">I", 7) + bmp(9, 5))
+
+    # The recitation history's outside inputs (fuzz_tasmee_inputs): four bytes of mode, then a
+    # WAV file offered as a voice (0: the sample voice cut short, whole), a stored flag text
+    # (1) or a word-mark text (2).
+    voice = assets / "tasmee" / "sample_voice.wav"
+    if voice.is_file():
+        import io
+        import wave
+        with wave.open(str(voice)) as source:
+            frames = source.readframes(4000)
+        buffer = io.BytesIO()
+        with wave.open(buffer, "wb") as short:
+            short.setnchannels(1)
+            short.setsampwidth(2)
+            short.setframerate(16000)
+            short.writeframes(frames)
+        put("fuzz_tasmee_inputs", "voice.wav", struct.pack(">I", 0) + buffer.getvalue())
+    for name, mode, text in (("flags", 1, "3,5*,7"), ("flags-junk", 1, "x,3,,7*,4,4*"),
+                             ("marks", 2, "1.2m,3.4q,5.6.7d,12d,1.2u")):
+        put("fuzz_tasmee_inputs", name, struct.pack(">I", mode) + text.encode())
 
 
 if __name__ == "__main__":

@@ -1,17 +1,23 @@
 import QtQuick
 import QtQuick.Controls
 import Qirfa.App
+import Qirfa.Kit
 
 // The root navigator's stack: carries out what AppNavigator asks, each route coming in with
 // its own transition (fade, none, or the default slide from the leading side with the old
 // page moving a third of the way under it). A drag from the leading edge takes the top
-// sliding route back.
+// sliding route back. A screen pushed while a sheet or an alert is open shows above it in a
+// route of its own (RaisedScreenRoute); its back returns to the sheet.
 Item {
     id: root
 
     property string initialRoute: "/splash"
     readonly property alias stack: stack
-    readonly property Item currentScreen: stack.currentItem
+    readonly property Item currentScreen: raised.length > 0 ? raised[raised.length - 1].screen : stack.currentItem
+    // The raised routes, topmost last; each stands on the navigator's stack like a page.
+    property var raised: []
+    // Set while a raised route that closed itself tells the navigator (its pop is done).
+    property bool raisedClosing: false
 
     function screen(route) {
         return AppNavigator.screenFor(route, root)
@@ -56,29 +62,121 @@ Item {
         }
     }
 
+    Component {
+        id: raisedRouteComponent
+        RaisedScreenRoute {}
+    }
+
+    // Routes open above the stack (sheets, alerts, raised screens): a new screen is raised.
+    function routesOpen() {
+        return KitWindow.routeCount() > 0
+    }
+    function raise(component, properties, routeName) {
+        const t = AppNavigator.transitionOf(routeName)
+        const route = raisedRouteComponent.createObject(root, {
+            kind: t.kind,
+            side: root.LayoutMirroring.enabled ? -1 : 1,
+            enterDuration: t.kind === "none" ? 0 : t.duration,
+            exitDuration: t.kind === "none" ? 0 : t.duration
+        })
+        const screen = component ? component.createObject(route.body, properties) : null
+        if (!screen) {
+            route.destroy()
+            return
+        }
+        route.place(screen)
+        // The navigator follows as soon as it starts to close (Escape, its back).
+        route.closingChanged.connect(() => {
+            if (route.closing)
+                root.raisedClosed(route)
+        })
+        // Closed: the route below (the sheet) takes the keys again, Escape first.
+        route.resolveFn = () => {
+            root.raisedClosed(route)
+            const below = KitWindow.topRoute()
+            if (below && below.forceActiveFocus)
+                below.forceActiveFocus()
+        }
+        raised = raised.concat([route])
+        route.open()
+    }
+    // A raised route closed by Escape or its screen's back: the navigator pops its name.
+    function raisedClosed(route) {
+        if (raised.indexOf(route) < 0)
+            return
+        raised = raised.filter(r => r !== route)
+        raisedClosing = true
+        AppNavigator.pop()
+        raisedClosing = false
+    }
+    // Tagged shared elements (a voice's portrait) fly between the page left and the page
+    // coming in, over the route's own transition.
+    function fly(from, to) {
+        if (transitions.kind !== "none")
+            Kit.flySharedElements(from, to, stack, transitions.duration)
+    }
+    function lowerTop() {
+        const top = raised[raised.length - 1]
+        raised = raised.slice(0, raised.length - 1)
+        top.dismiss()
+    }
+    function lowerAll() {
+        while (raised.length > 0)
+            lowerTop()
+    }
+
     Connections {
         target: AppNavigator
         function onPushRequested(route, args) {
+            const properties = Object.assign(AppNavigator.argumentsOf(route), args || {})
+            if (root.routesOpen()) {
+                root.raise(root.screen(route), properties, route)
+                return
+            }
             root.useTransitionsOf(route)
-            stack.push(root.screen(route), Object.assign(AppNavigator.argumentsOf(route), args || {}))
+            const from = stack.currentItem
+            const page = stack.push(root.screen(route), properties)
+            root.fly(from, page)
         }
         function onPushScreenRequested(screen, properties) {
+            if (root.routesOpen()) {
+                root.raise(screen, properties, "")
+                return
+            }
             root.useTransitionsOf("")
-            stack.push(screen, properties)
+            const from = stack.currentItem
+            const page = stack.push(screen, properties)
+            root.fly(from, page)
         }
         function onReplaceRequested(route) {
+            if (root.raised.length > 0) {
+                root.lowerTop()
+                root.raise(root.screen(route), AppNavigator.argumentsOf(route), route)
+                return
+            }
             root.useTransitionsOf(route)
             stack.replace(root.screen(route), AppNavigator.argumentsOf(route))
         }
         function onOpenAsOnlyRequested(route) {
+            root.lowerAll()
             root.useTransitionsOf(route)
             stack.replace(null, root.screen(route), AppNavigator.argumentsOf(route))
         }
         function onPopRequested(leaving) {
+            if (root.raisedClosing)
+                return
+            if (root.raised.length > 0) {
+                root.lowerTop()
+                return
+            }
             root.useTransitionsOf(leaving)
+            const from = stack.currentItem
+            const to = stack.depth > 1 ? stack.get(stack.depth - 2) : null
             stack.pop()
+            root.fly(from, to)
         }
         function onPopToFirstRequested(leaving) {
+            root.lowerAll()
             root.useTransitionsOf(leaving)
             stack.pop(stack.get(0))
         }

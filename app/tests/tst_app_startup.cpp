@@ -376,6 +376,69 @@ private slots:
         QTRY_VERIFY(findVisible(window->contentItem(), u"CorpusRootsScreen"_s));
         qunsetenv("SQ_ASSET_DIR");
     }
+
+    // The study tab's encyclopedia row opens the sections screen over the sample collection:
+    // its search finds a surah's topic and opens its article; a section card opens its topics
+    // and a topic tile the article.
+    void theStudyTabOpensTheEncyclopedia()
+    {
+        if (!sampleAssets())
+            QSKIP("no sample assets");
+        QQuickWindow* window = nullptr;
+        startOnTheShell(window);
+        if (!window)
+            return;
+        // Clicks the item once it stands still (a tab's or a route's transition has ended).
+        const auto click = [window](QQuickItem* item) {
+            QPointF last(-1e9, -1e9);
+            for (int i = 0; i < 100 && item->mapToScene(QPointF(0, 0)) != last; ++i) {
+                last = item->mapToScene(QPointF(0, 0));
+                QTest::qWait(60);
+            }
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        const auto find = [window](const QString& name) { return findVisible(window->contentItem(), name); };
+
+        QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = find(u"tool-row-mawsuah"_s)));
+        QTRY_COMPARE(find(u"tools-shelves"_s)->property("progress").toDouble(), 1.0);
+        click(row);
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
+        QQuickItem* card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = find(u"mawsuah-section-0"_s)), 20000);
+        QQuickItem* subtitle = find(u"mawsuah-subtitle"_s);
+        QVERIFY(subtitle && subtitle->property("text").toString().contains(u" · "_s));
+
+        QQuickItem* field = find(u"mawsuah-search"_s);
+        QVERIFY(field);
+        click(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeInto(window, u"بقر"_s);
+        QQuickItem* result = nullptr;
+        QTRY_VERIFY((result = find(u"mawsuah-result-0"_s)));
+        QCOMPARE(result->property("topic").toMap().value(u"title"_s).toString(), u"سورة البقرة"_s);
+        click(result);
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 3);
+        QTRY_VERIFY(find(u"MawsuahArticleScreen"_s));
+
+        AppNavigator::instance()->pop();
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
+        QQuickItem* clear = nullptr;
+        QTRY_VERIFY((clear = find(u"mawsuah-clear"_s)));
+        click(clear);
+        QTRY_VERIFY((card = find(u"mawsuah-section-0"_s)));
+        click(card);
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 3);
+        QQuickItem* tile = nullptr;
+        QTRY_VERIFY((tile = find(u"mawsuah-topic-0"_s)));
+        QCOMPARE(tile->property("topic").toMap().value(u"title"_s).toString(), u"سورة الفاتحة"_s);
+        click(tile);
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 4);
+        QTRY_VERIFY(find(u"MawsuahArticleScreen"_s));
+        qunsetenv("SQ_ASSET_DIR");
+    }
 };
 
 QTEST_MAIN(AppStartupTest)

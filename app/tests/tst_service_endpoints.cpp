@@ -84,6 +84,7 @@ private slots:
         QCOMPARE(QUrl(origins.value(QStringLiteral("SQ_WORD_TIMING_SERVER"))), endpoints::wordTimingServer());
         QCOMPARE(QUrl(origins.value(QStringLiteral("SQ_PUBLIC_RECITATION_API"))), endpoints::publicRecitationApi());
         QCOMPARE(QUrl(origins.value(QStringLiteral("SQ_CONTENT_SERVER"))), endpoints::contentServer());
+        QCOMPARE(QUrl(origins.value(QStringLiteral("SQ_FAMILY_WEB_BASE"))), endpoints::familyAppsWebBase());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QtCore/QCache>
 #include <QtCore/QMutex>
+#include <QtGui/QFont>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -37,6 +38,27 @@ QPainterPath roundedPath(const QRectF& rect, double radius)
 }
 
 } // namespace
+
+void paintImageCovering(QPainter* painter, const QRectF& frame, const QImage& image, double radius)
+{
+    if (image.isNull() || frame.width() <= 0 || frame.height() <= 0)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(frame, radius, radius);
+        painter->setClipPath(clip);
+    }
+    const QSizeF picture = image.size();
+    const double scale = std::max(frame.width() / picture.width(), frame.height() / picture.height());
+    const QSizeF shown(frame.width() / scale, frame.height() / scale);
+    const QRectF from((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2, shown.width(),
+                      shown.height());
+    painter->drawImage(frame, image, from);
+    painter->restore();
+}
 
 void paintSoftShadow(QPainter* painter, const QRectF& target, double radius, double sigma, const QColor& color)
 {
@@ -202,6 +224,51 @@ void SheetTopHairline::paint(QPainter* painter)
     painter->setPen(QPen(m_color, 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(path);
+}
+
+GlyphShadow::GlyphShadow(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+int GlyphShadow::padding() const
+{
+    return int(std::ceil(3 * blurSigma(m_blur)));
+}
+
+void GlyphShadow::paint(QPainter* painter)
+{
+    const QSize size(int(std::ceil(width())), int(std::ceil(height())));
+    if (m_glyph <= 0 || m_color.alpha() == 0 || size.isEmpty() || m_pixelSize <= 0)
+        return;
+    // The glyph's coverage: drawn on colour (text on an alpha-only image is not drawn
+    // everywhere alike), then kept as alpha for the blur.
+    QImage coverage(size, QImage::Format_ARGB32_Premultiplied);
+    coverage.fill(Qt::transparent);
+    {
+        QPainter p(&coverage);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QFont font(m_family);
+        if (!m_styleName.isEmpty())
+            font.setStyleName(m_styleName);
+        font.setPixelSize(std::max(1, int(std::lround(m_pixelSize))));
+        p.setFont(font);
+        p.setPen(Qt::black);
+        const char32_t codePoint = char32_t(m_glyph);
+        const QRectF box((width() - m_pixelSize) / 2 + m_dx, (height() - m_pixelSize) / 2 + m_dy, m_pixelSize, m_pixelSize);
+        p.drawText(box, Qt::AlignCenter, QString::fromUcs4(&codePoint, 1));
+    }
+    QImage mask = coverage.convertToFormat(QImage::Format_Alpha8);
+    blurAlpha(mask, blurSigma(m_blur));
+    QImage tinted(size, QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(m_color);
+    {
+        QPainter p(&tinted);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, mask.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    painter->drawImage(0, 0, tinted);
 }
 
 } // namespace sq

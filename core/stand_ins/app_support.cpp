@@ -2,8 +2,6 @@
 
 #include "core/platform/test_mode.h"
 
-#include <QtCore/QRandomGenerator>
-
 namespace sq {
 
 namespace {
@@ -47,33 +45,6 @@ std::optional<bool> AppWhatsNew::notedLaunch()
 QFuture<void> startAccountSync()
 {
     return QtFuture::makeReadyFuture();
-}
-
-WordReports& WordReports::shared()
-{
-    static WordReports reports;
-    return reports;
-}
-
-QFuture<void> WordReports::flush()
-{
-    return QtFuture::makeReadyFuture();
-}
-
-QFuture<void> WordReports::submit(const WordReport& report)
-{
-    m_queued.append(report);
-    return QtFuture::makeReadyFuture();
-}
-
-QString WordReports::randomId()
-{
-    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString id;
-    id.reserve(16);
-    for (int i = 0; i < 16; ++i)
-        id.append(QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(36)]));
-    return id;
 }
 
 } // namespace sq

@@ -4,6 +4,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QTextLayout>
+#include <QtGui/QTextOption>
 
 namespace sq {
 
@@ -38,6 +40,24 @@ int AppFonts::installBundled(const QString& fontsFolder)
 QStringList AppFonts::installedFamilies(const QString& fileName)
 {
     return installedByFile().value(fileName);
+}
+
+double rightToLeftLineWidth(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    double width = 0;
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        width = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return width;
 }
 
 QFont makeFont(const QStringList& families, double pixelSize, int weight, double letterSpacing)

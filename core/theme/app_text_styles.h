@@ -65,6 +65,9 @@ private:
     QColor m_color;
 };
 
+// The natural width of a text laid out alone on one line, right to left, in the font.
+double rightToLeftLineWidth(const QString& text, const QFont& font);
+
 // A font of the given families (the first is the family, the rest its fallbacks).
 QFont makeFont(const QStringList& families, double pixelSize, int weight,
                double letterSpacing = 0.0);

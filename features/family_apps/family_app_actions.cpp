@@ -88,7 +88,7 @@ bool FamilyAppActions::openSupport(QObject* context)
 {
     if (m_neighbours.openSupport)
         return m_neighbours.openSupport(context);
-    AppSupport::open();
+    AppSupport::open(context);
     return true;
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/async/run_in_worker.h"
 #include "core/async/when_finished.h"
+#include "core/kit/kit_painters.h"
 
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtQuick/QQuickWindow>
 
 #include <cmath>
@@ -123,23 +123,7 @@ void FamilyShotImage::decode()
 
 void FamilyShotImage::paint(QPainter* painter)
 {
-    if (m_image.isNull() || width() <= 0 || height() <= 0)
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF frame(0, 0, width(), height());
-    if (m_radius > 0) {
-        QPainterPath clip;
-        clip.addRoundedRect(frame, m_radius, m_radius);
-        painter->setClipPath(clip);
-    }
-    // Cover: the picture's middle part that has the frame's aspect.
-    const QSizeF picture = m_image.size();
-    const double scale = std::max(frame.width() / picture.width(), frame.height() / picture.height());
-    const QSizeF shown(frame.width() / scale, frame.height() / scale);
-    const QRectF from((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2, shown.width(),
-                      shown.height());
-    painter->drawImage(frame, m_image, from);
+    paintImageCovering(painter, QRectF(0, 0, width(), height()), m_image, m_radius);
 }
 
 } // namespace sq

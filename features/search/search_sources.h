@@ -5,7 +5,7 @@
 // runs, and the reader's pages for the page hit. The service takes them as one value, so tests
 // hand in loaders of their own.
 
-#include "core/stand_ins/mawsuah_services.h"
+#include "features/mawsuah/data/mawsuah_index.h"
 #include "core/study_marks/study_tools.h"
 #include "data/library/library_repository.h"
 #include "data/quran/quran_models.h"

@@ -71,8 +71,9 @@ bool AppSupportActions::openHelp(QObject* context)
 
 bool AppSupportActions::openSupport(QObject* context)
 {
-    AppSupport::open();
-    return pushScreen(u"PlaceholderPage.qml"_s, context, {{u"title"_s, u"تواصل معنا"_s}});
+    // The chat is pushed once the controller is there; a failure to make it shows nothing.
+    AppSupport::open(context);
+    return true;
 }
 
 bool AppSupportActions::showWhatsNewArchive(QObject* context)

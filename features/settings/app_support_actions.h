@@ -17,8 +17,8 @@ class QQmlEngine;
 namespace sq {
 
 // The support pages' actions that the settings and the reader menu call: the about and help
-// screens pushed over the shell, the support chat and the what's-new archive (placeholder
-// pages until support and notices exist), the app's share request (recorded until the share
+// screens pushed over the shell, the support chat (AppSupport::open), the what's-new archive
+// (a placeholder page until notices exist), the app's share request (recorded until the share
 // port exists) and the reader's tour (back to the shell first, then the guide service's
 // request). In QML: the singleton AppSupportActions.
 class AppSupportActions : public QObject
@@ -33,7 +33,8 @@ public:
     static AppSupportActions* create(QQmlEngine* engine, QJSEngine*);
 
     // Each pushes its screen on the root navigator; `context` names the engine (a QML item),
-    // else the engine that made the singleton.
+    // else the engine that made the singleton. The support chat is pushed once its controller
+    // exists, while the context is still shown.
     Q_INVOKABLE bool openAbout(QObject* context = nullptr);
     Q_INVOKABLE bool openHelp(QObject* context = nullptr);
     Q_INVOKABLE bool openSupport(QObject* context = nullptr);

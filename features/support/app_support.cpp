@@ -9,8 +9,10 @@
 #include "core/platform/debug_log.h"
 #include "core/platform/error.h"
 #include "core/registry/service_registry.h"
+#include "core/async/when_finished.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
+#include "features/quran_shell/shell_navigation.h"
 #include "packages/app_support/support_api.h"
 #include "packages/app_support/support_controller.h"
 #include "packages/app_support/support_identity.h"
@@ -22,6 +24,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtQml/QJSEngine>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
 
 #include <memory>
 
@@ -30,6 +35,8 @@ namespace sq {
 namespace {
 
 SQ_DECLARE_ERROR(AppSupportUnavailable);
+
+const QUrl kChatPage(QStringLiteral("qrc:/qt/qml/Qirfa/Support/qml/SupportChatPage.qml"));
 
 void logSupport(const QString& message)
 {
@@ -44,7 +51,9 @@ struct AppSupportState
     bool listening = false;
     bool homeReady = false;
     bool pendingAlert = false;
-    int opens = 0;
+    bool showing = false;
+    QPointer<QQmlEngine> engine;
+    QHash<QQmlEngine*, QPointer<QQmlComponent>> pages;
 };
 
 AppSupportState& state()
@@ -91,6 +100,60 @@ Memo<SupportController*>& creation()
     if (!s.creation)
         s.creation = std::make_unique<Memo<SupportController*>>(&createController, MemoFailure::Keep);
     return *s.creation;
+}
+
+// The view that asked is still part of the window (a view without a window has gone).
+bool stillShown(const QPointer<QObject>& context, bool hadContext)
+{
+    if (!hadContext)
+        return true;
+    if (!context)
+        return false;
+    if (auto* item = qobject_cast<QQuickItem*>(context.data()))
+        return item->window() != nullptr;
+    return true;
+}
+
+QQmlEngine* engineFor(QObject* context)
+{
+    if (QQmlEngine* engine = context ? qmlEngine(context) : nullptr)
+        return engine;
+    return state().engine.data();
+}
+
+QQmlComponent* chatPage(QQmlEngine* engine)
+{
+    QPointer<QQmlComponent>& page = state().pages[engine];
+    if (!page) {
+        page = new QQmlComponent(engine, kChatPage, QQmlComponent::PreferSynchronous, engine);
+        if (page->isError())
+            logSupport(QStringLiteral("the chat page does not load: ") + page->errorString());
+    }
+    return page->isError() ? nullptr : page.data();
+}
+
+// Pushes the chat over the shell unless one is shown; ends when it has closed.
+QFuture<void> showChat(SupportController* controller, QQmlEngine* engine)
+{
+    AppSupportState& s = state();
+    if (s.showing)
+        return doneFuture();
+    QQmlComponent* page = engine ? chatPage(engine) : nullptr;
+    if (!page) {
+        logSupport(engine ? QStringLiteral("the chat page cannot be made") : QStringLiteral("no engine for the chat"));
+        return doneFuture();
+    }
+    auto closed = std::make_shared<QPromise<void>>();
+    closed->start();
+    QFuture<void> done = closed->future();
+    s.showing = true;
+    auto* session = new AppSupportScreenSession(controller, [closed] {
+        state().showing = false;
+        closed->finish();
+    }, QCoreApplication::instance());
+    if (!ShellNavigation::instance()->pushScreen(page, {{QStringLiteral("session"), QVariant::fromValue<QObject*>(session)}}))
+        session->release();
+    return done;
 }
 
 void openFromAlert()
@@ -212,14 +275,47 @@ QFuture<JsonObject> AppSupport::metadata()
     });
 }
 
-void AppSupport::open(QObject*)
+QFuture<void> AppSupport::open(QObject* context)
 {
-    ++state().opens;
+    const QPointer<QObject> guard(context);
+    const bool hadContext = context != nullptr;
+    auto opened = std::make_shared<QPromise<void>>();
+    opened->start();
+    QFuture<void> done = opened->future();
+    auto show = [guard, hadContext, opened](QFuture<SupportController*> created) {
+        SupportController* controller = nullptr;
+        try {
+            controller = created.result();
+        } catch (...) {
+            opened->setException(std::current_exception());
+            opened->finish();
+            return;
+        }
+        if (!controller || !stillShown(guard, hadContext)) {
+            opened->finish();
+            return;
+        }
+        whenFinished(AppSupportStatus::instance(), showChat(controller, engineFor(guard.data())),
+                     [opened](AppSupportStatus&, QFuture<void>) { opened->finish(); });
+    };
+    QFuture<SupportController*> created = controller();
+    // A controller that exists already is used at once, while the view that asked is surely
+    // still there (a sheet that closes as it asks).
+    if (created.isFinished())
+        show(created);
+    else
+        whenFinished(AppSupportStatus::instance(), created, [show](AppSupportStatus&, QFuture<SupportController*> f) { show(f); });
+    return done;
 }
 
-int AppSupport::openCount()
+bool AppSupport::isShowing()
 {
-    return state().opens;
+    return state().showing;
+}
+
+void AppSupport::setScreenEngine(QQmlEngine* engine)
+{
+    state().engine = engine;
 }
 
 void AppSupport::resetForTesting()
@@ -230,8 +326,34 @@ void AppSupport::resetForTesting()
     s.creation.reset();
     s.homeReady = false;
     s.pendingAlert = false;
-    s.opens = 0;
+    s.showing = false;
     AppSupportStatus::instance()->publish(0);
+}
+
+AppSupportScreenSession::AppSupportScreenSession(SupportController* controller, std::function<void()> onRelease, QObject* parent)
+    : QObject(parent)
+    , m_controller(controller)
+    , m_onRelease(std::move(onRelease))
+{
+}
+
+AppSupportScreenSession::~AppSupportScreenSession()
+{
+    if (m_onRelease)
+        std::exchange(m_onRelease, {})();
+}
+
+QObject* AppSupportScreenSession::controllerObject() const
+{
+    return m_controller.data();
+}
+
+void AppSupportScreenSession::release()
+{
+    if (!m_onRelease)
+        return;
+    std::exchange(m_onRelease, {})();
+    deleteLater();
 }
 
 AppSupportStatus::AppSupportStatus(QObject* parent)
@@ -245,8 +367,10 @@ AppSupportStatus* AppSupportStatus::instance()
     return status;
 }
 
-AppSupportStatus* AppSupportStatus::create(QQmlEngine*, QJSEngine*)
+AppSupportStatus* AppSupportStatus::create(QQmlEngine* engine, QJSEngine*)
 {
+    if (!state().engine)
+        AppSupport::setScreenEngine(engine);
     AppSupportStatus* status = instance();
     QJSEngine::setObjectOwnership(status, QJSEngine::CppOwnership);
     return status;

@@ -10,8 +10,11 @@
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -47,12 +50,41 @@ public:
     // "signedIn" false.
     static QFuture<JsonObject> metadata();
 
-    // Opens the support chat: counted only until the chat screen exists.
-    static void open(QObject* context = nullptr);
-    static int openCount();
+    // Opens the support chat once the controller exists and while the calling view is still
+    // shown (a null context counts as shown): the screen is pushed full-screen over the
+    // shell, one at a time (a second open while it is shown does nothing). Ends when that
+    // screen has closed, at once when nothing was pushed; fails when there is no controller.
+    static QFuture<void> open(QObject* context = nullptr);
+    // A chat screen opened here is on screen.
+    static bool isShowing();
+    // The engine that makes the screen when the context names none (the first QML engine
+    // that asked for AppSupportStatus).
+    static void setScreenEngine(QQmlEngine* engine);
 
-    // Tests: forgets the controller, the flags and the counts.
+    // Tests: forgets the controller and the flags.
     static void resetForTesting();
+};
+
+// A chat screen pushed by AppSupport::open: the screen holds it and releases it when it goes,
+// which ends the open and lets the next one push again.
+class AppSupportScreenSession : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by AppSupport::open")
+    Q_PROPERTY(QObject* controller READ controllerObject CONSTANT)
+
+public:
+    AppSupportScreenSession(SupportController* controller, std::function<void()> onRelease, QObject* parent = nullptr);
+    ~AppSupportScreenSession() override;
+
+    QObject* controllerObject() const;
+    // Once: the screen is gone (also when the session goes first).
+    Q_INVOKABLE void release();
+
+private:
+    QPointer<SupportController> m_controller;
+    std::function<void()> m_onRelease;
 };
 
 // The unread count for views: follows the current controller.

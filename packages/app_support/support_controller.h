@@ -115,6 +115,9 @@ public:
     std::optional<QString> takeComposeDraft();
     void setComposeDraft(std::optional<QString> text);
     QFuture<QUrl> fileUrl(const SupportAttachment& attachment);
+    // The map sent with every message, as the metadata provider gives it (empty when there is
+    // none or it fails); the chat shows it on request.
+    QFuture<JsonObject> metadata() { return metadataOrEmpty(); }
     QFuture<QUrl> posterUrl(const SupportAttachment& attachment);
     QFuture<void> registerPush(const QString& platform, bool sandbox, const QString& pushToken);
 

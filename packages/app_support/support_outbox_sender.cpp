@@ -235,11 +235,16 @@ CoFuture<void> SupportController::sendMessage(std::shared_ptr<SendAttempt> a)
     progress.remove(a->message.clientId);
     m_progress = std::move(progress);
     removePending(a->message.clientId);
-    m_store->merge({posted});
+    // Messages the service took since the last fetch (an answer to an earlier message) lie
+    // between the cursor and this one: they are fetched now, and not counted as read unseen.
+    const bool gap = m_store->mergePosted(posted);
     // The user's own message never counts as unread.
-    m_store->state().readSeq = std::max(m_store->state().readSeq, posted.seq);
+    if (!gap)
+        m_store->state().readSeq = std::max(m_store->state().readSeq, posted.seq);
     detach(m_store->forgetFiles(a->message.clientId), "outbox cleanup");
     emit changed();
+    if (gap)
+        detach(refresh(), "refresh");
     co_await awaitWhile(m_life, m_store->save());
 }
 

@@ -302,6 +302,16 @@ void SupportStore::merge(const QList<SupportMessage>& incoming)
     m_state.messages = bySeq.values();
 }
 
+bool SupportStore::mergePosted(const SupportMessage& posted)
+{
+    const qint64 cursor = m_state.seq;
+    merge({posted});
+    if (posted.seq <= cursor + 1)
+        return false;
+    m_state.seq = cursor;
+    return true;
+}
+
 QFuture<QString> SupportStore::keep(const QString& file, const QString& clientId, const QString& name)
 {
     const QString outboxFolder = outbox();

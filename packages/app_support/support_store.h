@@ -73,6 +73,11 @@ public:
     // Folds messages into the conversation by seq (an incoming one replaces a stored one of
     // the same seq) and raises seq.
     void merge(const QList<SupportMessage>& incoming);
+    // A message the service answered a post with: kept like a fetched one, but the fetch
+    // cursor `seq` moves to it only when nothing lies between (messages the service took in
+    // the meantime, a staff answer among them, are still to be fetched). True when there is
+    // such a gap.
+    bool mergePosted(const SupportMessage& posted);
     // Copies an attachment into the message's outbox folder; the copy's path. A second file
     // of the same name becomes "name (2).ext".
     QFuture<QString> keep(const QString& file, const QString& clientId, const QString& name);

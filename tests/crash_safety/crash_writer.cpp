@@ -1,6 +1,7 @@
 // The writer that tst_kill_during_write kills: from the generation it is given, round after
 // round, it writes the preference file, a note in the notes database, a downloaded file (the
-// atomic-file writer) and the support state ("support/state.json"), makes a reading plan with a
+// atomic-file writer), the support state ("support/state.json") and the word reports' queue
+// ("word_reports/queue.json", a report named after the round added), makes a reading plan with a
 // month of day rows and deletes every older plan, then prints the generation it finished, until
 // it is killed.
 //   sq_crash_writer <folder> <first generation>
@@ -12,6 +13,7 @@
 #include "data/khatma/khatma_repository.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "packages/app_support/support_store.h"
+#include "packages/app_support/word_reports.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
     const KhatmaWards wards = *KhatmaWards::decode(QStringLiteral("1:1,1:4"), QStringLiteral("1:7"));
     const QString download = folder.filePath(QStringLiteral("download.bin"));
     SupportStore support(folder.filePath(QStringLiteral("support")));
+    WordReportQueue wordReports(folder.filePath(QStringLiteral("word_reports/queue.json")));
     for (;; ++generation) {
         const QString text = testing::crashText(generation);
         preferences.setString(QStringLiteral("crash.text"), text);
@@ -55,6 +58,12 @@ int main(int argc, char** argv)
         testing::waitWithEvents(supportSaved);
         if (supportSaved.isCanceled())
             return 4;
+        WordReport report;
+        report.id = QStringLiteral("g%1").arg(generation);
+        report.page = 1;
+        report.at = QDateTime::currentDateTimeUtc();
+        if (!wordReports.add(report, report.at))
+            return 5;
         KhatmaCreation plan;
         plan.title = QString::number(generation);
         QFuture<KhatmaModel> made = plans.createScopedKhatma(wards, plan);

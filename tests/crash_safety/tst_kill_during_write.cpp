@@ -1,8 +1,9 @@
 // A writer process killed (SIGKILL) at random moments while it writes the preference file, the
-// notes database, a downloaded file and the support state: after every kill each of them opens and holds one
-// round whole, the last one the writer reported or the one it was writing, never a mix, never
-// a cut file under its final name. The plan database it also writes never keeps the day rows
-// of a deleted plan, nor a plan of an older round.
+// notes database, a downloaded file, the support state and the word reports' queue: after
+// every kill each of them opens and holds one round whole, the last one the writer reported or
+// the one it was writing, never a mix, never a cut file under its final name. The plan
+// database it also writes never keeps the day rows of a deleted plan, nor a plan of an older
+// round.
 
 #include "tests/crash_safety/crash_payload.h"
 
@@ -12,6 +13,7 @@
 #include "core/prefs/file_preference_store.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "packages/app_support/support_store.h"
+#include "packages/app_support/word_reports.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -126,6 +128,15 @@ void tst_kill_during_write::everyWriteIsOldOrNewWhole()
         }
         const QString supportProblem = problemWith(supportRound, reported, "the support state", kill);
         QVERIFY2(supportProblem.isEmpty(), qPrintable(supportProblem));
+
+        QFile wordQueue(dir.filePath(QStringLiteral("word_reports/queue.json")));
+        QVERIFY2(wordQueue.open(QIODevice::ReadOnly), qPrintable(wordQueue.errorString()));
+        const QList<WordReport> queued = WordReportQueue::decode(wordQueue.readAll());
+        std::optional<qint64> queuedRound;
+        if (!queued.isEmpty() && queued.constLast().id.startsWith(u'g'))
+            queuedRound = queued.constLast().id.mid(1).toLongLong();
+        const QString queueProblem = problemWith(queuedRound, reported, "the word reports' queue", kill);
+        QVERIFY2(queueProblem.isEmpty(), qPrintable(queueProblem));
         {
             // Opened as the app opens it: a kill may leave a journal to roll back.
             QFuture<Database> opened = Database::open(dir.filePath(QString::fromLatin1(KhatmaRepository::kFileName)),

@@ -43,12 +43,14 @@ const QList<AssetWriter>& assetWriters()
         {"fonts and licences", writeFontsAndLicences},
         {"sample recitations", writeSampleRecitations},
         {"sample tafsir", writeSampleTafsir},
+        {"sample voice", writeSampleVoice},
         {"sample server", writeSampleServerServices},
         {"study databases", writeStudyDatabases},
         {"study assets", writeStudyAssets},
         {"study note pictures", writeStudyNotePictures},
         {"reciter portraits", writeReciterPortraits},
         {"family app icons", writeFamilyAppIcons},
+        {"family app screenshots", writeFamilyShots},
         {"card backgrounds", writeCardBackgrounds},
         {"full-page placement", writeFullPagePlacement},
         {"full-page frames", writeFullPageFrames},
@@ -60,6 +62,8 @@ const QList<AssetWriter>& assetWriters()
         {"word-info pack", writeWordInfoPack},
         {"book pack", writeBookPack},
         {"sayings pack", writeSayingsPack},
+        {"support samples", writeSampleSupportFiles},
+        {"encyclopedia sample", writeEncyclopediaSample},
     };
     return writers;
 }

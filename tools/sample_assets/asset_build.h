@@ -55,11 +55,13 @@ void writeLayoutRecord(AssetBuild& build, const OutputFolder& out);
 void writeFontsAndLicences(AssetBuild& build, const OutputFolder& out);
 void writeSampleRecitations(AssetBuild& build, const OutputFolder& out);
 void writeSampleTafsir(AssetBuild& build, const OutputFolder& out);
+void writeSampleVoice(AssetBuild& build, const OutputFolder& out);
 void writeSampleServerServices(AssetBuild& build, const OutputFolder& out);
 void writeWordAsset(AssetBuild& build, const OutputFolder& out);
 void writePrintedBaselines(AssetBuild& build, const OutputFolder& out);
 void writeReciterPortraits(AssetBuild& build, const OutputFolder& out);
 void writeFamilyAppIcons(AssetBuild& build, const OutputFolder& out);
+void writeFamilyShots(AssetBuild& build, const OutputFolder& out);
 void writeCardBackgrounds(AssetBuild& build, const OutputFolder& out);
 void writeFullPagePlacement(AssetBuild& build, const OutputFolder& out);
 void writeFullPageFrames(AssetBuild& build, const OutputFolder& out);
@@ -73,6 +75,8 @@ void writeSignedPagePatch(AssetBuild& build, const OutputFolder& out);
 void writeWordInfoPack(AssetBuild& build, const OutputFolder& out);
 void writeBookPack(AssetBuild& build, const OutputFolder& out);
 void writeSayingsPack(AssetBuild& build, const OutputFolder& out);
+void writeSampleSupportFiles(AssetBuild& build, const OutputFolder& out);
+void writeEncyclopediaSample(AssetBuild& build, const OutputFolder& out);
 // A shipped portrait: a disc of the colour with the letter in the shaper's font, size pixels square.
 QImage drawReciterPortrait(GlyphShaper& shaper, const QString& letter, QRgb colour, int size);
 

@@ -10,6 +10,7 @@
 // "{N}", the other opens it with the ayah's first words between ornate parentheses, so the
 // cutting of a shared passage meets both forms.
 #include "tools/sample_assets/asset_build.h"
+#include "tools/sample_assets/ayah_facts.h"
 #include "tools/sample_assets/parallel_work.h"
 #include "tools/sample_assets/served_tree.h"
 #include "tools/sample_assets/surah_names.h"
@@ -67,84 +68,6 @@ const QList<SampleBook>& sampleBooks()
 QString bookTitle(int number)
 {
     return u"تفسير عيّنة "_s + arabicIndicNumber(number) + u" (عيّنة)"_s;
-}
-
-// What the writer knows of one Hafs ayah.
-struct AyahFacts
-{
-    QString text;
-    QStringList words;
-    QString translation;
-    int qalunAyah = 0; // the first Qalun ayah holding its words
-    bool oneToOne = false; // its Qalun ayah holds its words and no others
-    int page = 0;
-    int thumun = 0;
-};
-
-struct Facts
-{
-    QList<QList<AyahFacts>> surahs; // Hafs ayah a of surah s at [s - 1][a - 1]
-};
-
-QList<QStringList> readTranslation(const QString& path)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(readSourceFile(path));
-    if (!doc.isArray() || doc.array().size() != 114)
-        throw std::runtime_error("unreadable translation file: " + path.toStdString());
-    QList<QStringList> surahs;
-    for (const QJsonValue& surah : doc.array()) {
-        QStringList verses;
-        for (const QJsonValue& verse : surah.toObject().value(u"verses"_s).toArray())
-            verses.append(verse.toObject().value(u"translation"_s).toString());
-        surahs.append(verses);
-    }
-    return surahs;
-}
-
-Facts gatherFacts(const AssetBuild& build)
-{
-    QHash<qint64, int> pageOf; // surah * 1000 + Qalun ayah
-    for (const PageLayout& page : build.layout.pages) {
-        for (const PrintedItem& item : page.items) {
-            if (item.kind != ItemKind::Word)
-                continue;
-            const qint64 key = qint64(item.surah) * 1000 + item.ayah;
-            if (!pageOf.contains(key))
-                pageOf.insert(key, page.number);
-        }
-    }
-    const QList<QStringList> english = readTranslation(build.sources.quranJsonTranslation(u"en"_s));
-    Facts facts;
-    for (const HafsSurah& surah : build.hafs) {
-        QList<AyahFacts> ayahs;
-        for (int a = 1; a <= surah.ayahs.size(); ++a) {
-            AyahFacts f;
-            f.text = surah.ayahs.at(a - 1);
-            f.words = sourceWords(f.text);
-            f.translation = english.value(surah.number - 1).value(a - 1);
-            ayahs.append(f);
-        }
-        for (const QalunAyah& q : build.text.surahs.at(surah.number - 1).ayahs) {
-            QSet<int> sources;
-            for (const QalunWord& w : q.words)
-                sources.insert(w.hafsAyah);
-            for (int h : std::as_const(sources)) {
-                AyahFacts& f = ayahs[h - 1];
-                if (f.qalunAyah == 0) {
-                    f.qalunAyah = q.ayah;
-                    f.oneToOne = sources.size() == 1;
-                } else {
-                    f.oneToOne = false;
-                }
-            }
-        }
-        for (AyahFacts& f : ayahs) {
-            f.page = pageOf.value(qint64(surah.number) * 1000 + f.qalunAyah);
-            f.thumun = build.divisions.thumunOf(surah.number, f.qalunAyah).id;
-        }
-        facts.surahs.append(ayahs);
-    }
-    return facts;
 }
 
 QString firstWords(const AyahFacts& f, int count)

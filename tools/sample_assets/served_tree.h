@@ -20,15 +20,17 @@ struct ServedService
     const char* origin;
 };
 
-// The audio hosts and the content host (word-index updates, study and library packs, note
-// pictures, support and notices).
+// The audio hosts, the content host (word-index updates, study and library packs, note
+// pictures, support and notices) and the web host (the family apps' screenshots).
 inline constexpr ServedService kAudioService{"audio", "SQ_AUDIO_SERVER", "https://audio.sadafiyyah.app"};
 inline constexpr ServedService kWordTimingService{"word_timing", "SQ_WORD_TIMING_SERVER", "https://timing.sadafiyyah.app"};
 inline constexpr ServedService kPublicRecitationService{"public", "SQ_PUBLIC_RECITATION_API", "https://www.mp3quran.net"};
 inline constexpr ServedService kContentService{"content", "SQ_CONTENT_SERVER", "https://content.sadafiyyah.app"};
 
+inline constexpr ServedService kFamilyWebService{"family_web", "SQ_FAMILY_WEB_BASE", "https://sadafiyyah.app"};
+
 inline constexpr ServedService kServedServices[] = {kAudioService, kWordTimingService, kPublicRecitationService,
-                                                    kContentService};
+                                                    kContentService, kFamilyWebService};
 
 // The asset key of a file a service serves at "/path".
 inline QString servedPath(const ServedService& service, const QString& path)

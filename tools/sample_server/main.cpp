@@ -10,6 +10,7 @@
 //                 [--support-answer-ms N]
 #include "tests/support/loopback_http_server.h"
 #include "tools/sample_server/sample_sync_service.h"
+#include "tools/sample_server/sample_word_report_service.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
@@ -146,9 +147,19 @@ int main(int argc, char** argv)
     syncOptions.log = [](const QString& line) { std::fprintf(stderr, "sample server: sync: %s\n", qPrintable(line)); };
     sq::sample::SampleSyncService sync(*syncServer, sq::Clock::system(), syncOptions);
 
+    auto wordReportServer = std::make_unique<LoopbackHttpServer>();
+    if (!wordReportServer->isListening()) {
+        std::fprintf(stderr, "sample server: cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    sq::sample::SampleWordReportService wordReports(*wordReportServer, [](const QString& line) {
+        std::fprintf(stderr, "sample server: word reports: %s\n", qPrintable(line));
+    });
+
     for (size_t i = 0; i < services.size(); ++i)
         std::printf("%s=%s\n", services[i].variable.constData(), (*rebase)[i].second.constData());
     std::printf("SQ_SYNC_SERVER=%s\n", syncServer->url(QString()).toString().toLatin1().constData());
+    std::printf("SQ_WORD_REPORT_SERVER=%s\n", wordReportServer->url(QString()).toString().toLatin1().constData());
     printExports(root);
     std::printf("ready\n");
     std::fflush(stdout);

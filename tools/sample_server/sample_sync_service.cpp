@@ -131,6 +131,39 @@ void SampleSyncService::setBlocked(const QString& threadId, bool blocked)
         thread->blocked = blocked;
 }
 
+bool SampleSyncService::postStaff(const QString& threadId, const QString& text, const QList<StaffFile>& files)
+{
+    const auto thread = m_threads.value(threadId);
+    if (!thread || !m_folder.isValid())
+        return false;
+    JsonArray attachments;
+    for (const StaffFile& f : files) {
+        auto upload = std::make_shared<Upload>();
+        upload->id = QStringLiteral("u") + randomText(15);
+        upload->threadId = thread->id;
+        upload->name = f.name;
+        upload->type = f.type;
+        upload->size = f.bytes.size();
+        upload->received = upload->size;
+        upload->kind = supportFileKindName(supportFileKindForType(f.type));
+        upload->path = m_folder.filePath(upload->id);
+        QFile file(upload->path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(f.bytes) != f.bytes.size())
+            return false;
+        file.close();
+        thread->reserved += upload->size;
+        thread->uploads.append(upload->id);
+        m_uploads.insert(upload->id, upload);
+        attachments.append(JsonObject{{QStringLiteral("id"), upload->id},
+                                      {QStringLiteral("name"), upload->name},
+                                      {QStringLiteral("type"), upload->type},
+                                      {QStringLiteral("size"), upload->size},
+                                      {QStringLiteral("kind"), upload->kind}});
+    }
+    newMessage(*thread, true, text, std::move(attachments), std::nullopt);
+    return true;
+}
+
 QStringList SampleSyncService::threadIds() const
 {
     return m_threads.keys();

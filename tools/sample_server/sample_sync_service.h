@@ -67,6 +67,17 @@ public:
     void expireUploadAddresses();
     void setBlocked(const QString& threadId, bool blocked);
 
+    // A file a staff message carries: its name, type and bytes.
+    struct StaffFile
+    {
+        QString name;
+        QString type;
+        QByteArray bytes;
+    };
+    // Posts a staff message with the files (stored as uploads of the thread) at once, as the
+    // staff's own tools would; false when the thread is unknown or the storage fails.
+    bool postStaff(const QString& threadId, const QString& text, const QList<StaffFile>& files = {});
+
     QStringList threadIds() const;
     // The thread's messages as the service keeps them.
     QList<JsonObject> messages(const QString& threadId) const;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qirfa.App
+import Qirfa.Kit
 
 TestCase {
     id: testCase
@@ -78,6 +79,26 @@ TestCase {
         id: detailScreen
         Item { property string title }
     }
+    Component {
+        id: taggedFirst
+        Item { Rectangle { x: 20; y: 20; width: 40; height: 40; SharedElement.tag: "route-flight" } }
+    }
+    Component {
+        id: taggedSecond
+        Item { Rectangle { x: 200; y: 300; width: 80; height: 80; SharedElement.tag: "route-flight" } }
+    }
+    function flightsOn(layer) {
+        const found = []
+        for (let i = 0; i < layer.children.length; ++i) {
+            if (layer.children[i].objectName === "sharedElementFlight")
+                found.push(layer.children[i])
+        }
+        return found
+    }
+    Component {
+        id: sheetBody
+        Rectangle { objectName: "sheetBody"; implicitHeight: 300; color: "white" }
+    }
 
     function test_zz_rootViewFrameAndRoutes() {
         appHooks.holdSplash()
@@ -137,9 +158,71 @@ TestCase {
         compare(stack.depth, 1)
         compare(AppNavigator.current, "/splash")
 
+        // An element tagged alike on both pages flies between them on a push and on the pop.
+        verify(AppNavigator.pushScreen(taggedFirst))
+        tryCompare(stack, "busy", false)
+        SharedElements.holdAt = 0.5
+        verify(AppNavigator.pushScreen(taggedSecond))
+        const layer = KitWindow.layer(stack)
+        tryVerify(() => flightsOn(layer).length === 1 && flightsOn(layer)[0].visible)
+        let flight = flightsOn(layer)[0]
+        compare(flight.to, stack.mapToItem(layer, 200, 300, 80, 80))
+        flight.land()
+        tryCompare(stack, "busy", false)
+        verify(AppNavigator.pop())
+        tryVerify(() => flightsOn(layer).length === 1 && flightsOn(layer)[0].visible)
+        flight = flightsOn(layer)[0]
+        compare(flight.to, stack.mapToItem(layer, 20, 20, 40, 40))
+        flight.land()
+        SharedElements.holdAt = -1
+        tryCompare(stack, "busy", false)
+        verify(AppNavigator.pop())
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 1)
+
         // Unknown names are refused.
         verify(!AppNavigator.pushNamed("/nowhere"))
         compare(stack.depth, 1)
+
+        // A screen pushed while a sheet is open shows above the sheet, in a route of its own;
+        // Escape returns to the sheet, and a second screen stacks above the first.
+        let sheetClosed = false
+        Kit.showAdaptiveSheet(stack, 0.5, { builder: sheetBody }).then(() => { sheetClosed = true })
+        tryVerify(() => KitWindow.routeCount() === 1)
+        const sheetRoute = KitWindow.topRoute()
+        verify(AppNavigator.pushNamed("/quran/reciters/qaloon_test"))
+        compare(stack.depth, 1)
+        compare(KitWindow.routeCount(), 2)
+        verify(KitWindow.topRoute() !== sheetRoute)
+        const raised = window.routeStack.currentScreen
+        compare(raised.objectName, "reciterDetailScreen")
+        compare(raised.reciterId, "qaloon_test")
+        compare(AppNavigator.current, "/quran/reciters/qaloon_test")
+        tryCompare(KitWindow.topRoute(), "progress", 1)
+        // Drawn over the sheet: the screen covers the window from the overlay.
+        const corner = raised.mapToItem(null, 0, 0)
+        compare(corner.x, 0)
+        compare(raised.width, window.width)
+        verify(AppNavigator.pushScreen(detailScreen, { title: "above" }))
+        compare(KitWindow.routeCount(), 3)
+        compare(window.routeStack.currentScreen.title, "above")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => KitWindow.routeCount() === 2)
+        compare(AppNavigator.current, "/quran/reciters/qaloon_test")
+        compare(window.routeStack.currentScreen, raised)
+        const raisedRoute = KitWindow.topRoute()
+        raised.back()
+        tryVerify(() => KitWindow.routeCount() === 1)
+        compare(KitWindow.topRoute(), sheetRoute)
+        compare(AppNavigator.current, "/splash")
+        compare(AppNavigator.depth, 1)
+        compare(stack.depth, 1)
+        verify(!sheetClosed)
+        // Once the screen's route has gone, Escape is the sheet's again.
+        tryVerify(() => !raisedRoute || !raisedRoute.visible)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => sheetClosed)
+        compare(KitWindow.routeCount(), 0)
 
         // Onboarding, finished, leaves the shell as the only route (once the splash has gone on).
         appHooks.releaseSplash()

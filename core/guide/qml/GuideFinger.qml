@@ -38,7 +38,7 @@ Item {
         // Alignment (0.42, 0.42) of the box.
         x: (finger.width - width) / 2 * 1.42
         y: (finger.height - height) / 2 * 1.42
-        shadows: [{ color: "#33000000", dx: 0, dy: 1 }, { color: "#33000000", dx: 1, dy: 0 },
-                  { color: "#33000000", dx: -1, dy: 0 }, { color: "#33000000", dx: 0, dy: -1 }]
+        objectName: "mouseGlyph"
+        blurShadow: ({ color: "#88000000", blur: 6 })
     }
 }

@@ -18,6 +18,41 @@ QtObject {
         return alertComponentMade
     }
 
+    property Component flightComponentMade: null
+    function flightComponent() {
+        if (!flightComponentMade)
+            flightComponentMade = Qt.createComponent("SharedElementFlight.qml")
+        return flightComponentMade
+    }
+
+    // Flies each element tagged alike on the page being left (`from`) and the page coming in
+    // (`to`) from where it stands to where its twin will stand once the page is in place at the
+    // origin of `frame` (the page stack), over `duration` ms. None under reduced motion, for a
+    // zero duration, or when an end is missing or off screen. Answers the flights.
+    function flySharedElements(from, to, frame, duration) {
+        if (!from || !to || !frame || duration <= 0 || SharedElements.motionReduced())
+            return []
+        const layer = KitWindow.layer(frame)
+        if (!layer)
+            return []
+        const flights = []
+        for (const pair of SharedElements.pairs(from, to)) {
+            const source = pair.source
+            const target = pair.target
+            const a = source.mapToItem(layer, 0, 0, source.width, source.height)
+            const inPage = target.mapToItem(to, 0, 0, target.width, target.height)
+            const b = frame.mapToItem(layer, inPage.x, inPage.y, inPage.width, inPage.height)
+            const flight = flightComponent().createObject(layer, {
+                from: a, to: b, duration: duration, source: source, target: target
+            })
+            if (!flight)
+                continue
+            flights.push(flight)
+            flight.begin()
+        }
+        return flights
+    }
+
     // A draggable sheet that snaps between sizes. Options: builder (a component placed in a
     // plain scroll view) or scrollableBuilder (a component with its own Flickable, which the
     // sheet drives; it wins when both are given), minSize (0.32), maxSize (0.94), snapSizes.

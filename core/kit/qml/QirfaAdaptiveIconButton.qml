@@ -9,6 +9,8 @@ import Qirfa.Kit
 T.AbstractButton {
     id: button
     property int glyph: 0
+    // The glyph's outlined style, else its solid one.
+    property bool regular: false
     property var pressAction: null
     property string tooltip: ""
     property real iconSize: 18
@@ -43,6 +45,7 @@ T.AbstractButton {
         FaIcon {
             anchors.centerIn: parent
             glyph: button.glyph
+            regular: button.regular
             size: button.iconSize
             color: button.color.a > 0 ? button.color : AppColors.textPrimary
         }

@@ -1,7 +1,6 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/stand_ins/app_support.h"
-#include "features/support/app_support.h"
 #include "core/theme/gallery_palette.h"
 #include "features/family_apps/family_apps.h"
 #include "features/family_apps/family_catalogue.h"
@@ -43,8 +42,8 @@ QByteArray familyTestShot(const QByteArray& path)
 }
 
 // What the family-apps QML tests see of the world: the screenshot server's requests, the URLs
-// handed to the system's handler (which may refuse them all), the screens pushed, the support
-// stand-ins' counts, where screenshots go ("SQ_SHOT_DIR", none by default) and the palette.
+// handed to the system's handler (which may refuse them all), the screens pushed, the
+// what's-new stand-in's count, where screenshots go ("SQ_SHOT_DIR", none by default) and the palette.
 class FamilyTestSupport : public QObject
 {
     Q_OBJECT
@@ -55,7 +54,6 @@ class FamilyTestSupport : public QObject
     Q_PROPERTY(QString lastPushedAppId READ lastPushedAppId NOTIFY changed)
     Q_PROPERTY(bool pushedScreenReady MEMBER m_pushedReady NOTIFY changed)
     Q_PROPERTY(int archiveCount READ archiveCount NOTIFY changed)
-    Q_PROPERTY(int supportCount READ supportCount NOTIFY changed)
 
 public:
     explicit FamilyTestSupport(QObject* parent)
@@ -90,7 +88,6 @@ public:
     int pushes() const { return m_pushes; }
     QString lastPushedAppId() const { return m_lastPushed; }
     int archiveCount() const { return sq::AppWhatsNew::archiveCount(); }
-    int supportCount() const { return sq::AppSupport::openCount(); }
 
     Q_INVOKABLE int requests(const QString& path) const { return m_server.requestCount(path.toUtf8()); }
     Q_INVOKABLE int allRequests() const { return int(m_server.requests().size()); }

@@ -1,15 +1,19 @@
 // The screenshot cache against a loopback server: one request for two views of one URL, a
 // failure forgotten so the next view retries, a 0-byte file fetched again, a cached file used
 // without a request, and what loads nothing: a ".." segment, a body past the cap, a stalled
-// answer, a 404. A file that does not decode is deleted and fetched again.
+// answer, a 404. A file that does not decode is deleted and fetched again. This system's own
+// screenshots load from the sample server's web host and decode.
 
 #include "core/net/qt_http_client.h"
+#include "features/family_apps/family_catalogue.h"
 #include "features/family_apps/family_shot_cache.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImageReader>
 #include <QtTest/QtTest>
 
 using namespace sq;
@@ -185,6 +189,48 @@ private slots:
         QVERIFY(!QFile::exists(path));
         QCOMPARE(familyShotWait(m_cache->file(url)), path);
         QCOMPARE(m_server->requestCount("/apps/a/4.webp"), 2);
+    }
+
+    void thisSystemsShotsComeFromTheSampleServer()
+    {
+        const QString program = qEnvironmentVariable("SQ_SAMPLE_SERVER");
+        const QString root = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR") + QStringLiteral("/sample_server");
+        if (program.isEmpty() || !QFileInfo::exists(root + QStringLiteral("/services.json")))
+            QSKIP("the sample server or its assets were not built");
+        QProcess server;
+        server.start(program, {QStringLiteral("--root"), root});
+        QVERIFY(server.waitForStarted());
+        QByteArray printed;
+        QTRY_VERIFY_WITH_TIMEOUT((printed += server.readAllStandardOutput()).contains("ready\n"), 20000);
+        QUrl base;
+        for (const QByteArray& line : printed.split('\n')) {
+            if (line.startsWith("SQ_FAMILY_WEB_BASE="))
+                base = QUrl(QString::fromLatin1(line.mid(int(qstrlen("SQ_FAMILY_WEB_BASE=")))));
+        }
+        QVERIFY2(base.host() == QStringLiteral("127.0.0.1"), printed.constData());
+
+        QtHttpClient http;
+        FamilyShotCache cache(http, folder());
+        QList<QUrl> urls;
+        for (const FamilyAppInfo& row : shippedFamilyCatalogue())
+            if (row.isThisSystem())
+                urls = row.shotUrls(base);
+        QCOMPARE(urls.size(), 4);
+        QSet<QByteArray> distinct;
+        for (const QUrl& url : urls) {
+            const QString path = familyShotWait(cache.file(url));
+            QVERIFY2(!path.isEmpty(), qPrintable(url.toString()));
+            QImageReader reader(path);
+            QCOMPARE(reader.format(), QByteArray("webp"));
+            const QImage image = reader.read();
+            QVERIFY2(!image.isNull(), qPrintable(url.toString() + QStringLiteral(": ") + reader.errorString()));
+            // The product page's thumbnails are 6 : 13.
+            QCOMPARE(image.width() * 13, image.height() * 6);
+            distinct.insert(familyShotRead(path));
+        }
+        QCOMPARE(distinct.size(), 4);
+        server.kill();
+        server.waitForFinished();
     }
 
     void localNames_data()

@@ -325,15 +325,7 @@ QString LeafWordCard::reportPlatform()
 
 QString LeafWordCard::reportChoiceName(WordReportChoice choice)
 {
-    switch (choice) {
-    case WordReportChoice::missing:
-        return QStringLiteral("missing");
-    case WordReportChoice::extra:
-        return QStringLiteral("extra");
-    case WordReportChoice::wrongWord:
-        return QStringLiteral("wrongWord");
-    }
-    return QStringLiteral("missing");
+    return wordReportChoiceWire(choice);
 }
 
 // --- word audio -------------------------------------------------------------------------------
@@ -527,20 +519,20 @@ QFuture<void> LeafWordCard::reportWordColouring(MushafWordIndexPtr index, int wo
             whenFinished(&self, version, [promise, key, answer, dataVersion = wordAsset->version()](LeafWordCard& self, QFuture<AppVersionInfo> read) {
                 const AppVersionInfo info = read.resultCount() > 0 ? read.result() : AppVersionInfo();
                 WordReport report;
-                report.id = self.m_ports.randomId ? self.m_ports.randomId() : WordReports::randomId();
+                report.id = self.m_ports.randomId ? self.m_ports.randomId() : WordReports::randomId(24);
                 report.page = self.m_ports.page ? self.m_ports.page() : 0;
                 report.surah = key.surah;
                 report.ayah = key.ayah;
                 report.word = key.word;
-                report.choice = reportChoiceName(answer.choice);
+                report.choice = answer.choice;
                 report.contour = answer.contour;
                 report.dataVersion = dataVersion;
                 report.appVersion = info.appVersion.isEmpty() ? QStringLiteral("unknown")
                                                               : info.appVersion + u'+' + info.buildNumber;
                 report.platform = reportPlatform();
-                report.time = self.m_ports.now ? self.m_ports.now() : QDateTime::currentDateTime();
+                report.at = self.m_ports.now ? self.m_ports.now() : QDateTime::currentDateTime();
                 const QFuture<void> queued = self.m_ports.submitReport ? self.m_ports.submitReport(report)
-                                                                       : WordReports::shared().submit(report);
+                                                                       : WordReports::instance().submit(report);
                 whenFinished(&self, queued, [promise, id = report.id](LeafWordCard& self, QFuture<void> done) {
                     try {
                         done.waitForFinished();

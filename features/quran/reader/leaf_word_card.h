@@ -15,7 +15,7 @@
 
 #include "core/app_services/app_version_info.h"
 #include "core/kit/toast_queue.h"
-#include "core/stand_ins/app_support.h"
+#include "packages/app_support/word_reports.h"
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 #include "data/mushaf_words/mushaf_word_index.h"
 #include "data/quran/quran_models.h"
@@ -231,6 +231,7 @@ public:
     static QString reportLabel(const QString& surahName, const MushafWordKey& key);
     // "windows" on Windows, else the running system's name.
     static QString reportPlatform();
+    // The choice as the word-report service takes it ("wrong_word" for the third).
     static QString reportChoiceName(WordReportChoice choice);
 
     QFuture<std::optional<LeafWordSpan>> selectedWordSpan();

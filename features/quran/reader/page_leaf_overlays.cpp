@@ -5,30 +5,13 @@
 #include "features/quran/controller/ayah_range.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/overlays/ayah_range_highlight_item.h"
+#include "features/quran/overlays/recited_ayah.h"
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
 namespace sq {
 
 namespace {
-
-struct RecitedAyah
-{
-    int surah = 0;
-    int ayah = 0;
-    bool playing = false;
-};
-
-// The one place that reads the playback service's published state: the ayah under the play
-// head while something is loaded, paused or playing (not while idle or failed).
-std::optional<RecitedAyah> recitedAyahOf(const QuranAudioService& audio)
-{
-    const QuranAudioPlaybackState& state = audio.currentState();
-    if (!state.surahNumber || !state.ayahNumber || state.status == QuranPlaybackStatus::idle
-        || state.status == QuranPlaybackStatus::error)
-        return std::nullopt;
-    return RecitedAyah{*state.surahNumber, *state.ayahNumber, state.status == QuranPlaybackStatus::playing};
-}
 
 QVariant regionValue(const std::optional<LibyanAyahRegion>& region)
 {
@@ -39,9 +22,8 @@ QVariant regionValue(const std::optional<LibyanAyahRegion>& region)
 
 PageLeafOverlays::RecitedAlphas PageLeafOverlays::recitedAlphas(bool wordFrameActive, bool playing)
 {
-    if (wordFrameActive)
-        return {0.07, playing ? 0.07 : 0.03};
-    return {0.12, playing ? 0.18 : 0.1};
+    const RecitedWashAlphas alphas = RecitedWashAlphas::of(wordFrameActive, playing);
+    return {alphas.base, alphas.peak};
 }
 
 PageLeafOverlays::PageLeafOverlays(QObject* parent)
@@ -151,7 +133,7 @@ void PageLeafOverlays::pickRecited()
     bool playing = false;
     const bool enabled = !m_settings || m_settings->readerAudioAyahHighlight();
     if (m_audio && enabled) {
-        if (const auto recited = recitedAyahOf(*m_audio)) {
+        if (const auto recited = recitedAyahOf(m_audio->currentState())) {
             playing = recited->playing;
             if (const LibyanAyahRegion* onPage = regionOnPage(recited->surah, recited->ayah);
                 onPage && onPage->key() != m_dismissedAudioAyah)

@@ -32,6 +32,8 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"BookmarksScreen"_s, u"qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/BookmarksScreen.qml"_s},
         {u"AyahCardReaderScreen"_s, u"qrc:/qt/qml/Qirfa/Study/card_reader/qml/AyahCardReaderScreen.qml"_s},
         {u"SurahInfoScreen"_s, u"qrc:/qt/qml/Qirfa/Study/surah_info/qml/SurahInfoScreen.qml"_s},
+        {u"MawsuahSectionsScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahSectionsScreen.qml"_s},
+        {u"MawsuahTopicsScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahTopicsScreen.qml"_s},
     };
     return screens;
 }
@@ -46,6 +48,7 @@ const QHash<QString, QString>& studyScreenTitles()
         {u"KhatmaScreen"_s, u"ختمتي"_s},
         {u"TasmeeHistoryScreen"_s, u"سجل التسميع"_s},
         {u"MawsuahSectionsScreen"_s, u"التفسير الموضوعي"_s},
+        {u"MawsuahTopicsScreen"_s, u"التفسير الموضوعي"_s},
         {u"ReadingStatsScreen"_s, u"إحصائيات"_s},
         {u"VocabRoundScreen"_s, u"غريب القرآن"_s},
         {u"AwqafBooksScreen"_s, u"كتب الأوقاف"_s},

@@ -15,7 +15,8 @@ namespace sq {
 // The study and tool screens the reader's menu and its settings sheet open, pushed over the
 // shell through its navigation by name: "TafsirBooksScreen", "FeatureBrowseScreen" (a
 // `BrowseFeature` by name, at the reader's current surah), "BookmarksScreen", "NotesScreen",
-// "KhatmaScreen", "TasmeeHistoryScreen", "MawsuahSectionsScreen", "ReadingStatsScreen" and
+// "KhatmaScreen", "TasmeeHistoryScreen", "MawsuahSectionsScreen" (and a section's
+// "MawsuahTopicsScreen"), "ReadingStatsScreen" and
 // the vocabulary round ("VocabRoundScreen"), and what the search's tools, topics and books
 // open: "AwqafBooksScreen", "CorpusRootsScreen", "CorpusNamesScreen", "NahwChaptersScreen",
 // "QaSetsScreen", "LibraryPacksScreen" (`kind`, "tafsir" or "translation"),
@@ -23,9 +24,9 @@ namespace sq {
 // to open at one), the tray cards' full-screen reader ("AyahCardReaderScreen") and the surah
 // information ("SurahInfoScreen", its facts and ayah action). The reading statistics, the
 // tafsir books, the tafsir reader, the packs, the plans ("KhatmaScreen"), the marks and notes,
-// the saved pages, the card reader and the surah information open their own screens; each
-// other one is a placeholder with its title until its room exists. A refused push (no
-// navigator, an unknown name) is a log line and false.
+// the saved pages, the card reader, the surah information and the encyclopedia's sections and
+// topics open their own screens; each other one is a placeholder with its title until its room
+// exists. A refused push (no navigator, an unknown name) is a log line and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject
 {

@@ -35,6 +35,9 @@ const QHash<QString, QUrl>& StudyTrayCards::cards()
         {u"qiraat"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyQiraatCard.qml"_s)},
         {u"rasm"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyRasmCard.qml"_s)},
         {u"corpus"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyCorpusCard.qml"_s)},
+        {u"asbab"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyAsbabCard.qml"_s)},
+        {u"balagha"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyReflectionCard.qml"_s)},
+        {u"waqafat"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyReflectionCard.qml"_s)},
     };
     return byTool;
 }

@@ -1,6 +1,6 @@
 #include "features/quran/study/study_nuzha_card.h"
 
-#include "core/stand_ins/mawsuah_services.h"
+#include "features/mawsuah/mawsuah_collection.h"
 #include "data/study/study_sample.h"
 #include "features/quran/reader_settings/study_screens.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
@@ -29,9 +29,9 @@ QString nuzhaSourceLine()
 std::optional<QString> nuzhaCollectionOf(int level)
 {
     const QString ending = u"nuzha_l"_s + QString::number(level);
-    for (const MawsuahCollection& collection : MawsuahCollection::all()) {
-        if (collection.folder.endsWith(ending))
-            return collection.folder;
+    for (const MawsuahCollection* collection : awqafBookCollections()) {
+        if (collection->dir.endsWith(ending))
+            return collection->dir.toString();
     }
     return std::nullopt;
 }

@@ -1,8 +1,8 @@
 #include "features/quran/tray/tray_eight_card_layout.h"
 
+#include "core/theme/app_text_styles.h"
+
 #include <QtGui/QFont>
-#include <QtGui/QTextLayout>
-#include <QtGui/QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -34,20 +34,7 @@ double TrayTitleWidths::shapedLabelWidth(const QString& text, double scale)
     // 12.5 logical pixels at the layout's 96 dots an inch.
     font.setPointSizeF(12.5 * scale * 72.0 / 96.0);
     font.setWeight(QFont::DemiBold);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::RightToLeft);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    double width = 0;
-    if (line.isValid()) {
-        line.setLineWidth(1e6);
-        width = line.naturalTextWidth();
-    }
-    layout.endLayout();
-    return width;
+    return rightToLeftLineWidth(text, font);
 }
 
 double TrayTitleWidths::widthOf(const QString& text, double scale)

@@ -1,19 +1,13 @@
 #pragma once
 
-// What a word report says was wrong with the page's colouring of a word, and the answer the
-// word report sheet closes with. The word report queue of the support work takes the choice
-// over when it lands; the sheet itself sends nothing.
+// The answer the word report sheet closes with: what was wrong with the page's colouring of a
+// word (the report queue's own choice) and where. The sheet itself sends nothing.
+
+#include "packages/app_support/word_reports.h"
 
 #include <optional>
 
 namespace sq {
-
-// In this order; the sheet's cards and its answers use the positions 0, 1 and 2.
-enum class WordReportChoice {
-    missing = 0,   // part of the word was left uncoloured
-    extra = 1,     // part of a neighbour was coloured with it
-    wrongWord = 2, // another word was coloured altogether
-};
 
 struct WordReportAnswer
 {

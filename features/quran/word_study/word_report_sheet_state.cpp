@@ -1,7 +1,6 @@
 #include "features/quran/word_study/word_report_sheet_state.h"
 
 #include "core/platform/haptics.h"
-#include "core/stand_ins/app_support.h"
 #include "features/support/app_support.h"
 // Declares MushafWordIndexPtr as a QVariant type.
 #include "features/quran/printed/views/printed_word_item.h"
@@ -128,9 +127,9 @@ QVariant WordReportSheetState::send() const
     return answer();
 }
 
-void WordReportSheetState::openSupport() const
+void WordReportSheetState::openSupport(QObject* context) const
 {
-    AppSupport::open();
+    AppSupport::open(context);
 }
 
 void WordReportSheetState::selectionClick() const

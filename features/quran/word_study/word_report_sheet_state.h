@@ -57,8 +57,8 @@ public:
     Q_INVOKABLE QVariant answer() const;
     // The medium-impact haptic and the answer; null (and no haptic) without a choice.
     Q_INVOKABLE QVariant send() const;
-    // Opens the support chat.
-    Q_INVOKABLE void openSupport() const;
+    // Opens the support chat over the shell; the sheet (the context) must still be shown.
+    Q_INVOKABLE void openSupport(QObject* context) const;
     Q_INVOKABLE void selectionClick() const;
 
     std::optional<WordReportAnswer> answerValue() const;

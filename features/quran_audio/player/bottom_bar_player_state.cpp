@@ -242,7 +242,10 @@ QVariantMap BottomBarPlayerState::commands() const
             {QStringLiteral("nextItem"), c.nextItem},
             {QStringLiteral("queue"), c.queue},
             {QStringLiteral("repeat"), c.repeat},
-            {QStringLiteral("endListening"), c.endListening}};
+            {QStringLiteral("endListening"), c.endListening},
+            // The reader always gives its settings and its set-up sheet.
+            {QStringLiteral("settings"), true},
+            {QStringLiteral("setup"), true}};
 }
 
 void BottomBarPlayerState::playPause()

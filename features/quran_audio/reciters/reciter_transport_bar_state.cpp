@@ -250,7 +250,10 @@ QVariantMap ReciterTransportBarState::commands() const
             {QStringLiteral("nextItem"), c.nextItem},
             {QStringLiteral("queue"), c.queue},
             {QStringLiteral("repeat"), c.repeat},
-            {QStringLiteral("endListening"), c.endListening}};
+            {QStringLiteral("endListening"), c.endListening},
+            // Its corners are the queue and the repeat mode; no settings, no set-up sheet.
+            {QStringLiteral("settings"), false},
+            {QStringLiteral("setup"), false}};
 }
 
 QVariantMap ReciterTransportBarState::leadingAction() const

@@ -3,6 +3,7 @@
 
 #include "core/async/co_future.h"
 #include "core/async/on_ui_thread.h"
+#include "features/mawsuah/data/mawsuah_repository.h"
 #include "features/search/search_targets.h"
 
 namespace sq {
@@ -19,11 +20,11 @@ CoFuture<CandidateList> loadTopics()
 CandidateList topicCandidates(const MawsuahIndex& index)
 {
     CandidateList out;
-    for (const MawsuahIndexSection& section : index.sections) {
-        for (const MawsuahIndexTopic& topic : section.topics)
+    for (const std::shared_ptr<const MawsuahSection>& section : index.sections) {
+        for (const std::shared_ptr<const MawsuahTopicRef>& topic : section->topics)
             out.append(SearchCandidate(SearchHitKind::topic,
-                                       std::make_shared<MawsuahTopicTarget>(topic.id, topic.title, section.title),
-                                       QStringList{topic.title} + topic.headings, topic.title, section.title));
+                                       std::make_shared<MawsuahTopicTarget>(topic->id, topic->title, section->title),
+                                       QStringList{topic->title} + topic->headings, topic->title, section->title));
     }
     return out;
 }

@@ -192,9 +192,10 @@ void TestSearchSources::reciters()
 
 void TestSearchSources::topicsAndTools()
 {
-    MawsuahIndex index;
-    index.sections = {{u"الباب الأول"_s, {{2, u"سورة البقرة"_s, {u"الصفحة ٢"_s}}, {3, QString(), {}}}}};
-    const CandidateList topics = topicCandidates(index);
+    const auto index = MawsuahIndex::fromJson(JsonValue::parseOrThrow(
+        R"({"sections": [{"id": 1, "title_ar": "الباب الأول", "topics": [
+            {"id": 2, "title_ar": "سورة البقرة", "headings": ["الصفحة ٢"]}, {"id": 3}]}]})"));
+    const CandidateList topics = topicCandidates(*index);
     QCOMPARE(topics.size(), 2);
     QCOMPARE(topics[0].subtitle(), u"الباب الأول"_s);
     QCOMPARE(topics[0].terms().size(), 2);

@@ -8,6 +8,7 @@
 #include "data/libya_prayer_times/libya_prayer_times_repository.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/settings/settings_gallery.h"
+#include "features/support/app_support.h"
 #include "tests/support/temp_app_folders.h"
 
 #include <QtCore/QObject>
@@ -143,6 +144,9 @@ void sqQuickTestSetup(QQmlEngine* engine)
         static sq::testing::TempAppFolders folders;
         sq::AppVersionInfo::setManifestReaderForTesting([] { return QStringLiteral("version: 1.2.3+45\n"); });
         sq::SettingsController::ensureRegistered();
+        // A service nobody answers: the support chat's controller can be made (never started
+        // here, since no navigator shows its screen).
+        sq::AppSupport::setServiceOrigin(QUrl(QStringLiteral("http://127.0.0.1:9")));
     }
     static sq::ManualClock clock(QDateTime(QDate(2026, 12, 16), QTime(9, 0)).toMSecsSinceEpoch());
     sq::ServiceRegistry& registry = sq::ServiceRegistry::global();

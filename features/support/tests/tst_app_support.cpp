@@ -3,7 +3,9 @@
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
+#include "features/quran_shell/shell_navigation.h"
 #include "features/support/app_support.h"
+#include "features/support/app_support_glyphs.h"
 #include "packages/app_support/support_controller.h"
 #include "packages/app_support/support_push.h"
 #include "packages/app_support/tests/support_test_support.h"
@@ -13,6 +15,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -35,6 +41,49 @@ QStringList appKeys(const JsonObject& meta)
     return keys;
 }
 
+// The chat pages AppSupport pushes, recorded instead of shown; closeAll() is the user leaving
+// each one.
+class ScreenRecorder
+{
+public:
+    explicit ScreenRecorder(QQmlEngine* engine)
+    {
+        Q_UNUSED(engine);
+        ShellNavigation::setScreenNavigator({
+            [this](QQmlComponent* page, const QVariantMap& properties) {
+                ++m_pushed;
+                m_lastLoads = page && page->isReady();
+                QObject* session = properties.value(QStringLiteral("session")).value<QObject*>();
+                m_lastController = session ? session->property("controller").value<QObject*>() : nullptr;
+                if (session)
+                    m_sessions.append(session);
+                return !refuse;
+            },
+            [] { return true; },
+        });
+    }
+    ~ScreenRecorder() { ShellNavigation::setScreenNavigator({}); }
+
+    int pushed() const { return m_pushed; }
+    bool lastPageLoads() const { return m_lastLoads; }
+    QObject* lastController() const { return m_lastController; }
+    void closeAll()
+    {
+        for (const QPointer<QObject>& session : std::exchange(m_sessions, {})) {
+            if (session)
+                QMetaObject::invokeMethod(session, "release");
+        }
+    }
+
+    bool refuse = false;
+
+private:
+    int m_pushed = 0;
+    bool m_lastLoads = false;
+    QObject* m_lastController = nullptr;
+    QList<QPointer<QObject>> m_sessions;
+};
+
 } // namespace
 
 class TestAppSupport : public QObject
@@ -48,18 +97,25 @@ private slots:
     void noStateFileCreatesNothing();
     void warmUpRefreshesAConversationAndCountsTheAnswer();
     void alertsWaitForTheHomeAndHomeReadyRunsOnce();
+    void oneChatAtATimeAndOpenEndsWhenItCloses();
+    void aViewThatWentOpensNothing();
     void metadataKeysInOrder();
+    void glyphsFollowTheTable_data();
+    void glyphsFollowTheTable();
 
 private:
     std::unique_ptr<TempAppFolders> m_folders;
     std::unique_ptr<LoopbackHttpServer> m_server;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<SampleSyncService> m_sync;
+    QQmlEngine* m_engine = nullptr;
 };
 
 void TestAppSupport::initTestCase()
 {
     Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    m_engine = new QQmlEngine(this);
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 
 void TestAppSupport::init()
@@ -70,6 +126,7 @@ void TestAppSupport::init()
     m_sync = std::make_unique<SampleSyncService>(*m_server, *m_clock);
     AppSupport::resetForTesting();
     AppSupport::setServiceOrigin(m_server->url(QString()));
+    AppSupport::setScreenEngine(m_engine);
 }
 
 void TestAppSupport::cleanup()
@@ -116,22 +173,72 @@ void TestAppSupport::warmUpRefreshesAConversationAndCountsTheAnswer()
 
 void TestAppSupport::alertsWaitForTheHomeAndHomeReadyRunsOnce()
 {
+    ScreenRecorder screens(m_engine);
     AppSupport::listenForAnswers();
     AppSupport::listenForAnswers(); // a second subscription would open twice
     SupportPush::instance().deliverOpened(QStringLiteral("t1"));
     QTest::qWait(50);
-    QCOMPARE(AppSupport::openCount(), 0);
+    QCOMPARE(screens.pushed(), 0);
 
     AppSupport::homeReady();
-    QTRY_COMPARE(AppSupport::openCount(), 1);
+    QTRY_COMPARE(screens.pushed(), 1);
     QVERIFY(AppSupport::current());
+    QVERIFY(AppSupport::current()->isStarted());
+    screens.closeAll();
     AppSupport::homeReady();
     QTest::qWait(50);
-    QCOMPARE(AppSupport::openCount(), 1);
+    QCOMPARE(screens.pushed(), 1);
 
     // Once the home is there, an alert opens the chat at once.
     SupportPush::instance().deliverOpened(QStringLiteral("t1"));
-    QTRY_COMPARE(AppSupport::openCount(), 2);
+    QTRY_COMPARE(screens.pushed(), 2);
+}
+
+void TestAppSupport::oneChatAtATimeAndOpenEndsWhenItCloses()
+{
+    ScreenRecorder screens(m_engine);
+    QFuture<void> first = AppSupport::open();
+    QFuture<void> second = AppSupport::open();
+    QTRY_COMPARE(screens.pushed(), 1);
+    QVERIFY(AppSupport::isShowing());
+    QVERIFY(screens.lastPageLoads());
+    QTRY_VERIFY(second.isFinished()); // nothing pushed: done at once
+    QVERIFY(!first.isFinished());
+    QCOMPARE(screens.lastController(), static_cast<QObject*>(AppSupport::current()));
+
+    screens.closeAll();
+    QTRY_VERIFY(first.isFinished());
+    QVERIFY(!AppSupport::isShowing());
+    // Once it has gone, the next open pushes again.
+    AppSupport::open();
+    QTRY_COMPARE(screens.pushed(), 2);
+    screens.closeAll();
+    QTRY_VERIFY(!AppSupport::isShowing());
+    // A refused push clears the flag too.
+    screens.refuse = true;
+    awaitFuture(AppSupport::open());
+    QVERIFY(!AppSupport::isShowing());
+    QCOMPARE(screens.pushed(), 3);
+}
+
+void TestAppSupport::aViewThatWentOpensNothing()
+{
+    ScreenRecorder screens(m_engine);
+    QQuickWindow window;
+    auto* shown = new QQuickItem(window.contentItem());
+    auto* detached = new QQuickItem;
+    awaitFuture(AppSupport::open(detached));
+    QCOMPARE(screens.pushed(), 0);
+    delete detached;
+    AppSupport::open(shown);
+    QTRY_COMPARE(screens.pushed(), 1);
+    screens.closeAll();
+
+    // Without a service there is no controller: open fails and nothing is pushed.
+    AppSupport::resetForTesting();
+    AppSupport::setServiceOrigin(QUrl());
+    QVERIFY(failureOf(AppSupport::open(shown)));
+    QCOMPARE(screens.pushed(), 1);
 }
 
 void TestAppSupport::metadataKeysInOrder()
@@ -156,6 +263,33 @@ void TestAppSupport::metadataKeysInOrder()
     QCOMPARE(full.value(u"readerMode").toString(), std::optional<QString>(QStringLiteral("paged")));
     settings.setReaderSinglePage(true);
     QCOMPARE(awaitFuture(AppSupport::metadata()).value(u"readerMode").toString(), std::optional<QString>(QStringLiteral("continuous")));
+}
+
+void TestAppSupport::glyphsFollowTheTable_data()
+{
+    QTest::addColumn<int>("glyph");
+    QTest::addColumn<int>("codePoint");
+    QTest::addColumn<bool>("regular");
+    QTest::newRow("info: circle-info") << int(SupportGlyph::Info) << 0xF05A << false;
+    QTest::newRow("attach: plus") << int(SupportGlyph::Attach) << 0x2B << false;
+    QTest::newRow("gallery: images") << int(SupportGlyph::Gallery) << 0xF302 << true;
+    QTest::newRow("camera") << int(SupportGlyph::Camera) << 0xF030 << true;
+    QTest::newRow("file: paperclip") << int(SupportGlyph::File) << 0xF0C6 << false;
+    QTest::newRow("send: arrow-up") << int(SupportGlyph::Send) << 0xF062 << false;
+    QTest::newRow("mic: microphone") << int(SupportGlyph::Mic) << 0xF130 << false;
+    QTest::newRow("stop") << int(SupportGlyph::Stop) << 0xF04D << false;
+    QTest::newRow("close: xmark") << int(SupportGlyph::Close) << 0xF00D << false;
+    QTest::newRow("no such glyph") << 42 << 0 << false;
+}
+
+void TestAppSupport::glyphsFollowTheTable()
+{
+    QFETCH(int, glyph);
+    QFETCH(int, codePoint);
+    QFETCH(bool, regular);
+    const AppSupportGlyphs* glyphs = AppSupportGlyphs::create(nullptr, nullptr);
+    QCOMPARE(glyphs->code(glyph), codePoint);
+    QCOMPARE(glyphs->regular(glyph), regular);
 }
 
 QTEST_MAIN(TestAppSupport)

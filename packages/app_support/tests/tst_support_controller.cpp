@@ -124,6 +124,7 @@ private slots:
     void fullThreadFailsAndOtherStorageErrorsRetry();
     void malformedReplyIsTriedAgainAsABadAnswer();
     void unreadCountsStaffMessagesOnlyWhileNotWatched();
+    void anAnswerBetweenTwoMessagesIsStillFetched();
     void offlineMessagesGoInOrderAndAPermanentFailureDoesNotStopTheNext();
     void connectionRegainedSendsWithoutWaitingForTheTimer();
     void discardMidPieceStopsTheTransferAndPostsNothing();
@@ -342,6 +343,21 @@ void TestSupportController::unreadCountsStaffMessagesOnlyWhileNotWatched()
     rig.clock.advance(4000);
     awaitFuture(rig.controller->refresh());
     QCOMPARE(rig.controller->unread(), 1);
+}
+
+void TestSupportController::anAnswerBetweenTwoMessagesIsStillFetched()
+{
+    Rig rig;
+    rig.send(QStringLiteral("first"));
+    rig.clock.advance(4000); // the staff answer arrives on the service, not fetched yet
+    rig.send(QStringLiteral("second"));
+    // The second message's number lies past the answer's: the answer is fetched, not skipped.
+    QTRY_COMPARE(rig.controller->messages().size(), 3);
+    QVERIFY(rig.controller->messages()[1].fromStaff);
+    QCOMPARE(rig.controller->seq(), 3);
+    QCOMPARE(rig.controller->unread(), 1);
+    awaitFuture(rig.controller->refresh());
+    QCOMPARE(rig.controller->messages().size(), 3);
 }
 
 void TestSupportController::offlineMessagesGoInOrderAndAPermanentFailureDoesNotStopTheNext()

@@ -133,6 +133,27 @@ TestCase {
         compare(fill.x + fill.width, bar.width)
     }
 
+    // A click step's mouse pointer casts a soft shadow of its own shape.
+    function test_theMousePointerHasASoftShadow() {
+        const o = start()
+        o.holdHint(0.5)
+        keyClick(Qt.Key_Return)
+        settle(o)
+        o.tickNow()
+        const glyph = findNamed(o, "mouseGlyph")
+        verify(glyph)
+        tryVerify(() => glyph.visible && glyph.parent.opacity > 0)
+        const shadow = findNamed(glyph, "glyphShadow")
+        verify(shadow.visible)
+        compare(shadow.glyph, 0xF245)
+        verify(Qt.colorEqual(shadow.color, "#88000000"))
+        compare(shadow.blur, 6)
+        verify(shadow.padding >= 11)
+        compare(shadow.width, glyph.side + 2 * shadow.padding)
+        wait(80)
+        grabImage(testCase).save(testOutputDir + "/guide_mouse_step.png")
+    }
+
     function test_screenshotsOfEveryStep_data() {
         return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
     }

@@ -4,12 +4,14 @@ import Qirfa.Quran.Shared
 
 // The surah and segment pickers of the set-up sheet: a heading, the search field, and the
 // rows a query keeps (or "لا توجد نتائج"); a tap picks a row's number. `rowsFor(query)`
-// answers the rows: number, numberText, title, subtitle.
+// answers the rows: number, numberText, title, subtitle. With `quranTitles` (the segments,
+// named by their opening words) the titles are set in the Quran's face.
 Rectangle {
     id: picker
     property string heading: ""
     property string hint: ""
     property var rowsFor: null
+    property bool quranTitles: false
     property string query: ""
     readonly property var rows: rowsFor ? rowsFor(query) : []
     signal picked(int number)
@@ -79,13 +81,16 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    objectName: "rowTitle"
                     width: parent.width
                     horizontalAlignment: Text.AlignRight
                     text: modelData.title
                     textFormat: Text.PlainText
                     color: AppColors.textPrimary
+                    font.family: picker.quranTitles ? AppTextStyles.quranText(16).font.family : AppTheme.current.font.family
                     font.pixelSize: 16
-                    font.weight: Font.Bold
+                    font.weight: picker.quranTitles ? Font.Normal : Font.Bold
+                    lineHeight: picker.quranTitles ? 1.45 : 1
                     elide: Text.ElideLeft
                 }
                 Text {

@@ -62,6 +62,7 @@ Item {
         ListeningPickerSheet {
             id: picker
             objectName: "segmentPicker"
+            quranTitles: true
             readonly property int mode: pickers.setup ? pickers.setup.segmentMode : 1
             heading: pickers.placeholders[mode]
             hint: "ابحث بالرقم أو بداية " + pickers.units[mode]

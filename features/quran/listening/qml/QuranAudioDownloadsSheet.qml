@@ -371,11 +371,21 @@ Rectangle {
                     }
                     ListeningHairline {}
                     Item {
+                        objectName: "manageDownloadsRow"
                         width: parent.width
                         height: 44
-                        Text {
+                        FaIcon {
+                            id: manageIcon
                             anchors.right: parent.right
                             anchors.rightMargin: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            glyph: 0xF019 // download
+                            size: 14
+                            color: AppColors.accent
+                        }
+                        Text {
+                            anchors.right: manageIcon.left
+                            anchors.rightMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
                             text: "إدارة تنزيلات هذا القارئ"
                             color: AppColors.accent

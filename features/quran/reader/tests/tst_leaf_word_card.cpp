@@ -4,7 +4,7 @@
 // the listen actions over a fake engine, and the word report over fake sheet and queue.
 
 #include "core/numerals/numerals.h"
-#include "core/stand_ins/app_support.h"
+#include "packages/app_support/word_reports.h"
 #include "data/mushaf_words/format/mushaf_word_format.h"
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/leaf_word_audio.h"
@@ -622,11 +622,11 @@ private slots:
         QCOMPARE(r.id, u"r4nd0m"_s);
         QCOMPARE(r.page, 42);
         QCOMPARE(std::tuple(r.surah, r.ayah, r.word), std::tuple(key.surah, key.ayah, key.word));
-        QCOMPARE(r.choice, u"extra"_s);
+        QCOMPARE(r.choice, WordReportChoice::extra);
         QCOMPARE(r.contour, std::optional(17));
         QCOMPARE(r.dataVersion, qint64(kDataVersion));
         QCOMPARE(r.appVersion, expectedVersion);
-        QCOMPARE(r.time, QDateTime(QDate(2026, 3, 1), QTime(9, 30)));
+        QCOMPARE(r.at, QDateTime(QDate(2026, 3, 1), QTime(9, 30)));
         // Not "windows" on another system.
         QCOMPARE(r.platform, kIsWindows ? u"windows"_s : QSysInfo::productType());
         // Thanked once the report is queued.
@@ -699,10 +699,17 @@ private slots:
         QCOMPARE(second.result()->choice, WordReportChoice::extra);
     }
 
+    void choicesGoOutAsTheServiceNamesThem()
+    {
+        QCOMPARE(LeafWordCard::reportChoiceName(WordReportChoice::missing), u"missing"_s);
+        QCOMPARE(LeafWordCard::reportChoiceName(WordReportChoice::extra), u"extra"_s);
+        QCOMPARE(LeafWordCard::reportChoiceName(WordReportChoice::wrongWord), u"wrong_word"_s);
+    }
+
     void randomIdsAreLowerCaseLettersAndDigits()
     {
         const QString id = WordReports::randomId();
-        QCOMPARE(id.size(), 16);
+        QCOMPARE(id.size(), 24);
         for (QChar c : id)
             QVERIFY(c.isDigit() || (c >= u'a' && c <= u'z'));
         QVERIFY(WordReports::randomId() != id);

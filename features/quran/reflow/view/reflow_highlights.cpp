@@ -1,11 +1,15 @@
-// The reflow view's highlight layer: the washes of the selected range and of the tray's ayah
-// and the selected words repainted in the highlight ink, over the rows in view. Kept apart
+// The reflow view's highlight layer: the washes of the recited ayah, the selected range and the
+// tray's ayah and the selected words repainted in the highlight ink, over the rows in view. Kept apart
 // from the scrolling so the view's own file stays about the scroll.
 
 #include "features/quran/reflow/view/reflow_reader_view.h"
 
 #include "features/quran/overlays/rounded_highlight_path.h"
 #include "features/quran/reflow/reflow_painting.h"
+#include "features/quran/reflow/view/reflow_recited_word.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/settings_controller.h"
+#include "packages/quran_audio/quran_audio_service.h"
 #include "packages/mushaf_share/inks.h"
 
 #include <algorithm>
@@ -54,6 +58,11 @@ void ReflowReaderView::buildHighlights()
     };
     m_ayahFadeAnimation = fade(kAyahFadeMs, QEasingCurve::OutCubic, m_ayahFade);
     m_wordsFadeAnimation = fade(kWordsFadeMs, QEasingCurve::OutQuad, m_wordsFade);
+    m_recitedFadeAnimation = fade(kRecitedFadeMs, QEasingCurve::OutCubic, m_recitedFade);
+    // The recitation's wash, while a playback service is there to follow.
+    ServiceRegistry& registry = ServiceRegistry::global();
+    if (auto* audio = registry.tryFind<QuranAudioService>())
+        new ReflowRecitedWord(this, audio, registry.tryFind<SettingsController>());
     connect(this, &ReflowReaderView::scrolled, m_highlightItem, [this] { m_highlightItem->update(); });
     connect(this, &ReflowReaderView::shiftChanged, m_highlightItem, [this] { m_highlightItem->update(); });
     connect(this, &ReflowReaderView::arrangementChanged, m_highlightItem, [this] { m_highlightItem->update(); });
@@ -62,7 +71,29 @@ void ReflowReaderView::buildHighlights()
 void ReflowReaderView::placeHighlights()
 {
     m_highlightItem->setSize(m_highlights->size());
-    m_highlightItem->setVisible(!m_selection.isEmpty());
+    m_highlightItem->setVisible(!m_selection.isEmpty() || m_recited);
+}
+
+void ReflowReaderView::setRecited(const std::optional<RecitedAyah>& recited)
+{
+    if (recited == m_recited)
+        return;
+    const bool sameAyah = recited && m_recited && recited->surah == m_recited->surah && recited->ayah == m_recited->ayah;
+    m_recited = recited;
+    // A pause or a resume on the same ayah changes its alpha, not its fade.
+    if (!sameAyah) {
+        m_recitedFadeAnimation->stop();
+        m_recitedFade = 0;
+        if (m_recited)
+            m_recitedFadeAnimation->start();
+    }
+    m_highlightItem->update();
+    polish();
+}
+
+QString ReflowReaderView::recitedKey() const
+{
+    return m_recited ? QStringLiteral("%1:%2").arg(m_recited->surah).arg(m_recited->ayah) : QString();
 }
 
 void ReflowReaderView::setSelection(const ReflowSelection& selection)
@@ -118,7 +149,7 @@ QColor ReflowReaderView::selectedWordColour(bool dark)
 
 void ReflowReaderView::paintHighlights(QPainter& painter) const
 {
-    if (m_selection.isEmpty() || !m_arr.open() || !(width() > 0))
+    if ((m_selection.isEmpty() && !m_recited) || !m_arr.open() || !(width() > 0))
         return;
     const QList<std::pair<ReflowEntry, double>> shown = entriesBetween(m_scroll, m_scroll + height());
     if (shown.isEmpty())
@@ -134,6 +165,10 @@ void ReflowReaderView::paintHighlights(QPainter& painter) const
         c.setAlphaF(float(alpha));
         painter.fillPath(washPath(lines), c);
     };
+    if (m_recited) {
+        const RecitedWashAlphas alphas = RecitedWashAlphas::of(false, m_recited->playing);
+        wash(m_recited->surah, m_recited->ayah, m_recited->ayah, alphas.base + alphas.peak * m_recitedFade);
+    }
     if (const std::optional<AyahRange>& r = m_selection.range)
         wash(r->surah, r->fromAyah, r->toAyah, kRangeAlpha);
     if (const std::optional<ReflowAyah>& a = m_selection.ayah)

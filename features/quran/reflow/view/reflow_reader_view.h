@@ -10,6 +10,7 @@
 // with a 14-pixel fade under it), the veil, the highlight slot.
 
 #include "core/theme/mushaf_palette.h"
+#include "features/quran/overlays/recited_ayah.h"
 #include "features/quran/reflow/reflow_column.h"
 #include "features/quran/reflow/reflow_selection.h"
 #include "features/quran/reflow/view/reflow_arrangement.h"
@@ -82,6 +83,7 @@ public:
     static constexpr double kTrayAyahFadeAlpha = 0.12;
     static constexpr int kAyahFadeMs = 260;
     static constexpr int kWordsFadeMs = 180;
+    static constexpr int kRecitedFadeMs = 220;
 
     explicit ReflowReaderView(QQuickItem* parent = nullptr);
     // Over scripted loads (tests).
@@ -131,6 +133,11 @@ public:
     // A selection in one surah from QML (tests and the test screens): the tray's ayah (0 for
     // none) with words of it, and a range (0 for none).
     Q_INVOKABLE void selectForTesting(int surah, int ayah, const QVariantList& words, int fromAyah, int toAyah);
+    // The recited ayah (none: no wash), from the view's ReflowRecitedWord; a new ayah fades in.
+    const std::optional<RecitedAyah>& recited() const { return m_recited; }
+    void setRecited(const std::optional<RecitedAyah>& recited);
+    // The same for QML (tests): the recited ayah's key "surah:ayah", or empty.
+    Q_INVOKABLE QString recitedKey() const;
     QColor accent() const { return m_accent; }
     void setAccent(const QColor& accent);
     // The ink of selected words on a dark or a light palette.
@@ -276,6 +283,9 @@ private:
     QVariantAnimation* m_wordsFadeAnimation = nullptr;
     double m_ayahFade = 0;
     double m_wordsFade = 0;
+    std::optional<RecitedAyah> m_recited;
+    QVariantAnimation* m_recitedFadeAnimation = nullptr;
+    double m_recitedFade = 0;
     QPointF m_pressScene;
     bool m_longPressed = false; // the press outlived the hold interval
     bool m_holding = false;     // ... over a word: its moves and end are the hold's

@@ -5,6 +5,7 @@
 
 #include "core/numerals/numerals.h"
 #include "data/study/study_sample.h"
+#include "features/quran/study/study_asbab_card.h"
 #include "features/quran/study/study_irab_card.h"
 #include "features/quran/study/study_nuzha_card.h"
 #include "features/quran/study/study_word_meanings_card.h"
@@ -280,6 +281,36 @@ private slots:
         QCOMPARE(opened->value(u"headingIndex"_s).toInt(), 0);
         QVERIFY(!nuzhaArticleProperties({{u"level"_s, 5}, {u"topicId"_s, 41}}, u"البقرة"_s));
         QVERIFY(!nuzhaArticleProperties({{u"level"_s, 0}}, u"البقرة"_s));
+    }
+
+    // An asbab book's line: the author's death year only when there is one, the Hafs range
+    // only when it covers more than one ayah (not when equal or reversed), every digit in the
+    // numerals setting, the title's own included.
+    void asbabBookLabel_data()
+    {
+        QTest::addColumn<QVariant>("year");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("eastern");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("one ayah, no year") << QVariant() << 4 << 4 << false << u"كتاب 2، مؤلف"_s;
+        QTest::newRow("5 to 7, 310") << QVariant(310) << 5 << 7 << false
+                                     << u"كتاب 2، مؤلف (ت 310 هـ) · الآيات 5 إلى 7 في مصحف حفص"_s;
+        QTest::newRow("eastern digits") << QVariant(310) << 5 << 7 << true
+                                        << u"كتاب ٢، مؤلف (ت ٣١٠ هـ) · الآيات ٥ إلى ٧ في مصحف حفص"_s;
+        QTest::newRow("reversed range") << QVariant(310) << 7 << 5 << false << u"كتاب 2، مؤلف (ت 310 هـ)"_s;
+    }
+    void asbabBookLabel()
+    {
+        QFETCH(QVariant, year);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, eastern);
+        QFETCH(QString, label);
+        const EasternDigits digits(eastern);
+        const QVariantMap entry{{u"title"_s, u"كتاب 2"_s}, {u"author"_s, u"مؤلف"_s}, {u"deathYear"_s, year},
+                                {u"ayahFrom"_s, from}, {u"ayahTo"_s, to}};
+        QCOMPARE(sq::asbabBookLabel(entry), label);
     }
 };
 

@@ -61,6 +61,8 @@ Item {
 
     TapHandler {
         enabled: loupe.tappable
+        // Its own: not also the word card's under the sheet.
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: (point) => {
             const at = painter.mapFromItem(loupe, point.position.x, point.position.y)
             loupe.pickAction(painter.contourAt(at.x, at.y))

@@ -84,6 +84,8 @@ Item {
         }
     }
     TapHandler {
+        // The press is the card's alone, not the word card's under the sheet.
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: if (card.action) card.action()
     }
 }

@@ -44,6 +44,9 @@ Item {
         }
     }
     TapHandler {
+        // The press is this link's alone: a handler of the card under the sheet would take
+        // the same tap (its own report link lies there) and ask for the sheet again.
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: link.run()
     }
 }

@@ -42,6 +42,9 @@ Item {
         }
     }
     TapHandler {
+        // The press is the button's alone: the word card under the sheet has its own report
+        // link there, which would open the sheet again.
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: if (button.action) button.action()
     }
 }

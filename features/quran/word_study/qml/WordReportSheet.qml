@@ -32,6 +32,13 @@ Item {
     function close(value) {
         Kit.close(sheet, value)
     }
+    // The chat opens over the shell, below any sheet: this one closes, unanswered.
+    function askSupport() {
+        reportState.openSupport(sheet)
+        if (supportOpened)
+            supportOpened()
+        close(null)
+    }
 
     WordReportSheetState {
         id: reportState
@@ -166,11 +173,7 @@ Item {
             width: parent.width
             height: implicitHeight
             clickAction: function() { reportState.selectionClick() }
-            action: function() {
-                reportState.openSupport()
-                if (sheet.supportOpened)
-                    sheet.supportOpened()
-            }
+            action: function() { sheet.askSupport() }
         }
     }
 }

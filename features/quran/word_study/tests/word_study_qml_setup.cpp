@@ -1,6 +1,7 @@
 #include "core/numerals/numerals.h"
 #include "core/platform/haptics.h"
 #include "core/theme/gallery_palette.h"
+#include "features/support/app_support.h"
 #include "word_study_test_world.h"
 
 #include <QtCore/QDir>
@@ -65,6 +66,9 @@ void sqQuickTestSetup(QQmlEngine* engine)
     auto* hooks = new WordStudyTestHooks;
     hooks->setParent(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("studyTest"), hooks);
+    // A service nobody answers: the support chat's controller can be made, its screen pushed
+    // (no navigator shows it here).
+    sq::AppSupport::setServiceOrigin(QUrl(QStringLiteral("http://127.0.0.1:9")));
 }
 
 #include "word_study_qml_setup.moc"

@@ -56,6 +56,7 @@ Item {
         width: host.width
         present: host.band && playerState.shown
         ReaderPlayerBar {
+            objectName: "bandBar"
             width: presence.width
             y: 8
             player: playerState

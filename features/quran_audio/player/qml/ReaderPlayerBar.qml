@@ -26,7 +26,12 @@ Item {
     signal trailingTapped()
     readonly property var commands: player ? player.commands : ({})
     readonly property bool on: player ? player.controlsEnabled : false
+    // The two default corners' commands: a player without them draws the corner muted.
+    readonly property bool offersSettings: commands.settings === true
+    readonly property bool offersSetup: commands.setup === true
     readonly property alias reveal: revealRule
+    readonly property alias livePosition: live
+    readonly property alias liveLine: liveLine
 
     // Laid out right to left by hand, whatever the mirroring around it.
     LayoutMirroring.enabled: false
@@ -61,7 +66,8 @@ Item {
     LivePosition {
         id: live
         source: bar.player ? bar.player.liveSource : null
-        shown: bar.visible && revealRule.reveal > 0
+        // Hidden bars (their glass layer covered, the band closed) cost no position updates.
+        shown: bar.visible && bar.GlassStackVisibility.visible && revealRule.reveal > 0
         fallbackPositionMs: bar.player ? bar.player.positionMs : 0
         fallbackDurationMs: bar.player ? bar.player.durationMs : -1
         fallbackProgress: bar.player ? bar.player.progress : 0
@@ -69,7 +75,7 @@ Item {
     LivePosition {
         id: liveLine
         source: bar.player ? bar.player.liveSource : null
-        shown: bar.visible && revealRule.reveal < 1
+        shown: bar.visible && bar.GlassStackVisibility.visible && revealRule.reveal < 1
         fallbackProgress: bar.player ? bar.player.progress : 0
     }
 
@@ -96,11 +102,20 @@ Item {
 
             Item {
                 id: top
+                objectName: "bandTop"
                 width: stack.width
                 height: handle.height + titleLine.height + mainRow.height + 4
                 Accessible.role: Accessible.Button
                 Accessible.name: bar.player ? bar.player.title : ""
-                Accessible.description: revealRule.expandable ? (revealRule.expanded ? "اطوِ المشغل" : "افتح المشغل") : "التنزيلات"
+                Accessible.description: revealRule.expandable ? (revealRule.expanded ? "اطوِ المشغل" : "افتح المشغل")
+                                      : bar.offersSetup ? "التنزيلات" : ""
+
+                AccessibleCustomAction {
+                    objectName: "bandCloseAction"
+                    label: "أغلق المشغل"
+                    available: bar.player !== null && !bar.player.playing && !bar.player.busy
+                    onTriggered: bar.player.dismiss()
+                }
 
                 Item {
                     id: handle
@@ -196,9 +211,10 @@ Item {
                         glyph: Icons.glyph(bar.leadingAction ? bar.leadingAction.glyph : "gear")
                         tooltip: bar.leadingAction ? bar.leadingAction.label : "إعدادات القرآن"
                         glyphColor: bar.leadingAction ? Qt.alpha(AppColors.accent, bar.leadingAction.selected ? 1 : 0.72)
-                                                      : Qt.alpha(AppColors.accent, 0.92)
+                                  : bar.offersSettings ? Qt.alpha(AppColors.accent, 0.92) : AppColors.textMuted
                         size: 42
-                        pressAction: () => bar.leadingAction ? bar.leadingTapped() : bar.player.openSettings()
+                        pressAction: bar.leadingAction ? (() => bar.leadingTapped())
+                                   : bar.offersSettings ? (() => bar.player.openSettings()) : null
                     }
                     MiniPlayerHeaderAction {
                         objectName: "bandRightCorner"
@@ -207,9 +223,10 @@ Item {
                         glyph: Icons.glyph(bar.trailingAction ? bar.trailingAction.glyph : "headphones")
                         tooltip: bar.trailingAction ? bar.trailingAction.label : "قائمة التلاوة"
                         glyphColor: bar.trailingAction ? Qt.alpha(AppColors.accent, bar.trailingAction.selected ? 1 : 0.72)
-                                                       : Qt.alpha(AppColors.accent, 0.92)
+                                   : bar.offersSetup ? Qt.alpha(AppColors.accent, 0.92) : AppColors.textMuted
                         size: 42
-                        pressAction: () => bar.trailingAction ? bar.trailingTapped() : bar.player.openSetup()
+                        pressAction: bar.trailingAction ? (() => bar.trailingTapped())
+                                   : bar.offersSetup ? (() => bar.player.openSetup()) : null
                     }
                     Row {
                         anchors.centerIn: parent
@@ -311,13 +328,16 @@ Item {
                         layoutDirection: Qt.RightToLeft
                         spacing: 20
                         readonly property bool queueNav: bar.commands.previousItem === true || bar.commands.nextItem === true
+                        // Without a play queue it opens the set-up sheet.
                         MiniPlayerControlButton {
+                            objectName: "bandQueue"
+                            readonly property bool queue: bar.commands.queue === true
                             visible: bar.showQueue
                             compact: true
                             glyph: Icons.glyph("list")
-                            label: "قائمة التشغيل"
-                            enabled_: bar.on && bar.commands.queue
-                            pressAction: () => bar.player.openQueue()
+                            label: queue ? "قائمة التشغيل" : "قائمة التلاوة"
+                            enabled_: bar.on && (queue || bar.offersSetup)
+                            pressAction: queue ? (() => bar.player.openQueue()) : (() => bar.player.openSetup())
                         }
                         MiniPlayerControlButton {
                             compact: true

@@ -7,7 +7,7 @@ import "PortraitIcons.js" as Icons
 // A recitation's portrait in lists and headers: the face (its initial in the accent on the
 // accent at 12 % without a picture) in a frame, the accent ring with a soft shadow when
 // selected, and an optional playing badge at the bottom start corner. `heroTag` names the
-// shared element (the flight between the screens is not drawn here).
+// shared element; its hosts tag it (SharedElement.tag) where it flies between the screens.
 Item {
     id: portrait
     property string voiceId: ""

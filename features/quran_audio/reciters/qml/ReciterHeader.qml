@@ -22,6 +22,7 @@ Row {
         size: 88
         radius: 22
         selected: header.page ? header.page.selected : false
+        SharedElement.tag: heroTag
     }
     Column {
         width: header.width - portrait.width - header.spacing

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qirfa.Theme
+import Qirfa.Kit
 import Qirfa.QuranAudio
 
 // The player views on the listening doubles, light and dark: the not-set-up card, the armed
@@ -33,6 +34,64 @@ Rectangle {
             band: true
             readerSurah: 2
             readerSurahName: "البقرة"
+        }
+    }
+
+    // A player the bar reads alike, whose flags and commands a test sets, counting the
+    // commands the bar runs.
+    Component {
+        id: stubBarComponent
+        ReaderPlayerBar {
+            x: 10
+            y: 40
+            width: 400
+            player: QtObject {
+                property string title: "عيّنة"
+                property string status: "محمود الحصري"
+                property int titleSurah: 0
+                property string playIcon: "play"
+                property string artworkId: ""
+                property string artworkName: ""
+                property bool tafsirCaption: false
+                property bool playing: false
+                property bool busy: false
+                property bool expandable: true
+                property bool expanded: false
+                property bool controlsEnabled: true
+                property bool canStepAyahs: false
+                property int repeatCount: 0
+                property string repeatLabel: "تكرار الآية"
+                property var liveSource: null
+                property real positionMs: 0
+                property real durationMs: -1
+                property real progress: 0
+                readonly property var allCommands: ({ play: true, seek: false, seekTo: false, previousAyah: false, nextAyah: false, previousItem: false, nextItem: false, queue: true, repeat: false, endListening: true, settings: true, setup: true })
+                property var commands: allCommands
+                property var calls: []
+                function note(name) { calls = calls.concat([name]) }
+                function dismiss() { note("dismiss") }
+                function openQueue() { note("queue") }
+                function openSetup() { note("setup") }
+                function openSettings() { note("settings") }
+                function playPause() { note("play") }
+            }
+        }
+    }
+    Component {
+        id: layeredBandComponent
+        GlassStackVisibility {
+            width: 420
+            height: 200
+            property alias player: bandPlayer
+            BottomBarQuranPlayer {
+                id: bandPlayer
+                x: 10
+                y: 40
+                width: 400
+                band: true
+                readerSurah: 2
+                readerSurahName: "البقرة"
+            }
         }
     }
 
@@ -159,6 +218,83 @@ Rectangle {
             const strip = find(player, "bandToggleStrip")
             mouseClick(strip, strip.width / 2, strip.height - 6)
             tryCompare(player, "expanded", true)
+        }
+
+        // The title line's hint, the close action offered to assistive technology, the queue
+        // button's fallback and the default corners, by what the player gives.
+        function test_bandActions_data() {
+            return [
+                { tag: "idle_collapsed", flags: {}, commands: {},
+                  hint: "افتح المشغل", close: true, queue: "قائمة التشغيل", queueRuns: "queue", corners: true },
+                { tag: "idle_open", flags: { expanded: true }, commands: {},
+                  hint: "اطوِ المشغل", close: true, queue: "قائمة التشغيل", queueRuns: "queue", corners: true },
+                { tag: "playing", flags: { playing: true }, commands: {},
+                  hint: "افتح المشغل", close: false, queue: "قائمة التشغيل", queueRuns: "queue", corners: true },
+                { tag: "busy", flags: { busy: true }, commands: {},
+                  hint: "افتح المشغل", close: false, queue: "قائمة التشغيل", queueRuns: "queue", corners: true },
+                { tag: "not_expandable", flags: { expandable: false }, commands: {},
+                  hint: "التنزيلات", close: true, queue: "قائمة التشغيل", queueRuns: "queue", corners: true },
+                { tag: "no_queue", flags: {}, commands: { queue: false },
+                  hint: "افتح المشغل", close: true, queue: "قائمة التلاوة", queueRuns: "setup", corners: true },
+                { tag: "no_queue_no_setup", flags: { expandable: false }, commands: { queue: false, settings: false, setup: false },
+                  hint: "", close: true, queue: "قائمة التلاوة", queueRuns: "", corners: false }
+            ]
+        }
+        function test_bandActions(data) {
+            const bar = createTemporaryObject(stubBarComponent, root)
+            const p = bar.player
+            for (const k in data.flags)
+                p[k] = data.flags[k]
+            p.commands = Object.assign({}, p.allCommands, data.commands)
+            if (data.flags.expanded)
+                tryCompare(bar.reveal, "reveal", 1)
+            compare(find(bar, "bandTop").Accessible.description, data.hint)
+
+            const close = find(bar, "bandCloseAction")
+            compare(close.available, data.close)
+            compare(close.Accessible.name, "أغلق المشغل")
+            close.Accessible.pressAction()
+            compare(p.calls.indexOf("dismiss") >= 0, data.close)
+
+            if (p.expandable) {
+                bar.reveal.expanded = true
+                tryCompare(bar.reveal, "reveal", 1)
+            }
+            const queue = find(bar, "bandQueue")
+            compare(queue.label, data.queue)
+            compare(queue.live, data.queueRuns !== "")
+            p.calls = []
+            if (p.expandable)
+                mouseClick(queue)
+            else
+                queue.Accessible.pressAction()
+            compare(p.calls, data.queueRuns === "" ? [] : [data.queueRuns])
+
+            for (const [name, runs] of [["bandLeftCorner", "settings"], ["bandRightCorner", "setup"]]) {
+                const corner = find(bar, name)
+                compare(corner.hasAction, data.corners, name)
+                compare(Qt.colorEqual(corner.glyphColor, AppColors.textMuted), !data.corners, name)
+                p.calls = []
+                mouseClick(corner)
+                compare(p.calls, data.corners ? [runs] : [], name)
+            }
+        }
+
+        // The position readouts follow the engine only while their glass layer is shown.
+        function test_livePositionFollowsItsGlassLayer() {
+            const layer = createTemporaryObject(layeredBandComponent, root)
+            playerHooks.stage(layer.player.state, "playing")
+            tryCompare(find(layer, "player-band"), "amount", 1)
+            const bar = find(layer, "bandBar")
+            tryCompare(bar.liveLine, "listening", true)
+            layer.layerVisible = false
+            compare(bar.liveLine.listening, false)
+            compare(bar.livePosition.listening, false)
+            const before = bar.liveLine.updates
+            playerHooks.tickPositions(layer.player.state, 5)
+            compare(bar.liveLine.updates, before)
+            layer.layerVisible = true
+            compare(bar.liveLine.listening, true)
         }
 
         function test_bandIdleIsGone() {

@@ -42,7 +42,7 @@ Item {
         selected: cell.row.selected === true
         playingBadge: cell.row.playing === true
         // The copy in the overlay must not take the tile's shared-element tag.
-        property string sharedTag: cell.carriedCopy ? "" : heroTag
+        SharedElement.tag: cell.carriedCopy ? "" : heroTag
     }
     ReciterTag {
         visible: cell.row.isNew === true

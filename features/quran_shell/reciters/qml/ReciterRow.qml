@@ -49,7 +49,7 @@ Item {
         imageUrl: rowView.row.imageUrl || ""
         selected: rowView.row.selected === true
         playingBadge: rowView.row.playing === true
-        property string sharedTag: rowView.carriedCopy ? "" : heroTag
+        SharedElement.tag: rowView.carriedCopy ? "" : heroTag
     }
     Column {
         anchors.left: rowView.withPortrait ? portrait.right : parent.left

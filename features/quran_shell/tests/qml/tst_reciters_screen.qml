@@ -38,6 +38,30 @@ TestCase {
         }
     }
 
+    // The voice's page as its header shows it: the page's portrait, the other end of a flight.
+    Component {
+        id: voicePageComponent
+        Item {
+            id: voicePage
+            property string voiceId: ""
+            width: 420
+            height: 1000
+            ReciterHeader {
+                id: header
+                x: 16
+                y: 64
+                width: 388
+                page: QtObject {
+                    property string reciterId: voicePage.voiceId
+                    property string reciterName: "عيّنة"
+                    property string imageUrl: ""
+                    property bool selected: true
+                    property string capabilityLine: ""
+                }
+            }
+        }
+    }
+
     function init() {
         // A toast of an earlier case would stand over this one's pictures.
         if (AppToast.current)
@@ -80,6 +104,31 @@ TestCase {
             grabImage(item).save(shots.dir + "/" + name + (dark ? "_dark" : "_light") + ".png")
         }
         shots.useDark(false)
+    }
+
+    // A voice's tile and its page's header carry the same tag: the portrait flies between
+    // them (held half way for the picture); a tile scrolled out of view gives no flight.
+    function test_aVoicesPortraitFliesToItsPage() {
+        const screen = makeScreen(420, 500, "grid")
+        const id = screen.tabState.cells[0].id
+        const portrait = findNamed(findNamed(screen, "reciterTile_" + id), "reciterCellPortrait")
+        compare(portrait.SharedElement.tag, "reciter-portrait-" + id)
+        const page = createTemporaryObject(voicePageComponent, test, { voiceId: id, x: 420 })
+        compare(findNamed(page, "reciterHeaderPortrait").SharedElement.tag, portrait.SharedElement.tag)
+        SharedElements.holdAt = 0.5
+        const flights = Kit.flySharedElements(screen, page, screen, 300)
+        compare(flights.length, 1)
+        verify(flights[0].visible)
+        compare(flights[0].source, portrait)
+        TestFrames.render(screen)
+        if (shots.dir.length > 0)
+            grabImage(test).save(shots.dir + "/reciters_portrait_flight.png")
+        flights[0].land()
+        SharedElements.holdAt = -1
+
+        screen.list.contentY = screen.list.contentHeight - screen.list.height
+        tryVerify(() => !SharedElements.onScreen(portrait))
+        compare(Kit.flySharedElements(screen, page, screen, 300).length, 0)
     }
 
     function test_theFourLayouts_data() {

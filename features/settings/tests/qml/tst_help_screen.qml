@@ -66,7 +66,8 @@ TestCase {
         screen.flickable.contentY = screen.flickable.contentHeight - screen.flickable.height
         TestFrames.render(screen)
         mouseClick(card)
-        compare(pushes.count, 1)
+        // The chat is pushed once its controller is there.
+        tryCompare(pushes, "count", 1)
     }
 
     function test_screenshots_data() {

@@ -125,6 +125,9 @@ TestCase {
             verify(row, name)
             scrollTo(page, row)
             mouseClick(row, 120, row.height / 2)
+            // The support chat is pushed once its controller is there.
+            tryCompare(pushes, "count", 1)
+            wait(50)
             compare(pushes.count, 1, name)
         }
         const share = find(page, "row-share")

@@ -333,6 +333,25 @@ TestCase {
         tryVerify(() => name.text !== "اختر الجزء")
         compare(name.text, o.gallery.state.segmentName)
         verify(name.font.family !== plainFamily, "the Quran's face: " + name.font.family)
+
+        // The segment picker's rows name their segments in the same face; the surah picker's
+        // titles stay in the plain one.
+        o.sheet.pickSegmentRequested()
+        let picker = null
+        tryVerify(() => (picker = findNamed(openedRoute().sheet, "segmentPicker")) !== null)
+        let title = null
+        tryVerify(() => (title = findNamed(picker, "rowTitle")) !== null)
+        compare(title.font.family, name.font.family)
+        compare(title.lineHeight, 1.45)
+        Kit.close(picker, undefined)
+        tryVerify(() => KitWindow.topRoute() === null)
+        o.gallery.state.setSegmentModeIndex(0)
+        o.sheet.pickSurahRequested()
+        tryVerify(() => (picker = findNamed(openedRoute().sheet, "surahPicker")) !== null)
+        tryVerify(() => (title = findNamed(picker, "rowTitle")) !== null)
+        compare(title.font.family, plainFamily)
+        Kit.close(picker, undefined)
+        tryVerify(() => KitWindow.topRoute() === null)
     }
 
     function test_juzSummaryAndStart() {

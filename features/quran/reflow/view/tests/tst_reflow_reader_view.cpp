@@ -6,6 +6,8 @@
 #include "core/theme/mushaf_palettes.h"
 #include "features/quran/reflow/view/reflow_hits.h"
 #include "features/quran/reflow/view/reflow_reader_view.h"
+#include "features/quran/reflow/view/reflow_recited_word.h"
+#include "packages/quran_audio/quran_audio_service.h"
 
 #include <QtCore/QPromise>
 #include <QtGui/QGuiApplication>
@@ -286,6 +288,8 @@ private slots:
     void pressesAndHoldsOnWordsAreReported();
     void theSelectionIsWashedOverItsLines_data();
     void theSelectionIsWashedOverItsLines();
+    void theRecitedAyahFollowsThePlayback_data();
+    void theRecitedAyahFollowsThePlayback();
 };
 
 // Rows of 100, 50 and 200 pixels.
@@ -939,16 +943,18 @@ void TestReflowReaderView::pressesAndHoldsOnWordsAreReported()
 // selection published again.
 void TestReflowReaderView::theSelectionIsWashedOverItsLines_data()
 {
-    QTest::addColumn<bool>("range");
+    QTest::addColumn<QString>("what");
     QTest::addColumn<double>("first");
     QTest::addColumn<double>("settled");
-    QTest::newRow("a range") << true << 0.14 << 0.14;
-    QTest::newRow("the tray's ayah") << false << 0.10 << 0.22;
+    QTest::newRow("a range") << "range" << 0.14 << 0.14;
+    QTest::newRow("the tray's ayah") << "tray" << 0.10 << 0.22;
+    QTest::newRow("the recited ayah playing") << "playing" << 0.12 << 0.30;
+    QTest::newRow("the recited ayah paused") << "paused" << 0.12 << 0.22;
 }
 
 void TestReflowReaderView::theSelectionIsWashedOverItsLines()
 {
-    QFETCH(bool, range);
+    QFETCH(QString, what);
     QFETCH(double, first);
     QFETCH(double, settled);
     Rig rig(3);
@@ -966,8 +972,17 @@ void TestReflowReaderView::theSelectionIsWashedOverItsLines()
     const QPointF inside = lines.first().center();
     const QPointF outside(inside.x(), lines.last().bottom() + 60);
     QCOMPARE(alphaAt(inside), 0.0);
+    if (what == u"playing" || what == u"paused") {
+        rig.view->setRecited(RecitedAyah{2, 8, what == u"playing"});
+        QVERIFY(std::abs(alphaAt(inside) - first) < 0.01);
+        QCOMPARE(alphaAt(outside), 0.0);
+        QTRY_VERIFY(std::abs(alphaAt(inside) - settled) < 0.01);
+        rig.view->setRecited(std::nullopt);
+        QCOMPARE(alphaAt(inside), 0.0);
+        return;
+    }
     ReflowSelection selection;
-    if (range)
+    if (what == u"range")
         selection.range = AyahRange{2, 7, 8};
     else
         selection.ayah = ReflowAyah{2, 8};
@@ -980,6 +995,52 @@ void TestReflowReaderView::theSelectionIsWashedOverItsLines()
     QTRY_VERIFY(std::abs(alphaAt(inside) - settled) < 0.01);
     rig.view->setSelection({});
     QCOMPARE(alphaAt(inside), 0.0);
+}
+
+// The wash follows the playback's published state: the ayah under the play head while loaded,
+// paused or playing, none while idle or failed, without an ayah, or with the setting off.
+void TestReflowReaderView::theRecitedAyahFollowsThePlayback_data()
+{
+    QTest::addColumn<QuranPlaybackStatus>("status");
+    QTest::addColumn<bool>("withAyah");
+    QTest::addColumn<bool>("highlightOn");
+    QTest::addColumn<QString>("wash");
+    QTest::newRow("playing") << QuranPlaybackStatus::playing << true << true << "2:8 playing";
+    QTest::newRow("paused") << QuranPlaybackStatus::paused << true << true << "2:8";
+    QTest::newRow("buffering") << QuranPlaybackStatus::buffering << true << true << "2:8";
+    QTest::newRow("loading") << QuranPlaybackStatus::loading << true << true << "2:8";
+    QTest::newRow("completed") << QuranPlaybackStatus::completed << true << true << "2:8";
+    QTest::newRow("idle") << QuranPlaybackStatus::idle << true << true << "";
+    QTest::newRow("error") << QuranPlaybackStatus::error << true << true << "";
+    QTest::newRow("no ayah") << QuranPlaybackStatus::playing << false << true << "";
+    QTest::newRow("the ayah highlight off") << QuranPlaybackStatus::playing << true << false << "";
+}
+
+void TestReflowReaderView::theRecitedAyahFollowsThePlayback()
+{
+    QFETCH(QuranPlaybackStatus, status);
+    QFETCH(bool, withAyah);
+    QFETCH(bool, highlightOn);
+    QFETCH(QString, wash);
+    QuranAudioPlaybackState state;
+    state.status = status;
+    state.surahNumber = 2;
+    if (withAyah)
+        state.ayahNumber = 8;
+    const std::optional<RecitedAyah> picked = ReflowRecitedWord::washOf(state, highlightOn);
+    const QString text = picked ? QStringLiteral("%1:%2%3").arg(picked->surah).arg(picked->ayah).arg(picked->playing ? QStringLiteral(" playing") : QString()) : QString();
+    QCOMPARE(text, wash);
+    if (!highlightOn)
+        return;
+    // Through a playback service: the view is given each state's wash as it is published.
+    Rig rig(3);
+    QuranAudioService audio;
+    new ReflowRecitedWord(rig.view.get(), &audio, nullptr);
+    QCOMPARE(rig.view->recitedKey(), QString());
+    audio.setStateForTesting(state);
+    QCOMPARE(rig.view->recitedKey(), wash.section(u' ', 0, 0));
+    audio.setStateForTesting({});
+    QCOMPARE(rig.view->recitedKey(), QString());
 }
 
 QTEST_MAIN(TestReflowReaderView)

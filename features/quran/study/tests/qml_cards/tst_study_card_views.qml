@@ -446,4 +446,161 @@ TestCase {
         if (data.tag === "many, narrow")
             save(page, "tafsir_compact")
     }
+
+    readonly property int balagha: 7
+    readonly property int waqafat: 10
+    function studyNote(text, talk, source, book, media) {
+        return { id: 1, text: text, isTalk: talk, source: source === undefined ? null : source,
+                 bookName: book === undefined ? null : book, media: media || [] }
+    }
+
+    // The rhetoric: three written notes and two clips counted, the caption once before the
+    // first clip, the source else the book, the numbered title line gone, the reader's
+    // sections; the study text size resizes its notes. Only clips: no caption.
+    function test_balaghaCard() {
+        const video = [{ type: "youtube", url: "https://example.org/v", isVideo: true, openUrl: "https://example.org/v" }]
+        cardsHooks.set(balagha, [studyNote("٣ - عنوان\nعيّنة: أولى", false, "مصدر أول"),
+                                 studyNote("عيّنة: ثانية", false, "", "كتاب ثان"),
+                                 studyNote("عيّنة: ثالثة", false),
+                                 studyNote("مقطع أول", true, null, null, video),
+                                 studyNote("مقطع ثان", true, null, null, video)])
+        const page = openOn(1, "balagha")
+        const card = cardOf(page, "studyReflectionCard-balagha")
+        tryVerify(() => card.hasNotes)
+        compare(findVisible(card, "studyReflectionCount").text, "3 فوائد بلاغية · مقطعان")
+        const captions = findAllVisible(card, "studyReflectionCaption", [])
+        compare(captions.length, 1)
+        const tiles = findAllVisible(card, "studyReflectionTile", [])
+        compare(tiles.length, 5)
+        verify(captions[0].mapToItem(card, 0, 0).y > tiles[2].mapToItem(card, 0, 0).y)
+        verify(captions[0].mapToItem(card, 0, 0).y < tiles[3].mapToItem(card, 0, 0).y)
+        const sources = findAllVisible(card, "studyReflectionSource", []).map(s => s.text)
+        compare(sources, ["المصدر: مصدر أول", "المصدر: كتاب ثان"])
+        const first = findVisible(tiles[0], "studyReflectionText")
+        verify(first.plain.indexOf("عنوان") < 0)
+        compare(findAllVisible(card, "studyReflectionMedia", []).length, 2)
+        const before = first.size
+        card.overlay.tray.changeTrayFontLevel(1)
+        tryVerify(() => findVisible(tiles[0], "studyReflectionText").size > before)
+        card.overlay.tray.changeTrayFontLevel(-1)
+        save(page, "balagha_full")
+
+        card.openReader()
+        const pushed = cardsHooks.pushed()
+        compare(pushed.length, 1)
+        compare(pushed[0].properties.sections.length, 5)
+        compare(pushed[0].properties.sections[1].source, "كتاب ثان")
+        verify(pushed[0].properties.sections[0].body.indexOf("عنوان") < 0)
+
+        cardsHooks.set(balagha, [studyNote("مقطع", true, null, null, video), studyNote("مقطع", true, null, null, video)])
+        cardsHooks.notify(balagha)
+        tryCompare(findVisible(card, "studyReflectionCount"), "text", "مقطعان")
+        compare(findAllVisible(card, "studyReflectionCaption", []).length, 0)
+    }
+
+    // The reflections: the Quran's quotations styled, markup from the data shown as its
+    // characters, the study text size leaving it as it is; a media link outside the web
+    // opens nothing; no notes says so.
+    function test_waqafatCard() {
+        cardsHooks.set(waqafat, [studyNote("عيّنة: <img src=x> و<b>غامق</b> ﴿ٱلۡحَيُّ ٱلۡقَيُّومُ﴾", false, "مصدر",
+                                           null, [{ type: "website", url: "javascript:alert(1)", isVideo: false, openUrl: null },
+                                                  { type: "image", url: "file:///etc/passwd", isVideo: false, openUrl: null }])])
+        const page = openOn(1, "waqafat")
+        const card = cardOf(page, "studyReflectionCard-waqafat")
+        tryVerify(() => card.hasNotes)
+        compare(findVisible(card, "studyReflectionCount").text, "وقفة واحدة")
+        const rich = findVisible(card, "studyReflectionRich")
+        verify(rich !== null)
+        // The study text clean-up drops the markup; none of it reaches the view live.
+        verify(rich.text.indexOf("<img") < 0, rich.text)
+        verify(rich.text.indexOf("<b>") < 0, rich.text)
+        verify(rich.text.indexOf("غامق") >= 0)
+        compare(findAllVisible(card, "studyReflectionMedia", []).length, 0)
+        const height = rich.implicitHeight
+        card.overlay.tray.changeTrayFontLevel(1)
+        wait(50)
+        compare(rich.implicitHeight, height)
+        card.overlay.tray.changeTrayFontLevel(-1)
+        save(page, "waqafat_full")
+
+        cardsHooks.set(waqafat, [])
+        cardsHooks.notify(waqafat)
+        tryVerify(() => findVisible(card, "studyCardEmpty") !== null)
+        compare(findVisible(card, "studyCardEmpty").message, "لا تتوفر وقفات لهذه الآية في قاعدة البيانات")
+    }
+
+    readonly property int asbab: 2
+    readonly property int extras: 13
+    function asbabBook(title, author, year, from, to, text) {
+        return { title: title, author: author, deathYear: year, text: text, ayahFrom: from, ayahTo: to }
+    }
+
+    // The reasons of revelation: the spinner follows the asbab section alone, so the empty
+    // text turns into the books when the extras come; the asset's text with its source, the
+    // books labelled; copy takes the stored text alone; the reader's text section then one
+    // per book. Books only: no text, no source line, no copy, a reader of the books.
+    function test_asbabCard() {
+        cardsHooks.hold(asbab, true)
+        cardsHooks.holdExtras()
+        cardsHooks.set(asbab, { text: "عيّنة: سبب أول\\nسبب ثانٍ", source: "مصدر العيّنة" })
+        cardsHooks.setExtras(2, 255, { asbabBooks: [asbabBook("كتاب (عيّنة)", "مؤلف", 310, 5, 7, "عيّنة: <b>نص</b> ﴿ٱلۡحَيُّ﴾"),
+                                                   asbabBook("كتاب ثان (عيّنة)", "مؤلف ثان", null, 255, 255, "عيّنة: نص ثان")] })
+        const page = openOn(1, "asbab")
+        const card = cardOf(page, "studyAsbabCard")
+        verify(findVisible(card, "studyCardLoading") !== null)
+        cardsHooks.hold(asbab, false)
+        cardsHooks.release(asbab)
+        tryVerify(() => findVisible(card, "studyAsbabText") !== null)
+        compare(findAllVisible(card, "studyAsbabBook", []).length, 0)
+        cardsHooks.releaseExtras()
+        tryCompare(findAllVisible(card, "studyAsbabBook", []), "length", 2)
+        compare(findVisible(card, "studyAsbabText").plain, "عيّنة: سبب أول\nسبب ثانٍ")
+        compare(findVisible(card, "studyAsbabSource").text, "المصدر: مصدر العيّنة")
+        const labels = findAllVisible(card, "studyAsbabBookLabel", []).map(l => l.text)
+        compare(labels, ["كتاب (عيّنة)، مؤلف (ت 310 هـ) · الآيات 5 إلى 7 في مصحف حفص", "كتاب ثان (عيّنة)، مؤلف ثان"])
+        const bookText = findAllVisible(card, "studyAsbabBookText", [])[0]
+        verify(bookText.text.indexOf("&lt;b&gt;") >= 0, bookText.text)
+        verify(bookText.text.indexOf("<b>") < 0, bookText.text)
+        save(page, "asbab_full")
+
+        findVisible(card, "studyAsbabCopy").onTap()
+        compare(copied, [["عيّنة: سبب أول\\nسبب ثانٍ", "تم نسخ سبب النزول"]])
+        card.openReader()
+        let p = cardsHooks.pushed()[0].properties
+        compare(p.title, "أسباب النزول")
+        compare(p.sections.map(s => s.heading || ""), ["", labels[0], labels[1]])
+        compare(p.sections[0].body, "عيّنة: سبب أول\nسبب ثانٍ")
+        compare(p.sections[0].source, "مصدر العيّنة")
+
+        // Books alone.
+        cardsHooks.set(asbab, null)
+        cardsHooks.notify(asbab)
+        tryVerify(() => !card.view.hasText)
+        compare(findVisible(card, "studyAsbabText"), null)
+        compare(findVisible(card, "studyAsbabSource"), null)
+        compare(findVisible(card, "studyAsbabCopy"), null)
+        compare(findAllVisible(card, "studyAsbabBook", []).length, 2)
+        cardsHooks.clearPushed()
+        card.openReader()
+        p = cardsHooks.pushed()[0].properties
+        compare(p.sections.map(s => s.heading), labels)
+
+        // A text without a source line; then nothing at all.
+        cardsHooks.set(asbab, { text: "عيّنة: سبب", source: null })
+        cardsHooks.setExtras(2, 255, { asbabBooks: [] })
+        cardsHooks.notify(asbab)
+        cardsHooks.notify(extras)
+        tryVerify(() => findVisible(card, "studyAsbabText") !== null && card.view.books.length === 0)
+        compare(findVisible(card, "studyAsbabSource"), null)
+        cardsHooks.clearPushed()
+        card.openReader()
+        p = cardsHooks.pushed()[0].properties
+        compare(p.sections.length, 1)
+        verify(!p.sections[0].source)
+        cardsHooks.set(asbab, null)
+        cardsHooks.notify(asbab)
+        tryVerify(() => findVisible(card, "studyCardEmpty") !== null)
+        compare(findVisible(card, "studyCardEmpty").message, "لا يوجد سبب نزول محدد لهذه الآية")
+        compare(findVisible(card, "trayExpandButton"), null)
+    }
 }

@@ -5,6 +5,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Quran.Printed
 import Qirfa.Quran.WordStudy
+import Qirfa.QuranShell
 
 // The word report sheet over the test page's third word: its opening size, the choices and
 // picks through taps, the answer it closes with; and a look at each state in both palettes
@@ -113,6 +114,7 @@ TestCase {
     }
 
     function test_choosingThenPointingRingsAPiece() {
+        const below = createTemporaryObject(underneath, testCase)
         const s = openSheet(false)
         const sheet = s.sheet
         const send = findNamed(sheet, "report-send")
@@ -121,6 +123,7 @@ TestCase {
         // A tap on the loupe before a choice picks nothing.
         tapLoupeAt(sheet, 0)
         compare(sheet.reportState.picked, -1)
+        const base = below.taps
 
         mouseClick(findNamed(sheet, "choice-0"))
         compare(sheet.reportState.choice, 0)
@@ -143,6 +146,7 @@ TestCase {
         tryVerify(() => outcome.done)
         compare(outcome.value.choice, 2)
         compare(outcome.value.contour, picked)
+        compare(below.taps, base, "the choices, the loupe and the send are the sheet's alone")
     }
 
     function test_closingWithoutSendingGivesNull_data() {
@@ -159,12 +163,31 @@ TestCase {
         compare(outcome.value, null)
     }
 
+    SignalSpy { id: shellPushes; target: ShellNavigation; signalName: "screenRequested" }
+
+    // A tap handler under the sheet, as the word card's own report link is.
+    Component {
+        id: underneath
+        Item {
+            property int taps: 0
+            anchors.fill: parent
+            TapHandler { onTapped: parent.taps += 1 }
+        }
+    }
+
     function test_theFooterOpensSupport() {
+        const below = createTemporaryObject(underneath, testCase)
         const s = openSheet(false)
         let opened = 0
         s.sheet.supportOpened = function() { opened += 1 }
+        const pushes = shellPushes.count
         mouseClick(findNamed(s.sheet, "report-support"))
         compare(opened, 1)
+        compare(below.taps, 0, "the tap is the link's alone")
+        // The chat goes over the shell with the sheet as its view, and the sheet closes unanswered.
+        tryCompare(shellPushes, "count", pushes + 1)
+        tryVerify(() => outcome.done)
+        compare(outcome.value, null)
     }
 
     // The first page's ink, when the sample pages are there.

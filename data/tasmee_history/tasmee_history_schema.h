@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/database/database.h"
+
+namespace sq {
+
+// The schema of "tasmee_history.db": tasmee_sittings (one row a sitting) and tasmee_units (one
+// row an ayah of a sitting, keyed by sitting, surah and ayah).
+// 1: the two tables and their indexes.
+// 2: tasmee_units gains flags (the flagged word positions) and verified.
+// 3: tasmee_units gains word_marks.
+struct TasmeeHistorySchema
+{
+    static constexpr int kVersion = 3;
+
+    static void create(Transaction& t, int version);
+    static void upgrade(Transaction& t, int oldVersion, int newVersion);
+    static OpenOptions openOptions(DatabaseExecution execution);
+};
+
+} // namespace sq

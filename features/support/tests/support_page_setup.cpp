@@ -1,0 +1,119 @@
+#include "core/app_services/app_version_info.h"
+#include "core/async/clock.h"
+#include "core/platform/haptics.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/theme/gallery_palette.h"
+#include "features/quran_shell/shell_navigation.h"
+#include "features/support/app_support.h"
+#include "packages/app_support/support_controller.h"
+#include "packages/app_support/support_store.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/temp_app_folders.h"
+#include "tools/sample_server/sample_sync_service.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+
+namespace {
+
+// The world of the chat page's tests: the application's support folder in a temporary tree,
+// the sample sync service on loopback (its staff answer comes when a test says), a root
+// navigator that always takes a screen (the test's own StackView shows it, from
+// ShellNavigation's screenRequested), and the light taps given.
+class SupportPageWorld : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int lightTaps READ lightTaps NOTIFY tapped)
+    Q_PROPERTY(QString shotDir READ shotDir CONSTANT)
+
+public:
+    explicit SupportPageWorld(QObject* parent)
+        : QObject(parent)
+    {
+        sq::AppSupport::setServiceOrigin(m_server.url(QString()));
+        sq::ShellNavigation::setScreenNavigator({[](QQmlComponent*, const QVariantMap&) { return true; }, [] { return true; }});
+        sq::Haptics::setSink([this](sq::HapticKind kind) {
+            if (kind == sq::HapticKind::LightImpact) {
+                ++m_lightTaps;
+                emit tapped();
+            }
+        });
+    }
+    ~SupportPageWorld() override { sq::Haptics::setSink({}); }
+
+    int lightTaps() const { return m_lightTaps; }
+    QString shotDir() const { return qEnvironmentVariable("SQ_SHOT_DIR"); }
+
+    Q_INVOKABLE bool showing() const { return sq::AppSupport::isShowing(); }
+    Q_INVOKABLE void answer() { m_clock.advance(sq::sample::SampleSyncService::Options().answerMs); }
+    Q_INVOKABLE void refresh()
+    {
+        if (sq::SupportController* c = sq::AppSupport::current())
+            c->refreshNow();
+    }
+    Q_INVOKABLE void blockAll()
+    {
+        for (const QString& thread : m_sync.threadIds())
+            m_sync.setBlocked(thread, true);
+    }
+    Q_INVOKABLE void setOffline(bool offline) { m_sync.setOffline(offline); }
+    // What must never be shown: the thread's token and the installation id.
+    Q_INVOKABLE QStringList secrets() const
+    {
+        QStringList found;
+        if (sq::SupportController* c = sq::AppSupport::current()) {
+            if (c->store().state().token)
+                found.append(*c->store().state().token);
+        }
+        QFile id(QDir(folders().appSupport()).filePath(QStringLiteral("support/install_id")));
+        if (id.open(QIODevice::ReadOnly))
+            found.append(QString::fromUtf8(id.readAll()).trimmed());
+        return found;
+    }
+    Q_INVOKABLE void useDark(bool dark) { sq::publishGalleryPalette(dark); }
+    // A small picture in the test's folder, by its address.
+    Q_INVOKABLE QString samplePicture()
+    {
+        const QString path = QDir(folders().root()).filePath(QStringLiteral("picked.png"));
+        QImage image(64, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.save(path, "PNG");
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    static sq::testing::TempAppFolders& folders()
+    {
+        static sq::testing::TempAppFolders f;
+        return f;
+    }
+
+signals:
+    void tapped();
+
+private:
+    sq::testing::LoopbackHttpServer m_server;
+    sq::ManualClock m_clock{1'700'000'000'000};
+    sq::sample::SampleSyncService m_sync{m_server, m_clock};
+    int m_lightTaps = 0;
+};
+
+} // namespace
+
+void sqQuickTestSetup(QQmlEngine* engine)
+{
+    static SupportPageWorld* world = nullptr;
+    if (!world) {
+        sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
+        SupportPageWorld::folders();
+        sq::AppVersionInfo::setManifestReaderForTesting([] { return QStringLiteral("version: 1.2.3+45\n"); });
+        world = new SupportPageWorld(nullptr);
+    }
+    engine->rootContext()->setContextProperty(QStringLiteral("world"), world);
+}
+
+#include "support_page_setup.moc"

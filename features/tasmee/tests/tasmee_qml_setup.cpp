@@ -1,0 +1,105 @@
+// The recitation history's Qt Quick tests: a history in a temporary folder with three
+// sittings (one ayah troubled in two of them, its voice kept in the later one), installed as
+// the process-wide store, and a scripted audio player behind every console's voice player.
+
+#include "core/audio/testing/fake_audio_player.h"
+#include "core/folders/app_folders.h"
+#include "core/theme/gallery_palette.h"
+#include "data/tasmee_history/tasmee_history_repository.h"
+#include "data/tasmee_history/tasmee_sitting_writer.h"
+#include "features/tasmee/history/tasmee_store_console.h"
+#include "features/tasmee/voice/tasmee_voice_store.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+
+namespace {
+
+QPointer<sq::testing::FakeAudioPlayer>& lastFake()
+{
+    static QPointer<sq::testing::FakeAudioPlayer> fake;
+    return fake;
+}
+
+void seedHistory(const QString& folder)
+{
+    auto repository = std::make_unique<sq::TasmeeHistoryRepository>(QDir(folder).filePath(QStringLiteral("h.db")));
+    sq::TasmeeSittingWriter writer(*repository);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 day = 24LL * 3600 * 1000;
+    // The later sitting's voice: two seconds.
+    sq::TasmeeVoiceStore voices;
+    {
+        QFile pcm(*voices.fileFor(QStringLiteral("later")));
+        pcm.open(QIODevice::WriteOnly);
+        pcm.write(QByteArray(64000, '\x02'));
+    }
+    const auto sitting = [&](const QString& id, qint64 at, bool voice) {
+        sq::TasmeeSittingDraft s;
+        s.id = id;
+        s.startedAtMs = at;
+        s.seconds = 90;
+        s.title = QStringLiteral("صفحة 3");
+        s.subtitle = QStringLiteral("جلسة تجريبية");
+        if (voice)
+            s.keptVoiceBytes = 64000;
+        sq::TasmeeUnitDraft slip{2, 6, QStringLiteral("6"), 3};
+        slip.flags.flaggedWords = {1};
+        if (voice)
+            slip.clip = sq::TasmeeVoiceClip{QStringLiteral("2:6"), 0, 64000};
+        s.units = {slip, sq::TasmeeUnitDraft{2, 7, QStringLiteral("7"), 3}};
+        writer.write(s).waitForFinished();
+    };
+    sitting(QStringLiteral("earlier"), now - 10 * day, false);
+    sitting(QStringLiteral("later"), now - day, true);
+    sq::TasmeeSittingDraft old;
+    old.id = QStringLiteral("old");
+    old.startedAtMs = now - 12 * day;
+    old.units = {sq::TasmeeUnitDraft{2, 9, QStringLiteral("9"), 3}};
+    writer.write(old).waitForFinished();
+    sq::TasmeeHistoryRepository::installForTesting(std::move(repository));
+}
+
+class TasmeeTestHooks : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE QStringList audioLog() const { return lastFake() ? lastFake()->log : QStringList(); }
+    Q_INVOKABLE void completeAudio()
+    {
+        if (lastFake())
+            lastFake()->complete();
+    }
+    Q_INVOKABLE void palette(bool dark) { sq::publishGalleryPalette(dark); }
+};
+
+} // namespace
+
+void sqQuickTestSetup(QQmlEngine* engine)
+{
+    static QTemporaryDir root;
+    static bool seeded = false;
+    if (!seeded) {
+        seeded = true;
+        sq::AppFolders::setOverrideRoot(root.path());
+        seedHistory(root.path());
+        sq::TasmeeStoreConsole::setPlayerFactoryForTesting([] {
+            auto fake = std::make_unique<sq::testing::FakeAudioPlayer>();
+            fake->defaultDuration = std::chrono::seconds(2);
+            lastFake() = fake.get();
+            return fake;
+        });
+    }
+    const QString dir = qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath());
+    QDir().mkpath(dir);
+    engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"), dir);
+    auto* hooks = new TasmeeTestHooks;
+    hooks->setParent(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("tasmeeTest"), hooks);
+}
+
+#include "tasmee_qml_setup.moc"
