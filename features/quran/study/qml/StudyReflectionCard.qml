@@ -77,7 +77,8 @@ TrayCarouselCard {
                     required property var modelData
                     required property int index
                     width: parent.width
-                    StudyTalksLabel {
+                    // The clips' caption, sized by the study text scale, damped as labels are.
+                    Text {
                         objectName: "studyReflectionCaption"
                         visible: tile.modelData.captionBefore
                         x: 16
@@ -85,7 +86,11 @@ TrayCarouselCard {
                         height: visible ? implicitHeight + 12 : 0
                         verticalAlignment: Text.AlignVCenter
                         horizontalAlignment: Text.AlignRight
-                        textScale: card.scale_
+                        text: "مقاطع مرئية"
+                        textFormat: Text.PlainText
+                        font.family: AppTheme.current.font.family
+                        font.pixelSize: Math.round(11.5 * ((card.scale_ - 1) * 0.6 + 1))
+                        font.weight: 800
                         color: card.colour
                     }
                     Item { width: 1; height: tile.index > 0 && !tile.modelData.captionBefore ? 10 : 0 }
