@@ -70,7 +70,7 @@ struct PackWorld
     bool available() const { return QFile::exists(contentFolder() + QStringLiteral("/vererivoru/word_info/catalog.json")); }
 };
 
-// The packs the install benchmarks take by their argument: the spec and the served file.
+// The packs the install benchmarks take by their argument: its StudyPackSpec and the served file.
 StudyPackSpec benchSpec(qint64 pack)
 {
     return pack == 0 ? wordInfoPackSpec() : sayingsPackSpec();
