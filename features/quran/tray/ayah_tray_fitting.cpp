@@ -74,6 +74,8 @@ void AyahTrayFitting::takeLayout(const AyahTrayFrame& frame, bool compact, int d
     m_docked = frame.docked();
     if (!m_dragging && releasePending())
         takeRelease(frame.cardHeightNow);
+    // Whether the tray can grow moves with its layout.
+    noteTafsirTight();
 }
 
 void AyahTrayFitting::onGrabberDrag(double dy)
@@ -261,6 +263,50 @@ void AyahTrayFitting::resetForNewAyah()
     m_spreadEightHeight.reset();
     m_eightFitted = false;
     m_askedHeight.reset();
+    m_tafsirOffered.reset();
+    m_tafsirTightHeight.reset();
+    noteTafsirTight();
+}
+
+void AyahTrayFitting::setTafsirOffered(std::optional<double> height)
+{
+    if (m_tafsirOffered.has_value() == height.has_value() && (!height || std::abs(*height - *m_tafsirOffered) < 0.01))
+        return;
+    m_tafsirOffered = height;
+    noteTafsirTight();
+}
+
+bool AyahTrayFitting::tafsirTight() const
+{
+    return m_compact && m_tafsirTightHeight && m_tafsirOffered && std::abs(*m_tafsirTightHeight - *m_tafsirOffered) < 1
+           && !canGrowForReading();
+}
+
+void AyahTrayFitting::noteTafsirTight()
+{
+    const bool tight = tafsirTight();
+    if (tight == m_tafsirTight)
+        return;
+    m_tafsirTight = tight;
+    emit tafsirTightChanged();
+}
+
+void AyahTrayFitting::fitTafsirTight(int page, bool canGrow)
+{
+    if (page < 1 || !m_showsTafsir || !m_showsTafsir(page) || canGrow || !m_tafsirOffered)
+        return;
+    if (m_tafsirTightHeight && std::abs(*m_tafsirTightHeight - *m_tafsirOffered) <= 1)
+        return;
+    const auto it = m_scrollDepths.constFind(page);
+    if (it == m_scrollDepths.constEnd())
+        return;
+    // The passage's lines are the tray's body lines.
+    const double line = AyahTrayState::bodyLine().lineHeight;
+    if (it->viewport - 16 < 5 * line - 0.5) {
+        m_tafsirTightHeight = m_tafsirOffered;
+        noteTafsirTight();
+        emit rebuildRequested();
+    }
 }
 
 void AyahTrayFitting::ask(std::optional<double> height)
@@ -282,6 +328,7 @@ void AyahTrayFitting::fitReadingCard()
     if (m_carouselScrolling)
         return;
     const int page = currentPage();
+    fitTafsirTight(page, canGrowForReading());
     if (m_selfSizing) {
         fitSelfSized(page != 0);
         return;

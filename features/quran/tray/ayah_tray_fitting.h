@@ -16,6 +16,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+#include <functional>
 #include <optional>
 
 namespace sq {
@@ -81,6 +82,14 @@ public:
     // A new ayah in the same tray.
     void resetForNewAyah();
 
+    // The compact tafsir card: which carousel page shows it, the height offered to it, and
+    // whether it draws tight (smaller insets) because fewer than five lines of its passage
+    // fit and the tray cannot grow. Tight holds until the offer moves by a pixel or the tray
+    // gets another ayah.
+    void setTafsirPageTest(std::function<bool(int page)> showsTafsir) { m_showsTafsir = std::move(showsTafsir); }
+    void setTafsirOffered(std::optional<double> height);
+    bool tafsirTight() const;
+
     std::optional<double> fitHeight() const { return m_fitHeight; }
     bool fitGrown() const { return m_fitGrown; }
     std::optional<double> askedHeight() const { return m_askedHeight; }
@@ -91,6 +100,7 @@ public:
 signals:
     // The tray lays itself out again.
     void rebuildRequested();
+    void tafsirTightChanged();
 
 private:
     struct ScrollDepth
@@ -105,6 +115,8 @@ private:
     void fitSelfSized(bool toolPage);
     void fitSpreadEight();
     void ask(std::optional<double> height);
+    void fitTafsirTight(int page, bool canGrow);
+    void noteTafsirTight();
 
     QPointer<AyahTrayState> m_state;
     AyahTrayHost& m_host;
@@ -150,6 +162,11 @@ private:
     std::optional<double> m_eightContent;
     std::optional<double> m_eightViewport;
     QHash<int, ScrollDepth> m_scrollDepths;
+
+    std::function<bool(int)> m_showsTafsir;
+    std::optional<double> m_tafsirOffered;
+    std::optional<double> m_tafsirTightHeight;
+    bool m_tafsirTight = false;
 };
 
 } // namespace sq

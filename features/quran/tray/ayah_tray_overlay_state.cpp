@@ -112,6 +112,11 @@ AyahTrayOverlayState::AyahTrayOverlayState(Clock& clock, FrameScheduler& schedul
     });
     TrayTools::load();
     connect(m_fitting.get(), &AyahTrayFitting::rebuildRequested, this, &AyahTrayOverlayState::relayout);
+    connect(m_fitting.get(), &AyahTrayFitting::tafsirTightChanged, this, &AyahTrayOverlayState::tafsirTightChanged);
+    m_fitting->setTafsirPageTest([this](int page) {
+        const QList<TrayTool> tools = cardTools();
+        return page >= 1 && page <= tools.size() && tools[page - 1] == TrayTool::Tafsir;
+    });
     connect(m_tray.get(), &AyahTrayState::cardIndexChanged, this, &AyahTrayOverlayState::cardIndexChanged);
     connect(m_tray.get(), &AyahTrayState::jumpToCardRequested, this, &AyahTrayOverlayState::jumpToCardRequested);
     connect(m_tray.get(), &AyahTrayState::springInRequested, this, &AyahTrayOverlayState::springInRequested);

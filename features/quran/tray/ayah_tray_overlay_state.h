@@ -78,6 +78,9 @@ class AyahTrayOverlayState : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool detailShown READ detailShown NOTIFY frameChanged)
     Q_PROPERTY(bool railInsideFirstCard READ railInsideFirstCard NOTIFY frameChanged)
     Q_PROPERTY(bool railJoinedOnTop READ railJoinedOnTop NOTIFY frameChanged)
+    // The compact tafsir card draws tight: fewer than five passage lines fit and the tray
+    // cannot grow.
+    Q_PROPERTY(bool tafsirTight READ tafsirTight NOTIFY tafsirTightChanged)
     Q_PROPERTY(double railTop READ railTop NOTIFY frameChanged)
     Q_PROPERTY(double railHeight READ railHeight NOTIFY frameChanged)
     Q_PROPERTY(double railSideInset READ railSideInset NOTIFY frameChanged)
@@ -309,6 +312,12 @@ public:
     Q_INVOKABLE void recordScrollMetrics(int page, int depth, double viewport);
     Q_INVOKABLE void setMeasuredBoxHeight(double height);
     Q_INVOKABLE void scheduleFit() { m_fitting->scheduleFit(); }
+    // The height the compact tray offers the tafsir card (0: none).
+    Q_INVOKABLE void setTafsirOffered(double height)
+    {
+        m_fitting->setTafsirOffered(height > 0 ? std::optional<double>(height) : std::nullopt);
+    }
+    bool tafsirTight() const { return m_fitting->tafsirTight(); }
     // The eight-tools card's list: its content height and its viewport (0: not laid out).
     Q_INVOKABLE void measureEightCard(double contentHeight, double viewport);
     // How the quick rail follows the first card at the carousel's page value and page width:
@@ -336,6 +345,7 @@ public:
 signals:
     void inputsChanged();
     void frameChanged();
+    void tafsirTightChanged();
     void cardIndexChanged();
     void textScaleChanged();
     void toolsChanged();

@@ -42,7 +42,22 @@ TrayCarouselCard {
     readonly property var extras: { if (sections) sections.revision; return sections ? sections.value(12) : null }
     readonly property real scale_: overlay.textScale
     readonly property bool compact: kit.compact
+    // A short compact tray that cannot grow draws the card with smaller insets, so that more
+    // of the passage shows; the tray decides from the height it offers the card and the
+    // passage's viewport.
+    readonly property bool tight: compact && overlay.tafsirTight
     objectName: "studyTafsirCard"
+
+    function offerChanged() {
+        if (!card.compact || card.height <= 0)
+            return
+        card.overlay.setTafsirOffered(card.height)
+        if (!card.tight)
+            card.overlay.scheduleFit()
+    }
+    onHeightChanged: offerChanged()
+    onCompactChanged: offerChanged()
+    Component.onCompleted: offerChanged()
 
     function openReader() {
         if (!card.hasBooks)
@@ -119,8 +134,8 @@ TrayCarouselCard {
             objectName: "tafsirHead"
             visible: card.compact
             width: parent.width
-            readonly property real topInset: card.overlay.railJoinedOnTop ? 6 : 16
-            height: visible ? topInset + 44 + 2 : 0
+            readonly property real topInset: card.overlay.railJoinedOnTop ? (card.tight ? 2 : 6) : 16
+            height: visible ? topInset + 44 + (card.tight ? 0 : 2) : 0
             // The book control's width: the head less its insets and two buttons.
             readonly property real controlWidth: width - 12 - 6 - 88
             readonly property bool showsChips: StudyTafsirRules.showsChips(card.books.length,
@@ -289,9 +304,9 @@ TrayCarouselCard {
         Rectangle {
             id: box
             objectName: "tafsirPassageBox"
-            x: card.compact ? 8 : 12
+            x: card.tight ? 4 : card.compact ? 8 : 12
             width: parent.width - 2 * x
-            height: Math.max(80, column.height - y - (underAyahs.visible ? underAyahs.height : 0) - 8)
+            height: Math.max(80, column.height - y - (underAyahs.visible ? underAyahs.height : 0) - (card.tight ? 4 : 8))
             radius: 12
             color: card.kit.card
             border.width: 1
@@ -318,10 +333,10 @@ TrayCarouselCard {
                 Accessible.onPressAction: card.openReader()
                 Column {
                     id: passageColumn
-                    x: card.compact ? 10 : 14
+                    x: card.tight ? 6 : card.compact ? 10 : 14
                     width: passageScroll.width - 2 * x
-                    topPadding: card.compact ? 8 : 12
-                    bottomPadding: 16
+                    topPadding: card.tight ? 4 : card.compact ? 8 : 12
+                    bottomPadding: card.tight ? 8 : 16
                     spacing: 12
                     TafsirBlockText {
                         objectName: "tafsirPassage"
@@ -391,4 +406,6 @@ TrayCarouselCard {
             TapHandler { onTapped: StudyTafsirRules.openUnderAyahs(card.overlay, card) }
         }
     }
+    // The passage's viewport, for the tray's fitting.
+    TrayScrollReport { overlay: card.overlay; flickable: passageScroll; page: card.page }
 }

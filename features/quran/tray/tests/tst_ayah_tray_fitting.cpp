@@ -357,6 +357,67 @@ private slots:
         rig.scheduler.frameDone();
         QVERIFY(host.asked.isEmpty());
     }
+    // The compact tafsir card (page 2 here) turns tight when fewer than five passage lines
+    // fit its viewport and the tray cannot grow, and stays so until the offer moves by a
+    // pixel: then the next fit decides again.
+    void tafsirCardTurnsTightBelowFiveLines_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("canGrow");
+        QTest::addColumn<double>("linesShort"); // the viewport: 16 + five lines less this many px
+        QTest::addColumn<bool>("tight");
+        QTest::newRow("a pixel short of five lines") << 2 << false << 1.0 << true;
+        QTest::newRow("half a pixel short: five lines fit") << 2 << false << 0.5 << false;
+        QTest::newRow("room to spare") << 2 << false << -40.0 << false;
+        QTest::newRow("short, but the tray can still grow") << 2 << true << 40.0 << false;
+        QTest::newRow("short, on another tool's page") << 1 << false << 40.0 << false;
+    }
+    void tafsirCardTurnsTightBelowFiveLines()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, canGrow);
+        QFETCH(double, linesShort);
+        QFETCH(bool, tight);
+        FittingRig rig;
+        rig.host.wants = canGrow;
+        rig.fitting.setTafsirPageTest([](int p) { return p == 2; });
+        QSignalSpy rebuilds(&rig.fitting, &AyahTrayFitting::rebuildRequested);
+        QSignalSpy changes(&rig.fitting, &AyahTrayFitting::tafsirTightChanged);
+        rig.lay(fittingFrame(300));
+        rig.tray.setCardIndex(page);
+        const double viewport = 16 + 5 * AyahTrayState::bodyLine().lineHeight - linesShort;
+        rig.fitting.setTafsirOffered(300);
+        rig.fitting.recordScrollMetrics(page, 0, viewport);
+        rig.scheduler.frameDone();
+        QCOMPARE(rig.fitting.tafsirTight(), tight);
+        QCOMPARE(changes.count(), tight ? 1 : 0);
+        if (!canGrow)
+            QCOMPARE(rebuilds.count(), tight ? 1 : 0);
+        if (!tight)
+            return;
+
+        // Tight holds while the offer moves by less than a pixel, whatever the viewport now.
+        rig.fitting.setTafsirOffered(300.6);
+        rig.fitting.recordScrollMetrics(page, 0, viewport + 30);
+        rig.scheduler.frameDone();
+        QVERIFY(rig.fitting.tafsirTight());
+        // A pixel more: not tight, and the next fit decides again over the new viewport.
+        rig.fitting.setTafsirOffered(301.5);
+        QVERIFY(!rig.fitting.tafsirTight());
+        rig.fitting.recordScrollMetrics(page, 0, viewport);
+        rig.scheduler.frameDone();
+        QVERIFY(rig.fitting.tafsirTight());
+        // A tray that may grow again draws the card loose; so does the next ayah.
+        rig.host.wants = true;
+        rig.lay(fittingFrame(300));
+        QVERIFY(!rig.fitting.tafsirTight());
+        rig.host.wants = false;
+        rig.lay(fittingFrame(300));
+        QVERIFY(rig.fitting.tafsirTight());
+        rig.fitting.resetForNewAyah();
+        QVERIFY(!rig.fitting.tafsirTight());
+        QCOMPARE(changes.count(), 6);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstAyahTrayFitting)

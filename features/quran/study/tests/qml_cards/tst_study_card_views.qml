@@ -3,6 +3,7 @@ import QtTest
 import Qirfa.Quran.Tray
 import Qirfa.Quran.TrayTools
 import Qirfa.Quran.Study
+import Qirfa.Settings
 
 // The grammar, word meanings and gharib cards in the tray over the study content the tests
 // set: each
@@ -61,6 +62,7 @@ TestCase {
         copied = []
     }
     function cleanup() {
+        StudyTextScale.set(1)
         cardsHooks.reset()
         cardsHooks.setEasternDigits(false)
         TrayTools.chooseMode(1)
@@ -101,9 +103,9 @@ TestCase {
     }
 
     // The tray in the mode asked (0 compact, 1 full), on the card of the tool.
-    function openOn(mode, tool, width) {
+    function openOn(mode, tool, width, height) {
         TrayTools.chooseMode(mode)
-        const page = createTemporaryObject(pageComponent, testCase, { width: width || 700, height: 900 })
+        const page = createTemporaryObject(pageComponent, testCase, { width: width || 700, height: height || 900 })
         tryCompare(page.tray, "presence", 1, 3000)
         const state = page.tray.overlay
         // Opened as the first card's tile opens it (a merged member on its tab).
@@ -445,6 +447,23 @@ TestCase {
         verify(findVisible(card, "tafsirHeadExpand").enabled_)
         if (data.tag === "many, narrow")
             save(page, "tafsir_compact")
+    }
+
+    // A compact tray too short for five lines of the passage, that cannot grow, draws the card
+    // tight (smaller insets round and in the passage); a taller window draws it loose again.
+    function test_tafsirCompactTight() {
+        cardsHooks.setTafsir(threeBooks, { text: "عيّنة: نص طويل يملأ الصندوق ".repeat(60) })
+        StudyTextScale.set(StudyTextScale.max)
+        const page = openOn(0, "tafsir", 700, 300)
+        const card = cardOf(page, "studyTafsirCard")
+        tryVerify(() => card.hasText)
+        tryVerify(() => card.tight, 3000)
+        const box = findVisible(card, "tafsirPassageBox")
+        compare(box.x, 4)
+        save(page, "tafsir_compact_tight")
+        page.height = 900
+        tryVerify(() => !card.tight, 3000)
+        compare(box.x, 8)
     }
 
     readonly property int balagha: 7
