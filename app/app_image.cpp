@@ -27,6 +27,7 @@
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
 #include "features/study/shared/study_reader_gallery.h"
 #include "app/service_endpoints.h"
+#include "features/support/app_crash_reports.h"
 #include "features/support/app_support.h"
 #include "features/support/support_gallery.h"
 #include "packages/mushaf_pack/mushaf_pack_file.h"
@@ -246,6 +247,8 @@ extern "C" void sqAppMain(QQmlApplicationEngine* engine)
     if (sq::isTestMode())
         sq::ScreenshotOnFirstFrames::installFromEnvironment(engine);
     sq::MemoryProbe::installFromEnvironment(engine);
+    // Its view errors reach the crash reporter once start-up has installed it.
+    sq::AppCrashReports::watchEngine(engine);
 
     // Start-up runs on the engine's event loop and shows the root view (or the test screen
     // SQ_GALLERY names) at its step.

@@ -21,6 +21,7 @@
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
 #include "core/stand_ins/app_support.h"
+#include "features/support/app_crash_reports.h"
 #include "features/support/app_support.h"
 #include "features/quran/share/share_files.h"
 #include "features/quran/index/fahras_openings.h"
@@ -145,7 +146,7 @@ QList<StartupStep> AppStartup::steps()
     // The host has created the application and the engine: the toolkit is bound.
     s << StartupStep::now(u"bind"_s, [] {});
     s << StartupStep::now(u"smoke log"_s, [] { SmokeErrorLog::installFromEnvironment(); });
-    s << StartupStep::now(u"crash reports"_s, [] { AppCrashReports::install(); });
+    s << StartupStep::now(u"crash reports"_s, [] { AppCrashReports::install(endpoints::syncServer()); });
     s << StartupStep::awaited(u"files gate"_s, [] { return AppFilesGate::waitUntilReadable(); });
     if constexpr (kIsWindows) {
         s << StartupStep::now(u"windows folders"_s, [] {
@@ -256,6 +257,8 @@ void AppStartup::runAfterFirstFrame()
         // The home is on screen: an alert opened before it opens the chat now.
         AppSupport::homeReady();
     });
+    if (AppCrashReports::probeRequested(endpoints::syncServer()))
+        work->add(u"crash probe"_s, [] { AppCrashReports::raiseProbe(); }, kCrashProbeMs);
     work->add(u"note images"_s, [] { NoteImages::shared().prefetchAll(); }, kNoteImagesMs);
     work->add(u"word updates"_s, [clock] {
         ServiceRegistry& registry = ServiceRegistry::global();

@@ -39,6 +39,9 @@ public:
     static constexpr qint64 kNoteImagesMs = 20'000;
     static constexpr qint64 kWordUpdatesMs = 40'000;
     static constexpr qint64 kWordReportsMs = 45'000;
+    // SQ_CRASH_PROBE=qml against a sample sync service: one view error this long after the
+    // first frame.
+    static constexpr qint64 kCrashProbeMs = 2000;
 
     // showRootView loads the root view and returns its window (null when it failed).
     explicit AppStartup(std::function<QQuickWindow*()> showRootView, Clock& clock = Clock::system(),

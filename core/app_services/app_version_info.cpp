@@ -45,6 +45,13 @@ QString AppVersionInfo::displayArabic() const
     return u"الإصدار %1 (%2)"_s.arg(appVersion, buildNumber);
 }
 
+QString AppVersionInfo::versionText() const
+{
+    if (appVersion.isEmpty())
+        return {};
+    return appVersion + u'+' + (buildNumber.isEmpty() ? u"0"_s : buildNumber);
+}
+
 AppVersionInfo AppVersionInfo::parseManifest(QStringView manifest)
 {
     static const QRegularExpression line(u"^version:[ \\t]*(\\S+)"_s, QRegularExpression::MultilineOption);

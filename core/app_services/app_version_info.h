@@ -21,6 +21,9 @@ struct AppVersionInfo
     bool isEmpty() const { return appVersion.isEmpty() && buildNumber.isEmpty(); }
     // "الإصدار 2.0.0 (78)"; just "الإصدار" without a version.
     QString displayArabic() const;
+    // "0.1.0+1": the version, "+" and the build number; "" without a version. The crash
+    // reports and the notices compare installed versions in this form.
+    QString versionText() const;
 
     // The manifest read once: every call returns the same pending or finished read. Never
     // fails; an unreadable manifest gives the empty record.

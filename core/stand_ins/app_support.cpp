@@ -5,22 +5,9 @@
 namespace sq {
 
 namespace {
-bool g_crashReportsInstalled = false;
 std::optional<bool> g_notedLaunch;
 int g_archiveShows = 0;
 } // namespace
-
-void AppCrashReports::install()
-{
-    if (isTestMode() || g_crashReportsInstalled)
-        return;
-    g_crashReportsInstalled = true;
-}
-
-bool AppCrashReports::isInstalled()
-{
-    return g_crashReportsInstalled;
-}
 
 void AppWhatsNew::showArchive()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-ins for the support and notices services that start-up, the splash screen and the
-// settings call: crash reports, what's-new and account sync. The support work
+// settings call: what's-new and account sync. The support work
 // replaces this file (the support chat's entry points are features/support/app_support.h).
 
 #include <QtCore/QFuture>
@@ -10,15 +10,6 @@
 #include <optional>
 
 namespace sq {
-
-class AppCrashReports
-{
-public:
-    AppCrashReports() = delete;
-    // Creates the crash reporter once and installs its hooks; nothing in test mode.
-    static void install();
-    static bool isInstalled();
-};
 
 class AppWhatsNew
 {

@@ -252,6 +252,14 @@ HttpReply SampleSyncService::route(const HttpRequest& request, QString& routeNam
         routeName = QStringLiteral("/sample/") + parts[1];
         return sampleHook(request, parts[1]);
     }
+    if (parts.size() == 2 && parts[0] == u"v1" && parts[1] == u"crashes") {
+        routeName = QStringLiteral("/v1/crashes");
+        if (request.method != "POST")
+            return refusal(405, QStringLiteral("method not allowed"));
+        if (std::optional<HttpReply> reply = scripted(QStringLiteral("crashes")))
+            return *reply;
+        return crashes(request);
+    }
     if (parts.size() < 3 || parts[0] != u"v1" || parts[1] != u"support" || parts[2] != u"threads")
         return refusal(404, QStringLiteral("not found"));
     if (parts.size() == 3) {
@@ -286,6 +294,32 @@ HttpReply SampleSyncService::route(const HttpRequest& request, QString& routeNam
     if (std::optional<HttpReply> reply = scripted(name))
         return *reply;
     return threadRoute(request, rest, name);
+}
+
+HttpReply SampleSyncService::crashes(const HttpRequest& request)
+{
+    static constexpr int kMostReports = 20;
+    static constexpr qsizetype kReportBytes = 16 * 1024;
+    const std::optional<JsonObject> body = bodyOf(request);
+    if (!body)
+        return refusal(400, QStringLiteral("bad body"));
+    const std::optional<QString> install = body->value(u"install_id").toString();
+    const JsonArray* reports = body->value(u"reports").toArray();
+    if (!install || install->isEmpty() || !reports || reports->isEmpty() || reports->size() > kMostReports)
+        return refusal(400, QStringLiteral("bad body"));
+    for (const JsonValue& report : *reports) {
+        if (!report.isObject() || !report.stringAt(u"fingerprint") || report.toJson().size() >= kReportBytes)
+            return refusal(400, QStringLiteral("bad report"));
+    }
+    m_crashReports += int(reports->size());
+    // Counts and fingerprints only: a report's texts are the user's.
+    if (m_options.log) {
+        QStringList prints;
+        for (const JsonValue& report : *reports)
+            prints << *report.stringAt(u"fingerprint");
+        m_options.log(QStringLiteral("crashes: %1 (%2)").arg(reports->size()).arg(prints.join(u", ")));
+    }
+    return jsonReply(202, JsonObject{{QStringLiteral("accepted"), qint64(reports->size())}});
 }
 
 HttpReply SampleSyncService::threadRoute(const HttpRequest& request, const QStringList& rest, QString& name)

@@ -2,11 +2,13 @@
 
 // The sample of the maker's sync service, stateful, on a loopback server: the support threads
 // (open, fetch, post, read marks, push addresses, resumable uploads, short-lived file
-// addresses) under "/sync". It answers as the service is documented to, refuses what the
-// service refuses (a wrong token, a file over its kind's limit or of a type it does not take,
-// a thread past its storage, a piece at the wrong offset), and after each user message it
+// addresses) and the crash reports under "/sync". It answers as the service is documented
+// to, refuses what the service refuses (a wrong token, a file over its kind's limit or of a
+// type it does not take, a thread past its storage, a piece at the wrong offset, a crash
+// upload of the wrong shape), and after each user message it
 // posts one staff answer, a sample labelled as such. Files live in a temporary folder that
-// goes with the service. It logs only the method, the route and the status.
+// goes with the service. It logs only the method, the route and the status, and for crash
+// reports their count and fingerprints.
 //
 // Tests hook in through failNext (a scripted failure of a route), setBlocked and the
 // counters; a walk through the program blocks threads with POST "/sync/sample/block".
@@ -52,7 +54,7 @@ public:
     testing::HttpReply handle(const testing::HttpRequest& request);
     QUrl origin() const;
 
-    // Routes: "open", "fetch", "read", "post", "reserve", "status", "push", "file", "piece".
+    // Routes: "crashes", "open", "fetch", "read", "post", "reserve", "status", "push", "file", "piece".
     // The next `times` requests of the route are answered with the status and error text.
     void failNext(const QString& route, int status, const QString& error, int times = 1);
     // The next `times` requests of the route get no answer at all (the connection stays
@@ -85,6 +87,9 @@ public:
     int requests(const QString& route) const;
     QByteArray uploadedBytes(const QString& uploadId) const;
     QString lastInstallId() const { return m_lastInstallId; }
+    // The crash reports taken so far ("/sync/v1/crashes": an install id, 1 to 20 reports of
+    // under 16 KB each; 202).
+    int crashReports() const { return m_crashReports; }
 
 private:
     struct Thread;
@@ -93,6 +98,7 @@ private:
     testing::HttpReply route(const testing::HttpRequest& request, QString& routeName);
     testing::HttpReply threadRoute(const testing::HttpRequest& request, const QStringList& parts, QString& routeName);
     testing::HttpReply openThread(const testing::HttpRequest& request);
+    testing::HttpReply crashes(const testing::HttpRequest& request);
     testing::HttpReply fetch(Thread& thread, const testing::HttpRequest& request);
     testing::HttpReply post(Thread& thread, const JsonObject& body);
     testing::HttpReply reserve(Thread& thread, const JsonObject& body);
@@ -127,6 +133,7 @@ private:
     QHash<QString, Scripted> m_scripted;
     QHash<QString, int> m_requests;
     QString m_lastInstallId;
+    int m_crashReports = 0;
     bool m_offline = false;
 };
 

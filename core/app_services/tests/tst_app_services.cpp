@@ -26,22 +26,25 @@ private slots:
         QTest::addColumn<QString>("manifest");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("build");
-        QTest::newRow("version and build") << u"name: x\nversion: 2.0.0+78\n"_s << u"2.0.0"_s << u"78"_s;
-        QTest::newRow("no build number") << u"version: 1.2.3"_s << u"1.2.3"_s << u"0"_s;
-        QTest::newRow("more plus signs") << u"version:1.2.3+4+5 # note"_s << u"1.2.3"_s << u"4"_s;
-        QTest::newRow("the first version line") << u"version: 1+2\nversion: 3+4"_s << u"1"_s << u"2"_s;
-        QTest::newRow("not at a line start") << u"  version: 1.0.0+1"_s << u""_s << u""_s;
-        QTest::newRow("another case") << u"Version: 1.0.0+1"_s << u""_s << u""_s;
-        QTest::newRow("no version line") << u"name: x"_s << u""_s << u""_s;
+        QTest::addColumn<QString>("text");
+        QTest::newRow("version and build") << u"name: x\nversion: 2.0.0+78\n"_s << u"2.0.0"_s << u"78"_s << u"2.0.0+78"_s;
+        QTest::newRow("no build number") << u"version: 1.2.3"_s << u"1.2.3"_s << u"0"_s << u"1.2.3+0"_s;
+        QTest::newRow("more plus signs") << u"version:1.2.3+4+5 # note"_s << u"1.2.3"_s << u"4"_s << u"1.2.3+4"_s;
+        QTest::newRow("the first version line") << u"version: 1+2\nversion: 3+4"_s << u"1"_s << u"2"_s << u"1+2"_s;
+        QTest::newRow("not at a line start") << u"  version: 1.0.0+1"_s << u""_s << u""_s << u""_s;
+        QTest::newRow("another case") << u"Version: 1.0.0+1"_s << u""_s << u""_s << u""_s;
+        QTest::newRow("no version line") << u"name: x"_s << u""_s << u""_s << u""_s;
     }
     void manifestLine()
     {
         QFETCH(QString, manifest);
         QFETCH(QString, version);
         QFETCH(QString, build);
+        QFETCH(QString, text);
         const AppVersionInfo info = AppVersionInfo::parseManifest(manifest);
         QCOMPARE(info.appVersion, version);
         QCOMPARE(info.buildNumber, build);
+        QCOMPARE(info.versionText(), text);
     }
 
     void arabicDisplay()
