@@ -37,6 +37,9 @@ inline constexpr char16_t kStudyVideoWatchPrefix[] = u"https://video.example/wat
 // source line names it.
 inline constexpr char16_t kSurahInfoSourceDomain[] = u"surahs.example";
 
+// The encyclopedia's public site, credited under the placement notes of similar ayahs.
+inline constexpr char16_t kStudyEncyclopediaSite[] = u"encyclopedia.example";
+
 // The Arabic name of the fatwa site of a link (a leading "www." label dropped), else none.
 std::optional<QString> fatwaSiteName(const QString& link);
 

@@ -101,6 +101,8 @@ QVariantList StudyNoteItems::itemsOf(const QString& tool, const QVariant& extras
         return studyNoteItems(map.value(u"ahkam"_s).toList(), true);
     if (tool == u"fatwas"_s)
         return studyNoteItems(map.value(u"fatwas"_s).toList(), false);
+    if (tool == u"mutashabihatNotes"_s)
+        return studyNoteItems(map.value(u"mutashabihatNotes"_s).toList(), false);
     return {};
 }
 

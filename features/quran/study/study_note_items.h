@@ -38,7 +38,8 @@ class StudyNoteItems : public QObject
 public:
     static StudyNoteItems* create(QQmlEngine*, QJSEngine*);
 
-    // The items of a notes tool ("ahkam", "fatwas", "nasekh") from the extras section's map.
+    // The items of a notes tool ("ahkam", "fatwas", "nasekh") or of the similar ayahs'
+    // placement notes ("mutashabihatNotes") from the extras section's map.
     Q_INVOKABLE QVariantList itemsOf(const QString& tool, const QVariant& extras) const;
     Q_INVOKABLE QVariantList readerSections(const QVariantList& items) const { return studyNoteReaderSections(items); }
     // Whether each note is a talk clip.

@@ -15,6 +15,7 @@
 #include "data/tafsir/tafsir_book_memory.h"
 #include "data/rasm/rasm_repository.h"
 #include "features/quran/study/study_rasm_card.h"
+#include "features/quran/study/study_similar_ayahs.h"
 #include "features/quran/study/study_tafsir_content.h"
 
 namespace sq {
@@ -82,14 +83,22 @@ StudyTrayContent::StudyTrayContent(ServiceRegistry& registry, QObject* parent)
     });
     m_loaders.insert(TraySection::Mutashabihat, [this](const TrayStudyRequest& request) {
         StudyContentRepository* content = &m_registry.find<StudyContentRepository>();
+        // Without the Quran text the groups still show; the similar ayahs need their verses.
+        const QuranRepository* quran = m_registry.tryFind<QuranRepository>();
         return m_registry.find<MutashabihatRepository>()
             .getSimilarAyahs(request.surah, request.ayah)
-            .then([content, request](const QList<SimilarAyah>& similar) {
-                return content->tanzilat().then([similar, request](const TanzilIndex& index) {
-                    return QVariant(QVariantMap{{QStringLiteral("entries"), studyMaps(similar)},
-                                                {QStringLiteral("tanzilGroups"),
-                                                 tanzilGroupMaps(index.ofAyah(request.surah, request.ayah))}});
-                });
+            .then([content, quran, request](const QList<SimilarAyah>& similar) {
+                return content->tanzilat()
+                    .then([similar, quran, request](const TanzilIndex& index) {
+                        const QVariantList groups = tanzilGroupMaps(index.ofAyah(request.surah, request.ayah));
+                        QFuture<QVariantList> entries = quran ? similarAyahEntries(similarAyahReads(*quran), similar)
+                                                              : QtFuture::makeReadyFuture(QVariantList());
+                        return entries.then([groups](const QVariantList& read) {
+                            return QVariant(QVariantMap{{QStringLiteral("entries"), read},
+                                                        {QStringLiteral("tanzilGroups"), groups}});
+                        });
+                    })
+                    .unwrap();
             })
             .unwrap();
     });

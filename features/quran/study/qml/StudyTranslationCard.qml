@@ -71,44 +71,7 @@ TrayCarouselCard {
                 }
             }
             // The ayah in the full tray: its printed line from the host, else its text.
-            Item {
-                visible: !card.kit.compact
-                width: parent.width
-                height: visible ? ayahPanel.height + 12 : 0
-                Rectangle {
-                    id: ayahPanel
-                    x: 12
-                    y: 8
-                    width: parent.width - 24
-                    height: (ayahLine.item ? ayahLine.item.implicitHeight : ayahText.implicitHeight) + 16
-                    radius: 10
-                    color: AppColors.chrome.inkWash(AppColors.isDark ? 0.10 : 0.04)
-                    Loader {
-                        id: ayahLine
-                        objectName: "studyTranslationAyahLine"
-                        x: 8; y: 8
-                        width: parent.width - 16
-                        sourceComponent: card.overlay.ayahLine
-                    }
-                    Text {
-                        id: ayahText
-                        objectName: "studyTranslationAyahText"
-                        visible: !ayahLine.item
-                        x: 10; y: 8
-                        width: parent.width - 20
-                        text: card.overlay.ayahText
-                        textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignRight
-                        LayoutMirroring.enabled: false
-                        wrapMode: Text.WordWrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        font: AppTextStyles.quranText(13).font
-                        lineHeight: 1.4
-                        color: card.kit.text
-                    }
-                }
-            }
+            StudyAyahStrip { kit: card.kit; overlay: card.overlay; name: "studyTranslationAyah" }
             StudyCardLoading {
                 visible: card.loading
                 width: parent.width
