@@ -38,7 +38,7 @@ set(SQ_UNITY_ROOMS
     sq_tafsir_data sq_library sq_library_packs sq_library_screens sq_zip sq_book_pack sq_books
     sq_study_data sq_quran_study sq_study_packs sq_note_images
     sq_prayer_times sq_world_cities sq_libya_prayer_times sq_khatma_plan
-    sq_app_support sq_app_support_chat sq_sample_sync sq_khatma_store sq_khatma sq_study sq_support sq_reminders sq_tafsir_audio sq_tafsir_audio_views
+    sq_app_support sq_app_support_chat sq_whats_new sq_sample_sync sq_khatma_store sq_khatma sq_study sq_support sq_reminders sq_tafsir_audio sq_tafsir_audio_views
     sq_mawsuah_data sq_mawsuah_testing sq_mawsuah sq_mawsuah_blocks)
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
@@ -143,7 +143,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     core/zip/tests data/book_pack/tests features/books/tests
     data/study/tests features/quran/study/tests data/study_packs/tests
     packages/prayer_times/tests data/libya_prayer_times/tests packages/khatma_plan/tests
-    packages/app_support/tests packages/app_support/chat/tests features/support/tests
+    packages/app_support/tests packages/app_support/chat/tests packages/whats_new/tests features/support/tests
     tools/app_icon/tests
     data/khatma/tests features/khatma/tests features/reminders/tests
     data/rasm/tests features/study/tests features/tafsir_audio/tests

@@ -324,6 +324,14 @@ def main():
     put("fuzz_crash_queue", "queue.json", compact({"items": [crash, dict(crash, fingerprint="fedcba9876543210", count=1)],
                                                    "day": "2026-01-01", "sent": 4}))
 
+    # The release notes in the asset's shape: releases out of order, one with a label, one
+    # dropped for want of items.
+    item = {"icon": "book-open", "title": "عيّنة: القارئ", "subtitle": None, "body": "عيّنة: نص"}
+    put("fuzz_whats_new", "whats_new.json", compact({"releases": [
+        {"version": "0.1.0+1", "date": "2026-01-01", "items": [item]},
+        {"version": "0.2.0+2", "label": "0.2", "items": [item, dict(item, icon="headphones")]},
+        {"version": "0.0.9", "items": []}]}))
+
     # A crash's error text (the first line) and its stack, as the hooks see them.
     put("fuzz_crash_texts", "qml-error.txt", "TypeError: Cannot read property 'x' of null (someone@example.org)\n"
         "#0      onClicked (package:features/support/qml/AppSupportChrome.qml:12:5)\n"
