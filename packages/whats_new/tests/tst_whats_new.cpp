@@ -74,6 +74,22 @@ struct GateWorld
     }
     ~GateWorld() { WhatsNewGate::resetLaunchForTesting(); }
 
+    // The gate again, with another source of the installed version and sheets that close at once.
+    void rebuild(std::function<QFuture<QString>()> installedVersion)
+    {
+        gate.reset();
+        WhatsNewGate::Config config;
+        config.installedVersion = std::move(installedVersion);
+        config.loadCatalogue = [this] { return QtFuture::makeReadyFuture(catalogue); };
+        config.preferences = [this]() -> PreferenceStore& { return prefs; };
+        config.present = [this](std::optional<WhatsNewRelease> r, QList<WhatsNewRelease>) {
+            shown.append({std::move(r), {}, {}, 0});
+            return QtFuture::makeReadyFuture();
+        };
+        config.clock = &clock;
+        gate = std::make_unique<WhatsNewGate>(std::move(config));
+    }
+
     NoticeHome noticeHome()
     {
         return {{}, [this] { return onTop && NoticeSheets::instance().openCount() == 0; }, {}};
@@ -373,17 +389,7 @@ void TestWhatsNew::aHomeGoneWhilePendingLeavesTheLaunchUnsettled()
     WhatsNewGate::noteOnboarding(true);
     auto version = std::make_shared<QPromise<QString>>();
     version->start();
-    w.gate.reset();
-    WhatsNewGate::Config config;
-    config.installedVersion = [version] { return version->future(); };
-    config.loadCatalogue = [&w] { return QtFuture::makeReadyFuture(w.catalogue); };
-    config.preferences = [&w]() -> PreferenceStore& { return w.prefs; };
-    config.present = [&w](std::optional<WhatsNewRelease> r, QList<WhatsNewRelease>) {
-        w.shown.append({std::move(r), {}, {}, 0});
-        return QtFuture::makeReadyFuture();
-    };
-    config.clock = &w.clock;
-    w.gate = std::make_unique<WhatsNewGate>(std::move(config));
+    w.rebuild([version] { return version->future(); });
     auto home = std::make_unique<QObject>();
     QFuture<bool> shown = w.gate->showIfNeeded({}, home.get());
     home.reset();
@@ -447,20 +453,10 @@ void TestWhatsNew::aFailedPreloadDecidesAfresh()
     GateWorld w;
     WhatsNewGate::noteOnboarding(true);
     int asks = 0;
-    w.gate.reset();
-    WhatsNewGate::Config config;
-    config.installedVersion = [&asks] {
+    w.rebuild([&asks] {
         return ++asks == 1 ? QtFuture::makeExceptionalFuture<QString>(std::make_exception_ptr(std::runtime_error("no manifest")))
                            : QtFuture::makeReadyFuture(u"0.3.0+3"_s);
-    };
-    config.loadCatalogue = [&w] { return QtFuture::makeReadyFuture(w.catalogue); };
-    config.preferences = [&w]() -> PreferenceStore& { return w.prefs; };
-    config.present = [&w](std::optional<WhatsNewRelease> r, QList<WhatsNewRelease>) {
-        w.shown.append({std::move(r), {}, {}, 0});
-        return QtFuture::makeReadyFuture();
-    };
-    config.clock = &w.clock;
-    w.gate = std::make_unique<WhatsNewGate>(std::move(config));
+    });
     w.gate->preload();
     GateWorld::settle();
     QFuture<bool> shown = w.gate->showIfNeeded({}, &w.home);
