@@ -1,12 +1,15 @@
-// The reflow view's highlight layer: the washes of the recited ayah, the selected range and the
-// tray's ayah and the selected words repainted in the highlight ink, over the rows in view. Kept apart
+// The reflow view's highlight layer: the washes of the selected range, the tray's ayah and the
+// recited ayah, the recited word's glow and the selected words repainted in the highlight ink,
+// over the rows in view. Kept apart
 // from the scrolling so the view's own file stays about the scroll.
 
 #include "features/quran/reflow/view/reflow_reader_view.h"
 
+#include "data/mushaf_words/mushaf_word_repository.h"
+#include "features/quran/overlays/recitation_word_glow.h"
 #include "features/quran/overlays/rounded_highlight_path.h"
+#include "features/quran/overlays/word_glow_cache.h"
 #include "features/quran/reflow/reflow_painting.h"
-#include "features/quran/reflow/view/reflow_recited_word.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
@@ -59,10 +62,15 @@ void ReflowReaderView::buildHighlights()
     m_ayahFadeAnimation = fade(kAyahFadeMs, QEasingCurve::OutCubic, m_ayahFade);
     m_wordsFadeAnimation = fade(kWordsFadeMs, QEasingCurve::OutQuad, m_wordsFade);
     m_recitedFadeAnimation = fade(kRecitedFadeMs, QEasingCurve::OutCubic, m_recitedFade);
-    // The recitation's wash, while a playback service is there to follow.
+    // The recitation's wash and word, while a playback service is there to follow.
     ServiceRegistry& registry = ServiceRegistry::global();
-    if (auto* audio = registry.tryFind<QuranAudioService>())
-        new ReflowRecitedWord(this, audio, registry.tryFind<SettingsController>());
+    ReflowRecitedWord::Ports ports;
+    ports.audio = registry.tryFind<QuranAudioService>();
+    ports.settings = registry.tryFind<SettingsController>();
+    ports.words = registry.tryFind<MushafWordRepository>();
+    listenToRecitation(std::move(ports));
+    // The frame's glow is blurred directly until its image is ready.
+    connect(&WordGlowCache::instance(), &WordGlowCache::readyChanged, m_highlightItem, [this] { m_highlightItem->update(); });
     connect(this, &ReflowReaderView::scrolled, m_highlightItem, [this] { m_highlightItem->update(); });
     connect(this, &ReflowReaderView::shiftChanged, m_highlightItem, [this] { m_highlightItem->update(); });
     connect(this, &ReflowReaderView::arrangementChanged, m_highlightItem, [this] { m_highlightItem->update(); });
@@ -71,7 +79,13 @@ void ReflowReaderView::buildHighlights()
 void ReflowReaderView::placeHighlights()
 {
     m_highlightItem->setSize(m_highlights->size());
-    m_highlightItem->setVisible(!m_selection.isEmpty() || m_recited);
+    m_highlightItem->setVisible(highlightsWanted());
+}
+
+void ReflowReaderView::repaintHighlights()
+{
+    m_highlightItem->setVisible(highlightsWanted());
+    m_highlightItem->update();
 }
 
 void ReflowReaderView::setRecited(const std::optional<RecitedAyah>& recited)
@@ -149,7 +163,7 @@ QColor ReflowReaderView::selectedWordColour(bool dark)
 
 void ReflowReaderView::paintHighlights(QPainter& painter) const
 {
-    if ((m_selection.isEmpty() && !m_recited) || !m_arr.open() || !(width() > 0))
+    if (!highlightsWanted() || !m_arr.open() || !(width() > 0))
         return;
     const QList<std::pair<ReflowEntry, double>> shown = entriesBetween(m_scroll, m_scroll + height());
     if (shown.isEmpty())
@@ -165,14 +179,17 @@ void ReflowReaderView::paintHighlights(QPainter& painter) const
         c.setAlphaF(float(alpha));
         painter.fillPath(washPath(lines), c);
     };
-    if (m_recited) {
-        const RecitedWashAlphas alphas = RecitedWashAlphas::of(false, m_recited->playing);
-        wash(m_recited->surah, m_recited->ayah, m_recited->ayah, alphas.base + alphas.peak * m_recitedFade);
-    }
     if (const std::optional<AyahRange>& r = m_selection.range)
         wash(r->surah, r->fromAyah, r->toAyah, kRangeAlpha);
     if (const std::optional<ReflowAyah>& a = m_selection.ayah)
         wash(a->surah, a->ayah, a->ayah, kTrayAyahAlpha + kTrayAyahFadeAlpha * m_ayahFade);
+    // Fainter under the word's frame, which carries the recitation then.
+    if (const std::optional<RecitedAyah> recited = effectiveWash()) {
+        const RecitedWashAlphas alphas = RecitedWashAlphas::of(m_recitedWord.has_value(), recited->playing);
+        wash(recited->surah, recited->ayah, recited->ayah, alphas.base + alphas.peak * m_recitedFade);
+    }
+    if (const std::optional<QRectF> frame = m_glide.rect(); frame && m_glide.opacity() > 0)
+        paintRecitationWordGlow(painter, frame->translated(0, -m_scroll), m_palette, m_glide.opacity());
     if (m_selection.words.isEmpty() || m_wordsFade <= 0)
         return;
     const MushafInks inks = MushafInks::of(m_palette);

@@ -107,6 +107,9 @@ ReflowReaderView::ReflowReaderView(ReflowLoadPorts ports, QQuickItem* parent)
 
 ReflowReaderView::~ReflowReaderView()
 {
+    // A state published while the children go must not reach a view half gone.
+    if (m_recitation)
+        m_recitation->dispose();
     m_life.end();
     stopFling();
     m_pictures.drop();
@@ -183,8 +186,9 @@ void ReflowReaderView::setPage(int page)
         return;
     m_page = page;
     emit pageInputChanged();
-    // A page the scroll reported, or one already on screen, does not reopen the view.
-    if (m_complete && page >= 1 && page != m_lastReported && !pageInView(page))
+    // A page the scroll reported, one already on screen, or one the recitation turned to while
+    // the text follows it does not reopen the view.
+    if (m_complete && page >= 1 && page != m_lastReported && !m_recitedWord && !pageInView(page))
         m_loads->open(page);
 }
 
@@ -584,16 +588,8 @@ std::optional<QRectF> ReflowReaderView::wordRect(const MushafWordKey& key) const
     const std::optional<ReflowEntry> entry = m_arr.entryOf(key);
     if (!entry)
         return std::nullopt;
-    const ReflowRow& row = entry->row();
-    for (int i = 0; i < row.placed.size(); ++i) {
-        const ReflowUnitGeom& u = row.placed[i].item.geom();
-        if (u.kind != ReflowUnitKind::word || u.surah != key.surah || u.ayah != key.ayah || u.word != key.word)
-            continue;
-        const ReflowBox b = row.boxOf(i);
-        const QRectF local = viewRectOf(QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom)), m_arr.offsetOf(*entry));
-        return mapRectToScene(local);
-    }
-    return std::nullopt;
+    const std::optional<QRectF> box = wordBoxIn(*entry, key);
+    return box ? std::optional<QRectF>(mapRectToScene(viewRectOf(*box, m_arr.offsetOf(*entry)))) : std::nullopt;
 }
 
 QList<QRectF> ReflowReaderView::ayahLinesIn(const QList<std::pair<ReflowEntry, double>>& entries, int surah, int ayah) const
@@ -689,16 +685,8 @@ CoFuture<void> ReflowReaderView::showAyah(int surah, int ayah)
         co_await awaitWhile(m_life, m_loads->ensure(surah));
         if (!m_loads->hasRows(surah))
             co_return;
-        if (!m_arr.open() || (surah != m_arr.centre() && (surah < m_arr.first() || surah > m_arr.last()))) {
-            // The whole surah below offset 0; the neighbours grow in as for an opening.
-            stopFling();
-            m_arr.recentre(surah, std::nullopt, m_loads->rows());
-            emit arrangementChanged();
-            setScroll(-m_topInset);
-            emit scrolled();
-            polish();
-            checkGrowth();
-        }
+        if (!m_arr.open() || (surah != m_arr.centre() && (surah < m_arr.first() || surah > m_arr.last())))
+            recentre(surah);
         key = firstWordOf(surah, ayah);
         if (!key)
             co_return;
@@ -709,6 +697,19 @@ CoFuture<void> ReflowReaderView::showAyah(int surah, int ayah)
         co_return;
     stopFling();
     jumpTo(*key, height() / 3 - m_topInset);
+}
+
+void ReflowReaderView::recentre(int surah)
+{
+    // The whole surah below offset 0; the neighbours grow in as for an opening.
+    stopFling();
+    stopFollow();
+    m_arr.recentre(surah, std::nullopt, m_loads->rows());
+    emit arrangementChanged();
+    setScroll(-m_topInset);
+    emit scrolled();
+    polish();
+    checkGrowth();
 }
 
 QList<QQuickItem*> ReflowReaderView::rowItems() const
@@ -759,7 +760,10 @@ void ReflowReaderView::startFling(double velocity)
     m_fling->setDuration(int(seconds * 1000));
     m_fling->setEasingCurve(QEasingCurve::OutQuad);
     // Offsets do not move when rows are spliced in or grow above, so the fling's target stays.
-    connect(m_fling, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { setScroll(value.toDouble()); });
+    connect(m_fling, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        noteUserScroll();
+        setScroll(value.toDouble());
+    });
     m_fling->start();
 }
 
@@ -770,6 +774,7 @@ void ReflowReaderView::mousePressEvent(QMouseEvent* event)
         return;
     }
     stopFling();
+    stopFollow();
     if (event->button() == Qt::RightButton) {
         if (const std::optional<ReflowWordHit> hit = wordAt(event->scenePosition())) {
             emit pressed(hit->key.surah, hit->key.ayah, hit->key.word, hit->page, event->scenePosition());
@@ -781,6 +786,7 @@ void ReflowReaderView::mousePressEvent(QMouseEvent* event)
     }
     m_pressed = true;
     m_dragging = false;
+    m_washPress = onAudioWash(event->position());
     m_longPressed = false;
     m_holding = false;
     m_pressScene = event->scenePosition();
@@ -809,6 +815,7 @@ void ReflowReaderView::mouseMoveEvent(QMouseEvent* event)
     }
     if (!m_dragging)
         return;
+    noteUserScroll();
     setScroll(m_pressScroll - dy);
     m_samples.append({event->timestamp(), event->position().y()});
     while (m_samples.size() > 2 && event->timestamp() - m_samples.first().first > 100)
@@ -837,6 +844,12 @@ void ReflowReaderView::mouseReleaseEvent(QMouseEvent* event)
     // A long press away from the words is no tap.
     if (m_longPressed)
         return;
+    // A tap on the recited ayah's wash hides it and is nobody else's.
+    if (m_washPress && onAudioWash(event->position())) {
+        m_lastTapTime = -1;
+        dismissAudioWash();
+        return;
+    }
     const qint64 now = event->timestamp();
     const bool second = m_lastTapTime >= 0 && now - m_lastTapTime <= QGuiApplication::styleHints()->mouseDoubleClickInterval()
         && QLineF(m_lastTapAt, event->position()).length() < 40;
@@ -887,6 +900,7 @@ void ReflowReaderView::wheelEvent(QWheelEvent* event)
         return;
     }
     stopFling();
+    noteUserScroll();
     const double dy = !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y() / 120.0 * 90;
     scrollBy(-dy);
     event->accept();

@@ -7,13 +7,15 @@
 // joining above and a relayout never move the text in view. Rows are a pool of painted items
 // over the rows in view, replaying their recorded pictures; extents come from the prefix
 // sums. Layers, bottom to top: paper, the rows (moved up by `shift`, clipped at `textTop`
-// with a 14-pixel fade under it), the veil, the highlight slot.
+// with a 14-pixel fade under it), the veil, the highlight slot (with the recited word's frame).
 
 #include "core/theme/mushaf_palette.h"
 #include "features/quran/overlays/recited_ayah.h"
+#include "features/quran/overlays/word_frame_glide.h"
 #include "features/quran/reflow/reflow_column.h"
 #include "features/quran/reflow/reflow_selection.h"
 #include "features/quran/reflow/view/reflow_arrangement.h"
+#include "features/quran/reflow/view/reflow_recited_word.h"
 #include "features/quran/reflow/view/reflow_row_pictures.h"
 #include "features/quran/reflow/view/reflow_surah_loads.h"
 
@@ -29,6 +31,8 @@ class QVariantAnimation;
 
 namespace sq {
 
+class Clock;
+class ReflowFrameTicker;
 class ReflowHighlightItem;
 class ReflowRowItem;
 class ReflowFadeItem;
@@ -84,6 +88,14 @@ public:
     static constexpr int kAyahFadeMs = 260;
     static constexpr int kWordsFadeMs = 180;
     static constexpr int kRecitedFadeMs = 220;
+    // Following the recitation: the recited row's writing line at 18 % of the height, moved
+    // to in 420 ms, never by less than 2 px, and not within 4 s of the user's own scroll.
+    static constexpr double kFollowAt = 0.18;
+    static constexpr int kFollowMs = 420;
+    static constexpr double kFollowLeast = 2;
+    static constexpr qint64 kFollowHoldMs = 4000;
+    // The wash stretches each line to 1.75 times its height; a tap there hides it.
+    static constexpr double kWashTapStretch = 1.75;
 
     explicit ReflowReaderView(QQuickItem* parent = nullptr);
     // Over scripted loads (tests).
@@ -138,6 +150,27 @@ public:
     void setRecited(const std::optional<RecitedAyah>& recited);
     // The same for QML (tests): the recited ayah's key "surah:ayah", or empty.
     Q_INVOKABLE QString recitedKey() const;
+    // The recited word (none: no frame): the frame moves onto it and the text follows it.
+    const std::optional<MushafWordKey>& recitedWord() const { return m_recitedWord; }
+    void setRecitedWord(const std::optional<MushafWordKey>& word);
+    Q_INVOKABLE QString recitedWordKey() const;
+    // The recited ayah unless its wash was tapped away.
+    std::optional<RecitedAyah> effectiveWash() const;
+    // A point of the view on the shown wash's stretched lines; a tap there hides the wash
+    // until the recitation moves to another ayah.
+    bool onAudioWash(QPointF viewPoint) const;
+    void dismissAudioWash();
+    // The recitation's listener, made anew over other ports (tests); none without an audio
+    // service.
+    void listenToRecitation(ReflowRecitedWord::Ports ports);
+    ReflowRecitedWord* recitation() const { return m_recitation; }
+    // The frame's motion, in the view's x and the scroll's offsets, and whether its ticker runs.
+    const WordFrameGlide& glide() const { return m_glide; }
+    bool frameTicking() const;
+    // Where the following scroll is going (NaN while it is not), and the clock the hold-off
+    // after a user scroll is measured on (tests).
+    Q_INVOKABLE double followTarget() const;
+    void setClock(Clock* clock);
     QColor accent() const { return m_accent; }
     void setAccent(const QColor& accent);
     // The ink of selected words on a dark or a light palette.
@@ -239,6 +272,17 @@ private:
     std::optional<MushafWordKey> firstWordOf(int surah, int ayah) const;
     void onHoldTimeout();
     void endHold();
+    void noteUserScroll();
+    void recentre(int surah);
+    // A word's box in its row's units, when the entry's row holds it.
+    static std::optional<QRectF> wordBoxIn(const ReflowEntry& entry, const MushafWordKey& key);
+    friend class ReflowFrameTicker;
+    void aimFrame(bool jump = false);
+    void frameTick(double elapsedSeconds);
+    CoFuture<void> follow(MushafWordKey key);
+    void stopFollow();
+    bool highlightsWanted() const;
+    void repaintHighlights();
 
     std::unique_ptr<ReflowSurahLoads> m_loads;
     ReflowArrangement m_arr;
@@ -286,6 +330,16 @@ private:
     std::optional<RecitedAyah> m_recited;
     QVariantAnimation* m_recitedFadeAnimation = nullptr;
     double m_recitedFade = 0;
+    std::optional<ReflowAyah> m_dismissedWash;
+    std::optional<MushafWordKey> m_recitedWord;
+    std::optional<MushafWordKey> m_framedWord;
+    WordFrameGlide m_glide;
+    ReflowFrameTicker* m_frameTicker = nullptr;
+    ReflowRecitedWord* m_recitation = nullptr;
+    QVariantAnimation* m_followAnimation = nullptr;
+    Clock* m_clock = nullptr;
+    std::optional<qint64> m_lastUserScrollMs;
+    bool m_washPress = false; // the press went down on the shown wash
     QPointF m_pressScene;
     bool m_longPressed = false; // the press outlived the hold interval
     bool m_holding = false;     // ... over a word: its moves and end are the hold's
