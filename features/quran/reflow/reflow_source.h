@@ -16,6 +16,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 #include <memory>
 #include <optional>
@@ -95,7 +96,9 @@ private:
     CoFuture<QList<ReflowItem>> sequenceOf(int surah, ReflowSurahPages pages, int from, int to, int batch);
     CoFuture<ReflowPart> partSteps(int surah, int page, ReflowTarget target);
 
-    MushafWordRepository* m_words;
+    // The shared source outlives the registry's services at exit, when a cancelled read still
+    // resumes its build.
+    QPointer<MushafWordRepository> m_words;
     LibyanMushafGeometryRepository* m_geometry;
     QHash<int, ReflowPageGeomPtr> m_cache;
     QList<int> m_order; // least recently used first

@@ -1,7 +1,9 @@
 // The reader screen under test reads the small mushaf of the controller's tests, registered
 // as start-up registers the real controller, and settings and ayah marks kept in memory;
 // grabbed images go beside the test binary. With SQ_TEST_REFLOW_WORDS=1 the sample pages'
-// geometry, words and ink are registered too, for the reflowed text and its tray.
+// geometry, words and ink are registered too, for the reflowed text and its tray, with a
+// playback service whose state the tests publish (`recitation.play`) and word timings made
+// from the printed words.
 
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
@@ -12,11 +14,53 @@
 #include "data/quran_notes/quran_notes_repository.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/controller/tests/small_mushaf.h"
+#include "features/quran/overlays/recitation_fixture_timings.h"
+#include "features/quran/overlays/recitation_word_timings.h"
 #include "features/quran/reflow/view/reflow_gallery.h"
+#include "packages/quran_audio/quran_audio_service.h"
 
 #include <QtCore/QDir>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
+
+namespace {
+
+constexpr int kWordStepMs = 700;
+
+// Publishes the playback service's state as a recitation would reach it.
+class TestRecitation : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Playing (or paused) at the printed word's start plus 100 ms; false when it has no timing.
+    Q_INVOKABLE bool play(int surah, int ayah, int word, bool playing = true)
+    {
+        sq::ServiceRegistry& r = sq::ServiceRegistry::global();
+        auto future = r.find<sq::MushafWordRepository>().load();
+        future.waitForFinished();
+        const auto asset = future.resultCount() ? future.result() : nullptr;
+        if (!asset)
+            return false;
+        const sq::DoreSurahAlignment timings = sq::printedWordTimings(*asset, surah, kWordStepMs);
+        const std::optional<sq::AudioDuration> start = sq::printedWordStart(timings, *asset, surah, ayah, word);
+        if (!start)
+            return false;
+        sq::QuranAudioPlaybackState state;
+        state.status = playing ? sq::QuranPlaybackStatus::playing : sq::QuranPlaybackStatus::paused;
+        state.voiceId = QStringLiteral("test");
+        state.surahNumber = surah;
+        state.ayahNumber = ayah;
+        state.position = *start + std::chrono::milliseconds(100);
+        r.find<sq::QuranAudioService>().setStateForTesting(state);
+        return true;
+    }
+    Q_INVOKABLE void stop() { sq::ServiceRegistry::global().find<sq::QuranAudioService>().setStateForTesting({}); }
+};
+
+} // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
 {
@@ -41,7 +85,18 @@ void sqQuickTestSetup(QQmlEngine* engine)
         if (!r.isRegistered<sq::MushafInkRepository>())
             r.lazyPut<sq::MushafInkRepository>(
                 [&r] { return std::make_unique<sq::MushafInkRepository>(r.find<sq::MushafWordRepository>()); });
+        if (!r.isRegistered<sq::QuranAudioService>())
+            r.put<sq::QuranAudioService>(std::make_unique<sq::QuranAudioService>());
+        sq::MushafWordRepository* words = &r.find<sq::MushafWordRepository>();
+        sq::RecitationWordTimings::install([words](const QString&, int surah) {
+            return words->load().then([surah](std::shared_ptr<const sq::MushafWordAsset> asset) {
+                return asset ? std::optional(sq::printedWordTimings(*asset, surah, kWordStepMs)) : std::nullopt;
+            });
+        });
+        engine->rootContext()->setContextProperty(QStringLiteral("recitation"), new TestRecitation(engine));
     }
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
                                               qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath()));
 }
+
+#include "reader_qml_setup.moc"

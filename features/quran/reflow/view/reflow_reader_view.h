@@ -154,6 +154,10 @@ public:
     const std::optional<MushafWordKey>& recitedWord() const { return m_recitedWord; }
     void setRecitedWord(const std::optional<MushafWordKey>& word);
     Q_INVOKABLE QString recitedWordKey() const;
+    // The same for QML (tests): the frame in scene coordinates before the shift (empty for
+    // none), and the shown wash's "surah:ayah" (empty once tapped away).
+    Q_INVOKABLE QRectF frameRect() const;
+    Q_INVOKABLE QString shownWashKey() const;
     // The recited ayah unless its wash was tapped away.
     std::optional<RecitedAyah> effectiveWash() const;
     // A point of the view on the shown wash's stretched lines; a tap there hides the wash

@@ -89,6 +89,18 @@ QString ReflowReaderView::recitedWordKey() const
     return m_recitedWord ? m_recitedWord->toString() : QString();
 }
 
+QRectF ReflowReaderView::frameRect() const
+{
+    const std::optional<QRectF> r = m_glide.rect();
+    return r ? mapRectToScene(r->translated(0, -m_scroll)) : QRectF();
+}
+
+QString ReflowReaderView::shownWashKey() const
+{
+    const std::optional<RecitedAyah> wash = effectiveWash();
+    return wash ? QStringLiteral("%1:%2").arg(wash->surah).arg(wash->ayah) : QString();
+}
+
 void ReflowReaderView::setRecitedWord(const std::optional<MushafWordKey>& word)
 {
     if (word == m_recitedWord)

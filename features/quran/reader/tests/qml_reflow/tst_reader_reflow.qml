@@ -310,6 +310,75 @@ Item {
             tryVerify(() => !wash.visible, 5000)
         }
 
+        // A recitation published by the playback service over the reflowed text: the recited
+        // ayah washed, the frame settled on the recited word, the text following its row up to
+        // near the top; a click on the wash hides it until the next ayah; a pause keeps the
+        // frame; a wheel turn holds the following off; the end of the recitation clears both.
+        function test_theRecitationIsFramedAndFollowed_data() {
+            return [
+                { tag: "light 500", theme: "light", width: 500, height: 900 },
+                { tag: "dark 1360", theme: "dark", width: 1360, height: 980 },
+            ]
+        }
+        function test_theRecitationIsFramedAndFollowed(data) {
+            SettingsController.setThemeMode(data.theme)
+            root.width = data.width
+            root.height = data.height
+            reader.state.jumpToPage(2)
+            tryCompare(reader.state, "currentPage", 2)
+            const column = openColumn(1.6)
+            tryVerify(() => reader.state.mushafPalette.isDark === (data.theme === "dark"), 10000)
+            tryVerify(() => column.ayahLinesOf(2, 2).length > 0, 20000)
+            const start = column.scrollOffset
+            verify(recitation.play(2, 2, 3))
+            tryVerify(() => column.recitedWordKey() === "2:2:3", 10000)
+            compare(column.recitedKey(), "2:2")
+            compare(column.shownWashKey(), "2:2")
+            const settled = () => {
+                const f = column.frameRect(), w = column.wordRectOf(2, 2, 3)
+                return f.width > 0 && Math.abs(f.x - w.x) < 0.5 && Math.abs(f.y - w.y) < 0.5
+            }
+            tryVerify(settled, 5000)
+            // Followed: the recited word's ink crosses the line at 18 % of the height.
+            const line = 0.18 * root.height
+            tryVerify(() => {
+                const w = column.wordRectOf(2, 2, 3)
+                return settled() && w.y < line && w.y + w.height > line
+            }, 5000)
+            verify(column.scrollOffset !== start)
+            wait(300)
+            save("recite_" + data.tag.replace(/ /g, "_"))
+
+            // A click on the wash hides it; the recitation and its frame go on.
+            const lines = column.ayahLinesOf(2, 2)
+            const on = lines[lines.length - 1]
+            const at = column.mapFromItem(null, on.x + on.width / 2, on.y + on.height / 2 - column.shift)
+            mouseClick(column, at.x, at.y)
+            tryVerify(() => column.shownWashKey() === "")
+            compare(column.recitedKey(), "2:2")
+            compare(column.recitedWordKey(), "2:2:3")
+            // The next ayah washes again; a pause keeps the frame.
+            verify(recitation.play(2, 3, 1))
+            tryVerify(() => column.recitedWordKey() === "2:3:1")
+            compare(column.shownWashKey(), "2:3")
+            verify(recitation.play(2, 3, 1, false))
+            wait(50)
+            compare(column.recitedWordKey(), "2:3:1")
+            compare(column.shownWashKey(), "2:3")
+            tryVerify(() => column.frameRect().width > 0)
+            // A turn of the wheel: the next word does not move the text.
+            mouseWheel(column, root.width / 2, root.height / 2, 0, -120)
+            const scrolled = column.scrollOffset
+            verify(recitation.play(2, 4, 1))
+            tryVerify(() => column.recitedWordKey() === "2:4:1")
+            wait(500)
+            compare(column.scrollOffset, scrolled)
+            recitation.stop()
+            tryVerify(() => column.frameRect().width === 0, 5000)
+            compare(column.shownWashKey(), "")
+            SettingsController.setThemeMode("light")
+        }
+
         function test_theTextOpensAtTheReadersPage() {
             reader.state.jumpToPage(4)
             tryCompare(reader.state, "currentPage", 4)
