@@ -12,28 +12,6 @@
 
 namespace sq {
 
-namespace {
-
-template <class T>
-std::optional<T> frameResultOf(const QFuture<T>& done)
-{
-    try {
-        if (done.isValid() && !done.isCanceled() && done.resultCount() > 0)
-            return done.result();
-    } catch (...) {
-        // A failure of the source is no answer.
-    }
-    return std::nullopt;
-}
-
-bool framesWhile(QuranPlaybackStatus status)
-{
-    return status == QuranPlaybackStatus::playing || status == QuranPlaybackStatus::paused
-        || status == QuranPlaybackStatus::buffering;
-}
-
-} // namespace
-
 RecitationWordFrameState::RecitationWordFrameState(QObject* parent)
     : QObject(parent)
 {
@@ -149,7 +127,7 @@ void RecitationWordFrameState::evaluate()
         return;
     }
     const QuranAudioPlaybackState& state = m_audio->currentState();
-    if (!state.surahNumber || !framesWhile(state.status) || state.playingOutdatedCopy) {
+    if (!state.surahNumber || !framesRecitedWords(state.status) || state.playingOutdatedCopy) {
         retarget(std::nullopt);
         return;
     }
@@ -197,7 +175,7 @@ void RecitationWordFrameState::fetch(const RecitationWordTimings::Source& source
     if (!answer.isValid())
         answer = QtFuture::makeReadyFuture(std::optional<DoreSurahAlignment>());
     whenFinished(this, answer, [key](RecitationWordFrameState& self, QFuture<std::optional<DoreSurahAlignment>> done) {
-        const std::optional<DoreSurahAlignment> alignment = frameResultOf(done).value_or(std::nullopt);
+        const std::optional<DoreSurahAlignment> alignment = recitationAnswerOf(done).value_or(std::nullopt);
         self.fetched(key, alignment ? recitedWordsInOrder(alignment->words) : QList<WordTiming>());
     });
 }
@@ -234,7 +212,7 @@ void RecitationWordFrameState::load()
     if (!index.isValid())
         index = QtFuture::makeReadyFuture(MushafWordIndexPtr());
     whenFinished(this, index, [generation](RecitationWordFrameState& self, QFuture<MushafWordIndexPtr> done) {
-        const std::optional<MushafWordIndexPtr> page = frameResultOf(done);
+        const std::optional<MushafWordIndexPtr> page = recitationAnswerOf(done);
         if (!page) {
             self.loaded(generation, nullptr, nullptr);
             return;
@@ -245,7 +223,7 @@ void RecitationWordFrameState::load()
         }
         whenFinished(&self, self.m_words->load(),
                      [generation, index = *page](RecitationWordFrameState& self, QFuture<AssetPtr> asset) {
-                         const std::optional<AssetPtr> loadedAsset = frameResultOf(asset);
+                         const std::optional<AssetPtr> loadedAsset = recitationAnswerOf(asset);
                          if (!loadedAsset)
                              self.loaded(generation, nullptr, nullptr);
                          else

@@ -48,4 +48,10 @@ std::optional<WordTiming> recitedWordAt(const QList<WordTiming>& words, AudioDur
     return word;
 }
 
+bool framesRecitedWords(QuranPlaybackStatus status)
+{
+    return status == QuranPlaybackStatus::playing || status == QuranPlaybackStatus::paused
+        || status == QuranPlaybackStatus::buffering;
+}
+
 } // namespace sq

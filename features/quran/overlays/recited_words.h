@@ -3,8 +3,10 @@
 // A surah's word timings as the word frame follows them: cleaned into reading order, and the
 // word sounding at a moment of the surah's audio.
 
+#include "packages/quran_audio/quran_audio_playback_state.h"
 #include "packages/quran_audio/word_timing.h"
 
+#include <QtCore/QFuture>
 #include <QtCore/QList>
 
 #include <chrono>
@@ -24,5 +26,21 @@ QList<WordTiming> recitedWordsInOrder(const QList<WordTiming>& timings);
 // Over words sorted by start: the last word starting at or before `at`, while `at` is at most
 // 4 s past its end; none before the first word or after the hold.
 std::optional<WordTiming> recitedWordAt(const QList<WordTiming>& words, AudioDuration at);
+
+// A word is framed only while playing, paused or buffering.
+bool framesRecitedWords(QuranPlaybackStatus status);
+
+// A finished load's value; none for a failure, a cancel or no result, so a failing source
+// only leaves the frame away.
+template <class T>
+std::optional<T> recitationAnswerOf(const QFuture<T>& done)
+{
+    try {
+        if (done.isValid() && !done.isCanceled() && done.resultCount() > 0)
+            return done.result();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
 
 } // namespace sq

@@ -8,28 +8,6 @@
 
 namespace sq {
 
-namespace {
-
-template <class T>
-std::optional<T> answerOf(const QFuture<T>& done)
-{
-    try {
-        if (done.isValid() && !done.isCanceled() && done.resultCount() > 0)
-            return done.result();
-    } catch (...) {
-        // A failed load is no answer; the frame simply does not show.
-    }
-    return std::nullopt;
-}
-
-bool recitesWords(QuranPlaybackStatus status)
-{
-    return status == QuranPlaybackStatus::playing || status == QuranPlaybackStatus::paused
-        || status == QuranPlaybackStatus::buffering;
-}
-
-} // namespace
-
 ReflowRecitedWord::ReflowRecitedWord(QObject* parent, Ports ports, OnWash onWash, OnWord onWord)
     : QObject(parent)
     , m_audio(ports.audio)
@@ -91,7 +69,7 @@ void ReflowRecitedWord::onState()
         m_onWash(m_wash);
     const bool wordsOn = !m_settings || m_settings->readerAudioWordHighlight();
     std::optional<MushafWordKey> word;
-    if (m_audio && state.surahNumber && recitesWords(state.status) && !state.playingOutdatedCopy && wordsOn) {
+    if (m_audio && state.surahNumber && framesRecitedWords(state.status) && !state.playingOutdatedCopy && wordsOn) {
         const QString key = state.voiceId + u':' + QString::number(*state.surahNumber);
         if (key != m_key) {
             m_key = key;
@@ -123,7 +101,7 @@ void ReflowRecitedWord::load(const QString& voiceId, int surah)
         answer = QtFuture::makeReadyFuture(std::optional<DoreSurahAlignment>());
     const QString key = m_key;
     whenFinished(this, answer, [key](ReflowRecitedWord& self, QFuture<std::optional<DoreSurahAlignment>> done) {
-        const std::optional<DoreSurahAlignment> alignment = answerOf(done).value_or(std::nullopt);
+        const std::optional<DoreSurahAlignment> alignment = recitationAnswerOf(done).value_or(std::nullopt);
         const auto take = [key, alignment](ReflowRecitedWord& self) {
             if (self.m_key == key)
                 self.m_list = alignment ? recitedWordsInOrder(alignment->words) : QList<WordTiming>();
@@ -147,7 +125,7 @@ void ReflowRecitedWord::load(const QString& voiceId, int surah)
         }
         whenFinished(&self, asset, [take](ReflowRecitedWord& self, QFuture<AssetPtr> loaded) {
             if (!self.m_asset)
-                self.m_asset = answerOf(loaded).value_or(nullptr);
+                self.m_asset = recitationAnswerOf(loaded).value_or(nullptr);
             take(self);
         });
     });
