@@ -9,6 +9,7 @@
 #include "core/theme/app_text_styles.h"
 #include "data/mushaf/pack_overlay_bundle.h"
 #include "data/note_images/note_images.h"
+#include "features/books/books_gallery.h"
 #include "features/khatma/khatma_gallery.h"
 #include "features/library/tafsir_gallery.h"
 #include "features/mawsuah/blocks/mawsuah_blocks_gallery.h"
@@ -154,6 +155,10 @@ QUrl rootViewUrl()
             sq::ReaderGallery::ensureServices();
             sq::TafsirGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Library/qml/LibraryGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("books")) {
+            sq::BooksGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Books/qml/BooksGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("marks_notes")) {
             sq::ReaderGallery::ensureServices();

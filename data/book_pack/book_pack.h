@@ -107,6 +107,9 @@ public:
     BookText text();
     QList<BookTextHit> search(const QString& query);
 
+    // Shows a state without a download behind it (the test screen's card states).
+    void showStateForTesting(const BookPackState& state) { publish(state); }
+
     // The crash test's hook into the install's swap.
     static void setSwapHookForTesting(std::function<void(int step)> hook);
 

@@ -5,6 +5,12 @@
 #include "core/json/json_value.h"
 #include "core/platform/debug_log.h"
 
+#include <QtCore/QPromise>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace sq {
 
 namespace {
@@ -12,13 +18,24 @@ namespace {
 struct Shared
 {
     std::optional<BookLineBoxes::Boxes> boxes;
-    std::optional<QFuture<void>> loading;
+    bool loading = false;
+    // A future takes one continuation, so every caller waits on a promise of its own.
+    std::vector<std::shared_ptr<QPromise<void>>> waiting;
 };
 
 Shared& shared()
 {
     static Shared s;
     return s;
+}
+
+void settle(BookLineBoxes::Boxes boxes)
+{
+    Shared& s = shared();
+    s.boxes = std::move(boxes);
+    s.loading = false;
+    for (const std::shared_ptr<QPromise<void>>& p : std::exchange(s.waiting, {}))
+        p->finish();
 }
 
 } // namespace
@@ -56,23 +73,26 @@ QFuture<void> BookLineBoxes::load()
     Shared& s = shared();
     if (s.boxes)
         return QtFuture::makeReadyFuture();
-    if (s.loading)
-        return *s.loading;
-    QFuture<void> done = onUiThread(AssetBundle::load(kAsset))
-                             .then(QCoreApplication::instance(), [](const QByteArray& bytes) {
-                                 try {
-                                     shared().boxes = parse(bytes);
-                                 } catch (const Error& e) {
-                                     debugLog(u"[BookLines] ", e.message());
-                                     shared().boxes = Boxes();
-                                 }
-                             })
-                             .onFailed(QCoreApplication::instance(), [](const std::exception& e) {
-                                 debugLog(u"[BookLines] ", QString::fromUtf8(e.what()));
-                                 shared().boxes = Boxes();
-                             });
-    s.loading = done;
-    return done;
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    s.waiting.push_back(promise);
+    if (!s.loading) {
+        s.loading = true;
+        onUiThread(AssetBundle::load(kAsset))
+            .then(QCoreApplication::instance(), [](const QByteArray& bytes) {
+                try {
+                    settle(parse(bytes));
+                } catch (const Error& e) {
+                    debugLog(u"[BookLines] ", e.message());
+                    settle(Boxes());
+                }
+            })
+            .onFailed(QCoreApplication::instance(), [](const std::exception& e) {
+                debugLog(u"[BookLines] ", QString::fromUtf8(e.what()));
+                settle(Boxes());
+            });
+    }
+    return promise->future();
 }
 
 std::optional<QRectF> BookLineBoxes::of(int page, int line)
@@ -88,8 +108,13 @@ std::optional<QRectF> BookLineBoxes::of(int page, int line)
 
 void BookLineBoxes::setForTesting(std::optional<Boxes> boxes)
 {
-    shared().boxes = std::move(boxes);
-    shared().loading.reset();
+    Shared& s = shared();
+    s.boxes = std::move(boxes);
+    s.loading = false;
+    if (s.boxes) {
+        for (const std::shared_ptr<QPromise<void>>& p : std::exchange(s.waiting, {}))
+            p->finish();
+    }
 }
 
 } // namespace sq

@@ -5,6 +5,7 @@
 #include "core/prefs/preferences.h"
 #include "data/book_pack/book_pack.h"
 #include "features/books/book_line_boxes.h"
+#include "features/books/book_page_label.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -128,10 +129,7 @@ void BookReaderState::setCurrentPage(int page)
 
 QString BookReaderState::labelOf(int page) const
 {
-    const std::optional<int> folio = m_manifest ? m_manifest->folioOf(page) : std::nullopt;
-    if (!folio)
-        return QStringLiteral("الغلاف");
-    return QStringLiteral("ص ") + formatNumerals(QString::number(*folio));
+    return bookPageLabel(m_manifest.get(), page);
 }
 
 int BookReaderState::pageForFolio(int folio) const

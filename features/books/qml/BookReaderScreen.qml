@@ -5,9 +5,9 @@ import Qirfa.Kit
 import Qirfa.Books
 
 // The printed book page by page as printed, in the active mushaf palette: a bar (back, the
-// title, the current page's label, the jump and contents buttons) over a right-to-left pager
-// of the pack's pages, each in a zoom view of its own (1 to 5; swipes turn no page while one
-// is enlarged, a double tap returns it). The rules are BookReaderState's.
+// title, the current page's label, the search, contents and jump buttons) over a right-to-left
+// pager of the pack's pages, each in a zoom view of its own (1 to 5; swipes turn no page while
+// one is enlarged, a double tap returns it). The rules are BookReaderState's.
 Rectangle {
     id: screen
     // 0: the page last shown.
@@ -19,6 +19,7 @@ Rectangle {
     readonly property ListView pager: pagerLoader.item
     readonly property alias jumpDialog: jump
     readonly property alias contentsSheet: contents
+    readonly property var searchScreen: searchLoader.item
     property bool zoomed: false
 
     objectName: "bookReaderScreen"
@@ -31,6 +32,10 @@ Rectangle {
         requestedPage: screen.page
     }
     Component.onCompleted: rs.start()
+
+    function openSearch() {
+        searchLoader.active = true
+    }
 
     function goTo(page) {
         if (!pager)
@@ -86,6 +91,13 @@ Rectangle {
                 visible: rs.available
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
+                SolidChromeIconButton {
+                    objectName: "bookReaderSearch"
+                    size: 36; iconSize: 15; glyph: 0xF002
+                    pressAction: () => screen.openSearch()
+                    ToolTip.text: "البحث في الكتاب"
+                    Accessible.name: "البحث في الكتاب"
+                }
                 SolidChromeIconButton {
                     objectName: "bookReaderContents"
                     size: 36; iconSize: 15; glyph: 0xF03A
@@ -152,6 +164,24 @@ Rectangle {
                 mushafPalette: screen.mushafPalette
                 bottomInset: screen.safeBottom
                 onZoomedChanged: if (current) screen.zoomed = zoomed
+            }
+        }
+    }
+
+    // The search over the reader; a chosen hit turns the reader to its page.
+    Loader {
+        id: searchLoader
+        anchors.fill: parent
+        z: 3
+        active: false
+        sourceComponent: BookSearchScreen {
+            mushafPalette: screen.mushafPalette
+            safeTop: screen.safeTop
+            safeBottom: screen.safeBottom
+            onClosed: page => {
+                searchLoader.active = false
+                if (page > 0)
+                    screen.goTo(page)
             }
         }
     }

@@ -23,6 +23,8 @@
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
+#include <list>
+
 namespace {
 
 QByteArray readFile(const QString& path)
@@ -65,7 +67,9 @@ public:
     // The sample catalogue and pack on a loopback content service, slowed so the progress shows.
     Q_INVOKABLE void serveSample()
     {
-        static QTemporaryDir dir;
+        // Each call a pack of its own in an empty folder.
+        static std::list<QTemporaryDir> dirs;
+        QTemporaryDir& dir = dirs.emplace_back();
         static sq::testing::LoopbackHttpServer server;
         static sq::QtHttpClient http;
         const QString root = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR") + u"/sample_server/content/books/"_qs;

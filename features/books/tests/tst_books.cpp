@@ -1,18 +1,22 @@
 #include "core/compression/compression.h"
 #include "core/json/json_value.h"
+#include "core/numerals/numerals.h"
 #include "core/prefs/preference_store.h"
 #include "core/theme/mushaf_palettes.h"
 #include "data/book_pack/book_pack.h"
 #include "data/book_pack/tests/book_pack_fixture.h"
+#include "features/books/book_card_status.h"
 #include "features/books/book_inks.h"
 #include "features/books/book_line_boxes.h"
 #include "features/books/book_page_cache.h"
 #include "features/books/book_reader_state.h"
+#include "features/books/book_search_state.h"
 #include "features/books/book_size_text.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 using namespace sq;
@@ -76,6 +80,10 @@ private slots:
     void startPage();
     void jumpAndContents_data();
     void jumpAndContents();
+    void cardStatus_data();
+    void cardStatus();
+    void searchRuns_data();
+    void searchRuns();
 };
 
 void TstBooks::inks()
@@ -166,6 +174,12 @@ void TstBooks::lineBoxes()
     QVERIFY_THROWS_EXCEPTION(JsonFormatError, BookLineBoxes::parse(R"({"pages":{"1":[[1,2,3]]}})"));
     BookLineBoxes::setForTesting(std::nullopt);
     QVERIFY(!BookLineBoxes::of(3, 0)); // not loaded
+    // Every waiter of one load hears its end (the contents and a search wait together).
+    int heard = 0;
+    QObject context;
+    for (int i = 0; i < 3; ++i)
+        BookLineBoxes::load().then(&context, [&heard] { ++heard; });
+    QTRY_COMPARE(heard, 3);
 }
 
 void TstBooks::startPage_data()
@@ -262,6 +276,100 @@ void TstBooks::jumpAndContents()
     QVERIFY(at <= 59);
     if (section + 1 < rows.size())
         QVERIFY(rows[section + 1].toMap().value("folio").toInt() > 59);
+}
+
+void TstBooks::cardStatus_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<double>("progress"); // -1: no download
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<double>("fraction");
+
+    const int installed = int(BookCardStatus::Kind::Installed);
+    const int offer = int(BookCardStatus::Kind::Offer);
+    const int downloading = int(BookCardStatus::Kind::Downloading);
+    const qint64 size = 4300000;
+    const QString onDevice = QStringLiteral("على الجهاز · صفحاته كما طُبعت");
+    QTest::newRow("installed") << true << -1.0 << false << size << installed << onDevice << QString() << 0.0;
+    QTest::newRow("a failed update is still ready") << true << -1.0 << true << size << installed << onDevice << QString() << 0.0;
+    QTest::newRow("offer without a size") << false << -1.0 << false << qint64(0) << offer
+                                          << QStringLiteral("صفحات الكتاب كما طُبعت") << QStringLiteral("تنزيل") << 0.0;
+    QTest::newRow("offer with its size") << false << -1.0 << false << size << offer
+                                         << QStringLiteral("صفحات الكتاب كما طُبعت · ") + formatBookSize(size) << QStringLiteral("تنزيل") << 0.0;
+    QTest::newRow("failed") << false << -1.0 << true << size << offer
+                            << QStringLiteral("تعذّر التنزيل · صفحات الكتاب كما طُبعت · ") + formatBookSize(size) << QStringLiteral("إعادة") << 0.0;
+    QTest::newRow("half of the transfer") << false << 0.45 << false << size << downloading
+                                          << QStringLiteral("يُنزَّل… ") + formatNumerals(QStringLiteral("50")) + QStringLiteral("٪") << QString() << 0.5;
+    QTest::newRow("installing is full") << false << 0.92 << false << size << downloading
+                                        << QStringLiteral("يُنزَّل… ") + formatNumerals(QStringLiteral("100")) + QStringLiteral("٪") << QString() << 1.0;
+    QTest::newRow("an update running over an installed pack") << true << 0.0 << false << size << downloading
+                                                              << QStringLiteral("يُنزَّل… ") + formatNumerals(QStringLiteral("0")) + QStringLiteral("٪") << QString() << 0.0;
+}
+
+void TstBooks::cardStatus()
+{
+    QFETCH(bool, installed);
+    QFETCH(double, progress);
+    QFETCH(bool, failed);
+    QFETCH(qint64, bytes);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, button);
+    QFETCH(double, fraction);
+    const BookCardStatus status = BookCardStatus::of(
+        {installed, progress < 0 ? std::nullopt : std::optional<double>(progress), failed}, bytes);
+    QCOMPARE(int(status.kind), kind);
+    QCOMPARE(status.text, text);
+    QCOMPARE(status.button, button);
+    QCOMPARE(status.fraction, fraction);
+}
+
+void TstBooks::searchRuns_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::addColumn<bool>("counted");
+
+    QTest::newRow("the newest of two wins") << QStringList{"سطر", "الرحمن"} << "الرحمن" << QList<int>{2, 3} << true;
+    QTest::newRow("an older longer query loses") << QStringList{"الرحمن", "سطر ثان", "سطر"} << "سطر" << QList<int>{2} << true;
+    QTest::newRow("nothing found") << QStringList{"الرحمن", "قمر"} << "قمر" << QList<int>{} << true;
+    QTest::newRow("one letter: no count, no hits") << QStringList{"الرحمن", " س "} << "س" << QList<int>{} << false;
+}
+
+void TstBooks::searchRuns()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, query);
+    QFETCH(QList<int>, pages);
+    QFETCH(bool, counted);
+    static Pack p;
+    if (!p.pack->isInstalled())
+        p.install(3, 1);
+    BookSearchState search;
+    search.setPackForTesting(p.pack.get());
+    QSignalSpy shown(&search, &BookSearchState::hitsChanged);
+    for (const QString& text : typed)
+        search.run(text);
+    QTRY_COMPARE(shown.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(shown.count(), 1); // the older runs were dropped
+    QCOMPARE(search.searchedQuery(), query);
+    QList<int> found;
+    for (const QVariant& hit : search.hits()) {
+        const QVariantMap h = hit.toMap();
+        found << h.value("page").toInt();
+        QVERIFY(!h.value("pageLabel").toString().isEmpty());
+    }
+    QCOMPARE(found, pages);
+    const QString count = !counted ? QString()
+                          : pages.isEmpty() ? QStringLiteral("لا نتائج")
+                                            : formatNumerals(QString::number(pages.size())) + QStringLiteral(" نتيجة");
+    QCOMPARE(search.countText(), count);
 }
 
 QTEST_MAIN(TstBooks)

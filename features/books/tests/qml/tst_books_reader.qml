@@ -152,5 +152,38 @@ Item {
             mouseClick(row)
             tryVerify(() => screen.readerState.currentPage === target)
         }
+
+        function test_5_theSearchTurnsToAHit() {
+            verify(BookScreens.openBookPage(root, 2))
+            const screen = screenFromPush()
+            mouseClick(child(screen, "bookReaderSearch"))
+            tryVerify(() => screen.searchScreen !== null)
+            const search = screen.searchScreen
+            tryVerify(() => search.field.activeFocus)
+            search.field.text = "س"
+            tryVerify(() => search.searchState.searchedQuery === "س")
+            compare(search.searchState.countText, "") // one letter: no count
+            compare(search.searchState.hits.length, 0)
+            // Typed fast: only the last text's hits show.
+            let shown = []
+            const record = () => shown.push(search.searchState.searchedQuery)
+            search.searchState.hitsChanged.connect(record)
+            for (const t of ["سب", "سبي", "سبيل"])
+                search.field.text = t
+            tryVerify(() => search.searchState.searchedQuery === "سبيل")
+            wait(50)
+            compare(shown, ["سبيل"])
+            search.searchState.hitsChanged.disconnect(record)
+            const hits = search.searchState.hits
+            verify(hits.length > 1)
+            verify(search.searchState.countText.endsWith(" نتيجة"))
+            wait(400)
+            grab(search, "books_search")
+            const second = child(search, "bookSearchHit1")
+            verify(second)
+            mouseClick(second)
+            tryVerify(() => screen.searchScreen === null)
+            compare(screen.readerState.currentPage, hits[1].page)
+        }
     }
 }

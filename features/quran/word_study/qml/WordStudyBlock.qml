@@ -326,6 +326,7 @@ Loader {
                 color: AppColors.textPrimary
             }
             WordStudyChip {
+                objectName: "rasm-book-link"
                 anchors.left: parent.left
                 text: "صفحة القاعدة في كتاب الرسم"
                 colour: blockView.colourOf("rasm")

@@ -3,6 +3,7 @@ import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
 import Qirfa.Quran.WordStudy
+import Qirfa.Books
 
 TestCase {
     id: testCase
@@ -98,6 +99,28 @@ TestCase {
         tryCompare(findNamed(frame, "previous-button"), "opacity", 0.3, 1000)
         tryCompare(findNamed(frame, "next-button"), "opacity", 1, 1000)
         save(frame, "word_study_word_" + data.tag)
+    }
+
+    property var bookOffer: null
+    Connections {
+        target: BookScreens
+        function onOfferOpened(offer) { testCase.bookOffer = offer }
+    }
+
+    // The rasm rule's page link reaches the printed book: without the pack on the device, its
+    // download offer at the rule's page.
+    function test_theRasmRuleLinkOpensTheBook() {
+        const frame = makeCard("installed", false, [10], listenActions())
+        settled(frame)
+        const rule = frame.card.study.sections.find(s => s.kind === "rasm").blocks.find(b => b.type === "rasmRule")
+        verify(rule, "the fixture's word has a rasm rule")
+        const link = findNamed(frame, "rasm-book-link")
+        verify(link)
+        bookOffer = null
+        mouseClick(link)
+        tryVerify(() => bookOffer !== null && bookOffer.opened)
+        compare(bookOffer.page, rule.action.page)
+        bookOffer.close()
     }
 
     function test_aPhrase() {
