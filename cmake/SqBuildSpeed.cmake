@@ -136,7 +136,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     features/quran/printed/tests features/quran/tray/tests features/quran/share/tests
     data/bookmarks/tests data/reading_stats/tests data/tasmee_history/tests features/quran/reading_stats/tests features/quran/index/tests features/quran/menu/tests features/quran/reader_settings/tests
     features/quran/word_study/tests features/quran/tray_tools/tests features/family_apps/tests
-    features/tasmee/tests features/search/tests features/study_tools/tests
+    features/tasmee/tests features/search/tests features/study_tools/tests features/study_tools/vocab/tests
     packages/vector_stream/tests packages/quran_audio/tests features/quran/listening/tests
     features/quran/printed/views/tests features/quran/chrome/marks/tests
     data/tafsir/tests data/library/tests data/library_packs/tests data/note_images/tests features/library/tests
