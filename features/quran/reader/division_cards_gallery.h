@@ -10,10 +10,9 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
 
 #include <memory>
-
-class QQuickItem;
 
 namespace sq {
 
