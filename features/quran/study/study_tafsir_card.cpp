@@ -9,10 +9,12 @@
 #include "features/quran/reader_settings/study_screens.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -33,10 +35,12 @@ bool trayTafsirShowsChips(int books, double chipsWidth, double freeWidth)
 
 double StudyTafsirRules::chipsWidth(const QVariantList& books, const QString& chosen, double textScale)
 {
-    QFont font(u"ThmanyahSans"_s);
-    font.setPixelSize(std::max(1, int(std::lround(12.5 * (textScale > 0 ? textScale : 1)))));
-    font.setWeight(QFont::ExtraBold);
-    const QFontMetricsF metrics(font);
+    const int pixels = std::max(1, int(std::lround(12.5 * (textScale > 0 ? textScale : 1))));
+    // The head asks on every layout with the same few titles: each title is shaped once per
+    // size (the interface thread only asks; a long run of new titles starts the memo over).
+    static QHash<QString, double> shaped;
+    static std::optional<QFontMetricsF> metrics;
+    static int metricsPixels = 0;
     QStringList titles;
     int chosenIndex = -1;
     for (const QVariant& b : books) {
@@ -45,7 +49,23 @@ double StudyTafsirRules::chipsWidth(const QVariantList& books, const QString& ch
             chosenIndex = int(titles.size());
         titles << book.value(u"title"_s).toString();
     }
-    return trayTafsirChipsWidth(titles, chosenIndex, [&](const QString& t) { return metrics.horizontalAdvance(t); });
+    return trayTafsirChipsWidth(titles, chosenIndex, [&](const QString& title) {
+        const QString key = QString::number(pixels) + u'|' + title;
+        if (const auto it = shaped.constFind(key); it != shaped.constEnd())
+            return *it;
+        if (!metrics || metricsPixels != pixels) {
+            QFont font(u"ThmanyahSans"_s);
+            font.setPixelSize(pixels);
+            font.setWeight(QFont::ExtraBold);
+            metrics.emplace(font);
+            metricsPixels = pixels;
+        }
+        if (shaped.size() >= 512)
+            shaped.clear();
+        const double width = metrics->horizontalAdvance(title);
+        shaped.insert(key, width);
+        return width;
+    });
 }
 
 QString StudyTafsirRules::openFullBook(QObject* overlay, QObject* context)
