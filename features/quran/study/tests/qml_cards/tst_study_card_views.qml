@@ -491,8 +491,9 @@ TestCase {
         compare(captions.length, 1)
         const tiles = findAllVisible(card, "studyReflectionTile", [])
         compare(tiles.length, 5)
-        verify(captions[0].mapToItem(card, 0, 0).y > tiles[2].mapToItem(card, 0, 0).y)
-        verify(captions[0].mapToItem(card, 0, 0).y < tiles[3].mapToItem(card, 0, 0).y)
+        // Between the written notes and the clips, once the column has laid them out.
+        tryVerify(() => captions[0].mapToItem(card, 0, 0).y > tiles[2].mapToItem(card, 0, 0).y
+                         && captions[0].mapToItem(card, 0, 0).y < tiles[3].mapToItem(card, 0, 0).y, 3000)
         const sources = findAllVisible(card, "studyReflectionSource", []).map(s => s.text)
         compare(sources, ["المصدر: مصدر أول", "المصدر: كتاب ثان"])
         const first = findVisible(tiles[0], "studyReflectionText")
