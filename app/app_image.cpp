@@ -26,6 +26,7 @@
 #include "features/quran/word_study/word_study_gallery.h"
 #include "features/search/search_gallery.h"
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
+#include "features/study/sayings/sayings_gallery.h"
 #include "features/study/shared/study_reader_gallery.h"
 #include "app/service_endpoints.h"
 #include "features/support/app_crash_reports.h"
@@ -170,6 +171,10 @@ QUrl rootViewUrl()
             sq::StudyConsoleGallery::prepare();
             sq::StudyReaderGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Study/qml/StudyReaderGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("sayings")) {
+            sq::SayingsGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Study/sayings/qml/SayingsGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("study_notes")) {
             sq::ReaderGallery::ensureServices();

@@ -197,6 +197,8 @@ def main():
     # Section titles as the pack holds them, and the marks the cleaning handles.
     put("fuzz_sayings_section_words", "title.txt", "قوله: ﴿ٱلۡحَمۡدُ لِلَّهِ ۝٢﴾ (عيّنة)".encode())
     put("fuzz_sayings_section_words", "marks.txt", "﴿شَاطِـَٔهُ ٰ\u2060ذَا ی ࣰ ۝١٢ (3)﴾\u200f".encode())
+    put("fuzz_saying_runs", "saying.txt", "[^2]عيّنة: ليست رواية، {ٱلۡحَمۡدُ لِلَّهِ} ثم ﴿سطر\nسطر﴾[^13]".encode())
+    put("fuzz_saying_runs", "open.txt", "﴿أ [^] [^٢] {ب﴾ <b>&amp;".encode())
     put("fuzz_tafsir_surah_file", "muyassar-112.json.br", (library / "tafsir" / "tafsir_muyassar" / "112.json.br").read_bytes())
     put("fuzz_tafsir_surah_file", "pack-108.json.br", (served / "tafsir" / "sample_pack_1" / "108.json.br").read_bytes())
     put("fuzz_tafsir_surah_file", "plain.json", compact([[1, "عيّنة: نص"], [2.5, " "], [3, "عيّنة"]]))

@@ -11,6 +11,11 @@ namespace {
 // -1 unknown, else 0 or 1.
 std::atomic<int> g_sample{-1};
 
+QString sampleSource()
+{
+    return QStringLiteral("عيّنة مولّدة آليًا للتجربة، لا من الكتاب");
+}
+
 } // namespace
 
 bool isSampleStudyData()
@@ -30,14 +35,17 @@ void resetStudySampleForTesting()
 
 QString studySourceLine(const QString& fixed)
 {
-    return QStringLiteral("المصدر: ") + studySourceName(fixed);
+    return studySourceLine(fixed, isSampleStudyData());
+}
+
+QString studySourceLine(const QString& fixed, bool sample)
+{
+    return QStringLiteral("المصدر: ") + (sample ? sampleSource() : fixed);
 }
 
 QString studySourceName(const QString& fixed)
 {
-    if (isSampleStudyData())
-        return QStringLiteral("عيّنة مولّدة آليًا للتجربة، لا من الكتاب");
-    return fixed;
+    return isSampleStudyData() ? sampleSource() : fixed;
 }
 
 } // namespace sq

@@ -18,6 +18,8 @@ void resetStudySampleForTesting();
 
 // "المصدر: " + `fixed` over real data; over the sample, the sample's own line.
 QString studySourceLine(const QString& fixed);
+// The same for data that knows by itself whether it is the sample (a downloaded pack).
+QString studySourceLine(const QString& fixed, bool sample);
 // The source alone, for a line that names it in its own words: `fixed` over real data, the
 // sample's own words over the sample.
 QString studySourceName(const QString& fixed);

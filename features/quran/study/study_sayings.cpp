@@ -3,6 +3,7 @@
 #include "core/async/ready_future.h"
 #include "core/numerals/arabic_noun.h"
 #include "core/registry/service_registry.h"
+#include "features/study/sayings/sayings_views.h"
 
 #include <QtQml/QJSEngine>
 #include <QtQml/QQmlEngine>
@@ -21,22 +22,6 @@ QVariantMap sayingsValue(bool installed, const QVariantList& entries)
 }
 
 } // namespace
-
-QVariantList sayingSectionMaps(const QList<SayingSection>& sections)
-{
-    QVariantList maps;
-    for (const SayingSection& section : sections) {
-        QVariantList sayings;
-        for (const Saying& saying : section.sayings) {
-            QVariantList notes;
-            for (const SayingNote& note : saying.notes)
-                notes << QVariantMap{{u"n"_s, note.n}, {u"text"_s, note.text}, {u"commentary"_s, note.commentary}};
-            sayings << QVariantMap{{u"text"_s, saying.text}, {u"notes"_s, notes}};
-        }
-        maps << QVariantMap{{u"words"_s, section.words}, {u"kind"_s, section.kind}, {u"sayings"_s, sayings}};
-    }
-    return maps;
-}
 
 QFuture<QVariant> loadTraySayings(SayingsPack& pack, SayingsRepository& repository, int surah, int ayah)
 {

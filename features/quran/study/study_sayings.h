@@ -2,7 +2,7 @@
 
 // The transmitted-sayings card's side of the study room: the tray's sayings section loaded
 // from the sayings pack (`loadTraySayings`: {installed, entries}, entries the ayah's sections
-// as maps), and the pack as QML sees it (the singleton StudySayings: its state as properties,
+// as maps, the sayings views' sayingSectionMaps), and the pack as QML sees it (the singleton StudySayings: its state as properties,
 // its catalogue entry, download and removal answered through callbacks, the count line).
 
 #include "data/study_packs/sayings_pack.h"
@@ -27,7 +27,6 @@ class ServiceRegistry;
 // empty value it stands for: not installed when the pack's answer fails, no entries when the
 // repository's does.
 QFuture<QVariant> loadTraySayings(SayingsPack& pack, SayingsRepository& repository, int surah, int ayah);
-QVariantList sayingSectionMaps(const QList<SayingSection>& sections);
 
 // The count line of the card's head: the number of sayings over the sections, as a count of
 // "رواية"; empty for none.

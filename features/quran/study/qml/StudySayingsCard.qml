@@ -4,6 +4,7 @@ import Qirfa.Settings
 import Qirfa.Quran.Tray
 import Qirfa.Quran.Study.Kit
 import Qirfa.Quran.Study
+import Qirfa.Study as StudyViews
 
 // The transmitted-sayings tool's card: "التفسير بالمأثور" with the font stepper and the count
 // of sayings only once the pack is installed, then the loading state, the empty text for an
@@ -57,18 +58,20 @@ TrayCarouselCard {
                 message: "لم يُرْوَ في هذه الآية شيء في هذا الكتاب"
                 textScale: card.overlay.textScale
             }
-            SayingsList {
+            StudyViews.SayingsList {
                 visible: !card.loading && card.installed && card.entries.length > 0
                 width: parent.width
                 sections: visible ? card.entries : []
+                pack: StudySayings
                 accent: card.tint
                 textColor: AppColors.textPrimary
                 mutedColor: AppColors.textSecondary
                 textScale: StudyTextScale.current
             }
-            SayingsDownloadPanel {
+            StudyViews.SayingsDownloadPanel {
                 visible: !card.loading && !card.installed
                 width: parent.width
+                pack: StudySayings
                 accent: card.tint
                 mutedColor: AppColors.textSecondary
                 textColor: AppColors.textPrimary

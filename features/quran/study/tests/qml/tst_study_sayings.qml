@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Qirfa.Kit
 import Qirfa.Registry
 import Qirfa.Quran.Reader
 import Qirfa.Quran.Study
@@ -108,10 +109,13 @@ Item {
             const body = list.parent.parent.parent
             body.contentY = Math.max(0, body.contentHeight - body.height)
             wait(200)
+            verify(findShown(list, "sayingsSource").text.indexOf("عيّنة") > 0, "the sample pack says it is one")
             mouseClick(findShown(list, "sayingsRemove"))
-            tryVerify(() => findShown(list, "sayingsRemoveQuestion") !== null, 2000)
-            compare(findShown(list, "sayingsRemoveQuestion").text, "حذف التفسير بالمأثور؟")
-            mouseClick(findShown(list, "sayingsRemoveConfirm"))
+            let alert = null
+            tryVerify(() => (alert = KitWindow.topRoute()) !== null, 5000)
+            compare(alert.title, "حذف التفسير بالمأثور؟")
+            tryCompare(alert, "progress", 1)
+            mouseClick(findChild(alert.contentItem, "alertAction1"))
             tryVerify(() => findShown(t.card, "sayingsDownloadPanel") !== null, 20000)
             verify(!StudySayings.installed)
             closeCard(t)

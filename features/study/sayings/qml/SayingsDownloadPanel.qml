@@ -1,35 +1,40 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
-import Qirfa.Numerals
-import Qirfa.Quran.Study
+import Qirfa.Study
 
-// Stand-in of the sayings pack's download panel: the description, the line "downloaded once,
-// read offline" with the catalogue's size in whole mebibytes, then the download button, the
-// progress (counting to 100 % over the download's 0.9, then "preparing") or, after a failed
-// download, the failure text beside the button, which retries.
+// The sayings pack while it is not on the device: what it holds, its size from the catalogue
+// (asked once while the panel is shown; none when the catalogue cannot be reached), then the
+// download button, or the download's bar and label (counting to 100 % over the download's 0.9,
+// then running without a value while the pack is prepared), and after a failure the failure
+// text with the button kept for a retry. `pack` is the pack as QML sees it ({progress: -1 when
+// idle, failed, info(done), download()}); the card decides when the sayings replace the panel.
 Column {
     id: panel
+    property var pack: null
     property color accent: AppColors.accent
     property color mutedColor: AppColors.textSecondary
     property color textColor: AppColors.textPrimary
     property var entry: null
-    readonly property real progress: StudySayings.progress
+    readonly property real progress: pack ? pack.progress : -1
     readonly property bool downloading: progress >= 0
-    readonly property string sizeLine: {
-        const base = "يُنزَّل مرة ويُقرأ دون اتصال"
-        if (!entry || !(entry.bytes > 0))
-            return base
-        return base + " · " + Numerals.format(String(Math.round(entry.bytes / 1048576))) + " م.ب"
+    readonly property bool preparing: progress >= 0.9
+    property bool asked: false
+
+    function askInfo() {
+        if (asked || !pack || !visible)
+            return
+        asked = true
+        pack.info(e => { if (panel) panel.entry = e })
     }
-    readonly property string progressLabel: progress >= 0.9 ? "يُجهَّز…"
-        : Numerals.format(String(Math.round(Math.max(0, progress) / 0.9 * 100))) + "٪"
 
     objectName: "sayingsDownloadPanel"
     topPadding: 12
     bottomPadding: 12
     spacing: 0
-    Component.onCompleted: StudySayings.info(e => panel.entry = e)
+    onPackChanged: askInfo()
+    onVisibleChanged: askInfo()
+    Component.onCompleted: askInfo()
 
     FaIcon {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -43,21 +48,26 @@ Column {
         x: 22
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         font.family: AppTheme.current.font.family
         font.pixelSize: 13
-        lineHeight: 1.7
+        lineHeightMode: Text.FixedHeight
+        lineHeight: 22
         color: Qt.alpha(panel.textColor, 0.8)
         text: "ما رُوي عن النبي صلى الله عليه وسلم والصحابة والتابعين في تفسير الآية، مع تخريج كل رواية والحكم عليها."
     }
     Item { width: 1; height: 6 }
     Text {
         objectName: "sayingsSizeLine"
-        width: panel.width
+        width: panel.width - 44
+        x: 22
         horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         font.family: AppTheme.current.font.family
-        font.pixelSize: 12
+        font.pixelSize: 12 // 11.5, whole: pixel sizes are integers
         color: panel.mutedColor
-        text: panel.sizeLine
+        text: SayingsViews.sizeLine(panel.entry && panel.entry.bytes > 0 ? panel.entry.bytes : 0)
     }
     Item { width: 1; height: 14 }
     Rectangle {
@@ -68,6 +78,8 @@ Column {
         height: 36
         radius: height / 2
         color: panel.accent
+        Accessible.role: Accessible.Button
+        Accessible.name: "تنزيل"
         Row {
             id: buttonRow
             anchors.centerIn: parent
@@ -81,6 +93,7 @@ Column {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 font.family: AppTheme.current.font.family
                 font.pixelSize: 13
                 font.weight: Font.Black
@@ -88,7 +101,7 @@ Column {
                 text: "تنزيل"
             }
         }
-        TapHandler { onTapped: StudySayings.download() }
+        TapHandler { onTapped: if (panel.pack) panel.pack.download() }
     }
     Column {
         objectName: "sayingsProgress"
@@ -97,6 +110,7 @@ Column {
         width: 180
         spacing: 6
         Rectangle {
+            objectName: "sayingsProgressTrack"
             width: parent.width
             height: 5
             radius: 3
@@ -104,17 +118,17 @@ Column {
             clip: true
             Rectangle {
                 id: bar
+                objectName: "sayingsProgressBar"
                 property real sweep: 0
-                readonly property bool preparing: panel.progress >= 0.9
+                readonly property bool indeterminate: panel.preparing
                 height: parent.height
                 radius: 3
                 color: panel.accent
-                width: preparing ? parent.width * 0.3 : parent.width * Math.max(0, panel.progress)
-                // Filled from the right; from 0.9 on the pack is being prepared and the bar runs
-                // without a value.
-                x: preparing ? sweep : parent.width - width
+                width: indeterminate ? parent.width * 0.3 : parent.width * Math.max(0, panel.progress)
+                // Filled from the right, as the text reads.
+                x: indeterminate ? sweep : parent.width - width
                 NumberAnimation on sweep {
-                    running: panel.downloading && bar.preparing
+                    running: panel.visible && panel.downloading && bar.indeterminate
                     loops: Animation.Infinite
                     from: 180; to: -bar.width; duration: 1100
                 }
@@ -124,21 +138,24 @@ Column {
             objectName: "sayingsProgressLabel"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             font.family: AppTheme.current.font.family
             font.pixelSize: 11
             color: panel.mutedColor
-            text: panel.progressLabel
+            text: SayingsViews.progressLabel(panel.progress)
         }
     }
     Text {
         objectName: "sayingsFailure"
-        visible: StudySayings.failed && !panel.downloading
-        width: panel.width
+        visible: !!panel.pack && panel.pack.failed && !panel.downloading
+        width: panel.width - 44
+        x: 22
         topPadding: 8
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         font.family: AppTheme.current.font.family
-        font.pixelSize: 12
+        font.pixelSize: 12 // 11.5, whole: pixel sizes are integers
         color: panel.mutedColor
         text: "تعذّر التنزيل. تحقّق من الاتصال وحاول مرة أخرى."
     }
