@@ -37,6 +37,7 @@ const QHash<QString, QUrl>& StudyTrayCards::cards()
         {u"corpus"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyCorpusCard.qml"_s)},
         {u"asbab"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyAsbabCard.qml"_s)},
         {u"mutashabihat"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudySimilarCard.qml"_s)},
+        {u"topics"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyTopicsCard.qml"_s)},
         {u"balagha"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyReflectionCard.qml"_s)},
         {u"waqafat"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyReflectionCard.qml"_s)},
     };

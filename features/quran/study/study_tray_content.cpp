@@ -257,4 +257,12 @@ void StudyTrayContent::rememberTafsirBook(const QString& book)
     TafsirBookMemory::save(book);
 }
 
+QFuture<QList<QPair<int, int>>> StudyTrayContent::topicAyahs(qint64 topicId)
+{
+    const AyahTopicsRepository* topics = m_registry.tryFind<AyahTopicsRepository>();
+    if (!topics)
+        return QtFuture::makeReadyFuture(QList<QPair<int, int>>());
+    return topics->getAyahsForTopic(topicId);
+}
+
 } // namespace sq

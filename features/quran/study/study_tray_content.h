@@ -34,6 +34,7 @@ public:
     QFuture<TrayTafsirPassage> tafsirPassage(const QString& book, const TrayStudyRequest& request) override;
     QFuture<std::optional<QString>> rememberedTafsirBook() override;
     void rememberTafsirBook(const QString& book) override;
+    QFuture<QList<QPair<int, int>>> topicAyahs(qint64 topicId) override;
 
     // Whether the section has a loader (the others answer none).
     bool hasLoader(TraySection section) const;

@@ -153,6 +153,8 @@ void AyahTrayState::update(const AyahTrayInputs& old)
 
     ++m_generation;
     emit ayahGenerationChanged();
+    // An open topic belongs to the ayah it was opened from: its list leaves that ayah out.
+    m_openTopic.close();
     const bool dockToDock = old.room && old.room->isDock() && m_inputs.room && m_inputs.room->isDock();
     if (!dockToDock)
         emit springInRequested();
@@ -546,6 +548,41 @@ bool AyahTrayState::stepBack()
         return true;
     }
     return false;
+}
+
+QVariant AyahTrayState::openTopicId() const
+{
+    const std::optional<qint64> id = m_openTopic.openId();
+    return id ? QVariant(*id) : QVariant();
+}
+
+QVariantList AyahTrayState::topicAyahs() const
+{
+    QVariantList ayahs;
+    if (!m_openTopic.openId())
+        return ayahs;
+    for (const QPair<int, int>& place : m_openTopic.ayahs())
+        ayahs << QVariantMap{{u"surah"_s, place.first}, {u"ayah"_s, place.second}};
+    return ayahs;
+}
+
+void AyahTrayState::toggleTopic(qint64 topicId)
+{
+    if (!m_mounted)
+        return;
+    const std::optional<int> ticket = m_openTopic.toggle(topicId);
+    rebuild();
+    if (!ticket)
+        return;
+    whenSettled(m_content->topicAyahs(topicId), this,
+                [ticket = *ticket](AyahTrayState& tray, std::optional<QList<QPair<int, int>>> ayahs) {
+                    // The chips of the ayahs are labelled with the surahs' names.
+                    tray.whenSurahNamesSettled([&tray, ticket, ayahs = ayahs.value_or(QList<QPair<int, int>>())] {
+                        if (tray.m_mounted
+                            && tray.m_openTopic.store(ticket, ayahs, tray.m_inputs.surah, tray.m_inputs.ayah))
+                            tray.rebuild();
+                    });
+                });
 }
 
 void AyahTrayState::openAyah(int surah, int ayah)

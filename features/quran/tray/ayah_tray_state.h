@@ -7,6 +7,7 @@
 // ayah to ayah; it publishes its back and menu handles in AyahTrayCards.
 
 #include "features/quran/tray/ayah_tray_host.h"
+#include "features/quran/tray/tray_open_topic.h"
 #include "features/quran/tray/tray_section.h"
 #include "features/quran/tray/tray_study_content.h"
 
@@ -68,6 +69,9 @@ class AyahTrayState : public QObject
     Q_PROPERTY(int sayingsRevision READ sayingsRevision NOTIFY sayingsRevisionChanged)
     Q_PROPERTY(int nuzhaRevision READ nuzhaRevision NOTIFY nuzhaRevisionChanged)
     Q_PROPERTY(int rasmRevision READ rasmRevision NOTIFY rasmRevisionChanged)
+    // The topics card's open topic (none: null) and its other ayahs [{surah, ayah}].
+    Q_PROPERTY(QVariant openTopicId READ openTopicId NOTIFY trayRevisionChanged)
+    Q_PROPERTY(QVariantList topicAyahs READ topicAyahs NOTIFY trayRevisionChanged)
 
 public:
     // `content` null: the registered study content.
@@ -166,6 +170,13 @@ public:
     Q_INVOKABLE bool closeMenuIfOpen();
     // The open menu, then the first card; false when there is nothing to step back from.
     Q_INVOKABLE bool stepBack();
+
+    QVariant openTopicId() const;
+    QVariantList topicAyahs() const;
+    // A tap on a topic's chip: closes the open topic, or opens this one and loads its other
+    // ayahs, kept once the surah names have settled and only while it is still open. Each
+    // change rebuilds the whole tray.
+    Q_INVOKABLE void toggleTopic(qint64 topicId);
 
     // Closes the tray and opens the ayah in the reader, when the reader controller exists.
     Q_INVOKABLE void openAyah(int surah, int ayah);
@@ -276,6 +287,7 @@ private:
     QHash<int, int> m_surahAyahCounts;
     bool m_surahNamesLoading = false;
     QList<std::function<void()>> m_surahNameWaiters;
+    TrayOpenTopic m_openTopic;
 };
 
 } // namespace sq

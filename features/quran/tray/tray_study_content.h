@@ -69,6 +69,13 @@ public:
         return QtFuture::makeReadyFuture(std::optional<QString>());
     }
     virtual void rememberTafsirBook(const QString& book) { Q_UNUSED(book) }
+    // The ayahs (surah, ayah in the reader's numbering) of a topic of the topics section, in
+    // order; none by default.
+    virtual QFuture<QList<QPair<int, int>>> topicAyahs(qint64 topicId)
+    {
+        Q_UNUSED(topicId)
+        return QtFuture::makeReadyFuture(QList<QPair<int, int>>());
+    }
 
     // The registered port. A host that registers none (a test of the tray alone) gets an
     // empty one, never registered, whose every section holds nothing.

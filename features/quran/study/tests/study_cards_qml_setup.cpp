@@ -60,6 +60,10 @@ public:
         return promise->future();
     }
     QFuture<QList<sq::TrayTafsirBook>> tafsirBooks() override { return QtFuture::makeReadyFuture(books); }
+    QFuture<QList<QPair<int, int>>> topicAyahs(qint64 topicId) override
+    {
+        return QtFuture::makeReadyFuture(topicPlaces.value(topicId));
+    }
     // The passage the tests set for every book, its text ended by the book's id.
     QFuture<sq::TrayTafsirPassage> tafsirPassage(const QString& book, const sq::TrayStudyRequest&) override
     {
@@ -88,10 +92,12 @@ public:
         loads.clear();
         books.clear();
         passage = {};
+        topicPlaces.clear();
     }
 
     QVariantMap extras;
     QList<sq::TrayTafsirBook> books;
+    QHash<qint64, QList<QPair<int, int>>> topicPlaces;
     sq::TrayTafsirPassage passage;
     bool held = false;
     QHash<sq::TraySection, QVariant> values;
@@ -141,6 +147,14 @@ public:
         cardsContent().extras.insert(QStringLiteral("%1:%2").arg(surah).arg(ayah), extras);
     }
     Q_INVOKABLE void clearExtras() { cardsContent().extras.clear(); }
+    // The ayahs [{surah, ayah}] a topic's chip lists.
+    Q_INVOKABLE void setTopicAyahs(qint64 topicId, const QVariantList& places)
+    {
+        QList<QPair<int, int>>& list = cardsContent().topicPlaces[topicId];
+        list.clear();
+        for (const QVariant& place : places)
+            list.append({place.toMap().value(QStringLiteral("surah")).toInt(), place.toMap().value(QStringLiteral("ayah")).toInt()});
+    }
     Q_INVOKABLE void holdExtras() { cardsContent().held = true; }
     Q_INVOKABLE void releaseExtras() { cardsContent().release(); }
     // Another section: its value, held loads, failing loads, and its loads let go.

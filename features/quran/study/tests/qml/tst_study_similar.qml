@@ -8,7 +8,8 @@ import Qirfa.Quran.Study
 // ayah the sample gives reasons of revelation and similar ayahs: «أسباب النزول» shows the
 // asset's sample text; «المتشابهات» counts its groups and similar ayahs in its title, boxes the
 // similar ayahs by their phrase with the verses read from the Quran text, and a tile's tap
-// closes the tray and turns the reader to that ayah.
+// closes the tray and turns the reader to that ayah. «موضوع الآية» lists the ayah's topics from
+// the study database; a chip opens its topic, and one of its other ayahs moves the reader.
 Item {
     id: root
     width: 900
@@ -101,6 +102,39 @@ Item {
             grabImage(t.gallery.contentItem).save(testOutputDir + "/study_asbab_card.png")
         }
 
+        // A tap that should close the tray and move the reader to surah:ayah.
+        function tapMovesTheReader(item, x, y, gallery, surah, ayah) {
+            const reader = Services.find("QuranController")
+            const serial = reader.highlightSerial
+            const page = reader.currentPage
+            let reached = false
+            const watch = () => { const h = reader.highlightedAyah; if (h && h.surah === surah && h.ayah === ayah) reached = true }
+            reader.highlightedAyahChanged.connect(watch)
+            mouseClick(item, x, y)
+            tryVerify(() => { const tray = findByName(gallery.contentItem, "ayahTray"); return !tray || !tray.selection.trayOpen }, 10000)
+            tryVerify(() => reached || reader.highlightSerial !== serial || reader.currentPage !== page, 10000,
+                      "the reader at " + surah + ":" + ayah)
+            reader.highlightedAyahChanged.disconnect(watch)
+        }
+
+        function test_topicsToTheReader() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const t = openTray(2, 196, "topics")
+            tryVerify(() => findShown(t.gallery.contentItem, "studyTopicChip") !== null, 20000)
+            const card = findShown(t.gallery.contentItem, "studyTopicsCard")
+            const chip = findShown(card, "studyTopicChip")
+            verify(chip.label.indexOf("عيّنة") >= 0, chip.label)
+            mouseClick(chip)
+            tryVerify(() => findShown(card, "studyTopicAyah") !== null, 20000)
+            const ayahChip = findShown(card, "studyTopicAyah")
+            // Labelled with the surah's printed name once the names are in.
+            tryVerify(() => /^[^0-9٠-٩]+ [0-9٠-٩]+$/.test(ayahChip.label), 10000, ayahChip.label)
+            wait(300)
+            grabImage(t.gallery.contentItem).save(testOutputDir + "/study_topics_card.png")
+            tapMovesTheReader(ayahChip, ayahChip.width / 2, ayahChip.height / 2, t.gallery, ayahChip.modelData.surah, ayahChip.modelData.ayah)
+        }
+
         function test_similarAyahs() {
             if (!sampleAssets)
                 skip("sample assets not built")
@@ -123,13 +157,6 @@ Item {
 
             // A tile's tap closes the tray and turns the reader to that ayah (its highlight is
             // the mark of the move; it may be gone soon after).
-            const reader = Services.find("QuranController")
-            const target = tiles[0].modelData
-            const serial = reader.highlightSerial
-            const page = reader.currentPage
-            let reached = false
-            const watch = () => { const h = reader.highlightedAyah; if (h && h.surah === target.surah && h.ayah === target.ayah) reached = true }
-            reader.highlightedAyahChanged.connect(watch)
             // The tiles come after the groups, below the card's fold: scrolled into view as a
             // reader would, by the wheel over the card.
             const scroll = flickableOf(tiles[0])
@@ -139,11 +166,7 @@ Item {
                 tryVerify(() => !scroll.moving, 5000)
             }
             verify(inView(scroll, tiles[0]), "the first tile scrolled into view")
-            mouseClick(tiles[0], 20, 10)
-            tryVerify(() => { const tray = findByName(t.gallery.contentItem, "ayahTray"); return !tray || !tray.selection.trayOpen }, 10000)
-            tryVerify(() => reached || reader.highlightSerial !== serial || reader.currentPage !== page, 10000,
-                      "the reader at " + target.surah + ":" + target.ayah)
-            reader.highlightedAyahChanged.disconnect(watch)
+            tapMovesTheReader(tiles[0], 20, 10, t.gallery, tiles[0].modelData.surah, tiles[0].modelData.ayah)
         }
     }
 }
