@@ -1,6 +1,7 @@
 #include "features/quran/tray/tray_listening_rules.h"
 
 #include "core/numerals/numerals.h"
+#include "features/quran_audio/player/listening_labels.h"
 
 #include <algorithm>
 
@@ -11,11 +12,6 @@ namespace {
 QString listenNumber(qint64 n)
 {
     return formatNumerals(QString::number(n));
-}
-
-QString listenTwoDigits(qint64 n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 QString listenQuoted(const QString& word)
@@ -82,21 +78,12 @@ QString trayStartSpoken(TrayPlayStart start, const TrayStartContext& c)
 
 QString trayListenClock(qint64 ms)
 {
-    const qint64 total = std::max<qint64>(0, ms) / 1000;
-    const qint64 h = total / 3600;
-    const qint64 m = (total / 60) % 60;
-    const qint64 s = total % 60;
-    const QString text = h == 0 ? QString::number(m) + QLatin1Char(':') + listenTwoDigits(s)
-                                : QString::number(h) + QLatin1Char(':') + listenTwoDigits(m) + QLatin1Char(':')
-            + listenTwoDigits(s);
-    return formatNumerals(text);
+    return listeningClock(ms);
 }
 
 QString trayListenSpeedLabel(double speed)
 {
-    if (qFuzzyCompare(speed, 1.0))
-        return QStringLiteral("عادية");
-    return QStringLiteral("×") + formatNumerals(QString::number(speed, 'g', 6));
+    return listeningSpeedLabel(speed);
 }
 
 QString trayListenRepeatLabel(int count)

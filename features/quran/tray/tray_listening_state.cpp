@@ -1,6 +1,7 @@
 #include "features/quran/tray/tray_listening_state.h"
 
 #include "core/platform/haptics.h"
+#include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
@@ -8,6 +9,7 @@
 #include "features/quran/tray_tools/tray_tool.h"
 #include "features/quran_audio/player/listening_services.h"
 #include "features/tafsir_audio/tafsir_access.h"
+#include "features/tafsir_audio/tafsir_audio_controller.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
 #include <chrono>
@@ -49,6 +51,12 @@ TrayListeningState::TrayListeningState(QObject* parent)
     m_downloads = m_ownDownloads.get();
     m_tafsir = m_ownTafsir.get();
     connect(m_downloads, &ListeningDownloadsPort::changed, this, &TrayListeningState::reciterChanged);
+    // The catalogue comes after the card may be built: the switch shows once a voice is offered.
+    if (TafsirAudioController* tafsir = tafsirAudioController())
+        connect(&tafsir->audio(), &TafsirAudio::changed, this, &TrayListeningState::sideChanged);
+    // In test mode SQ_GALLERY_LISTEN_SIDE=tafsir opens the card on its tafsir side.
+    if (isTestMode() && qEnvironmentVariable("SQ_GALLERY_LISTEN_SIDE") == QLatin1String("tafsir"))
+        m_side = true;
 }
 
 TrayListeningState::TrayListeningState(ListeningDownloadsPort* downloads, const TrayTafsirListening* tafsir,
@@ -332,7 +340,17 @@ void TrayListeningState::tapStep(int direction)
     if (!(direction < 0 ? m_block.previousEnabled : m_block.nextEnabled))
         return;
     Haptics::selectionClick();
-    const int step = direction < 0 ? -1 : 1;
+    stepThroughHost(direction < 0 ? -1 : 1);
+}
+
+void TrayListeningState::stepTafsirAyah(int direction)
+{
+    if (m_rail && showsTafsir())
+        stepThroughHost(direction < 0 ? -1 : 1);
+}
+
+void TrayListeningState::stepThroughHost(int step)
+{
     // A host without a step of its own (it would also walk the tray) still steps the
     // recitation the card shows.
     if (!m_rail->callHost("stepAyah", step)) {

@@ -105,6 +105,8 @@ public:
     Q_INVOKABLE void toggleOptions();
     Q_INVOKABLE void tapPlay();
     Q_INVOKABLE void tapStep(int direction);
+    // The tafsir side's step (its panel checks what the engine can step).
+    Q_INVOKABLE void stepTafsirAyah(int direction);
     Q_INVOKABLE void holdStep(int direction);
     Q_INVOKABLE void pickStartRow(int choice);
     Q_INVOKABLE void pickRepeat(int count);
@@ -126,6 +128,7 @@ signals:
 private:
     TrayStartContext startContext() const;
     void rebuildBlock();
+    void stepThroughHost(int step);
     void followLive();
     void readLive();
     void watchSettings();

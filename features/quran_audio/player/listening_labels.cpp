@@ -5,6 +5,7 @@
 
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sq {
@@ -79,6 +80,25 @@ QString repeatGapLabel(QuranRepeatGap gap, const QString& unit)
     if (s <= 10)
         return shownNumber(s) + QStringLiteral(" ثوانٍ");
     return shownNumber(s) + QStringLiteral(" ثانية");
+}
+
+QString listeningClock(qint64 ms)
+{
+    const qint64 total = std::max<qint64>(0, ms) / 1000;
+    const qint64 h = total / 3600;
+    const qint64 m = (total / 60) % 60;
+    const qint64 sec = total % 60;
+    const auto two = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    const QString text = h == 0 ? QString::number(m) + QLatin1Char(':') + two(sec)
+                                : QString::number(h) + QLatin1Char(':') + two(m) + QLatin1Char(':') + two(sec);
+    return formatNumerals(text);
+}
+
+QString listeningSpeedLabel(double speed)
+{
+    if (qFuzzyCompare(speed, 1.0))
+        return QStringLiteral("عادية");
+    return QStringLiteral("×") + formatNumerals(QString::number(speed, 'g', 6));
 }
 
 QString readerMegabytes(qint64 bytes)

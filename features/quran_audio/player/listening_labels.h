@@ -2,7 +2,7 @@
 
 // The listening interface's labels and small rules that several views share: the repeat
 // control's label and cycle, the repeat toast, repeat counts and gaps in words, the
-// listener's-turn caption and countdown, megabytes, and the height factor of the reader's
+// listener's-turn caption and countdown, the playback clock and speed, megabytes, and the height factor of the reader's
 // bottom sheets. Numbers pass through the numerals formatter.
 
 #include "packages/quran_audio/quran_repeat_gap.h"
@@ -26,6 +26,10 @@ QString ayahRepeatToast(int ayah, int count);
 QString repeatTimesLabel(int count);
 // A repeat gap in words; `unit` names what is repeated ("الآية", "المقطع").
 QString repeatGapLabel(QuranRepeatGap gap, const QString& unit);
+// A playback clock: "m:ss", or "h:mm:ss" from an hour (seconds truncated).
+QString listeningClock(qint64 ms);
+// A reader's speed: "عادية" for 1, else "×" and the speed in its shortest form.
+QString listeningSpeedLabel(double speed);
 // Bytes as whole megabytes, at least 1.
 QString readerMegabytes(qint64 bytes);
 // "دورك", the ayah part when given, then the seconds and " ث" when given, joined by " · ".

@@ -4,10 +4,13 @@ import Qirfa.Quran.Shared
 import Qirfa.Quran.Tray
 import Qirfa.Quran.Printed
 import Qirfa.QuranAudio
+import Qirfa.TafsirAudio
 
 // The listening card: the reciter row with "تغيير القارئ", the play button between the two
 // steps (held, a step seeks 10 s), the status with its progress and clock, and the options
 // (where a start begins, how often each ayah is read, the speed, the end of the surah).
+// While tafsir audio offers a voice, a switch ("التلاوة" | "التفسير") turns the card to the
+// tafsir listen panel for the tray's ayah, in the card's colours; its steps are the tray's.
 // Without a playback service it says so instead. Above its ayah the card's content sits at its
 // bottom (not in the wide form under a joined rail).
 TrayCarouselCard {
@@ -40,9 +43,44 @@ TrayCarouselCard {
                 title: "الاستماع"
                 subtitle: card.overlay.title
             }
+            TrayListenChips {
+                objectName: "trayListenSideSwitch"
+                visible: card.listen !== null && card.listen.sideSwitchShown
+                x: 14
+                width: parent.width - 28
+                chips: card.listen ? [
+                    { value: false, label: "التلاوة", spoken: "التلاوة", selected: !card.listen.showsTafsir },
+                    { value: true, label: "التفسير", spoken: "التفسير", selected: card.listen.showsTafsir }
+                ] : []
+                onPick: value => card.listen.pickSide(value)
+            }
+            Loader {
+                objectName: "trayTafsirSide"
+                active: card.listen !== null && card.listen.showsTafsir
+                visible: active
+                x: 14
+                width: parent.width - 28
+                height: active && item ? item.implicitHeight + 24 : 0
+                sourceComponent: Item {
+                    implicitHeight: tafsirPanel.implicitHeight
+                    TafsirListenPanel {
+                        id: tafsirPanel
+                        objectName: "trayTafsirPanel"
+                        y: 12
+                        width: parent.width
+                        surah: card.overlay.surah
+                        ayah: card.overlay.ayah
+                        inkText: card.kit.text
+                        inkSecondary: card.kit.secondaryText
+                        inkAccent: card.kit.accent
+                        inkDark: card.kit.dark
+                        onStepAyah: direction => card.listen.stepTafsirAyah(direction)
+                    }
+                }
+            }
             Text {
                 objectName: "trayListenNoPlayer"
-                visible: !card.listen || !card.listen.audioPresent
+                visible: (!card.listen || !card.listen.audioPresent) && !(card.listen && card.listen.showsTafsir)
                 width: parent.width
                 topPadding: 28
                 bottomPadding: 28
@@ -54,7 +92,7 @@ TrayCarouselCard {
             Column {
                 id: panel
                 objectName: "trayListenPanel"
-                visible: card.listen && card.listen.audioPresent
+                visible: card.listen && card.listen.audioPresent && !card.listen.showsTafsir
                 x: 14
                 width: parent.width - 28
                 topPadding: 12

@@ -7,7 +7,9 @@
 #include "core/settings/settings_controller.h"
 #include "features/quran/tray/tray_study_content.h"
 #include "features/quran/tray/tests/tray_test_room_host.h"
+#include "features/tafsir_audio/tafsir_audio_controller.h"
 #include "packages/quran_audio/tests/audio_service_rig.h"
+#include "tests/support/loopback_http_server.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -68,6 +70,39 @@ public:
         sq::ServiceRegistry::global().putUnowned<sq::QuranAudioService>(*m_rig->service);
         sq::SettingsController::ensureRegistered();
     }
+    // Tafsir audio over the same engine: a catalogue of one voice on a loopback server, its
+    // timings of surah 2 (passages 1–3 and 4–7) already on the device.
+    Q_INVOKABLE void installTafsir()
+    {
+        if (!m_rig || sq::ServiceRegistry::global().isRegistered<sq::TafsirAudioController>())
+            return;
+        static sq::testing::LoopbackHttpServer* server = new sq::testing::LoopbackHttpServer();
+        static QTemporaryDir* dir = new QTemporaryDir();
+        const QString base = server->url(QStringLiteral("/")).toString();
+        server->setReply("/api/v3/tafsir",
+                         sq::testing::HttpReply::ok(QStringLiteral(
+                             "{\"tafsir\":[{\"id\":\"tafsir_tray\",\"name\":\"صوت العيّنة\",\"book\":\"كتاب (عيّنة)\","
+                             "\"verses_by\":\"قارئ العيّنة\",\"verses_riwayah\":\"قالون عن نافع\",\"server\":\"%1a/\","
+                             "\"timings\":\"%1t/\"}]}").arg(base).toUtf8()));
+        const QString root = dir->filePath(QStringLiteral("root"));
+        QDir().mkpath(root + QStringLiteral("/tafsir_tray"));
+        QFile timings(root + QStringLiteral("/tafsir_tray/002.json"));
+        if (timings.open(QIODevice::WriteOnly))
+            timings.write(R"({"groups":[{"fromAyah":1,"toAyah":3,"reciteStart":1000,"reciteEnd":4000,"tafsirStart":4000,)"
+                          R"("tafsirEnd":9000},{"fromAyah":4,"toAyah":7,"reciteStart":10000,"reciteEnd":14000,)"
+                          R"("tafsirStart":14000,"tafsirEnd":30000}]})");
+        sq::TafsirAudioController::Options options;
+        options.root = [root] { return root; };
+        options.audio.audioHost = server->url(QStringLiteral("/"));
+        sq::ServiceRegistry::global().put(
+            std::make_unique<sq::TafsirAudioController>(*m_rig->service, *m_rig->provider, std::move(options)));
+    }
+    Q_INVOKABLE bool tafsirReady() const
+    {
+        const auto* tafsir = sq::ServiceRegistry::global().tryFind<sq::TafsirAudioController>();
+        return tafsir && tafsir->audio().catalog().loaded;
+    }
+    Q_INVOKABLE QString voice() const { return m_rig ? m_rig->state().voiceId : QString(); }
     Q_INVOKABLE void play(int surah)
     {
         m_rig->timings.surahs.insert(surah, sq::testing::evenTimings(surah, 8, 1000, 2000, 1000));

@@ -86,8 +86,16 @@ public:
     Q_INVOKABLE int engineSurah() const { return m_service->currentState().surahNumber.value_or(0); }
     Q_INVOKABLE QString engineStatus() const { return sq::statusName(m_service->currentState().status); }
     Q_INVOKABLE QString engineVoice() const { return m_service->voiceId(); }
+    Q_INVOKABLE bool tafsirOnly() const { return m_controller->audio().mode() == sq::TafsirListenMode::tafsirOnly; }
+    Q_INVOKABLE bool continueOn() const { return m_controller->audio().continueOn(); }
     // Publishes a state as playback would ("playing", "paused", "loading", …).
     Q_INVOKABLE void publish(const QString& voice, int surah, const QString& status, int positionMs)
+    {
+        publishTimed(voice, surah, status, positionMs, -1, false, false);
+    }
+    // The same with a duration (-1: none) and the engine's two step flags.
+    Q_INVOKABLE void publishTimed(const QString& voice, int surah, const QString& status, int positionMs,
+                                  int durationMs, bool canStepBack, bool canStepForward)
     {
         sq::QuranAudioPlaybackState state = m_service->currentState();
         state.voiceId = voice;
@@ -97,6 +105,11 @@ public:
                 state.status = sq::QuranPlaybackStatus(s);
         }
         state.position = std::chrono::milliseconds(positionMs);
+        state.duration = std::nullopt;
+        if (durationMs >= 0)
+            state.duration = std::chrono::milliseconds(durationMs);
+        state.canStepBack = canStepBack;
+        state.canStepForward = canStepForward;
         m_service->setStateForTesting(state);
     }
     // Done once the surah's timings are in memory.

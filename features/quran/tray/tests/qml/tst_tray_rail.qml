@@ -365,4 +365,44 @@ TestCase {
         save(page, "listening_from_word")
         rail.pickStart(0)
     }
+
+    // After the cards above (the playback service registered): with a tafsir voice offered,
+    // the card's switch turns it to the tafsir panel for the tray's ayah; a start plays the
+    // tafsir voice, the panel follows, and its step goes to the engine as the tray's would.
+    function test_zzzTheTafsirSide() {
+        trayTestAudio.install()
+        trayTestAudio.installTafsir()
+        tryVerify(() => trayTestAudio.tafsirReady(), 10000, "the catalogue is in use")
+        const page = open(700, 900, 330)
+        page.tray.ayah = 2
+        const listen = page.tray.kit.listening
+        page.tray.overlay.openTool(1)
+        tryVerify(() => findVisible(page, "trayListenPanel") !== null, 5000)
+        const side = findVisible(page, "trayListenSideSwitch")
+        verify(side !== null, "the switch while a voice is offered")
+        const carousel = findVisible(page, "trayCarousel")
+        tryVerify(() => !carousel.scrolling && Math.abs(carousel.pageValue - page.tray.overlay.cardIndex) < 0.001, 5000)
+        tapItem(find(side, "trayChip1"))
+        tryVerify(() => listen.showsTafsir, 3000)
+        tryVerify(() => findVisible(page, "trayTafsirPanel") !== null, 3000)
+        compare(findVisible(page, "trayListenPanel"), null)
+        const panel = findVisible(page, "trayTafsirPanel")
+        tryCompare(find(panel, "tafsirPanelTitle"), "text", "استمع إلى تفسير الآية 2", 5000)
+        compare(find(panel, "tafsirPanelVoiceName").text, "صوت العيّنة")
+        save(page, "tafsir_side")
+        // A start plays the tafsir voice from the passage of the tray's ayah.
+        tapItem(find(panel, "tafsirPanelMain"))
+        tryVerify(() => trayTestAudio.voice() === "tafsir_tray", 5000)
+        tryVerify(() => find(panel, "tafsirPanelTitle").text === "إيقاف مؤقت"
+                        || find(panel, "tafsirPanelTitle").text === "جارٍ التحميل…", 5000)
+        trayTestAudio.tick(5000)
+        tryCompare(find(panel, "tafsirPanelTitle"), "text", "إيقاف مؤقت", 5000)
+        verify(find(panel, "tafsirPanelNext").visible)
+        save(page, "tafsir_side_playing")
+        // Back to the recitation side.
+        tapItem(find(side, "trayChip0"))
+        tryVerify(() => !listen.showsTafsir, 3000)
+        tryVerify(() => findVisible(page, "trayListenPanel") !== null, 3000)
+        trayTestAudio.pause()
+    }
 }
