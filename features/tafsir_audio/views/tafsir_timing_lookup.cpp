@@ -2,6 +2,7 @@
 
 #include "features/tafsir_audio/tafsir_timing_repository.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFuture>
 #include <QtCore/QPointer>
 
@@ -22,11 +23,13 @@ bool TafsirTimingLookup::lookUp(TafsirTimingRepository& repository, const QStrin
     if (m_timings || voiceId.isEmpty() || surah <= 0)
         return true;
     QPointer<TafsirTimingLookup> self(this);
-    repository.tafsirTimings(voiceId, surah).then(this, [self, key](QFuture<TafsirTimingRepository::Timings> done) {
+    // On the application object: a destroyed context object asserts in Qt 6.4.
+    using Timings = TafsirTimingRepository::Timings;
+    repository.tafsirTimings(voiceId, surah).then(QCoreApplication::instance(), [self, key](QFuture<Timings> done) {
         if (!self || key != self->m_key)
             return;
         try {
-            if (const TafsirTimingRepository::Timings& timings = done.result())
+            if (const Timings& timings = done.result())
                 self->m_timings = std::make_shared<const TafsirSurahTimings>(*timings);
         } catch (...) {
             // A file that cannot be read leaves the passage unknown, like missing timings.
