@@ -399,6 +399,14 @@ TestCase {
         tryCompare(find(panel, "tafsirPanelTitle"), "text", "إيقاف مؤقت", 5000)
         verify(find(panel, "tafsirPanelNext").visible)
         save(page, "tafsir_side_playing")
+        // With the settings registered, the speed chips show and a speed is stored.
+        tapItem(find(panel, "tafsirPanelOptionsHead"))
+        tryVerify(() => panel.state.expanded && find(panel, "tafsirPanelSpeedChips").visible, 3000)
+        panel.state.pickSpeed(1.5)
+        tryCompare(panel.state, "speed", 1.5, 3000)
+        tapItem(find(panel, "tafsirPanelOptionsHead"))
+        tryVerify(() => !panel.state.expanded, 3000)
+        compare(panel.state.summary, "مع الآيات · إلى آخر السورة · ×1.5")
         // Back to the recitation side.
         tapItem(find(side, "trayChip0"))
         tryVerify(() => !listen.showsTafsir, 3000)

@@ -61,7 +61,8 @@ Rectangle {
             compare(findChild(panel, "tafsirPanelMain").Accessible.name, "إيقاف التفسير مؤقتًا")
             compare(findChild(panel, "tafsirPanelPhase").label, "يقرأ التفسير")
             compare(text("tafsirPanelAyahs"), "الآيات 1–3")
-            compare(text("tafsirPanelClock"), "0:05 / 0:10")
+            // Marked left to right, so the position stands first in the right-to-left card.
+            compare(text("tafsirPanelClock"), "\u200E0:05 / 0:10")
             tryVerify(() => findChild(panel, "tafsirPanelBar").visible)
             // A faded step does nothing; the other asks the tray to step.
             mouseClick(findChild(panel, "tafsirPanelPrevious"))
@@ -72,7 +73,7 @@ Rectangle {
             // Position reports rebuild the player alone.
             const serviceBuilds = state.serviceBuilds
             tafsirHooks.publishTimed("tafsir_sample_a", 1, "playing", 6000, 10000, false, true)
-            tryCompare(findChild(panel, "tafsirPanelClock"), "text", "0:06 / 0:10")
+            tryCompare(findChild(panel, "tafsirPanelClock"), "text", "\u200E0:06 / 0:10")
             compare(state.serviceBuilds, serviceBuilds)
             save("tafsir_listen_panel_playing")
 
