@@ -6,7 +6,9 @@
 // - with the compact tray docked on a phone's 400 × 860 window, its first card the eight tools
 //   once the tray has fitted its height to them,
 // - beside the same reports with the first card shown on the 700 × 900 window (the anchor: the
-//   rail and the card follow only coarse changes, so a report changes nothing on screen).
+//   rail and the card follow only coarse changes, so a report changes nothing on screen),
+// - and last, with the card's tafsir side shown while a tafsir voice explains the passage that
+//   holds the tray's ayah (its bar and clock follow every report), beside the recitation side.
 //   build/bench/quran_tray/bench_tray_listening
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
@@ -19,9 +21,14 @@
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "data/quran_notes/quran_notes_repository.h"
+#include "features/tafsir_audio/tafsir_audio_controller.h"
+#include "features/tafsir_audio/tafsir_voice.h"
 #include "packages/quran_audio/tests/audio_service_rig.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -274,9 +281,81 @@ void BM_TrayReportFrameDockedEightCard(benchmark::State& state)
     runFrames(state, 0, l);
 }
 
+// Tafsir audio over the same engine, a voice whose one passage of surah 2 (ayahs 100–102) is
+// recited for the first 1000 s and explained to the end; made once, as the engine is.
+TafsirAudioController* tafsirAudio(testing::AudioServiceRig& rig)
+{
+    static TafsirAudioController* made = [&rig]() -> TafsirAudioController* {
+        static QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("root"));
+        QDir().mkpath(root + QStringLiteral("/tafsir_bench"));
+        QFile timings(root + QStringLiteral("/tafsir_bench/002.json"));
+        if (!timings.open(QIODevice::WriteOnly))
+            return nullptr;
+        timings.write(R"({"groups":[{"fromAyah":100,"toAyah":102,"reciteStart":0,"reciteEnd":1000000,)"
+                      R"("tafsirStart":1000000,"tafsirEnd":5700000}]})");
+        timings.close();
+        TafsirAudioController::Options options;
+        options.root = [root] { return root; };
+        options.audio.audioHost = QUrl(QStringLiteral("https://audio.example/"));
+        TafsirAudioController& controller = ServiceRegistry::global().put(
+            std::make_unique<TafsirAudioController>(*rig.service, *rig.provider, std::move(options)));
+        TafsirVoice voice;
+        voice.id = QStringLiteral("tafsir_bench");
+        voice.name = QStringLiteral("صوت العيّنة");
+        voice.server = QStringLiteral("https://audio.example/a/");
+        voice.timings = QStringLiteral("https://audio.example/t/");
+        TafsirAudioCatalog catalog;
+        catalog.voices = {voice};
+        catalog.loaded = true;
+        controller.audio().adopt(catalog);
+        controller.setVoice(voice.id);
+        return &controller;
+    }();
+    return made;
+}
+
+void BM_TrayReportFrameListeningCardTafsir(benchmark::State& state)
+{
+    Listening* l = listening();
+    TafsirAudioController* tafsir = l ? tafsirAudio(*l->rig) : nullptr;
+    if (!tafsir) {
+        state.SkipWithError("the tray or tafsir audio did not load");
+        return;
+    }
+    QFuture<TafsirAudioController::Message> played = tafsir->playFromAyah(2, kAyah);
+    bench::waitFor([&] { return played.isFinished(); }, 5000);
+    l->at = Listening::firstReport();
+    l->rig->player->tick(std::chrono::milliseconds(l->at));
+    // Playing tafsir of the tray's surah: the card turns to its tafsir side by itself.
+    QMetaObject::invokeMethod(l->overlay, "openTool", Q_ARG(int, 1));
+    const auto clockText = [l] {
+        QQuickItem* clock = itemNamed(l->window->contentItem(), QStringLiteral("tafsirPanelClock"));
+        return clock ? clock->property("text").toString() : QString();
+    };
+    if (!bench::waitFor([&] { return !clockText().isEmpty(); }, 5000)) {
+        state.SkipWithError("the tafsir side's clock was not shown");
+        return;
+    }
+    l->showCard(l->overlay->property("cardIndex").toInt());
+    const QString before = clockText();
+    bool follows = false;
+    for (int i = 0; i < 60 && !follows; ++i) {
+        l->reportAndFrame();
+        follows = clockText() != before;
+    }
+    if (!follows) {
+        state.SkipWithError("the tafsir side's clock did not follow the reports");
+        return;
+    }
+    runFrames(state, l->overlay->property("cardIndex").toInt());
+}
+
 BENCHMARK(BM_TrayReportFrameFirstCard)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrayReportFrameListeningCard)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrayReportFrameDockedEightCard)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+// Last: it leaves the engine on the tafsir voice.
+BENCHMARK(BM_TrayReportFrameListeningCardTafsir)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -297,6 +376,8 @@ int main(int argc, char** argv)
                         "BM_TrayReportFrameFirstCard/iterations:120/manual_time");
     reporter.printRatio("BM_TrayReportFrameDockedEightCard/iterations:120/manual_time",
                         "BM_TrayReportFrameFirstCard/iterations:120/manual_time");
+    reporter.printRatio("BM_TrayReportFrameListeningCardTafsir/iterations:120/manual_time",
+                        "BM_TrayReportFrameListeningCard/iterations:120/manual_time");
     benchmark::Shutdown();
     g_phone.reset();
     g_listening.reset();
