@@ -297,14 +297,15 @@ TafsirAudioController* tafsirAudio(testing::AudioServiceRig& rig)
         timings.close();
         TafsirAudioController::Options options;
         options.root = [root] { return root; };
-        options.audio.audioHost = QUrl(QStringLiteral("https://audio.example/"));
+        // A closed loopback port: the catalogue's refresh fails at once and the adopted one stays.
+        options.audio.audioHost = QUrl(QStringLiteral("http://127.0.0.1:9/"));
         TafsirAudioController& controller = ServiceRegistry::global().put(
             std::make_unique<TafsirAudioController>(*rig.service, *rig.provider, std::move(options)));
         TafsirVoice voice;
         voice.id = QStringLiteral("tafsir_bench");
         voice.name = QStringLiteral("صوت العيّنة");
-        voice.server = QStringLiteral("https://audio.example/a/");
-        voice.timings = QStringLiteral("https://audio.example/t/");
+        voice.server = QStringLiteral("http://127.0.0.1:9/a/");
+        voice.timings = QStringLiteral("http://127.0.0.1:9/t/");
         TafsirAudioCatalog catalog;
         catalog.voices = {voice};
         catalog.loaded = true;
