@@ -146,7 +146,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     packages/app_support/tests packages/app_support/chat/tests packages/whats_new/tests features/support/tests
     tools/app_icon/tests
     data/khatma/tests features/khatma/tests features/reminders/tests
-    data/rasm/tests features/study/tests features/tafsir_audio/tests
+    data/rasm/tests data/rasm_ink/tests features/study/tests features/tafsir_audio/tests
     features/tafsir_audio/views/tests
     features/mawsuah/data/tests features/mawsuah/tests features/mawsuah/blocks/tests)
 

@@ -194,6 +194,12 @@ def main():
     put("fuzz_study_pack_catalogue", "word_info_catalog.json", (served / "word_info" / "catalog.json").read_bytes())
     put("fuzz_study_pack_catalogue", "odd_members.json", b'{"version":1.5,"file":"a/b.br","bytes":"12","sha256":7}')
     put("fuzz_study_pack_catalogue", "null_file.json", b'{"file":null,"bytes":null,"sample":true}')
+    # The rasm book's cut table: three entries as shipped, and entries that break its rules.
+    ink = json.loads((data / "rasm" / "reviv_rasm_ink.json").read_text(encoding="utf-8"))["words"]
+    put("fuzz_rasm_ink", "three_cuts.json", compact({"words": dict(list(ink.items())[:3])}))
+    put("fuzz_rasm_ink", "bad_entries.json", compact({"words": {"a|x": {"d": "M0 0K1 2", "w": 1, "top": 0, "bottom": 0, "size": 1},
+                                                                "b|y": {"d": 3, "w": "1"}, "c|z": {"d": "M0 0L1 1Z", "w": 1, "top": 0, "bottom": 1, "size": 0}}}))
+    put("fuzz_rasm_ink", "entry_not_object.json", b'{"words":{"a|x":[1,2]}}')
     # Section titles as the pack holds them, and the marks the cleaning handles.
     put("fuzz_sayings_section_words", "title.txt", "قوله: ﴿ٱلۡحَمۡدُ لِلَّهِ ۝٢﴾ (عيّنة)".encode())
     put("fuzz_sayings_section_words", "marks.txt", "﴿شَاطِـَٔهُ ٰ\u2060ذَا ی ࣰ ۝١٢ (3)﴾\u200f".encode())

@@ -4,9 +4,11 @@
 // small ya, the small upright zero). Each title ends " (عيّنة)" and each explanation begins
 // "عيّنة: " and says it is gathered from the text's marks, not a book's rule. Every marked word
 // is an entry at its position among the verse's words; a rule's first three distinct words are
-// its examples, and two words of the same letters without the mark its exceptions.
+// its examples, and two words of the same letters without the mark its exceptions. The cut
+// table of the cited words is written beside it (`rasm_ink_writer.h`).
 
 #include "tools/sample_assets/asset_build.h"
+#include "tools/sample_assets/rasm_ink_writer.h"
 #include "tools/sample_assets/study_sample_text.h"
 
 #include <QtCore/QJsonArray>
@@ -108,6 +110,7 @@ void writeRasmSample(AssetBuild& build, const OutputFolder& out)
     QJsonArray ruleRows;
     QMap<QString, QJsonArray> ayahs; // key order is not the reading order; readers sort
     int entries = 0;
+    QList<RasmCitedWord> cited; // every rule's cited words at a place each, for the cut table
     auto add = [&](const Occurrence& at, int rule, const QString& role) {
         QJsonArray row{at.word, rule, role, u"s%1"_s.arg(rule + 1), at.text};
         // Some entries carry a note of their own; it says only what the entry is.
@@ -166,6 +169,18 @@ void writeRasmSample(AssetBuild& build, const OutputFolder& out)
             row.insert(u"pdf_page"_s, *rule.pdfPage);
         ruleRows.append(row);
 
+        for (const QString& example : examples) {
+            RasmCitedWord word{rule.id, example};
+            for (const Occurrence& at : marked[r]) {
+                if (at.text == example) {
+                    word = {rule.id, example, at.surah, at.ayah, at.word};
+                    break;
+                }
+            }
+            cited << word;
+        }
+        for (const Occurrence& at : exceptionPlaces)
+            cited << RasmCitedWord{rule.id, at.text, at.surah, at.ayah, at.word};
         for (const Occurrence& at : marked[r])
             add(at, int(r), examples.contains(at.text) ? u"e"_s : u"i"_s);
         for (const Occurrence& at : exceptionPlaces)
@@ -182,6 +197,7 @@ void writeRasmSample(AssetBuild& build, const OutputFolder& out)
                            {u"rules"_s, ruleRows},
                            {u"ayahs"_s, ayahObject}};
     out.write(u"assets/data/rasm/reviv_rasm.json"_s, QJsonDocument(root).toJson(QJsonDocument::Compact));
+    writeRasmInkSample(build, out, cited);
 }
 
 } // namespace sq::sample_assets

@@ -4,6 +4,9 @@
 #include "core/platform/debug_log.h"
 #include "core/platform/error.h"
 #include "data/rasm/rasm_repository.h"
+#include "data/rasm_ink/rasm_book_ink.h"
+#include "features/study/rasm/rasm_ink_rules.h"
+#include "core/registry/service_registry.h"
 #include "data/study/study_sample.h"
 #include "features/books/book_screens.h"
 #include "features/quran/printed/printed_ayah_source.h"
@@ -20,17 +23,8 @@ QVariantList rasmEntryMaps(const QList<RasmEntry>& entries)
 {
     QVariantList maps;
     maps.reserve(entries.size());
-    for (const RasmEntry& entry : entries) {
-        const RasmRule* rule = entry.rule.get();
-        maps << QVariantMap{{u"position"_s, entry.word},
-                            {u"ruleId"_s, rule ? rule->id : QString()},
-                            {u"title"_s, rule ? rule->title : QString()},
-                            {u"statement"_s, rule ? rule->statement : QString()},
-                            {u"pdfPage"_s, rule ? rule->pdfPage : 0},
-                            {u"role"_s, rasmRoleName(entry.role)},
-                            {u"text"_s, entry.text},
-                            {u"sentence"_s, entry.sentence()}};
-    }
+    for (const RasmEntry& entry : entries)
+        maps << rasmEntryMap(entry);
     return maps;
 }
 
@@ -40,7 +34,19 @@ QFuture<QVariant> loadTrayRasm(RasmRepository& repository, int surah, int ayah)
     // any failure are the views' own business.
     PrintedAyahSource::load(surah, ayah, false);
     return repository.forAyah(surah, ayah)
-        .then([](const QList<RasmEntry>& entries) { return QVariant(rasmEntryMaps(entries)); })
+        .then([](const QList<RasmEntry>& entries) {
+            // The rules' cited words are placed and their ayahs' printed words loaded while the
+            // card opens; the tiles draw whatever is ready.
+            QList<std::shared_ptr<const RasmRule>> rules;
+            for (const RasmEntry& entry : entries) {
+                if (entry.rule && !rules.contains(entry.rule))
+                    rules.append(entry.rule);
+            }
+            ServiceRegistry& registry = ServiceRegistry::global();
+            if (registry.isRegistered<RasmBookInk>())
+                registry.find<RasmBookInk>().warm(rules);
+            return QVariant(rasmEntryMaps(entries));
+        })
         .onFailed([surah, ayah](const std::exception& e) {
             debugLog(u"[Rasm] "_s, u"ayah %1:%2 unreadable: "_s.arg(surah).arg(ayah) + QString::fromUtf8(e.what()));
             return QVariant(QVariantList());
@@ -75,28 +81,6 @@ QString StudyRasmRules::emptyText()
 QString StudyRasmRules::sourceLine()
 {
     return studySourceLine(u"إنباء الغمر"_s);
-}
-
-QVariantList StudyRasmRules::words(const QVariant& entries)
-{
-    QMap<int, QVariantMap> byWord;
-    for (const QVariant& e : entries.toList()) {
-        const QVariantMap entry = e.toMap();
-        const int word = entry.value(u"position"_s).toInt();
-        QVariantMap& shown = byWord[word];
-        if (shown.isEmpty())
-            shown = {{u"word"_s, word}, {u"text"_s, entry.value(u"text"_s)}, {u"rules"_s, QVariantList()}};
-        QVariantList rules = shown.value(u"rules"_s).toList();
-        rules << QVariantMap{{u"title"_s, entry.value(u"title"_s)},
-                             {u"sentence"_s, entry.value(u"sentence"_s)},
-                             {u"role"_s, entry.value(u"role"_s)},
-                             {u"pdfPage"_s, entry.value(u"pdfPage"_s)}};
-        shown.insert(u"rules"_s, rules);
-    }
-    QVariantList out;
-    for (const QVariantMap& word : std::as_const(byWord))
-        out << word;
-    return out;
 }
 
 bool StudyRasmRules::openPage(QObject* context, int pdfPage)

@@ -16,7 +16,7 @@ namespace sq {
 class RasmRepository;
 struct RasmEntry;
 
-// {position, ruleId, title, statement, pdfPage, role, text, sentence} per entry, in order.
+// The views' map (rasmEntryMap) per entry, in order.
 QVariantList rasmEntryMaps(const QList<RasmEntry>& entries);
 // The ayah's entries. A damaged row of the asset answers none (logged): the card shows its
 // empty text rather than waiting for good. Starts the printed words' load without waiting.
@@ -41,8 +41,6 @@ public:
     Q_INVOKABLE static QString emptyText();
     // The book's source line under the list.
     Q_INVOKABLE static QString sourceLine();
-    // The entries by word number, ascending: [{word, text, rules: [{title, sentence, role, pdfPage}]}].
-    Q_INVOKABLE static QVariantList words(const QVariant& entries);
     // The rule's page in the printed book (its download offered first when it is missing).
     Q_INVOKABLE static bool openPage(QObject* context, int pdfPage);
 };

@@ -3,6 +3,8 @@
 #include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
 #include "data/rasm/rasm_repository.h"
+#include "data/rasm_ink/rasm_book_ink.h"
+#include "features/quran/printed/printed_ayah_source.h"
 #include "data/study/asset_ayah_repositories.h"
 #include "data/study/ayah_note_repositories.h"
 #include "data/study/irab_repositories.h"
@@ -45,6 +47,11 @@ void registerStudyServices(ServiceRegistry& registry)
     registry.lazyPut<QiraatRepository>([&registry] { return std::make_unique<QiraatRepository>(&registry); });
     if (!registry.isRegistered<RasmRepository>())
         registry.putUnowned(RasmRepository::instance());
+    if (!registry.isRegistered<RasmBookInk>())
+        registry.putUnowned(RasmBookInk::instance());
+    RasmBookInk::instance().setPrintedAyahLoader([](int surah, int ayah) {
+        return PrintedAyahSource::load(surah, ayah, false).then([](const PrintedAyahWordsPtr&) {});
+    });
     setTrayRasmBookName(rasmBookName());
     // The sayings pack and its repository are one per process; nothing is read before a tray asks.
     if (!registry.isRegistered<SayingsPack>())

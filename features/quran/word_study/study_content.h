@@ -1,14 +1,14 @@
 #pragma once
 
-// The study data the word study card reads, and the ports it reads it through: the rasm
-// book's warm-up here; the morphology corpus (`QuranCorpusRepository`), the graded glossary
+// The study data the word study card reads, and the ports it reads it through: the morphology corpus (`QuranCorpusRepository`), the graded glossary
 // (`NuzhaRepository`) and the study content (gharib, readings, tanzil: `StudyContentRepository`)
 // are the study data's (`data/study`), the rasm entries the rasm data's (`RasmRepository` of
-// `data/rasm`), the word-info pack the study packs' (`WordInfoPack` of `data/study_packs`).
-// Until its ink arrives the rasm book's warm-up is a stand-in that does nothing
-// (`ensureStudyContentStandIns`); `FixtureStudyContent` answers every port from a small fixture.
+// `data/rasm`), the rasm book's warm-up its ink's (`RasmBookInk` of `data/rasm_ink`), the
+// word-info pack the study packs' (`WordInfoPack` of `data/study_packs`). `FixtureStudyContent`
+// answers every port from a small fixture.
 
 #include "data/rasm/rasm_repository.h"
+#include "data/rasm_ink/rasm_book_ink.h"
 #include "data/study/asset_ayah_repositories.h"
 #include "data/study/quran_corpus_repository.h"
 #include "data/study/study_content_repository.h"
@@ -34,17 +34,6 @@ struct WordReadingKey
     bool operator==(const WordReadingKey&) const = default;
 };
 size_t qHash(const WordReadingKey& key, size_t seed = 0) noexcept;
-
-class RasmBookInk
-{
-public:
-    virtual ~RasmBookInk() = default;
-    virtual QFuture<void> warm(const QList<std::shared_ptr<const RasmRule>>& rules) = 0;
-};
-
-// Registers the stand-in of the rasm book's warm-up where nothing is registered yet: it does
-// nothing.
-void ensureStudyContentStandIns();
 
 // A finished future of the value.
 template <class T>

@@ -44,7 +44,6 @@ QString meaningWordsText(const PlacedMeaning& meaning, const QStringList& ayahWo
 
 WordStudySources WordStudySources::registered()
 {
-    ensureStudyContentStandIns();
     ServiceRegistry& r = ServiceRegistry::global();
     r.lazyPut<QuranCorpusRepository>([] { return std::make_unique<QuranCorpusRepository>(); });
     // The process's pack, for a host whose binding registered none.
@@ -59,6 +58,8 @@ WordStudySources WordStudySources::registered()
     if (!r.isRegistered<RasmRepository>())
         r.putUnowned(RasmRepository::instance());
     sources.rasm = &r.find<RasmRepository>();
+    if (!r.isRegistered<RasmBookInk>())
+        r.putUnowned(RasmBookInk::instance());
     sources.rasmInk = &r.find<RasmBookInk>();
     sources.pack = &r.find<WordInfoPack>();
     if (r.isRegistered<QuranRepository>()) {

@@ -5,6 +5,7 @@
 #include "core/numerals/numerals.h"
 #include "data/study/study_sample.h"
 #include "features/quran/word_study/word_study_rules.h"
+#include "features/study/rasm/rasm_ink_rules.h"
 
 #include <QtCore/QVariantMap>
 
@@ -180,7 +181,10 @@ QVariantList rasmBlocks(const WordFacts& facts, const SelectedWord& word)
             continue;
         blocks.append(divider(18));
         blocks.append(block(QStringLiteral("rasmRule"),
-                            {{QStringLiteral("title"), entry.rule->title},
+                            {{QStringLiteral("surah"), word.key.surah},
+                             {QStringLiteral("ayah"), word.key.ayah},
+                             {QStringLiteral("entry"), rasmEntryMap(entry)},
+                             {QStringLiteral("title"), entry.rule->title},
                              {QStringLiteral("text"), entry.sentence()},
                              {QStringLiteral("badge"), QStringLiteral("على القاعدة")},
                              {QStringLiteral("action"), action(QStringLiteral("openBookPage"),

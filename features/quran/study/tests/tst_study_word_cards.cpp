@@ -12,6 +12,7 @@
 #include "features/quran/study/study_corpus_card.h"
 #include "features/quran/study/study_qiraat_card.h"
 #include "features/quran/study/study_rasm_card.h"
+#include "features/study/rasm/rasm_ink_rules.h"
 #include "features/quran/study/study_tray_content.h"
 #include "features/quran/tray/ayah_tray_state.h"
 
@@ -242,10 +243,10 @@ private slots:
     void rasmWordsAscendWithTheirRules()
     {
         const QVariantList section = settledRasmSection(loadTrayRasm(m_rasm, 2, 3));
-        const QVariantList words = StudyRasmRules::words(section);
+        const QVariantList words = RasmInkRules::byWord(section);
         QCOMPARE(words.size(), 2);
         QCOMPARE(words[0].toMap().value(u"word"_s).toInt(), 1);
-        const QVariantList rules = words[1].toMap().value(u"rules"_s).toList();
+        const QVariantList rules = words[1].toMap().value(u"entries"_s).toList();
         QCOMPARE(rules.size(), 2);
         QCOMPARE(rules[0].toMap().value(u"pdfPage"_s).toInt(), 58);
         QCOMPARE(rules[1].toMap().value(u"pdfPage"_s).toInt(), 14);

@@ -2,6 +2,7 @@ import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Quran.Printed
+import Qirfa.Study
 
 // One block of a section, by its type. Every study text is plain text; the composed texts
 // come escaped from the card's state.
@@ -293,46 +294,18 @@ Loader {
     }
     Component {
         id: rasmRuleBlock
-        Column {
+        RasmRuleTile {
+            objectName: "wordStudyRasmTile"
             width: blockView.width
-            spacing: 4
-            Row {
-                width: parent.width
-                spacing: 8
-                Text {
-                    // A long title wraps beside its badge instead of pushing it out.
-                    width: Math.min(implicitWidth, parent.width - ruleBadge.width - parent.spacing)
-                    text: blockView.block.title
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 14
-                    font.weight: Font.Bold
-                    color: AppColors.textPrimary
-                }
-                WordStudyChip {
-                    id: ruleBadge
-                    text: blockView.block.badge
-                    colour: blockView.colourOf("rasm")
-                    cardState: blockView.cardState
-                }
-            }
-            Text {
-                width: parent.width
-                text: blockView.block.text
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.pixelSize: 14
-                lineHeight: 1.6
-                color: AppColors.textPrimary
-            }
-            WordStudyChip {
-                objectName: "rasm-book-link"
-                anchors.left: parent.left
-                text: "صفحة القاعدة في كتاب الرسم"
-                colour: blockView.colourOf("rasm")
-                action: blockView.run(blockView.block.action)
-                cardState: blockView.cardState
-            }
+            surah: blockView.block.surah
+            ayah: blockView.block.ayah
+            entry: blockView.block.entry
+            badge: blockView.block.badge
+            initiallyOpen: true
+            textColor: AppColors.textPrimary
+            titleColor: AppColors.textPrimary
+            accent: blockView.colourOf("rasm")
+            onOpenPage: blockView.run(blockView.block.action)
         }
     }
     Component {

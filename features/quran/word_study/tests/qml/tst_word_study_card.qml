@@ -114,7 +114,7 @@ TestCase {
         settled(frame)
         const rule = frame.card.study.sections.find(s => s.kind === "rasm").blocks.find(b => b.type === "rasmRule")
         verify(rule, "the fixture's word has a rasm rule")
-        const link = findNamed(frame, "rasm-book-link")
+        const link = findNamed(frame, "rasmPageLink")
         verify(link)
         bookOffer = null
         mouseClick(link)
