@@ -1,13 +1,16 @@
 // The sample rasm asset as scripts/test builds it (SQ_SAMPLE_ASSET_DIR), read back by python's
 // json and by the rasm room: its labels, each entry's word at its position among its verse's
-// words, and every book word of every rule placed on a word of the same skeleton.
+// words, and every book word of every rule placed on a word of the same skeleton; and its cut
+// table, read by the ink room: a cut for every book word printed somewhere, none for a template.
 
 #include "data/rasm/rasm_data.h"
 #include "data/rasm/rasm_finder.h"
+#include "data/rasm_ink/rasm_print_cut.h"
 #include "tools/sample_assets/qalun_text.h"
 #include "tools/sample_assets/sources.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
@@ -114,6 +117,35 @@ print(len(d['rules']), sum(len(v) for v in d['ayahs'].values()))
             }
         }
         QVERIFY(placed >= 12);
+    }
+
+    void everyBookWordHasItsCut()
+    {
+        QFile file(QFileInfo(m_path).absolutePath() + u"/reviv_rasm_ink.json"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.size() < 2 * 1024 * 1024);
+        const QHash<QString, QJsonObject> table = parseRasmCutTable(bytes);
+        QSet<QString> cited;
+        for (const std::shared_ptr<const RasmRule>& rule : m_data->rules()) {
+            for (const QString& word : rasmBookWords(*rule)) {
+                const auto entry = table.constFind(rule->id + u'|' + word);
+                if (isRasmPattern(word)) {
+                    QVERIFY2(entry == table.constEnd(), qPrintable(word)); // printed nowhere: typed
+                    continue;
+                }
+                QVERIFY2(entry != table.constEnd(), qPrintable(rule->id + u'|' + word));
+                const RasmPrintCutPtr cut = RasmPrintCut::fromJson(entry.value());
+                // The outline starts at the ink's left and sits on its baseline, a word's height.
+                const QRectF box = cut->path().boundingRect();
+                QVERIFY2(box.left() >= -2 && box.right() <= cut->width() + 2, qPrintable(word));
+                QVERIFY(box.top() < 0 && box.bottom() > -cut->size() * 0.1);
+                QVERIFY(box.height() > cut->size() * 0.3 && box.height() < cut->size() * 2.5);
+                cited.insert(entry.key());
+            }
+        }
+        QCOMPARE(cited.size(), table.size()); // nothing but the book words
+        QVERIFY(cited.size() >= 12);
     }
 };
 
