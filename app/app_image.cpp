@@ -23,6 +23,9 @@
 #include "features/quran/reflow/view/reflow_gallery.h"
 #include "features/quran/study/study_console_gallery.h"
 #include "features/quran/study/study_notes_gallery.h"
+#include "features/quran/study/study_services.h"
+#include "features/study/rasm/rasm_gallery.h"
+#include "core/registry/service_registry.h"
 #include "features/quran/word_study/word_study_gallery.h"
 #include "features/search/search_gallery.h"
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
@@ -182,6 +185,12 @@ QUrl rootViewUrl()
             // The root view's binding, which names the content service, is not run here.
             sq::NoteImages::setContentHost(sq::endpoints::contentServer());
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyNotesGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("rasm")) {
+            sq::ReaderGallery::ensureServices();
+            sq::RasmGallery::prepare();
+            sq::registerStudyServices(sq::ServiceRegistry::global());
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Study/rasm/qml/RasmGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("division_cards")) {
             sq::ReaderGallery::ensureServices();

@@ -168,10 +168,17 @@ RasmBookTextState::RasmBookTextState(QObject* parent)
         m_ready = true;
         return;
     }
-    QFuture<void> all = QtFuture::whenAll(ink.finder(), ink.rasm().load(), ink.loadCuts()).then([](auto) {});
-    whenFinished(this, all, [](RasmBookTextState& state, const QFuture<void>&) {
-        state.m_ready = true;
-        emit state.readyChanged();
+    // Started together; each wait is a watcher of this state's, gone with the view.
+    const QFuture<RasmWordFinderPtr> finder = ink.finder();
+    const QFuture<std::shared_ptr<const RasmData>> data = ink.rasm().load();
+    const QFuture<void> cuts = ink.loadCuts();
+    whenFinished(this, finder, [data, cuts](RasmBookTextState& state, const QFuture<RasmWordFinderPtr>&) {
+        whenFinished(&state, data, [cuts](RasmBookTextState& state, const QFuture<std::shared_ptr<const RasmData>>&) {
+            whenFinished(&state, cuts, [](RasmBookTextState& state, const QFuture<void>&) {
+                state.m_ready = true;
+                emit state.readyChanged();
+            });
+        });
     });
 }
 

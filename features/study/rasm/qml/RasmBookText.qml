@@ -18,29 +18,33 @@ Flow {
     property var here: null
     readonly property var items: RasmInkRules.bookTextItems(text)
     readonly property real itemHeight: Math.max(wordSize, font.pixelSize * lineHeight)
-    readonly property alias dataReady: state.ready
+    readonly property alias dataReady: inkState.ready
 
     layoutDirection: Qt.RightToLeft
     spacing: RasmInkRules.bookTextGap(font.pixelSize)
 
-    RasmBookTextState { id: state }
+    RasmBookTextState { id: inkState }
 
     Repeater {
         model: root.items
         delegate: Row {
-            id: item
+            id: cell
             required property var modelData
-            objectName: modelData.quran ? "rasmBookQuran" : "rasmBookPlain"
+            // Empty while a delegate is torn down after the text changed.
+            readonly property bool quran: !!modelData && modelData.quran
+            readonly property string piece: modelData ? modelData.text : ""
+            readonly property string trail: modelData ? modelData.trail : ""
+            objectName: quran ? "rasmBookQuran" : "rasmBookPlain"
             layoutDirection: Qt.RightToLeft
             height: root.itemHeight
             Loader {
                 anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: item.modelData.quran ? quranPart : plainPart
+                sourceComponent: cell.quran ? quranPart : plainPart
             }
             Text {
-                visible: item.modelData.trail.length > 0
+                visible: cell.trail.length > 0
                 anchors.verticalCenter: parent.verticalCenter
-                text: item.modelData.trail
+                text: cell.trail
                 textFormat: Text.PlainText
                 font: root.font
                 color: root.textColor
@@ -49,7 +53,7 @@ Flow {
             Component {
                 id: plainPart
                 Text {
-                    text: item.modelData.text
+                    text: cell.piece
                     textFormat: Text.PlainText
                     font: root.font
                     lineHeight: root.lineHeight
@@ -60,7 +64,7 @@ Flow {
             Component {
                 id: quranPart
                 RasmBookWord {
-                    word: item.modelData.text
+                    word: cell.piece
                     ruleId: root.ruleId
                     dataReady: root.dataReady
                     color: root.color

@@ -66,7 +66,7 @@ Column {
                         text: "الكلمة " + Numerals.format(String(group.modelData.word))
                         textFormat: Text.PlainText
                         font.family: AppTheme.current.font.family
-                        font.pixelSize: 10.5
+                        font.pixelSize: Math.round(10.5)
                         color: list.mutedColor
                         opacity: 0.75
                     }
@@ -113,7 +113,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         font.family: AppTheme.current.font.family
-        font.pixelSize: 9.5
+        font.pixelSize: Math.round(9.5)
         color: list.mutedColor
         opacity: 0.6
     }

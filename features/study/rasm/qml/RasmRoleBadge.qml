@@ -26,7 +26,7 @@ Rectangle {
         text: root.text
         textFormat: Text.PlainText
         font.family: AppTheme.current.font.family
-        font.pixelSize: 10.5
+        font.pixelSize: Math.round(10.5)
         font.weight: 800
         color: root.ink
     }

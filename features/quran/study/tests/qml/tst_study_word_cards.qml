@@ -4,6 +4,7 @@ import Qirfa.Registry
 import Qirfa.Books
 import Qirfa.Quran.Reader
 import Qirfa.Quran.Study
+import Qirfa.Study
 
 // The reader's test screen over the sample assets, the tray of an ayah with sample ten-readings
 // words, rasm entries and corpus words opened on each of their cards: «القراءات» lists the
@@ -108,8 +109,38 @@ Item {
             verify(words.length > 0)
             compare(t.card.countText, StudyRasmRules.countText(t.card.entries))
             compare(findShown(t.card, "studyRasmCount").text, t.card.countText)
+            // Each word's box shows the word as printed; its tiles start folded.
+            verify(findAll(t.card, "rasmWordPrinted", []).length === words.length)
+            const tile = findAll(t.card, "rasmRuleTile", [])[0]
+            verify(!tile.open)
+            verify(findShown(tile, "rasmTileStatement") === null)
             wait(400)
             grabImage(t.gallery.contentItem).save(testOutputDir + "/study_rasm.png")
+            // The fold, keyed by the rule, reveals the statement and the examples, their cited
+            // words in the mushaf's ink once the finder has placed them.
+            const fold = findShown(tile, "rasm-fold-" + tile.entry.ruleId)
+            verify(fold !== null)
+            mouseClick(fold)
+            verify(tile.open)
+            tryVerify(() => findShown(tile, "rasmTileExamples") !== null, 5000)
+            wait(1000)
+            tryVerify(() => findAll(tile, "rasmBookPrinted", []).length > 0, 20000)
+            wait(600)
+            grabImage(t.gallery.contentItem).save(testOutputDir + "/study_rasm_open.png")
+            mouseClick(fold)
+            verify(!tile.open)
+            // A cited word of two words placed at two places: two printed words, each labelled
+            // with its own word, 0.22 of the size apart.
+            const first = t.card.entries[0]
+            const second = t.card.entries.find(e => e.position !== first.position)
+            const pair = createTemporaryQmlObject("import Qirfa.Study; RasmBookWord { dataReady: true; size: 30 }", root)
+            pair.ruleId = first.ruleId
+            pair.word = first.text + " " + second.text
+            tryVerify(() => findAll(pair, "rasmBookPrinted", []).length === 2, 20000)
+            const printed = findAll(pair, "rasmBookPrinted", [])
+            compare(printed[0].semanticsLabel, first.text)
+            compare(printed[1].semanticsLabel, second.text)
+            compare(printed[0].parent.spacing, 6.6)
             // The sample's printed book is not installed: its download is offered first.
             offers.clear()
             mouseClick(findShown(t.card, "rasmPageLink"))

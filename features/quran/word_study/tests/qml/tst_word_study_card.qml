@@ -98,6 +98,15 @@ TestCase {
         // The first word of the ayah: no previous action, the button dimmed.
         tryCompare(findNamed(frame, "previous-button"), "opacity", 0.3, 1000)
         tryCompare(findNamed(frame, "next-button"), "opacity", 1, 1000)
+        // The rasm rule as its tile, open, its badge the card's own label for a plain instance.
+        const tile = findNamed(frame, "wordStudyRasmTile")
+        verify(tile !== null)
+        verify(tile.open)
+        verify(findNamed(tile, "rasmTileOpen").visible)
+        const badge = findNamed(tile, "rasmRoleBadge")
+        verify(badge.visible)
+        compare(badge.text, tile.entry.role === "RasmRole.instance" ? "على القاعدة"
+                          : tile.entry.role === "RasmRole.example" ? "مثال" : "مستثنى")
         save(frame, "word_study_word_" + data.tag)
     }
 
