@@ -99,15 +99,24 @@ std::optional<PanelAction> ListeningSheetSession::pressAction()
 
 void ListeningSheetSession::engineChanged()
 {
-    QVariantList seen{panel()};
+    QVariantList seen;
     if (m_services.engine) {
         const QuranAudioPlaybackState state = m_services.engine->playbackState();
         seen << int(state.status) << state.voiceId << state.surahOrZero() << state.ayahOrZero() << state.playbackSpeed
              << state.reconnecting << state.errorText() << qint64(state.queueIndex) << state.talqeenActive;
     }
-    if (seen == m_engineSeen)
+    const QVariantMap shown = panel();
+    if (seen == m_engineSeen) {
+        // A position report moves at most the playing surah's progress in the panel: the panel
+        // alone is drawn again, not the whole sheet.
+        if (shown != m_panelSeen) {
+            m_panelSeen = shown;
+            emit panelChanged();
+        }
         return;
+    }
     m_engineSeen = seen;
+    m_panelSeen = shown;
     refresh();
 }
 

@@ -58,7 +58,8 @@ public:
     // The downloads or the reader changed: the panel and the sheet are drawn again.
     void refresh();
     // The engine spoke: drawn again only when what the sheet shows of it changed (its status,
-    // voice, surah, ayah, speed, errors or the panel), never for a position report alone.
+    // voice, surah, ayah, speed or errors); a position report redraws at most the panel (the
+    // playing surah's progress).
     void engineChanged();
 
 signals:
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<ListeningTafsirSection> m_tafsir;
     bool m_seededWithSurahs = false;
     QVariantList m_engineSeen;
+    QVariantMap m_panelSeen;
 };
 
 } // namespace sq

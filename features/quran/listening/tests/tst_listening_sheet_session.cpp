@@ -184,6 +184,29 @@ private slots:
         QCOMPARE(changed.count(), 3);
     }
 
+    // The reader's surah playing with a length: its progress in the panel follows the reports,
+    // the sheet itself is not drawn again.
+    void positionReportsMoveOnlyThePanel()
+    {
+        Opened o;
+        o.downloads.selected = QStringLiteral("timed");
+        o.engine.state = playbackOf(QuranPlaybackStatus::playing, 2);
+        o.engine.state.duration = AudioDuration(100 * 50'000);
+        o.session->engineChanged();
+        QSignalSpy redrawn(o.session->state(), &ListeningSetupState::changed);
+        QSignalSpy panel(o.session.get(), &ListeningSheetSession::panelChanged);
+        for (int tick = 1; tick <= 20; ++tick) {
+            o.engine.state.position = AudioDuration(tick * 50'000);
+            o.session->engineChanged();
+        }
+        QCOMPARE(redrawn.count(), 0);
+        QCOMPARE(panel.count(), 20);
+        QCOMPARE(o.session->panel().value(QStringLiteral("progress")).toDouble(), 0.2);
+        o.engine.state.ayahNumber = 7;
+        o.session->engineChanged();
+        QCOMPARE(redrawn.count(), 1);
+    }
+
     // Opened before the reader's surahs were read, the sheet is seeded again once they are:
     // the range runs over the reader's surah, not over a one-ayah placeholder.
     void seededAgainWhenTheSurahsArrive()
