@@ -9,6 +9,9 @@
 // two Qalun ayahs, and one Qalun ayah one or more Hafs ayahs. Pure functions, no state.
 namespace sq {
 
+// The ayahs of a surah in the Hafs count; 0 outside 1..114.
+int hafsAyahCount(int surah);
+
 // The Qalun ayahs that cover a Hafs (tafsir) ayah of the surah, in ascending order.
 QList<int> qalunAyahNumbersForTafsir(int surah, int hafsAyah);
 

@@ -3,23 +3,12 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-// Ayahs per surah in the Hafs count (6236 in all).
-constexpr std::array<int, 114> kHafsAyahCounts = {
-    7, 286, 200, 176, 120, 165, 206, 75, 129, 109, 123, 111, 43, 52, 99, 128, 111, 110, 98,
-    135, 112, 78, 118, 64, 77, 227, 93, 88, 69, 60, 34, 30, 73, 54, 45, 83, 182, 88,
-    75, 85, 54, 53, 89, 59, 37, 35, 38, 29, 18, 45, 60, 49, 62, 55, 78, 96, 29,
-    22, 24, 13, 14, 11, 11, 18, 12, 12, 30, 52, 52, 44, 28, 28, 20, 56, 40, 31,
-    50, 40, 46, 42, 29, 19, 36, 25, 22, 17, 19, 26, 30, 20, 15, 21, 11, 8, 8,
-    19, 5, 8, 8, 11, 11, 8, 3, 9, 5, 4, 7, 3, 6, 3, 5, 4, 5, 6,
-};
-
 int hafsCount(int surah)
 {
-    return kHafsAyahCounts[surah - 1];
+    return sq::hafsAyahCount(surah);
 }
 
 int lastOf(const QList<int>& numbers)
@@ -152,6 +141,12 @@ private slots:
             QVERIFY2(hafsBack == hafsCount(surah), qPrintable(QString::number(surah)));
         }
         QCOMPARE(total, 6214);
+        int hafsTotal = 0;
+        for (int surah = 1; surah <= 114; ++surah)
+            hafsTotal += hafsCount(surah);
+        QCOMPARE(hafsTotal, 6236);
+        for (int outside : {-1, 0, 115})
+            QCOMPARE(sq::hafsAyahCount(outside), 0);
     }
 
     // Every Qalun ayah leads to Hafs ayahs that lead back to it, and every Qalun ayah of a

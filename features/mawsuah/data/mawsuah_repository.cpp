@@ -67,6 +67,10 @@ QFuture<QList<MawsuahAyahHit>> MawsuahRepository::topicsForQaloonAyah(int surah,
 
 std::optional<int> MawsuahRepository::qaloonAyahForCitation(int surah, int hafsAyah)
 {
+    // The conversion passes numbers it has no range for through unchanged, so a citation
+    // past the surah's end would name an ayah this mushaf does not have.
+    if (hafsAyah < 1 || hafsAyah > hafsAyahCount(surah))
+        return std::nullopt;
     const QList<int> ayahs = qalunAyahNumbersForTafsir(surah, hafsAyah);
     if (ayahs.isEmpty())
         return std::nullopt;

@@ -115,6 +115,7 @@ private slots:
     void qalunAyahsMergeTheHitsOfTheirHafsAyahs_data();
     void qalunAyahsMergeTheHitsOfTheirHafsAyahs();
     void aDamagedLookupAnswersEmptyAndLeavesTheOthers();
+    void citationsPointToTheFirstQalunAyah_data();
     void citationsPointToTheFirstQalunAyah();
     void oneRepositoryPerFolder();
 };
@@ -256,12 +257,31 @@ void TestMawsuahRepository::aDamagedLookupAnswersEmptyAndLeavesTheOthers()
     QVERIFY(!repository.failed());
 }
 
+void TestMawsuahRepository::citationsPointToTheFirstQalunAyah_data()
+{
+    QTest::addColumn<int>("surah");
+    QTest::addColumn<int>("hafsAyah");
+    QTest::addColumn<int>("qalun"); // 0: not in this mushaf
+    // Hafs 1:7 lies in Qalun 6 and 7; Hafs 18:84 in Qalun 83 alone.
+    QTest::newRow("one of two") << 1 << 7 << 6;
+    QTest::newRow("shifted") << 18 << 84 << 83;
+    QTest::newRow("shifted twice") << 2 << 257 << 255;
+    QTest::newRow("a surah's last") << 2 << 286 << 285;
+    QTest::newRow("the last surah's last") << 114 << 6 << 6;
+    QTest::newRow("past the surah") << 2 << 300 << 0;
+    QTest::newRow("past the last surah's end") << 114 << 7 << 0;
+    QTest::newRow("ayah zero") << 2 << 0 << 0;
+    QTest::newRow("no surah 115") << 115 << 1 << 0;
+    QTest::newRow("no surah 0") << 0 << 1 << 0;
+}
+
 void TestMawsuahRepository::citationsPointToTheFirstQalunAyah()
 {
-    // Hafs 1:7 lies in Qalun 6 and 7; Hafs 18:84 in Qalun 83 alone.
-    QCOMPARE(MawsuahRepository::qaloonAyahForCitation(1, 7), std::optional<int>(6));
-    QCOMPARE(MawsuahRepository::qaloonAyahForCitation(18, 84), std::optional<int>(83));
-    QCOMPARE(MawsuahRepository::qaloonAyahForCitation(2, 257), std::optional<int>(255));
+    QFETCH(int, surah);
+    QFETCH(int, hafsAyah);
+    QFETCH(int, qalun);
+    QCOMPARE(MawsuahRepository::qaloonAyahForCitation(surah, hafsAyah),
+             qalun ? std::optional<int>(qalun) : std::nullopt);
 }
 
 void TestMawsuahRepository::oneRepositoryPerFolder()
