@@ -199,7 +199,8 @@ QUrl rootViewUrl()
         }
         if (gallery == QLatin1String("tasmee_store"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Tasmee/history/qml/TasmeeStoreGalleryWindow.qml"));
-        if (gallery == QLatin1String("mawsuah") || gallery == QLatin1String("mawsuah_topics")) {
+        if (gallery == QLatin1String("mawsuah") || gallery == QLatin1String("mawsuah_topics")
+            || gallery == QLatin1String("mawsuah_article")) {
             sq::MawsuahGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahGalleryWindow.qml"));
         }

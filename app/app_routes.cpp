@@ -199,6 +199,24 @@ bool AppNavigator::popToFirst()
     return true;
 }
 
+bool AppNavigator::popUntil(const QStringList& routes)
+{
+    qsizetype keep = m_routes.size();
+    while (keep > 1 && !routes.contains(m_routes.at(keep - 1)))
+        --keep;
+    if (keep >= m_routes.size())
+        return false;
+    const QStringList above = m_routes.mid(keep);
+    m_routes.resize(keep);
+    emit routesChanged();
+    emit popUntilRequested(int(keep), above.last());
+    if (m_observer) {
+        for (qsizetype i = above.size() - 1; i >= 0; --i)
+            m_observer->didPop(above[i], i > 0 ? above[i - 1] : m_routes.last());
+    }
+    return true;
+}
+
 void AppNavigator::setObserver(RouteObserver* observer)
 {
     m_observer = observer;

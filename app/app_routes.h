@@ -107,6 +107,9 @@ public:
     Q_INVOKABLE bool pop();
     // Pops every route above the first; false when there is none.
     Q_INVOKABLE bool popToFirst();
+    // Pops until the top route is one of `routes` or only the first is left; false when
+    // nothing was popped.
+    Q_INVOKABLE bool popUntil(const QStringList& routes);
 
     // The initial route, shown by the stack when it starts.
     Q_INVOKABLE void startAt(const QString& route);
@@ -126,6 +129,8 @@ signals:
     void openAsOnlyRequested(const QString& route);
     void popRequested(const QString& leaving);
     void popToFirstRequested(const QString& leaving);
+    // Down to `depth` routes.
+    void popUntilRequested(int depth, const QString& leaving);
 
 private:
     AppNavigator();

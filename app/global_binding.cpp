@@ -165,6 +165,7 @@ void GlobalBinding::dependencies()
             return AppNavigator::instance()->pushScreen(screen, properties);
         },
         [] { return AppNavigator::instance()->popToFirst(); },
+        [](const QStringList& routes) { return AppNavigator::instance()->popUntil(routes); },
     });
     // The app's route query: the shell's route is current while nothing stands over it.
     ShellNavigation::setShellOnTop([] { return AppNavigator::instance()->depth() <= 1; });

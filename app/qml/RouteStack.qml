@@ -180,6 +180,10 @@ Item {
             root.useTransitionsOf(leaving)
             stack.pop(stack.get(0))
         }
+        function onPopUntilRequested(depth, leaving) {
+            root.useTransitionsOf(leaving)
+            stack.pop(stack.get(depth - 1))
+        }
     }
 
     // The back-swipe: from the leading edge towards the page's middle.

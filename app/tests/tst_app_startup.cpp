@@ -437,6 +437,24 @@ private slots:
         click(tile);
         QTRY_COMPARE(AppNavigator::instance()->depth(), 4);
         QTRY_VERIFY(find(u"MawsuahArticleScreen"_s));
+
+        // The article: its sample label first and its bar's buttons; a cited ayah's sheet goes
+        // to the ayah in the mushaf, closing every screen above the shell.
+        QQuickItem* block = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((block = find(u"mawsuah-article-block-2"_s)), 20000);
+        QVERIFY(find(u"mawsuah-article-contents"_s));
+        QVERIFY(find(u"mawsuah-article-text-size"_s));
+        const QVariant cited = QVariantMap{{u"surah"_s, 2}, {u"ayah"_s, 255}, {u"label"_s, u"[البقرة]"_s}};
+        QMetaObject::invokeMethod(block, "citationTapped", Q_ARG(QVariant, cited));
+        QQuickItem* go = nullptr;
+        QTRY_VERIFY((go = find(u"mawsuah-citation-go"_s)));
+        click(go);
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 1);
+        auto* controller = ServiceRegistry::global().tryFind<QuranController>();
+        QVERIFY(controller);
+        // Hafs 2:255 is 2:253 in this mushaf's numbering.
+        QTRY_COMPARE(controller->highlightedAyahForQml().toMap().value(u"ayah"_s).toInt(), 253);
+        QCOMPARE(controller->highlightedAyahForQml().toMap().value(u"surah"_s).toInt(), 2);
         qunsetenv("SQ_ASSET_DIR");
     }
 };

@@ -34,4 +34,15 @@ int MawsuahGallery::sectionIndex() const
     return environment("SQ_GALLERY_SECTION").toInt();
 }
 
+int MawsuahGallery::topic() const
+{
+    const int topic = environment("SQ_GALLERY_TOPIC").toInt();
+    return topic > 0 ? topic : 1;
+}
+
+int MawsuahGallery::headingIndex() const
+{
+    return environment("SQ_GALLERY_HEADING").toInt();
+}
+
 } // namespace sq

@@ -82,6 +82,15 @@ bool ShellNavigation::popToFirst()
     return m_screens.popToFirst();
 }
 
+bool ShellNavigation::popUntil(const QStringList& routes)
+{
+    if (!m_screens.popUntil) {
+        debugLog(u"navigation: ", QStringLiteral("no navigator to pop to a route"));
+        return false;
+    }
+    return m_screens.popUntil(routes);
+}
+
 bool ShellNavigation::push(const QString& route, const QVariantMap& arguments)
 {
     return go(route, Mode::Push, arguments);

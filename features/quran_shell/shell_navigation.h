@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -32,11 +33,13 @@ public:
     enum class Mode { Push, OpenAsOnly };
     // The route's arguments go to its screen as properties.
     using Navigator = std::function<bool(const QString& route, Mode mode, const QVariantMap& arguments)>;
-    // Pushes a screen without a route name; pops every route above the first.
+    // Pushes a screen without a route name; pops every route above the first; pops until
+    // the top route is one of the names or only the first is left.
     struct ScreenNavigator
     {
         std::function<bool(QQmlComponent* screen, const QVariantMap& properties)> pushScreen;
         std::function<bool()> popToFirst;
+        std::function<bool(const QStringList& routes)> popUntil;
     };
 
     static ShellNavigation* instance();
@@ -58,6 +61,8 @@ public:
     Q_INVOKABLE bool pushScreen(QQmlComponent* screen, const QVariantMap& properties = {});
     // Back to the first route (the shell), closing everything above it.
     Q_INVOKABLE bool popToFirst();
+    // Back until the top route is one of `routes` ("/quran/mushaf", "/"), else to the first.
+    Q_INVOKABLE bool popUntil(const QStringList& routes);
     // The shell shows its mushaf tab (a search hit handed the user over to the reader).
     Q_INVOKABLE void showMushafTab();
 

@@ -320,9 +320,10 @@ QFuture<void> SearchNavigation::openSearchHit(QQuickItem* context, const SearchH
     } else if (const auto* topic = searchTargetAs<MawsuahTopicTarget>(hit.target)) {
         s.pushStudyScreen(u"MawsuahArticleScreen"_s,
                           {{u"collection"_s, u"assets/data/library/mawsuah"_s},
-                           {u"topicId"_s, topic->topicId},
+                           {u"topic"_s, topic->topicId},
                            {u"title"_s, topic->title},
-                           {u"sectionTitle"_s, topic->sectionTitle}},
+                           {u"section"_s, topic->sectionTitle},
+                           {u"headingIndex"_s, 0}},
                           context);
     } else if (const auto* book = searchTargetAs<LibraryBookTarget>(hit.target)) {
         s.pushStudyScreen(u"TafsirReaderScreen"_s,

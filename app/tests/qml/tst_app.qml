@@ -180,6 +180,17 @@ TestCase {
         tryCompare(stack, "busy", false)
         compare(stack.depth, 1)
 
+        // Back over screens to a named route; none of them below: to the first.
+        verify(AppNavigator.pushScreen(detailScreen, {title: "one"}))
+        verify(AppNavigator.pushScreen(detailScreen, {title: "two"}))
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 3)
+        verify(AppNavigator.popUntil(["/quran/mushaf", "/"]))
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 1)
+        compare(AppNavigator.depth, 1)
+        verify(!AppNavigator.popUntil(["/quran/mushaf", "/"]))
+
         // Unknown names are refused.
         verify(!AppNavigator.pushNamed("/nowhere"))
         compare(stack.depth, 1)
@@ -241,6 +252,20 @@ TestCase {
         tryCompare(stack, "busy", false)
         compare(stack.depth, 1)
         verify(stack.currentItem.shellModel !== undefined)
+        // A named route among them stops the way back; the top one already named: nothing.
+        verify(AppNavigator.pushNamed("/quran/search"))
+        verify(AppNavigator.pushScreen(detailScreen, {title: "one"}))
+        verify(AppNavigator.pushScreen(detailScreen, {title: "two"}))
+        tryCompare(stack, "busy", false)
+        verify(AppNavigator.popUntil(["/quran/search"]))
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 2)
+        compare(AppNavigator.current, "/quran/search")
+        verify(!AppNavigator.popUntil(["/quran/search"]))
+        verify(AppNavigator.popUntil(["/quran/mushaf", "/"]))
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 1)
+        compare(AppNavigator.current, "/quran/mushaf")
         compare(AppNavigator.transitionOf("/quran/mushaf").kind, "slide")
         compare(AppNavigator.transitionOf("/quran/mushaf").duration, 350)
         compare(AppNavigator.transitionOf("/onboarding").duration, 400)

@@ -15,7 +15,8 @@ Window {
         anchors.fill: parent
         StackView {
             anchors.fill: parent
-            initialItem: MawsuahGallery.screen === "mawsuah_topics" ? topics : sections
+            initialItem: MawsuahGallery.screen === "mawsuah_topics" ? topics
+                       : MawsuahGallery.screen === "mawsuah_article" ? article : sections
         }
     }
     Component {
@@ -27,5 +28,12 @@ Window {
     Component {
         id: topics
         MawsuahTopicsScreen { sectionIndex: MawsuahGallery.sectionIndex }
+    }
+    Component {
+        id: article
+        MawsuahArticleScreen {
+            topic: MawsuahGallery.topic
+            headingIndex: MawsuahGallery.headingIndex
+        }
     }
 }

@@ -267,8 +267,9 @@ void TestMawsuahScreens::cardsAndTilesOpenTheirScreens()
     const auto article = [&](int topic, const QString& title, const QString& section) {
         return QVariantMap{{u"topic"_s, topic},         {u"collection"_s, dir},
                            {u"title"_s, title},         {u"section"_s, section},
-                           {u"headingIndex"_s, 0},      {u"screenName"_s, u"MawsuahArticleScreen"_s}};
+                           {u"headingIndex"_s, 0}};
     };
+    QCOMPARE(m_pushes[1].url, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahArticleScreen.qml"_s);
     QCOMPARE(m_pushes[1].properties, article(11, u"الإيمان بالغيب"_s, u"الأخلاق"_s));
     QCOMPARE(m_pushes[2].properties, article(21, u"الصيام"_s, u"العبادات"_s));
 }

@@ -34,6 +34,7 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"SurahInfoScreen"_s, u"qrc:/qt/qml/Qirfa/Study/surah_info/qml/SurahInfoScreen.qml"_s},
         {u"MawsuahSectionsScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahSectionsScreen.qml"_s},
         {u"MawsuahTopicsScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahTopicsScreen.qml"_s},
+        {u"MawsuahArticleScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahArticleScreen.qml"_s},
     };
     return screens;
 }

@@ -42,9 +42,9 @@ std::optional<QVariantMap> nuzhaArticleProperties(const QVariantMap& entry, cons
     if (!collection)
         return std::nullopt;
     return QVariantMap{{u"collection"_s, *collection},
-                       {u"topicId"_s, entry.value(u"topicId"_s).toInt()},
+                       {u"topic"_s, entry.value(u"topicId"_s).toInt()},
                        {u"title"_s, u"سورة "_s + surahName},
-                       {u"sectionTitle"_s, u"غريب القرآن"_s},
+                       {u"section"_s, u"غريب القرآن"_s},
                        {u"headingIndex"_s, 0}};
 }
 

@@ -410,8 +410,8 @@ void TestSearchNavigation::topicBookAndReciterOpenOverTheCaller()
     recitation.id = u"voice_7"_s;
     opened(&view, hitOf(SearchHitKind::reciter, std::make_shared<ReciterTarget>(recitation)), handoff);
     QCOMPARE(bench.screens,
-             (QStringList{u"MawsuahArticleScreen collection=assets/data/library/mawsuah sectionTitle=الأخلاق "
-                          u"title=الصبر topicId=42"_s,
+             (QStringList{u"MawsuahArticleScreen collection=assets/data/library/mawsuah headingIndex=0 section=الأخلاق "
+                          u"title=الصبر topic=42"_s,
                           u"TafsirReaderScreen bookId=tabari title=تفسير الطبري"_s}));
     QCOMPARE(bench.reciters, QStringList{u"voice_7"_s});
     QCOMPARE(bench.stack, (QStringList{u"/"_s, u"/quran/search"_s}));

@@ -275,9 +275,9 @@ private slots:
             nuzhaArticleProperties({{u"level"_s, 3}, {u"topicId"_s, 41}}, u"البقرة"_s);
         QVERIFY(opened);
         QVERIFY(opened->value(u"collection"_s).toString().endsWith(u"nuzha_l3"_s));
-        QCOMPARE(opened->value(u"topicId"_s).toInt(), 41);
+        QCOMPARE(opened->value(u"topic"_s).toInt(), 41);
         QCOMPARE(opened->value(u"title"_s).toString(), u"سورة البقرة"_s);
-        QCOMPARE(opened->value(u"sectionTitle"_s).toString(), u"غريب القرآن"_s);
+        QCOMPARE(opened->value(u"section"_s).toString(), u"غريب القرآن"_s);
         QCOMPARE(opened->value(u"headingIndex"_s).toInt(), 0);
         QVERIFY(!nuzhaArticleProperties({{u"level"_s, 5}, {u"topicId"_s, 41}}, u"البقرة"_s));
         QVERIFY(!nuzhaArticleProperties({{u"level"_s, 0}}, u"البقرة"_s));

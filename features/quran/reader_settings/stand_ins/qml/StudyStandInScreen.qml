@@ -15,14 +15,6 @@ Rectangle {
     property var jumpToPage: null
     property var reloadBookmarks: null
     property string collection
-    // What an encyclopedia-format article is opened with: its topic, the part of the book it
-    // belongs to and the heading to open at (the topic tiles say topic and section, the gharib
-    // card topicId and sectionTitle).
-    property int topic: 0
-    property string section
-    property int topicId: 0
-    property string sectionTitle
-    property int headingIndex: 0
     property int page: 0
 
     objectName: screenName

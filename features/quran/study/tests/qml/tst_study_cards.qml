@@ -195,14 +195,13 @@ Item {
             mouseClick(visibleNamed(entries[0], "nuzhaLevel"))
             const pushed = studyHooks.pushed()
             compare(pushed.length, 1)
-            compare(pushed[0].file, "StudyStandInScreen.qml")
+            compare(pushed[0].file, "MawsuahArticleScreen.qml")
             const p = pushed[0].properties
-            compare(p.screenName, "MawsuahArticleScreen")
             verify(p.collection.endsWith("nuzha_l" + nuzha.entries[0].level))
-            compare(p.topicId, nuzha.entries[0].topicId)
+            compare(p.topic, nuzha.entries[0].topicId)
             compare(p.title, "سورة " + shown.tray.overlay.surahName)
             verify(shown.tray.overlay.surahName.length > 1)
-            compare(p.sectionTitle, "غريب القرآن")
+            compare(p.section, "غريب القرآن")
             TrayTools.chooseMode(1)
         }
 

@@ -1,0 +1,280 @@
+#include "features/mawsuah/mawsuah_article_state.h"
+
+#include "core/async/when_finished.h"
+#include "core/numerals/numerals.h"
+#include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
+#include "core/settings/study_text_scale.h"
+#include "data/study/study_sample.h"
+#include "features/mawsuah/blocks/mawsuah_block_values.h"
+#include "features/mawsuah/mawsuah_article_contents.h"
+#include "features/mawsuah/mawsuah_screens.h"
+#include "features/quran/controller/quran_controller.h"
+#include "features/quran_shell/shell_navigation.h"
+
+#include <cmath>
+
+namespace sq {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr auto kMushafMissText = "تعذّر تحديد موضع الآية في المصحف";
+
+} // namespace
+
+MawsuahArticleState::Ports MawsuahArticleState::Ports::registered()
+{
+    Ports ports;
+    ports.load = MawsuahArticleLoad::Ports::registered();
+    ports.navigate = [](int surah, int ayah) -> std::optional<QFuture<bool>> {
+        QuranController* controller = ServiceRegistry::global().tryFind<QuranController>();
+        if (!controller)
+            return std::nullopt;
+        return controller->navigateToAyah(surah, ayah);
+    };
+    ports.showMushaf = [] {
+        ShellNavigation* navigation = ShellNavigation::instance();
+        navigation->popUntil({u"/quran/mushaf"_s, u"/"_s});
+        navigation->showMushafTab();
+    };
+    ports.save = [](const ReaderDisplaySettings& settings) { settings.save(Preferences::instance()); };
+    return ports;
+}
+
+MawsuahArticleState::MawsuahArticleState(QObject* parent)
+    : QObject(parent)
+{
+    connect(StudyTextScale::instance(), &StudyTextScale::currentChanged, this, &MawsuahArticleState::followTextScale);
+}
+
+MawsuahArticleState::~MawsuahArticleState() = default;
+
+void MawsuahArticleState::setPorts(Ports ports)
+{
+    m_ports = std::move(ports);
+    m_portsSet = true;
+}
+
+void MawsuahArticleState::setTopic(int topic)
+{
+    if (topic == m_topic || m_asked)
+        return;
+    m_topic = topic;
+    emit inputsChanged();
+}
+
+void MawsuahArticleState::setCollection(const QString& dir)
+{
+    if (dir == m_dir || m_asked)
+        return;
+    m_dir = dir;
+    emit inputsChanged();
+}
+
+void MawsuahArticleState::setTitle(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit inputsChanged();
+    emit loadedChanged();
+}
+
+void MawsuahArticleState::setSection(const QString& section)
+{
+    if (section == m_section || m_asked)
+        return;
+    m_section = section;
+    emit inputsChanged();
+}
+
+void MawsuahArticleState::setHeadingIndex(int index)
+{
+    if (index == m_headingIndex || m_asked)
+        return;
+    m_headingIndex = index;
+    emit inputsChanged();
+}
+
+const MawsuahCollection* MawsuahArticleState::collectionObject() const
+{
+    return mawsuah_screens::collectionOf(m_dir);
+}
+
+void MawsuahArticleState::load()
+{
+    if (m_asked)
+        return;
+    m_asked = true;
+    if (!m_portsSet)
+        setPorts(Ports::registered());
+    const MawsuahCollection* collection = collectionObject();
+    if (!collection) {
+        finishLoad({});
+        return;
+    }
+    // A child: the screen gone, its answers go with it.
+    m_load = new MawsuahArticleLoad(m_ports.load, this);
+    m_load->start(*collection, m_topic, m_title, m_section,
+                  [this](const MawsuahArticleLoaded& loaded) { finishLoad(loaded); });
+}
+
+void MawsuahArticleState::finishLoad(const MawsuahArticleLoaded& loaded)
+{
+    m_article = loaded.article;
+    m_index = loaded.index;
+    // The shared scale may have moved while the settings were read.
+    m_settings = loaded.settings.copyWith(StudyTextScale::instance()->current());
+    m_anchor = mawsuahBlockForHeading(m_article.get(), m_headingIndex);
+    m_loading = false;
+    emit settingsChanged();
+    emit loadedChanged();
+    emit anchorChanged();
+}
+
+QString MawsuahArticleState::shownTitle() const
+{
+    return m_article ? m_article->title : m_title;
+}
+
+QColor MawsuahArticleState::accent() const
+{
+    const MawsuahCollection* collection = collectionObject();
+    return QColor::fromRgb(collection ? collection->color : encyclopediaCollection().color);
+}
+
+bool MawsuahArticleState::hafsScript() const
+{
+    const MawsuahCollection* collection = collectionObject();
+    return collection && collection->hafsScript;
+}
+
+QVariantList MawsuahArticleState::blocks() const
+{
+    QVariantList out;
+    if (!m_article)
+        return out;
+    out.reserve(m_article->blocks.size());
+    for (const MawsuahBlock& block : m_article->blocks)
+        out.append(QVariant::fromValue(block));
+    return out;
+}
+
+int MawsuahArticleState::anchorBlock() const
+{
+    if (!m_article || m_article->blocks.isEmpty())
+        return 0;
+    return std::clamp(m_anchor, 0, int(m_article->blocks.size()) - 1);
+}
+
+QString MawsuahArticleState::indexTitle() const
+{
+    return m_index ? m_index->title : QString();
+}
+
+QString MawsuahArticleState::indexPublisher() const
+{
+    return m_index ? studySourceName(m_index->publisher) : QString();
+}
+
+QString MawsuahArticleState::indexLicense() const
+{
+    return m_index ? m_index->license : QString();
+}
+
+QVariantList MawsuahArticleState::contents() const
+{
+    QVariantList out;
+    if (!m_article)
+        return out;
+    for (const MawsuahContentsEntry& entry : mawsuahContentsEntries(*m_article))
+        out.append(QVariantMap{{u"number"_s, entry.number}, {u"title"_s, entry.title}});
+    return out;
+}
+
+QString MawsuahArticleState::scaleText() const
+{
+    return formatNumerals(QString::number(std::lround(m_settings.fontScale() * 100))) + u"٪"_s;
+}
+
+QVariantMap MawsuahArticleState::footnote(int number) const
+{
+    const MawsuahNote* note = m_article ? m_article->note(number) : nullptr;
+    if (!note)
+        return {};
+    return {{u"heading"_s, u"الحاشية "_s + formatNumerals(QString::number(number))},
+            {u"runs"_s, mawsuahRunsValue(note->runs)}};
+}
+
+QVariantMap MawsuahArticleState::citation(const QVariantMap& tapped) const
+{
+    const int surah = tapped.value(u"surah"_s).toInt();
+    const std::optional<int> ayah = MawsuahRepository::qaloonAyahForCitation(surah, tapped.value(u"ayah"_s).toInt());
+    return {{u"label"_s, tapped.value(u"label"_s).toString()},
+            {u"surah"_s, surah},
+            {u"ayah"_s, ayah.value_or(0)},
+            {u"found"_s, ayah.has_value()}};
+}
+
+void MawsuahArticleState::goToAyah(int surah, int ayah)
+{
+    const std::optional<QFuture<bool>> asked = m_ports.navigate ? m_ports.navigate(surah, ayah) : std::nullopt;
+    if (!asked)
+        return;
+    whenFinished(this, *asked, [](MawsuahArticleState& self, QFuture<bool> done) {
+        bool found = false;
+        try {
+            found = done.resultCount() > 0 && done.result();
+        } catch (...) {
+        }
+        if (!found) {
+            emit self.toastRequested(QString::fromUtf8(kMushafMissText));
+            return;
+        }
+        if (self.m_ports.showMushaf)
+            self.m_ports.showMushaf();
+    });
+}
+
+void MawsuahArticleState::jumpToHeading(int headingIndex)
+{
+    if (!m_article)
+        return;
+    m_anchor = mawsuahBlockForHeading(m_article.get(), headingIndex);
+    ++m_generation;
+    emit anchorChanged();
+    emit generationChanged();
+}
+
+void MawsuahArticleState::stepScale(int steps)
+{
+    applySettings(m_settings.stepped(steps), true);
+}
+
+void MawsuahArticleState::setJustify(bool justify)
+{
+    applySettings(m_settings.copyWith({}, justify), true);
+}
+
+void MawsuahArticleState::applySettings(const ReaderDisplaySettings& settings, bool store)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    emit settingsChanged();
+    if (store && m_ports.save)
+        m_ports.save(m_settings);
+}
+
+// Another reader changed the shared scale: this text follows.
+void MawsuahArticleState::followTextScale()
+{
+    const double scale = StudyTextScale::instance()->current();
+    if (qFuzzyCompare(scale, m_settings.fontScale()))
+        return;
+    applySettings(m_settings.copyWith(scale), false);
+}
+
+} // namespace sq
