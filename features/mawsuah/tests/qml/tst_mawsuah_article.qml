@@ -133,7 +133,7 @@ TestCase {
         mouseClick(findNamed(screen, "mawsuah-article-contents"))
         const sheet = openedSheet("mawsuah-contents-sheet")
         compare(findNamed(sheet, "mawsuah-contents-4").modelData.number, "٥")
-        save(sheet, "mawsuah_article_contents")
+        save(testCase.Window.window.contentItem, "mawsuah_article_contents")
         chooseIn(sheet, "mawsuah-contents-4")
 
         // The fifth heading's block stands at the top of a new text.
@@ -174,7 +174,7 @@ TestCase {
         const sheet = openedSheet("mawsuah-footnote-sheet")
         compare(findNamed(sheet, "mawsuah-footnote-heading").text, "الحاشية ١")
         verify(findNamed(sheet, "mawsuah-footnote-text").spans.plainText.length > 0)
-        save(sheet, "mawsuah_article_footnote")
+        save(testCase.Window.window.contentItem, "mawsuah_article_footnote")
     }
 
     function test_theCitationSheet_data() {
@@ -189,7 +189,7 @@ TestCase {
         compare(findNamed(sheet, "mawsuah-citation-label").text, "[البقرة: " + data.ayah + "]")
         compare(findNamed(sheet, "mawsuah-citation-go").enabled, data.found)
         compare(findNamed(sheet, "mawsuah-citation-missing").visible, !data.found)
-        save(sheet, "mawsuah_article_citation_" + (data.found ? "found" : "missing"))
+        save(testCase.Window.window.contentItem, "mawsuah_article_citation_" + (data.found ? "found" : "missing"))
     }
 
     function test_theTextSizeSheet() {
@@ -204,7 +204,7 @@ TestCase {
         compare(findNamed(sheet, "study-text-scale").text, "١٠٨٪")
         const paragraph = findNamed(screen.list, "mawsuah-article-block-2")
         compare(paragraph.fontSize, 1.08 * 19)
-        save(sheet, "mawsuah_article_text_size")
+        save(testCase.Window.window.contentItem, "mawsuah_article_text_size")
         mouseClick(findNamed(sheet, "study-text-shrink"))
         tryCompare(StudyTextScale, "current", 1.0)
     }
