@@ -390,6 +390,8 @@ private slots:
         view.setRecitedWord(MushafWordKey{40, 2, 1});
         QTRY_COMPARE(view.centreSurah(), 40);
         QTRY_VERIFY(std::abs(view.scrollOffset() - expected(40, 2, 1)) < 0.01);
+        // The glide ends a frame after it stands at its target.
+        QTRY_VERIFY(std::isnan(view.followTarget()));
         // Switched off: nothing moves.
         ReflowPrefs::instance().setFollow(false);
         const double stood = view.scrollOffset();
