@@ -5,7 +5,7 @@
 // the same run). Goal: every scroll frame under 16.7 ms.
 //   build/bench/quran_study/bench_corpus_card
 
-#include "bench/quran_tray/tray_bench_window.h"
+#include "bench/quran_study/study_tray_bench_window.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "core/folders/app_folders.h"
@@ -30,52 +30,11 @@ using namespace sq;
 
 namespace {
 
-const char* const kTrayWindow = R"(import QtQuick
-import Qirfa.Quran.Shared
-import Qirfa.Quran.Tray
-Window {
-    width: 700; height: 900; visible: true
-    Rectangle { anchors.fill: parent; color: "#f6efe0" }
-    AyahActionCarouselOverlay {
-        id: tray
-        objectName: "tray"
-        anchors.fill: parent
-        windowSize: Qt.size(700, 900)
-        anchorRect: Qt.rect(324, 274, 52, 52)
-        ayahLineRects: [Qt.rect(28, 285, 644, 30)]
-        surah: 2; ayah: 282; surahName: "البقرة"
-        ayahText: "يَٰٓأَيُّهَا ٱلَّذِينَ ءَامَنُوٓاْ إِذَا تَدَايَنتُم بِدَيۡنٍ إِلَىٰٓ أَجَلٖ مُّسَمّٗى فَٱكۡتُبُوهُۚ"
-    }
-})";
+const QString kAyahText = QStringLiteral("يَٰٓأَيُّهَا ٱلَّذِينَ ءَامَنُوٓاْ إِذَا تَدَايَنتُم بِدَيۡنٍ إِلَىٰٓ أَجَلٖ مُّسَمّٗى فَٱكۡتُبُوهُۚ");
 
-struct TrayWindow : bench::TrayBenchWindow
+struct TrayWindow : bench::StudyTrayBenchWindow
 {
-    bool load()
-    {
-        if (!TrayBenchWindow::load(kTrayWindow, QSizeF(700, 900), QRectF(28, 285, 644, 30)))
-            return false;
-        auto* state = overlay->property("tray").value<AyahTrayState*>();
-        bench::waitFor([&] {
-            return std::none_of(kTraySections.begin(), kTraySections.end(),
-                                [state](TraySection s) { return state->sectionLoading(s); });
-        }, 20000);
-        bench::spin(300);
-        return true;
-    }
-    int pageOf(const QString& tool) const
-    {
-        const QVariantList tools = overlay->property("tools").toList();
-        for (int i = 0; i < tools.size(); ++i) {
-            if (tools[i].toMap().value(QStringLiteral("name")) == tool)
-                return i + 1;
-        }
-        return 0;
-    }
-    void moveTo(int page)
-    {
-        QMetaObject::invokeMethod(overlay, "openCard", Q_ARG(int, page));
-    }
-    bool showsPage(int page) const { return overlay->property("cardIndex").toInt() == page; }
+    bool load() { return StudyTrayBenchWindow::load(282, kAyahText); }
     // The corpus card's scrolling column (the list's nearest Flickable).
     QQuickItem* corpusScroll() const
     {

@@ -6,7 +6,7 @@
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise; the
 // sample assets of the build (SQ_ASSET_DIR to name others).
 
-#include "bench/quran_tray/tray_bench_window.h"
+#include "bench/quran_study/study_tray_bench_window.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "core/folders/app_folders.h"
@@ -30,50 +30,9 @@ using namespace sq;
 
 namespace {
 
-const char* const kTrayWindow = R"(import QtQuick
-import Qirfa.Quran.Shared
-import Qirfa.Quran.Tray
-Window {
-    width: 700; height: 900; visible: true
-    Rectangle { anchors.fill: parent; color: "#f6efe0" }
-    AyahActionCarouselOverlay {
-        id: tray
-        objectName: "tray"
-        anchors.fill: parent
-        windowSize: Qt.size(700, 900)
-        anchorRect: Qt.rect(324, 274, 52, 52)
-        ayahLineRects: [Qt.rect(28, 285, 644, 30)]
-        surah: 2; ayah: 255; surahName: "البقرة"
-        ayahText: "ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَ ٱلۡحَيُّ ٱلۡقَيُّومُۚ لَا تَأۡخُذُهُۥ سِنَةٞ وَلَا نَوۡمٞۚ لَّهُۥ مَا فِي ٱلسَّمَٰوَٰتِ وَمَا فِي ٱلۡأَرۡضِۗ"
-    }
-})";
+using TrayWindow = bench::StudyTrayBenchWindow;
 
-struct TrayWindow : bench::TrayBenchWindow
-{
-    bool load()
-    {
-        if (!TrayBenchWindow::load(kTrayWindow, QSizeF(700, 900), QRectF(28, 285, 644, 30)))
-            return false;
-        // Every section of the sample loaded.
-        auto* state = overlay->property("tray").value<AyahTrayState*>();
-        bench::waitFor([&] {
-            return std::none_of(kTraySections.begin(), kTraySections.end(),
-                                [state](TraySection s) { return state->sectionLoading(s); });
-        }, 20000);
-        bench::spin(300);
-        return true;
-    }
-    // The card page of a tool (0 when it has none).
-    int pageOf(const QString& tool) const
-    {
-        const QVariantList tools = overlay->property("tools").toList();
-        for (int i = 0; i < tools.size(); ++i) {
-            if (tools[i].toMap().value(QStringLiteral("name")) == tool)
-                return i + 1;
-        }
-        return 0;
-    }
-};
+const QString kAyahText = QStringLiteral("ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَ ٱلۡحَيُّ ٱلۡقَيُّومُۚ لَا تَأۡخُذُهُۥ سِنَةٞ وَلَا نَوۡمٞۚ لَّهُۥ مَا فِي ٱلسَّمَٰوَٰتِ وَمَا فِي ٱلۡأَرۡضِۗ");
 
 template <class Busy>
 double meanFrameSeconds(QQuickWindow* window, Busy busy, int& frames, double& longest)
@@ -88,7 +47,7 @@ TrayWindow& trayWindow()
     if (!g_window) {
         TrayTools::setMode(TrayMode::Full);
         g_window = std::make_unique<TrayWindow>();
-        if (!g_window->load())
+        if (!g_window->load(255, kAyahText))
             g_window->tray = nullptr;
     }
     return *g_window;
