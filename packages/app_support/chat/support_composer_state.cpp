@@ -5,6 +5,7 @@
 #include "core/platform/haptics.h"
 #include "packages/app_support/chat/support_chat_state.h"
 #include "packages/app_support/chat/support_media_rules.h"
+#include "packages/app_support/chat/support_voice_backend_qt.h"
 #include "packages/app_support/support_models.h"
 
 #include <QtCore/QDir>
@@ -75,12 +76,8 @@ SupportVoiceRecorder& SupportComposerState::recorder()
 {
     if (!m_recorder) {
         SupportVoiceRecorder::BackendFactory factory = m_factory;
-        if (!factory) {
-            factory = [] {
-                return std::unique_ptr<VoiceRecorderBackend>(
-                    new FileFedVoiceRecorder(qEnvironmentVariable("SQ_SUPPORT_VOICE_SAMPLE")));
-            };
-        }
+        if (!factory)
+            factory = makeSupportVoiceBackend;
         const QString folder = m_temporaryFolder.isEmpty() ? QDir::tempPath() : m_temporaryFolder;
         Clock* clock = &this->clock();
         m_recorder = std::make_unique<SupportVoiceRecorder>(

@@ -6,12 +6,15 @@
 #include "packages/app_support/chat/support_media_rules.h"
 #include "packages/app_support/chat/support_voice_playback.h"
 #include "packages/app_support/chat/support_video.h"
+#include "packages/app_support/chat/support_voice_backend_qt.h"
 #include "packages/app_support/chat/support_voice_recorder.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QPromise>
 #include <QtCore/QTemporaryDir>
+#include <QtMultimedia/QAudioDevice>
+#include <QtMultimedia/QMediaDevices>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -122,6 +125,9 @@ private slots:
     void twoMicPressesLeaveOneTicker();
     void closingWhileRecordingLeavesNothing();
     void deniedMicrophoneShowsItsNotice();
+    void voiceBackendByMachine_data();
+    void voiceBackendByMachine();
+    void microphoneRecorderWithoutAnInputIsDenied();
     void aVoiceMessagePlaysAgainFromItsStart();
     void aVoiceMessageThatCannotPlayIsLogged();
 };
@@ -545,6 +551,57 @@ void TestSupportComposer::deniedMicrophoneShowsItsNotice()
     QTRY_COMPARE(notices.size(), 1);
     QCOMPARE(notices.first().first().toString(), QStringLiteral("اسمح للتطبيق باستعمال الميكروفون لتسجيل رسالة صوتية."));
     QVERIFY(!composer.recording());
+}
+
+void TestSupportComposer::voiceBackendByMachine_data()
+{
+    QTest::addColumn<bool>("testMode");
+    QTest::addColumn<bool>("hasInput");
+    QTest::addColumn<bool>("sample");
+    QTest::addColumn<bool>("fileFed");
+    QTest::newRow("test runner, even with a microphone") << true << true << false << true;
+    QTest::newRow("no input, a sample named") << false << false << true << true;
+    QTest::newRow("no input, no sample: the microphone answers denied") << false << false << false << false;
+    QTest::newRow("a microphone, a sample too") << false << true << true << false;
+}
+
+void TestSupportComposer::voiceBackendByMachine()
+{
+    QFETCH(bool, testMode);
+    QFETCH(bool, hasInput);
+    QFETCH(bool, sample);
+    QFETCH(bool, fileFed);
+    QCOMPARE(supportVoiceBackendKind(testMode, hasInput, sample) == SupportVoiceBackendKind::fileFed, fileFed);
+}
+
+// The Qt Multimedia recorder itself, on a machine without an audio input: the composer shows the
+// denied notice, and a start asked anyway fails rather than pretending to record.
+void TestSupportComposer::microphoneRecorderWithoutAnInputIsDenied()
+{
+    if (!QMediaDevices::defaultAudioInput().isNull())
+        QSKIP("this machine has an audio input");
+    QTemporaryDir dir;
+    SupportComposerState composer;
+    composer.setTemporaryFolder(dir.path());
+    QSignalSpy notices(&composer, &SupportComposerState::notice);
+    composer.setRecorderFactory([] { return std::make_unique<QtMultimediaVoiceRecorder>(); });
+    composer.startRecording();
+    QTRY_COMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().first().toString(), QStringLiteral("اسمح للتطبيق باستعمال الميكروفون لتسجيل رسالة صوتية."));
+    QVERIFY(!composer.recording());
+
+    QtMultimediaVoiceRecorder recorder;
+    QFuture<void> started = recorder.start(dir.filePath(QStringLiteral("support-voice-1.m4a")), SupportVoiceFormat());
+    QTRY_VERIFY(started.isFinished());
+    bool failed = false;
+    try {
+        started.waitForFinished();
+    } catch (...) {
+        failed = true;
+    }
+    QVERIFY(failed);
+    QCOMPARE(recorder.stop().result(), std::optional<QString>());
+    QVERIFY(voiceFiles(dir).isEmpty());
 }
 
 void TestSupportComposer::aVoiceMessagePlaysAgainFromItsStart()
