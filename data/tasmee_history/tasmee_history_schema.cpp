@@ -23,6 +23,16 @@ void addUnitColumn(Transaction& t, const char* name, const char* definition)
     t.execute(QStringLiteral("ALTER TABLE tasmee_units ADD COLUMN ") + column + u' ' + QString::fromLatin1(definition));
 }
 
+// The summary reads (stats, trouble spots, stale ayahs) group every ayah row by its ayah and join
+// its sitting's start: these two indexes hold every column they read, so neither table is
+// visited row by row.
+void createSummaryIndexes(Transaction& t)
+{
+    t.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_units_summary "
+                             "ON tasmee_units (surah, ayah, flagged, reason, page, sitting_id)"));
+    t.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sittings_id_at ON tasmee_sittings (id, started_at)"));
+}
+
 } // namespace
 
 void TasmeeHistorySchema::create(Transaction& t, int /*version*/)
@@ -58,6 +68,7 @@ void TasmeeHistorySchema::create(Transaction& t, int /*version*/)
                              "PRIMARY KEY (sitting_id, surah, ayah))"));
     t.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_units_ayah ON tasmee_units (surah, ayah)"));
     t.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sittings_at ON tasmee_sittings (started_at DESC)"));
+    createSummaryIndexes(t);
 }
 
 void TasmeeHistorySchema::upgrade(Transaction& t, int oldVersion, int /*newVersion*/)
@@ -68,6 +79,8 @@ void TasmeeHistorySchema::upgrade(Transaction& t, int oldVersion, int /*newVersi
     }
     if (oldVersion < 3)
         addUnitColumn(t, "word_marks", "TEXT NOT NULL DEFAULT ''");
+    if (oldVersion < 4)
+        createSummaryIndexes(t);
 }
 
 OpenOptions TasmeeHistorySchema::openOptions(DatabaseExecution execution)

@@ -9,9 +9,10 @@ namespace sq {
 // 1: the two tables and their indexes.
 // 2: tasmee_units gains flags (the flagged word positions) and verified.
 // 3: tasmee_units gains word_marks.
+// 4: covering indexes for the summary reads (idx_units_summary, idx_sittings_id_at).
 struct TasmeeHistorySchema
 {
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
 
     static void create(Transaction& t, int version);
     static void upgrade(Transaction& t, int oldVersion, int newVersion);

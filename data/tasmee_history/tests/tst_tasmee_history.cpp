@@ -192,6 +192,9 @@ void TestTasmeeHistory::olderFilesGainTheirColumns_data()
     // A file an earlier build half upgraded: its column stays as it is.
     QTest::newRow("version 1 with flags already")
         << 1 << QStringLiteral(", flags TEXT NOT NULL DEFAULT ''");
+    QTest::newRow("version 3")
+        << 3 << QStringLiteral(", flags TEXT NOT NULL DEFAULT '', verified INTEGER NOT NULL DEFAULT 0, "
+                               "word_marks TEXT NOT NULL DEFAULT ''");
 }
 
 void TestTasmeeHistory::olderFilesGainTheirColumns()
@@ -230,6 +233,11 @@ void TestTasmeeHistory::olderFilesGainTheirColumns()
     QCOMPARE(units.first().flagged, 1);
     QCOMPARE(repository.database().result().version(), TasmeeHistorySchema::kVersion);
     QCOMPARE(repository.recent().result().first().seconds, 30);
+    // The summary reads' indexes come with the upgrade, and the reads answer over them.
+    const SqlRows indexes = repository.database().result().rawQuery(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('idx_units_summary', 'idx_sittings_id_at')")).result();
+    QCOMPARE(indexes.size(), 2);
+    QCOMPARE(repository.stats().result().distinctAyahs, 1);
 }
 
 void TestTasmeeHistory::streakCountsCalendarDays_data()
