@@ -3,8 +3,8 @@
 // Which view the audio gallery window shows (SQ_GALLERY_AUDIO_VIEW): "player" shows the
 // reader's player card and band over the registered engine, "queue" the card with the play
 // queue sheet open, "playlists" the playlists screen, "reciter:<id>" that voice's page (view
-// "reciter"), "tafsir:<id>" that tafsir voice's page (view "tafsir"), "setup" the listening
-// set-up sheet, anything else the console.
+// "reciter"), "tafsir:<id>" that tafsir voice's page (view "tafsir"), "tafsir-views" the
+// tafsir passage strip's states, "setup" the listening set-up sheet, anything else the console.
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

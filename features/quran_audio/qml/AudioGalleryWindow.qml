@@ -8,8 +8,9 @@ import Qirfa.QuranAudio
 // "queue", the card with the play queue sheet open over it; with "playlists", the playlists
 // screen in a page stack of its own; with "reciter:<id>", that voice's page in a page stack of
 // its own (as the route opens it: selected first); with "tafsir:<id>", that tafsir voice's
-// page; with "setup", the listening set-up sheet over scripted neighbours (the rooms of these
-// two build on this one: loaded by their addresses).
+// page; with "tafsir-views", the tafsir passage strip in its states and the phase chips; with
+// "setup", the listening set-up sheet over scripted neighbours (the rooms of these build on
+// this one: loaded by their addresses).
 Window {
     id: galleryWindow
     width: 1280
@@ -17,7 +18,7 @@ Window {
     visible: true
     title: "مصحف الصدفية"
     color: AppColors.background
-    readonly property bool consoleShown: ["player", "queue", "playlists", "reciter", "tafsir", "setup"].indexOf(ListeningGallery.view) < 0
+    readonly property bool consoleShown: ["player", "queue", "playlists", "reciter", "tafsir", "tafsir-views", "setup"].indexOf(ListeningGallery.view) < 0
     AudioConsole {
         anchors.fill: parent
         // The window's own flag: the console's parent is the window's content item.
@@ -27,6 +28,11 @@ Window {
         anchors.fill: parent
         active: ListeningGallery.view === "tafsir"
         source: active ? "qrc:/qt/qml/Qirfa/TafsirAudio/qml/TafsirVoiceGalleryView.qml" : ""
+    }
+    Loader {
+        anchors.fill: parent
+        active: ListeningGallery.view === "tafsir-views"
+        source: active ? "qrc:/qt/qml/Qirfa/TafsirAudio/qml/TafsirPassageGalleryView.qml" : ""
     }
     Loader {
         anchors.fill: parent

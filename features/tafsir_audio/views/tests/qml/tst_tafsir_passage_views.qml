@@ -51,6 +51,20 @@ Rectangle {
         }
     }
 
+    Component {
+        id: galleryWindow
+        Window {
+            width: 960
+            height: 700
+            color: AppColors.background
+            property alias view: galleryView
+            TafsirPassageGalleryView {
+                id: galleryView
+                anchors.fill: parent
+            }
+        }
+    }
+
     TestCase {
         name: "TafsirPassageViews"
         when: windowShown
@@ -107,6 +121,70 @@ Rectangle {
             tryCompare(second.state, "heard", true)
             compare(second.state.spoken, "يتلو الآيات")
             verify(whileHeard.implicitHeight > 48)
+        }
+
+        function findNamed(item, name) {
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findNamed(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The test screen's rows are the strip's rules over scripted states, drawn by the
+        // strip's own pill; the live strip above them follows the engine.
+        function test_theGalleryShowsEveryState() {
+            tryVerify(() => tafsirHooks.ready(), 10000)
+            tafsirHooks.publish("tafsir_sample_a", 2, "idle", 0)
+            const window = createTemporaryObject(galleryWindow, root)
+            window.visible = true
+            const view = window.view
+            waitForRendering(view)
+            const live = findNamed(view, "tafsirGalleryLive")
+            tryCompare(live.state, "shown", true)
+            verify(!live.state.heard)
+            compare(live.state.title, "استمع إلى تفسير الآيات 1–3")
+
+            const expected = [
+                // [shown, heard, spinner, title, glyph]
+                [true, false, false, "استمع إلى تفسير الآيات 1–3", 0xF04B],
+                [true, false, false, "استمع إلى تفسير الآية 5", 0xF04B],
+                [true, true, false, "يتلو الآيات", 0xF04C],
+                [true, true, false, "يقرأ التفسير", 0xF04C],
+                [true, true, true, "يتلو الآيات", 0xF04C],
+                [true, true, false, "يقرأ التفسير", 0xF04B],
+                [true, true, false, "يقرأ التفسير", 0xF04C],
+                [true, false, false, "استمع إلى تفسير الآيات 4–7", 0xF04B],
+                [true, true, false, "يتلو الآيات", 0xF04B],
+                [false],
+                [false],
+            ]
+            for (let i = 0; i < expected.length; ++i) {
+                const row = findNamed(view, "tafsirGalleryRow_" + i)
+                verify(row, "row " + i)
+                const pill = findNamed(row, "tafsirPassagePill")
+                compare(pill.visible, expected[i][0], "row " + i)
+                if (!expected[i][0])
+                    continue
+                compare(pill.heard, expected[i][1], "row " + i)
+                compare(pill.spinner, expected[i][2], "row " + i)
+                compare(pill.title, expected[i][3], "row " + i)
+                compare(pill.glyph, expected[i][4], "row " + i)
+                verify(pill.line.length > 0)
+            }
+            verify(!findNamed(view, "tafsirGalleryRow_" + expected.length))
+            const spinner = findNamed(findNamed(view, "tafsirGalleryRow_4"), "tafsirPassageSpinner")
+            verify(spinner.visible && spinner.running)
+            compare(findNamed(view, "tafsirGalleryChips").children.length, 3)
+            for (const dark of [false, true]) {
+                setTheme(dark)
+                wait(300)
+                grabImage(view).save(testOutputDir + "/tafsir_passage_gallery" + (dark ? "_dark" : "_light") + ".png")
+            }
+            setTheme(false)
         }
 
         function test_thePickerStoresEvenTheSelectedVoice() {
