@@ -18,6 +18,55 @@ QString TanzilGroup::title(const std::function<QString(int)>& format) const
     return u"غريبة"_s;
 }
 
+QVariantMap TanzilPlace::toMap() const
+{
+    QVariantList marked;
+    for (const auto& [ayah, word] : words)
+        marked << QVariant(QVariantList{ayah, word});
+    return {{u"surah"_s, surah},   {u"fromAyah"_s, fromAyah}, {u"fromWord"_s, fromWord},
+            {u"toAyah"_s, toAyah}, {u"toWord"_s, toWord},     {u"words"_s, marked}};
+}
+
+TanzilPlace TanzilPlace::fromMap(const QVariantMap& map)
+{
+    TanzilPlace place;
+    place.surah = map.value(u"surah"_s).toInt();
+    place.fromAyah = map.value(u"fromAyah"_s).toInt();
+    place.fromWord = map.value(u"fromWord"_s).toInt();
+    place.toAyah = map.value(u"toAyah"_s, place.fromAyah).toInt();
+    place.toWord = map.value(u"toWord"_s).toInt();
+    for (const QVariant& pair : map.value(u"words"_s).toList()) {
+        const QVariantList both = pair.toList();
+        if (both.size() == 2)
+            place.words.append({both[0].toInt(), both[1].toInt()});
+    }
+    return place;
+}
+
+QVariantMap TanzilGroup::toMap() const
+{
+    QVariantList list;
+    for (const TanzilPlace& place : places)
+        list << place.toMap();
+    QVariantMap map{{u"id"_s, id}, {u"n"_s, n}, {u"places"_s, list}};
+    if (b)
+        map.insert(u"b"_s, *b);
+    return map;
+}
+
+TanzilGroup TanzilGroup::fromMap(const QVariantMap& map)
+{
+    TanzilGroup group;
+    group.id = map.value(u"id"_s).toInt();
+    group.n = map.value(u"n"_s).toInt();
+    const QVariant b = map.value(u"b"_s);
+    if (b.isValid() && !b.isNull())
+        group.b = b.toString();
+    for (const QVariant& place : map.value(u"places"_s).toList())
+        group.places << TanzilPlace::fromMap(place.toMap());
+    return group;
+}
+
 TanzilIndex TanzilIndex::parse(const std::optional<JsonValue>& json)
 {
     TanzilIndex index;

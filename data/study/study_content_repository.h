@@ -20,6 +20,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,9 @@ struct TanzilPlace
     int toWord = 0; // 0: the end of the ayah
     QList<std::pair<int, int>> words; // the marked words, (ayah, word)
 
+    // {surah, fromAyah, fromWord, toAyah, toWord, words: [[ayah, word]…]}.
+    QVariantMap toMap() const;
+    static TanzilPlace fromMap(const QVariantMap& map);
     bool operator==(const TanzilPlace&) const = default;
 };
 
@@ -74,6 +78,9 @@ struct TanzilGroup
 
     // "تنزيلة " and n formatted when n is above 1, else "غريبة".
     QString title(const std::function<QString(int)>& format) const;
+    // {id, n, b (absent for none), places}; the views of a group take it whole.
+    QVariantMap toMap() const;
+    static TanzilGroup fromMap(const QVariantMap& map);
     bool operator==(const TanzilGroup&) const = default;
 };
 

@@ -230,6 +230,7 @@ QVariantList tanzilSections(const WordFacts& facts, const SelectedWord& first, c
                                       {QStringLiteral("text"), words}});
         }
         const QVariantMap open = action(QStringLiteral("showTanzil"), {{QStringLiteral("group"), id},
+                                                                       {QStringLiteral("record"), group.toMap()},
                                                                        {QStringLiteral("title"), title},
                                                                        {QStringLiteral("places"), places},
                                                                        {QStringLiteral("surah"), first.key.surah},

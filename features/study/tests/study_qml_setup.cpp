@@ -5,6 +5,7 @@
 // ticks and sets the numerals and the study-text scale. Grabbed images go beside the test
 // binary.
 
+#include "data/study/study_content_repository.h"
 #include "core/folders/app_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
@@ -115,6 +116,21 @@ public:
     // What the study readers' test screen shows: "card" or "surah_info".
     Q_INVOKABLE void galleryScreen(const QString& screen) { qputenv("SQ_GALLERY_SCREEN", screen.toUtf8()); }
     Q_INVOKABLE void easternNumerals(bool eastern) { sq::setNumeralsUseEastern(eastern); }
+    // The first sample memorisation group with at least that many places, as its views take it.
+    Q_INVOKABLE QVariantMap sampleTanzilGroup(int places) const
+    {
+        sq::PackagedStudyContentRepository content;
+        QFuture<sq::TanzilIndex> reading = content.tanzilat();
+        // The reading finishes on this thread.
+        while (!reading.isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const sq::TanzilIndex index = reading.result();
+        for (const sq::TanzilGroup& group : index.groups()) {
+            if (group.places.size() >= places && group.n == group.places.size())
+                return group.toMap();
+        }
+        return {};
+    }
     Q_INVOKABLE void setStudyScale(double scale) { sq::StudyTextScale::instance()->set(scale); }
     // Selection ticks given since the last call.
     Q_INVOKABLE int takeSelectionTicks() { return std::exchange(m_ticks, 0); }

@@ -3,6 +3,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Books
 import Qirfa.Quran.WordStudy
+import Qirfa.Study as StudyViews
 
 // The word study card: the header, the printed word box with its neighbour steps and
 // position, the listen row (only with its actions), the facts (a spinner until they are
@@ -42,14 +43,15 @@ Item {
         wordNumber: card.wordNumber
         ayahWordCount: card.ayahWordCount
         onOpenAyahRequested: (surah, ayah) => { if (card.openAyahAction) card.openAyahAction(surah, ayah) }
-        onOpenRootRequested: root => card.push("CorpusRootScreen", "الجذر «" + root + "»", [])
-        onOpenChapterRequested: chapter => card.push("NahwChapterScreen", "باب " + chapter, [])
+        onOpenRootRequested: root => card.push("CorpusRootScreen", "الجذر «" + root + "»")
+        onOpenChapterRequested: chapter => card.push("NahwChapterScreen", "باب " + chapter)
         onBookPageRequested: page => BookScreens.openBookPage(card, page)
-        onTanzilRequested: group => card.push("TanzilGroupSheet", group.title, group.places)
+        onTanzilRequested: group => StudyViews.TanzilGroupSheet.show(card, group.record, { surah: group.surah, ayah: group.ayah },
+                                                                     (surah, ayah) => { if (card.openAyahAction) card.openAyahAction(surah, ayah) })
     }
 
-    function push(kind, title, places) {
-        openedPage = pageComponent.createObject(card, {kind: kind, title: title, places: places})
+    function push(kind, title) {
+        openedPage = pageComponent.createObject(card, {kind: kind, title: title})
     }
 
     Component {
@@ -57,7 +59,6 @@ Item {
         WordStudyPlaceholderPage {
             anchors.fill: parent
             z: 10
-            onOpenPlace: (surah, ayah) => { if (card.openAyahAction) card.openAyahAction(surah, ayah) }
             onDismissed: { card.openedPage = null; destroy() }
         }
     }

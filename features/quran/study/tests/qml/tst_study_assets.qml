@@ -1,5 +1,8 @@
 import QtQuick
 import QtTest
+import Qirfa.Kit
+import Qirfa.Registry
+import Qirfa.Study
 import Qirfa.Quran.Reader
 import Qirfa.Quran.Study
 
@@ -7,7 +10,7 @@ import Qirfa.Quran.Study
 // ayah the sample gives reasons of revelation, similar ayahs, glossary words and ten-readings
 // rows, the tray's four rows show their counts and the study data's screen lists the four
 // sections; a word of the first memorisation group opens the word study card with that group
-// (its sheet lists the places) and its rare-word meaning.
+// (its sheet shows the places; another place moves the reader) and its rare-word meaning.
 Item {
     id: root
     width: 900
@@ -119,16 +122,38 @@ Item {
             wait(400)
             grabImage(t.gallery.contentItem).save(testOutputDir + "/study_word_card.png")
 
-            // The group's sheet lists its places, each with its words.
+            // The group's sheet: its title chip, counting line and one card per place with the
+            // group's words, the current place marked; another place closes the sheet and moves
+            // the reader there.
             const tanzil = card.study.sections[kinds().indexOf("tanzil")]
             const chip = tanzil.blocks[0].chip
             card.study.act(chip.action)
-            tryVerify(() => card.study && findByName(t.gallery.contentItem, "page-TanzilGroupSheet", true) !== null, 5000)
-            const sheet = findByName(t.gallery.contentItem, "page-TanzilGroupSheet", true)
-            compare(sheet.places.length, groupWord.places)
-            verify(sheet.places.every(p => p.text.length > 0))
-            wait(300)
-            grabImage(t.gallery.contentItem).save(testOutputDir + "/study_word_group.png")
+            tryVerify(() => TanzilGroupSheet.openedBody !== null, 5000)
+            const body = TanzilGroupSheet.openedBody
+            const group = body.view.groupState
+            compare(group.places.length, groupWord.places)
+            tryVerify(() => group.places.every(p => p.plain.length > 0), 20000)
+            verify(findByName(body, "tanzilTitle", true).text.length > 0)
+            verify(findByName(body, "tanzilCountLine", true).text.length > 0)
+            const here = group.places.findIndex(p => p.here)
+            verify(here >= 0, JSON.stringify(group.places))
+            tryVerify(() => group.places.every(p => p.printed.length > 0), 20000)
+            wait(500)
+            grabImage(KitWindow.topRoute().contentItem).save(testOutputDir + "/study_word_group.png")
+            // The farthest place from the one here.
+            let other = here === 0 ? 1 : 0
+            for (let i = 0; i < group.places.length; ++i) {
+                if (group.places[i].surah !== group.places[here].surah)
+                    other = i
+            }
+            const elsewhere = group.places[other].surah !== group.places[here].surah
+            const reader = Services.find("QuranController")
+            const before = reader.currentPage
+            tryCompare(KitWindow.topRoute(), "progress", 1, 5000)
+            mouseClick(findByName(body, "tanzilPlace-" + other, true))
+            tryVerify(() => TanzilGroupSheet.openedBody === null, 5000)
+            if (elsewhere)
+                tryVerify(() => reader.currentPage !== before, 10000)
         }
     }
 }
