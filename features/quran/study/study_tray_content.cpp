@@ -42,17 +42,9 @@ QVariantList tanzilGroupMaps(const QList<std::pair<TanzilGroup, TanzilPlace>>& c
         if (seen.contains(group.id))
             continue;
         seen << group.id;
-        QVariantList places;
-        for (const TanzilPlace& p : group.places) {
-            places << QVariantMap{{QStringLiteral("surah"), p.surah},     {QStringLiteral("fromAyah"), p.fromAyah},
-                                  {QStringLiteral("fromWord"), p.fromWord}, {QStringLiteral("toAyah"), p.toAyah},
-                                  {QStringLiteral("toWord"), p.toWord}};
-        }
-        groups << QVariantMap{{QStringLiteral("id"), group.id},
-                              {QStringLiteral("n"), group.n},
-                              {QStringLiteral("b"), group.b ? QVariant(*group.b) : QVariant()},
-                              {QStringLiteral("title"), group.title([](int n) { return formatNumerals(QString::number(n)); })},
-                              {QStringLiteral("places"), places}};
+        QVariantMap map = group.toMap();
+        map.insert(QStringLiteral("title"), group.title([](int n) { return formatNumerals(QString::number(n)); }));
+        groups << map;
     }
     return groups;
 }

@@ -122,19 +122,18 @@ TrayCarouselCard {
                     StudySectionLabel { width: parent.width; text: "التنزيلات"; textScale: card.scale_ }
                     Repeater {
                         model: parent.visible ? card.tanzilGroups : []
-                        delegate: TanzilGroupView {
+                        delegate: StudyViews.TanzilGroupView {
                             required property var modelData
                             objectName: "studySimilarTanzilGroup"
                             width: parent.width
                             group: modelData
-                            currentSurah: card.overlay.surah
-                            currentAyah: card.overlay.ayah
+                            hereSurah: card.overlay.surah
+                            hereAyah: card.overlay.ayah
                             textColor: card.kit.text
-                            secondaryColor: card.kit.secondaryText
+                            mutedColor: card.kit.secondaryText
                             tone: card.tone
                             textScale: card.scale_
-                            surahName: s => card.overlay.tray.surahName(s)
-                            openAyah: (s, a) => card.openAyah(s, a)
+                            onOpenAyah: (s, a) => card.openAyah(s, a)
                         }
                     }
                     StudySimilarSource { width: parent.width; text: StudySimilarRules.tanzilSource(); objectName: "studySimilarTanzilSource" }
