@@ -80,7 +80,8 @@ Item {
                 routeWhenOpened = KitWindow.topRoute()
                 opened = surah + ":" + ayah
             })
-            const card = findChild(body.view, "tanzilPlace-1")
+            let card = null
+            tryVerify(() => !!(card = findChild(body.view, "tanzilPlace-1")), 5000)
             tryCompare(KitWindow.topRoute(), "progress", 1)
             mouseClick(card)
             tryVerify(() => opened !== null, 5000)
