@@ -80,9 +80,12 @@ Item {
                 routeWhenOpened = KitWindow.topRoute()
                 opened = surah + ":" + ayah
             })
-            let card = null
-            tryVerify(() => !!(card = findChild(body.view, "tanzilPlace-1")), 5000)
+            // Each update of the places makes their cards again: the card is taken after the
+            // last one (the printed words), else the click may reach a card already gone.
+            tryVerify(() => body.view.groupState.places.every(p => p.printed.length > 0), 20000)
             tryCompare(KitWindow.topRoute(), "progress", 1)
+            const card = findChild(body.view, "tanzilPlace-1")
+            verify(card !== null)
             mouseClick(card)
             tryVerify(() => opened !== null, 5000)
             compare(opened, group.places[1].surah + ":" + group.places[1].fromAyah)
