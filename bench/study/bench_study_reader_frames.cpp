@@ -6,6 +6,9 @@
 // the anchor of BM_CardFirstFrame). Goal: each screen's first frame under 33 ms. Then a notes
 // list of forty study notes (place chips, quoted rich text, link rows) in a scrolling card 420
 // wide: its first frame, and the frames of a scroll 40 pixels a step (goal: under 16.7 ms).
+// Last, a memorisation group of twelve places: its read (the surah names and the twelve verses,
+// one after another) beside the verses of its twelve surahs read whole, and the first frame of
+// its view 420 wide as the sheet opens (goal: under 33 ms).
 //   build/bench/study/bench_study_reader_frames
 // The renderer is the environment's: QT_QUICK_BACKEND=software (the default offscreen) or
 // Qt Quick's default one (under a display, e.g. xvfb-run, with QT_QPA_PLATFORM=xcb).
@@ -27,6 +30,7 @@
 #include "data/quran/quran_repository.h"
 #include "data/study/vererivoru_extras_repository.h"
 #include "features/study/surah_info/surah_info_text.h"
+#include "features/study/tanzil/tanzil_group_state.h"
 #include "tests/support/temp_app_folders.h"
 
 #include <QtCore/QElapsedTimer>
@@ -78,6 +82,25 @@ Flickable { id: flick; width: 420; height: 860; contentHeight: list.implicitHeig
     Rectangle { width: 420; height: list.implicitHeight; color: AppColors.card }
     StudyNotesList { id: list; width: 420; surah: 2; hereAyahs: [8]
         surahName: s => s === 2 ? "البقرة" : "آل عمران"; footer: "عيّنة" } })";
+
+const char* const kTanzilView = R"(import QtQuick
+import Qirfa.Theme
+import Qirfa.Study
+Rectangle { width: 420; height: 860; color: AppColors.card
+    property alias group: view.group
+    TanzilGroupView { id: view; x: 16; width: 388; hereSurah: 4; hereAyah: 3 } })";
+
+// Twelve places, one ayah each in surahs 2 to 13, two of its words marked.
+TanzilGroup twelvePlaces()
+{
+    TanzilGroup group;
+    group.id = 1;
+    group.n = 12;
+    group.b = QStringLiteral("عيّنة: سطر أول\nعيّنة: سطر ثان");
+    for (int surah = 2; surah <= 13; ++surah)
+        group.places << TanzilPlace{surah, 3, 0, 3, 0, {{3, 1}, {3, 2}}};
+    return group;
+}
 
 // Forty notes as the tray hands them: a kicker on every fourth, a title, a quotation in the
 // text, two places (one holding the tray's ayah) and a link.
@@ -148,6 +171,7 @@ struct Stage
     QQmlComponent card{&qml};
     QQmlComponent plain{&qml};
     QQmlComponent notes{&qml};
+    QQmlComponent tanzil{&qml};
     QVariantMap facts;
     QVariantList sections = twentySections();
 
@@ -176,14 +200,19 @@ struct Stage
         card.setData(QByteArray(kCardReader), QUrl(QStringLiteral("bench_card.qml")));
         plain.setData(QByteArray(kPlainColumn), QUrl(QStringLiteral("bench_plain.qml")));
         notes.setData(QByteArray(kNotesList), QUrl(QStringLiteral("bench_notes.qml")));
-        for (QQmlComponent* c : {&surah, &card, &plain, &notes}) {
+        tanzil.setData(QByteArray(kTanzilView), QUrl(QStringLiteral("bench_tanzil.qml")));
+        for (QQmlComponent* c : {&surah, &card, &plain, &notes, &tanzil}) {
             if (c->isError())
                 std::fprintf(stderr, "%s\n", qPrintable(c->errorString()));
         }
         waitFor([this] { return window->isExposed(); }, 5000);
         spin(300);
     }
-    bool ready() const { return window && surah.isReady() && card.isReady() && plain.isReady() && notes.isReady() && !facts.isEmpty(); }
+    bool ready() const
+    {
+        return window && surah.isReady() && card.isReady() && plain.isReady() && notes.isReady() && tanzil.isReady()
+               && !facts.isEmpty();
+    }
 
     std::unique_ptr<QQuickItem> make(QQmlComponent& component, const QVariantMap& properties)
     {
@@ -292,11 +321,69 @@ void BM_NotesListScrollFrame(benchmark::State& state)
     spin(20);
 }
 
+// The anchor of the group's read: the verses of its twelve surahs, each surah read whole.
+void BM_VersesOfTwelveSurahs(benchmark::State& state)
+{
+    Stage& s = stage();
+    QuranRepository* quran = ServiceRegistry::global().tryFind<QuranRepository>();
+    if (!s.ready() || !quran) {
+        state.SkipWithError("the Quran text did not load (build the assets)");
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer since;
+        since.start();
+        qsizetype verses = 0;
+        for (const TanzilPlace& place : twelvePlaces().places) {
+            QFuture<QList<VerseModel>> read = quran->getVersesBySurah(place.surah);
+            waitFor([&] { return read.isFinished(); }, 10000);
+            verses += read.resultCount() ? read.result().size() : 0;
+        }
+        state.SetIterationTime(double(since.nsecsElapsed()) / 1e9);
+        benchmark::DoNotOptimize(verses);
+    }
+}
+
+// A group set on a new state until its places come with their verses (the printed words, read
+// by the view afterwards, left out).
+void BM_TanzilGroupRead(benchmark::State& state)
+{
+    Stage& s = stage();
+    if (!s.ready() || !ServiceRegistry::global().tryFind<QuranRepository>()) {
+        state.SkipWithError("the Quran text did not load (build the assets)");
+        return;
+    }
+    TanzilGroupState::Ports ports = TanzilGroupState::appPorts();
+    ports.loadPrinted = nullptr;
+    const QVariantMap group = twelvePlaces().toMap();
+    for (auto _ : state) {
+        TanzilGroupState groupState(ports);
+        QElapsedTimer since;
+        since.start();
+        groupState.setGroup(group);
+        const bool read = waitFor([&] { return groupState.words().size() == 12; }, 10000);
+        const double seconds = double(since.nsecsElapsed()) / 1e9;
+        if (!read) {
+            state.SkipWithError("the group's verses were not read");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_TanzilSheetFirstFrame(benchmark::State& state)
+{
+    runFirstFrame(state, &Stage::tanzil, {{QStringLiteral("group"), twelvePlaces().toMap()}});
+}
+
 BENCHMARK(BM_PlainColumnFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurahInfoScreenFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CardReaderFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotesListFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotesListScrollFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VersesOfTwelveSurahs)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TanzilGroupRead)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TanzilSheetFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -315,9 +402,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* ours : {"BM_SurahInfoScreenFirstFrame/iterations:30/manual_time",
                              "BM_CardReaderFirstFrame/iterations:30/manual_time",
-                             "BM_NotesListFirstFrame/iterations:30/manual_time"})
+                             "BM_NotesListFirstFrame/iterations:30/manual_time",
+                             "BM_TanzilSheetFirstFrame/iterations:30/manual_time"})
         reporter.printRatio(ours, "BM_PlainColumnFirstFrame/iterations:30/manual_time");
     reporter.printRatio("BM_NotesListScrollFrame/iterations:200/manual_time", "BM_PlainColumnFirstFrame/iterations:30/manual_time");
+    reporter.printRatio("BM_TanzilGroupRead/iterations:30/manual_time", "BM_VersesOfTwelveSurahs/iterations:30/manual_time");
     benchmark::Shutdown();
     g_stage.reset();
     return 0;
