@@ -1,44 +1,24 @@
 #include "features/mawsuah/mawsuah_article_state.h"
 
-#include "core/async/when_finished.h"
-#include "core/numerals/numerals.h"
 #include "core/prefs/preferences.h"
-#include "core/registry/service_registry.h"
 #include "core/settings/study_text_scale.h"
 #include "data/study/study_sample.h"
 #include "features/mawsuah/blocks/mawsuah_block_values.h"
 #include "features/mawsuah/mawsuah_article_contents.h"
+#include "features/mawsuah/mawsuah_reader_actions.h"
 #include "features/mawsuah/mawsuah_screens.h"
-#include "features/quran/controller/quran_controller.h"
-#include "features/quran_shell/shell_navigation.h"
-
-#include <cmath>
 
 namespace sq {
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-constexpr auto kMushafMissText = "تعذّر تحديد موضع الآية في المصحف";
-
-} // namespace
-
 MawsuahArticleState::Ports MawsuahArticleState::Ports::registered()
 {
     Ports ports;
     ports.load = MawsuahArticleLoad::Ports::registered();
-    ports.navigate = [](int surah, int ayah) -> std::optional<QFuture<bool>> {
-        QuranController* controller = ServiceRegistry::global().tryFind<QuranController>();
-        if (!controller)
-            return std::nullopt;
-        return controller->navigateToAyah(surah, ayah);
-    };
-    ports.showMushaf = [] {
-        ShellNavigation* navigation = ShellNavigation::instance();
-        navigation->popUntil({u"/quran/mushaf"_s, u"/"_s});
-        navigation->showMushafTab();
-    };
+    const MawsuahAyahWay way = MawsuahAyahWay::registered();
+    ports.navigate = way.navigate;
+    ports.showMushaf = way.showMushaf;
     ports.save = [](const ReaderDisplaySettings& settings) { settings.save(Preferences::instance()); };
     return ports;
 }
@@ -196,46 +176,23 @@ QVariantList MawsuahArticleState::contents() const
 
 QString MawsuahArticleState::scaleText() const
 {
-    return formatNumerals(QString::number(std::lround(m_settings.fontScale() * 100))) + u"٪"_s;
+    return studyScaleText(m_settings.fontScale());
 }
 
 QVariantMap MawsuahArticleState::footnote(int number) const
 {
-    const MawsuahNote* note = m_article ? m_article->note(number) : nullptr;
-    if (!note)
-        return {};
-    return {{u"heading"_s, u"الحاشية "_s + formatNumerals(QString::number(number))},
-            {u"runs"_s, mawsuahRunsValue(note->runs)}};
+    return mawsuahFootnoteSheet(m_article.get(), number);
 }
 
 QVariantMap MawsuahArticleState::citation(const QVariantMap& tapped) const
 {
-    const int surah = tapped.value(u"surah"_s).toInt();
-    const std::optional<int> ayah = MawsuahRepository::qaloonAyahForCitation(surah, tapped.value(u"ayah"_s).toInt());
-    return {{u"label"_s, tapped.value(u"label"_s).toString()},
-            {u"surah"_s, surah},
-            {u"ayah"_s, ayah.value_or(0)},
-            {u"found"_s, ayah.has_value()}};
+    return mawsuahCitationSheet(tapped);
 }
 
 void MawsuahArticleState::goToAyah(int surah, int ayah)
 {
-    const std::optional<QFuture<bool>> asked = m_ports.navigate ? m_ports.navigate(surah, ayah) : std::nullopt;
-    if (!asked)
-        return;
-    whenFinished(this, *asked, [](MawsuahArticleState& self, QFuture<bool> done) {
-        bool found = false;
-        try {
-            found = done.resultCount() > 0 && done.result();
-        } catch (...) {
-        }
-        if (!found) {
-            emit self.toastRequested(QString::fromUtf8(kMushafMissText));
-            return;
-        }
-        if (self.m_ports.showMushaf)
-            self.m_ports.showMushaf();
-    });
+    goToCitedAyah(this, {m_ports.navigate, m_ports.showMushaf}, surah, ayah,
+                  [this](const QString& message) { emit toastRequested(message); });
 }
 
 void MawsuahArticleState::jumpToHeading(int headingIndex)

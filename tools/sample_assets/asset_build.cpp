@@ -1,6 +1,9 @@
 #include "tools/sample_assets/asset_build.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QFontDatabase>
+
+#include <stdexcept>
 
 namespace sq::sample_assets {
 
@@ -64,8 +67,24 @@ const QList<AssetWriter>& assetWriters()
         {"sayings pack", writeSayingsPack},
         {"support samples", writeSampleSupportFiles},
         {"encyclopedia sample", writeEncyclopediaSample},
+        {"endowment book samples", writeEndowmentBookSamples},
     };
     return writers;
+}
+
+QString sampleNaskhFamily(const AssetBuild& build)
+{
+    static QString family;
+    if (family.isEmpty()) {
+        for (const QString& file : build.sources.notoFonts) {
+            const int id = QFontDatabase::addApplicationFont(file);
+            if (id >= 0 && family.isEmpty())
+                family = QFontDatabase::applicationFontFamilies(id).value(0);
+        }
+        if (family.isEmpty())
+            throw std::runtime_error("no Naskh font to draw the sample pictures with");
+    }
+    return family;
 }
 
 QString pageArtKey(int page)

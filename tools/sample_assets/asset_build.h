@@ -77,6 +77,10 @@ void writeBookPack(AssetBuild& build, const OutputFolder& out);
 void writeSayingsPack(AssetBuild& build, const OutputFolder& out);
 void writeSampleSupportFiles(AssetBuild& build, const OutputFolder& out);
 void writeEncyclopediaSample(AssetBuild& build, const OutputFolder& out);
+// The family of the Naskh book font the pictures are drawn in, loaded once; throws
+// std::runtime_error when none of the fonts loads.
+QString sampleNaskhFamily(const AssetBuild& build);
+void writeEndowmentBookSamples(AssetBuild& build, const OutputFolder& out);
 // A shipped portrait: a disc of the colour with the letter in the shaper's font, size pixels square.
 QImage drawReciterPortrait(GlyphShaper& shaper, const QString& letter, QRgb colour, int size);
 

@@ -12,6 +12,21 @@ namespace sq::sample_assets {
 
 using namespace Qt::Literals::StringLiterals;
 
+QList<SurahFacts> readSurahFacts(const QString& path)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(readSourceFile(path));
+    if (!doc.isArray() || doc.array().size() != 114)
+        throw std::runtime_error("unreadable surah list: " + path.toStdString());
+    QList<SurahFacts> surahs;
+    for (const QJsonValue& value : doc.array()) {
+        const QJsonObject surah = value.toObject();
+        surahs.append({surah.value(u"name"_s).toString(), surah.value(u"transliteration"_s).toString(),
+                       surah.value(u"translation"_s).toString(), surah.value(u"type"_s).toString() == u"medinan"_s,
+                       surah.value(u"total_verses"_s).toInt()});
+    }
+    return surahs;
+}
+
 QList<QStringList> readTranslation(const QString& path)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(readSourceFile(path));

@@ -26,6 +26,20 @@ struct Facts
     QList<QList<AyahFacts>> surahs; // Hafs ayah a of surah s at [s - 1][a - 1]
 };
 
+// What the text package says of one surah.
+struct SurahFacts
+{
+    QString name; // as quran-json writes it, without marks
+    QString transliteration;
+    QString englishName;
+    bool medinan = false;
+    int ayahCount = 0;
+};
+
+// The 114 surahs of the text package's translation file; throws std::runtime_error on an
+// unreadable list.
+QList<SurahFacts> readSurahFacts(const QString& path);
+
 // The text package's translation of one language, verse by verse; throws std::runtime_error
 // on an unreadable file.
 QList<QStringList> readTranslation(const QString& path);

@@ -14,10 +14,6 @@
 #include "features/mawsuah/data/testing/collection_writer.h"
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
-
-#include <stdexcept>
 
 namespace sq::sample_assets {
 
@@ -29,30 +25,6 @@ namespace encyclopedia_sample {
 using namespace sq::mawsuah_testing;
 
 constexpr char kFolder[] = "assets/data/library/mawsuah";
-
-struct SurahFacts
-{
-    QString name;           // as quran-json writes it, without marks
-    QString transliteration;
-    QString englishName;
-    bool medinan = false;
-    int ayahCount = 0;
-};
-
-QList<SurahFacts> readSurahFacts(const QString& path)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(readSourceFile(path));
-    if (!doc.isArray() || doc.array().size() != 114)
-        throw std::runtime_error("unreadable surah list: " + path.toStdString());
-    QList<SurahFacts> surahs;
-    for (const QJsonValue& value : doc.array()) {
-        const QJsonObject surah = value.toObject();
-        surahs.append({surah.value(u"name"_s).toString(), surah.value(u"transliteration"_s).toString(),
-                       surah.value(u"translation"_s).toString(), surah.value(u"type"_s).toString() == u"medinan"_s,
-                       surah.value(u"total_verses"_s).toInt()});
-    }
-    return surahs;
-}
 
 QString n(int value)
 {

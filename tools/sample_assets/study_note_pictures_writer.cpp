@@ -8,7 +8,6 @@
 
 #include <QtCore/QBuffer>
 #include <QtGui/QFont>
-#include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
 #include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
@@ -23,21 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QSize kPictureSize(480, 270);
-
-QString bookFamily(const AssetBuild& build)
-{
-    static QString family;
-    if (family.isEmpty()) {
-        for (const QString& file : build.sources.notoFonts) {
-            const int id = QFontDatabase::addApplicationFont(file);
-            if (id >= 0 && family.isEmpty())
-                family = QFontDatabase::applicationFontFamilies(id).value(0);
-        }
-        if (family.isEmpty())
-            throw std::runtime_error("note pictures: no Naskh font to draw with");
-    }
-    return family;
-}
 
 QByteArray drawPicture(const QString& family, const StudyNotePicture& picture)
 {
@@ -82,7 +66,7 @@ QByteArray drawPicture(const QString& family, const StudyNotePicture& picture)
 
 void writeStudyNotePictures(AssetBuild& build, const OutputFolder& out)
 {
-    const QString family = bookFamily(build);
+    const QString family = sampleNaskhFamily(build);
     for (const StudyNotePicture& picture : studyNotePictures(build))
         out.write(servedPath(kContentService, u"vererivoru/notes/"_s + picture.file), drawPicture(family, picture));
 }

@@ -35,6 +35,8 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"MawsuahSectionsScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahSectionsScreen.qml"_s},
         {u"MawsuahTopicsScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahTopicsScreen.qml"_s},
         {u"MawsuahArticleScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahArticleScreen.qml"_s},
+        {u"AwqafBooksScreen"_s, u"qrc:/qt/qml/Qirfa/Books/qml/AwqafBooksScreen.qml"_s},
+        {u"AwqafBookReaderScreen"_s, u"qrc:/qt/qml/Qirfa/Books/qml/AwqafBookReaderScreen.qml"_s},
     };
     return screens;
 }
@@ -53,6 +55,7 @@ const QHash<QString, QString>& studyScreenTitles()
         {u"ReadingStatsScreen"_s, u"إحصائيات"_s},
         {u"VocabRoundScreen"_s, u"غريب القرآن"_s},
         {u"AwqafBooksScreen"_s, u"كتب الأوقاف"_s},
+        {u"AwqafBookReaderScreen"_s, u"كتب الأوقاف"_s},
         {u"CorpusRootsScreen"_s, u"جذور القرآن"_s},
         {u"CorpusNamesScreen"_s, u"أعلام القرآن"_s},
         {u"NahwChaptersScreen"_s, u"قواعد النحو"_s},
