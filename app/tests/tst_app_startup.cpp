@@ -15,6 +15,7 @@
 #include "core/registry/service_registry.h"
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
+#include "core/settings/study_text_scale.h"
 #include "features/tafsir_audio/tafsir_audio_controller.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "core/app_services/khatma_reminder_hook.h"
@@ -455,6 +456,58 @@ private slots:
         // Hafs 2:255 is 2:253 in this mushaf's numbering.
         QTRY_COMPARE(controller->highlightedAyahForQml().toMap().value(u"ayah"_s).toInt(), 253);
         QCOMPARE(controller->highlightedAyahForQml().toMap().value(u"surah"_s).toInt(), 2);
+        qunsetenv("SQ_ASSET_DIR");
+    }
+
+    // The study tab's endowment books: the list's covers, a book opened on its sample section,
+    // and the text size changed there for every study reader.
+    void theStudyTabOpensTheEndowmentBooks()
+    {
+        if (!sampleAssets())
+            QSKIP("no sample assets");
+        QQuickWindow* window = nullptr;
+        startOnTheShell(window);
+        if (!window)
+            return;
+        const auto click = [window](QQuickItem* item) {
+            QPointF last(-1e9, -1e9);
+            for (int i = 0; i < 100 && item->mapToScene(QPointF(0, 0)) != last; ++i) {
+                last = item->mapToScene(QPointF(0, 0));
+                QTest::qWait(60);
+            }
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        const auto find = [window](const QString& name) { return findVisible(window->contentItem(), name); };
+
+        QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = find(u"tool-row-awqafBooks"_s)));
+        QTRY_COMPARE(find(u"tools-shelves"_s)->property("progress").toDouble(), 1.0);
+        click(row);
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
+        QQuickItem* card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = find(u"awqaf-book-0"_s)), 20000);
+        QQuickItem* cover = find(u"awqaf-book-cover"_s);
+        QVERIFY(cover);
+        QTRY_COMPARE(cover->property("status").toInt(), 1); // Image.Ready
+        click(card);
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 3);
+        QTRY_VERIFY(find(u"AwqafBookReaderScreen"_s));
+        QQuickItem* first = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((first = find(u"awqaf-item-0"_s)), 20000);
+        QCOMPARE(first->property("item").toMap().value(u"title"_s).toString(), u"عن هذه العيّنة"_s);
+        QTRY_VERIFY(!find(u"awqaf-reader-current-page"_s)->property("text").toString().isEmpty());
+
+        StudyTextScale::instance()->set(1.0);
+        QQuickItem* size = find(u"awqaf-reader-text-size"_s);
+        QVERIFY(size);
+        click(size);
+        QQuickItem* grow = nullptr;
+        QTRY_VERIFY((grow = find(u"study-text-grow"_s)));
+        click(grow);
+        QTRY_COMPARE(StudyTextScale::instance()->current(), 1.08);
+        StudyTextScale::instance()->set(1.0);
         qunsetenv("SQ_ASSET_DIR");
     }
 };

@@ -1,5 +1,6 @@
 #include "features/books/book_card_state.h"
 
+#include "core/async/when_finished.h"
 #include "core/theme/mushaf_palettes.h"
 #include "data/book_pack/book_pack.h"
 #include "features/books/book_card_status.h"
@@ -45,12 +46,19 @@ void BookCardState::follow()
     m_follow = connect(&p, &BookPack::stateChanged, this, &BookCardState::statusChanged);
     // Asking publishes the installed state when nothing has yet.
     p.isInstalled();
-    QPointer<BookCardState> self(this);
     QPointer<BookPack> asked(&p);
-    p.catalogue(false).then(this, [self, asked](const std::optional<BookCatalogueEntry>& entry) {
-        if (self && entry && asked == &self->pack() && entry->bytes != self->m_bytes) {
-            self->m_bytes = entry->bytes;
-            emit self->statusChanged();
+    // A card closed before the answer hears nothing of it (a continuation on a context that is
+    // gone by then is a fault of its own).
+    whenFinished(this, p.catalogue(false), [asked](BookCardState& self, QFuture<std::optional<BookCatalogueEntry>> done) {
+        std::optional<BookCatalogueEntry> entry;
+        try {
+            if (done.resultCount() > 0)
+                entry = done.result();
+        } catch (...) {
+        }
+        if (entry && asked == &self.pack() && entry->bytes != self.m_bytes) {
+            self.m_bytes = entry->bytes;
+            emit self.statusChanged();
         }
     });
     emit statusChanged();

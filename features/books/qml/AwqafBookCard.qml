@@ -45,7 +45,8 @@ Rectangle {
             source: card.book.cover || ""
             sourceSize.width: 168
             fillMode: Image.PreserveAspectCrop
-            asynchronous: true
+            // Seven small covers decode at once; nothing to keep once the list is gone.
+            cache: false
         }
         FaIcon {
             objectName: "awqaf-book-icon"

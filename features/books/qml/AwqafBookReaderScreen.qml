@@ -53,7 +53,8 @@ Rectangle {
         const children = view.contentItem.children
         for (let i = 0; i < children.length; ++i) {
             const child = children[i]
-            if (!child.isBookItem || !child.visible)
+            // Only the items the list holds: one it has let go may linger until it is deleted.
+            if (!child.isBookItem || !child.visible || view.itemAtIndex(child.itemIndex) !== child)
                 continue
             boxes.push({ index: child.itemIndex, y: child.mapToItem(view, 0, 0).y, height: child.height })
         }
@@ -204,10 +205,13 @@ Rectangle {
         ListView {
             id: view
             objectName: "awqaf-reader-scroll"
+            // Sized from the start (not only once the loader places it), so the first items it
+            // makes are those at the anchor and none at the book's start.
+            width: body.width
+            height: body.height
             boundsBehavior: Flickable.StopAtBounds
             cacheBuffer: 600
             clip: true
-            model: readerState.itemCount
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             delegate: AwqafBookItemView {
                 required property int index
@@ -237,7 +241,9 @@ Rectangle {
                 screen.measureTop()
                 readerState.savePosition()
             }
+            // The items given only here, so the first ones made are those at the anchor.
             Component.onCompleted: {
+                model = Qt.binding(() => readerState.itemCount)
                 positionViewAtIndex(readerState.anchorIndex, ListView.Beginning)
                 afterFrame.start()
             }
