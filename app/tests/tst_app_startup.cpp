@@ -96,6 +96,18 @@ QQuickItem* findVisible(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
+// Clicks the item's centre once it stands still (a tab's or a route's transition has ended).
+void clickWhenStill(QQuickWindow* window, QQuickItem* item)
+{
+    QPointF last(-1e9, -1e9);
+    for (int i = 0; i < 100 && item->mapToScene(QPointF(0, 0)) != last; ++i) {
+        last = item->mapToScene(QPointF(0, 0));
+        QTest::qWait(60);
+    }
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
 // Types the text into the window's focused item, one key with its character at a time.
 void typeInto(QQuickWindow* window, const QString& text)
 {
@@ -389,16 +401,7 @@ private slots:
         startOnTheShell(window);
         if (!window)
             return;
-        // Clicks the item once it stands still (a tab's or a route's transition has ended).
-        const auto click = [window](QQuickItem* item) {
-            QPointF last(-1e9, -1e9);
-            for (int i = 0; i < 100 && item->mapToScene(QPointF(0, 0)) != last; ++i) {
-                last = item->mapToScene(QPointF(0, 0));
-                QTest::qWait(60);
-            }
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        };
+        const auto click = [window](QQuickItem* item) { clickWhenStill(window, item); };
         const auto find = [window](const QString& name) { return findVisible(window->contentItem(), name); };
 
         QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
@@ -469,15 +472,7 @@ private slots:
         startOnTheShell(window);
         if (!window)
             return;
-        const auto click = [window](QQuickItem* item) {
-            QPointF last(-1e9, -1e9);
-            for (int i = 0; i < 100 && item->mapToScene(QPointF(0, 0)) != last; ++i) {
-                last = item->mapToScene(QPointF(0, 0));
-                QTest::qWait(60);
-            }
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        };
+        const auto click = [window](QQuickItem* item) { clickWhenStill(window, item); };
         const auto find = [window](const QString& name) { return findVisible(window->contentItem(), name); };
 
         QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);

@@ -332,21 +332,15 @@ void AwqafBookReaderState::setJustify(bool justify)
 
 void AwqafBookReaderState::applySettings(const ReaderDisplaySettings& settings, bool store)
 {
-    if (settings == m_settings)
-        return;
-    m_settings = settings;
-    emit settingsChanged();
-    if (store && m_ports.saveSettings)
-        m_ports.saveSettings(m_settings);
+    if (takeStudySettings(m_settings, settings, store ? m_ports.saveSettings : decltype(m_ports.saveSettings)()))
+        emit settingsChanged();
 }
 
 // Another reader changed the shared scale: this text follows.
 void AwqafBookReaderState::followTextScale()
 {
-    const double scale = StudyTextScale::instance()->current();
-    if (qFuzzyCompare(scale, m_settings.fontScale()))
-        return;
-    applySettings(m_settings.copyWith(scale), false);
+    if (followStudyTextScale(m_settings))
+        emit settingsChanged();
 }
 
 } // namespace sq

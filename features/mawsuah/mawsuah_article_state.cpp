@@ -217,21 +217,15 @@ void MawsuahArticleState::setJustify(bool justify)
 
 void MawsuahArticleState::applySettings(const ReaderDisplaySettings& settings, bool store)
 {
-    if (settings == m_settings)
-        return;
-    m_settings = settings;
-    emit settingsChanged();
-    if (store && m_ports.save)
-        m_ports.save(m_settings);
+    if (takeStudySettings(m_settings, settings, store ? m_ports.save : decltype(m_ports.save)()))
+        emit settingsChanged();
 }
 
 // Another reader changed the shared scale: this text follows.
 void MawsuahArticleState::followTextScale()
 {
-    const double scale = StudyTextScale::instance()->current();
-    if (qFuzzyCompare(scale, m_settings.fontScale()))
-        return;
-    applySettings(m_settings.copyWith(scale), false);
+    if (followStudyTextScale(m_settings))
+        emit settingsChanged();
 }
 
 } // namespace sq

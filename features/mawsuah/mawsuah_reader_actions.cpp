@@ -3,6 +3,7 @@
 #include "core/async/when_finished.h"
 #include "core/numerals/numerals.h"
 #include "core/registry/service_registry.h"
+#include "core/settings/study_text_scale.h"
 #include "features/mawsuah/blocks/mawsuah_block_values.h"
 #include "features/mawsuah/data/mawsuah_repository.h"
 #include "features/quran/controller/quran_controller.h"
@@ -53,6 +54,26 @@ QVariantMap mawsuahCitationSheet(const QVariantMap& tapped)
 QString studyScaleText(double scale)
 {
     return formatNumerals(QString::number(std::lround(scale * 100))) + u"٪"_s;
+}
+
+bool takeStudySettings(ReaderDisplaySettings& current, const ReaderDisplaySettings& next,
+                       const std::function<void(const ReaderDisplaySettings&)>& save)
+{
+    if (next == current)
+        return false;
+    current = next;
+    if (save)
+        save(current);
+    return true;
+}
+
+bool followStudyTextScale(ReaderDisplaySettings& current)
+{
+    const double scale = StudyTextScale::instance()->current();
+    if (qFuzzyCompare(scale, current.fontScale()))
+        return false;
+    current = current.copyWith(scale);
+    return true;
 }
 
 void goToCitedAyah(QObject* context, const MawsuahAyahWay& way, int surah, int ayah,

@@ -4,6 +4,7 @@
 // and a citation's sheet, the text size in percent, and the way to a cited ayah (the reader
 // controller finds it, then the screens above the mushaf close; a miss is a toast).
 
+#include "core/settings/reader_display_settings.h"
 #include "features/mawsuah/data/mawsuah_article.h"
 
 #include <QtCore/QFuture>
@@ -34,6 +35,13 @@ QVariantMap mawsuahFootnoteSheet(const MawsuahArticle* article, int number);
 QVariantMap mawsuahCitationSheet(const QVariantMap& tapped);
 // "١٠٠٪": a text scale in percent, in the app's digits.
 QString studyScaleText(double scale);
+// A study reader's display settings: `next` taken when it differs, and stored through `save`
+// when one is given; true when they changed.
+bool takeStudySettings(ReaderDisplaySettings& current, const ReaderDisplaySettings& next,
+                       const std::function<void(const ReaderDisplaySettings&)>& save = {});
+// The shared study text scale taken when another reader moved it (nothing stored); true when
+// the settings changed.
+bool followStudyTextScale(ReaderDisplaySettings& current);
 // Asks for the ayah; once found, `way.showMushaf`, else `missed` with the toast's text. Nothing
 // without a controller, or once `context` is gone.
 void goToCitedAyah(QObject* context, const MawsuahAyahWay& way, int surah, int ayah,
