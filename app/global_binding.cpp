@@ -11,6 +11,7 @@
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "features/quran/share/mushaf_export_service.h"
 #include "core/app_services/khatma_reminder_hook.h"
+#include "features/study_tools/vocab/vocab_round_opening.h"
 #include "features/reminders/reminder_schedulers.h"
 #include "data/library/library_repository.h"
 #include "data/book_pack/book_pack.h"
@@ -144,6 +145,9 @@ void GlobalBinding::dependencies()
     // 7. The reading-plan reminder hook.
     if (!KhatmaReminderHook::isSet())
         KhatmaReminderHook::set(rescheduleKhatmaReminders);
+
+    // The reader menu's vocabulary round.
+    installVocabRounds();
 
     // The shell and onboarding open their routes through the root navigator.
     ShellNavigation::setNavigator([](const QString& route, ShellNavigation::Mode mode, const QVariantMap& arguments) {

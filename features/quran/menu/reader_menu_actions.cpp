@@ -1,8 +1,7 @@
 #include "features/quran/menu/reader_menu_actions.h"
 
 #include "core/kit/app_toast.h"
-#include "core/registry/service_registry.h"
-#include "features/quran/controller/quran_controller.h"
+#include "core/platform/debug_log.h"
 #include "features/quran/menu/reader_menu_dispatch.h"
 #include "features/quran/reader_settings/study_screens.h"
 #include "features/settings/app_support_actions.h"
@@ -15,6 +14,12 @@ namespace sq {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+ReaderMenuActions::VocabOpener& vocabOpener()
+{
+    static ReaderMenuActions::VocabOpener opener;
+    return opener;
+}
 
 void callMenuJs(const QJSValue& function, const QJSValueList& arguments = {})
 {
@@ -87,7 +92,10 @@ void ReaderMenuActions::perform(const ReaderMenuEffect& effect, QQuickItem* cont
         openExam(context);
         return;
     case Kind::VocabRound:
-        openVocabRound(context);
+        if (const VocabOpener& open = vocabOpener())
+            open(context);
+        else
+            debugLog(u"navigation: ", u"no vocabulary round"_s);
         return;
     case Kind::Support: {
         AppSupportActions* support = AppSupportActions::instance();
@@ -104,11 +112,9 @@ void ReaderMenuActions::perform(const ReaderMenuEffect& effect, QQuickItem* cont
     }
 }
 
-bool openVocabRound(QQuickItem* context)
+void ReaderMenuActions::setVocabOpener(VocabOpener opener)
 {
-    QuranController* controller = ServiceRegistry::global().tryFind<QuranController>();
-    const int page = controller && controller->currentPage() > 0 ? controller->currentPage() : 1;
-    return StudyScreens::instance()->push(u"VocabRoundScreen"_s, {{u"page"_s, page}}, context);
+    vocabOpener() = std::move(opener);
 }
 
 void openExam(QQuickItem* context)

@@ -55,6 +55,11 @@ public:
     QJSValue reloadBookmarks() const { return m_reloadBookmarks; }
     void setReloadBookmarks(const QJSValue& f) { m_reloadBookmarks = f; emit operationsChanged(); }
 
+    // What the "غريب القرآن" row opens; its room hands it in at start. Until then the row
+    // does nothing (a log line).
+    using VocabOpener = std::function<void(QQuickItem* context)>;
+    static void setVocabOpener(VocabOpener opener);
+
     static constexpr auto kExamUnavailable = u"التسميع غير متاح على هذا الجهاز";
 
 signals:
@@ -72,8 +77,6 @@ private:
     QJSValue m_reloadBookmarks;
 };
 
-// The vocabulary round for the reader's current page (page 1 without a reader).
-bool openVocabRound(QQuickItem* context);
 // The recitation check is not available on this device: a toast says so.
 void openExam(QQuickItem* context);
 

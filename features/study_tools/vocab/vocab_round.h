@@ -19,6 +19,17 @@ class PreferenceStore;
 
 enum class VocabSourceKind { ward, page, juz };
 
+// One place a round can be drawn from, as the source sheet offers it.
+struct VocabSource
+{
+    VocabSourceKind kind = VocabSourceKind::page;
+    QString subtitle; // under the round's title
+    QString detail;   // the second line of the source's row in the sheet
+    QList<VocabItem> items; // mushaf order
+
+    bool operator==(const VocabSource&) const = default;
+};
+
 class VocabMemory
 {
 public:

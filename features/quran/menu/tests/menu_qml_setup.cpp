@@ -1,4 +1,5 @@
 #include "core/prefs/preferences.h"
+#include "features/quran/menu/reader_menu_actions.h"
 #include "features/quran_shell/shell_navigation.h"
 
 #include <QtCore/QDir>
@@ -15,6 +16,7 @@ class MenuTestHooks : public QObject
 public:
     Q_INVOKABLE QStringList pushed() const { return m_pushed; }
     Q_INVOKABLE void clear() { m_pushed.clear(); }
+    void note(const QString& what) { m_pushed.append(what); }
     // A placeholder as "<name>|<title>"; a built screen as its file and whether it was handed
     // the reader's jump and reload.
     void record(QQmlComponent* component, const QVariantMap& properties)
@@ -46,6 +48,10 @@ void sqQuickTestSetup(QQmlEngine* engine)
     auto* hooks = new MenuTestHooks;
     hooks->setParent(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("menuTest"), hooks);
+    // The vocabulary round's room hands its opener in at start; here it is recorded.
+    sq::ReaderMenuActions::setVocabOpener([hooks](QQuickItem* context) {
+        hooks->note(QStringLiteral("vocab opener|") + (context ? QStringLiteral("context") : QString()));
+    });
     sq::ShellNavigation::setScreenNavigator({
         [hooks](QQmlComponent* component, const QVariantMap& properties) {
             hooks->record(component, properties);

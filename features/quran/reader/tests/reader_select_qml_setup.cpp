@@ -9,10 +9,14 @@
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "data/quran_notes/quran_notes_repository.h"
+#include "data/study/study_content_repository.h"
 #include "features/library/library_screens.h"
 #include "features/quran/share/card_options_store.h"
 #include "features/quran/reader/leaf_word_audio.h"
 #include "features/quran/tray/tray_study_content.h"
+#include "features/quran_shell/shell_navigation.h"
+#include "features/study_tools/vocab/vocab_round_opening.h"
+#include "features/study_tools/vocab/vocab_source_sheet_state.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QClipboard>
@@ -171,11 +175,53 @@ public:
             emit pushed(screen, properties);
             return true;
         });
+        connect(sq::ShellNavigation::instance(), &sq::ShellNavigation::screenRequested, this,
+                &ScreenProbe::studyPushed);
     }
     ~ScreenProbe() override { sq::LibraryScreens::setPusher({}); }
 
+    // A preference as text (the vocabulary round's stored choice and memory).
+    Q_INVOKABLE QString preference(const QString& key) const
+    {
+        return sq::Preferences::instance().getString(key).value_or(QString());
+    }
+    Q_INVOKABLE void setPreference(const QString& key, const QString& value) const
+    {
+        if (value.isEmpty())
+            sq::Preferences::instance().remove(key);
+        else
+            sq::Preferences::instance().setString(key, value);
+    }
+
+    // The memory keys of a vocabulary source the sheet offers, and their pages.
+    Q_INVOKABLE QStringList vocabIds(QObject* sheetState, int row) const
+    {
+        QStringList out;
+        for (const sq::VocabItem& item : vocabItems(sheetState, row))
+            out << item.id();
+        return out;
+    }
+    Q_INVOKABLE QVariantList vocabPages(QObject* sheetState, int row) const
+    {
+        QVariantList out;
+        for (const sq::VocabItem& item : vocabItems(sheetState, row))
+            out << item.page;
+        return out;
+    }
+
+private:
+    static QList<sq::VocabItem> vocabItems(QObject* sheetState, int row)
+    {
+        const auto* state = qobject_cast<sq::VocabSourceSheetState*>(sheetState);
+        if (!state || row < 0 || row >= state->sources().size())
+            return {};
+        return state->sources()[row].items;
+    }
+
 signals:
     void pushed(QQmlComponent* screen, const QVariantMap& properties);
+    // What the study screens push over the shell.
+    void studyPushed(QQmlComponent* screen, const QVariantMap& properties);
 };
 
 } // namespace
@@ -199,6 +245,11 @@ void sqQuickTestSetup(QQmlEngine* engine)
         sq::AppFolders::setOverrideRoot(folders.path());
     }
     recordingStudyContent();
+    // The reader menu's vocabulary round, as start-up hands it in, over the packaged quiz.
+    sq::installVocabRounds();
+    if (!sq::ServiceRegistry::global().isRegistered<sq::StudyContentRepository>())
+        sq::ServiceRegistry::global().lazyPut<sq::StudyContentRepository>(
+            [] { return std::make_unique<sq::PackagedStudyContentRepository>(); });
     engine->rootContext()->setContextProperty(QStringLiteral("sampleAssets"),
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));
     engine->rootContext()->setContextProperty(QStringLiteral("shareProbe"), new ShareProbe(engine));

@@ -182,7 +182,7 @@ TestCase {
         actions.run(context, "mawsuah")
         actions.run(context, "vocab")
         compare(menuTest.pushed(), ["BookmarksScreen.qml|jump reload", "FeatureBrowseScreen|الإعراب",
-                                    "MawsuahSectionsScreen.qml|", "VocabRoundScreen|غريب القرآن"])
+                                    "MawsuahSectionsScreen.qml|", "vocab opener|context"])
     }
 
     function test_examShowsTheToast() {
