@@ -65,6 +65,8 @@ QFuture<std::optional<SheetChoice>> showSheet(QQuickItem* context, VocabSourceSh
     }
     presenter->setParent(state);
     QObject::connect(presenter, SIGNAL(closed()), state, SLOT(deleteLater()));
+    // A sheet taken down with its window never reports its close.
+    QObject::connect(context, &QObject::destroyed, state, &QObject::deleteLater);
     const double height = context->window() ? context->window()->height() : context->height();
     QMetaObject::invokeMethod(presenter, "show", Q_ARG(QVariant, QVariant::fromValue(context)),
                               Q_ARG(QVariant, vocabSheetFraction(height)));
