@@ -315,6 +315,53 @@ QVariantMap AwqafBookReaderState::footnote(int itemIndex, int number) const
     return block ? mawsuahFootnoteSheet(block->article.get(), number) : QVariantMap();
 }
 
+QVariantList AwqafBookReaderState::contents() const
+{
+    QVariantList out;
+    if (!m_book)
+        return out;
+    for (const BookContentsEntry& entry : m_book->contents())
+        out.append(QVariantMap{{u"title"_s, entry.title},
+                               {u"level"_s, entry.level},
+                               {u"item"_s, entry.itemIndex},
+                               {u"page"_s, entry.page ? formatNumerals(QString::number(*entry.page)) : QString()}});
+    return out;
+}
+
+int AwqafBookReaderState::currentContentsRow() const
+{
+    if (!m_book || m_top < 0 || m_top >= itemCount())
+        return -1;
+    const auto& topic = m_book->topicOfItem().at(m_top);
+    if (!topic)
+        return -1;
+    const QList<BookContentsEntry>& entries = m_book->contents();
+    for (int row = 0; row < entries.size(); ++row) {
+        if (entries[row].level == 1 && entries[row].title == topic->title)
+            return row;
+    }
+    return -1;
+}
+
+QString AwqafBookReaderState::pageFieldHint() const
+{
+    const std::optional<int> page =
+        m_book && m_top >= 0 && m_top < itemCount() ? m_book->pageOfItem().at(m_top) : std::nullopt;
+    return page ? u"رقم الصفحة (أنت في ص "_s + formatNumerals(QString::number(*page)) + u")"_s : u"رقم الصفحة"_s;
+}
+
+QVariantMap AwqafBookReaderState::pageItem(const QString& typed) const
+{
+    if (!m_book)
+        return {};
+    if (const std::optional<int> page = bookPageField(typed)) {
+        if (const std::optional<int> item = m_book->itemForPage(*page))
+            return {{u"item"_s, *item}};
+    }
+    const auto number = [](std::optional<int> page) { return formatNumerals(QString::number(page.value_or(1))); };
+    return {{u"error"_s, u"صفحات الكتاب من "_s + number(m_book->firstPage()) + u" إلى "_s + number(m_book->lastPage())}};
+}
+
 void AwqafBookReaderState::goToAyah(int surah, int ayah)
 {
     goToCitedAyah(this, m_ports.ayahWay, surah, ayah, [this](const QString& message) { emit toastRequested(message); });

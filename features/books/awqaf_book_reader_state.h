@@ -148,6 +148,13 @@ public:
     Q_INVOKABLE QVariantMap footnote(int itemIndex, int number) const;
     Q_INVOKABLE QVariantMap citation(const QVariantMap& tapped) const { return mawsuahCitationSheet(tapped); }
     Q_INVOKABLE void goToAyah(int surah, int ayah);
+    // The contents sheet: [{title, level, item, page (its number, or "")}]; the level-1 row of
+    // the top item's topic (−1: none); the page field's hint; the typed page's item {item}, or
+    // {error: "صفحات الكتاب من a إلى b"} (1 for a book without pages).
+    Q_INVOKABLE QVariantList contents() const;
+    Q_INVOKABLE int currentContentsRow() const;
+    Q_INVOKABLE QString pageFieldHint() const;
+    Q_INVOKABLE QVariantMap pageItem(const QString& typed) const;
     Q_INVOKABLE void stepScale(int steps);
     Q_INVOKABLE void setJustify(bool justify);
 

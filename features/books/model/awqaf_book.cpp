@@ -209,6 +209,13 @@ std::optional<int> AwqafBook::lastPage() const
     return m_itemOfPage.rbegin()->first;
 }
 
+QList<BookSearchHit> AwqafBook::search(QStringView query) const
+{
+    if (!m_corpus)
+        m_corpus = std::make_shared<const BookSearchCorpus>(*this);
+    return m_corpus->search(*this, query);
+}
+
 std::optional<int> AwqafBook::itemOfPage(int page) const
 {
     const auto found = m_itemOfPage.find(page);

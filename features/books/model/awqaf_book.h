@@ -7,6 +7,7 @@
 // UI thread.
 
 #include "features/books/model/book_item.h"
+#include "features/books/model/book_search.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QHash>
@@ -61,6 +62,9 @@ public:
     // The marker of exactly that page, if it has one.
     std::optional<int> itemOfPage(int page) const;
 
+    // The whole-book search (book_search.h); its corpus is made by the first search and kept.
+    QList<BookSearchHit> search(QStringView query) const;
+
 private:
     AwqafBook() = default;
 
@@ -72,6 +76,7 @@ private:
     QList<std::shared_ptr<const MawsuahTopicRef>> m_topicOfItem;
     std::map<int, int> m_itemOfPage; // ordered: the first and last pages are its ends
     QHash<QString, int> m_itemOfKey;
+    mutable std::shared_ptr<const BookSearchCorpus> m_corpus; // UI thread
 };
 
 } // namespace sq

@@ -74,6 +74,9 @@ Rectangle {
         shownCitation = readerState.citation(citation)
         Kit.showAdaptiveSheet(screen, 0.42, { builder: citationSheet })
     }
+    function showContents() {
+        Kit.showAdaptiveSheet(screen, 0.7, { builder: contentsSheet })
+    }
     function showTextSize() {
         Kit.showAdaptiveSheet(screen, 0.42, { builder: textSizeSheet })
     }
@@ -151,6 +154,15 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             visible: readerState.available
+            SolidChromeIconButton {
+                objectName: "awqaf-reader-contents"
+                size: 36
+                glyph: 0xF03A
+                pressAction: readerState.available ? (() => screen.showContents()) : null
+                ToolTip.visible: hovered
+                ToolTip.text: "المحتويات والصفحات"
+                Accessible.name: "المحتويات والصفحات"
+            }
             SolidChromeIconButton {
                 objectName: "awqaf-reader-text-size"
                 size: 36
@@ -288,6 +300,22 @@ Rectangle {
                 const c = screen.shownCitation
                 Kit.close(citationContent)
                 readerState.goToAyah(c.surah, c.ayah)
+            }
+        }
+    }
+    Component {
+        id: contentsSheet
+        AwqafBookContentsSheet {
+            id: contentsContent
+            width: parent ? parent.width : 0
+            entries: readerState.contents()
+            currentRow: readerState.currentContentsRow()
+            pageHint: readerState.pageFieldHint()
+            accent: readerState.accent
+            pageAction: (typed) => readerState.pageItem(typed)
+            chooseAction: (item) => {
+                Kit.close(contentsContent)
+                screen.jumpTo(item, 0)
             }
         }
     }

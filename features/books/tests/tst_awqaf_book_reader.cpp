@@ -341,6 +341,46 @@ private slots:
         QCOMPARE(recorded.savedSettings.size(), 3);
     }
 
+    void theContentsSheetsPageField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("item");
+        const QVariant range(u"صفحات الكتاب من 5 إلى 6"_s);
+        QTest::newRow("first page") << u"5"_s << QVariant(0);
+        QTest::newRow("Arabic-Indic digits") << u"٦"_s << QVariant(5);
+        QTest::newRow("past the last page") << u"7"_s << range;
+        QTest::newRow("before the first") << u"4"_s << range;
+        QTest::newRow("empty") << QString() << range;
+        QTest::newRow("too large for an int") << u"99999999999"_s << range;
+    }
+    void theContentsSheetsPageField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QVariant, item);
+        Recorded recorded;
+        const auto state = opened(recorded, std::nullopt);
+        const QVariantMap answer = state->pageItem(typed);
+        if (item.typeId() == QMetaType::Int)
+            QCOMPARE(answer.value(u"item"_s), item);
+        else
+            QCOMPARE(answer.value(u"error"_s), item);
+    }
+
+    void theContentsSheetsCurrentRowAndHint()
+    {
+        Recorded recorded;
+        const auto state = opened(recorded, std::nullopt);
+        QCOMPARE(state->pageFieldHint(), u"رقم الصفحة (أنت في ص 5)"_s);
+        const QVariantList rows = state->contents();
+        QVERIFY(!rows.isEmpty());
+        state->trackTop({box(8, -5, 40)});
+        const int current = state->currentContentsRow();
+        QVERIFY(current >= 0);
+        QCOMPARE(rows[current].toMap().value(u"title"_s).toString(), u"المبحث الثاني"_s);
+        QCOMPARE(rows[current].toMap().value(u"level"_s).toInt(), 1);
+        QCOMPARE(state->pageFieldHint(), u"رقم الصفحة (أنت في ص 6)"_s);
+    }
+
     void theAttributionIsTheIndexs()
     {
         Recorded recorded;

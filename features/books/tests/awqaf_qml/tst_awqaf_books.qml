@@ -254,6 +254,35 @@ TestCase {
             compare(items[k].itemIndex, items[k - 1].itemIndex + 1)
     }
 
+    function test_theContentsAndPageJump_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+    function test_theContentsAndPageJump(data) {
+        awqafTest.storePosition(manhaj, "")
+        const screen = openReader(manhaj, data.dark).screen
+        scrollBy(screen.list, 2500)
+        mouseClick(findNamed(screen, "awqaf-reader-contents"))
+        let sheet = openedSheet("awqaf-contents-sheet")
+        verify(sheet.currentRow >= 0, "the current topic's row")
+        verify(findNamed(sheet, "awqaf-reader-page-field").placeholderText.startsWith("رقم الصفحة (أنت في ص "))
+        save(testCase.Window.window.contentItem, "awqaf_reader_contents_" + data.tag)
+        // Letters cannot be typed; a page outside the book says its range and stays open.
+        const field = findNamed(sheet, "awqaf-reader-page-field")
+        field.forceActiveFocus()
+        keyClick(Qt.Key_A)
+        compare(field.text, "")
+        field.text = "700"
+        mouseClick(findNamed(sheet, "awqaf-reader-page-go"))
+        const error = findNamed(sheet, "awqaf-reader-page-error")
+        tryVerify(() => error.visible && error.text.startsWith("صفحات الكتاب من "))
+        save(testCase.Window.window.contentItem, "awqaf_reader_contents_error_" + data.tag)
+        field.text = "٤"
+        mouseClick(findNamed(sheet, "awqaf-reader-page-go"))
+        tryVerify(() => KitWindow.topRoute() === null || !KitWindow.topRoute().visible, 3000)
+        tryCompare(screen.readerState, "pageText", "ص ٤")
+        compare(screen.readerState.item(screen.readerState.topIndex).kind, "page")
+    }
+
     function test_theTextSizeIsShared() {
         StudyTextScale.set(1.0)
         const screen = openReader(manhaj, false).screen
