@@ -81,8 +81,11 @@ CoFuture<bool> RasmBookInk::readTable()
     QHash<QString, QJsonObject> table;
     try {
         const QByteArray bytes = co_await onUiThread(AssetBundle::load(m_sources.asset));
-        table = co_await onUiThread(runInWorker(
+        // The work's future is made before it is awaited: gcc 12 destroys a closure made inside
+        // a co_await expression twice (a double free of what it captured).
+        QFuture<QHash<QString, QJsonObject>> parsing = onUiThread(runInWorker(
             QStringLiteral("rasm cuts"), [bytes] { return parseRasmCutTable(bytes); }, WorkerPlacement::InlineInTestMode));
+        table = co_await parsing;
     } catch (...) {
         debugLog(u"[RasmBookInk] cuts: ", exceptionText(std::current_exception()));
         table.clear();
@@ -112,9 +115,11 @@ CoFuture<RasmWordFinderPtr> RasmBookInk::buildFinder()
             texts.reserve(rows.size());
             for (const VerseModel& verse : rows)
                 texts.append(VerseText{verse.surahNum, verse.ayahNum, verse.textAr});
-            finder = co_await onUiThread(runInWorker(
+            // Made before it is awaited, as the cut table's work is (gcc 12 and closures in a
+            // co_await expression).
+            QFuture<RasmWordFinderPtr> building = onUiThread(runInWorker(
                 QStringLiteral("rasm finder"),
-                [texts] {
+                [texts = std::move(texts)] {
                     QList<RasmAyahWords> ayahs;
                     ayahs.reserve(texts.size());
                     for (const VerseText& verse : texts)
@@ -122,6 +127,7 @@ CoFuture<RasmWordFinderPtr> RasmBookInk::buildFinder()
                     return std::make_shared<const RasmWordFinder>(RasmWordFinder::build(ayahs));
                 },
                 WorkerPlacement::InlineInTestMode));
+            finder = co_await building;
         }
     } catch (...) {
         debugLog(u"[RasmBookInk] ", exceptionText(std::current_exception()));
