@@ -23,28 +23,33 @@ namespace sq {
 namespace {
 
 // Runs `fn(state, result)` on the UI thread once the future settles: the result, or none
-// when the load failed or was cancelled; nothing when the state is gone by then. The
-// continuation's context is the application, which outlives every load.
+// when the load failed or was cancelled; nothing when the state is gone by then, nor once the
+// application is going (a load still running at quit settles while the application is torn
+// down, where a continuation bound to it would assert). Handed over by hand: at once on the
+// UI thread, queued from another.
 template <class T, class Fn>
 void whenSettled(QFuture<T> future, AyahTrayState* owner, Fn fn)
 {
     QPointer<AyahTrayState> self(owner);
-    future
-        .then(QCoreApplication::instance(),
-              [self, fn](QFuture<T> f) {
-                  if (!self)
-                      return;
-                  std::optional<T> result;
-                  try {
-                      result = f.result();
-                  } catch (...) {
-                  }
-                  fn(*self, std::move(result));
-              })
-        .onCanceled(QCoreApplication::instance(), [self, fn] {
+    const auto settle = [self, fn](std::optional<T> result) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QCoreApplication::closingDown())
+            return;
+        QMetaObject::invokeMethod(app, [self, fn, result = std::move(result)]() mutable {
             if (self)
-                fn(*self, std::nullopt);
+                fn(*self, std::move(result));
         });
+    };
+    future
+        .then([settle](QFuture<T> f) {
+            std::optional<T> result;
+            try {
+                result = f.result();
+            } catch (...) {
+            }
+            settle(std::move(result));
+        })
+        .onCanceled([settle] { settle(std::nullopt); });
 }
 
 // The registered Quran text's surahs; none without the repository.
