@@ -23,10 +23,9 @@ const QHash<QString, QUrl>& StudyTrayCards::cards()
         {u"translation"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyTranslationCard.qml"_s)},
         {u"surahInfo"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudySurahInfoCard.qml"_s)},
         {u"sayings"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudySayingsCard.qml"_s)},
-        // The note tools' shared card, until their own cards.
-        {u"nasekh"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyExtrasNotesCard.qml"_s)},
-        {u"ahkam"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyExtrasNotesCard.qml"_s)},
-        {u"fatwas"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyExtrasNotesCard.qml"_s)},
+        {u"nasekh"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyNasekhCard.qml"_s)},
+        {u"ahkam"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyAhkamCard.qml"_s)},
+        {u"fatwas"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyFatwasCard.qml"_s)},
         {u"irab"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyIrabCard.qml"_s)},
         {u"sarf"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudySarfCard.qml"_s)},
         {u"wordMeanings"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyWordMeaningsCard.qml"_s)},
@@ -38,6 +37,8 @@ const QHash<QString, QUrl>& StudyTrayCards::cards()
         {u"asbab"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyAsbabCard.qml"_s)},
         {u"mutashabihat"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudySimilarCard.qml"_s)},
         {u"topics"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyTopicsCard.qml"_s)},
+        {u"mawsuah"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyMawsuahCard.qml"_s)},
+        {u"qa"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyQaCard.qml"_s)},
         {u"balagha"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyReflectionCard.qml"_s)},
         {u"waqafat"_s, QUrl(u"qrc:/qt/qml/Qirfa/Quran/Study/qml/StudyReflectionCard.qml"_s)},
     };

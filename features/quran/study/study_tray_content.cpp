@@ -14,6 +14,8 @@
 #include "data/study/study_content_repository.h"
 #include "data/tafsir/tafsir_book_memory.h"
 #include "data/rasm/rasm_repository.h"
+#include "features/mawsuah/data/mawsuah_repository.h"
+#include "features/quran/study/study_mawsuah_card.h"
 #include "features/quran/study/study_rasm_card.h"
 #include "features/quran/study/study_similar_ayahs.h"
 #include "features/quran/study/study_tafsir_content.h"
@@ -139,6 +141,18 @@ StudyTrayContent::StudyTrayContent(ServiceRegistry& registry, QObject* parent)
         return m_registry.find<AyahTopicsRepository>()
             .getTopics(request.surah, request.ayah)
             .then([](const QList<AyahTopic>& topics) { return mapsOf(topics); });
+    });
+    m_loaders.insert(TraySection::Mawsuah, [](const TrayStudyRequest& request) {
+        // The encyclopedia's repository lives on the interface thread: its index is asked for
+        // there once the hits are in.
+        MawsuahRepository* encyclopedia = &MawsuahRepository::instance();
+        return onUiThread(encyclopedia->topicsForQaloonAyah(request.surah, request.ayah))
+            .then([encyclopedia](const QList<MawsuahAyahHit>& hits) {
+                return encyclopedia->index().then([hits](const std::shared_ptr<const MawsuahIndex>& index) {
+                    return QVariant(mawsuahSectionValue(hits, index.get()));
+                });
+            })
+            .unwrap();
     });
     m_loaders.insert(TraySection::Extras, [this](const TrayStudyRequest& request) {
         if (m_extrasCalls.isEmpty())

@@ -39,6 +39,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         text: row.icon > 0 ? String.fromCodePoint(row.icon) : ""
         font.family: FaFont.solidFamily
+        font.styleName: "Solid"
         font.pixelSize: 15
         color: row.iconColor
     }
@@ -81,6 +82,7 @@ Item {
         // Mirrored layouts flip the row; the chevron points to the end edge.
         text: String.fromCodePoint(row.LayoutMirroring.enabled ? Fa.chevronLeft : Fa.chevronRight)
         font.family: FaFont.solidFamily
+        font.styleName: "Solid"
         font.pixelSize: 11
         color: row.muted
         opacity: 0.6

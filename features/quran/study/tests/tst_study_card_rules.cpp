@@ -1,14 +1,18 @@
 // The rules of the grammar, word meanings and gharib glossary cards: the sarf entries' labels,
 // books and ranges, the classic i'rab's source over real and sample data, the meaning groups
 // and book chips with the card reader's sections, the glossary's level words, damped scale and
-// the book a level opens.
+// the book a level opens; the thematic card's rows, count and more-topics line.
 
 #include "core/numerals/numerals.h"
 #include "data/study/study_sample.h"
 #include "features/quran/study/study_asbab_card.h"
+#include "features/quran/study/study_cards.h"
 #include "features/quran/study/study_irab_card.h"
+#include "features/quran/study/study_mawsuah_card.h"
+#include "features/quran/study/study_notes_cards.h"
 #include "features/quran/study/study_nuzha_card.h"
 #include "features/quran/study/study_word_meanings_card.h"
+#include "features/quran/tray_tools/tray_tool.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -46,6 +50,37 @@ struct EasternDigits
     ~EasternDigits() { setNumeralsUseEastern(before); }
     bool before;
 };
+
+// An index of topics 1..n in one section "الأخلاق" (topic 4 in no section), each with the
+// headings "أ" and "ب".
+std::shared_ptr<const MawsuahIndex> indexOf(int n)
+{
+    auto index = std::make_shared<MawsuahIndex>();
+    auto section = std::make_shared<MawsuahSection>();
+    section->id = 100;
+    section->title = u"الأخلاق"_s;
+    for (int id = 1; id <= n; ++id) {
+        auto topic = std::make_shared<MawsuahTopicRef>();
+        topic->id = id;
+        topic->sectionId = id == 4 ? 0 : 100;
+        topic->title = u"موضوع "_s + QString::number(id);
+        topic->headings = {u"أ"_s, u"ب"_s};
+        index->topicsById.insert(id, topic);
+        if (id != 4)
+            section->topics << topic;
+    }
+    index->sections << section;
+    index->sectionsById.insert(section->id, section);
+    return index;
+}
+
+QList<MawsuahAyahHit> hitsOf(const QList<int>& topics, int heading = 0)
+{
+    QList<MawsuahAyahHit> hits;
+    for (int t : topics)
+        hits << MawsuahAyahHit{t, heading};
+    return hits;
+}
 
 } // namespace
 
@@ -160,6 +195,14 @@ private slots:
         const QString line = irabSourceLine();
         const QVariantMap section = irabReaderSections(u"أول\\nثانٍ "_s).value(0).toMap();
         const QString nuzha = nuzhaSourceLine();
+        const QString notes = studyNotesFooter();
+        const QString questions = qaSourceLine();
+        const QVariantList entries{QVariantMap{{u"bookName"_s, u""_s}},
+                                   QVariantMap{{u"bookName"_s, u"الكتاب"_s}, {u"author"_s, u"المؤلف"_s}},
+                                   QVariantMap{{u"bookName"_s, u"آخر"_s}}};
+        const QString nasekh = nasekhFooter(entries);
+        const QString nasekhUnnamed = nasekhFooter(QVariantList{QVariantMap{{u"bookName"_s, u"الكتاب"_s}}});
+        const QString nasekhNone = nasekhFooter(QVariantList());
         qputenv("SQ_ASSET_DIR", before);
         resetStudySampleForTesting();
 
@@ -174,6 +217,18 @@ private slots:
         QCOMPARE(nuzha.contains(u"نزهة الغلمان"_s), !sample);
         QCOMPARE(line.contains(u"عيّنة"_s), sample);
         QCOMPARE(nuzha.contains(u"عيّنة"_s), sample);
+        // The notes cards' footers: the encyclopedia with its site; the abrogation book of the
+        // first entry that names one, with its author when named.
+        if (sample) {
+            for (const QString& footer : {notes, questions, nasekh, nasekhUnnamed, nasekhNone})
+                QCOMPARE(footer, nuzha);
+        } else {
+            QCOMPARE(notes, u"المصدر: vududuro radedava encyclopedia.example"_s);
+            QCOMPARE(questions, u"المصدر: vududuro radedava encyclopedia.example، القرآن سؤال وجواب"_s);
+            QCOMPARE(nasekh, u"المصدر: كتاب «الكتاب» لـالمؤلف، عن vududuro radedava"_s);
+            QCOMPARE(nasekhUnnamed, u"المصدر: كتاب «الكتاب»، عن vududuro radedava"_s);
+            QCOMPARE(nasekhNone, u"المصدر: عن vududuro radedava"_s);
+        }
     }
 
     // Grouped by the word without marks, hamza forms and tatweel, shown as the first row
@@ -286,6 +341,130 @@ private slots:
     // An asbab book's line: the author's death year only when there is one, the Hafs range
     // only when it covers more than one ayah (not when equal or reversed), every digit in the
     // numerals setting, the title's own included.
+    // Every study tool has a card of the study room's; the listening and word study cards are
+    // the tray's own.
+    void everyToolHasItsCard()
+    {
+        const QStringList trays{u"audio"_s, u"wordStudy"_s};
+        for (int t = 0; t < kTrayToolCount; ++t) {
+            const QString name = trayToolName(TrayTool(t));
+            if (trays.contains(name))
+                continue;
+            QVERIFY2(StudyTrayCards::cards().contains(name), qPrintable(name));
+        }
+    }
+
+    void mawsuahMoreTopics_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("eastern");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("1") << 1 << false << u"وموضوع آخر"_s;
+        QTest::newRow("2") << 2 << false << u"وموضوعان آخران"_s;
+        QTest::newRow("3") << 3 << false << u"و3 موضوعات أخرى"_s;
+        QTest::newRow("10") << 10 << false << u"و10 موضوعات أخرى"_s;
+        QTest::newRow("11") << 11 << false << u"و11 موضوعًا آخر"_s;
+        QTest::newRow("13, Eastern digits") << 13 << true << u"و١٣ موضوعًا آخر"_s;
+        QTest::newRow("103 (3 past a hundred)") << 103 << false << u"و103 موضوعات أخرى"_s;
+        QTest::newRow("111") << 111 << false << u"و111 موضوعًا آخر"_s;
+    }
+    void mawsuahMoreTopics()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, eastern);
+        EasternDigits digits(eastern);
+        QTEST(sq::mawsuahMoreTopics(n), "line");
+    }
+
+    void mawsuahHitCount_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("eastern");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("one hit, Eastern") << 1 << true << u"١ موضوعًا"_s;
+        QTest::newRow("one hit") << 1 << false << u"1 موضوعًا"_s;
+        QTest::newRow("nineteen") << 19 << false << u"19 موضوعًا"_s;
+    }
+    void mawsuahHitCount()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, eastern);
+        EasternDigits digits(eastern);
+        QTEST(sq::mawsuahHitCount(n), "count");
+    }
+
+    // Every hit is counted; the first six make rows, missing topics stay as gaps.
+    void mawsuahRows_data()
+    {
+        QTest::addColumn<QList<int>>("topics");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<int>>("gaps");
+        QTest::newRow("six") << QList<int>{1, 2, 3, 5, 6, 7} << 6 << QList<int>{};
+        QTest::newRow("seven") << QList<int>{1, 2, 3, 5, 6, 7, 8} << 6 << QList<int>{};
+        QTest::newRow("nine") << QList<int>{9, 8, 7, 6, 5, 3, 2, 1, 10} << 6 << QList<int>{};
+        QTest::newRow("nineteen") << QList<int>{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20} << 6
+                                  << QList<int>{};
+        // Topics 50 and 60 are not in the index: their rows stay empty, 7 is not moved up.
+        QTest::newRow("missing leave gaps") << QList<int>{1, 50, 2, 60, 3, 5, 7} << 6 << QList<int>{1, 3};
+    }
+    void mawsuahRows()
+    {
+        QFETCH(QList<int>, topics);
+        QFETCH(int, rows);
+        QFETCH(QList<int>, gaps);
+        const auto index = indexOf(20);
+        const QVariantMap value = mawsuahSectionValue(hitsOf(topics), index.get());
+        QCOMPARE(value.value(u"entries"_s).toList().size(), topics.size());
+        QVERIFY(value.value(u"indexed"_s).toBool());
+        const QVariantList made = value.value(u"rows"_s).toList();
+        QCOMPARE(made.size(), rows);
+        for (int i = 0; i < made.size(); ++i) {
+            const QVariantMap row = made[i].toMap();
+            QCOMPARE(row.value(u"missing"_s).toBool(), gaps.contains(i));
+            if (!gaps.contains(i))
+                QCOMPARE(row.value(u"topicId"_s).toInt(), topics[i]);
+        }
+    }
+
+    // The subtitle: the section's title and the cited heading's, each when there is one.
+    void mawsuahRowSubtitle_data()
+    {
+        QTest::addColumn<int>("topic");
+        QTest::addColumn<int>("heading");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QVariant>("section");
+        QTest::newRow("section and heading") << 1 << 1 << u"الأخلاق › ب"_s << QVariant(u"الأخلاق"_s);
+        QTest::newRow("heading past the list") << 2 << 5 << u"الأخلاق"_s << QVariant(u"الأخلاق"_s);
+        QTest::newRow("no section") << 4 << 0 << u"أ"_s << QVariant();
+        QTest::newRow("neither") << 4 << -1 << QString() << QVariant();
+    }
+    void mawsuahRowSubtitle()
+    {
+        QFETCH(int, topic);
+        QFETCH(int, heading);
+        QFETCH(QVariant, section);
+        const auto index = indexOf(5);
+        const QVariantMap row =
+            mawsuahSectionValue(hitsOf({topic}, heading), index.get()).value(u"rows"_s).toList().value(0).toMap();
+        QTEST(row.value(u"subtitle"_s).toString(), "subtitle");
+        QCOMPARE(row.value(u"title"_s).toString(), u"موضوع "_s + QString::number(topic));
+        const QVariantMap article = mawsuahArticleProperties(row);
+        QCOMPARE(article.value(u"collection"_s).toString(), u"assets/data/library/mawsuah"_s);
+        QCOMPARE(article.value(u"topic"_s).toInt(), topic);
+        QCOMPARE(article.value(u"headingIndex"_s).toInt(), heading);
+        QCOMPARE(article.value(u"section"_s), section);
+    }
+
+    // An unreadable index: the hits still count, no row (the card says the ayah is not cited).
+    void mawsuahWithoutIndex()
+    {
+        const QVariantMap value = mawsuahSectionValue(hitsOf({1, 2}), nullptr);
+        QCOMPARE(value.value(u"entries"_s).toList().size(), 2);
+        QVERIFY(!value.value(u"indexed"_s).toBool());
+        QVERIFY(value.value(u"rows"_s).toList().isEmpty());
+        QVERIFY(!StudyMawsuahRules::openArticle(QVariantMap{{u"missing"_s, true}}, nullptr));
+    }
+
     void asbabBookLabel_data()
     {
         QTest::addColumn<QVariant>("year");

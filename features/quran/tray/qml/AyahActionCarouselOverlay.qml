@@ -343,7 +343,7 @@ Item {
                 }
             }
             // A tool's card: the study room's card of the tool (TrayStudyCards) with the
-            // card's inputs, else the stand-in; a merged card, the listening card, the host's
+            // card's inputs, else the plain card of a host without them; a merged card, the listening card, the host's
             // word study card. Each is bound to the sections its tool reads (a merged card to
             // its whole group's), never to another card's.
             Component {
@@ -369,7 +369,7 @@ Item {
                     Component { id: mergedCard; TrayMergedCard { kit: cardKit; sections: studyPage.sections } }
                     Component { id: listenCard; TrayListeningCard { kit: cardKit } }
                     Component { id: wordStudyCard; TrayWordStudyCard { kit: cardKit; hostCard: tray.wordCard; leaveTray: () => tray.leave() } }
-                    Component { id: plainCard; TrayStudyStandInCard { kit: cardKit; sections: studyPage.sections } }
+                    Component { id: plainCard; TrayPlainStudyCard { kit: cardKit; sections: studyPage.sections } }
                     Component {
                         id: registeredCard
                         Loader {

@@ -4,7 +4,8 @@ import Qirfa.Quran.Tray
 // A member of a merged card, drawn inside that card in part mode: bare, without the glass,
 // the shadow and the dots the merged card already has, and without a head of its own (the
 // merged card's head names the tool). Its body is the member's own study card in part mode
-// (the study room's card for the tool, TrayStudyCards), else the stand-in body.
+// (the study room's card for the tool, TrayStudyCards), else the plain body (loading or
+// empty) of a host without the study room's cards.
 TrayCarouselCard {
     id: part
     partMode: true
@@ -42,13 +43,13 @@ TrayCarouselCard {
                                               sections: part.sections, partMode: true })
             }
         }
-        TrayStudyStandInBody {
+        TrayPlainStudyBody {
+            objectName: "trayPartPlain"
             visible: !registered.active
             width: parent.width
             kit: part.kit
             tool: part.member
             sections: part.sections
-            lineName: "trayPartEmpty"
         }
     }
 }

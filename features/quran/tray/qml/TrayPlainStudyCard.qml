@@ -1,15 +1,15 @@
 import QtQuick
 import Qirfa.Quran.Tray
 
-// A study card until its own exists: its head with the font stepper and the copy button,
-// then the stand-in body (loading, empty, or the content still to come).
+// A tool's card in a host without the study room's cards (the tray on its own): its head with
+// the font stepper and the copy button, then the plain body (loading or empty).
 TrayCarouselCard {
     id: card
     // The tool ({tool, name, label, glyph, …}) and the sections it reads.
     property var tool: overlay.tools[Math.max(0, page - 1)]
     property TrayCardSections sections: null
-    readonly property string shows: standInBody.shows
-    objectName: "trayStudyStandIn-" + (tool ? tool.name : "")
+    readonly property string shows: plainBody.shows
+    objectName: "trayPlainStudy-" + (tool ? tool.name : "")
 
     Flickable {
         id: body
@@ -31,8 +31,8 @@ TrayCarouselCard {
                 showFontStepper: true
                 trailing: Component { TrayCopyButton { kit: card.kit; text: card.overlay.ayahText } }
             }
-            TrayStudyStandInBody {
-                id: standInBody
+            TrayPlainStudyBody {
+                id: plainBody
                 width: parent.width
                 kit: card.kit
                 tool: card.tool

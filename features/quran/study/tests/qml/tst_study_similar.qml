@@ -168,5 +168,49 @@ Item {
             verify(inView(scroll, tiles[0]), "the first tile scrolled into view")
             tapMovesTheReader(tiles[0], 20, 10, t.gallery, tiles[0].modelData.surah, tiles[0].modelData.ayah)
         }
+
+        // The thematic card over the sample encyclopedia: its rows, and a row's tap opening the
+        // article at the cited heading.
+        function test_thematicRowOpensTheArticle() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const t = openTray(2, 196, "mawsuah")
+            tryVerify(() => findShown(t.gallery.contentItem, "studyMawsuahRow") !== null, 20000)
+            const card = findShown(t.gallery.contentItem, "studyMawsuahCard")
+            verify(card.hits > 0)
+            compare(findShown(card, "studyMawsuahCount").text, StudyMawsuahRules.hitCount(card.hits))
+            const row = findShown(card, "studyMawsuahRow")
+            wait(300)
+            grabImage(t.gallery.contentItem).save(testOutputDir + "/study_mawsuah_card.png")
+            studyHooks.clearPushed()
+            mouseClick(row)
+            tryVerify(() => studyHooks.pushed().length === 1, 5000)
+            const pushed = studyHooks.pushed()[0]
+            compare(pushed.file, "MawsuahArticleScreen.qml")
+            compare(pushed.properties.collection, "assets/data/library/mawsuah")
+            compare(pushed.properties.topic, row.modelData.topicId)
+            compare(pushed.properties.headingIndex, row.modelData.headingIndex)
+        }
+
+        // The questions of the sample on a surah's first ayah: a tap shows the answer.
+        function test_questionsRevealTheirAnswers() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const t = openTray(2, 1, "qa")
+            tryVerify(() => findShown(t.gallery.contentItem, "qaCard") !== null, 20000)
+            const card = findShown(t.gallery.contentItem, "studyQaCard")
+            verify(card.items.length > 0)
+            verify(findShown(card, "studyQaSource").text.indexOf("عيّنة") >= 0)
+            const question = findShown(card, "qaCard")
+            if (question.hasChoices) {
+                mouseClick(findShown(question, "qaChoice"))
+            } else {
+                verify(findShown(question, "qaHint") !== null)
+                mouseClick(question)
+            }
+            tryVerify(() => findShown(question, "qaAnswer") !== null, 5000)
+            wait(300)
+            grabImage(t.gallery.contentItem).save(testOutputDir + "/study_qa_card.png")
+        }
     }
 }

@@ -104,7 +104,7 @@ TestCase {
     function test_rulingsWithoutNotes() {
         cardsHooks.setExtras(2, 5, { ahkam: [], fatwas: [], nasekh: [] })
         const page = openOn("ahkam")
-        const card = cardOf(page, "studyExtrasNotesCard-ahkam")
+        const card = cardOf(page, "studyAhkamCard")
         tryVerify(() => !card.loading, 5000)
         const empty = findShown(card, "studyCardEmpty")
         verify(empty, "the empty state")
@@ -124,7 +124,7 @@ TestCase {
         pictured.media = [{ type: "image", file: "ahkam_notes-1.webp" }]
         cardsHooks.setExtras(2, 5, { ahkam: [pictured, note("الثانية", false), note("مقطع", true, "مقطع قصير")] })
         const page = openOn("ahkam")
-        const card = cardOf(page, "studyExtrasNotesCard-ahkam")
+        const card = cardOf(page, "studyAhkamCard")
         tryVerify(() => findShown(card, "studyNotesList") !== null, 5000)
         tryVerify(() => findShown(findShown(card, "studyNote-0"), "noteImageOffline") !== null, 5000)
         compare(findShown(card, "studyNotesCount").text, "فائدتان · مقطع واحد")
@@ -162,7 +162,7 @@ TestCase {
         TrayTools.chooseMode(0)
         cardsHooks.setExtras(2, 5, { ahkam: [note("الأولى", false, "عنوان أول"), note("مقطع", true)] })
         const page = openOn("ahkam")
-        const part = cardOf(page, "studyExtrasNotesCard-ahkam")
+        const part = cardOf(page, "studyAhkamCard")
         tryVerify(() => findShown(part, "studyNote-1") !== null, 5000)
         verify(part.partMode)
         verify(part.height > 100, "the member is as tall as its notes: " + part.height)
@@ -170,10 +170,32 @@ TestCase {
         grabImage(page).save(testOutputDir + "/study_notes_card_merged.png")
     }
 
+    // The count labels of the fatwas and rulings cards; rulings of clips alone head the first.
+    function test_countLabels_data() {
+        return [
+            { tag: "one fatwa", tool: "fatwas", card: "studyFatwasCard", notes: [false], count: "فتوى واحدة" },
+            { tag: "three fatwas", tool: "fatwas", card: "studyFatwasCard", notes: [false, false, false], count: "3 فتاوى" },
+            { tag: "rulings of clips only", tool: "ahkam", card: "studyAhkamCard", notes: [true, true], count: "مقطعان" },
+        ]
+    }
+    function test_countLabels(data) {
+        const extras = {}
+        extras[data.tool] = data.notes.map((talk, i) => note("نص " + i, talk, talk ? "مقطع " + i : null))
+        cardsHooks.setExtras(2, 5, extras)
+        const page = openOn(data.tool)
+        const card = cardOf(page, data.card)
+        tryVerify(() => findShown(card, "studyNotesList") !== null, 5000)
+        compare(findShown(card, "studyNotesCount").text, data.count)
+        compare(headOf(card).title, data.tool === "fatwas" ? "الفتاوى" : "أحكام القرآن")
+        const kickers = card.items.map(item => item.heading || "")
+        compare(kickers, data.tool === "ahkam" ? ["مقاطع مرئية", ""] : data.notes.map(() => ""))
+        verify(findShown(card, "studyNotesFooter").text.indexOf("المصدر: ") === 0)
+    }
+
     function test_abrogationAttributions() {
         cardsHooks.setExtras(2, 5, { nasekh: [{ passage: "المقطع", bookName: "الكتاب", author: "المؤلف", deathYear: 338, part: "2", page: 15 }] })
         const page = openOn("nasekh")
-        const card = cardOf(page, "studyExtrasNotesCard-nasekh")
+        const card = cardOf(page, "studyNasekhCard")
         tryVerify(() => findShown(card, "studyNote-0") !== null, 5000)
         compare(card.items[0].heading, "قال المؤلف (ت 338 هـ)")
         compare(card.items[0].source, "الكتاب، ج 2، ص 15")

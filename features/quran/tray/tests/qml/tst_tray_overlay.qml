@@ -245,7 +245,7 @@ TestCase {
         const grid = findVisible(page, "trayEightGrid")
         mouseClick(grid, grid.width - 20, 30)
         tryCompare(state, "cardIndex", 1, 3000)
-        tryVerify(() => findVisible(page, "trayStudyEmpty") !== null)
+        tryVerify(() => findVisible(page, "trayPlainStudy-" + state.tools[0].name) !== null)
         state.openCard(0)
         tryCompare(state, "cardIndex", 0, 3000)
         // A drag sideways (right to left: towards the left is the next card) moves on.
@@ -362,7 +362,7 @@ TestCase {
         verify(part.partMode)
         compare(findVisible(part, "trayPageDots"), null)
         compare(findVisible(part, "trayPartHead"), null)
-        verify(findVisible(part, "trayPartEmpty") !== null)
+        verify(findVisible(part, "trayPartPlain") !== null)
         // Its card: the glass and the dots, its head with the tool's title.
         let merged = part.parent
         while (merged && merged.partMode === undefined)
@@ -471,27 +471,30 @@ TestCase {
         verify(irab.sections.revision > s)
     }
 
-    // A card without its own shows the common loading state while its sections load, then the
-    // common empty state with its icon when they hold nothing.
-    function test_aStandInCardLoadsThenIsEmpty() {
+    // A card in a host without the study room's shows the common loading state while its
+    // sections load, then the common empty state with its icon when they hold nothing; no
+    // line over what they hold.
+    function test_aPlainCardLoadsThenIsEmpty() {
         TrayTools.chooseMode(1)
         const page = open(700, 900, 300)
         cardPage(page, "balagha")
-        const card = find(page, "trayStudyStandIn-balagha")
+        const card = find(page, "trayPlainStudy-balagha")
         compare(card.shows, "data")
         trayTestContent.hold(7, true)
         trayTestContent.empty(7, true)
         trayTestContent.notify(7)
         compare(card.shows, "loading")
         verify(findVisible(card, "studyCardLoading") !== null)
-        save(page, "standin_loading")
+        save(page, "plain_loading")
         trayTestContent.hold(7, false)
         tryCompare(card, "shows", "empty")
         verify(findVisible(card, "studyCardEmpty") !== null)
-        save(page, "standin_empty")
+        save(page, "plain_empty")
         trayTestContent.empty(7, false)
         trayTestContent.notify(7)
         tryCompare(card, "shows", "data")
+        compare(findVisible(card, "studyCardEmpty"), null)
+        compare(findVisible(card, "studyCardLoading"), null)
     }
 
     // Without a word strip the first card's subtitle row shows where the ayah stands in the
