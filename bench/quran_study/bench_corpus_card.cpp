@@ -36,15 +36,7 @@ struct TrayWindow : bench::StudyTrayBenchWindow
 {
     bool load() { return StudyTrayBenchWindow::load(282, kAyahText); }
     // The corpus card's scrolling column (the list's nearest Flickable).
-    QQuickItem* corpusScroll() const
-    {
-        auto* list = window->contentItem()->findChild<QQuickItem*>(QStringLiteral("corpusWordsList"));
-        for (QQuickItem* item = list; item; item = item->parentItem()) {
-            if (item->inherits("QQuickFlickable"))
-                return item;
-        }
-        return nullptr;
-    }
+    QQuickItem* corpusScroll() const { return scrollOf(QStringLiteral("corpusWordsList")); }
 };
 
 std::unique_ptr<TrayWindow> g_window;
@@ -67,20 +59,7 @@ void BM_CorpusTrayIdleFrame(benchmark::State& state)
         state.SkipWithError("the tray did not load");
         return;
     }
-    bool nudged = false;
-    double longest = 0;
-    for (auto _ : state) {
-        bool swapped = false;
-        nudged = !nudged;
-        w.tray->setOpacity(nudged ? 0.999 : 1.0);
-        int frames = 0;
-        const auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] { swapped = true; });
-        w.window->requestUpdate();
-        state.SetIterationTime(bench::meanTrayFrameSeconds(w.window, [&] { return !swapped; }, frames, &longest));
-        QObject::disconnect(c);
-    }
-    w.tray->setOpacity(1.0);
-    state.counters["longest_ms"] = longest * 1000;
+    w.runIdleFrames(state);
 }
 
 // The tools card → the corpus card; back untimed.
@@ -92,18 +71,7 @@ void BM_CorpusCardOpenFrame(benchmark::State& state)
         state.SkipWithError("no corpus card in the full tray");
         return;
     }
-    double longest = 0;
-    for (auto _ : state) {
-        int frames = 0;
-        w.moveTo(corpus);
-        state.SetIterationTime(bench::meanTrayFrameSeconds(w.window, [&] { return !w.showsPage(corpus); }, frames, &longest));
-        state.PauseTiming();
-        w.moveTo(0);
-        bench::waitFor([&] { return w.showsPage(0); }, 5000);
-        bench::spin(350);
-        state.ResumeTiming();
-    }
-    state.counters["longest_ms"] = longest * 1000;
+    w.runOpenFrames(state, corpus);
 }
 
 // Thirty frames of a scroll down the corpus card, 40 px a frame, from its top.
@@ -123,24 +91,7 @@ void BM_CorpusCardScrollFrame(benchmark::State& state)
         state.SkipWithError("the corpus card shows no words");
         return;
     }
-    constexpr int kSteps = 30;
-    double longest = 0;
-    for (auto _ : state) {
-        int steps = 0;
-        int frames = 0;
-        scroll->setProperty("contentY", 0.0);
-        bench::spin(50);
-        const auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] {
-            if (steps < kSteps) {
-                ++steps;
-                scroll->setProperty("contentY", 40.0 * steps);
-            }
-        });
-        scroll->setProperty("contentY", 1.0);
-        state.SetIterationTime(bench::meanTrayFrameSeconds(w.window, [&] { return steps < kSteps; }, frames, &longest));
-        QObject::disconnect(c);
-    }
-    state.counters["longest_ms"] = longest * 1000;
+    w.runScrollFrames(state, scroll, 30, 40.0);
 }
 
 BENCHMARK(BM_CorpusTrayIdleFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);

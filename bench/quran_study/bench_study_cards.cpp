@@ -60,20 +60,7 @@ void BM_StudyTrayIdleFrame(benchmark::State& state)
         state.SkipWithError("the tray did not load");
         return;
     }
-    bool nudged = false;
-    double longest = 0;
-    for (auto _ : state) {
-        bool swapped = false;
-        nudged = !nudged;
-        w.tray->setOpacity(nudged ? 0.999 : 1.0);
-        int frames = 0;
-        const auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] { swapped = true; });
-        w.window->requestUpdate();
-        state.SetIterationTime(meanFrameSeconds(w.window, [&] { return !swapped; }, frames, longest));
-        QObject::disconnect(c);
-    }
-    w.tray->setOpacity(1.0);
-    state.counters["longest_ms"] = longest * 1000;
+    w.runIdleFrames(state);
 }
 
 // translation → i'rab → word meanings, then back to the translation untimed.
