@@ -5,6 +5,7 @@
 #include "app/memory_probe.h"
 #include "app/screenshot.h"
 #include "core/assets/asset_bundle.h"
+#include "core/async/allocator_arenas.h"
 #include "core/platform/test_mode.h"
 #include "core/theme/app_text_styles.h"
 #include "data/mushaf/pack_overlay_bundle.h"
@@ -253,6 +254,12 @@ QQuickWindow* showRootView(QQmlApplicationEngine* engine)
 }
 
 } // namespace
+
+extern "C" void sqAppBeforeStart()
+{
+    // One arena for the UI thread, one shared by every other thread.
+    sq::limitAllocatorArenas(2);
+}
 
 extern "C" void sqAppMain(QQmlApplicationEngine* engine)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The door of the application image: the one function the host calls.
+// The doors of the application image: the two functions the host calls.
 
 #include <QtCore/qglobal.h>
 
@@ -11,6 +11,10 @@ class QQmlApplicationEngine;
 #else
 #define SQ_APP_EXPORT Q_DECL_IMPORT
 #endif
+
+// Called first in main(), before the application object and any thread exist: settings of
+// the process that must come before its threads (the allocator's arenas).
+extern "C" SQ_APP_EXPORT void sqAppBeforeStart();
 
 // Starts the application inside the host's engine: runs the start-up sequence and shows the
 // root view. Returns at once; the rest happens on the engine's event loop, which the host

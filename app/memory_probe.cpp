@@ -1,5 +1,6 @@
 #include "app/memory_probe.h"
 
+#include "core/async/allocator_arenas.h"
 #include "data/mushaf/mushaf_page_source.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/page_view/libyan_mushaf_vector_page.h"
@@ -141,6 +142,7 @@ QJsonObject allocator()
     out.insert(QStringLiteral("free_held_MB"), double(m.fordblks) / kMB);
     out.insert(QStringLiteral("mmapped_MB"), double(m.hblkhd) / kMB);
 #endif
+    out.insert(QStringLiteral("arenas"), allocatorArenaCount());
     return out;
 }
 
@@ -257,18 +259,38 @@ private:
 
     QuranController* controller() const { return m_state ? m_state->controller() : nullptr; }
 
-    bool drawn(int page) const
+    // Asked every 2 ms while a turn is timed: a walk of the whole window (some 4000 items)
+    // each time cost the UI thread more than the turn it timed. The page views found are
+    // kept; the window is walked again only when none of them shows the page's asset (a
+    // delegate made for it), at most every 10 ms.
+    bool drawn(int page)
     {
+        const QString asset = mushafPageSvgAsset(page);
+        const auto shows = [&](LibyanMushafVectorPage* view) {
+            return view && view->asset() == asset && view->isVisible();
+        };
+        bool found = false;
+        for (const QPointer<LibyanMushafVectorPage>& view : std::as_const(m_pageViews)) {
+            if (shows(view)) {
+                found = true;
+                if (view->drawState() != LibyanMushafVectorPage::DrawState::Paper)
+                    return true;
+            }
+        }
+        if (found || (m_lastWalk.isValid() && m_lastWalk.elapsed() < 10))
+            return false;
+        m_lastWalk.start();
         QList<QQuickItem*> items;
         collectItems(m_window->contentItem(), items);
-        const QString asset = mushafPageSvgAsset(page);
+        m_pageViews.clear();
+        bool drawnNow = false;
         for (QQuickItem* item : items) {
-            auto* view = qobject_cast<LibyanMushafVectorPage*>(item);
-            if (view && view->asset() == asset && view->isVisible()
-                && view->drawState() != LibyanMushafVectorPage::DrawState::Paper)
-                return true;
+            if (auto* view = qobject_cast<LibyanMushafVectorPage*>(item)) {
+                m_pageViews.append(view);
+                drawnNow = drawnNow || (shows(view) && view->drawState() != LibyanMushafVectorPage::DrawState::Paper);
+            }
         }
-        return false;
+        return drawnNow;
     }
 
     void key(int key)
@@ -409,6 +431,8 @@ private:
     QPointer<MushafReaderScreenState> m_state;
     qint64 m_swaps = 0;
     qint64 m_shownAfter = 0;
+    QList<QPointer<LibyanMushafVectorPage>> m_pageViews;
+    QElapsedTimer m_lastWalk;
     QJsonObject m_report;
 };
 

@@ -1,4 +1,4 @@
-// The host program: creates the application and the engine, hands the engine to the
+// The host program: sets up the process, creates the application and the engine, hands the engine to the
 // application image and runs the event loop until the last window closes.
 
 #include "app/app_image.h"
@@ -12,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    sqAppBeforeStart();
 #ifdef Q_OS_WIN
     sq::host::attachConsole();
 #endif
