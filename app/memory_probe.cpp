@@ -324,6 +324,7 @@ private:
         // page is drawn; the resident size after each, its value at every 50th page kept.
         QJsonArray curve;
         std::vector<double> turnMs;
+        std::vector<double> keyMs;
         int keysMissed = 0;
         double sampledPeak = start;
         int nextMark = 50;
@@ -331,11 +332,15 @@ private:
         int lastPage = qEnvironmentVariableIntValue("SQ_MEMORY_PROBE_PAGES", &ok);
         if (!ok || lastPage <= 1 || lastPage > kLastPage)
             lastPage = kLastPage;
+        // A reader's pause between turns (0: none), in which the idle work runs.
+        const int pauseMs = std::max(0, qEnvironmentVariableIntValue("SQ_MEMORY_PROBE_PAUSE_MS"));
         while (controller()->currentPage() < lastPage) {
             const int from = controller()->currentPage();
             QElapsedTimer since;
             since.start();
             key(Qt::Key_Left);
+            // What the key's own handling took on the UI thread, before any frame.
+            keyMs.push_back(double(since.nsecsElapsed()) / 1e6);
             if (!waitFor([&] { return controller()->currentPage() != from; }, 3000)) {
                 ++keysMissed;
                 controller()->navigateToPage(from + 1);
@@ -363,6 +368,8 @@ private:
                 curve.append(QJsonObject{{QStringLiteral("page"), nextMark}, {QStringLiteral("rss_MB"), rss}});
                 nextMark += 50;
             }
+            if (pauseMs > 0)
+                spin(pauseMs);
         }
         lastPage = controller()->currentPage();
         curve.append(QJsonObject{{QStringLiteral("page"), lastPage}, {QStringLiteral("rss_MB"), residentMB()}});
@@ -378,6 +385,7 @@ private:
         points.append(point(QStringLiteral("after_gc")));
 
         std::sort(turnMs.begin(), turnMs.end());
+        std::sort(keyMs.begin(), keyMs.end());
         const auto at = [&](double q) {
             return turnMs.empty() ? 0.0 : turnMs[std::min(turnMs.size() - 1, size_t(double(turnMs.size()) * q))];
         };
@@ -398,6 +406,9 @@ private:
             {QStringLiteral("first_page"), firstPage},
             {QStringLiteral("last_page"), lastPage},
             {QStringLiteral("turns"), int(turnMs.size())},
+            {QStringLiteral("pause_ms"), pauseMs},
+            {QStringLiteral("key_ms_median"), keyMs.empty() ? 0.0 : keyMs[keyMs.size() / 2]},
+            {QStringLiteral("key_ms_p90"), keyMs.empty() ? 0.0 : keyMs[std::min(keyMs.size() - 1, keyMs.size() * 9 / 10)]},
             {QStringLiteral("keys_missed"), keysMissed},
             {QStringLiteral("turn_ms_median"), at(0.5)},
             {QStringLiteral("turn_ms_p90"), at(0.9)},

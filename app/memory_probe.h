@@ -12,7 +12,10 @@ namespace sq {
 // at each point (the page caches, the images the window shows, the items and objects alive,
 // the allocator's figures and the mapped memory by kind); then the program exits.
 // SQ_MEMORY_PROBE_SIZE ("1280x860") resizes the window first; SQ_MEMORY_PROBE_PAGES stops the
-// turns at that page. It works outside test mode,
+// turns at that page; SQ_MEMORY_PROBE_PAUSE_MS waits that long after each turn, as a reader
+// does (the idle work in between, such as the next pages' warming, then has its time). Each
+// turn is timed from the key to the first frame with the new page drawn, and the key's own
+// handling on the UI thread apart. It works outside test mode,
 // since what it measures is the program as shipped; a user never sets the variable.
 class MemoryProbe
 {
