@@ -36,6 +36,7 @@
 #include "features/support/app_crash_reports.h"
 #include "features/support/app_support.h"
 #include "features/support/support_gallery.h"
+#include "features/support/whats_new_gallery.h"
 #include "packages/mushaf_pack/mushaf_pack_file.h"
 #include "packages/qirfa_l10n/app_l10n_context.h"
 
@@ -137,6 +138,10 @@ QUrl rootViewUrl()
         if (gallery == QLatin1String("support")) {
             sq::SupportGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Support/qml/SupportGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("notices")) {
+            sq::WhatsNewGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Support/qml/WhatsNewGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("support_console")) {
             sq::AppSupport::setServiceOrigin(sq::endpoints::syncServer());

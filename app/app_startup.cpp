@@ -254,8 +254,6 @@ void AppStartup::runAfterFirstFrame()
         debugLog(u"start-up: ", u"sync service: "_s + endpoints::syncServer().toString());
         AppSupport::listenForAnswers();
         AppSupport::warmUp();
-        // The home is on screen: an alert opened before it opens the chat now.
-        AppSupport::homeReady();
     });
     if (AppCrashReports::probeRequested(endpoints::syncServer()))
         work->add(u"crash probe"_s, [] { AppCrashReports::raiseProbe(); }, kCrashProbeMs);

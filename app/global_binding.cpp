@@ -37,7 +37,9 @@
 #include "features/quran_audio/cache/local_quran_audio_cache_store.h"
 #include "features/quran_audio/playlists/playlist_navigation.h"
 #include "features/quran_audio/reciters/reciter_navigation.h"
+#include "features/quran_shell/quran_shell_state.h"
 #include "features/support/app_support.h"
+#include "features/support/app_whats_new.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 #include "packages/quran_audio/reciter_portraits.h"
 
@@ -186,6 +188,13 @@ void GlobalBinding::dependencies()
     });
     ReciterNavigation::setRoutePusher([](const QString& route) { return AppNavigator::instance()->pushNamed(route); });
     setTafsirVoicePagePusher([](const QString& route) { return AppNavigator::instance()->pushNamed(route); });
+    // Once the shell has drawn its first frame: an alert opened before it opens the chat now,
+    // then the release notes at a quiet moment. The update, broadcast and feedback notices
+    // start here after them once they exist.
+    QuranShellState::setHomeNotices([](QQuickItem* home) {
+        AppSupport::homeReady();
+        AppWhatsNew::showIfNeeded(home);
+    });
 }
 
 } // namespace sq

@@ -6,7 +6,7 @@
 #include "core/registry/service_registry.h"
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
-#include "core/stand_ins/app_support.h"
+#include "features/support/app_whats_new.h"
 #include "features/onboarding/onboarding_marker.h"
 #include "core/theme/mushaf_palettes.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"

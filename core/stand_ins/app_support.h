@@ -1,28 +1,12 @@
 #pragma once
 
-// Stand-ins for the support and notices services that start-up, the splash screen and the
-// settings call: what's-new and account sync. The support work
-// replaces this file (the support chat's entry points are features/support/app_support.h).
+// The stand-in for account sync that start-up calls. The support work replaces this file
+// (the support chat's entry points are features/support/app_support.h, the release notes'
+// features/support/app_whats_new.h).
 
 #include <QtCore/QFuture>
-#include <QtCore/QString>
-
-#include <optional>
 
 namespace sq {
-
-class AppWhatsNew
-{
-public:
-    AppWhatsNew() = delete;
-    // Records whether onboarding is done at this launch.
-    static void noteLaunch(bool onboardingDone);
-    static std::optional<bool> notedLaunch();
-    // Shows the archive of what's-new notes: counted only; the caller shows a placeholder
-    // page for it.
-    static void showArchive();
-    static int archiveCount();
-};
 
 // Builds the account-sync adapters; no synchronisation follows.
 QFuture<void> startAccountSync();

@@ -3,7 +3,7 @@
 #include "core/badges/app_new_features.h"
 #include "core/layout/layout_utils.h"
 #include "core/platform/debug_log.h"
-#include "core/stand_ins/app_support.h"
+#include "features/support/app_whats_new.h"
 #include "features/support/app_support.h"
 #include "features/family_apps/family_catalogue.h"
 
@@ -80,7 +80,7 @@ bool FamilyAppActions::showWhatsNewArchive(QObject* context)
 {
     if (m_neighbours.showWhatsNewArchive)
         return m_neighbours.showWhatsNewArchive(context);
-    AppWhatsNew::showArchive();
+    AppWhatsNew::showArchive(context);
     return true;
 }
 

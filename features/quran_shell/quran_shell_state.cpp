@@ -12,6 +12,7 @@
 #include "packages/quran_audio/quran_audio_service.h"
 
 #include <QtCore/QPointer>
+#include <QtQuick/QQuickItem>
 
 #include <algorithm>
 
@@ -247,11 +248,57 @@ void QuranShellState::tourRequested(const QString& screen)
         applyPageIndex(kReaderTab);
 }
 
+namespace {
+
+struct HomeNoticesHook
+{
+    QuranShellState::HomeNotices notices;
+    bool ran = false;
+};
+
+HomeNoticesHook& homeNoticesHook()
+{
+    static HomeNoticesHook hook;
+    return hook;
+}
+
+} // namespace
+
+void QuranShellState::setHomeNotices(HomeNotices notices)
+{
+    homeNoticesHook().notices = std::move(notices);
+}
+
+void QuranShellState::resetHomeNoticesForTesting()
+{
+    homeNoticesHook() = {};
+}
+
+void QuranShellState::runHomeNotices()
+{
+    HomeNoticesHook& hook = homeNoticesHook();
+    auto* home = qobject_cast<QQuickItem*>(parent());
+    if (hook.ran || !mounted() || !home)
+        return;
+    hook.ran = true;
+    if (!hook.notices)
+        return;
+    // A failing notice never reaches the event loop.
+    try {
+        hook.notices(home);
+    } catch (const std::exception& e) {
+        debugLog(u"shell: ", u"the home notices failed: "_s + QString::fromUtf8(e.what()));
+    } catch (...) {
+        debugLog(u"shell: ", u"the home notices failed"_s);
+    }
+}
+
 void QuranShellState::start()
 {
     if (m_started)
         return;
     m_started = true;
+    FrameScheduler::instance().runAfterFrame(this, [this] { runHomeNotices(); });
     m_store()
         .then(this,
               [this](PreferenceStore* store) {

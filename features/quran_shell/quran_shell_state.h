@@ -9,6 +9,8 @@
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+class QQuickItem;
+
 #include <functional>
 #include <optional>
 
@@ -127,7 +129,14 @@ public:
     // A guided-tour request for a screen ("reader" selects the reader tab).
     Q_INVOKABLE void tourRequested(const QString& screen);
 
-    // Start: loads the stored sidebar choice. End: later reads and switches do nothing.
+    // What runs once per run after the shell's first frame, given the shell's screen: the
+    // home notices, which the application installs.
+    using HomeNotices = std::function<void(QQuickItem* home)>;
+    static void setHomeNotices(HomeNotices notices);
+    static void resetHomeNoticesForTesting();
+
+    // Start: loads the stored sidebar choice and, after the next frame, runs the home notices
+    // once per run (the screen is the state's parent). End: later reads and switches do nothing.
     Q_INVOKABLE void start();
     Q_INVOKABLE void leave();
     bool mounted() const { return m_started && !m_left; }
@@ -146,6 +155,7 @@ signals:
     void guideNavHeightChanged();
 
 private:
+    void runHomeNotices();
     void setSidebarChoice(std::optional<bool> choice);
     void syncReadingFlag();
 

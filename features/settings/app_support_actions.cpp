@@ -2,7 +2,7 @@
 
 #include "core/layout/layout_utils.h"
 #include "core/platform/debug_log.h"
-#include "core/stand_ins/app_support.h"
+#include "features/support/app_whats_new.h"
 #include "features/support/app_support.h"
 #include "core/guide/guide_service.h"
 #include "features/quran_shell/shell_navigation.h"
@@ -78,8 +78,8 @@ bool AppSupportActions::openSupport(QObject* context)
 
 bool AppSupportActions::showWhatsNewArchive(QObject* context)
 {
-    AppWhatsNew::showArchive();
-    return pushScreen(u"PlaceholderPage.qml"_s, context, {{u"title"_s, u"ما الجديد"_s}});
+    AppWhatsNew::showArchive(context);
+    return true;
 }
 
 void AppSupportActions::shareApp(QQuickItem* anchor)

@@ -1,5 +1,7 @@
 #include "packages/whats_new/notice_sheets.h"
 
+#include <QtQml/QQmlEngine>
+
 namespace sq {
 
 namespace {
@@ -60,6 +62,13 @@ NoticeSheets& NoticeSheets::instance()
 {
     static NoticeSheets* sheets = new NoticeSheets();
     return *sheets;
+}
+
+NoticeSheets* NoticeSheets::create(QQmlEngine*, QJSEngine*)
+{
+    NoticeSheets* sheets = &instance();
+    QQmlEngine::setObjectOwnership(sheets, QQmlEngine::CppOwnership);
+    return sheets;
 }
 
 void NoticeSheets::step(int by)

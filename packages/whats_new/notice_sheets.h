@@ -10,21 +10,28 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QPromise>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace sq {
 
 class NoticeSheets : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(int openCount READ openCount NOTIFY openCountChanged)
 
 public:
     static NoticeSheets& instance();
+    static NoticeSheets* create(QQmlEngine*, QJSEngine*);
 
     int openCount() const { return m_open; }
 

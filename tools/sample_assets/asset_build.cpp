@@ -68,6 +68,7 @@ const QList<AssetWriter>& assetWriters()
         {"support samples", writeSampleSupportFiles},
         {"encyclopedia sample", writeEncyclopediaSample},
         {"endowment book samples", writeEndowmentBookSamples},
+        {"release notes", writeWhatsNew},
     };
     return writers;
 }

@@ -81,6 +81,9 @@ void writeEncyclopediaSample(AssetBuild& build, const OutputFolder& out);
 // std::runtime_error when none of the fonts loads.
 QString sampleNaskhFamily(const AssetBuild& build);
 void writeEndowmentBookSamples(AssetBuild& build, const OutputFolder& out);
+void writeWhatsNew(AssetBuild& build, const OutputFolder& out);
+// The release notes' file of three releases, `currentVersion` ("0.1.0+1") the newest.
+QByteArray whatsNewSample(const QString& currentVersion);
 // A shipped portrait: a disc of the colour with the letter in the shaper's font, size pixels square.
 QImage drawReciterPortrait(GlyphShaper& shaper, const QString& letter, QRgb colour, int size);
 

@@ -1,6 +1,5 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
-#include "core/stand_ins/app_support.h"
 #include "core/theme/gallery_palette.h"
 #include "features/family_apps/family_apps.h"
 #include "features/family_apps/family_catalogue.h"
@@ -53,7 +52,6 @@ class FamilyTestSupport : public QObject
     Q_PROPERTY(int pushes READ pushes NOTIFY changed)
     Q_PROPERTY(QString lastPushedAppId READ lastPushedAppId NOTIFY changed)
     Q_PROPERTY(bool pushedScreenReady MEMBER m_pushedReady NOTIFY changed)
-    Q_PROPERTY(int archiveCount READ archiveCount NOTIFY changed)
 
 public:
     explicit FamilyTestSupport(QObject* parent)
@@ -87,7 +85,6 @@ public:
     QStringList openedUrls() const { return m_opened; }
     int pushes() const { return m_pushes; }
     QString lastPushedAppId() const { return m_lastPushed; }
-    int archiveCount() const { return sq::AppWhatsNew::archiveCount(); }
 
     Q_INVOKABLE int requests(const QString& path) const { return m_server.requestCount(path.toUtf8()); }
     Q_INVOKABLE int allRequests() const { return int(m_server.requests().size()); }

@@ -9,6 +9,9 @@
 #include <QtCore/QPromise>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtQuick/QQuickItem>
+
+#include <stdexcept>
 
 using namespace sq;
 
@@ -282,6 +285,45 @@ private slots:
         // Moved out of the lane: no lane and no window.
         inner->setParentItem(&root);
         QCOMPARE(attached->width(), 0.0);
+    }
+
+    // The home notices run once per run, after the frame that follows the shell's start, on
+    // the shell's screen; a shell that left before that frame runs none, and a throwing hook
+    // never reaches the event loop.
+    void homeNoticesRunOnceAfterTheFirstFrame()
+    {
+        QuranShellState::resetHomeNoticesForTesting();
+        QList<QQuickItem*> homes;
+        bool throwNext = false;
+        QuranShellState::setHomeNotices([&](QQuickItem* home) {
+            homes << home;
+            if (throwNext)
+                throw std::runtime_error("a failing notice");
+        });
+        MemoryPreferenceStore prefs;
+        QQuickItem gone;
+        {
+            auto* left = new QuranShellState(storeOf(&prefs), &gone);
+            left->start();
+            left->leave();
+            FrameScheduler::instance().frameDone();
+        }
+        QVERIFY(homes.isEmpty());
+
+        QQuickItem screen;
+        auto* shell = new QuranShellState(storeOf(&prefs), &screen);
+        throwNext = true;
+        shell->start();
+        QVERIFY(homes.isEmpty());
+        FrameScheduler::instance().frameDone();
+        QCOMPARE(homes, QList<QQuickItem*>{&screen});
+
+        QQuickItem again;
+        auto* second = new QuranShellState(storeOf(&prefs), &again);
+        second->start();
+        FrameScheduler::instance().frameDone();
+        QCOMPARE(homes.size(), 1);
+        QuranShellState::resetHomeNoticesForTesting();
     }
 };
 

@@ -85,10 +85,13 @@ TestCase {
         verify(screen.LayoutMirroring.enabled)
         const archive = find(screen, "family-archive")
         verify(archive !== null)
-        const before = family.archiveCount
         mouseClick(archive)
-        family.refresh()
-        compare(family.archiveCount, before + 1)
+        // This system's what's-new opens the archive of release notes over the page.
+        let sheet = null
+        tryVerify(() => (sheet = find(test.Window.window.contentItem, "whatsNewSheet")) !== null)
+        verify(sheet.sheetState.archive)
+        KitWindow.topRoute().dismiss()
+        tryVerify(() => KitWindow.routeCount() === 0)
         compare(find(screen, "family-version"), null)
     }
 
