@@ -8,6 +8,7 @@
 
 #include "bench/support/frame_trace.h"
 #include "bench/support/quick_bench_main.h"
+#include "bench/support/quick_items.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/wait_for.h"
 #include "core/net/qt_http_client.h"
@@ -132,20 +133,6 @@ ChatWorld* world()
     return g_world.get();
 }
 
-// One frame, from the change to the swap.
-double frame(QQuickWindow* window, const std::function<void()>& change)
-{
-    bool swapped = false;
-    const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
-    QElapsedTimer clock;
-    clock.start();
-    change();
-    window->requestUpdate();
-    bench::waitFor([&] { return swapped; }, 5000);
-    QObject::disconnect(c);
-    return double(clock.nsecsElapsed()) / 1e9;
-}
-
 void BM_ChatScrollFrame(benchmark::State& state)
 {
     ChatWorld* w = world();
@@ -158,7 +145,7 @@ void BM_ChatScrollFrame(benchmark::State& state)
     for (auto _ : state) {
         // The list opens at the newest bubble, at the bottom: up through 40 frames, then down.
         const double delta = (step++ / 40) % 2 == 0 ? -60 : 60;
-        state.SetIterationTime(frame(w->quickWindow(), [&] {
+        state.SetIterationTime(bench::timedFrame(w->quickWindow(), [&] {
             list->setProperty("contentY", list->property("contentY").toDouble() + delta);
         }));
     }
@@ -176,7 +163,7 @@ void BM_ChatIdleFrame(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         const bool dark = step++ % 2 == 0;
-        state.SetIterationTime(frame(w->quickWindow(), [&] { mark->setProperty("color", QColor(dark ? Qt::white : Qt::black)); }));
+        state.SetIterationTime(bench::timedFrame(w->quickWindow(), [&] { mark->setProperty("color", QColor(dark ? Qt::white : Qt::black)); }));
     }
 }
 BENCHMARK(BM_ChatIdleFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace sq::bench {
 
 // Appends every item of type T at or under item, depth first.
@@ -38,6 +40,20 @@ double secondsUntilFrameShows(QQuickWindow* window, const QElapsedTimer& since, 
     waitFor([&] { return shownAt >= 0; });
     QObject::disconnect(c);
     return shownAt >= 0 ? shownAt : double(since.nsecsElapsed()) / 1e9;
+}
+
+// One frame in seconds, from `change` (which must alter what the window shows) to the swap.
+inline double timedFrame(QQuickWindow* window, const std::function<void()>& change)
+{
+    bool swapped = false;
+    const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
+    QElapsedTimer clock;
+    clock.start();
+    change();
+    window->requestUpdate();
+    waitFor([&] { return swapped; }, 5000);
+    QObject::disconnect(c);
+    return double(clock.nsecsElapsed()) / 1e9;
 }
 
 // Times frames of a still scene for a benchmark's loop: each is forced by nudging `content`'s

@@ -6,6 +6,7 @@
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
 #include "bench/support/quick_bench_main.h"
+#include "bench/support/quick_items.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/wait_for.h"
 #include "core/platform/reduced_motion.h"
@@ -24,6 +25,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+
+using namespace sq;
 
 namespace {
 
@@ -92,20 +95,6 @@ SheetWorld* world()
     return g_world.get();
 }
 
-// One frame, from the change to the swap.
-double frame(QQuickWindow* window, const std::function<void()>& change)
-{
-    bool swapped = false;
-    const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
-    QElapsedTimer clock;
-    clock.start();
-    change();
-    window->requestUpdate();
-    bench::waitFor([&] { return swapped; }, 5000);
-    QObject::disconnect(c);
-    return double(clock.nsecsElapsed()) / 1e9;
-}
-
 int g_driftPaints = 0;
 int g_driftFrames = 0;
 
@@ -122,7 +111,7 @@ void BM_NoticeDriftFrame(benchmark::State& state)
     for (auto _ : state) {
         // One frame of the 18 s cycle at 60 Hz.
         const double drift = std::fmod(0.2 + (++step) / (18.0 * 60.0), 1.0);
-        state.SetIterationTime(frame(w->quickWindow(), [&] { glow->setProperty("drift", drift); }));
+        state.SetIterationTime(bench::timedFrame(w->quickWindow(), [&] { glow->setProperty("drift", drift); }));
     }
     g_driftPaints = glow->property("paints").toInt() - paintsBefore;
     g_driftFrames = step;
@@ -140,7 +129,7 @@ void BM_NoticeIdleFrame(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         const bool dark = step++ % 2 == 0;
-        state.SetIterationTime(frame(w->quickWindow(), [&] { mark->setProperty("color", QColor(dark ? Qt::white : Qt::black)); }));
+        state.SetIterationTime(bench::timedFrame(w->quickWindow(), [&] { mark->setProperty("color", QColor(dark ? Qt::white : Qt::black)); }));
     }
 }
 BENCHMARK(BM_NoticeIdleFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -151,7 +140,7 @@ int main(int argc, char** argv)
 {
     bench::prepareQuickBenchEnvironment("");
     QGuiApplication app(argc, argv);
-    sq::ReducedMotion::setOverride(true);
+    ReducedMotion::setOverride(true);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
