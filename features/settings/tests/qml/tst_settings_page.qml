@@ -2,6 +2,7 @@ import QtQuick
 import Qirfa.Testing
 import QtTest
 import Qirfa.Theme
+import Qirfa.Kit
 import Qirfa.Settings
 import Qirfa.QuranShell
 import Qirfa.SettingsScreens
@@ -119,7 +120,7 @@ TestCase {
         const page = createTemporaryObject(pageComponent, test)
         TestFrames.render(page)
         for (const name of ["row-study-text-size", "row-hijri", "row-tasmee-history", "row-help", "row-about",
-                            "row-whats-new", "row-contact"]) {
+                            "row-contact"]) {
             pushes.clear()
             const row = find(page, name)
             verify(row, name)
@@ -139,6 +140,15 @@ TestCase {
         const tour = find(page, "row-tour")
         mouseClick(tour, 120, tour.height / 2)
         compare(shots.tourRequests, tours + 1)
+        // «ما الجديد» opens the release notes' archive over the settings, pushing nothing.
+        pushes.clear()
+        const whatsNew = find(page, "row-whats-new")
+        scrollTo(page, whatsNew)
+        mouseClick(whatsNew, 120, whatsNew.height / 2)
+        tryVerify(() => KitWindow.routeCount() === 1, 5000)
+        compare(pushes.count, 0)
+        KitWindow.topRoute().dismiss()
+        tryVerify(() => KitWindow.routeCount() === 0, 5000)
     }
 
     function test_studyTextSizeRowShowsThePercentage() {
