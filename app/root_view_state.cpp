@@ -7,7 +7,7 @@
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/reminders/reminder_schedulers.h"
-#include "core/stand_ins/tasmee_sharing_look.h"
+#include "features/tasmee/sitting/tasmee_sharing_look.h"
 #include "core/theme/app_colors.h"
 #include "packages/qirfa_l10n/app_language.h"
 #include "packages/qirfa_l10n/language_effects.h"

@@ -20,6 +20,8 @@ inline constexpr bool kHasSystemMediaSession = false;
 inline constexpr bool kHasSystemUiOverlays = false;
 inline constexpr bool kIsIOS26OrHigher = false;
 inline constexpr bool kIsMacOS26OrHigher = false;
+// The on-device recitation recognition engine a recitation sitting listens through.
+inline constexpr bool kHasRecitationEngine = false;
 
 // True only in test mode when the environment variable "SWEEP_PHONE" equals "1": the
 // interface then lays itself out as on a phone. Read once and cached.

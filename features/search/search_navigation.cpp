@@ -12,6 +12,7 @@
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "features/quran_audio/reciters/reciter_navigation.h"
 #include "features/search/search_targets.h"
+#include "features/tasmee/exam/exam_entry.h"
 
 #include <QtQml/QJSEngine>
 

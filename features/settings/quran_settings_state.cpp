@@ -50,8 +50,6 @@ void QuranSettingsState::attach()
             m_appearance.append(row);
         else if (spec.key == Key::UseEasternNumerals)
             m_numerals.append(row);
-        else if (spec.key == Key::TasmeeConceal)
-            m_tasmeeConceal = row;
         else if (spec.key == Key::TasmeeKeepRecordings)
             m_tasmeeKeep = row;
         else

@@ -23,7 +23,6 @@ class QuranSettingsState : public QObject
     Q_PROPERTY(QList<QObject*> appearanceRows READ appearanceRows CONSTANT)
     Q_PROPERTY(QList<QObject*> readerRows READ readerRows CONSTANT)
     Q_PROPERTY(QList<QObject*> numeralsRows READ numeralsRows CONSTANT)
-    Q_PROPERTY(QObject* tasmeeConcealRow READ tasmeeConcealRow CONSTANT)
     Q_PROPERTY(QObject* tasmeeKeepRecordingsRow READ tasmeeKeepRecordingsRow CONSTANT)
     Q_PROPERTY(QString studyTextSizeSubtitle READ studyTextSizeSubtitle NOTIFY studyTextScaleChanged)
     Q_PROPERTY(QString hijriTitle READ hijriTitle NOTIFY hijriChanged)
@@ -43,7 +42,6 @@ public:
     QList<QObject*> appearanceRows() const { return m_appearance; }
     QList<QObject*> readerRows() const { return m_reader; }
     QList<QObject*> numeralsRows() const { return m_numerals; }
-    QObject* tasmeeConcealRow() const { return m_tasmeeConceal; }
     QObject* tasmeeKeepRecordingsRow() const { return m_tasmeeKeep; }
     QString studyTextSizeSubtitle() const;
     QString hijriTitle() const;
@@ -76,7 +74,6 @@ private:
     QList<QObject*> m_appearance;
     QList<QObject*> m_reader;
     QList<QObject*> m_numerals;
-    SettingsSwitchRow* m_tasmeeConceal = nullptr;
     SettingsSwitchRow* m_tasmeeKeep = nullptr;
     QList<SettingsSwitchRow*> m_rows;
     int m_supportUnread = -1;

@@ -37,8 +37,6 @@ const QList<SettingsSwitchSpec>& settingsSwitchRows()
         {u"reader_keep_awake"_s, Key::ReaderKeepAwake, &S::setReaderKeepAwake, u"إبقاء الشاشة مضاءة"_s, {}, {}, 0xF185},
         {u"use_eastern_numerals"_s, Key::UseEasternNumerals, &S::setUseEasternNumerals, u"الأرقام العربية الشرقية"_s,
          {}, {}, 0xF292},
-        {u"tasmee_conceal"_s, Key::TasmeeConceal, &S::setTasmeeConceal, u"إخفاء النص"_s,
-         u"تظهر كل كلمة حين تقولها"_s, u"تبقى الصفحة كما هي، ويتابعك ويُعلّم الكلمات"_s, 0xF070, 0xF06E, true},
         {u"tasmee_keep_recordings"_s, Key::TasmeeKeepRecordings, &S::setTasmeeKeepRecordings, u"حفظ تسجيل الجلسة"_s,
          u"ليتسنّى لك سماع تسميعك في سجلّه. هذا التسجيل يبقى على جهازك وحده، ومشاركة التلاوات أمر منفصل تختاره بنفسك."_s,
          {}, 0xF130},

@@ -5,6 +5,7 @@
 #include "features/quran/menu/reader_menu_dispatch.h"
 #include "features/quran/reader_settings/study_screens.h"
 #include "features/settings/app_support_actions.h"
+#include "features/tasmee/exam/exam_entry.h"
 
 #include <QtCore/QVariantMap>
 #include <QtQuick/QQuickItem>
@@ -115,11 +116,6 @@ void ReaderMenuActions::perform(const ReaderMenuEffect& effect, QQuickItem* cont
 void ReaderMenuActions::setVocabOpener(VocabOpener opener)
 {
     vocabOpener() = std::move(opener);
-}
-
-void openExam(QQuickItem* context)
-{
-    AppToast::instance()->show(context, QString::fromUtf16(ReaderMenuActions::kExamUnavailable));
 }
 
 } // namespace sq

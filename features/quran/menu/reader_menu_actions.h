@@ -60,8 +60,6 @@ public:
     using VocabOpener = std::function<void(QQuickItem* context)>;
     static void setVocabOpener(VocabOpener opener);
 
-    static constexpr auto kExamUnavailable = u"التسميع غير متاح على هذا الجهاز";
-
 signals:
     void operationsChanged();
 
@@ -76,8 +74,5 @@ private:
     QJSValue m_reciteHere;
     QJSValue m_reloadBookmarks;
 };
-
-// The recitation check is not available on this device: a toast says so.
-void openExam(QQuickItem* context);
 
 } // namespace sq

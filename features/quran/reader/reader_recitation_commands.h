@@ -13,6 +13,7 @@
 #include "core/kit/toast_queue.h"
 #include "data/quran/quran_models.h"
 #include "data/quran/thumun_model.h"
+#include "features/tasmee/sitting/tasmee_unavailable.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QHash>
@@ -41,7 +42,7 @@ public:
     static constexpr int kInfoIcon = 0xF05A;
     static constexpr int kNetworkIcon = 0xF1EB;
     static constexpr int kRepairIcon = 0xF0AD;
-    static constexpr int kMutedMicrophoneIcon = 0xF131;
+    static constexpr int kMutedMicrophoneIcon = kTasmeeMutedMicrophone;
 
     static QString brokenDownloadToast()
     {
@@ -51,7 +52,7 @@ public:
     static QString playFailedToast() { return QStringLiteral("تعذر تشغيل السورة. تحقق من الاتصال."); }
     static QString sheetPlayFailedToast() { return QStringLiteral("تعذر تشغيل السورة. جرّب تنزيلها أولاً."); }
     static QString sheetAudioFailedTail() { return QStringLiteral(" جرّب تنزيل السورة أولاً."); }
-    static QString tasmeeUnavailableToast() { return QStringLiteral("التسميع غير متاح على هذا الجهاز"); }
+    static QString tasmeeUnavailableToast() { return tasmeeUnavailableText(); }
 
     // Every port may be empty: an empty flag counts as false (mounted as true), an empty
     // action does nothing.

@@ -9,6 +9,7 @@
 
 #include "core/kit/toast_queue.h"
 #include "data/quran_notes/ayah_mark.h"
+#include "features/tasmee/sitting/tasmee_unavailable.h"
 
 #include <QtCore/QFuture>
 #include <QtCore/QHash>
@@ -31,7 +32,7 @@ class ReaderSelection : public QObject
     Q_PROPERTY(int trayCloseRequests READ trayCloseRequests NOTIFY trayCloseRequestsChanged)
 
 public:
-    static QString tasmeeUnavailableToast() { return QStringLiteral("التسميع غير متاح على هذا الجهاز"); }
+    static QString tasmeeUnavailableToast() { return tasmeeUnavailableText(); }
 
     struct Ports
     {

@@ -9,6 +9,7 @@ import Qirfa.SettingsScreens
 import Qirfa.Quran.ReaderSettings
 import Qirfa.Quran.TrayTools
 import Qirfa.FamilyApps
+import Qirfa.Tasmee
 
 // The shell's settings tab: one always-scrollable page of grouped settings under the large
 // title. Every row reads and writes through the settings controller (QuranSettingsState);
@@ -110,7 +111,7 @@ Rectangle {
                     SettingsSection {
                         objectName: "section-tasmee"
                         title: "التسميع"
-                        SettingsSwitchTile { row: screenState.tasmeeConcealRow }
+                        TasmeeDisplayOptions {}
                         SettingsSwitchTile { row: screenState.tasmeeKeepRecordingsRow }
                         SettingsTile {
                             objectName: "row-tasmee-history"

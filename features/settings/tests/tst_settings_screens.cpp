@@ -226,8 +226,6 @@ private slots:
                                     << u"تنطفئ الشاشة حسب إعدادات الجهاز."_s;
         QTest::newRow("eastern numerals") << u"use_eastern_numerals"_s << u"تظهر الأرقام بصيغة ١٢٣."_s
                                           << u"تظهر الأرقام بصيغة 123."_s;
-        QTest::newRow("conceal") << u"tasmee_conceal"_s << u"تظهر كل كلمة حين تقولها"_s
-                                 << u"تبقى الصفحة كما هي، ويتابعك ويُعلّم الكلمات"_s;
     }
     void switchSubtitlesFollowTheirValue()
     {

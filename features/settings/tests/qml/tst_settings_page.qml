@@ -100,6 +100,31 @@ TestCase {
         SettingsController.setReaderGoldPageEdge(true)
     }
 
+    // The recitation section's first row is the option to hide the text: a tap anywhere on it
+    // or on its switch flips the stored value, with the icon and the subtitle.
+    function test_concealRowFlipsFromAnywhere() {
+        SettingsController.setTasmeeConceal(false)
+        const page = createTemporaryObject(pageComponent, test)
+        TestFrames.render(page)
+        const row = find(page, "tasmee-display-options")
+        verify(row)
+        scrollTo(page, row)
+        compare(find(row, "subtitle").text, "تبقى الصفحة كما هي، ويتابعك ويُعلّم الكلمات")
+        compare(find(row, "tasmee-conceal-icon").glyph, 0xF06E)
+        // The row after it still draws its hairline.
+        verify(find(page, "switch-tasmee_keep_recordings").dividerAbove)
+        mouseClick(row, 120, row.height / 2)
+        tryCompare(SettingsController, "tasmeeConceal", true)
+        compare(find(row, "subtitle").text, "تظهر كل كلمة حين تقولها")
+        compare(find(row, "tasmee-conceal-icon").glyph, 0xF070)
+        compare(find(row, "switch").value, true)
+        TestFrames.render(page)
+        shoot(page, "settings_tasmee_conceal_on")
+        mouseClick(find(row, "switch"))
+        tryCompare(SettingsController, "tasmeeConceal", false)
+        compare(find(row, "subtitle").text, "تبقى الصفحة كما هي، ويتابعك ويُعلّم الكلمات")
+    }
+
     function test_oledRowIsInertInLight() {
         const page = createTemporaryObject(pageComponent, test)
         TestFrames.render(page)
