@@ -8,7 +8,8 @@
 // wide: its first frame, and the frames of a scroll 40 pixels a step (goal: under 16.7 ms).
 // Last, a memorisation group of twelve places: its read (the surah names and the twelve verses,
 // one after another) beside the verses of its twelve surahs read whole, and the first frame of
-// its view 420 wide as the sheet opens (goal: under 33 ms).
+// its view 420 wide as the sheet opens (goal: under 33 ms), and the frame that brings its
+// printed ayahs.
 //   build/bench/study/bench_study_reader_frames
 // The renderer is the environment's: QT_QUICK_BACKEND=software (the default offscreen) or
 // Qt Quick's default one (under a display, e.g. xvfb-run, with QT_QPA_PLATFORM=xcb).
@@ -376,6 +377,43 @@ void BM_TanzilSheetFirstFrame(benchmark::State& state)
     runFirstFrame(state, &Stage::tanzil, {{QStringLiteral("group"), twelvePlaces().toMap()}});
 }
 
+// Visible items of that name in the item tree (a repeater's items are not QObject children).
+qsizetype shownItems(const QQuickItem* item, const char* name)
+{
+    if (!item->isVisible())
+        return 0;
+    qsizetype shown = item->objectName() == QLatin1String(name) ? 1 : 0;
+    for (const QQuickItem* child : item->childItems())
+        shown += shownItems(child, name);
+    return shown;
+}
+
+// The same view until the frame that shows its twelve printed ayahs, which the view makes
+// after its first frame (no goal: the typed words stand until then).
+void BM_TanzilSheetPrintedFrame(benchmark::State& state)
+{
+    Stage& s = stage();
+    if (!s.ready()) {
+        state.SkipWithError("the screens did not load (build the assets)");
+        return;
+    }
+    const QVariantMap properties{{QStringLiteral("group"), twelvePlaces().toMap()}};
+    for (auto _ : state) {
+        QElapsedTimer since;
+        since.start();
+        std::unique_ptr<QQuickItem> item = s.make(s.tanzil, properties);
+        const bool made = item && waitFor([&] { return shownItems(item.get(), "tanzilPrintedAyah") == 12; }, 20000);
+        const double seconds = made ? untilFrame(s.window, since) : -1;
+        item.reset();
+        spin(20);
+        if (seconds < 0) {
+            state.SkipWithError("the printed ayahs did not come");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
 BENCHMARK(BM_PlainColumnFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurahInfoScreenFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CardReaderFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
@@ -384,6 +422,7 @@ BENCHMARK(BM_NotesListScrollFrame)->UseManualTime()->Iterations(200)->Unit(bench
 BENCHMARK(BM_VersesOfTwelveSurahs)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TanzilGroupRead)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TanzilSheetFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TanzilSheetPrintedFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -403,7 +442,8 @@ int main(int argc, char** argv)
     for (const char* ours : {"BM_SurahInfoScreenFirstFrame/iterations:30/manual_time",
                              "BM_CardReaderFirstFrame/iterations:30/manual_time",
                              "BM_NotesListFirstFrame/iterations:30/manual_time",
-                             "BM_TanzilSheetFirstFrame/iterations:30/manual_time"})
+                             "BM_TanzilSheetFirstFrame/iterations:30/manual_time",
+                             "BM_TanzilSheetPrintedFrame/iterations:30/manual_time"})
         reporter.printRatio(ours, "BM_PlainColumnFirstFrame/iterations:30/manual_time");
     reporter.printRatio("BM_NotesListScrollFrame/iterations:200/manual_time", "BM_PlainColumnFirstFrame/iterations:30/manual_time");
     reporter.printRatio("BM_TanzilGroupRead/iterations:30/manual_time", "BM_VersesOfTwelveSurahs/iterations:30/manual_time");

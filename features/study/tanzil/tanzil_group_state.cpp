@@ -172,34 +172,45 @@ void TanzilGroupState::publish(const std::shared_ptr<Read>& load)
 QVariantList TanzilGroupState::places() const
 {
     QVariantList out;
-    for (const TanzilPlace& place : m_group.places) {
-        const QString name = m_surahNames.value(place.surah);
-        QVariantList printed;
-        const QList<TanzilPrintedAyah> ayahs = tanzilPrintedAyahs(place, m_words);
-        bool known = m_printedLoaded && !ayahs.isEmpty() && m_ports.printedKnown;
-        for (const TanzilPrintedAyah& ayah : ayahs)
-            known = known && m_ports.printedKnown(ayah.surah, ayah.ayah);
-        if (known) {
-            for (const TanzilPrintedAyah& ayah : ayahs) {
-                QVariantList highlighted;
-                for (const int word : ayah.highlighted)
-                    highlighted << word;
-                printed << QVariantMap{{u"surah"_s, ayah.surah},       {u"ayah"_s, ayah.ayah},
-                                       {u"fromWord"_s, ayah.fromWord}, {u"toWord"_s, ayah.toWord},
-                                       {u"before"_s, ayah.before},     {u"after"_s, ayah.after},
-                                       {u"highlighted"_s, highlighted}};
-            }
-        }
-        out << QVariantMap{
-            {u"surah"_s, place.surah},
-            {u"ayah"_s, place.fromAyah},
-            {u"heading"_s, (name.isEmpty() ? shownNumber(place.surah) : name) + u" · "_s + shownNumber(place.fromAyah)},
-            {u"here"_s, tanzilPlaceIsHere(place, m_hereSurah, m_hereAyah)},
-            {u"plain"_s, tanzilSnippetText(tanzilSnippet(place, m_words))},
-            {u"printed"_s, printed},
-        };
-    }
+    for (const TanzilPlace& place : m_group.places)
+        out << placeMap(place);
     return out;
+}
+
+QVariantMap TanzilGroupState::place(int index) const
+{
+    if (index < 0 || index >= m_group.places.size())
+        return {};
+    return placeMap(m_group.places[index]);
+}
+
+QVariantMap TanzilGroupState::placeMap(const TanzilPlace& place) const
+{
+    const QString name = m_surahNames.value(place.surah);
+    QVariantList printed;
+    const QList<TanzilPrintedAyah> ayahs = tanzilPrintedAyahs(place, m_words);
+    bool known = m_printedLoaded && !ayahs.isEmpty() && m_ports.printedKnown;
+    for (const TanzilPrintedAyah& ayah : ayahs)
+        known = known && m_ports.printedKnown(ayah.surah, ayah.ayah);
+    if (known) {
+        for (const TanzilPrintedAyah& ayah : ayahs) {
+            QVariantList highlighted;
+            for (const int word : ayah.highlighted)
+                highlighted << word;
+            printed << QVariantMap{{u"surah"_s, ayah.surah},       {u"ayah"_s, ayah.ayah},
+                                   {u"fromWord"_s, ayah.fromWord}, {u"toWord"_s, ayah.toWord},
+                                   {u"before"_s, ayah.before},     {u"after"_s, ayah.after},
+                                   {u"highlighted"_s, highlighted}};
+        }
+    }
+    return QVariantMap{
+        {u"surah"_s, place.surah},
+        {u"ayah"_s, place.fromAyah},
+        {u"heading"_s, (name.isEmpty() ? shownNumber(place.surah) : name) + u" · "_s + shownNumber(place.fromAyah)},
+        {u"here"_s, tanzilPlaceIsHere(place, m_hereSurah, m_hereAyah)},
+        {u"plain"_s, tanzilSnippetText(tanzilSnippet(place, m_words))},
+        {u"printed"_s, printed},
+    };
 }
 
 QString TanzilGroupState::snippetHtml(int place, const QColor& tone) const
@@ -210,7 +221,7 @@ QString TanzilGroupState::snippetHtml(int place, const QColor& tone) const
     for (const TanzilRun& run : tanzilSnippet(m_group.places[place], m_words)) {
         const QString text = run.text.toHtmlEscaped();
         html += run.highlight
-            ? u"<span style=\"color:%1; font-weight:700\">%2</span>"_s.arg(tone.name(QColor::HexRgb), text)
+            ? u"<font color=\"%1\"><b>%2</b></font>"_s.arg(tone.name(QColor::HexRgb), text)
             : text;
     }
     return html;

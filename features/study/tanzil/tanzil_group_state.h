@@ -38,6 +38,9 @@ class TanzilGroupState : public QObject
     // Per place: {surah, ayah, heading, here, plain, printed: [{surah, ayah, fromWord, toWord,
     // before, after, highlighted}] or [] while the printed words are not all known}.
     Q_PROPERTY(QVariantList places READ places NOTIFY placesChanged)
+    // The places' number, known from the group alone: the view's cards are made once per group
+    // and read their place again (`place(i)`) on every update, rather than made again each time.
+    Q_PROPERTY(int placeCount READ placeCount NOTIFY groupChanged)
     // Reads started, for tests.
     Q_PROPERTY(int reads READ reads NOTIFY placesChanged)
 
@@ -68,9 +71,13 @@ public:
     QString countLine() const { return tanzilCountLine(m_group); }
     QStringList mnemonicLines() const { return tanzilMnemonicLines(m_group.b); }
     QVariantList places() const;
+    int placeCount() const { return int(m_group.places.size()); }
+    // One place as `places` gives it; {} past the end.
+    Q_INVOKABLE QVariantMap place(int index) const;
     int reads() const { return m_reads; }
 
-    // The place's typed text as rich text: the group's words in the tone at weight 700.
+    // The place's typed text as styled text (Text.StyledText, laid out without a document): the
+    // group's words bold in the tone.
     Q_INVOKABLE QString snippetHtml(int place, const QColor& tone) const;
 
     const TanzilGroup& groupRecord() const { return m_group; }
@@ -86,6 +93,7 @@ private:
     void read();
     void nextVerse(const std::shared_ptr<Read>& load);
     void publish(const std::shared_ptr<Read>& load);
+    QVariantMap placeMap(const TanzilPlace& place) const;
 
     Ports m_ports;
     QVariantMap m_groupMap;

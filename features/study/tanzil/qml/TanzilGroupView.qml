@@ -21,6 +21,21 @@ Column {
     property var onOpenAyah: null
     readonly property alias groupState: groupState
     readonly property color ink: Qt.alpha(textColor, 0.88)
+    // Whether a frame has shown the view: the printed ayahs, most of what the view costs to
+    // make and draw, wait for it so the sheet opens with the typed words at once.
+    property bool shown: false
+
+    Connections {
+        target: view.Window.window
+        enabled: !view.shown
+        // After the frame, not within its signal.
+        function onFrameSwapped() { showTimer.start() }
+    }
+    Timer {
+        id: showTimer
+        interval: 0
+        onTriggered: view.shown = true
+    }
 
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
@@ -106,13 +121,16 @@ Column {
         width: view.width
         spacing: 6
         Repeater {
-            model: groupState.places
+            // One card per place for the whole group: an update reads each card's place again
+            // in place, so the printed ayahs are made once, when their words are known.
+            model: groupState.placeCount
             Rectangle {
                 id: card
-                required property var modelData
                 required property int index
+                property var modelData: ({})
                 objectName: "tanzilPlace-" + index
-                readonly property bool here: modelData.here
+                readonly property bool here: !!modelData.here
+                readonly property var printed: modelData.printed || []
                 width: view.width
                 height: cardColumn.implicitHeight + 20
                 radius: 10
@@ -120,7 +138,13 @@ Column {
                 border.width: here ? 1.4 : 1
                 border.color: Qt.alpha(view.tone, here ? 0.6 : 0.18)
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.heading + (modelData.plain ? "، " + modelData.plain : "")
+                Accessible.name: (modelData.heading || "") + (modelData.plain ? "، " + modelData.plain : "")
+
+                Component.onCompleted: modelData = groupState.place(index)
+                Connections {
+                    target: groupState
+                    function onPlacesChanged() { card.modelData = groupState.place(card.index) }
+                }
 
                 Column {
                     id: cardColumn
@@ -136,51 +160,63 @@ Column {
                         font.pixelSize: Math.round(11 * view.textScale)
                         font.weight: Font.ExtraBold
                         color: view.tone
-                        text: card.modelData.heading
+                        text: card.modelData.heading || ""
                     }
                     Text {
                         objectName: "tanzilPlaceTyped"
-                        visible: card.modelData.printed.length === 0 && card.modelData.plain !== ""
+                        visible: printedLoader.status !== Loader.Ready && !!card.modelData.plain
                         width: parent.width
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
-                        textFormat: Text.RichText
+                        textFormat: Text.StyledText
                         font: AppTextStyles.quranText(15 * view.textScale).font
                         lineHeightMode: Text.FixedHeight
                         lineHeight: Math.round(15 * view.textScale * 1.8)
                         color: view.ink
-                        text: { groupState.places; return groupState.snippetHtml(card.index, view.tone) }
-                        Accessible.name: card.modelData.plain
+                        text: { card.modelData; return groupState.snippetHtml(card.index, view.tone) }
+                        Accessible.name: card.modelData.plain || ""
                     }
-                    Repeater {
-                        model: card.modelData.printed
-                        PrintedAyah {
-                            id: printedAyah
-                            required property var modelData
-                            objectName: "tanzilPrintedAyah"
-                            width: cardColumn.width
-                            surah: modelData.surah
-                            ayah: modelData.ayah
-                            fromWord: modelData.fromWord
-                            toWord: modelData.toWord
-                            color: view.ink
-                            size: 15 * view.textScale * 1.75
-                            wordColor: word => printedAyah.modelData.highlighted.indexOf(word) >= 0 ? view.tone : undefined
-                            dark: AppColors.isDark
-                            surface: AppColors.card
-                            alignment: 0
-                            roundel: false
-                            fallbackText: card.modelData.plain
-                            semanticsLabel: card.modelData.plain
-                            leading: modelData.before !== "" ? beforeMark : null
-                            trailing: modelData.after !== "" ? afterMark : null
-                            Component {
-                                id: beforeMark
-                                TanzilMark { color: view.ink; text: printedAyah.modelData.before }
-                            }
-                            Component {
-                                id: afterMark
-                                TanzilMark { color: view.ink; text: printedAyah.modelData.after }
+                    // Made after the view's first frame, a little in every frame, the typed
+                    // words shown until then.
+                    Loader {
+                        id: printedLoader
+                        width: parent.width
+                        active: view.shown && card.printed.length > 0
+                        asynchronous: true
+                        visible: status === Loader.Ready
+                        sourceComponent: Column {
+                            width: printedLoader.width
+                            Repeater {
+                                model: card.printed
+                                PrintedAyah {
+                                    id: printedAyah
+                                    required property var modelData
+                                    objectName: "tanzilPrintedAyah"
+                                    width: cardColumn.width
+                                    surah: modelData.surah
+                                    ayah: modelData.ayah
+                                    fromWord: modelData.fromWord
+                                    toWord: modelData.toWord
+                                    color: view.ink
+                                    size: 15 * view.textScale * 1.75
+                                    wordColor: word => printedAyah.modelData.highlighted.indexOf(word) >= 0 ? view.tone : undefined
+                                    dark: AppColors.isDark
+                                    surface: AppColors.card
+                                    alignment: 0
+                                    roundel: false
+                                    fallbackText: card.modelData.plain
+                                    semanticsLabel: card.modelData.plain
+                                    leading: modelData.before !== "" ? beforeMark : null
+                                    trailing: modelData.after !== "" ? afterMark : null
+                                    Component {
+                                        id: beforeMark
+                                        TanzilMark { color: view.ink; text: printedAyah.modelData.before }
+                                    }
+                                    Component {
+                                        id: afterMark
+                                        TanzilMark { color: view.ink; text: printedAyah.modelData.after }
+                                    }
+                                }
                             }
                         }
                     }
