@@ -36,6 +36,8 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 
+#include <functional>
+
 using namespace sq;
 using namespace Qt::Literals::StringLiterals;
 
@@ -106,6 +108,17 @@ void clickWhenStill(QQuickWindow* window, QQuickItem* item)
     }
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// Clicks the item until the condition holds: a press while a route is still coming in or going
+// is taken by the navigator's barrier (under load the item may stand still before the route's
+// transition has ended).
+void clickUntil(QQuickWindow* window, QQuickItem* item, const std::function<bool()>& done)
+{
+    for (int tries = 0; tries < 5 && !done(); ++tries) {
+        clickWhenStill(window, item);
+        QTest::qWaitFor(done, 2000);
+    }
 }
 
 // Types the text into the window's focused item, one key with its character at a time.
@@ -417,7 +430,7 @@ private slots:
 
         QQuickItem* field = find(u"mawsuah-search"_s);
         QVERIFY(field);
-        click(field);
+        clickUntil(window, field, [field] { return field->hasActiveFocus(); });
         QTRY_VERIFY(field->hasActiveFocus());
         typeInto(window, u"بقر"_s);
         QQuickItem* result = nullptr;
@@ -431,14 +444,14 @@ private slots:
         QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
         QQuickItem* clear = nullptr;
         QTRY_VERIFY((clear = find(u"mawsuah-clear"_s)));
-        click(clear);
+        clickUntil(window, clear, [&find] { return find(u"mawsuah-section-0"_s) != nullptr; });
         QTRY_VERIFY((card = find(u"mawsuah-section-0"_s)));
-        click(card);
+        clickUntil(window, card, [] { return AppNavigator::instance()->depth() == 3; });
         QTRY_COMPARE(AppNavigator::instance()->depth(), 3);
         QQuickItem* tile = nullptr;
         QTRY_VERIFY((tile = find(u"mawsuah-topic-0"_s)));
         QCOMPARE(tile->property("topic").toMap().value(u"title"_s).toString(), u"سورة الفاتحة"_s);
-        click(tile);
+        clickUntil(window, tile, [] { return AppNavigator::instance()->depth() == 4; });
         QTRY_COMPARE(AppNavigator::instance()->depth(), 4);
         QTRY_VERIFY(find(u"MawsuahArticleScreen"_s));
 
