@@ -31,12 +31,27 @@ QString inkKey(const QString& ruleId, const QString& word)
     return ruleId + u'|' + word;
 }
 
-struct VerseText
+// The worker jobs are made here rather than inside the coroutines: gcc 12 destroys a lambda's
+// copied capture twice when the lambda is built inside a co_await of a block within a try.
+QFuture<QHash<QString, QJsonObject>> parseTableInWorker(const QByteArray& bytes)
 {
-    int surah = 0;
-    int ayah = 0;
-    QString text;
-};
+    return runInWorker(
+        QStringLiteral("rasm cuts"), [bytes] { return parseRasmCutTable(bytes); }, WorkerPlacement::InlineInTestMode);
+}
+
+QFuture<RasmWordFinderPtr> buildFinderInWorker(const QList<VerseModel>& rows)
+{
+    return runInWorker(
+        QStringLiteral("rasm finder"),
+        [rows] {
+            QList<RasmAyahWords> ayahs;
+            ayahs.reserve(rows.size());
+            for (const VerseModel& verse : rows)
+                ayahs.append(RasmAyahWords{verse.surahNum, verse.ayahNum, RasmData::ayahWords(verse.textAr)});
+            return std::make_shared<const RasmWordFinder>(RasmWordFinder::build(ayahs));
+        },
+        WorkerPlacement::InlineInTestMode);
+}
 
 } // namespace
 
@@ -81,11 +96,7 @@ CoFuture<bool> RasmBookInk::readTable()
     QHash<QString, QJsonObject> table;
     try {
         const QByteArray bytes = co_await onUiThread(AssetBundle::load(m_sources.asset));
-        // The work's future is made before it is awaited: gcc 12 destroys a closure made inside
-        // a co_await expression twice (a double free of what it captured).
-        QFuture<QHash<QString, QJsonObject>> parsing = onUiThread(runInWorker(
-            QStringLiteral("rasm cuts"), [bytes] { return parseRasmCutTable(bytes); }, WorkerPlacement::InlineInTestMode));
-        table = co_await parsing;
+        table = co_await onUiThread(parseTableInWorker(bytes));
     } catch (...) {
         debugLog(u"[RasmBookInk] cuts: ", exceptionText(std::current_exception()));
         table.clear();
@@ -111,23 +122,7 @@ CoFuture<RasmWordFinderPtr> RasmBookInk::buildFinder()
         if (verses) {
             ++m_finderBuilds;
             const QList<VerseModel> rows = co_await onUiThread(std::move(*verses));
-            QList<VerseText> texts;
-            texts.reserve(rows.size());
-            for (const VerseModel& verse : rows)
-                texts.append(VerseText{verse.surahNum, verse.ayahNum, verse.textAr});
-            // Made before it is awaited, as the cut table's work is (gcc 12 and closures in a
-            // co_await expression).
-            QFuture<RasmWordFinderPtr> building = onUiThread(runInWorker(
-                QStringLiteral("rasm finder"),
-                [texts = std::move(texts)] {
-                    QList<RasmAyahWords> ayahs;
-                    ayahs.reserve(texts.size());
-                    for (const VerseText& verse : texts)
-                        ayahs.append(RasmAyahWords{verse.surah, verse.ayah, RasmData::ayahWords(verse.text)});
-                    return std::make_shared<const RasmWordFinder>(RasmWordFinder::build(ayahs));
-                },
-                WorkerPlacement::InlineInTestMode));
-            finder = co_await building;
+            finder = co_await onUiThread(buildFinderInWorker(rows));
         }
     } catch (...) {
         debugLog(u"[RasmBookInk] ", exceptionText(std::current_exception()));
