@@ -400,6 +400,32 @@ private slots:
                           row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
         QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
         QTRY_VERIFY(findVisible(window->contentItem(), u"CorpusRootsScreen"_s));
+
+        // The roots of the first letter, a root's places drawn from the printed page, and a
+        // place opening the mushaf over the corpus screens.
+        const auto clickStill = [window](QQuickItem* item) {
+            QPointF last(-1e9, -1e9);
+            for (int i = 0; i < 100 && item->mapToScene(QPointF(0, 0)) != last; ++i) {
+                last = item->mapToScene(QPointF(0, 0));
+                QTest::qWait(60);
+            }
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        QObject* roots = findVisible(window->contentItem(), u"CorpusRootsScreen"_s)->property("rootsState").value<QObject*>();
+        QVERIFY(roots);
+        QTRY_VERIFY_WITH_TIMEOUT(!roots->property("roots").toList().isEmpty(), 20000);
+        const QString firstRoot = roots->property("roots").toList().first().toMap().value(u"root"_s).toString();
+        QQuickItem* tile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tile = findVisible(window->contentItem(), u"corpusRoot-"_s + firstRoot)), 20000);
+        clickStill(tile);
+        QQuickItem* card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = findVisible(window->contentItem(), u"corpusPlaceCard"_s)), 20000);
+        QVERIFY(findVisible(window->contentItem(), u"corpusRootHeader"_s));
+        QCOMPARE(AppNavigator::instance()->depth(), 3);
+        clickStill(card);
+        QTRY_COMPARE(AppNavigator::instance()->current(), u"/quran/mushaf"_s);
+        QCOMPARE(AppNavigator::instance()->depth(), 4);
         qunsetenv("SQ_ASSET_DIR");
     }
 

@@ -170,22 +170,30 @@ QFuture<std::optional<NahwChapter>> QuranCorpusRepository::nahwChapter(int chapt
     });
 }
 
-QFuture<QList<CorpusPlace>> QuranCorpusRepository::places(const QString& sql, const QVariantList& args,
-                                                          bool withLemma) const
+QFuture<QuranCorpusRepository::NahwPage> QuranCorpusRepository::placesWithRows(const QString& sql,
+                                                                               const QVariantList& args,
+                                                                               bool withLemma) const
 {
-    return readStudy<QList<CorpusPlace>>(m_handle, [sql, args, withLemma](Transaction& tx) {
-        QList<CorpusPlace> out;
+    return readStudy<NahwPage>(m_handle, [sql, args, withLemma](Transaction& tx) {
+        NahwPage out;
         for (const SqlRow& row : tx.rawQuery(sql, args)) {
+            ++out.rows;
             const int surah = corpusInt(row, u"surah");
             const int ayah = corpusInt(row, u"ayah");
             // The basmala of the opening surah is not a place of the edition's text.
             if (surah == 1 && ayah == 1)
                 continue;
-            out.append({surah, ayah, corpusInt(row, u"word"), cleanCorpusText(requiredText(row, u"text")),
-                        withLemma ? cleanedCorpusColumn(row, u"lemma") : std::nullopt});
+            out.places.append({surah, ayah, corpusInt(row, u"word"), cleanCorpusText(requiredText(row, u"text")),
+                               withLemma ? cleanedCorpusColumn(row, u"lemma") : std::nullopt});
         }
         return out;
     });
+}
+
+QFuture<QList<CorpusPlace>> QuranCorpusRepository::places(const QString& sql, const QVariantList& args,
+                                                          bool withLemma) const
+{
+    return placesWithRows(sql, args, withLemma).then([](const NahwPage& page) { return page.places; });
 }
 
 QFuture<QList<CorpusPlace>> QuranCorpusRepository::rootPlaces(const QString& root)
@@ -206,10 +214,15 @@ QFuture<QList<CorpusPlace>> QuranCorpusRepository::namePlaces(int nameId)
 
 QFuture<QList<CorpusPlace>> QuranCorpusRepository::nahwPlaces(int chapterId, int offset)
 {
-    return places(u"SELECT p.surah, p.ayah, p.word, w.text FROM nahw_places p\n"
-                  "JOIN words w ON w.surah = p.surah AND w.ayah = p.ayah AND w.word = p.word\n"
-                  "WHERE p.chapter_id = ? ORDER BY p.surah, p.ayah, p.word LIMIT ? OFFSET ?"_s,
-                  {chapterId, kNahwPageSize, offset}, false);
+    return nahwPage(chapterId, offset).then([](const NahwPage& page) { return page.places; });
+}
+
+QFuture<QuranCorpusRepository::NahwPage> QuranCorpusRepository::nahwPage(int chapterId, int offset)
+{
+    return placesWithRows(u"SELECT p.surah, p.ayah, p.word, w.text FROM nahw_places p\n"
+                          "JOIN words w ON w.surah = p.surah AND w.ayah = p.ayah AND w.word = p.word\n"
+                          "WHERE p.chapter_id = ? ORDER BY p.surah, p.ayah, p.word LIMIT ? OFFSET ?"_s,
+                          {chapterId, kNahwPageSize, offset}, false);
 }
 
 QList<CorpusSegment> QuranCorpusRepository::parseSegments(const std::optional<QString>& text)

@@ -49,6 +49,14 @@ public:
     // One page of the chapter's places: `offset` counts the rows of the statement, so a page
     // that held the Hafs place 1:1 (never answered) gives one place fewer than it read.
     virtual QFuture<QList<CorpusPlace>> nahwPlaces(int chapterId, int offset);
+    // The same page with the rows it read, for a reader that pages on: the next page starts
+    // at offset + rows, and a page that read fewer than a full page is the last.
+    struct NahwPage
+    {
+        QList<CorpusPlace> places;
+        int rows = 0;
+    };
+    virtual QFuture<NahwPage> nahwPage(int chapterId, int offset);
     // The analysed words of an edition ayah (its Hafs ayahs' words, in ayah and word order).
     virtual QFuture<QList<CorpusWord>> words(int surah, int ayah);
 
@@ -59,6 +67,7 @@ public:
 
 private:
     QFuture<QList<CorpusPlace>> places(const QString& sql, const QVariantList& args, bool withLemma) const;
+    QFuture<NahwPage> placesWithRows(const QString& sql, const QVariantList& args, bool withLemma) const;
 
     StudyHandle m_handle;
 };

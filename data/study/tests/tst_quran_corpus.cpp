@@ -278,6 +278,9 @@ private slots:
         QFETCH(QString, last);
         const QStringList keys = corpusPlaceKeys(corpusResult(fixture().nahwPlaces(9, offset)));
         QCOMPARE(keys.size(), count);
+        // The rows read: a full page but for the last, the basmala's row counted.
+        const int rows = corpusResult(fixture().nahwPage(9, offset)).rows;
+        QCOMPARE(rows, offset == 0 ? 60 : count);
         if (count > 0) {
             QCOMPARE(keys.first(), first);
             QCOMPARE(keys.last(), last);

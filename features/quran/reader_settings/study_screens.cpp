@@ -37,6 +37,12 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"MawsuahArticleScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahArticleScreen.qml"_s},
         {u"AwqafBooksScreen"_s, u"qrc:/qt/qml/Qirfa/Books/qml/AwqafBooksScreen.qml"_s},
         {u"AwqafBookReaderScreen"_s, u"qrc:/qt/qml/Qirfa/Books/qml/AwqafBookReaderScreen.qml"_s},
+        {u"CorpusRootsScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Corpus/qml/CorpusRootsScreen.qml"_s},
+        {u"CorpusRootScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Corpus/qml/CorpusRootScreen.qml"_s},
+        {u"CorpusNamesScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Corpus/qml/CorpusNamesScreen.qml"_s},
+        {u"CorpusNamePlacesScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Corpus/qml/CorpusNamePlacesScreen.qml"_s},
+        {u"NahwChaptersScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Corpus/qml/NahwChaptersScreen.qml"_s},
+        {u"NahwChapterScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Corpus/qml/NahwChapterScreen.qml"_s},
     };
     return screens;
 }
@@ -61,6 +67,7 @@ const QHash<QString, QString>& studyScreenTitles()
         {u"NahwChaptersScreen"_s, u"قواعد النحو"_s},
         {u"CorpusRootScreen"_s, u"الجذر"_s},
         {u"NahwChapterScreen"_s, u"باب النحو"_s},
+        {u"CorpusNamePlacesScreen"_s, u"أعلام القرآن"_s},
         {u"QaSetsScreen"_s, u"القرآن سؤال وجواب"_s},
         {u"LibraryPacksScreen"_s, u"مكتبة التفاسير"_s},
         {u"MawsuahArticleScreen"_s, u"التفسير الموضوعي"_s},

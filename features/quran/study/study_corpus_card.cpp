@@ -1,7 +1,6 @@
 #include "features/quran/study/study_corpus_card.h"
 
 #include "core/numerals/arabic_noun.h"
-#include "data/study/study_sample.h"
 #include "features/quran/printed/views/printed_phrase.h"
 #include "features/quran/reader_settings/study_screens.h"
 
@@ -106,11 +105,6 @@ QString StudyCorpusRules::countText(const QVariantList& words)
 QString StudyCorpusRules::closingNote()
 {
     return u"الكلمات برسم رواية حفص كما في المدونة، والأرقام بترقيم مصحفنا."_s;
-}
-
-QString StudyCorpusRules::credit()
-{
-    return studySourceLine(u"المدونة الصرفية للقرآن وشجرة إعرابه"_s);
 }
 
 bool StudyCorpusRules::openRoot(QObject* context, const QString& root)

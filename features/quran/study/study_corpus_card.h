@@ -45,8 +45,6 @@ public:
     // The head's count as a counted word noun; empty for none.
     Q_INVOKABLE static QString countText(const QVariantList& words);
     Q_INVOKABLE static QString closingNote();
-    // The credit line under the note: the corpus's own over real data, the sample's otherwise.
-    Q_INVOKABLE static QString credit();
     // The root's and the grammar chapter's screens, pushed as new pages.
     Q_INVOKABLE static bool openRoot(QObject* context, const QString& root);
     Q_INVOKABLE static bool openChapter(QObject* context, int chapterId);

@@ -5,6 +5,7 @@ import Qirfa.Quran.WordStudy
 import Qirfa.Quran.Tray
 import Qirfa.Quran.TrayTools
 import Qirfa.Quran.Reader
+import Qirfa.Quran.ReaderSettings
 
 // The word views a leaf hands its tray: the word strip of the selected ayah (its words on this
 // page, the selected ones in the accent, the heading, the speaker and the study pill), the
@@ -96,6 +97,7 @@ QtObject {
             reciteFromHereAction: inputs && inputs.hasWordAudio ? (() => inputs.reciteFromHere()) : null
             talqinAction: inputs && inputs.hasWordAudio ? (() => inputs.talqin()) : null
             openAyahAction: (surah, ayah) => { if (inputs) inputs.openAyah(surah, ayah) }
+            openStudyScreenAction: (screen, properties) => StudyScreens.push(screen, properties, views)
             reportAction: inputs && inputs.hasReport ? (() => inputs.report()) : null
         }
     }

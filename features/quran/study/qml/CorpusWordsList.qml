@@ -2,6 +2,7 @@ import QtQuick
 import Qirfa.Theme
 import Qirfa.Quran.Printed
 import Qirfa.Quran.Study
+import Qirfa.StudyTools.Corpus
 
 // The corpus's words of an ayah, one card each: the printed word where the two numberings map
 // its ayah one to one, else the typed word; its grammar line; its segments when it has two or

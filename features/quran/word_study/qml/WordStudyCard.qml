@@ -27,6 +27,9 @@ Item {
     property var talqinAction: null
     property var reportAction: null
     property var openAyahAction: null
+    // (screen name, properties): opens a study screen over the reader ("CorpusRootScreen"
+    // {root}, "NahwChapterScreen" {chapterId}); without it a placeholder page stands in.
+    property var openStudyScreenAction: null
 
     readonly property alias study: cardState
     readonly property alias body: body
@@ -43,8 +46,18 @@ Item {
         wordNumber: card.wordNumber
         ayahWordCount: card.ayahWordCount
         onOpenAyahRequested: (surah, ayah) => { if (card.openAyahAction) card.openAyahAction(surah, ayah) }
-        onOpenRootRequested: root => card.push("CorpusRootScreen", "الجذر «" + root + "»")
-        onOpenChapterRequested: chapter => card.push("NahwChapterScreen", "باب " + chapter)
+        onOpenRootRequested: root => {
+            if (card.openStudyScreenAction)
+                card.openStudyScreenAction("CorpusRootScreen", {root: root})
+            else
+                card.push("CorpusRootScreen", "الجذر «" + root + "»")
+        }
+        onOpenChapterRequested: chapter => {
+            if (card.openStudyScreenAction)
+                card.openStudyScreenAction("NahwChapterScreen", {chapterId: Number(chapter)})
+            else
+                card.push("NahwChapterScreen", "باب " + chapter)
+        }
         onBookPageRequested: page => BookScreens.openBookPage(card, page)
         onTanzilRequested: group => StudyViews.TanzilGroupSheet.show(card, group.record, { surah: group.surah, ayah: group.ayah },
                                                                      (surah, ayah) => { if (card.openAyahAction) card.openAyahAction(surah, ayah) })

@@ -1,0 +1,152 @@
+import QtQuick
+import QtTest
+import Qirfa.Theme
+import Qirfa.Layout
+import Qirfa.StudyTools.Corpus
+
+// The corpus screens over the sample corpus and mushaf at 1280 × 860, light and dark: the
+// roots' letters and tiles, a root's header, forms filtering its place cards and a card
+// opening its ayah, the names in their printed words, a name's places, the chapters and a
+// chapter loading its next page as its list nears the end.
+TestCase {
+    id: testCase
+    name: "CorpusScreens"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 860
+
+    readonly property string root: "كتب (عيّنة)"
+
+    Component { id: rootsComponent; CorpusRootsScreen {} }
+    Component { id: rootComponent; CorpusRootScreen {} }
+    Component { id: namesComponent; CorpusNamesScreen {} }
+    Component { id: namePlacesComponent; CorpusNamePlacesScreen {} }
+    Component { id: chaptersComponent; NahwChaptersScreen {} }
+    Component { id: chapterComponent; NahwChapterScreen {} }
+
+    function findNamed(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name && item.visible)
+            return item
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            const found = findNamed(kids[i], name)
+            if (found)
+                return found
+        }
+        if (item.contentItem && item.contentItem !== item)
+            return findNamed(item.contentItem, name)
+        return null
+    }
+    function countNamed(item, prefix) {
+        if (!item || !item.visible)
+            return 0
+        let n = item.objectName && item.objectName.startsWith(prefix) ? 1 : 0
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i)
+            n += countNamed(kids[i], prefix)
+        if (item.contentItem && item.contentItem !== item && item.contentItem.parent !== item)
+            n += countNamed(item.contentItem, prefix)
+        return n
+    }
+    function make(component, dark, properties) {
+        corpusTest.prepare(dark)
+        const props = Object.assign({ width: 1280, height: 860 }, properties || {})
+        const screen = createTemporaryObject(component, testCase, props)
+        verify(screen)
+        return screen
+    }
+    function save(screen, name, dark) {
+        wait(400)
+        const image = grabImage(screen)
+        image.save(testOutputDir + "/corpus_" + name + (dark ? "_dark" : "") + ".png")
+    }
+    function tap(item) {
+        mouseClick(item, item.width / 2, item.height / 2)
+    }
+
+    function init_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+
+    function test_roots(data) {
+        const screen = make(rootsComponent, data.dark)
+        tryVerify(() => screen.rootsState.letters.length > 20, 10000)
+        compare(screen.rootsState.selected, screen.rootsState.letters[0])
+        tryVerify(() => screen.rootsState.roots.length > 0, 10000)
+        tryVerify(() => countNamed(screen, "corpusRoot-") === screen.rootsState.roots.length)
+        const kaf = findNamed(screen, "corpusLetter-ك")
+        verify(kaf)
+        tap(kaf)
+        compare(screen.rootsState.selected, "ك")
+        tryVerify(() => findNamed(screen, "corpusRoot-" + testCase.root), 10000)
+        verify(findNamed(screen, "corpusCredit").text.indexOf("عيّنة") >= 0)
+        save(screen, "roots", data.dark)
+    }
+
+    function test_root(data) {
+        const screen = make(rootComponent, data.dark, { root: testCase.root })
+        tryVerify(() => screen.rootState.ready, 10000)
+        compare(screen.title, "جذر «" + testCase.root + "»")
+        verify(findNamed(screen, "corpusRootHeader").text.startsWith("ورد في "))
+        const all = screen.rootState.entries.length
+        verify(all > 10)
+        tryVerify(() => findNamed(screen, "corpusPlaceCard"), 5000)
+        tryVerify(() => findNamed(screen, "corpusPlaceAyah"), 5000)
+        save(screen, "root", data.dark)
+
+        const form = findNamed(screen, "corpusForm-1")
+        verify(form)
+        tap(form)
+        tryVerify(() => screen.rootState.entries.length < all)
+        verify(form.selected)
+        tap(form)
+        tryCompare(screen.rootState, "selectedForm", "")
+        compare(screen.rootState.entries.length, all)
+
+        const card = findNamed(screen, "corpusPlaceCard")
+        tap(card)
+        tryCompare(corpusTest.opened, "length", 1)
+        compare(corpusTest.opened[0], card.entry.surah + ":" + card.entry.ayah)
+    }
+
+    function test_names(data) {
+        const screen = make(namesComponent, data.dark)
+        tryVerify(() => screen.namesState.names.length > 3, 10000)
+        tryVerify(() => countNamed(screen, "corpusName-") === screen.namesState.names.length)
+        tryVerify(() => findNamed(screen, "corpusNamePrinted"), 10000)
+        save(screen, "names", data.dark)
+    }
+
+    function test_namePlaces(data) {
+        const screen = make(namePlacesComponent, data.dark,
+                            { name: { id: 1, name: "موسى", description: "عيّنة: مواضع الكلمة بهذا الرسم", occurrences: 105 } })
+        compare(screen.title, "موسى")
+        tryVerify(() => screen.nameState.entries.length > 0, 10000)
+        verify(findNamed(screen, "corpusNameHeader").text.indexOf("ورد في ") > 0)
+        tryVerify(() => findNamed(screen, "corpusPlaceCard"), 5000)
+        save(screen, "name_places", data.dark)
+    }
+
+    function test_chapters(data) {
+        const screen = make(chaptersComponent, data.dark)
+        tryVerify(() => screen.chaptersState.chapters.length > 0, 10000)
+        tryVerify(() => findNamed(screen, "nahwChapter-1"))
+        save(screen, "chapters", data.dark)
+    }
+
+    function test_chapterLoadsMoreWhileScrolling(data) {
+        const screen = make(chapterComponent, data.dark, { chapterId: 1 })
+        tryVerify(() => screen.chapterState.hasChapter, 10000)
+        tryCompare(screen.chapterState, "busy", false, 10000)
+        // The first page read 60 rows, the basmala of the opening surah among them.
+        compare(screen.chapterState.entries.length, 59)
+        verify(screen.title !== "قواعد النحو")
+        verify(findNamed(screen, "nahwChapterText").text.indexOf("الشواهد في المصحف: ") >= 0)
+        save(screen, "chapter", data.dark)
+        screen.list.positionViewAtEnd()
+        tryVerify(() => screen.chapterState.entries.length >= 119, 10000)
+    }
+}
