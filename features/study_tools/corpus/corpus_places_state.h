@@ -20,6 +20,8 @@ class CorpusPlacesState : public QObject
     QML_ELEMENT
     // Raised when a surah name or an ayah text arrives, for the bindings that read them.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // How many ayah texts this list asked for.
+    Q_PROPERTY(int verseRequests READ verseRequests NOTIFY revisionChanged)
 
 public:
     explicit CorpusPlacesState(QObject* parent = nullptr);

@@ -16,6 +16,8 @@ Rectangle {
     property var entries: []
     property color accent: AppColors.accent
     property var loadMore: null
+    // False draws every ayah typed (the benchmark's anchor).
+    property bool printedAyahs: true
     default property alias actions: appBar.actions
     readonly property alias list: list
     readonly property alias places: placesState
@@ -65,6 +67,7 @@ Rectangle {
                 entry: modelData
                 accent: page.accent
                 places: placesState
+                printedAyah: page.printedAyahs
                 Component.onCompleted: {
                     if (page.loadMore && index >= list.count - 10)
                         Qt.callLater(page.loadMore)

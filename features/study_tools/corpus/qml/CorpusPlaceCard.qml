@@ -12,6 +12,7 @@ Item {
     property var entry: ({})
     property color accent: AppColors.accent
     property CorpusPlacesState places: null
+    property bool printedAyah: true
     readonly property bool isCard: entry.card === true
     readonly property var marks: isCard ? entry.marks : []
     readonly property string typedAyah: isCard && places ? (places.revision, places.verseText(entry.surah, entry.ayah)) : ""
@@ -111,9 +112,16 @@ Item {
                     color: AppColors.textSecondary
                 }
             }
+            Loader {
+                width: parent.width
+                sourceComponent: entryItem.printedAyah ? printedAyah : typedAyah
+            }
+        }
+        TapHandler { onTapped: card.open() }
+        Component {
+            id: printedAyah
             PrintedAyah {
                 objectName: "corpusPlaceAyah"
-                width: parent.width
                 surah: entryItem.isCard ? entryItem.entry.surah : 1
                 ayah: entryItem.isCard ? entryItem.entry.ayah : 1
                 size: 30
@@ -122,20 +130,21 @@ Item {
                 alignment: 0
                 fallbackText: entryItem.typedAyah
                 wordColor: word => entryItem.marks.indexOf(word) >= 0 ? entryItem.accent : null
-                fallback: Component {
-                    Text {
-                        objectName: "corpusPlaceTypedAyah"
-                        text: entryItem.typedAyah
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
-                        horizontalAlignment: Text.AlignLeft
-                        lineHeight: 1.9
-                        font: AppTextStyles.quranText(17).font
-                        color: AppColors.textPrimary
-                    }
-                }
+                fallback: typedAyah
             }
         }
-        TapHandler { onTapped: card.open() }
+        Component {
+            id: typedAyah
+            Text {
+                objectName: "corpusPlaceTypedAyah"
+                text: entryItem.typedAyah
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignLeft
+                lineHeight: 1.9
+                font: AppTextStyles.quranText(17).font
+                color: AppColors.textPrimary
+            }
+        }
     }
 }

@@ -167,7 +167,7 @@ Item {
             verify(chip !== null)
             mouseClick(chip)
             tryVerify(() => studyHooks.pushed().length === 1, 5000)
-            compare(studyHooks.pushed()[0].properties.screenName, "CorpusRootScreen")
+            compare(studyHooks.pushed()[0].file, "CorpusRootScreen.qml")
             verify(studyHooks.pushed()[0].properties.root.length > 0)
             closeCard(t)
         }

@@ -112,6 +112,14 @@ TestCase {
         compare(corpusTest.opened[0], card.entry.surah + ":" + card.entry.ayah)
     }
 
+    function test_typedAyahsOnly() {
+        const screen = make(rootComponent, false, { root: testCase.root, printedAyahs: false })
+        tryVerify(() => screen.rootState.ready, 10000)
+        tryVerify(() => findNamed(screen, "corpusPlaceTypedAyah"), 5000)
+        verify(!findNamed(screen, "corpusPlaceAyah"))
+        tryVerify(() => findNamed(screen, "corpusPlaceTypedAyah").text.length > 0, 5000)
+    }
+
     function test_names(data) {
         const screen = make(namesComponent, data.dark)
         tryVerify(() => screen.namesState.names.length > 3, 10000)
