@@ -144,12 +144,17 @@ Opened openReader(QQmlEngine& engine)
     }
     auto* screen = o.window->findChild<QQuickItem*>(QStringLiteral("screen"));
     bool shown = false;
-    QObject::connect(o.window, &QQuickWindow::frameSwapped, o.window, [&] {
-        if (!shown && screen && (o.list = screen->property("list").value<QQuickItem*>()))
+    QQuickItem* list = nullptr;
+    // Hears only while this waits: the captures are this function's own.
+    const QMetaObject::Connection watch = QObject::connect(o.window, &QQuickWindow::frameSwapped, o.window, [&] {
+        if (!shown && screen && (list = screen->property("list").value<QQuickItem*>()))
             shown = true;
     });
-    if (!bench::waitFor([&] { return shown; }, 60000))
+    const bool arrived = bench::waitFor([&] { return shown; }, 60000);
+    QObject::disconnect(watch);
+    if (!arrived)
         return o;
+    o.list = list;
     o.seconds = double(t.nsecsElapsed()) / 1e9;
     return o;
 }

@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 using namespace sq;
@@ -44,10 +45,16 @@ struct ChapterWindow
 
     bool load(bool printed)
     {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData(QByteArrayLiteral("import QtQuick\nimport Qirfa.StudyTools.Corpus\n"
                                             "NahwChapterScreen { width: 1280; height: 860 }"),
-                          QUrl());
+                          QUrl(QStringLiteral("bench.qml")));
+        // A component in error must not be created from (Qt 6.4 crashes there).
+        if (!component.isReady()) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return false;
+        }
         QObject* made = component.createWithInitialProperties(
             {{QStringLiteral("chapterId"), kChapter}, {QStringLiteral("printedAyahs"), printed}});
         screen = qobject_cast<QQuickItem*>(made);
@@ -59,7 +66,11 @@ struct ChapterWindow
         window->show();
         list = screen->findChild<QQuickItem*>(QStringLiteral("corpusList"));
         places = screen->findChild<CorpusPlacesState*>();
-        return list && places && bench::waitFor([&] { return list->property("count").toInt() >= 59; }, 20000);
+        const bool loaded = list && places && bench::waitFor([&] { return list->property("count").toInt() > 0; }, 20000);
+        if (!loaded)
+            std::fprintf(stderr, "chapter: list %d, places state %d, count %d\n", list != nullptr, places != nullptr,
+                         list ? list->property("count").toInt() : -1);
+        return loaded;
     }
 };
 
@@ -81,6 +92,8 @@ void flick(benchmark::State& state, bool printed)
         bench::spin(100);
         QElapsedTimer frame;
         bool done = false;
+        int lastCount = -1;
+        int stillAtEnd = 0;
         const auto c = QObject::connect(w.window.get(), &QQuickWindow::frameSwapped, w.window.get(), [&] {
             if (frame.isValid()) {
                 const double seconds = double(frame.nsecsElapsed()) / 1e9;
@@ -93,7 +106,11 @@ void flick(benchmark::State& state, bool printed)
             const double y = w.list->property("contentY").toDouble();
             const int count = w.list->property("count").toInt();
             const bool atEnd = w.list->property("atYEnd").toBool();
-            if (count >= kPlaces && atEnd) {
+            // The end: 600 places shown, or the chapter's last place held at the end for a
+            // second's frames (a chapter with fewer places).
+            stillAtEnd = atEnd && count == lastCount ? stillAtEnd + 1 : 0;
+            lastCount = count;
+            if (count >= kPlaces || (atEnd && stillAtEnd >= 60)) {
                 done = true;
                 return;
             }
@@ -101,7 +118,7 @@ void flick(benchmark::State& state, bool printed)
             w.list->setProperty("contentY", y + 40);
         });
         w.list->setProperty("contentY", w.list->property("contentY").toDouble() + 1);
-        bench::waitFor([&] { return done; }, 600000);
+        bench::waitFor([&] { return done; }, 120000);
         QObject::disconnect(c);
         frames += passFrames;
         // The mean frame of the pass.
