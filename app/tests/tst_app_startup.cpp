@@ -525,12 +525,8 @@ private slots:
         QQuickItem* cover = find(u"awqaf-book-cover"_s);
         QVERIFY(cover);
         QTRY_COMPARE(cover->property("status").toInt(), 1); // Image.Ready
-        // A press while the books screen's route is still coming in is taken by its barrier
-        // (under load the card may stand still before the route's entry has ended).
-        for (int tries = 0; tries < 5 && AppNavigator::instance()->depth() < 3; ++tries) {
-            click(card);
-            QTest::qWaitFor([] { return AppNavigator::instance()->depth() == 3; }, 2000);
-        }
+        // A press while the books screen's route is still coming in is taken by its barrier.
+        clickUntil(window, card, [] { return AppNavigator::instance()->depth() >= 3; });
         QTRY_COMPARE(AppNavigator::instance()->depth(), 3);
         QTRY_VERIFY(find(u"AwqafBookReaderScreen"_s));
         QQuickItem* first = nullptr;
