@@ -32,6 +32,7 @@
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
 #include "features/study/sayings/sayings_gallery.h"
 #include "features/study/shared/study_reader_gallery.h"
+#include "features/tasmee/marks/tasmee_marks_gallery.h"
 #include "app/service_endpoints.h"
 #include "features/support/app_crash_reports.h"
 #include "features/support/app_support.h"
@@ -205,6 +206,11 @@ QUrl rootViewUrl()
         }
         if (gallery == QLatin1String("tasmee_store"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Tasmee/history/qml/TasmeeStoreGalleryWindow.qml"));
+        if (gallery == QLatin1String("tasmee_marks")) {
+            sq::ReaderGallery::ensureServices();
+            sq::TasmeeMarksGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Tasmee/marks/qml/TasmeeMarksGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("mawsuah") || gallery == QLatin1String("mawsuah_topics")
             || gallery == QLatin1String("mawsuah_article")) {
             sq::MawsuahGallery::prepare();

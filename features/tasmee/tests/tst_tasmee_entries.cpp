@@ -12,6 +12,8 @@
 #include "features/tasmee/exam/exam_printed_ayah.h"
 #include "features/tasmee/exam/exam_store.h"
 #include "features/tasmee/marks/tasmee_display_options.h"
+#include "features/tasmee/marks/tasmee_marked_ayah_plan.h"
+#include "features/tasmee/marks/tasmee_marked_ayah_state.h"
 #include "features/tasmee/marks/tasmee_words.h"
 #include "features/tasmee/sitting/tasmee_controller.h"
 #include "features/tasmee/sitting/tasmee_sharing_look.h"
@@ -82,6 +84,81 @@ private slots:
         QFuture<QStringList> words = tasmeeAyahWords(1, 1);
         QVERIFY(words.isFinished());
         QCOMPARE(words.result(), QStringList{});
+    }
+
+    void markedAyahPlan_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QList<int>>("flagged");
+        QTest::addColumn<QList<int>>("missed");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<bool>("hasPlaces");
+        // What each printed number from 1 is drawn in: f the flag colour, m the missed one, . the ink.
+        QTest::addColumn<QString>("inks");
+        const QStringList four{u"قل"_s, u"هو"_s, u"الله"_s, u"أحد"_s};
+        QTest::newRow("a word flagged, one missed") << four << QList<int>{0, 2} << QList<int>{2}
+                                                    << QList<int>{1, 2, 3, 4} << true << u"f.m."_s;
+        QTest::newRow("the sign takes a position, no number")
+            << QStringList{u"\u06DE"_s, u"إنما"_s, u"الصدقات"_s} << QList<int>{2} << QList<int>{}
+            << QList<int>{0, 1, 2} << true << u".f"_s;
+        QTest::newRow("the sign flagged is drawn nowhere")
+            << QStringList{u"\u06DE"_s, u"إنما"_s} << QList<int>{0} << QList<int>{0} << QList<int>{0, 1} << true
+            << u"."_s;
+        QTest::newRow("a flag at the word count alone") << four << QList<int>{4} << QList<int>{}
+                                                        << QList<int>{1, 2, 3, 4} << false << u"...."_s;
+        QTest::newRow("negative and past the end beside one inside")
+            << four << QList<int>{-1, 9, 1} << QList<int>{9} << QList<int>{1, 2, 3, 4} << true << u".f.."_s;
+        QTest::newRow("no words") << QStringList{} << QList<int>{0} << QList<int>{} << QList<int>{} << false << QString();
+    }
+    void markedAyahPlan()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QList<int>, flagged);
+        QFETCH(QList<int>, missed);
+        QFETCH(QList<int>, numbers);
+        QFETCH(bool, hasPlaces);
+        QFETCH(QString, inks);
+        const QColor flag(Qt::red);
+        const QColor gone(Qt::blue);
+        const TasmeeMarkedAyahPlan plan = tasmeeMarkedAyahPlan(
+            words, QSet<int>(flagged.cbegin(), flagged.cend()), QSet<int>(missed.cbegin(), missed.cend()), flag, gone);
+        QCOMPARE(plan.printedNumbers, numbers);
+        QCOMPARE(plan.expectedWordCount, int(inks.size()));
+        QCOMPARE(plan.hasPlaces, hasPlaces);
+        QString drawn;
+        for (int number = 1; number <= plan.expectedWordCount; ++number) {
+            const std::optional<QColor> c = plan.colourOf(number);
+            drawn += !c ? u'.' : (*c == gone ? u'm' : u'f');
+            QCOMPARE(plan.printedNumbers.value(plan.positionOfNumber.value(number)), number);
+        }
+        QCOMPARE(drawn, inks);
+        QVERIFY(!plan.colourOf(0));
+    }
+
+    void markColoursFollowTheChrome()
+    {
+        const MushafChrome light = MushafChrome::from(MushafPalettes::defaultLight());
+        const MushafChrome dark = MushafChrome::from(darkPalette());
+        QCOMPARE(tasmeeAlertColour(light), light.tint(QColor(u"#D5342B"_s)));
+        QCOMPARE(tasmeeMissedColour(light), light.tint(QColor(u"#7B3F9E"_s)));
+        QCOMPARE(tasmeeMissedColour(dark), dark.tint(QColor(u"#C9A0E6"_s)));
+
+        // The state's missed colour and its words' colours move with a palette switch.
+        AppColors::publish(light);
+        TasmeeMarkedAyahState state;
+        state.setWords({u"قل"_s, u"هو"_s});
+        state.setFlaggedWords({0, 1});
+        state.setMissedWords({1});
+        QCOMPARE(state.colourOf(1).value<QColor>(), tasmeeAlertColour(light));
+        QCOMPARE(state.colourOf(2).value<QColor>(), tasmeeMissedColour(light));
+        QVERIFY(!state.colourOf(3).isValid());
+        QSignalSpy planned(&state, &TasmeeMarkedAyahState::planChanged);
+        AppColors::publish(dark);
+        QCOMPARE(planned.count(), 1);
+        QCOMPARE(state.missedColour(), tasmeeMissedColour(dark));
+        QCOMPARE(state.colourOf(2).value<QColor>(), tasmeeMissedColour(dark));
+        QCOMPARE(state.spokenLabel(), u"قل هو"_s);
+        AppColors::publish(light);
     }
 
     void examHiding_data()
