@@ -1,13 +1,17 @@
-// The recitation history's Qt Quick tests: a history in a temporary folder with three
+// The recitation practice's Qt Quick tests: a history in a temporary folder with three
 // sittings (one ayah troubled in two of them, its voice kept in the later one), installed as
-// the process-wide store, and a scripted audio player behind every console's voice player.
+// the process-wide store, a scripted audio player behind every console's voice player, and
+// the printed test world's words for the marked ayahs (surah p, ayah 1: three printed words).
 
 #include "core/audio/testing/fake_audio_player.h"
 #include "core/folders/app_folders.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/gallery_palette.h"
 #include "data/tasmee_history/tasmee_history_repository.h"
 #include "data/tasmee_history/tasmee_sitting_writer.h"
+#include "features/quran/printed/views/tests/printed_views_world.h"
 #include "features/tasmee/history/tasmee_store_console.h"
+#include "features/tasmee/marks/tasmee_marked_ayah_plan.h"
 #include "features/tasmee/voice/tasmee_voice_store.h"
 
 #include <QtCore/QDir>
@@ -75,6 +79,15 @@ public:
             lastFake()->complete();
     }
     Q_INVOKABLE void palette(bool dark) { sq::publishGalleryPalette(dark); }
+    // The missed colour on the other palette, without switching to it.
+    Q_INVOKABLE QColor missedColour(bool dark) const
+    {
+        const sq::MushafChrome shown = sq::AppColors::current();
+        sq::publishGalleryPalette(dark);
+        const QColor colour = sq::tasmeeMissedColour(sq::AppColors::current());
+        sq::AppColors::publish(shown);
+        return colour;
+    }
 };
 
 } // namespace
@@ -83,8 +96,14 @@ void sqQuickTestSetup(QQmlEngine* engine)
 {
     static QTemporaryDir root;
     static bool seeded = false;
+    static sq::testing::ViewsPrintedServices printedWords;
     if (!seeded) {
         seeded = true;
+        printedWords.holdInk = false;
+        sq::PrintedServices::installForTesting(&printedWords);
+        sq::PrintedBaselines::resetForTesting(
+            [] { return QtFuture::makeReadyFuture(sq::PrintedBaselineTablePtr()); });
+        sq::PrintedAyahSource::resetForTesting();
         sq::AppFolders::setOverrideRoot(root.path());
         seedHistory(root.path());
         sq::TasmeeStoreConsole::setPlayerFactoryForTesting([] {

@@ -1,6 +1,6 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Qirfa.Theme
+import Qirfa.Tasmee
 import Qirfa.Quran.Printed
 
 // An ayah with the words a sitting flagged marked in it: the printed page's own words, each
@@ -19,6 +19,9 @@ Item {
     // 0: every row.
     property int maxLines: 0
     property bool dimOthers: true
+    // What the ayah is drawn on: the printed words keep their contrast to it, the typed rows
+    // fade into it.
+    property color surface: AppColors.card
 
     readonly property bool hasPlaces: plan.hasPlaces
     readonly property color missedColour: plan.missedColour
@@ -58,7 +61,7 @@ Item {
             wordCount: plan.expectedWordCount
             color: Qt.alpha(AppColors.textPrimary, root.dimOthers ? 0.5 : 1)
             size: root.size * 1.75
-            surface: AppColors.card
+            surface: root.surface
             dark: AppColors.isDark
             maxRows: root.maxLines
             alignment: 0
@@ -79,19 +82,6 @@ Item {
             implicitHeight: limit >= 0 ? Math.min(fullHeight, limit) : fullHeight
             height: implicitHeight
             clip: true
-            layer.enabled: cut
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: typed.width
-                    height: typed.height
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: "white" }
-                        GradientStop { position: 0.72; color: "white" }
-                        GradientStop { position: 1; color: "transparent" }
-                    }
-                }
-            }
-
             Flow {
                 id: wrap
                 width: parent.width
@@ -116,6 +106,18 @@ Item {
                             dimOthers: root.dimOthers
                         }
                     }
+                }
+            }
+            // Faded out downwards into the surface it sits on: visible to 72 % of the height.
+            // (A mask would need a shader, which the software renderer lacks.)
+            Rectangle {
+                objectName: "tasmeeMarkedFade"
+                visible: typed.cut
+                anchors.fill: parent
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.alpha(root.surface, 0) }
+                    GradientStop { position: 0.72; color: Qt.alpha(root.surface, 0) }
+                    GradientStop { position: 1; color: root.surface }
                 }
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Tasmee
 
 // One word of an ayah drawn as typed text, boxed and underlined in the flag colour when a
 // sitting flagged it (a stronger fill when it was not heard at all).
@@ -32,7 +33,8 @@ Item {
         text: word.text
         textFormat: Text.PlainText
         font: AppTextStyles.quranText(word.size).font
-        lineHeight: 1.85
+        lineHeightMode: Text.FixedHeight
+        lineHeight: word.size * 1.85
         color: word.flagged || !word.dimOthers ? AppColors.textPrimary : AppColors.textSecondary
     }
     Rectangle {
@@ -41,7 +43,7 @@ Item {
         x: word.padX
         width: label.width
         height: 1.6
-        y: word.height - word.padY - height - word.size * 0.2
+        y: word.height - word.padY - height
         color: Qt.alpha(word.colour, 0.7)
     }
 }
