@@ -67,6 +67,7 @@ AwqafBookReaderState::Ports AwqafBookReaderState::Ports::registered()
 
 AwqafBookReaderState::AwqafBookReaderState(QObject* parent)
     : QObject(parent)
+    , m_search(new AwqafBookSearchState(this))
 {
     connect(StudyTextScale::instance(), &StudyTextScale::currentChanged, this, &AwqafBookReaderState::followTextScale);
 }
@@ -360,6 +361,30 @@ QVariantMap AwqafBookReaderState::pageItem(const QString& typed) const
     }
     const auto number = [](std::optional<int> page) { return formatNumerals(QString::number(page.value_or(1))); };
     return {{u"error"_s, u"صفحات الكتاب من "_s + number(m_book->firstPage()) + u" إلى "_s + number(m_book->lastPage())}};
+}
+
+void AwqafBookReaderState::chooseHit(const QString& query, const QList<BookSearchHit>& hits, int index)
+{
+    if (!m_book)
+        return;
+    const std::optional<BookSearchHit> hit = m_search->choose(query, hits, index);
+    if (!hit)
+        return;
+    jumpTo(hit->itemIndex, kHitLead);
+    if (hit->noteNumber && hit->itemIndex >= 0 && hit->itemIndex < itemCount() &&
+        std::holds_alternative<BookBlockItem>(m_book->items().at(hit->itemIndex)))
+        emit noteAfterJump(hit->itemIndex, *hit->noteNumber);
+}
+
+void AwqafBookReaderState::goToHit(int index)
+{
+    if (const std::optional<BookSearchHit> hit = m_search->step(index))
+        jumpTo(hit->itemIndex, kHitLead);
+}
+
+void AwqafBookReaderState::endSearch()
+{
+    m_search->end();
 }
 
 void AwqafBookReaderState::goToAyah(int surah, int ayah)

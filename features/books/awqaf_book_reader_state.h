@@ -11,6 +11,7 @@
 
 #include "core/settings/reader_display_settings.h"
 #include "core/study_marks/study_place.h"
+#include "features/books/awqaf_book_search_state.h"
 #include "features/books/model/awqaf_book.h"
 #include "features/mawsuah/mawsuah_reader_actions.h"
 
@@ -70,6 +71,8 @@ class AwqafBookReaderState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString scaleText READ scaleText NOTIFY settingsChanged)
     Q_PROPERTY(bool canGrow READ canGrow NOTIFY settingsChanged)
     Q_PROPERTY(bool canShrink READ canShrink NOTIFY settingsChanged)
+    // The search mode: its query, the folded mark every text shows, its hits and the current one.
+    Q_PROPERTY(sq::AwqafBookSearchState* search READ search CONSTANT)
 
 public:
     struct Loaded
@@ -132,6 +135,7 @@ public:
     bool canGrow() const { return m_settings.canGrow(); }
     bool canShrink() const { return m_settings.canShrink(); }
     const AwqafBook* book() const { return m_book.get(); }
+    AwqafBookSearchState* search() const { return m_search; }
 
     // What the view shows of item i: {kind "chapter"|"topic"|"block"|"page", title, compact,
     // block, isFirst, page, pageLabel, accessibleName}; empty outside the items.
@@ -155,6 +159,14 @@ public:
     Q_INVOKABLE int currentContentsRow() const;
     Q_INVOKABLE QString pageFieldHint() const;
     Q_INVOKABLE QVariantMap pageItem(const QString& typed) const;
+    // The search sheet's choice: the search mode starts and the reader jumps to the hit with
+    // lead 28; a hit in a block's footnote asks the view to open that note after the jump's
+    // frame (noteAfterJump).
+    void chooseHit(const QString& query, const QList<BookSearchHit>& hits, int index);
+    // The strip: the hit at i (wrapping), jumped to with lead 28, never opening a note; the
+    // end of the search.
+    Q_INVOKABLE void goToHit(int index);
+    Q_INVOKABLE void endSearch();
     Q_INVOKABLE void stepScale(int steps);
     Q_INVOKABLE void setJustify(bool justify);
 
@@ -170,6 +182,7 @@ signals:
     void topOffsetChanged();
     void settingsChanged();
     void toastRequested(const QString& message);
+    void noteAfterJump(int itemIndex, int number);
 
 private:
     const MawsuahCollection* collectionObject() const;
@@ -177,7 +190,10 @@ private:
     void applySettings(const ReaderDisplaySettings& settings, bool store);
     void followTextScale();
 
+    static constexpr double kHitLead = 28;
+
     Ports m_ports;
+    AwqafBookSearchState* m_search;
     bool m_portsSet = false;
     bool m_asked = false;
     QString m_dir;

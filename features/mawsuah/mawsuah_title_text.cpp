@@ -88,6 +88,28 @@ void MawsuahTitleText::setMatchColor(const QColor& color)
     }
 }
 
+void MawsuahTitleText::setMatchBackground(const QColor& color)
+{
+    if (assign(m_matchBackground, color)) {
+        emit colorsChanged();
+        update();
+    }
+}
+
+void MawsuahTitleText::setLineHeight(double factor)
+{
+    if (!qFuzzyCompare(factor + 1, m_lineHeight + 1)) {
+        m_lineHeight = std::max(0.0, factor);
+        relayout();
+    }
+}
+
+void MawsuahTitleText::setMaximumLineCount(int count)
+{
+    if (assign(m_maxLines, std::max(0, count)))
+        relayout();
+}
+
 int MawsuahTitleText::lineCount() const
 {
     return m_layout ? m_layout->lineCount() : 0;
@@ -109,43 +131,68 @@ void MawsuahTitleText::geometryChange(const QRectF& newGeometry, const QRectF& o
 
 QList<QTextLayout::FormatRange> MawsuahTitleText::formats(bool withColours) const
 {
-    const int start = qBound(0, m_matchStart, int(m_text.size()));
-    const int end = qBound(start, m_matchEnd, int(m_text.size()));
+    const int start = qBound(0, m_matchStart, int(m_shown.size()));
+    const int end = qBound(start, m_matchEnd, int(m_shown.size()));
     if (m_matchStart < 0 || m_matchEnd < 0 || end <= start)
         return {};
     QTextLayout::FormatRange range;
     range.start = start;
     range.length = end - start;
     range.format.setFontWeight(m_matchWeight);
-    if (withColours)
+    if (withColours) {
         range.format.setForeground(m_matchColor);
+        if (m_matchBackground.alpha() > 0)
+            range.format.setBackground(m_matchBackground);
+    }
     return {range};
 }
 
-void MawsuahTitleText::relayout()
+// Lays out the text to the width; the height of its lines.
+double MawsuahTitleText::layOut(const QString& text)
 {
-    if (!isComponentComplete())
-        return;
     QFont font(m_family);
     font.setPixelSize(std::max(1, int(std::lround(m_pixelSize))));
     font.setWeight(QFont::Weight(m_weight));
-    m_laidOutWidth = width();
-    m_layout = std::make_unique<QTextLayout>(m_text, font);
+    m_shown = text;
+    m_layout = std::make_unique<QTextLayout>(text, font);
     QTextOption option(Qt::AlignRight);
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout->setTextOption(option);
     // The marked stretch is heavier, which changes the lines: it is part of the layout.
     m_layout->setFormats(formats(false));
+    const double fixed = m_lineHeight * m_pixelSize;
     double y = 0;
     m_layout->beginLayout();
     for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
         line.setLineWidth(std::max(1.0, width()));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+        const double height = std::max(line.height(), fixed);
+        // A taller line keeps its glyphs in its middle.
+        line.setPosition(QPointF(0, y + (height - line.height()) / 2));
+        y += height;
     }
     m_layout->endLayout();
-    setImplicitHeight(m_text.isEmpty() ? 0 : std::ceil(y));
+    return y;
+}
+
+void MawsuahTitleText::relayout()
+{
+    if (!isComponentComplete())
+        return;
+    m_laidOutWidth = width();
+    double y = layOut(m_text);
+    if (m_maxLines > 0 && m_layout->lineCount() > m_maxLines) {
+        // The longest start of the text that, with "…", fits the lines.
+        const QTextLine last = m_layout->lineAt(m_maxLines - 1);
+        for (int keep = last.textStart() + last.textLength(); keep > 0; --keep) {
+            if (keep < m_text.size() && m_text.at(keep).isLowSurrogate())
+                continue;
+            y = layOut(m_text.left(keep).trimmed() + QChar(0x2026));
+            if (m_layout->lineCount() <= m_maxLines)
+                break;
+        }
+    }
+    setImplicitHeight(m_shown.isEmpty() ? 0 : std::ceil(y));
     emit layoutChanged();
     update();
 }

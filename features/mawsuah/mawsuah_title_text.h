@@ -1,9 +1,12 @@
 #pragma once
 
-// A topic's title with one matched stretch marked (a search result): laid out with
+// A topic's title (or a search hit's snippet) with one matched stretch marked: laid out with
 // QTextLayout right to left and wrapped to the item's width, the stretch in its own colour and
-// weight. The text is plain, never markup. It takes the height its lines need.
-// In QML: MawsuahTitleText { text; matchStart; matchEnd; color; matchColor }.
+// weight, on its own background when one is given. The text is plain, never markup. It takes
+// the height its lines need; with a most lines count the text is cut to them and ends in "…"
+// (never between the halves of a surrogate pair).
+// In QML: MawsuahTitleText { text; matchStart; matchEnd; color; matchColor; matchBackground;
+// lineHeight; maximumLineCount }.
 
 #include <QtGui/QColor>
 #include <QtGui/QTextLayout>
@@ -28,7 +31,14 @@ class MawsuahTitleText : public QQuickPaintedItem
     Q_PROPERTY(int matchWeight READ matchWeight WRITE setMatchWeight NOTIFY layoutChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor matchColor READ matchColor WRITE setMatchColor NOTIFY colorsChanged)
+    // Transparent: no background behind the stretch.
+    Q_PROPERTY(QColor matchBackground READ matchBackground WRITE setMatchBackground NOTIFY colorsChanged)
+    // A line's height as a factor of the size; 0 takes the font's own.
+    Q_PROPERTY(double lineHeight READ lineHeight WRITE setLineHeight NOTIFY layoutChanged)
+    // 0: every line.
+    Q_PROPERTY(int maximumLineCount READ maximumLineCount WRITE setMaximumLineCount NOTIFY layoutChanged)
     Q_PROPERTY(int lineCount READ lineCount NOTIFY layoutChanged)
+    Q_PROPERTY(bool truncated READ truncated NOTIFY layoutChanged)
 
 public:
     explicit MawsuahTitleText(QQuickItem* parent = nullptr);
@@ -52,7 +62,14 @@ public:
     void setColor(const QColor& color);
     QColor matchColor() const { return m_matchColor; }
     void setMatchColor(const QColor& color);
+    QColor matchBackground() const { return m_matchBackground; }
+    void setMatchBackground(const QColor& color);
+    double lineHeight() const { return m_lineHeight; }
+    void setLineHeight(double factor);
+    int maximumLineCount() const { return m_maxLines; }
+    void setMaximumLineCount(int count);
     int lineCount() const;
+    bool truncated() const { return m_shown != m_text; }
 
     void paint(QPainter* painter) override;
 
@@ -66,6 +83,7 @@ protected:
 
 private:
     void relayout();
+    double layOut(const QString& text);
     QList<QTextLayout::FormatRange> formats(bool withColours) const;
 
     QString m_text;
@@ -77,6 +95,10 @@ private:
     int m_matchWeight = 900;
     QColor m_color = Qt::black;
     QColor m_matchColor = Qt::black;
+    QColor m_matchBackground = Qt::transparent;
+    double m_lineHeight = 0;
+    int m_maxLines = 0;
+    QString m_shown; // the text, or its cut with "…"
     std::unique_ptr<QTextLayout> m_layout;
     double m_laidOutWidth = -1;
 };

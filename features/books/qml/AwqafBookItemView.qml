@@ -1,10 +1,12 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Mawsuah.Blocks
+import Qirfa.Books
 
 // One item of an endowment book in the reader: a chapter's title (centred, with an ornament
 // under it), a topic's title (with a short accent bar under it and a divider above unless it
 // opens a page or follows a chapter), a block of an article, or the start of a printed page.
+// While a search is active every occurrence of its folded query is marked, titles included.
 // `isBookItem` marks it for the reader's measure of the top.
 Item {
     id: itemView
@@ -39,13 +41,25 @@ Item {
         Item {
             readonly property real above: itemView.item.compact ? 18 : 44
             implicitHeight: above + title.implicitHeight + 10 + ornament.height + 14
+            AwqafBookTitleMarks {
+                id: chapterMarks
+                text: itemView.item.title || ""
+                highlight: itemView.highlight
+                fontSize: itemView.fontSize + 7
+                weight: Font.ExtraBold
+                lineHeight: 1.55
+                color: itemView.chrome.primary
+                accent: itemView.chrome.accent
+                align: "center"
+            }
             Text {
                 id: title
                 objectName: "awqaf-chapter-title"
+                readonly property bool marked: chapterMarks.marked
                 y: parent.above
                 width: parent.width
-                text: itemView.item.title || ""
-                textFormat: Text.PlainText
+                text: marked ? chapterMarks.html : chapterMarks.text
+                textFormat: marked ? Text.RichText : Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 font.family: AppTextStyles.bookText(itemView.fontSize + 7).font.family
@@ -82,13 +96,24 @@ Item {
                 height: 1
                 color: itemView.chrome.border
             }
+            AwqafBookTitleMarks {
+                id: topicMarks
+                text: itemView.item.title || ""
+                highlight: itemView.highlight
+                fontSize: itemView.fontSize + 5
+                weight: Font.ExtraBold
+                lineHeight: 1.6
+                color: itemView.chrome.textPrimary
+                accent: itemView.chrome.accent
+            }
             Text {
                 id: title
                 objectName: "awqaf-topic-title"
+                readonly property bool marked: topicMarks.marked
                 y: parent.above
                 width: parent.width
-                text: itemView.item.title || ""
-                textFormat: Text.PlainText
+                text: marked ? topicMarks.html : topicMarks.text
+                textFormat: marked ? Text.RichText : Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 font.family: AppTextStyles.bookText(itemView.fontSize + 5).font.family

@@ -11,7 +11,9 @@ import Qirfa.Mawsuah.Blocks
 // selectable list made at the item it opens at (the items above it are made only when the
 // reader scrolls up), ending in the book's attribution. The item at the top is measured on
 // every move and the place stored when a move ends, after a jump and on closing. Footnotes,
-// citations and the text size open sheets. Right to left in a lane of at most 820.
+// citations, the text size, the contents and the whole-book search open sheets; a search
+// chosen there marks every occurrence in the book and shows the strip under the bar that
+// steps through its hits. Right to left in a lane of at most 820.
 Rectangle {
     id: screen
     property string collection
@@ -25,6 +27,8 @@ Rectangle {
     readonly property real laneWidth: Math.min(width - 32, 820)
     property var shownNote: ({})
     property var shownCitation: ({})
+    // A footnote hit chosen in the search: its note opens once the jump's frame is drawn.
+    property var pendingNote: null
 
     objectName: "AwqafBookReaderScreen"
     color: AppColors.chrome.background
@@ -40,6 +44,15 @@ Rectangle {
             listLoader.active = Qt.binding(() => !readerState.loading && readerState.available)
         }
         onToastRequested: (message) => AppToast.show(screen, message)
+        onNoteAfterJump: (itemIndex, number) => { screen.pendingNote = { item: itemIndex, number: number } }
+    }
+    Connections {
+        target: screen.Window.window
+        enabled: screen.pendingNote !== null
+        function onFrameSwapped() {
+            // The jump's list is made and moved in the turn after it: one frame more.
+            Qt.callLater(screen.openPendingNote)
+        }
     }
 
     MawsuahSelection { id: selection }
@@ -73,6 +86,15 @@ Rectangle {
     function openCitation(citation) {
         shownCitation = readerState.citation(citation)
         Kit.showAdaptiveSheet(screen, 0.42, { builder: citationSheet })
+    }
+    function openPendingNote() {
+        const note = pendingNote
+        pendingNote = null
+        if (note)
+            openFootnote(note.item, note.number)
+    }
+    function showSearch() {
+        Kit.showAdaptiveSheet(screen, 0.8, { builder: searchSheet })
     }
     function showContents() {
         Kit.showAdaptiveSheet(screen, 0.7, { builder: contentsSheet })
@@ -155,6 +177,15 @@ Rectangle {
             spacing: 8
             visible: readerState.available
             SolidChromeIconButton {
+                objectName: "awqaf-reader-search"
+                size: 36
+                glyph: 0xF002
+                pressAction: readerState.available ? (() => screen.showSearch()) : null
+                ToolTip.visible: hovered
+                ToolTip.text: "بحث في الكتاب"
+                Accessible.name: "بحث في الكتاب"
+            }
+            SolidChromeIconButton {
                 objectName: "awqaf-reader-contents"
                 size: 36
                 glyph: 0xF03A
@@ -175,9 +206,21 @@ Rectangle {
         }
     }
 
+    AwqafBookSearchStrip {
+        id: strip
+        anchors.top: bar.bottom
+        width: parent.width
+        height: visible ? implicitHeight : 0
+        visible: readerState.available && readerState.search.active
+        search: readerState.search
+        accent: readerState.accent
+        stepAction: (index) => readerState.goToHit(index)
+        endAction: () => readerState.endSearch()
+    }
+
     TopEdgeFade {
         id: body
-        anchors.top: bar.bottom
+        anchors.top: strip.bottom
         anchors.bottom: parent.bottom
         width: parent.width
         fadeColor: AppColors.chrome.background
@@ -236,6 +279,7 @@ Rectangle {
                 lineHeight: readerState.lineHeight
                 justify: readerState.justify
                 hafsScript: readerState.hafsScript
+                highlight: readerState.search.highlight
                 textSelection: selection
                 onCitationTapped: (citation) => screen.openCitation(citation)
                 onFootnoteTapped: (number) => screen.openFootnote(index, number)
@@ -283,6 +327,7 @@ Rectangle {
             heading: screen.shownNote.heading || ""
             runs: screen.shownNote.runs
             fontSize: readerState.fontSize - 1
+            highlight: readerState.search.highlight
             onCitationTapped: (citation) => {
                 Kit.close(noteContent)
                 screen.openCitation(citation)
@@ -301,6 +346,16 @@ Rectangle {
                 Kit.close(citationContent)
                 readerState.goToAyah(c.surah, c.ayah)
             }
+        }
+    }
+    Component {
+        id: searchSheet
+        AwqafBookSearchSheet {
+            id: searchContent
+            width: parent ? parent.width : 0
+            reader: readerState
+            accent: readerState.accent
+            onChosen: Kit.close(searchContent)
         }
     }
     Component {

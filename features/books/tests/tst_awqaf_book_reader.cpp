@@ -2,8 +2,13 @@
 // stored place, the visit recorded before the book is in, the top item followed from the
 // built boxes (the bar changing only with the item), what is stored and when, jumps, the
 // items' compact rules, the bar's page and place, footnotes, the text size, an unavailable
-// book and a screen closed while its book loads.
+// book and a screen closed while its book loads; the search mode (a choice's jump and its
+// note, the strip's wrap, its end keeping the query), the search sheet's count line and rows,
+// a choice after the reader closed, and the marks of the titles.
 #include "features/books/awqaf_book_reader_state.h"
+#include "features/books/awqaf_book_search_sheet_state.h"
+#include "features/books/awqaf_book_title_marks.h"
+#include "features/mawsuah/data/book_search_text.h"
 #include "features/mawsuah/data/testing/collection_writer.h"
 
 #include "core/async/ready_future.h"
@@ -81,6 +86,14 @@ std::unique_ptr<AwqafBookReaderState> opened(Recorded& recorded, std::optional<Q
     // The answers come through the event loop, even when they are ready.
     QTest::qWaitFor([&state] { return !state->loading(); }, 5000);
     return state;
+}
+
+QList<BookSearchHit> hitsAt(const QList<int>& items)
+{
+    QList<BookSearchHit> out;
+    for (int item : items)
+        out.append({item, u"نص"_s, 0, 2, 5, u"باب"_s, std::nullopt});
+    return out;
 }
 
 QVariantMap box(int index, double y, double height)
@@ -379,6 +392,173 @@ private slots:
         QCOMPARE(rows[current].toMap().value(u"title"_s).toString(), u"المبحث الثاني"_s);
         QCOMPARE(rows[current].toMap().value(u"level"_s).toInt(), 1);
         QCOMPARE(state->pageFieldHint(), u"رقم الصفحة (أنت في ص 6)"_s);
+    }
+
+    void theSearchSheetsCountLine_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("eastern");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << false << u"لا نتائج"_s;
+        QTest::newRow("one") << 1 << false << u"في موضع واحد"_s;
+        QTest::newRow("two") << 2 << false << u"في موضعان"_s;
+        QTest::newRow("three") << 3 << false << u"في 3 مواضع"_s;
+        QTest::newRow("ten") << 10 << true << u"في ١٠ مواضع"_s;
+        QTest::newRow("eleven") << 11 << false << u"في 11 موضعًا"_s;
+        QTest::newRow("103, plural again") << 103 << true << u"في ١٠٣ مواضع"_s;
+        QTest::newRow("300") << 300 << false << u"في 300 موضعًا"_s;
+    }
+    void theSearchSheetsCountLine()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, eastern);
+        QFETCH(QString, text);
+        setNumeralsUseEastern(eastern);
+        QCOMPARE(awqafBookHitCountText(count), text);
+    }
+
+    // What the sheet lists as the field changes, and what it hands the reader.
+    void theSearchSheetListsAndHandsOverItsHits()
+    {
+        Recorded recorded;
+        const auto reader = opened(recorded, std::nullopt);
+        AwqafBookSearchSheetState sheet;
+        sheet.setReader(reader.get());
+        QCOMPARE(sheet.initialQuery(), QString());
+        // One letter, alone or among marks and spaces: no line, no rows.
+        for (const QString& text : {u"ح"_s, u" حَ "_s}) {
+            sheet.run(text);
+            QCOMPARE(sheet.statusText(), QString());
+            QVERIFY(sheet.rows().isEmpty());
+        }
+        sheet.run(u"غائب"_s);
+        QCOMPARE(sheet.statusText(), u"لا نتائج"_s);
+        sheet.run(u"حاشيه"_s);
+        QCOMPARE(sheet.statusText(), u"في موضع واحد"_s);
+        QCOMPARE(sheet.rows().size(), 1);
+        const QVariantMap row = sheet.rows().first().toMap();
+        QCOMPARE(row.value(u"label"_s).toString(), u"المبحث الأول · في الحاشية"_s);
+        QCOMPARE(row.value(u"page"_s).toString(), u"ص 5"_s);
+        QCOMPARE(row.value(u"snippet"_s).toString(), u"حاشية"_s);
+        QCOMPARE(row.value(u"matchEnd"_s).toInt(), 5);
+
+        QSignalSpy notes(reader.get(), &AwqafBookReaderState::noteAfterJump);
+        const int generation = reader->generation();
+        QVERIFY(!sheet.choose(1));
+        QVERIFY(sheet.choose(0));
+        AwqafBookSearchState* search = reader->search();
+        QVERIFY(search->active());
+        // The text as typed; the mark folded.
+        QCOMPARE(search->query(), u"حاشيه"_s);
+        QCOMPARE(search->highlight(), foldBookQuery(u"حاشيه"_s));
+        QCOMPARE(search->counterText(), u"«حاشيه»  1 من 1"_s);
+        QVERIFY(!search->canStep());
+        // The hit's block 28 below the top, and its note asked for after the jump.
+        QCOMPARE(reader->generation(), generation + 1);
+        QCOMPARE(reader->anchorIndex(), 4);
+        QCOMPARE(reader->pendingOffset(), -28.0);
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes.first(), (QVariantList{4, 1}));
+
+        // The next sheet opens with the query; the end keeps it and drops the rest.
+        AwqafBookSearchSheetState again;
+        again.setReader(reader.get());
+        QCOMPARE(again.initialQuery(), u"حاشيه"_s);
+        reader->endSearch();
+        QVERIFY(!search->active());
+        QCOMPARE(search->highlight(), QString());
+        QCOMPARE(search->hitCount(), 0);
+        QCOMPARE(search->query(), u"حاشيه"_s);
+        QCOMPARE(search->counterText(), u"«حاشيه»"_s);
+        QCOMPARE(again.initialQuery(), u"حاشيه"_s);
+    }
+
+    void aChoiceAfterTheReaderClosedIsIgnored()
+    {
+        Recorded recorded;
+        AwqafBookSearchSheetState sheet;
+        {
+            const auto reader = opened(recorded, std::nullopt);
+            sheet.setReader(reader.get());
+            sheet.run(u"المبحث"_s);
+            QCOMPARE(sheet.hits().size(), 2);
+        }
+        QCOMPARE(sheet.reader(), nullptr);
+        QVERIFY(!sheet.choose(0));
+    }
+
+    void theStripWrapsAtBothEnds_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("counter");
+        QTest::newRow("next on the last") << 12 << 11 << 1 << 0 << u"«رحمن»  1 من 12"_s;
+        QTest::newRow("previous on the first") << 12 << 0 << -1 << 11 << u"«رحمن»  12 من 12"_s;
+        QTest::newRow("the third") << 12 << 1 << 1 << 2 << u"«رحمن»  3 من 12"_s;
+        QTest::newRow("one hit stays") << 1 << 0 << 1 << 0 << u"«رحمن»  1 من 1"_s;
+    }
+    void theStripWrapsAtBothEnds()
+    {
+        QFETCH(int, count);
+        QFETCH(int, from);
+        QFETCH(int, step);
+        QFETCH(int, current);
+        QFETCH(QString, counter);
+        Recorded recorded;
+        const auto reader = opened(recorded, std::nullopt);
+        QList<int> items;
+        for (int i = 0; i < count; ++i)
+            items.append(i % reader->itemCount());
+        QSignalSpy notes(reader.get(), &AwqafBookReaderState::noteAfterJump);
+        QList<BookSearchHit> hits = hitsAt(items);
+        // Hits in a footnote: the strip never opens one.
+        for (BookSearchHit& hit : hits)
+            hit.noteNumber = 1;
+        reader->search()->choose(u"رحمن"_s, hits, from);
+        QCOMPARE(reader->search()->canStep(), count >= 2);
+        reader->goToHit(from + step);
+        QCOMPARE(reader->search()->current(), current);
+        QCOMPARE(reader->search()->counterText(), counter);
+        QCOMPARE(reader->anchorIndex(), items.at(current));
+        QCOMPARE(reader->pendingOffset(), -28.0);
+        QVERIFY(notes.isEmpty());
+    }
+
+    void withoutHitsTheStripDoesNothing()
+    {
+        Recorded recorded;
+        const auto reader = opened(recorded, std::nullopt);
+        const int generation = reader->generation();
+        reader->goToHit(1);
+        QCOMPARE(reader->generation(), generation);
+        QCOMPARE(reader->search()->counterText(), u"«»"_s);
+    }
+
+    void titlesMarkTheQuery_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("marks in the title") << u"الرَّحْمَٰن الرحيم"_s << u"رحمن"_s << true;
+        QTest::newRow("not in it") << u"باب الوقف"_s << u"رحمن"_s << false;
+        QTest::newRow("no search") << u"الرحمن"_s << QString() << false;
+    }
+    void titlesMarkTheQuery()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, query);
+        QFETCH(bool, marked);
+        AwqafBookTitleMarks marks;
+        marks.setProperty("text", title);
+        marks.setProperty("highlight", foldBookQuery(query));
+        marks.setProperty("align", u"center"_s);
+        QCOMPARE(marks.marked(), marked);
+        const QString html = marks.html();
+        QCOMPARE(html.contains(u"background-color"_s), marked);
+        if (marked)
+            QVERIFY(html.contains(u"align=\"center\""_s));
     }
 
     void theAttributionIsTheIndexs()

@@ -10,6 +10,7 @@ Column {
     property string heading
     property var runs
     property real fontSize: 18
+    property string highlight: ""
 
     signal citationTapped(var citation)
 
@@ -42,6 +43,7 @@ Column {
         align: "start"
         hafsScript: false
         footnotes: false
+        highlight: sheet.highlight
         onCitationTapped: (citation) => sheet.citationTapped(citation)
     }
 }
