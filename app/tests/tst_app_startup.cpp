@@ -534,6 +534,19 @@ private slots:
         QCOMPARE(first->property("item").toMap().value(u"title"_s).toString(), u"عن هذه العيّنة"_s);
         QTRY_VERIFY(!find(u"awqaf-reader-current-page"_s)->property("text").toString().isEmpty());
 
+        // The whole-book search: its sheet from the bar, a hit chosen, the strip under the bar.
+        click(find(u"awqaf-reader-search"_s));
+        QQuickItem* field = nullptr;
+        QTRY_VERIFY((field = find(u"awqaf-reader-search-field"_s)));
+        field->setProperty("text", u"رحمن"_s);
+        QQuickItem* hit = nullptr;
+        QTRY_VERIFY((hit = find(u"awqaf-search-hit-2"_s)));
+        click(hit);
+        QQuickItem* counter = nullptr;
+        QTRY_VERIFY((counter = find(u"awqaf-reader-search-counter"_s)));
+        QVERIFY(counter->property("text").toString().startsWith(u"«رحمن»  "_s));
+        QTRY_VERIFY(!find(u"awqaf-search-sheet"_s));
+
         StudyTextScale::instance()->set(1.0);
         QQuickItem* size = find(u"awqaf-reader-text-size"_s);
         QVERIFY(size);

@@ -39,6 +39,8 @@ class MawsuahTitleText : public QQuickPaintedItem
     Q_PROPERTY(int maximumLineCount READ maximumLineCount WRITE setMaximumLineCount NOTIFY layoutChanged)
     Q_PROPERTY(int lineCount READ lineCount NOTIFY layoutChanged)
     Q_PROPERTY(bool truncated READ truncated NOTIFY layoutChanged)
+    // The text as drawn: the text, or its cut ending in "…".
+    Q_PROPERTY(QString shownText READ shownText NOTIFY layoutChanged)
 
 public:
     explicit MawsuahTitleText(QQuickItem* parent = nullptr);
@@ -70,6 +72,7 @@ public:
     void setMaximumLineCount(int count);
     int lineCount() const;
     bool truncated() const { return m_shown != m_text; }
+    QString shownText() const { return m_shown; }
 
     void paint(QPainter* painter) override;
 

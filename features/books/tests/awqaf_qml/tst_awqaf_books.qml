@@ -6,13 +6,16 @@ import Qirfa.Kit
 import Qirfa.Layout
 import Qirfa.Settings
 import Qirfa.Books
+import Qirfa.Numerals
+import Qirfa.Mawsuah
 
 // The endowment books over the sample books: the list's nine rows (seven covers, the heading,
 // the printed book's card) and a card opening its reader; the reader opening on the sample's
 // own section, the bar's page following the top, a place inside a long block kept to the
 // pixel across closing and reopening, a stored page key, a jump with the items above it
 // reached by scrolling up in order, the text size shared with the other study readers, the
-// footnote sheet, and a screen closed before its restore.
+// footnote sheet, a screen closed before its restore; the whole-book search from its sheet to
+// the strip and the marks on every occurrence, and a footnote hit opening its note.
 TestCase {
     id: testCase
     name: "AwqafBooks"
@@ -281,6 +284,153 @@ TestCase {
         tryVerify(() => KitWindow.topRoute() === null || !KitWindow.topRoute().visible, 3000)
         tryCompare(screen.readerState, "pageText", "ص ٤")
         compare(screen.readerState.item(screen.readerState.topIndex).kind, "page")
+    }
+
+    // Whether some text under the item shows a search mark.
+    function marked(item) {
+        if (!item)
+            return false
+        if (typeof item.text === "string" && item.text.indexOf("background-color") >= 0)
+            return true
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            if (marked(kids[i]))
+                return true
+        }
+        return false
+    }
+    function openSearch(screen) {
+        mouseClick(findNamed(screen, "awqaf-reader-search"))
+        return openedSheet("awqaf-search-sheet")
+    }
+
+    function test_theWholeBookSearch_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+    function test_theWholeBookSearch(data) {
+        awqafTest.storePosition(manhaj, "")
+        const screen = openReader(manhaj, data.dark).screen
+        const search = screen.readerState.search
+        verify(!findNamed(screen, "awqaf-reader-search-strip").visible)
+        let sheet = openSearch(screen)
+        const field = findNamed(sheet, "awqaf-reader-search-field")
+        // Opened without a query: the field takes the keys.
+        verify(field.activeFocus)
+        compare(field.placeholderText, "ابحث في الكتاب كله...")
+        const status = findNamed(sheet, "awqaf-search-status")
+        field.text = "ر"
+        verify(!status.visible)
+        compare(sheet.sheetState.rows.length, 0)
+        field.text = "رحمن"
+        tryVerify(() => status.visible && status.text.startsWith("في "))
+        const count = sheet.sheetState.rows.length
+        verify(count > 3, count)
+        const third = findNamed(sheet, "awqaf-search-hit-2")
+        verify(third)
+        verify(findNamed(third, "awqaf-search-hit-page").text.startsWith("ص "))
+        const snippet = findNamed(third, "awqaf-search-hit-snippet")
+        verify(snippet.lineCount >= 1 && snippet.lineCount <= 3)
+        save(testCase.Window.window.contentItem, "awqaf_reader_search_" + data.tag)
+
+        const route = KitWindow.topRoute()
+        mouseClick(third)
+        tryVerify(() => !route || !route.visible, 3000)
+        const strip = findNamed(screen, "awqaf-reader-search-strip")
+        tryVerify(() => strip.visible)
+        const counter = findNamed(strip, "awqaf-reader-search-counter")
+        compare(counter.text, "«رحمن»  ٣ من " + NumeralsSwitch.format(String(count), true))
+        // The chosen item 28 below the top, and every occurrence on screen marked.
+        compare(search.current, 2)
+        const item = screen.readerState.anchorIndex
+        const list = screen.list
+        tryVerify(() => itemView(list, item) && Math.abs(itemView(list, item).mapToItem(list, 0, 0).y - 28) < 0.6)
+        tryVerify(() => marked(itemView(list, item)))
+        compare(itemView(list, item).highlight, search.highlight)
+        wait(50)
+        save(testCase.Window.window.contentItem, "awqaf_reader_search_strip_" + data.tag)
+
+        // Next, then previous twice; the first hit's previous is the last.
+        mouseClick(findNamed(strip, "awqaf-reader-search-next"))
+        compare(counter.text, "«رحمن»  ٤ من " + NumeralsSwitch.format(String(count), true))
+        for (let i = 0; i < 3; ++i)
+            mouseClick(findNamed(strip, "awqaf-reader-search-previous"))
+        // The first hit is the topic's title, marked as the blocks are.
+        compare(search.current, 0)
+        const titleItem = screen.readerState.anchorIndex
+        compare(screen.readerState.item(titleItem).kind, "topic")
+        tryVerify(() => itemView(screen.list, titleItem) && marked(itemView(screen.list, titleItem)))
+        wait(50)
+        save(testCase.Window.window.contentItem, "awqaf_reader_search_title_" + data.tag)
+        mouseClick(findNamed(strip, "awqaf-reader-search-previous"))
+        compare(counter.text, "«رحمن»  " + NumeralsSwitch.format(String(count), true) + " من " + NumeralsSwitch.format(String(count), true))
+
+        // The end takes the strip and the marks; the query stays for the next sheet.
+        mouseClick(findNamed(strip, "awqaf-reader-search-end"))
+        tryVerify(() => !strip.visible)
+        compare(search.highlight, "")
+        tryVerify(() => builtItems(screen.list).every(v => !marked(v)))
+        sheet = openSearch(screen)
+        const again = findNamed(sheet, "awqaf-reader-search-field")
+        compare(again.text, "رحمن")
+        verify(!again.activeFocus)
+        compare(sheet.sheetState.rows.length, count)
+        verify(findNamed(sheet, "awqaf-search-hit-0"))
+    }
+
+    Component {
+        id: snippetComponent
+        MawsuahTitleText {
+            width: 220
+            pixelSize: 14
+            lineHeight: 1.7
+            maximumLineCount: 3
+            matchBackground: "#4dff0000"
+        }
+    }
+    // A hit's snippet keeps to three lines, cut with "…" and never inside a surrogate pair; a
+    // short one is drawn whole.
+    function test_aSnippetKeepsToThreeLines_data() {
+        return [
+            { tag: "words", text: "كلمة ".repeat(60), cut: true },
+            { tag: "supplementary letters", text: "\u{1D400}".repeat(200), cut: true },
+            { tag: "short", text: "الرحمن الرحيم", cut: false },
+        ]
+    }
+    function test_aSnippetKeepsToThreeLines(data) {
+        const snippet = createTemporaryObject(snippetComponent, testCase, { text: data.text, matchStart: 0, matchEnd: 4 })
+        verify(snippet)
+        compare(snippet.truncated, data.cut)
+        verify(snippet.lineCount <= 3, snippet.lineCount)
+        const shown = snippet.shownText
+        if (!data.cut) {
+            compare(shown, data.text)
+            return
+        }
+        verify(shown.endsWith("\u2026"))
+        const before = shown.charCodeAt(shown.length - 2)
+        verify(before < 0xD800 || before > 0xDBFF, "a high surrogate left alone")
+        compare(snippet.lineCount, 3)
+    }
+
+    function test_aFootnoteHitOpensItsNote() {
+        awqafTest.storePosition(manhaj, "")
+        const screen = openReader(manhaj, false).screen
+        const sheet = openSearch(screen)
+        findNamed(sheet, "awqaf-reader-search-field").text = "merciful"
+        const rows = sheet.sheetState.rows
+        const index = rows.findIndex(r => r.inNote)
+        verify(index >= 0, "a hit in a footnote")
+        verify(rows[index].label.endsWith(" · في الحاشية"), rows[index].label)
+        verify(findNamed(sheet, "awqaf-search-hit-" + index))
+        // The row's own tap, wherever the sheet has scrolled it.
+        verify(sheet.sheetState.choose(index))
+        sheet.chosen()
+        const note = openedSheet("mawsuah-footnote-sheet")
+        verify(findNamed(note, "mawsuah-footnote-heading").text.startsWith("الحاشية "))
+        verify(marked(findNamed(note, "mawsuah-footnote-text")))
+        wait(50)
+        save(testCase.Window.window.contentItem, "awqaf_reader_search_note")
+        compare(screen.readerState.search.counterText.indexOf("«merciful»  "), 0)
     }
 
     function test_theTextSizeIsShared() {
