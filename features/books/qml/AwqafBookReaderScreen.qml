@@ -94,7 +94,7 @@ Rectangle {
             openFootnote(note.item, note.number)
     }
     function showSearch() {
-        Kit.showAdaptiveSheet(screen, 0.8, { builder: searchSheet })
+        Kit.showAdaptiveSheet(screen, 0.8, { scrollableBuilder: searchSheet })
     }
     function showContents() {
         Kit.showAdaptiveSheet(screen, 0.7, { builder: contentsSheet })

@@ -9,22 +9,21 @@ import Qirfa.Books
 // hits listed at once; focused only when it opens empty), every edit searched at once, the
 // count line once the text has two letters, then a row per hit — its topic or section, "في
 // الحاشية" for a footnote, its page, and up to three lines of the snippet with the match bold
-// on the accent. A row answers the reader (through the state, which drops it once the reader
-// is gone) and `chosen` so the sheet closes.
-Column {
+// on the accent, made as they scroll into view. A row answers the reader (through the state,
+// which drops it once the reader is gone) and `chosen` so the sheet closes.
+Item {
     id: sheet
     property var reader: null
     property color accent: AppColors.accent
     readonly property alias sheetState: sheetState
     readonly property alias field: field
+    readonly property alias hitList: hitList
 
     signal chosen()
 
     objectName: "awqaf-search-sheet"
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
-    topPadding: 8
-    bottomPadding: 32
 
     AwqafBookSearchSheetState {
         id: sheetState
@@ -38,67 +37,80 @@ Column {
             field.forceActiveFocus()
     }
 
-    Rectangle {
-        x: 16
-        width: sheet.width - 32
-        height: 48
-        radius: 16
-        color: AppColors.chrome.card
-        border.width: 1
-        border.color: AppColors.chrome.border
-        FaIcon {
-            id: glass
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            glyph: 0xF002
-            size: 15
+    Column {
+        id: head
+        y: 8
+        width: sheet.width
+        Rectangle {
+            x: 16
+            width: sheet.width - 32
+            height: 48
+            radius: 16
+            color: AppColors.chrome.card
+            border.width: 1
+            border.color: AppColors.chrome.border
+            FaIcon {
+                id: glass
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                glyph: 0xF002
+                size: 15
+                color: AppColors.chrome.textSecondary
+            }
+            TextField {
+                id: field
+                objectName: "awqaf-reader-search-field"
+                anchors.left: glass.right
+                anchors.leftMargin: 6
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                placeholderText: "ابحث في الكتاب كله..."
+                inputMethodHints: Qt.ImhNoPredictiveText
+                horizontalAlignment: TextInput.AlignLeft
+                font.family: AppTheme.current.font.family
+                font.pixelSize: 15
+                color: AppColors.chrome.textPrimary
+                placeholderTextColor: AppColors.chrome.textMuted
+                background: null
+                onTextChanged: sheetState.run(text)
+            }
+        }
+        Text {
+            objectName: "awqaf-search-status"
+            x: 16
+            width: sheet.width - 32
+            visible: text.length > 0
+            topPadding: 10
+            bottomPadding: 4
+            text: sheetState.statusText
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             color: AppColors.chrome.textSecondary
-        }
-        TextField {
-            id: field
-            objectName: "awqaf-reader-search-field"
-            anchors.left: glass.right
-            anchors.leftMargin: 6
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            placeholderText: "ابحث في الكتاب كله..."
-            inputMethodHints: Qt.ImhNoPredictiveText
-            horizontalAlignment: TextInput.AlignLeft
             font.family: AppTheme.current.font.family
-            font.pixelSize: 15
-            color: AppColors.chrome.textPrimary
-            placeholderTextColor: AppColors.chrome.textMuted
-            background: null
-            onTextChanged: sheetState.run(text)
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
         }
+        Item { width: 1; height: 6 }
     }
-    Text {
-        objectName: "awqaf-search-status"
-        x: 16
-        width: sheet.width - 32
-        visible: text.length > 0
-        topPadding: 10
-        bottomPadding: 4
-        text: sheetState.statusText
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignLeft
-        color: AppColors.chrome.textSecondary
-        font.family: AppTheme.current.font.family
-        font.pixelSize: 13
-        font.weight: Font.DemiBold
-    }
-    Item { width: 1; height: 6 }
-    Repeater {
+    ListView {
+        id: hitList
+        objectName: "awqaf-search-hits"
+        anchors.top: head.bottom
+        anchors.bottom: parent.bottom
+        width: sheet.width
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
         model: sheetState.rows
+        footer: Item { width: 1; height: 32 }
         delegate: Rectangle {
             id: row
             required property var modelData
             required property int index
             objectName: "awqaf-search-hit-" + index
             width: sheet.width
-            height: 10 + head.height + 4 + snippet.height + 10
+            height: 10 + rowHead.height + 4 + snippet.height + 10
             color: press.pressed ? AppColors.chrome.inkWash(0.05) : "transparent"
             Accessible.role: Accessible.Button
             Accessible.name: modelData.label + "، " + modelData.snippet
@@ -119,7 +131,7 @@ Column {
                 color: AppColors.chrome.border
             }
             Text {
-                id: head
+                id: rowHead
                 objectName: "awqaf-search-hit-label"
                 x: 16
                 y: 10
@@ -152,7 +164,7 @@ Column {
                 id: snippet
                 objectName: "awqaf-search-hit-snippet"
                 x: 16
-                y: head.y + head.height + 4
+                y: rowHead.y + rowHead.height + 4
                 width: parent.width - 32
                 height: implicitHeight
                 text: row.modelData.snippet

@@ -421,10 +421,11 @@ TestCase {
         const index = rows.findIndex(r => r.inNote)
         verify(index >= 0, "a hit in a footnote")
         verify(rows[index].label.endsWith(" · في الحاشية"), rows[index].label)
-        verify(findNamed(sheet, "awqaf-search-hit-" + index))
-        // The row's own tap, wherever the sheet has scrolled it.
-        verify(sheet.sheetState.choose(index))
-        sheet.chosen()
+        sheet.hitList.positionViewAtIndex(index, ListView.Center)
+        let row = null
+        tryVerify(() => (row = findNamed(sheet.hitList, "awqaf-search-hit-" + index)) !== null)
+        wait(50)
+        mouseClick(row)
         const note = openedSheet("mawsuah-footnote-sheet")
         verify(findNamed(note, "mawsuah-footnote-heading").text.startsWith("الحاشية "))
         verify(marked(findNamed(note, "mawsuah-footnote-text")))
