@@ -5,9 +5,9 @@ import Qirfa.Kit
 
 // An endowment book's contents and page jump: the title, the page field (digits only, its hint
 // naming the page the reader is on) with "اذهب" and the book's page range when the page is not
-// in it, then a row per contents entry by its level (the current topic's row tinted). A row or
-// a page found answers the item to show.
-Column {
+// in it, then a row per contents entry by its level (the current topic's row tinted), made as
+// they scroll into view. A row or a page found answers the item to show.
+Item {
     id: sheet
     // [{title, level, item, page}] and the current topic's row (−1: none).
     property var entries: []
@@ -18,12 +18,11 @@ Column {
     property var pageAction: null
     property var chooseAction: null
     property string error: ""
+    readonly property alias rowList: rowList
 
     objectName: "awqaf-contents-sheet"
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
-    topPadding: 8
-    bottomPadding: 32
 
     function goToPage() {
         if (typeof pageAction !== "function")
@@ -34,66 +33,79 @@ Column {
             chooseAction(answer.item)
     }
 
-    Text {
-        x: 16
-        width: sheet.width - 32
-        bottomPadding: 10
-        text: "المحتويات"
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignLeft
-        color: AppColors.chrome.textPrimary
-        font.family: AppTheme.current.font.family
-        font.pixelSize: 18
-        font.weight: 700
-    }
-    Row {
-        x: 16
-        width: sheet.width - 32
-        spacing: 10
-        TextField {
-            id: field
-            objectName: "awqaf-reader-page-field"
-            width: parent.width - go.width - parent.spacing
-            placeholderText: sheet.pageHint
-            inputMethodHints: Qt.ImhDigitsOnly
-            validator: RegularExpressionValidator { regularExpression: /[0-9٠-٩]*/ }
-            horizontalAlignment: TextInput.AlignLeft
-            font.family: AppTheme.current.font.family
-            font.pixelSize: 15
+    Column {
+        id: head
+        y: 8
+        width: sheet.width
+        Text {
+            x: 16
+            width: sheet.width - 32
+            bottomPadding: 10
+            text: "المحتويات"
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             color: AppColors.chrome.textPrimary
-            placeholderTextColor: AppColors.chrome.textMuted
-            background: Rectangle {
-                radius: 10
-                color: AppColors.chrome.card
-                border.width: 1
-                border.color: AppColors.chrome.border
-            }
-            onAccepted: sheet.goToPage()
-        }
-        Button {
-            id: go
-            objectName: "awqaf-reader-page-go"
-            text: "اذهب"
             font.family: AppTheme.current.font.family
-            onClicked: sheet.goToPage()
+            font.pixelSize: 18
+            font.weight: 700
         }
+        Row {
+            x: 16
+            width: sheet.width - 32
+            spacing: 10
+            TextField {
+                id: field
+                objectName: "awqaf-reader-page-field"
+                width: parent.width - go.width - parent.spacing
+                placeholderText: sheet.pageHint
+                inputMethodHints: Qt.ImhDigitsOnly
+                validator: RegularExpressionValidator { regularExpression: /[0-9٠-٩]*/ }
+                horizontalAlignment: TextInput.AlignLeft
+                font.family: AppTheme.current.font.family
+                font.pixelSize: 15
+                color: AppColors.chrome.textPrimary
+                placeholderTextColor: AppColors.chrome.textMuted
+                background: Rectangle {
+                    radius: 10
+                    color: AppColors.chrome.card
+                    border.width: 1
+                    border.color: AppColors.chrome.border
+                }
+                onAccepted: sheet.goToPage()
+            }
+            Button {
+                id: go
+                objectName: "awqaf-reader-page-go"
+                text: "اذهب"
+                font.family: AppTheme.current.font.family
+                onClicked: sheet.goToPage()
+            }
+        }
+        Text {
+            objectName: "awqaf-reader-page-error"
+            x: 16
+            width: sheet.width - 32
+            visible: sheet.error.length > 0
+            topPadding: 6
+            text: sheet.error
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            color: AppColors.chrome.textSecondary
+            font.family: AppTheme.current.font.family
+            font.pixelSize: 13
+        }
+        Item { width: 1; height: 10 }
     }
-    Text {
-        objectName: "awqaf-reader-page-error"
-        x: 16
-        width: sheet.width - 32
-        visible: sheet.error.length > 0
-        topPadding: 6
-        text: sheet.error
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignLeft
-        color: AppColors.chrome.textSecondary
-        font.family: AppTheme.current.font.family
-        font.pixelSize: 13
-    }
-    Item { width: 1; height: 10 }
-    Repeater {
+    ListView {
+        id: rowList
+        objectName: "awqaf-contents-scroll"
+        anchors.top: head.bottom
+        anchors.bottom: parent.bottom
+        width: sheet.width
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
         model: sheet.entries
+        footer: Item { width: 1; height: 32 }
         delegate: Rectangle {
             id: row
             required property var modelData

@@ -97,7 +97,7 @@ Rectangle {
         Kit.showAdaptiveSheet(screen, 0.8, { scrollableBuilder: searchSheet })
     }
     function showContents() {
-        Kit.showAdaptiveSheet(screen, 0.7, { builder: contentsSheet })
+        Kit.showAdaptiveSheet(screen, 0.7, { scrollableBuilder: contentsSheet })
     }
     function showTextSize() {
         Kit.showAdaptiveSheet(screen, 0.42, { builder: textSizeSheet })

@@ -267,6 +267,13 @@ TestCase {
         mouseClick(findNamed(screen, "awqaf-reader-contents"))
         let sheet = openedSheet("awqaf-contents-sheet")
         verify(sheet.currentRow >= 0, "the current topic's row")
+        // Rows are made as they scroll in; only the current topic's is tinted.
+        sheet.rowList.positionViewAtIndex(sheet.currentRow, ListView.Center)
+        let current = null
+        tryVerify(() => (current = findNamed(sheet.rowList, "awqaf-contents-" + sheet.currentRow)) !== null)
+        tryVerify(() => Math.abs(current.color.a - 0.10) < 0.01)
+        compare(current.level, 1)
+        verify(findNamed(sheet.rowList, "awqaf-contents-0").color.a === 0)
         verify(findNamed(sheet, "awqaf-reader-page-field").placeholderText.startsWith("رقم الصفحة (أنت في ص "))
         save(testCase.Window.window.contentItem, "awqaf_reader_contents_" + data.tag)
         // Letters cannot be typed; a page outside the book says its range and stays open.
@@ -284,6 +291,25 @@ TestCase {
         tryVerify(() => KitWindow.topRoute() === null || !KitWindow.topRoute().visible, 3000)
         tryCompare(screen.readerState, "pageText", "ص ٤")
         compare(screen.readerState.item(screen.readerState.topIndex).kind, "page")
+
+        // A row far down the list, tapped, shows its item at the top. (A press while the last
+        // sheet's route is still leaving is taken by its barrier.)
+        const contents = findNamed(screen, "awqaf-reader-contents")
+        for (let i = 0; i < 30 && !findNamed(KitWindow.topRoute(), "awqaf-contents-sheet"); ++i) {
+            mouseClick(contents)
+            wait(100)
+        }
+        sheet = openedSheet("awqaf-contents-sheet")
+        const route = KitWindow.topRoute()
+        const far = sheet.entries.length - 1
+        const farItem = sheet.entries[far].item
+        sheet.rowList.positionViewAtIndex(far, ListView.End)
+        let row = null
+        tryVerify(() => (row = findNamed(sheet.rowList, "awqaf-contents-" + far)) !== null)
+        wait(50)
+        mouseClick(row)
+        tryVerify(() => !route || !route.visible, 3000)
+        tryCompare(screen.readerState, "anchorIndex", farItem)
     }
 
     // Whether some text under the item shows a search mark.
