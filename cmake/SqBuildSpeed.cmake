@@ -13,7 +13,7 @@
 # it uses.
 
 option(SQ_UNITY "Compile the rooms of SQ_UNITY_ROOMS as unity builds" ON)
-set(SQ_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+set(SQ_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
 
 # Rooms (library targets) built as unity builds.
 set(SQ_UNITY_ROOMS
@@ -78,6 +78,7 @@ function(_sq_unity_apply target mode)
         UNITY_BUILD ON
         UNITY_BUILD_BATCH_SIZE ${SQ_UNITY_BATCH_SIZE})
     get_target_property(_sources ${target} SOURCES)
+    get_target_property(_grouped ${target} SQ_GROUPED_TEST_HEADER)
     foreach(_source IN LISTS _sources)
         get_filename_component(_name "${_source}" NAME)
         set(_own TRUE)
@@ -90,6 +91,12 @@ function(_sq_unity_apply target mode)
         if(_name IN_LIST SQ_UNITY_SKIP_FILES OR (mode STREQUAL "GENERATED_ONLY" AND _own))
             set_source_files_properties(${_source} TARGET_DIRECTORY ${target}
                 PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+            # A grouped test program's source outside the batches includes the program's
+            # header itself (the batches include it before each of their sources).
+            if(_grouped AND _own AND _name MATCHES "\\.(cpp|cc|cxx)$")
+                set_source_files_properties(${_source} TARGET_DIRECTORY ${target}
+                    PROPERTIES COMPILE_OPTIONS "-include;${_grouped}")
+            endif()
         endif()
     endforeach()
 endfunction()
@@ -188,8 +195,14 @@ function(sq_grouped_test out name)
         sq_test_defaults(${_program})
         target_include_directories(${_program} PRIVATE ${CMAKE_SOURCE_DIR})
         target_link_libraries(${_program} PRIVATE Qt6::Test)
-        target_compile_options(${_program} PRIVATE
-            "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/support/grouped_test.h")
+        # Each test's source sees tests/support/grouped_test.h first. The unity batches include
+        # it before each source rather than through a forced include of the whole program: the
+        # program's moc collection, empty, then compiles without it and without the
+        # precompiled header (0.02 s instead of 0.6 s, for each of a hundred programs).
+        set(_header ${CMAKE_SOURCE_DIR}/tests/support/grouped_test.h)
+        set_target_properties(${_program} PROPERTIES
+            SQ_GROUPED_TEST_HEADER ${_header}
+            UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"${_header}\"")
         cmake_language(EVAL CODE "cmake_language(DEFER CALL _sq_unity_apply [[${_program}]] ALL)")
     endif()
     set(${out} ${_program} PARENT_SCOPE)
@@ -282,7 +295,7 @@ endif()
 # (Measured cold on two cores: the collections' step time 127 s before, 271 s when the grouped
 # test programs' collections lost the header, which they need for their forced include.)
 function(_sq_moc_collection_pch target)
-    # A target that includes a header of its own into every source (a grouped test program)
+    # A target that includes a header of its own into every source by a forced include
     # would parse it and all it includes in the collection too: there the header pays.
     get_target_property(_options ${target} COMPILE_OPTIONS)
     if(_options MATCHES "-include")

@@ -26,7 +26,7 @@ QString number(int n)
     return formatNumerals(QString::number(n));
 }
 
-const QString& logTag()
+const QString& detailLogTag()
 {
     static const QString tag = u"[KhatmaDetail] "_s;
     return tag;
@@ -106,7 +106,7 @@ CoFuture<void> KhatmaDetailState::load(int generation)
     } catch (...) {
         if (generation != m_generation)
             co_return;
-        debugLog(logTag(), u"load failed"_s);
+        debugLog(detailLogTag(), u"load failed"_s);
         if (!m_shown) {
             m_loading = false;
             m_failed = true;
@@ -205,7 +205,7 @@ CoFuture<void> KhatmaDetailState::loadMonth(int generation)
         m_monthEntries = std::move(month);
         emit changed();
     } catch (...) {
-        debugLog(logTag(), u"month load failed"_s);
+        debugLog(detailLogTag(), u"month load failed"_s);
     }
 }
 
@@ -503,7 +503,7 @@ CoFuture<void> KhatmaDetailState::remove()
     try {
         co_await awaitWhile(m_life, onUiThread(m_repository.deleteKhatma(id)));
     } catch (...) {
-        debugLog(logTag(), u"delete failed"_s);
+        debugLog(detailLogTag(), u"delete failed"_s);
         co_return;
     }
     m_repository.raiseRevision();
@@ -511,7 +511,7 @@ CoFuture<void> KhatmaDetailState::remove()
         co_await awaitWhile(m_life, onUiThread(KhatmaReminderHook::runIfSet()));
         co_await awaitWhile(m_life, onUiThread(WidgetService::pushDisplayPrefs()));
     } catch (...) {
-        debugLog(logTag(), u"after deleting failed"_s);
+        debugLog(detailLogTag(), u"after deleting failed"_s);
     }
     close(QString());
 }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr QStringView kCrashLog = u"[Crash] ";
 
-JsonValue textOrNull(const std::optional<QString>& text)
+JsonValue reportTextOrNull(const std::optional<QString>& text)
 {
     return text ? JsonValue(*text) : JsonValue();
 }
@@ -39,9 +39,9 @@ QByteArray crashUploadBody(const QString& installId, const QString& installedVer
                                 {QStringLiteral("platform"), QStringLiteral("windows")},
                                 {QStringLiteral("version"), parts.value(0)},
                                 {QStringLiteral("build"), build},
-                                {QStringLiteral("os"), textOrNull(device.os)},
-                                {QStringLiteral("model"), textOrNull(device.model)},
-                                {QStringLiteral("locale"), textOrNull(device.locale)},
+                                {QStringLiteral("os"), reportTextOrNull(device.os)},
+                                {QStringLiteral("model"), reportTextOrNull(device.model)},
+                                {QStringLiteral("locale"), reportTextOrNull(device.locale)},
                                 {QStringLiteral("reports"), std::move(items)}})
         .toJson();
 }

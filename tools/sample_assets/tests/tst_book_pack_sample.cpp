@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray readFile(const QString& path)
+QByteArray readPackFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -55,11 +55,11 @@ private slots:
 
     void theCatalogueNamesThePack()
     {
-        const QByteArray served = readFile(m_root + u"/sample_server/content/books/reviv_alghamr.catalogue.json"_s);
-        QCOMPARE(readFile(m_root + u"/assets/data/books/reviv_alghamr.catalogue.json"_s), served);
+        const QByteArray served = readPackFile(m_root + u"/sample_server/content/books/reviv_alghamr.catalogue.json"_s);
+        QCOMPARE(readPackFile(m_root + u"/assets/data/books/reviv_alghamr.catalogue.json"_s), served);
         const std::optional<BookCatalogueEntry> entry = BookCatalogueEntry::parse(served, BookPack::kRevivId);
         QVERIFY(entry);
-        const QByteArray zip = readFile(m_zip);
+        const QByteArray zip = readPackFile(m_zip);
         QCOMPARE(entry->bytes, zip.size());
         QCOMPARE(entry->sha256, QString::fromLatin1(QCryptographicHash::hash(zip, QCryptographicHash::Sha256).toHex()));
         QVERIFY(entry->sample);
@@ -91,7 +91,7 @@ print(len(z.namelist()))
 
     void itInstallsAndEveryPageReads()
     {
-        const QByteArray zip = readFile(m_zip);
+        const QByteArray zip = readPackFile(m_zip);
         const QString digest = QString::fromLatin1(QCryptographicHash::hash(zip, QCryptographicHash::Sha256).toHex());
         QFuture<void> installing = m_pack->installFromZip(m_zip, digest);
         QVERIFY(QTest::qWaitFor([&] { return installing.isFinished(); }, 60000));
@@ -190,7 +190,7 @@ print(len(z.namelist()))
             QVERIFY(e.page >= 90 && e.page <= 92);
         }
 
-        const QJsonObject boxes = QJsonDocument::fromJson(readFile(m_root + u"/assets/data/books/reviv_lines.json"_s))
+        const QJsonObject boxes = QJsonDocument::fromJson(readPackFile(m_root + u"/assets/data/books/reviv_lines.json"_s))
                                       .object()
                                       .value(u"pages"_s)
                                       .toObject();
