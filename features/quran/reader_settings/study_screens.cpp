@@ -25,6 +25,7 @@ const QHash<QString, QString>& builtStudyScreens()
     static const QHash<QString, QString> screens{
         {u"ReadingStatsScreen"_s, u"qrc:/qt/qml/Qirfa/Quran/ReadingStats/qml/ReadingStatsScreen.qml"_s},
         {u"TafsirReaderScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/TafsirReaderScreen.qml"_s},
+        {u"VocabRoundScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Vocab/qml/VocabRoundScreen.qml"_s},
         {u"KhatmaScreen"_s, u"qrc:/qt/qml/Qirfa/Khatma/qml/KhatmaScreen.qml"_s},
         {u"TafsirBooksScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/TafsirBooksScreen.qml"_s},
         {u"LibraryPacksScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/LibraryPacksScreen.qml"_s},

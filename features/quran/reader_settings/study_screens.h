@@ -17,7 +17,7 @@ namespace sq {
 // `BrowseFeature` by name, at the reader's current surah), "BookmarksScreen", "NotesScreen",
 // "KhatmaScreen", "TasmeeHistoryScreen", "MawsuahSectionsScreen" (and a section's
 // "MawsuahTopicsScreen"), "ReadingStatsScreen" and
-// the vocabulary round ("VocabRoundScreen"), and what the search's tools, topics and books
+// the vocabulary round ("VocabRoundScreen", its `round`), and what the search's tools, topics and books
 // open: "AwqafBooksScreen" (and a book's "AwqafBookReaderScreen", `collection`: a catalogue
 // folder), the corpus screens ("CorpusRootsScreen", "CorpusRootScreen" `root`,
 // "CorpusNamesScreen", "CorpusNamePlacesScreen" `name`, "NahwChaptersScreen", "NahwChapterScreen"
@@ -28,7 +28,8 @@ namespace sq {
 // information ("SurahInfoScreen", its facts and ayah action). The reading statistics, the
 // tafsir books, the tafsir reader, the packs, the plans ("KhatmaScreen"), the marks and notes,
 // the saved pages, the card reader, the surah information and the encyclopedia's sections,
-// topics and articles, the endowment books and their reader, and the corpus open their own screens; each other one is a placeholder with its title until its room
+// topics and articles, the endowment books and their reader, the corpus and the vocabulary round
+// open their own screens; each other one is a placeholder with its title until its room
 // exists. A refused push (no navigator, an unknown name) is a log line and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject

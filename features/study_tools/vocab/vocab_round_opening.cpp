@@ -10,8 +10,8 @@
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/menu/reader_menu_actions.h"
 #include "features/quran/reader_settings/study_screens.h"
-#include "features/study_tools/vocab/vocab_copy.h"
 #include "features/study_tools/vocab/vocab_library.h"
+#include "features/study_tools/vocab/vocab_round_state.h"
 #include "features/study_tools/vocab/vocab_source_sheet_state.h"
 
 #include <QtCore/QPointer>
@@ -96,8 +96,7 @@ CoFuture<void> openingSteps(QPointer<QQuickItem> context, VocabLibrary* library)
         QFuture<QHash<int, QString>> namesLoad = library->surahNames();
         const QList<VocabSource> sources = co_await sourcesLoad;
         VocabMemory memory = co_await onUiThread(memoryLoad);
-        const QHash<int, QString> names = co_await onUiThread(namesLoad);
-        Q_UNUSED(names); // for the round screen
+        QHash<int, QString> names = co_await onUiThread(namesLoad);
         const VocabLastChoice preset = readLastChoice(co_await onUiThread(Preferences::ready()));
         if (!context || !context->isVisible() || !context->window())
             co_return;
@@ -117,8 +116,19 @@ CoFuture<void> openingSteps(QPointer<QQuickItem> context, VocabLibrary* library)
         const QList<VocabItem> kept = vocabItemsOnPages(picked, indexes);
         if (kept.isEmpty() || !context)
             co_return;
-        StudyScreens::instance()->push(u"VocabRoundScreen"_s,
-                                       {{u"title"_s, source.subtitle}, {u"detail"_s, VocabCopy::words(int(kept.size()))}},
+        VocabRoundState::Setup setup{source,
+                                     kept,
+                                     indexes,
+                                     std::move(memory),
+                                     std::move(names),
+                                     choice->size,
+                                     [library](const QList<int>& more) { return library->printedPages(more); },
+                                     {}};
+        // Until its screen adopts it the round goes with the window it was opened from, which
+        // also takes it when no navigator shows the screen.
+        QObject* keeper = context->window() ? static_cast<QObject*>(context->window()) : context.data();
+        auto* round = new VocabRoundState(std::move(setup), keeper);
+        StudyScreens::instance()->push(u"VocabRoundScreen"_s, {{u"round"_s, QVariant::fromValue(static_cast<QObject*>(round))}},
                                        context);
     } catch (...) {
         debugLog(u"vocab: "_s, u"the round could not be opened"_s);

@@ -16,6 +16,7 @@
 #include "features/quran/tray/tray_study_content.h"
 #include "features/quran_shell/shell_navigation.h"
 #include "features/study_tools/vocab/vocab_round_opening.h"
+#include "features/study_tools/vocab/vocab_round_state.h"
 #include "features/study_tools/vocab/vocab_source_sheet_state.h"
 
 #include <QtCore/QDir>
@@ -207,6 +208,15 @@ public:
         for (const sq::VocabItem& item : vocabItems(sheetState, row))
             out << item.page;
         return out;
+    }
+
+    // The position of the right meaning of the word a round asks now; −1 in its summary.
+    Q_INVOKABLE int vocabRightOption(QObject* round) const
+    {
+        const auto* state = qobject_cast<sq::VocabRoundState*>(round);
+        if (!state || state->inSummary())
+            return -1;
+        return state->items()[state->position()].rightOption();
     }
 
 private:

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Qirfa.Testing
 import Qirfa.Theme
@@ -10,11 +11,24 @@ import Qirfa.Quran.Reader
 // source sheet with the reader's page chosen and counted, the portion's row half-opaque with
 // its no-portion line (no reading plan here); a size and the start open the round titled with
 // the page, the choice is stored and preselected the next time; a word missed before adds the
-// sheet's note.
+// sheet's note. The round's screen the start pushes is shown in a stack of the test's own:
+// the word on its printed lines, a wrong and a right answer, the summary over one page and
+// over three, the review, another round and the close.
 Item {
     id: root
     width: 900
     height: 1100
+
+    StackView {
+        id: stack
+        width: 900
+        height: 1100
+        initialItem: Item {}
+        pushEnter: null
+        pushExit: null
+        popEnter: null
+        popExit: null
+    }
 
     Component {
         id: galleryComponent
@@ -45,6 +59,7 @@ Item {
                 KitWindow.topRoute().dismiss()
             screenProbe.setPreference("vocab_last_v1", "")
             screenProbe.setPreference("vocab_words_v1", "")
+            stack.pop(null)
             SettingsController.setThemeMode("light")
         }
 
@@ -82,6 +97,57 @@ Item {
                       && (sheet = findByName(route, "vocabSourceSheet")) !== null, 20000)
             tryCompare(route, "progress", 1, 5000)
             return sheet
+        }
+
+
+        // The round the sheet's start pushes, shown in the test's stack at a size.
+        function roundFrom(sheet, row, size, width, height) {
+            mouseClick(findByName(sheet, "vocabSource" + row))
+            mouseClick(findByName(sheet, "vocabSize" + size))
+            let pushed = null
+            const catchPush = (component, properties) => { pushed = { component: component, properties: properties } }
+            screenProbe.studyPushed.connect(catchPush)
+            mouseClick(findByName(sheet, "vocabStart"))
+            tryVerify(() => pushed !== null, 20000)
+            screenProbe.studyPushed.disconnect(catchPush)
+            tryVerify(() => KitWindow.topRoute() === null, 5000)
+            stack.width = width
+            stack.height = height
+            const screen = stack.push(pushed.component, pushed.properties)
+            verify(screen !== null)
+            compare(screen.objectName, "VocabRoundScreen")
+            return screen
+        }
+        // Answers the word asked now: right, wrong, or −1 for "لا أعرفها"; then on.
+        function answerWith(screen, how, onward) {
+            const round = screen.round
+            const right = screenProbe.vocabRightOption(round)
+            verify(right >= 0)
+            compare(findByName(screen, "vocabOption0").optionState, "open")
+            if (how === "unknown")
+                press(screen, "vocabDontKnow")
+            else
+                press(screen, "vocabOption" + (how === "right" ? right : (right + 1) % 3))
+            tryCompare(round.question, "answered", true)
+            if (onward !== false)
+                press(screen, "vocabNext")
+        }
+        // Clicks a control of the round's screen, scrolled into its view first.
+        function press(screen, name) {
+            const item = findByName(screen, name)
+            verify(item !== null, name)
+            for (let p = item.parent; p; p = p.parent) {
+                if (p.objectName === "vocabQuestion" || p.objectName === "vocabSummary") {
+                    const y = item.mapToItem(p.contentItem, 0, 0).y
+                    p.contentY = Math.max(0, Math.min(p.contentHeight - p.height, y + item.height - p.height + 16))
+                    break
+                }
+            }
+            mouseClick(item)
+        }
+        function shot(item, name) {
+            wait(300)
+            grabImage(item).save(testOutputDir + "/" + name + ".png")
         }
 
         function test_theMenuOpensTheSheetAndTheRound() {
@@ -130,10 +196,10 @@ Item {
             mouseClick(findByName(sheet, "vocabStart"))
             tryVerify(() => pushed !== null, 20000)
             screenProbe.studyPushed.disconnect(catchPush)
-            compare(pushed.screenName, "VocabRoundScreen")
-            // The page's subtitle, in the reader's digits, and the round's size.
-            compare(pushed.title, "الصفحة " + rows[1].detail.replace(/.*الصفحة /, ""))
-            verify(pushed.detail.length > 0)
+            // The round over the page, titled with the page's subtitle in the reader's digits.
+            verify(pushed.round !== null)
+            compare(pushed.round.subtitle, "الصفحة " + rows[1].detail.replace(/.*الصفحة /, ""))
+            verify(pushed.round.total > 0 && pushed.round.total <= 5)
             compare(screenProbe.preference("vocab_last_v1"), "page:5")
             tryVerify(() => KitWindow.topRoute() === null, 5000)
 
@@ -165,6 +231,128 @@ Item {
             verify(findByName(sheet, "vocabMissedNote").visible)
             wait(300)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_vocab_sheet_missed_dark.png")
+        }
+
+        // The page's words: the strip before and after a wrong answer, the summary over the one
+        // page, the review of what was missed, then back to the page with the cross.
+        function test_aRoundOverThePage() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = openGallery()
+            let reader = readerOn(gallery, 50)
+            let sheet = sheetFromTheMenu(gallery)
+            const page = screenProbe.vocabPages(sheet.state, 2)[0]
+            KitWindow.topRoute().dismiss()
+            tryVerify(() => KitWindow.topRoute() === null, 5000)
+            reader = readerOn(gallery, page)
+            sheet = sheetFromTheMenu(gallery)
+            const screen = roundFrom(sheet, 1, 5, 900, 1100)
+            const round = screen.round
+            compare(findByName(screen, "vocabSubtitle").text, round.subtitle)
+
+            const ink = findByName(screen, "vocabStripInk")
+            tryVerify(() => ink.inkSize.width > 0 && ink.paints > 0, 5000)
+            verify(ink.golden.length > 0)
+            compare(ink.tints.length, 0)
+            compare(ink.focusAyah, round.question.focusAyah)
+            compare(ink.dim, 0.2)
+            // Announced, never written: the word and where it stands.
+            verify(findByName(screen, "vocabStrip").Accessible.name.indexOf("، ") > 0)
+            compare(findByName(screen, "vocabAyahRef").text, round.question.ayahRef)
+            compare(findByName(screen, "vocabPrompt").text, "أيّ هذه معناها في الآية؟")
+            shot(screen, "vocab_question_light")
+
+            const right = screenProbe.vocabRightOption(round)
+            answerWith(screen, "wrong", false)
+            const wrong = (right + 1) % 3
+            compare(findByName(screen, "vocabOption" + wrong).optionState, "wrong")
+            compare(findByName(screen, "vocabOption" + right).optionState, "right")
+            compare(findByName(screen, "vocabPrompt").text, "ليس هذا معناها هنا")
+            compare(ink.golden.length, 0)
+            verify(ink.tints.length > 0)
+            verify(findByName(screen, "vocabSourceNote").visible)
+            // A second tap changes nothing.
+            press(screen, "vocabOption" + right)
+            compare(findByName(screen, "vocabOption" + wrong).optionState, "wrong")
+            compare(round.segments[0], "missed")
+            shot(screen, "vocab_question_answered_light")
+            press(screen, "vocabNext")
+
+            while (!round.inSummary)
+                answerWith(screen, "right")
+            const score = findByName(screen, "vocabScore")
+            verify(score.text.length > 0)
+            tryVerify(() => findByName(screen, "vocabSummaryPage" + page) !== null, 5000)
+            compare(round.summary.pages.length, 1)
+            compare(round.summary.missed.length, 1)
+            verify(findByName(screen, "vocabMissed0") !== null)
+            compare(findByName(screen, "vocabSecondary").label, "جولة أخرى")
+            shot(screen, "vocab_summary_one_page_light")
+
+            // The review asks the missed word alone.
+            press(screen, "vocabPrimary")
+            tryCompare(round, "inSummary", false)
+            compare(round.total, 1)
+            answerWith(screen, "unknown", false)
+            compare(findByName(screen, "vocabPrompt").text, "هذا معناها في الآية")
+            compare(findByName(screen, "vocabNext").label, "النتيجة")
+            press(screen, "vocabNext")
+            tryCompare(round, "inSummary", true)
+            compare(round.summary.missed.length, 1)
+
+            press(screen, "vocabClose")
+            tryCompare(stack, "depth", 1)
+        }
+
+        // The juz's words over several pages, dark and 600 × 900: three missed asked again and
+        // known, their three pages side by side in page order, then another round.
+        function test_aRoundOverThreePages() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            SettingsController.setThemeMode("dark")
+            const gallery = openGallery()
+            readerOn(gallery, 50)
+            const sheet = sheetFromTheMenu(gallery)
+            const screen = roundFrom(sheet, 2, 5, 600, 900)
+            const round = screen.round
+            compare(round.total, 5)
+            tryVerify(() => findByName(screen, "vocabStripInk").paints > 0, 5000)
+            shot(screen, "vocab_question_dark_600")
+            answerWith(screen, "wrong")
+            answerWith(screen, "unknown")
+            answerWith(screen, "right")
+            answerWith(screen, "wrong", false)
+            shot(screen, "vocab_question_answered_dark_600")
+            press(screen, "vocabNext")
+            answerWith(screen, "right")
+            tryCompare(round, "inSummary", true)
+            compare(round.summary.missed.length, 3)
+            shot(screen, "vocab_summary_missed_dark_600")
+
+            press(screen, "vocabPrimary")
+            tryCompare(round, "inSummary", false)
+            compare(round.total, 3)
+            while (!round.inSummary)
+                answerWith(screen, "right")
+            const pages = round.summary.pages.map(p => p.page)
+            compare(pages.length, 3)
+            compare(pages.slice().sort((a, b) => a - b), pages)
+            compare(round.summary.missed.length, 0)
+            compare(findByName(screen, "vocabPrimary").label, "جولة أخرى")
+            compare(findByName(screen, "vocabSecondary").label, "عُد إلى الصفحة")
+            // Side by side from the start edge, ascending.
+            const first = findByName(screen, "vocabSummaryPage" + pages[0])
+            const last = findByName(screen, "vocabSummaryPage" + pages[2])
+            verify(first !== null && last !== null)
+            verify(first.mapToItem(screen, 0, 0).x > last.mapToItem(screen, 0, 0).x)
+            shot(screen, "vocab_summary_three_pages_dark_600")
+
+            press(screen, "vocabPrimary")
+            tryCompare(round, "inSummary", false, 10000)
+            compare(round.position, 0)
+            compare(round.total, 5)
+            press(screen, "vocabClose")
+            tryCompare(stack, "depth", 1)
         }
     }
 }

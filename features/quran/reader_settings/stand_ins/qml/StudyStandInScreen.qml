@@ -16,8 +16,6 @@ Rectangle {
     property var reloadBookmarks: null
     property string collection
     property int page: 0
-    // A line under the title (the vocabulary round's size).
-    property string detail
 
     objectName: screenName
     color: AppColors.background
@@ -47,22 +45,8 @@ Rectangle {
         font.weight: 800
     }
     Text {
-        id: detailLine
-        objectName: "standInDetail"
         anchors.top: back.bottom
-        anchors.topMargin: 12
-        width: parent.width
-        visible: screen.detail.length > 0
-        text: screen.detail
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignHCenter
-        color: AppColors.textPrimary
-        font.family: AppTheme.current.font.family
-        font.pixelSize: 16
-    }
-    Text {
-        anchors.top: detailLine.bottom
-        anchors.topMargin: 28
+        anchors.topMargin: 40
         width: parent.width
         text: "تأتي هذه الصفحة في إصدار قادم."
         textFormat: Text.PlainText
