@@ -44,11 +44,43 @@ QRectF vocabInkPageRect(const VocabInkInputs& inputs, QSizeF canvas)
             art.height() * s};
 }
 
+int VocabInkPaths::elements(const QList<QPainterPath>& runs)
+{
+    int n = 0;
+    for (const QPainterPath& run : runs)
+        n += run.elementCount();
+    return n;
+}
+
+namespace {
+
+// The runs of one ink and the box of the last one.
+struct Runs
+{
+    QList<QPainterPath>& paths;
+    MushafInkRect box{};
+
+    QPainterPath& runFor(const MushafInkRect& b)
+    {
+        const bool meets = !paths.isEmpty() && b.left <= box.right && b.right >= box.left && b.top <= box.bottom
+                           && b.bottom >= box.top;
+        if (!meets) {
+            paths.append(QPainterPath());
+            paths.last().setFillRule(Qt::OddEvenFill);
+            box = b;
+        } else {
+            box = {std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
+                   std::max(box.bottom, b.bottom)};
+        }
+        return paths.last();
+    }
+};
+
+} // namespace
+
 VocabInkPaths vocabInkPaths(const VocabInkInputs& inputs, QSizeF canvas)
 {
     VocabInkPaths paths;
-    paths.full.setFillRule(Qt::OddEvenFill);
-    paths.faded.setFillRule(Qt::OddEvenFill);
     const QRectF page = vocabInkPageRect(inputs, canvas);
     if (page.isEmpty())
         return paths;
@@ -57,12 +89,14 @@ VocabInkPaths vocabInkPaths(const VocabInkInputs& inputs, QSizeF canvas)
     const double sx = page.width() / map.canvas.width();
     const double sy = page.height() / map.canvas.height();
     const MushafInkRect& crop = inputs.crop;
+    Runs full{paths.full};
+    Runs faded{paths.faded};
     for (const MushafInkContour& contour : map.contours) {
         const MushafInkRect& b = contour.bounds;
         if (!(b.right > crop.left && b.left < crop.right && b.bottom > crop.top && b.top < crop.bottom))
             continue;
-        const bool full = !inputs.focus || contour.ayah == focus;
-        map.appendContour(full ? paths.full : paths.faded, contour, page.left(), page.top(), sx, sy);
+        Runs& ink = !inputs.focus || contour.ayah == focus ? full : faded;
+        map.appendContour(ink.runFor(b), contour, page.left(), page.top(), sx, sy);
     }
     return paths;
 }
@@ -86,12 +120,12 @@ void paintVocabInk(QPainter& painter, QSizeF canvas, const VocabInkInputs& input
     painter.setClipRect(QRectF(QPointF(0, 0), canvas));
     const VocabInkPaths paths = vocabInkPaths(inputs, canvas);
     QColor ink = QColor::fromRgba(inputs.palette.ink());
-    if (!paths.faded.isEmpty()) {
-        QColor faded = ink;
-        faded.setAlphaF(float(ink.alphaF() * std::clamp(inputs.dim, 0.0, 1.0)));
-        painter.fillPath(paths.faded, faded);
-    }
-    painter.fillPath(paths.full, ink);
+    QColor faded = ink;
+    faded.setAlphaF(float(ink.alphaF() * std::clamp(inputs.dim, 0.0, 1.0)));
+    for (const QPainterPath& run : paths.faded)
+        painter.fillPath(run, faded);
+    for (const QPainterPath& run : paths.full)
+        painter.fillPath(run, ink);
     const MushafWordIndex& index = *inputs.index;
     const auto valid = [&](int w) { return w >= 0 && w < index.size(); };
     QList<int> golden;

@@ -37,10 +37,14 @@ struct VocabInkInputs
     bool operator==(const VocabInkInputs& other) const;
 };
 
+// Each ink in runs of neighbouring contours, a glyph with its holes in one run (even-odd):
+// many small fills rasterise several times faster antialiased than one path over the strip.
 struct VocabInkPaths
 {
-    QPainterPath full;
-    QPainterPath faded;
+    QList<QPainterPath> full;
+    QList<QPainterPath> faded;
+
+    static int elements(const QList<QPainterPath>& runs);
 };
 
 // Width over height of the crop in the page's art; 0 when either is empty.
@@ -49,7 +53,8 @@ double vocabInkAspect(const VocabInkInputs& inputs);
 QSizeF vocabInkSize(double aspect, double width, double maxHeight);
 // Where the whole page lands on a canvas of `canvas` showing the crop.
 QRectF vocabInkPageRect(const VocabInkInputs& inputs, QSizeF canvas);
-// The contours meeting the crop (touching edges do not), split by the focus.
+// The contours meeting the crop (touching edges do not), split by the focus; a contour joins
+// the run before it when their boxes meet.
 VocabInkPaths vocabInkPaths(const VocabInkInputs& inputs, QSizeF canvas);
 // The ring around a word: its box grown by a fifth of its height, by 3 px at least.
 QRectF vocabRingRect(const MushafWordIndex& index, int word, const QRectF& pageRect);

@@ -7,6 +7,7 @@
 #include "features/study_tools/vocab/vocab_crops.h"
 #include "features/study_tools/vocab/vocab_ink.h"
 #include "features/study_tools/vocab/vocab_ink_painter.h"
+#include "packages/mushaf_share/path_data.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -108,7 +109,7 @@ private slots:
         // No focus: nothing faded, all in full ink.
         VocabInkPaths paths = vocabInkPaths(in, {500, 800});
         QVERIFY(paths.faded.isEmpty());
-        QCOMPARE(paths.full.elementCount() > 0, true);
+        QVERIFY(VocabInkPaths::elements(paths.full) > 0);
         QImage image = render(in, {500, 800});
         QCOMPARE(alphaAt(image, 0.1, lineCentre(4)), 255);
         QCOMPARE(alphaAt(image, 0.1, lineCentre(2)), 255);
@@ -127,6 +128,29 @@ private slots:
         QCOMPARE(QColor(gold).rgb(), QColor::fromRgba(in.palette.accentColor()).rgb());
     }
 
+    // A glyph's counter is a contour inside its outline: drawn in the same run, it stays open,
+    // while a glyph beside it is filled whole.
+    void aCounterStaysOpen()
+    {
+        auto map = std::make_shared<MushafPageInkMap>();
+        map->canvas = QSizeF(100, 100);
+        map->lineCentres = {0.5};
+        map->linePitch = 0.5;
+        map->ayahKeys = {QStringLiteral("1:1")};
+        map->pathData = QStringLiteral("M10 10H50V50H10ZM20 20H40V40H20ZM60 10H90V50H60Z");
+        for (const MushafSubpath& s : splitContours(map->pathData))
+            map->contours.append({{s.left / 100, s.top / 100, s.right / 100, s.bottom / 100}, MushafInkKind::ayah, 0, 0,
+                                  int(s.start), int(s.end), s.startX, s.startY, s.relative});
+        auto words = std::make_shared<MushafPageWords>();
+        const MushafWordIndexPtr index = std::make_shared<const MushafWordIndex>(words, map);
+        VocabInkInputs in = wholePage(index);
+        QCOMPARE(vocabInkPaths(in, {100, 100}).full.size(), 2);
+        const QImage image = render(in, {100, 100});
+        QCOMPARE(qAlpha(image.pixel(15, 15)), 255);
+        QCOMPARE(qAlpha(image.pixel(30, 30)), 0);
+        QCOMPARE(qAlpha(image.pixel(75, 30)), 255);
+    }
+
     void onlyContoursMeetingTheCropAreDrawn()
     {
         const MushafWordIndexPtr index = boxPage(5, ayahOn(2, 3));
@@ -136,9 +160,9 @@ private slots:
         // Touching line 2's bottom and line 4's top: only line 3 is drawn.
         in.crop = {0, bottomOfLine2, 1, topOfLine4};
         const VocabInkPaths touching = vocabInkPaths(in, {500, 300});
-        QCOMPARE(touching.full.elementCount(), 8 * 5);
+        QCOMPARE(VocabInkPaths::elements(touching.full), 8 * 5);
         in.crop = {0, bottomOfLine2 - 0.001, 1, topOfLine4};
-        QCOMPARE(vocabInkPaths(in, {500, 300}).full.elementCount(), 16 * 5);
+        QCOMPARE(VocabInkPaths::elements(vocabInkPaths(in, {500, 300}).full), 16 * 5);
     }
 
     void aTinyWordsRingStandsOff_data()
