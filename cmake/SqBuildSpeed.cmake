@@ -77,6 +77,7 @@ function(_sq_unity_apply target mode)
     set_target_properties(${target} PROPERTIES
         UNITY_BUILD ON
         UNITY_BUILD_BATCH_SIZE ${SQ_UNITY_BATCH_SIZE})
+    _sq_unity_mocs(${target})
     get_target_property(_sources ${target} SOURCES)
     get_target_property(_grouped ${target} SQ_GROUPED_TEST_HEADER)
     foreach(_source IN LISTS _sources)
@@ -99,6 +100,37 @@ function(_sq_unity_apply target mode)
             endif()
         endif()
     endforeach()
+endfunction()
+
+# moc's collection of a target's headers (<target>_autogen/mocs_compilation.cpp) is a
+# generated source CMake never puts in a unity batch: compiled on its own it loaded the
+# precompiled header again for a few meta-objects (0.6 to 2 s each, for some 80 rooms with
+# headers moc reads) or for nothing at all. A unity target instead compiles it inside its last
+# batch, through a one-line source of its own that includes it (the collection itself is left
+# uncompiled); the meta-objects are the same. Only where the generator has one collection
+# (single-configuration generators; multi-configuration ones name one a configuration).
+option(SQ_UNITY_MOCS "Compile the moc collection of a unity target inside its batches" ON)
+function(_sq_unity_mocs target)
+    get_target_property(_automoc ${target} AUTOMOC)
+    get_property(_multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+    if(NOT SQ_UNITY_MOCS OR NOT _automoc OR _multi)
+        return()
+    endif()
+    get_target_property(_bin ${target} BINARY_DIR)
+    set(_collection ${_bin}/${target}_autogen/mocs_compilation.cpp)
+    set(_wrapper ${_bin}/${target}_mocs_in_batch.cpp)
+    # An empty collection declares one enum, the same in every target: renamed apart, since a
+    # batch may hold the collections of several targets (the asset tool's copies of rooms).
+    string(MAKE_C_IDENTIFIER "${target}" _id)
+    file(CONFIGURE OUTPUT ${_wrapper} @ONLY CONTENT
+"#define some_compilers some_compilers_${_id}
+#define need_more_than_nothing need_more_than_nothing_${_id}
+#include \"${_collection}\"
+#undef need_more_than_nothing
+#undef some_compilers
+")
+    target_sources(${target} PRIVATE ${_wrapper})
+    set_source_files_properties(${_collection} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
 endfunction()
 
 # sq_unity(<target>): compiles <target> as a unity build when it is one of SQ_UNITY_ROOMS;

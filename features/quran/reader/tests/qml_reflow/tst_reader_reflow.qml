@@ -98,13 +98,27 @@ Item {
             save(data.tag.replace(" ", "_"))
         }
 
+        // A drag that ends held still, so that the text does not fling on after the release.
+        function dragHeld(item, x, y, dy) {
+            mousePress(item, x, y)
+            const steps = 8
+            for (let s = 1; s <= steps; ++s)
+                mouseMove(item, x, y + dy * s / steps, 10)
+            mouseMove(item, x, y + dy, 150)
+            mouseRelease(item, x, y + dy, Qt.LeftButton, Qt.NoModifier, 10)
+        }
+
         function test_aDragMovesTheReadersPage() {
             const column = openColumn(1.6)
             compare(reader.state.currentPage, 1)
-            // Up through Al-Fatiha into Al-Baqarah: the page chip's page follows the text.
-            for (let i = 0; i < 30 && reader.state.currentPage === 1; ++i) {
-                mouseDrag(column, 250, 700, 0, -400, Qt.LeftButton, Qt.NoModifier, 10)
-                wait(20)
+            // Up through Al-Fatiha into Al-Baqarah a fifth of a screen at a time: the page chip's
+            // page follows the text (Al-Baqarah's rows may still be loading on a busy machine).
+            const started = Date.now()
+            while (reader.state.currentPage === 1 && Date.now() - started < 30000) {
+                const before = column.scrollOffset
+                dragHeld(column, 250, 600, -180)
+                if (column.scrollOffset === before)
+                    wait(100)
             }
             compare(reader.state.currentPage, 2)
             compare(column.centreSurah, 1)

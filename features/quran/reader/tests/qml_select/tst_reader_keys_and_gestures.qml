@@ -356,13 +356,20 @@ Item {
             verify(!auto.running)
             const x = surface.width / 2
             const y = 300
+            // The glyph flashes: its brightest moment is heard as it happens, since a loaded
+            // machine may show the whole flash between two polls.
+            const glyph = findByName(gallery.contentItem, "autoScrollTapGlyph")
+            let brightest = 0
+            const hear = () => { if (glyph.visible) brightest = Math.max(brightest, glyph.opacity) }
+            glyph.opacityChanged.connect(hear)
+            glyph.visibleChanged.connect(hear)
             mouseClick(surface, x, y)
             mouseClick(surface, x, y)
             tryVerify(() => auto.glyphVisible, 5000)
             verify(auto.glyphShowsRunning)
-            const glyph = findByName(gallery.contentItem, "autoScrollTapGlyph")
-            // The glyph flashes: it is on screen (a loaded machine may draw its peak between polls).
-            tryVerify(() => glyph.visible && glyph.opacity > 0.2, 5000)
+            tryVerify(() => brightest > 0.2, 5000)
+            glyph.opacityChanged.disconnect(hear)
+            glyph.visibleChanged.disconnect(hear)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_landscape_auto_scroll_glyph.png")
             // The auto-scroll runs in the continuous column: the reader switches to it and starts.
             tryVerify(() => auto.running, 10000)
