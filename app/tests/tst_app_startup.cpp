@@ -558,6 +558,55 @@ private slots:
         StudyTextScale::instance()->set(1.0);
         qunsetenv("SQ_ASSET_DIR");
     }
+
+    // The study tab's translation row opens the feature browse screen on the surahs: "2" finds
+    // Al-Baqarah alone, its tile opens its ayahs with their translations, back shows the grid.
+    void theStudyTabBrowsesAFeature()
+    {
+        if (!sampleAssets())
+            QSKIP("no sample assets");
+        QQuickWindow* window = nullptr;
+        startOnTheShell(window);
+        if (!window)
+            return;
+        const auto click = [window](QQuickItem* item) { clickWhenStill(window, item); };
+        const auto find = [window](const QString& name) { return findVisible(window->contentItem(), name); };
+
+        QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = find(u"tool-row-translation"_s)));
+        QTRY_COMPARE(find(u"tools-shelves"_s)->property("progress").toDouble(), 1.0);
+        // The row lies below the window's fold: the tab's list brings it up first.
+        QQuickItem* flick = row;
+        while (flick && !flick->property("flicking").isValid())
+            flick = flick->parentItem();
+        QVERIFY(flick);
+        const double rowY = row->mapToItem(flick->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+        flick->setProperty("contentY", std::max(0.0, rowY - 120));
+        QTRY_VERIFY(row->mapToScene(QPointF(0, row->height())).y() < window->height());
+        click(row);
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
+        QQuickItem* grid = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((grid = find(u"browseSurahGrid"_s)), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->property("count").toInt(), 114, 20000);
+        QQuickItem* input = find(u"browseSearchInput"_s);
+        QVERIFY(input);
+        clickUntil(window, input, [input] { return input->hasActiveFocus(); });
+        QTRY_VERIFY(input->hasActiveFocus());
+        typeInto(window, u"2"_s);
+        QTRY_COMPARE(grid->property("count").toInt(), 1);
+        QQuickItem* tile = nullptr;
+        QTRY_VERIFY((tile = find(u"browseSurahTile"_s)));
+        click(tile);
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = find(u"browseAyahList"_s)), 20000);
+        QCOMPARE(list->property("surah").toInt(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"browseCardChevron"_s), 20000);
+        click(findVisible(list, u"browseBack"_s));
+        QTRY_VERIFY(find(u"browseSurahGrid"_s));
+        QCOMPARE(AppNavigator::instance()->depth(), 2);
+        qunsetenv("SQ_ASSET_DIR");
+    }
 };
 
 QTEST_MAIN(AppStartupTest)

@@ -33,6 +33,7 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"BookmarksScreen"_s, u"qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/BookmarksScreen.qml"_s},
         {u"AyahCardReaderScreen"_s, u"qrc:/qt/qml/Qirfa/Study/card_reader/qml/AyahCardReaderScreen.qml"_s},
         {u"SurahInfoScreen"_s, u"qrc:/qt/qml/Qirfa/Study/surah_info/qml/SurahInfoScreen.qml"_s},
+        {u"FeatureBrowseScreen"_s, u"qrc:/qt/qml/Qirfa/Study/feature_browse/qml/FeatureBrowseScreen.qml"_s},
         {u"MawsuahSectionsScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahSectionsScreen.qml"_s},
         {u"MawsuahTopicsScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahTopicsScreen.qml"_s},
         {u"MawsuahArticleScreen"_s, u"qrc:/qt/qml/Qirfa/Mawsuah/qml/MawsuahArticleScreen.qml"_s},

@@ -271,6 +271,16 @@ void BrowseAyahContent::setVerseText(const QString& text)
     reload();
 }
 
+QString BrowseAyahContent::highlightedHtml(const QString& text, const QString& phrase, const QColor& mark) const
+{
+    QString html;
+    for (const HighlightSpan& span : buildHighlighted(text, phrase)) {
+        const QString escaped = span.text.toHtmlEscaped();
+        html += span.marked ? u"<font color=\""_s + mark.name() + u"\">"_s + escaped + u"</font>"_s : escaped;
+    }
+    return html;
+}
+
 void BrowseAyahContent::reload()
 {
     const quint64 generation = ++m_generation;

@@ -20,6 +20,7 @@
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -75,6 +76,8 @@ public:
     bool hasContent() const { return m_content.isValid(); }
     QVariant content() const { return m_content; }
     int contentAyah() const { return m_contentAyah; }
+    // A similar ayah's typed text as styled text, the shared phrase in `mark` (escaped).
+    Q_INVOKABLE QString highlightedHtml(const QString& text, const QString& phrase, const QColor& mark) const;
 
 signals:
     void inputsChanged();

@@ -5,11 +5,16 @@
 // ticks and sets the numerals and the study-text scale. Grabbed images go beside the test
 // binary.
 
+#include "data/study/asset_ayah_repositories.h"
+#include "data/study/ayah_note_repositories.h"
+#include "data/study/irab_repositories.h"
+#include "data/study/qiraat_repository.h"
 #include "data/study/study_content_repository.h"
 #include "core/folders/app_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
+#include "core/study_marks/study_marks.h"
 #include "core/settings/settings_controller.h"
 #include "core/theme/gallery_palette.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
@@ -132,6 +137,17 @@ public:
         return {};
     }
     Q_INVOKABLE void setStudyScale(double scale) { sq::StudyTextScale::instance()->set(scale); }
+    // The key of the tool's last study place ("" before any).
+    Q_INVOKABLE QString lastStudyKey(const QString& tool) const
+    {
+        const std::optional<sq::StudyPlace> last = sq::StudyMarks::instance().lastIn(tool);
+        return last ? last->key : QString();
+    }
+    Q_INVOKABLE QVariant storedBool(const QString& key) const
+    {
+        const std::optional<bool> value = sq::Preferences::instance().getBool(key);
+        return value ? QVariant(*value) : QVariant();
+    }
     // Selection ticks given since the last call.
     Q_INVOKABLE int takeSelectionTicks() { return std::exchange(m_ticks, 0); }
     void tick(sq::HapticKind kind) { m_ticks += kind == sq::HapticKind::SelectionClick; }
@@ -282,6 +298,16 @@ void sqQuickTestSetup(QQmlEngine* engine)
         // What the study readers' test screen reads.
         r.lazyPut<sq::QuranTranslationRepository>([] { return std::make_unique<sq::QuranTranslationRepository>(); });
         r.lazyPut<sq::VererivoruExtrasRepository>([] { return std::make_unique<sq::VererivoruExtrasRepository>(); });
+        // The browse screen's features.
+        r.lazyPut<sq::MutashabihatRepository>([] { return std::make_unique<sq::MutashabihatRepository>(); });
+        r.lazyPut<sq::AsbabAlNuzoolRepository>([] { return std::make_unique<sq::AsbabAlNuzoolRepository>(); });
+        r.lazyPut<sq::WordMeaningsRepository>([] { return std::make_unique<sq::WordMeaningsRepository>(); });
+        r.lazyPut<sq::BalaghaRepository>([] { return std::make_unique<sq::BalaghaRepository>(); });
+        r.lazyPut<sq::WaqafatRepository>([] { return std::make_unique<sq::WaqafatRepository>(); });
+        r.lazyPut<sq::AyahTopicsRepository>([] { return std::make_unique<sq::AyahTopicsRepository>(); });
+        r.lazyPut<sq::IrabRepository>([] { return std::make_unique<sq::IrabRepository>(); });
+        r.lazyPut<sq::IrabClassicRepository>([] { return std::make_unique<sq::IrabClassicRepository>(); });
+        r.lazyPut<sq::QiraatRepository>([&r] { return std::make_unique<sq::QiraatRepository>(&r); });
     }
     engine->rootContext()->setContextProperty(QStringLiteral("sampleAssets"),
                                               !assets.isEmpty() && QDir(assets).exists(QStringLiteral("assets/data")));

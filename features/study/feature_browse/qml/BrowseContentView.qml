@@ -1,0 +1,305 @@
+import QtQuick
+import Qirfa.Theme
+import Qirfa.Numerals
+import Qirfa.Study
+
+// A browse card's content by its kind (BrowseAyahContent): a text in its direction; word
+// rows; notes with their sources; topic chips; the readings by word and readers; the similar
+// ayahs by the phrase they share, marked in each ayah, with the list's credit.
+Column {
+    id: view
+    property var content: null
+    // The card's content object, whose rules mark a similar ayah's phrase.
+    property BrowseAyahContent helper: null
+    property color tone: AppColors.accent
+    property real textScale: 1
+    readonly property string kind: content ? content.kind : ""
+    function px(size) { return Math.round(size * view.textScale) }
+
+    spacing: 8
+
+    // A text.
+    StudySelectableText {
+        objectName: "browseContentText"
+        visible: view.kind === "text"
+        width: parent.width
+        plain: visible ? view.content.text : ""
+        leftToRight: visible && !!view.content.ltr
+        // A left-to-right text keeps its start at the left inside the right-to-left card.
+        LayoutMirroring.enabled: !leftToRight
+        size: 13 * view.textScale
+        lineHeightFactor: 1.65
+    }
+    // Word meanings.
+    Repeater {
+        model: view.kind === "words" ? view.content.words : []
+        Row {
+            required property var modelData
+            width: view.width
+            spacing: 8
+            Rectangle {
+                id: chip
+                width: word.implicitWidth + 16
+                height: word.implicitHeight + 6
+                radius: 6
+                color: Qt.alpha(view.tone, 0.10)
+                Text {
+                    id: word
+                    anchors.centerIn: parent
+                    text: modelData.word
+                    color: view.tone
+                    font: AppTextStyles.quranText(view.px(14)).font
+                }
+            }
+            Text {
+                width: view.width - chip.width - 8
+                text: modelData.meaning
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                lineHeight: 1.3
+                color: AppColors.textPrimary
+                font.family: AppTheme.current.font.family
+                font.pixelSize: view.px(13)
+            }
+        }
+    }
+    // Notes.
+    Repeater {
+        model: view.kind === "notes" ? view.content.notes : []
+        Column {
+            required property var modelData
+            required property int index
+            width: view.width
+            spacing: 4
+            Rectangle {
+                visible: index > 0
+                width: parent.width
+                height: 1
+                color: AppColors.isDark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.06)
+            }
+            StudySelectableText {
+                width: parent.width
+                plain: modelData.text
+                size: 13 * view.textScale
+                lineHeightFactor: 1.65
+            }
+            Text {
+                visible: modelData.source !== ""
+                width: parent.width
+                text: "المصدر: " + modelData.source
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                color: AppColors.textSecondary
+                font.family: AppTheme.current.font.family
+                font.pixelSize: view.px(11)
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+    // Topics.
+    Flow {
+        visible: view.kind === "topics"
+        width: parent.width
+        spacing: 6
+        Repeater {
+            model: view.kind === "topics" ? view.content.topics : []
+            Rectangle {
+                required property var modelData
+                readonly property color topicColor: "#1e8a7a"
+                width: topic.implicitWidth + 20
+                height: topic.implicitHeight + 10
+                radius: 20
+                color: Qt.alpha(topicColor, AppColors.isDark ? 0.14 : 0.08)
+                border.width: 1
+                border.color: Qt.alpha(topicColor, 0.22)
+                Text {
+                    id: topic
+                    anchors.centerIn: parent
+                    text: modelData
+                    color: parent.topicColor
+                    font.family: AppTheme.current.font.family
+                    font.pixelSize: view.px(11.5)
+                    font.weight: Font.Bold
+                }
+            }
+        }
+    }
+    // Readings.
+    Rectangle {
+        visible: view.kind === "readings"
+        width: words.implicitWidth + 18
+        height: words.implicitHeight + 6
+        radius: 20
+        color: Qt.alpha(view.tone, AppColors.isDark ? 0.14 : 0.09)
+        border.width: 1
+        border.color: Qt.alpha(view.tone, 0.22)
+        Text {
+            id: words
+            anchors.centerIn: parent
+            text: visible ? Numerals.format(String(view.content.count)) + " كلمة" : ""
+            color: view.tone
+            font.family: AppTheme.current.font.family
+            font.pixelSize: view.px(10.5)
+            font.weight: Font.Bold
+        }
+    }
+    Repeater {
+        model: view.kind === "readings" ? view.content.words : []
+        Column {
+            required property var modelData
+            width: view.width
+            spacing: 6
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "﴿ " + modelData.word + " ﴾"
+                color: view.tone
+                font: AppTextStyles.quranText(view.px(16)).font
+            }
+            Repeater {
+                model: modelData.groups
+                Rectangle {
+                    required property var modelData
+                    width: view.width
+                    height: group.implicitHeight + 18
+                    radius: 10
+                    color: Qt.alpha(view.tone, AppColors.isDark ? 0.10 : 0.06)
+                    Column {
+                        id: group
+                        x: 12
+                        y: 8
+                        width: parent.width - 24
+                        spacing: 6
+                        Row {
+                            spacing: 8
+                            Text {
+                                text: modelData.readers
+                                color: AppColors.textPrimary
+                                font.family: AppTheme.current.font.family
+                                font.pixelSize: view.px(13)
+                                font.weight: Font.Bold
+                            }
+                            Rectangle {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: badge.implicitWidth + 14
+                                height: badge.implicitHeight + 4
+                                radius: 20
+                                color: Qt.alpha(view.tone, AppColors.isDark ? 0.20 : 0.13)
+                                Text {
+                                    id: badge
+                                    anchors.centerIn: parent
+                                    text: Numerals.format(String(modelData.count))
+                                    color: view.tone
+                                    font.pixelSize: view.px(10)
+                                    font.weight: Font.ExtraBold
+                                }
+                            }
+                        }
+                        Flow {
+                            width: parent.width
+                            spacing: 8
+                            Repeater {
+                                model: modelData.readings
+                                Text {
+                                    required property var modelData
+                                    text: "◂ " + modelData
+                                    color: AppColors.textSecondary
+                                    font.family: AppTheme.current.font.family
+                                    font.pixelSize: view.px(11)
+                                    font.weight: Font.DemiBold
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Similar ayahs.
+    Text {
+        visible: view.kind === "similar"
+        text: visible ? "جُمَل قد تتشابه على الحافظ · " + Numerals.format(String(view.content.count)) : ""
+        color: AppColors.textSecondary
+        font.family: AppTheme.current.font.family
+        font.pixelSize: view.px(10)
+        font.weight: Font.Bold
+        font.letterSpacing: 0.3
+    }
+    Repeater {
+        model: view.kind === "similar" ? view.content.groups : []
+        Rectangle {
+            id: group
+            required property var modelData
+            objectName: "browseSimilarGroup"
+            width: view.width
+            height: groupColumn.implicitHeight + 24
+            radius: 12
+            color: Qt.alpha(view.tone, AppColors.isDark ? 0.10 : 0.07)
+            border.width: 1
+            border.color: Qt.alpha(view.tone, 0.22)
+            Column {
+                id: groupColumn
+                x: 12
+                y: 12
+                width: parent.width - 24
+                spacing: 6
+                Text {
+                    width: parent.width
+                    text: group.modelData.phrase
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    color: view.tone
+                    font: AppTextStyles.quranText(view.px(15)).font
+                }
+                Repeater {
+                    model: group.modelData.entries
+                    Rectangle {
+                        required property var modelData
+                        width: groupColumn.width
+                        height: entry.implicitHeight + 16
+                        radius: 10
+                        color: AppColors.card
+                        border.width: 1
+                        border.color: Qt.alpha(view.tone, 0.25)
+                        Column {
+                            id: entry
+                            x: 12
+                            y: 8
+                            width: parent.width - 24
+                            spacing: 4
+                            Text {
+                                text: modelData.surahName + " · " + Numerals.format(String(modelData.ayah))
+                                color: view.tone
+                                font.family: AppTheme.current.font.family
+                                font.pixelSize: view.px(11.5)
+                                font.weight: Font.ExtraBold
+                            }
+                            Text {
+                                objectName: "browseSimilarAyah"
+                                width: parent.width
+                                text: view.helper ? view.helper.highlightedHtml(modelData.text, group.modelData.phrase,
+                                                                        AppColors.chrome.tint("#cc2222")) : modelData.text
+                                textFormat: Text.StyledText
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignLeft
+                                color: Qt.alpha(AppColors.textPrimary, 0.88)
+                                font: AppTextStyles.quranText(view.px(13)).font
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Text {
+        visible: view.kind === "similar"
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: visible ? view.content.source : ""
+        opacity: 0.55
+        color: AppColors.textSecondary
+        font.family: AppTheme.current.font.family
+        font.pixelSize: view.px(9)
+    }
+}

@@ -1,0 +1,267 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Qirfa.Theme
+import Qirfa.Study
+
+// The feature browse screen over the sample assets: the grid, the search "2" finding
+// Al-Baqarah alone and its tile opening the ayah list, back to the grid; opening at a surah
+// and an ayah (the list scrolled to it, the visit at it), a rest making the ayah on top the
+// last place; the read mode opening every card and kept for the next list; the text size
+// sheet moving every card; the filter giving every card its own ayah's content; the similar
+// ayahs grouped with the credit line; pictures in light and dark at 1280 × 860 and 600 wide.
+Item {
+    id: root
+    width: 1280
+    height: 860
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+    }
+    Component {
+        id: browseComponent
+        FeatureBrowseScreen {}
+    }
+
+    TestCase {
+        name: "FeatureBrowse"
+        when: windowShown
+
+        function findAll(item, name, out) {
+            out = out || []
+            if (!item)
+                return out
+            if (item.objectName === name)
+                out.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                findAll(item.children[i], name, out)
+            return out
+        }
+        function find(item, name) {
+            return findAll(item, name)[0] || null
+        }
+        function save(item, name) {
+            grabImage(item).save(testOutputDir + "/" + name + ".png")
+        }
+        function western(text) {
+            return text.replace(/[٠-٩]/g, (d) => String(d.charCodeAt(0) - 0x660))
+        }
+        function open(props) {
+            const screen = stack.push(browseComponent, props, StackView.Immediate)
+            tryVerify(() => screen.browseState.loaded, 5000)
+            return screen
+        }
+        function openList(props) {
+            const screen = open(props)
+            tryVerify(() => screen.ayahList && !screen.ayahList.listState.loading, 5000)
+            return screen
+        }
+        function cards(screen) {
+            return findAll(screen.ayahList.view.contentItem, "browseAyahCard").filter((c) => c.visible)
+        }
+        function settled(screen) {
+            tryVerify(() => cards(screen).length > 0 && cards(screen).every((c) => !c.content.loading), 5000)
+        }
+
+        function cleanup() {
+            stack.clear(StackView.Immediate)
+            studyTest.dark(false)
+            studyTest.setStudyScale(1.0)
+            root.width = 1280
+            root.height = 860
+        }
+
+        function test_gridSearchAndBack() {
+            if (!sampleAssets)
+                skip("no sample assets")
+            const screen = open({ feature: "translation", title: "الترجمة" })
+            const grid = find(screen, "browseSurahGrid")
+            compare(grid.count, 114)
+            compare(find(screen, "browseSurahCount").visible, false)
+            save(screen, "browse_grid_light")
+            const input = find(find(screen, "browseSurahSearch"), "browseSearchInput")
+            input.forceActiveFocus()
+            keyClick(Qt.Key_2)
+            compare(screen.browseState.query, "2")
+            compare(grid.count, 1)
+            compare(screen.browseState.surahs[0].num, 2)
+            tryVerify(() => findAll(grid.contentItem, "browseSurahName").some((t) => t.visible && t.text === screen.browseState.surahs[0].nameAr))
+            verify(find(screen, "browseSurahCount").visible)
+            const tile = findAll(grid.contentItem, "browseSurahTile").filter((t) => t.visible)[0]
+            mouseClick(tile)
+            tryVerify(() => screen.ayahList && !screen.ayahList.listState.loading, 5000)
+            compare(screen.ayahList.view.count, screen.browseState.surahs[0].ayahCount)
+            settled(screen)
+            const first = cards(screen)[0]
+            compare(first.ayah, 1)
+            verify(first.content.hasContent)
+            compare(first.content.content.ltr, true)
+            // No initial ayah: the visit is at the first.
+            compare(studyTest.lastStudyKey("translation"), "2:1")
+            mouseClick(find(screen.ayahList, "browseBack"))
+            compare(screen.browseState.chosenSurah, 0)
+            // The query stays for the grid.
+            compare(grid.count, 1)
+            mouseClick(find(find(screen, "browseSurahSearch"), "browseSearchClear"))
+            compare(screen.browseState.query, "")
+            compare(grid.count, 114)
+        }
+
+        function test_openAtAnAyahAndRest() {
+            if (!sampleAssets)
+                skip("no sample assets")
+            const screen = openList({ feature: "irab", title: "الإعراب", surah: 2, ayah: 40 })
+            compare(screen.ayahList.surah, 2)
+            compare(screen.ayahList.initialAyah, 40)
+            compare(studyTest.lastStudyKey("irab"), "2:40")
+            tryVerify(() => cards(screen).some((c) => c.ayah === 40 && c.highlighted), 5000)
+            const view = screen.ayahList.view
+            tryVerify(() => Math.abs(screen.ayahList.topmostAyah() - 40) <= 1, 3000)
+            view.flick(0, -3000)
+            tryVerify(() => !view.moving, 5000)
+            const top = screen.ayahList.topmostAyah()
+            verify(top > 40)
+            tryVerify(() => studyTest.lastStudyKey("irab") === "2:" + top, 3000)
+        }
+
+        function test_readModeOpensEveryCardAndStays() {
+            if (!sampleAssets)
+                skip("no sample assets")
+            const screen = openList({ feature: "translation", surah: 1 })
+            settled(screen)
+            verify(cards(screen).every((c) => !c.expanded))
+            mouseClick(find(screen.ayahList, "browseModeRead"))
+            compare(screen.ayahList.listState.reading, true)
+            compare(studyTest.storedBool("study_browse_reading_mode"), true)
+            verify(cards(screen).every((c) => c.expanded && find(c, "browseCardContent").visible))
+            wait(250)
+            save(screen, "browse_read_light")
+            stack.clear(StackView.Immediate)
+            const again = openList({ feature: "translation", surah: 1 })
+            tryCompare(again.ayahList.listState, "reading", true)
+            mouseClick(find(again.ayahList, "browseModeBrowse"))
+            compare(studyTest.storedBool("study_browse_reading_mode"), false)
+            verify(cards(again).every((c) => !c.expanded))
+        }
+
+        function test_textSizeSheet() {
+            if (!sampleAssets)
+                skip("no sample assets")
+            const screen = openList({ feature: "translation", surah: 1 })
+            settled(screen)
+            mouseClick(find(screen.ayahList, "browseTextSize"))
+            tryVerify(() => find(root.Window.window.contentItem, "browseTextSizeSheet") !== null, 3000)
+            const sheet = find(root.Window.window.contentItem, "browseTextSizeSheet")
+            compare(western(find(sheet, "browseSizePercent").text), "100٪")
+            mouseClick(find(sheet, "browseSizeGrow"))
+            compare(western(find(sheet, "browseSizePercent").text), "108٪")
+            verify(cards(screen).every((c) => Math.abs(c.textScale - 1.08) < 0.001))
+            studyTest.setStudyScale(0.86)
+            compare(western(find(sheet, "browseSizePercent").text), "86٪")
+            verify(!find(sheet, "browseSizeShrink").active)
+            studyTest.setStudyScale(1.5)
+            verify(!find(sheet, "browseSizeGrow").active)
+            keyClick(Qt.Key_Escape)
+        }
+
+        // A card made for an ayah shows that ayah's content, filtered or not.
+        function test_filteredCardsKeepTheirAyahs() {
+            if (!sampleAssets)
+                skip("no sample assets")
+            const screen = openList({ feature: "translation", surah: 2 })
+            settled(screen)
+            const state = screen.ayahList.listState
+            state.query = "7"
+            verify(screen.ayahList.view.count >= 1)
+            settled(screen)
+            verify(cards(screen).some((c) => c.ayah === 7))
+            for (const c of cards(screen))
+                verify(!c.content.hasContent || c.content.contentAyah === c.ayah, "card " + c.ayah)
+            // A scroll while a query is entered is no rest.
+            const before = studyTest.lastStudyKey("translation")
+            state.scrollRested(9)
+            wait(500)
+            compare(studyTest.lastStudyKey("translation"), before)
+            state.query = ""
+            settled(screen)
+            compare(cards(screen)[0].ayah, 1)
+            for (const c of cards(screen))
+                verify(!c.content.hasContent || c.content.contentAyah === c.ayah, "card " + c.ayah)
+        }
+
+        function test_similarAyahs() {
+            if (!sampleAssets)
+                skip("no sample assets")
+            const screen = openList({ feature: "mutashabihat", title: "المتشابهات", surah: 2, ayah: 5 })
+            tryVerify(() => cards(screen).some((c) => c.ayah === 5), 5000)
+            const card = cards(screen).filter((c) => c.ayah === 5)[0]
+            tryVerify(() => !card.content.loading, 5000)
+            verify(card.content.hasContent)
+            verify(card.expanded)
+            const groups = findAll(card, "browseSimilarGroup")
+            verify(groups.length >= 1)
+            verify(card.content.content.source.indexOf("عيّنة") >= 0 || card.content.content.source !== "")
+            verify(findAll(card, "browseSimilarAyah").some((t) => t.text.indexOf("<font") >= 0))
+            save(screen, "browse_similar_light")
+        }
+
+        // Every feature's cards over the sample's first ayahs of Al-Baqarah (the causes of
+        // revelation at its fourteenth): each card with content shows its own ayah's; `some`
+        // where the sample has content there.
+        function test_everyFeature_data() {
+            const some = ["translation", "irab", "wordMeanings", "sarf", "topics", "mutashabihat", "asbab"]
+            return ["translation", "irab", "wordMeanings", "sarf", "balagha", "topics", "waqafat", "qiraat",
+                    "asbab", "mutashabihat"].map((f) => ({ tag: f, feature: f, some: some.indexOf(f) >= 0,
+                                                             ayah: f === "asbab" ? 14 : undefined }))
+        }
+        function test_everyFeature(data) {
+            if (!sampleAssets)
+                skip("no sample assets")
+            const screen = openList({ feature: data.feature, surah: 2, ayah: data.ayah })
+            screen.ayahList.listState.setReading(true)
+            if (data.ayah)
+                tryVerify(() => cards(screen).some((c) => c.ayah === data.ayah), 5000)
+            settled(screen)
+            const withContent = cards(screen).filter((c) => c.content.hasContent)
+            if (data.some)
+                verify(withContent.length > 0)
+            for (const c of withContent) {
+                compare(c.content.contentAyah, c.ayah)
+                verify(find(c, "browseCardContent").visible)
+            }
+            for (const c of cards(screen).filter((c) => !c.content.hasContent))
+                verify(find(c, "browseCardNothing").visible)
+            wait(250)
+            if (data.feature === "translation" || data.feature === "topics")
+                save(screen, "browse_" + data.feature + "_read_light")
+            screen.ayahList.listState.setReading(false)
+        }
+
+        function test_pictures_data() {
+            return [
+                { tag: "wide light", width: 1280, dark: false },
+                { tag: "wide dark", width: 1280, dark: true },
+                { tag: "narrow light", width: 600, dark: false },
+                { tag: "narrow dark", width: 600, dark: true },
+            ]
+        }
+        function test_pictures(data) {
+            if (!sampleAssets)
+                skip("no sample assets")
+            root.width = data.width
+            studyTest.dark(data.dark)
+            const suffix = (data.width < 1000 ? "600" : "1280") + (data.dark ? "_dark" : "_light")
+            const grid = open({ feature: "wordMeanings" })
+            save(grid, "browse_grid_" + suffix)
+            grid.browseState.choose(2)
+            tryVerify(() => grid.ayahList && !grid.ayahList.listState.loading, 5000)
+            settled(grid)
+            grid.ayahList.listState.setReading(true)
+            settled(grid)
+            wait(250)
+            save(grid, "browse_list_" + suffix)
+            grid.ayahList.listState.setReading(false)
+        }
+    }
+}
