@@ -17,12 +17,13 @@ public:
     Q_INVOKABLE QStringList pushed() const { return m_pushed; }
     Q_INVOKABLE void clear() { m_pushed.clear(); }
     void note(const QString& what) { m_pushed.append(what); }
-    // A placeholder as "<name>|<title>"; a built screen as its file and whether it was handed
-    // the reader's jump and reload.
+    // A placeholder as "<name>|<title>"; a built screen as its file, its feature when it has
+    // one, and whether it was handed the reader's jump and reload.
     void record(QQmlComponent* component, const QVariantMap& properties)
     {
         if (!properties.contains(QStringLiteral("screenName")) && component) {
             m_pushed.append(component->url().fileName() + QLatin1Char('|')
+                            + properties.value(QStringLiteral("feature")).toString()
                             + (properties.value(QStringLiteral("jumpToPage")).isValid() ? QStringLiteral("jump") : QString())
                             + (properties.value(QStringLiteral("reloadBookmarks")).isValid() ? QStringLiteral(" reload") : QString()));
             return;

@@ -21,11 +21,13 @@ public:
     }
     Q_INVOKABLE QStringList pushed() const { return m_pushed; }
     Q_INVOKABLE void clear() { m_pushed.clear(); }
-    // The placeholder's name and feature, or the file of a screen of its own.
+    // The placeholder's name and feature, or the file of a screen of its own (with its feature).
     void record(const QQmlComponent* screen, const QVariantMap& properties)
     {
         if (!properties.contains(QStringLiteral("screenName"))) {
-            m_pushed.append(screen ? screen->url().fileName() : QString());
+            const QString feature = properties.value(QStringLiteral("feature")).toString();
+            m_pushed.append((screen ? screen->url().fileName() : QString())
+                            + (feature.isEmpty() ? QString() : QLatin1Char('|') + feature));
             return;
         }
         m_pushed.append(properties.value(QStringLiteral("screenName")).toString() + QLatin1Char('|')

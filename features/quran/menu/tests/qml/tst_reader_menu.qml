@@ -181,7 +181,7 @@ TestCase {
         actions.run(context, "irab")
         actions.run(context, "mawsuah")
         actions.run(context, "vocab")
-        compare(menuTest.pushed(), ["BookmarksScreen.qml|jump reload", "FeatureBrowseScreen|الإعراب",
+        compare(menuTest.pushed(), ["BookmarksScreen.qml|jump reload", "FeatureBrowseScreen.qml|irab",
                                     "MawsuahSectionsScreen.qml|", "vocab opener|context"])
     }
 

@@ -193,7 +193,7 @@ TestCase {
         reveal(sheet, row)
         mouseClick(row, row.width / 2, 10)
         tryVerify(() => settingsTest.pushed().length === 1)
-        compare(settingsTest.pushed()[0], "FeatureBrowseScreen|irab")
+        compare(settingsTest.pushed()[0], "FeatureBrowseScreen.qml|irab")
     }
 
     function test_statisticsOpenTheirOwnScreen() {
