@@ -21,6 +21,7 @@
 #include "features/quran/tray/tray_tool_rows.h"
 #include "features/quran/reader_settings/study_screens.h"
 #include "features/study/card_reader/ayah_card_reader.h"
+#include "features/study/feature_browse/browse_place_openers.h"
 
 #include <QtCore/QTimer>
 
@@ -67,6 +68,9 @@ void registerStudyServices(ServiceRegistry& registry)
     registry.lazyPut<TrayStudyCards>([] { return std::make_unique<StudyTrayCards>(); });
     registry.lazyPut<TrayTafsirDoors>([] { return std::make_unique<StudyTafsirDoors>(); });
     openCardReaderThroughStudyScreens();
+    registerBrowsePlaceOpeners([](const QVariantMap& properties) {
+        return StudyScreens::instance()->push(QStringLiteral("FeatureBrowseScreen"), properties, nullptr);
+    });
 }
 
 void openCardReaderThroughStudyScreens()

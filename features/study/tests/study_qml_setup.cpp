@@ -15,6 +15,7 @@
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/study_marks/study_marks.h"
+#include "features/study/feature_browse/browse_place_openers.h"
 #include "core/settings/settings_controller.h"
 #include "core/theme/gallery_palette.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
@@ -143,6 +144,13 @@ public:
         const std::optional<sq::StudyPlace> last = sq::StudyMarks::instance().lastIn(tool);
         return last ? last->key : QString();
     }
+    // Forgets the last and recent study places.
+    Q_INVOKABLE void forgetStudyPlaces() { sq::StudyMarks::instance().clearRecent(); }
+    // The browse screens the study places' openers pushed, and whether the next are refused.
+    Q_INVOKABLE QVariantList browsePushes() const { return m_browsePushes; }
+    Q_INVOKABLE void refuseBrowsePushes(bool refuse) { m_refuseBrowse = refuse; }
+    void recordBrowsePush(const QVariantMap& properties) { m_browsePushes << properties; }
+    bool browsePushRefused() const { return m_refuseBrowse; }
     Q_INVOKABLE QVariant storedBool(const QString& key) const
     {
         const std::optional<bool> value = sq::Preferences::instance().getBool(key);
@@ -266,6 +274,8 @@ private:
         return {std::move(a), std::move(data)};
     }
 
+    QVariantList m_browsePushes;
+    bool m_refuseBrowse = false;
     sq::RecordingSystemShare* m_share = nullptr;
     int m_ticks = 0;
     QTemporaryDir m_folder;
@@ -314,6 +324,12 @@ void sqQuickTestSetup(QQmlEngine* engine)
     auto* hooks = new StudyTestHooks(engine);
     sq::Haptics::setSink([hooks](sq::HapticKind kind) { hooks->tick(kind); });
     engine->rootContext()->setContextProperty(QStringLiteral("studyTest"), hooks);
+    sq::registerBrowsePlaceOpeners([hooks](const QVariantMap& properties) {
+        if (hooks->browsePushRefused())
+            return false;
+        hooks->recordBrowsePush(properties);
+        return true;
+    });
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
                                               qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath()));
 }

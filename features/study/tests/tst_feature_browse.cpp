@@ -5,6 +5,8 @@
 // grouped, the marked phrase, and a card whose ayah changes while its content loads.
 
 #include "core/async/clock.h"
+#include "core/study_marks/study_place_opening.h"
+#include "features/study/feature_browse/browse_place_openers.h"
 #include "features/study/feature_browse/browse_content.h"
 #include "features/study/feature_browse/browse_rules.h"
 #include "features/study/feature_browse/feature_browse_state.h"
@@ -419,6 +421,58 @@ private slots:
         QCOMPARE(card.contentAyah(), 6);
         QCOMPARE(card.content().toMap().value(u"text"_s).toString(), u"six"_s);
         BrowseContentLoader::current() = saved;
+    }
+
+    void browsePlaceProperties_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QVariantMap>("properties");
+        const QString base = u"{\"t\":\"%1\",\"k\":\"2:5\",\"ti\":\"x\",\"at\":1,\"a\":%2}"_s;
+        QTest::newRow("surah and ayah") << base.arg(u"qiraat"_s, u"{\"surah\":2,\"ayah\":5}"_s)
+                                        << QVariantMap{{u"feature"_s, u"qiraat"_s}, {u"title"_s, u"القراءات"_s},
+                                                       {u"surah"_s, 2}, {u"ayah"_s, 5}};
+        QTest::newRow("no ayah") << base.arg(u"asbab"_s, u"{\"surah\":3}"_s)
+                                 << QVariantMap{{u"feature"_s, u"asbab"_s}, {u"title"_s, u"أسباب النزول"_s},
+                                                {u"surah"_s, 3}, {u"ayah"_s, QVariant()}};
+        QTest::newRow("no surah") << base.arg(u"irab"_s, u"{\"ayah\":5}"_s) << QVariantMap();
+        QTest::newRow("a surah as text") << base.arg(u"irab"_s, u"{\"surah\":\"2\"}"_s) << QVariantMap();
+        QTest::newRow("another tool") << base.arg(u"roots"_s, u"{\"surah\":2}"_s) << QVariantMap();
+    }
+    void browsePlaceProperties()
+    {
+        QFETCH(QString, json);
+        QFETCH(QVariantMap, properties);
+        const std::optional<JsonValue> value = JsonValue::parse(json.toUtf8());
+        QVERIFY(value);
+        const std::optional<StudyPlace> place = StudyPlace::fromJson(*value);
+        QVERIFY(place);
+        QCOMPARE(browseScreenPropertiesOf(*place), properties);
+    }
+
+    // The openers' table: a tool without an opener and an opener answering false open nothing;
+    // the browse features push their screen at the place, and a refused push is no opening.
+    void placeOpeners()
+    {
+        QList<QVariantMap> pushed;
+        bool accept = true;
+        registerBrowsePlaceOpeners([&](const QVariantMap& properties) {
+            pushed << properties;
+            return accept;
+        });
+        const StudyPlace place = StudyPlaces::browse(BrowseFeature::topics, 18, u"الكهف"_s, 10);
+        QVERIFY(openStudyPlace(place));
+        QCOMPARE(pushed.size(), 1);
+        QCOMPARE(pushed.first().value(u"surah"_s).toInt(), 18);
+        QCOMPARE(pushed.first().value(u"ayah"_s).toInt(), 10);
+        accept = false;
+        QVERIFY(!openStudyPlace(place));
+        QVERIFY(!openStudyPlace(StudyPlaces::root(u"كتب"_s)));
+        registerStudyPlaceOpener(u"roots"_s, [](const StudyPlace&) { return false; });
+        QVERIFY(!openStudyPlace(StudyPlaces::root(u"كتب"_s)));
+        registerStudyPlaceOpener(u"roots"_s, {});
+        QVERIFY(!hasStudyPlaceOpener(u"roots"_s));
+        for (const BrowseFeature feature : browseFeatures())
+            registerStudyPlaceOpener(browseFeatureName(feature), {});
     }
 };
 

@@ -16,6 +16,7 @@ Rectangle {
     property color tone: AppColors.accent
     property int surah: 0
     property int ayah: 0
+    property string surahName
     property string verseText
     property bool highlighted: false
     property bool reading: false
@@ -69,6 +70,17 @@ Rectangle {
                     font.pixelSize: Math.round(11 * card.textScale)
                     font.weight: Font.Bold
                 }
+            }
+            StudySaveButton {
+                objectName: "browseCardSave"
+                anchors.right: parent.right
+                anchors.rightMargin: card.reading ? 0 : 22
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !loader.loading && loader.hasContent
+                compact: true
+                size: 13
+                color: card.tone
+                place: () => StudyPlaceMarks.browsePlace(card.feature, card.surah, card.surahName, card.ayah)
             }
             BusyIndicator {
                 anchors.right: parent.right

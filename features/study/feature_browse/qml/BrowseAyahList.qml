@@ -162,6 +162,7 @@ Item {
             feature: list.feature
             tone: list.tone
             surah: list.surah
+            surahName: list.surahName
             ayah: modelData.ayah
             verseText: modelData.text
             highlighted: modelData.ayah === list.initialAyah

@@ -63,10 +63,17 @@ Rectangle {
                 title: st.meta.label || screen.title
                 subtitle: st.meta.subtitle || ""
             }
+            StudyResumeBanner {
+                id: resume
+                anchors.top: header.bottom
+                x: 16
+                width: parent.width - 32
+                tool: screen.feature
+            }
             BrowseSearchField {
                 id: search
                 objectName: "browseSurahSearch"
-                anchors.top: header.bottom
+                anchors.top: resume.bottom
                 x: 16
                 width: parent.width - 32
                 hint: "ابحث بالسورة أو رقمها أو اسمها..."

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Qirfa.Theme
+import Qirfa.Kit
 import Qirfa.Study
 
 // The feature browse screen over the sample assets: the grid, the search "2" finding
@@ -22,6 +23,16 @@ Item {
     Component {
         id: browseComponent
         FeatureBrowseScreen {}
+    }
+    Component {
+        id: saveButtons
+        Row {
+            property var place: null
+            readonly property alias first: one
+            readonly property alias second: two
+            StudySaveButton { id: one; place: () => parent.place; compact: true; size: 13 }
+            StudySaveButton { id: two; place: () => parent.place; size: 18 }
+        }
     }
 
     TestCase {
@@ -236,6 +247,55 @@ Item {
             if (data.feature === "translation" || data.feature === "topics")
                 save(screen, "browse_" + data.feature + "_read_light")
             screen.ayahList.listState.setReading(false)
+        }
+
+        // Two buttons for one place change together; a tap saves, a second removes, each toasting.
+        function test_saveButtonsInStep() {
+            const place = StudyPlaceMarks.browsePlace("balagha", 2, "البقرة", 30)
+            verify(place.id)
+            if (StudyPlaceMarks.isSaved(place))
+                StudyPlaceMarks.toggle(place)
+            tryVerify(() => !StudyPlaceMarks.isSaved(place))
+            const row = createTemporaryObject(saveButtons, root, { place: place })
+            verify(!row.first.saved && !row.second.saved)
+            compare(row.second.label, "حفظ")
+            mouseClick(row.first)
+            tryVerify(() => row.first.saved && row.second.saved, 3000)
+            compare(row.second.label, "إزالة من المحفوظات")
+            tryVerify(() => AppToast.current !== null && AppToast.current.message === "حُفظ في «محفوظاتي في الدراسة»", 3000)
+            mouseClick(row.second)
+            tryVerify(() => !row.first.saved && !row.second.saved, 3000)
+            tryVerify(() => AppToast.current !== null && AppToast.current.message === "أُزيل من المحفوظات", 5000)
+        }
+
+        // No banner before a first visit in the tool; after one it shows on the grid, "الآن",
+        // and opens its place; a place that cannot be opened toasts.
+        function test_resumeBanner() {
+            if (!sampleAssets)
+                skip("no sample assets")
+            studyTest.forgetStudyPlaces()
+            const screen = open({ feature: "topics" })
+            const banner = find(screen, "studyResumeBanner")
+            verify(!banner.visible)
+            screen.browseState.choose(2)
+            tryVerify(() => screen.ayahList && !screen.ayahList.listState.loading, 5000)
+            screen.browseState.back()
+            tryVerify(() => banner.visible)
+            verify(banner.titleText.indexOf("الآية") >= 0)
+            compare(banner.agoText, "الآن")
+            save(screen, "browse_resume_light")
+            const before = studyTest.browsePushes().length
+            mouseClick(banner)
+            compare(studyTest.browsePushes().length, before + 1)
+            const pushed = studyTest.browsePushes()[before]
+            compare(pushed.feature, "topics")
+            compare(pushed.surah, 2)
+            compare(pushed.ayah, 1)
+            studyTest.refuseBrowsePushes(true)
+            mouseClick(banner)
+            studyTest.refuseBrowsePushes(false)
+            tryVerify(() => AppToast.current !== null
+                      && AppToast.current.message === "تعذّر فتح هذا الموضع، فقد لا يكون على جهازك الآن.", 5000)
         }
 
         function test_pictures_data() {
