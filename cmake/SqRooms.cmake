@@ -94,7 +94,7 @@ set(SQ_READER_QML_ROOMS
     sq_quran_reading_stats sq_quran_printed_views sq_quran_word_study sq_quran_listening sq_quran_audio_feature
     sq_print_labels sq_theme sq_numerals sq_settings sq_registry sq_desktop_commands sq_guide sq_kit sq_badges
     sq_glass_tab_bar sq_layout sq_quran_study sq_quran_share sq_library_screens sq_mushaf_reflow_view sq_khatma sq_study
-    sq_quran_study_kit sq_books sq_tafsir_audio_views sq_study_corpus)
+    sq_quran_study_kit sq_books sq_tafsir_audio_views sq_study_corpus sq_study_qa)
 # The same for a program showing the whole shell (the reader inside its tabs and screens).
 set(SQ_SHELL_QML_ROOMS ${SQ_READER_QML_ROOMS}
     sq_quran_shell sq_settings_screens sq_qirfa_l10n sq_family_apps sq_study_tools sq_study_vocab sq_search_ui sq_tasmee)

@@ -234,6 +234,49 @@ private slots:
         QTest::newRow("smaller") << 0.9 << 0.9;
         QTest::newRow("at the cap") << 1.3 << 1.3;
     }
+    // The study tab's questions row opens the sample's sets; a set opens its questions, where
+    // a wrong choice is washed red, the right one green, and the answer shows. First of the
+    // walks: the study database, once it failed to open without the sample assets, stays
+    // closed for the process.
+    void theStudyTabOpensTheQuestions()
+    {
+        if (!sampleAssets())
+            QSKIP("no sample assets");
+        QQuickWindow* window = nullptr;
+        startOnTheShell(window);
+        if (!window)
+            return;
+        const auto find = [window](const QString& name) { return findVisible(window->contentItem(), name); };
+
+        QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = find(u"tool-row-qa"_s)));
+        QTRY_COMPARE(find(u"tools-shelves"_s)->property("progress").toDouble(), 1.0);
+        clickUntil(window, row, [] { return AppNavigator::instance()->depth() >= 2; });
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
+        QQuickItem* set = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((set = find(u"qaSet-1"_s)), 20000);
+        clickUntil(window, set, [] { return AppNavigator::instance()->depth() >= 3; });
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 3);
+        QQuickItem* card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = find(u"qaCard"_s)), 20000);
+        QObject* state = card->property("questionState").value<QObject*>();
+        QVERIFY(state);
+        const int right = state->property("item").toMap().value(u"correct"_s).toInt();
+        const int wrong = (right + 1) % 3;
+        QQuickItem* choice = findVisible(card, u"qaChoice-"_s + QString::number(wrong));
+        QVERIFY(choice);
+        clickWhenStill(window, choice);
+        QTRY_COMPARE(state->property("chosen").toInt(), wrong);
+        QString wash;
+        QMetaObject::invokeMethod(state, "wash", Q_RETURN_ARG(QString, wash), Q_ARG(int, wrong));
+        QCOMPARE(wash, u"wrong"_s);
+        QMetaObject::invokeMethod(state, "wash", Q_RETURN_ARG(QString, wash), Q_ARG(int, right));
+        QCOMPARE(wash, u"right"_s);
+        QVERIFY(findVisible(card, u"qaAnswer"_s));
+        qunsetenv("SQ_ASSET_DIR");
+    }
+
     void textScaleIsCapped()
     {
         QFETCH(double, system);

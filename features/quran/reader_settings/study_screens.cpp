@@ -45,6 +45,8 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"CorpusNamePlacesScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Corpus/qml/CorpusNamePlacesScreen.qml"_s},
         {u"NahwChaptersScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Corpus/qml/NahwChaptersScreen.qml"_s},
         {u"NahwChapterScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Corpus/qml/NahwChapterScreen.qml"_s},
+        {u"QaSetsScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Qa/qml/QaSetsScreen.qml"_s},
+        {u"QaListScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Qa/qml/QaListScreen.qml"_s},
     };
     return screens;
 }
@@ -71,6 +73,7 @@ const QHash<QString, QString>& studyScreenTitles()
         {u"NahwChapterScreen"_s, u"باب النحو"_s},
         {u"CorpusNamePlacesScreen"_s, u"أعلام القرآن"_s},
         {u"QaSetsScreen"_s, u"القرآن سؤال وجواب"_s},
+        {u"QaListScreen"_s, u"القرآن سؤال وجواب"_s},
         {u"LibraryPacksScreen"_s, u"مكتبة التفاسير"_s},
         {u"MawsuahArticleScreen"_s, u"التفسير الموضوعي"_s},
         {u"TafsirReaderScreen"_s, u"التفسير"_s},

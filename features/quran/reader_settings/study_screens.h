@@ -22,14 +22,15 @@ namespace sq {
 // folder), the corpus screens ("CorpusRootsScreen", "CorpusRootScreen" `root`,
 // "CorpusNamesScreen", "CorpusNamePlacesScreen" `name`, "NahwChaptersScreen", "NahwChapterScreen"
 // `chapterId`),
-// "QaSetsScreen", "LibraryPacksScreen" (`kind`, "tafsir" or "translation"),
+// "QaSetsScreen" (and a set's "QaListScreen", `questionSet` {id, title, count}, `questionId`
+// to open at one), "LibraryPacksScreen" (`kind`, "tafsir" or "translation"),
 // "MawsuahArticleScreen" (`topic`, `collection`, `title`, `section`, `headingIndex`) and "TafsirReaderScreen" (`bookId`, and `surah` and `ayah`
 // to open at one), the tray cards' full-screen reader ("AyahCardReaderScreen") and the surah
 // information ("SurahInfoScreen", its facts and ayah action). The reading statistics, the
 // tafsir books, the tafsir reader, the packs, the plans ("KhatmaScreen"), the marks and notes,
 // the saved pages, the card reader, the surah information and the encyclopedia's sections,
-// topics and articles, the endowment books and their reader, the corpus and the vocabulary round
-// open their own screens; each other one is a placeholder with its title until its room
+// topics and articles, the endowment books and their reader, the corpus, the questions and the
+// vocabulary round open their own screens; each other one is a placeholder with its title until its room
 // exists. A refused push (no navigator, an unknown name) is a log line and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject

@@ -42,9 +42,10 @@ QVariantList ReaderShared::waqafatSegments(const QString& text)
     return out;
 }
 
-QString ReaderShared::waqafatStyledText(const QString& text, const QColor& plainColour, const QColor& quotationColour)
+QString ReaderShared::waqafatStyledText(const QString& text, const QColor& plainColour, const QColor& quotationColour,
+                                       double scale)
 {
-    return sq::waqafatStyledText(buildWaqafatRichText(text), cssColour(plainColour), cssColour(quotationColour));
+    return sq::waqafatStyledText(buildWaqafatRichText(text), cssColour(plainColour), cssColour(quotationColour), scale);
 }
 
 } // namespace sq

@@ -38,7 +38,7 @@ public:
     Q_INVOKABLE static QVariantList waqafatSegments(const QString& text);
     // The note as escaped styled text, quotations in `quotationColour`.
     Q_INVOKABLE static QString waqafatStyledText(const QString& text, const QColor& plainColour,
-                                                 const QColor& quotationColour);
+                                                 const QColor& quotationColour, double scale = 1);
     // Bind with MushafPaletteScope.palette so the answer follows the scope.
     Q_INVOKABLE static bool pageOverlayIsDark(const sq::MushafPalette& palette)
     {

@@ -14,11 +14,6 @@ QString studyNotesFooter()
     return studySourceLine(u"vududuro radedava "_s + QString::fromUtf16(kStudyEncyclopediaSite));
 }
 
-QString qaSourceLine()
-{
-    return studySourceLine(u"vududuro radedava "_s + QString::fromUtf16(kStudyEncyclopediaSite) + u"، القرآن سؤال وجواب"_s);
-}
-
 QString nasekhFooter(const QVariant& entries)
 {
     for (const QVariant& entry : entries.toList()) {

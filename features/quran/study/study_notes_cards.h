@@ -1,9 +1,11 @@
 #pragma once
 
 // The footers of the questions, fatwas, rulings and abrogation cards: the encyclopedia
-// credited with its site for the questions (and their collection's name), the fatwas and the
-// rulings; for the abrogation, the classical book and its author as the ayah's entries name
-// them, through the encyclopedia. Over the sample data each is the sample's own line.
+// credited with its site for the fatwas and the rulings (the questions' line is the question
+// screens' own); for the abrogation, the classical book and its author as the ayah's entries
+// name them, through the encyclopedia. Over the sample data each is the sample's own line.
+
+#include "features/study_tools/qa/qa_rules.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -14,8 +16,6 @@ namespace sq {
 
 // "المصدر: vududuro radedava " and the encyclopedia's site.
 QString studyNotesFooter();
-// The same and "، القرآن سؤال وجواب".
-QString qaSourceLine();
 // The abrogation credit: "المصدر: كتاب «book» لـauthor، عن vududuro radedava" from the first
 // entry (NasekhEntry maps) that names its book ("لـauthor" when it names its author too),
 // else "المصدر: عن vududuro radedava".

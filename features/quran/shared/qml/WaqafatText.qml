@@ -8,9 +8,10 @@ Text {
     id: view
     property string note: ""
     property color bodyColor: Qt.alpha(AppColors.textPrimary, 0.86)
+    property real textScale: 1
     readonly property color quotationColor: { AppColors.chrome; return AppColors.chrome.tint("#8B4513") }
 
-    text: ReaderShared.waqafatStyledText(view.note, view.bodyColor, view.quotationColor)
+    text: ReaderShared.waqafatStyledText(view.note, view.bodyColor, view.quotationColor, view.textScale)
     textFormat: Text.RichText
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignRight

@@ -3,6 +3,7 @@ import Qirfa.Theme
 import Qirfa.Quran.Tray
 import Qirfa.Quran.Study.Kit
 import Qirfa.Quran.Study
+import Qirfa.StudyTools.Qa
 
 // The questions card: the extras' questions on the ayah, one question card each (no question
 // set, so no save button, and no answer callback), then the encyclopedia's source line.

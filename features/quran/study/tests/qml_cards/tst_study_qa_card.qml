@@ -130,11 +130,11 @@ TestCase {
         verify(cards.every(c => c.questionSet === null && c.onAnswer === null))
         // Choices: a wrong pick shows the answer, the right choice marked.
         compare(findVisible(cards[0], "qaAnswer"), null)
-        const choices = findAllVisible(cards[0], "qaChoice", [])
-        compare(choices.length, 3)
-        clickAtRest(choices[2])
+        compare(cards[0].questionState.options.length, 3)
+        clickAtRest(findVisible(cards[0], "qaChoice-2"))
         tryVerify(() => findVisible(cards[0], "qaAnswer") !== null)
-        compare(cards[0].picked, 2)
+        compare(cards[0].questionState.chosen, 2)
+        compare(cards[0].questionState.wash(1), "right")
         verify(findVisible(cards[0], "qaExplanation") !== null)
         // No choices: the hint, then the answer on a tap.
         verify(findVisible(cards[1], "qaHint") !== null)
