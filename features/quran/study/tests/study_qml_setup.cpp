@@ -15,6 +15,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
+#include "core/theme/gallery_palette.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "data/study/study_database.h"
 #include "data/study_packs/word_info_pack.h"
@@ -177,6 +178,7 @@ public:
     }
     // The screens pushed over the shell since the last clear: {file, component, properties};
     // and the light taps given meanwhile.
+    Q_INVOKABLE void setDark(bool dark) { sq::publishGalleryPalette(dark); }
     Q_INVOKABLE QVariantList pushed() const { return m_pushed; }
     Q_INVOKABLE int lightTaps() const { return m_lightTaps; }
     Q_INVOKABLE void clearPushed()

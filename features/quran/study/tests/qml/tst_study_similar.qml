@@ -202,8 +202,8 @@ Item {
             verify(card.items.length > 0)
             verify(findShown(card, "studyQaSource").text.indexOf("عيّنة") >= 0)
             const question = findShown(card, "qaCard")
-            if (question.hasChoices) {
-                mouseClick(findShown(question, "qaChoice"))
+            if (question.questionState.offersChoices) {
+                mouseClick(findShown(question, "qaChoice-0"))
             } else {
                 verify(findShown(question, "qaHint") !== null)
                 mouseClick(question)

@@ -4,6 +4,7 @@ import Qirfa.Registry
 import Qirfa.Books
 import Qirfa.Quran.Reader
 import Qirfa.Quran.Study
+import Qirfa.Settings
 import Qirfa.Study
 
 // The reader's test screen over the sample assets, the tray of an ayah with sample ten-readings
@@ -72,6 +73,8 @@ Item {
         }
         function cleanup() {
             studyHooks.openOnCard("")
+            studyHooks.setDark(false)
+            StudyTextScale.set(1.0)
         }
 
         function test_readings() {
@@ -169,6 +172,40 @@ Item {
             tryVerify(() => studyHooks.pushed().length === 1, 5000)
             compare(studyHooks.pushed()[0].file, "CorpusRootScreen.qml")
             verify(studyHooks.pushed()[0].properties.root.length > 0)
+            closeCard(t)
+        }
+
+        // The readings and corpus words cards in the dark palette and at the largest study
+        // text scale (the shots beside the light ones above): the cards follow the scale, the
+        // corpus words' grammar line at 13 × the scale.
+        function test_darkAndLarge_data() {
+            return [
+                { tag: "readings dark", tool: "qiraat", card: "studyQiraatCard", dark: true, scale: 1.0, file: "study_qiraat_ashr_dark" },
+                { tag: "readings 1.5", tool: "qiraat", card: "studyQiraatCard", dark: false, scale: 1.5, file: "study_qiraat_ashr_150" },
+                { tag: "corpus dark", tool: "corpus", card: "studyCorpusCard", dark: true, scale: 1.0, file: "study_corpus_dark" },
+                { tag: "corpus 1.5", tool: "corpus", card: "studyCorpusCard", dark: false, scale: 1.5, file: "study_corpus_150" },
+            ]
+        }
+        function test_darkAndLarge(data) {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            StudyTextScale.set(data.scale)
+            const t = openCard(data.tool, data.card)
+            // The reader publishes its page colours' chrome as it starts: the test's goes after.
+            studyHooks.setDark(data.dark)
+            compare(t.card.scale_, data.scale)
+            compare(t.card.kit.dark, data.dark)
+            if (data.tool === "qiraat") {
+                tryVerify(() => t.card.ashr, 20000)
+                verify(findAll(t.card, "qiraatAshrEntry", []).length > 0)
+            } else {
+                tryVerify(() => findShown(t.card, "corpusWordsList") !== null, 20000)
+                const grammar = findShown(t.card, "corpusGrammar")
+                verify(grammar !== null)
+                verify(Math.abs(grammar.font.pixelSize - 13 * data.scale) <= 0.5)
+            }
+            wait(400)
+            grabImage(t.gallery.contentItem).save(testOutputDir + "/" + data.file + ".png")
             closeCard(t)
         }
     }
