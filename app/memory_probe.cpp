@@ -243,7 +243,6 @@ private:
             const QList<QByteArray> size = qgetenv("SQ_MEMORY_PROBE_SIZE").split('x');
             if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
                 w->resize(size[0].toInt(), size[1].toInt());
-            connect(w, &QQuickWindow::frameSwapped, this, [this] { ++m_swaps; });
         }
         for (auto* state : w->findChildren<MushafReaderScreenState*>()) {
             if (state->controller() && drawn(state->controller()->currentPage())) {
@@ -259,10 +258,10 @@ private:
 
     QuranController* controller() const { return m_state ? m_state->controller() : nullptr; }
 
-    // Asked every 2 ms while a turn is timed: a walk of the whole window (some 4000 items)
-    // each time cost the UI thread more than the turn it timed. The page views found are
-    // kept; the window is walked again only when none of them shows the page's asset (a
-    // delegate made for it), at most every 10 ms.
+    // Asked at every frame while a turn is timed, and every 200 ms at the start: a walk of the
+    // whole window (some 4000 items) each time cost the UI thread more than the turn it timed.
+    // The page views found are kept; the window is walked again only when none of them shows
+    // the page's asset (a delegate made for it).
     bool drawn(int page)
     {
         const QString asset = mushafPageSvgAsset(page);
@@ -277,9 +276,8 @@ private:
                     return true;
             }
         }
-        if (found || (m_lastWalk.isValid() && m_lastWalk.elapsed() < 10))
+        if (found)
             return false;
-        m_lastWalk.start();
         QList<QQuickItem*> items;
         collectItems(m_window->contentItem(), items);
         m_pageViews.clear();
@@ -349,19 +347,19 @@ private:
                 since.invalidate();
             }
             const int page = controller()->currentPage();
-            bool shown = false;
-            const bool inTime = waitFor(
-                [&] {
-                    if (!shown && drawn(page)) {
-                        shown = true;
-                        m_shownAfter = m_swaps;
-                        m_window->requestUpdate();
-                    }
-                    return shown && m_swaps > m_shownAfter;
-                },
-                5000);
+            // The turn ends at the first swapped frame that shows the page, checked as each
+            // frame swaps (the reader benchmark's way): waiting for another frame once the page
+            // was seen drawn counted a frame more, and a still window may draw none for long.
+            double shownMs = -1;
+            const QMetaObject::Connection atSwap = connect(m_window, &QQuickWindow::frameSwapped, this, [&] {
+                if (shownMs < 0 && drawn(page))
+                    shownMs = double(since.nsecsElapsed()) / 1e6;
+            });
+            m_window->requestUpdate();
+            const bool inTime = waitFor([&] { return shownMs >= 0; }, 5000);
+            disconnect(atSwap);
             if (inTime && since.isValid())
-                turnMs.push_back(double(since.nsecsElapsed()) / 1e6);
+                turnMs.push_back(shownMs);
             const double rss = residentMB();
             sampledPeak = std::max(sampledPeak, rss);
             while (page >= nextMark) {
@@ -440,10 +438,7 @@ private:
     QTimer m_poll;
     QPointer<QQuickWindow> m_window;
     QPointer<MushafReaderScreenState> m_state;
-    qint64 m_swaps = 0;
-    qint64 m_shownAfter = 0;
     QList<QPointer<LibyanMushafVectorPage>> m_pageViews;
-    QElapsedTimer m_lastWalk;
     QJsonObject m_report;
 };
 
