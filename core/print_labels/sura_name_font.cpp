@@ -6,10 +6,13 @@
 
 #include <QtCore/QHash>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QGuiApplication>
 #include <QtQml/QJSEngine>
 #include <QtQml/QQmlEngine>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace sq {
 
@@ -237,7 +240,21 @@ QFont SuraNameFont::juzFont(double size)
 
 bool SuraNameFont::juzFontAvailable()
 {
-    return QFontDatabase::hasFamily(QString::fromLatin1(kJuzFamily));
+    // Every juz label asks as it lays out, and the font database answers through fontconfig's
+    // alias resolution each time (slowest when the family is missing): the answer is kept until
+    // the application's fonts change. Painted labels may ask from the render thread.
+    static std::atomic<int> known{-1};
+    static std::once_flag watch;
+    std::call_once(watch, [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { known.store(-1); });
+    });
+    int answer = known.load();
+    if (answer < 0) {
+        answer = QFontDatabase::hasFamily(QString::fromLatin1(kJuzFamily)) ? 1 : 0;
+        known.store(answer);
+    }
+    return answer == 1;
 }
 
 double SuraNameFont::scaledSize(double size)
