@@ -280,15 +280,17 @@ void LibyanMushafVectorPage::updatePolish()
         return;
     }
     plan.paper = false;
+    plan.asset = m_asset;
     QQuickWindow* w = window();
     m_devicePixelRatio = w ? w->effectiveDevicePixelRatio() : 1.0;
     m_settled = m_rasterView ? m_rasterView->settled() : MushafSettledView();
     m_screenSize = w ? QSizeF(w->size()) : QSizeF();
     const MushafPageSnapshotPainter p = painter();
     const double resting = mushafRasterScale(size(), m_devicePixelRatio, 1);
-    if (m_shownPageKey == 0 && mushafRasterScale(size(), m_devicePixelRatio, m_settled.zoom()) == resting
+    const bool shownIsThisPage = m_shownPageKey != 0 && m_shownPageAsset == m_asset;
+    if (!shownIsThisPage && mushafRasterScale(size(), m_devicePixelRatio, m_settled.zoom()) == resting
         && !m_pageSlot->holds(p.picture, size(), resting)) {
-        // Nothing on screen yet, and the snapshot the page wants is the drawing it needs now:
+        // Nothing of this page on screen yet, and the snapshot it wants is the drawing it needs now:
         // draw it once, here, and let the slot take it rather than drawing the page again.
         drawDirectly(p, resting);
         if (m_directPicture == p.picture)
@@ -302,9 +304,10 @@ void LibyanMushafVectorPage::updatePolish()
         plan.pageIsSnapshot = true;
         m_direct = QImage();
         m_directPicture.reset();
-    } else if (m_shownPageKey != 0 && m_pageSlot->holdsImage()) {
+    } else if (shownIsThisPage && m_pageSlot->holdsImage()) {
         // A snapshot is being made: what is on screen stays until it is ready, so a palette
-        // switch or a new zoom never shows an empty frame.
+        // switch or a new zoom never shows an empty frame. Another page's picture never
+        // stands in for this one (a view given a new page draws it at once).
         plan.keepShownPage = true;
     } else {
         // Nothing to show yet: draw the picture itself, once, at the resting resolution.
@@ -352,6 +355,7 @@ QSGNode* LibyanMushafVectorPage::updatePaintNode(QSGNode* old, UpdatePaintNodeDa
         removeChild(root, root->crop);
         m_shownPageKey = m_shownCropKey = 0;
         m_shownPagePicture.reset();
+        m_shownPageAsset.clear();
         m_shownCropPicture.reset();
         const bool fresh = !root->paper && w;
         if (fresh)
@@ -367,6 +371,7 @@ QSGNode* LibyanMushafVectorPage::updatePaintNode(QSGNode* old, UpdatePaintNodeDa
         if (plan.page) {
             showImage(w, root, root->page, *plan.page, boundingRect(), m_shownPageKey);
             m_shownPagePicture = m_planPicture;
+            m_shownPageAsset = plan.asset;
         } else {
             root->page->setRect(boundingRect());
         }

@@ -86,6 +86,7 @@ private:
         QRgb paperColour = 0xFFFFFFFF;
         std::optional<QImage> page;   // to show now
         bool keepShownPage = false;   // a snapshot is on its way: keep what is shown
+        QString asset;                // the page the plan draws
         std::optional<QImage> crop;
         std::optional<QRectF> cropRect;
         bool keepShownCrop = false;
@@ -131,6 +132,7 @@ private:
     // What the scene graph shows (written while the UI thread waits for the frame's sync).
     qint64 m_shownPageKey = 0;
     MushafPicture m_shownPagePicture;
+    QString m_shownPageAsset;
     qint64 m_shownCropKey = 0;
     MushafPicture m_shownCropPicture;
     MushafPicture m_planPicture;

@@ -229,6 +229,27 @@ private slots:
         QCOMPARE(page->heldKey(), keyOf(6, darkPalette()));
     }
 
+    // A view handed another page whose picture is resident (a list's delegate made over for
+    // the next page) draws that page in its first frame; the last page's snapshot, still on
+    // screen while the new one is made, never stands in for it.
+    void aResidentPageSwitchShowsTheNewPageInItsFirstFrame()
+    {
+        makeResident(3, MushafPalettes::defaultLight());
+        makeResident(6, MushafPalettes::defaultLight());
+        LibyanMushafVectorPage* page = makePage(3);
+        QTRY_COMPARE(page->drawState(), LibyanMushafVectorPage::DrawState::Snapshot);
+        // Page 3's bar ends at y 126, page 6's at 132.
+        const QPointF between(100, 129);
+        QCOMPARE(colourAt(*m_window, between), QColor("#fbf6e9"));
+
+        page->setAsset(mushafPageSvgAsset(6));
+        QVERIFY(page->hasPicture());
+        QCOMPARE(colourAt(*m_window, between), QColor("#101010"));
+        QCOMPARE(page->heldKey(), keyOf(6, MushafPalettes::defaultLight()));
+        QTRY_COMPARE(page->drawState(), LibyanMushafVectorPage::DrawState::Snapshot);
+        QCOMPARE(colourAt(*m_window, between), QColor("#101010"));
+    }
+
     void aPageGoneBeforeItsPictureArrivesReleasesIt()
     {
         LibyanMushafVectorPage* page = makePage(2);
