@@ -27,7 +27,8 @@
 // full-page frame from the leaves' bodies to the whole printed pages and back (t 0 → 1 → 0)
 // with the bodies alone (no frame art), each beside 20 leaf turns of the same spreads as its
 // anchor; and the same springs with the frame art drawn under the bodies, beside the
-// bodies-alone trace. And the memory curve: the program's resident size on page 1 (its
+// bodies-alone trace; and the warm key to the next spread's first frame, beside the spread
+// turns' median frame. And the memory curve: the program's resident size on page 1 (its
 // anchor), every 50 pages while the keys turn through all 602 one after another, after a rest,
 // and after the memory-pressure notice has trimmed the caches.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
@@ -751,6 +752,27 @@ void fullPageSpreadTrace(benchmark::State& state, bool framed)
     SdqFullPageFrame::setComposer({});
 }
 
+// Key to the next leaf's first frame in the spread, warm, at reading pace: the leaf after it is
+// built (or its delegate made over for it) while the reader reads; `key_handling_ms` as above.
+void BM_KeyToNextSpreadWarm(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!spreadReader(state, reader))
+        return;
+    double keyHandlingMs = 0;
+    for (auto _ : state) {
+        spin(1200);
+        // The next leaf's first page (a spread shows the odd page as the current one).
+        const int next = reader.controller()->currentPage() + 2;
+        QElapsedTimer since;
+        since.start();
+        reader.key(Qt::Key_Left);
+        keyHandlingMs += double(since.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(reader.untilShown(next, since));
+    }
+    state.counters["key_handling_ms"] = benchmark::Counter(keyHandlingMs, benchmark::Counter::kAvgIterations);
+}
+
 void BM_FullPageSpreadBodiesTrace(benchmark::State& state) { fullPageSpreadTrace(state, false); }
 void BM_FullPageSpreadFramedTrace(benchmark::State& state) { fullPageSpreadTrace(state, true); }
 
@@ -818,6 +840,7 @@ BENCHMARK(BM_AutoScrollTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 // The real time is the trace's median frame time.
 BENCHMARK(BM_SpreadTurnsTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OverviewOpenTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_KeyToNextSpreadWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FullPageSpreadBodiesTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FullPageSpreadFramedTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 // The real time is the whole turn through the book.
@@ -833,6 +856,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_KeyToNextPageWarm/iterations:20/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_KeyToNextPageCold/iterations:20/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_KeyToNextSpreadWarm/iterations:20/manual_time",
+                        "BM_SpreadTurnsTrace/iterations:1/manual_time");
     reporter.printRatio("BM_TickerScrubTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_TurnsTraceBarsHidden/iterations:1/manual_time",
                         "BM_TurnsTraceBarsShown/iterations:1/manual_time");
