@@ -7,7 +7,7 @@
 // by its own handler on a port of its own, after the folder services.
 //
 //   sample_server --root <assets>/sample_server [--exit-with-parent] [--slow-audio]
-//                 [--support-answer-ms N]
+//                 [--support-answer-ms N] [--notices update,broadcast] [--required-update]
 #include "tests/support/loopback_http_server.h"
 #include "tools/sample_server/sample_sync_service.h"
 #include "tools/sample_server/sample_word_report_service.h"
@@ -92,7 +92,13 @@ int main(int argc, char** argv)
     const QCommandLineOption answerOption(QStringLiteral("support-answer-ms"),
                                           QStringLiteral("The sample staff answer's delay after a support message."),
                                           QStringLiteral("ms"), QStringLiteral("4000"));
-    parser.addOptions({rootOption, parentOption, slowOption, answerOption});
+    // The home notices' samples: a newer version announced, a broadcast with a button.
+    const QCommandLineOption noticesOption(QStringLiteral("notices"),
+                                           QStringLiteral("The sample notices to serve: update, broadcast."),
+                                           QStringLiteral("list"));
+    const QCommandLineOption requiredOption(QStringLiteral("required-update"),
+                                            QStringLiteral("The sample announcement is a required update."));
+    parser.addOptions({rootOption, parentOption, slowOption, answerOption, noticesOption, requiredOption});
     parser.process(app);
     const QString root = parser.value(rootOption);
     const std::vector<Service> services = readServices(root);
@@ -146,6 +152,12 @@ int main(int argc, char** argv)
     // Method, route and status only: never a token, an id or a text.
     syncOptions.log = [](const QString& line) { std::fprintf(stderr, "sample server: sync: %s\n", qPrintable(line)); };
     sq::sample::SampleSyncService sync(*syncServer, sq::Clock::system(), syncOptions);
+    const QStringList notices = parser.value(noticesOption).split(u',', Qt::SkipEmptyParts);
+    if (notices.contains(QStringLiteral("update")))
+        sync.notices().setAnnouncement(sq::sample::SampleNoticeRoutes::sampleAnnouncement(
+            QStringLiteral(SQ_SAMPLE_APP_VERSION), SQ_SAMPLE_APP_BUILD, parser.isSet(requiredOption)));
+    if (notices.contains(QStringLiteral("broadcast")))
+        sync.notices().setBroadcasts(sq::JsonArray{sq::sample::SampleNoticeRoutes::sampleBroadcast()});
 
     auto wordReportServer = std::make_unique<LoopbackHttpServer>();
     if (!wordReportServer->isListening()) {

@@ -252,6 +252,13 @@ HttpReply SampleSyncService::route(const HttpRequest& request, QString& routeNam
         routeName = QStringLiteral("/sample/") + parts[1];
         return sampleHook(request, parts[1]);
     }
+    if (parts.size() == 2 && parts[0] == u"v1"
+        && (parts[1] == u"app-updates" || parts[1] == u"broadcasts" || parts[1] == u"devices")) {
+        routeName = QStringLiteral("/v1/") + parts[1];
+        if (std::optional<HttpReply> reply = scripted(parts[1]))
+            return *reply;
+        return *m_notices.handle(request, parts, routeName, m_options.log);
+    }
     if (parts.size() == 2 && parts[0] == u"v1" && parts[1] == u"crashes") {
         routeName = QStringLiteral("/v1/crashes");
         if (request.method != "POST")

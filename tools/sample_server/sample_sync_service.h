@@ -16,6 +16,7 @@
 #include "core/async/clock.h"
 #include "core/json/json_value.h"
 #include "tests/support/loopback_http_server.h"
+#include "tools/sample_server/sample_notice_routes.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -54,7 +55,10 @@ public:
     testing::HttpReply handle(const testing::HttpRequest& request);
     QUrl origin() const;
 
-    // Routes: "crashes", "open", "fetch", "read", "post", "reserve", "status", "push", "file", "piece".
+    // The update and broadcast notices' routes and what they serve.
+    SampleNoticeRoutes& notices() { return m_notices; }
+
+    // Routes: "crashes", "app-updates", "broadcasts", "devices", "open", "fetch", "read", "post", "reserve", "status", "push", "file", "piece".
     // The next `times` requests of the route are answered with the status and error text.
     void failNext(const QString& route, int status, const QString& error, int times = 1);
     // The next `times` requests of the route get no answer at all (the connection stays
@@ -135,6 +139,7 @@ private:
     QString m_lastInstallId;
     int m_crashReports = 0;
     bool m_offline = false;
+    SampleNoticeRoutes m_notices;
 };
 
 } // namespace sq::sample
