@@ -340,6 +340,19 @@ def main():
         {"version": "0.2.0+2", "label": "0.2", "items": [item, dict(item, icon="headphones")]},
         {"version": "0.0.9", "items": []}]}))
 
+    # The sync service's replies to the home notices: an announcement with an item, and
+    # broadcasts with a route button, an https one, a plain http one (dropped) and an expiry.
+    put("fuzz_notice_replies", "update.json", compact({
+        "id": "u1", "latest": {"version": "0.2.0", "build": 2}, "required": False,
+        "store_url": "https://example.org/get/quran", "title": "عيّنة: تحديث", "body": "عيّنة: نص",
+        "items": [item]}))
+    put("fuzz_notice_replies", "broadcasts.json", compact({"broadcasts": [
+        {"id": "b1", "title": "عيّنة: رسالة", "body": "عيّنة: نص\nسطر", "icon": "announce",
+         "button": {"label": "راسلنا", "kind": "route", "route": "support"}},
+        {"id": "b2", "title": "عيّنة", "button": {"label": "افتح", "kind": "url", "url": "https://example.org/a"}},
+        {"id": "b3", "title": "عيّنة", "button": {"label": "افتح", "kind": "url", "url": "http://example.org/a"}},
+        {"id": "b4", "title": "عيّنة", "expires_at": 1700000000000}, 7]}))
+
     # A crash's error text (the first line) and its stack, as the hooks see them.
     put("fuzz_crash_texts", "qml-error.txt", "TypeError: Cannot read property 'x' of null (someone@example.org)\n"
         "#0      onClicked (package:features/support/qml/AppSupportChrome.qml:12:5)\n"
