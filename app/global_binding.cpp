@@ -38,7 +38,9 @@
 #include "features/quran_audio/playlists/playlist_navigation.h"
 #include "features/quran_audio/reciters/reciter_navigation.h"
 #include "features/quran_shell/quran_shell_state.h"
+#include "features/support/app_broadcast_notice.h"
 #include "features/support/app_support.h"
+#include "features/support/app_update_notice.h"
 #include "features/support/app_whats_new.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 #include "packages/quran_audio/reciter_portraits.h"
@@ -84,6 +86,8 @@ void GlobalBinding::dependencies()
     BookPack::setContentHost(endpoints::contentServer());
     NoteImages::setContentHost(endpoints::contentServer());
     AppSupport::setServiceOrigin(endpoints::syncServer());
+    AppUpdateNotice::setServiceOrigin(endpoints::syncServer());
+    AppUpdateNotice::setWebBase(endpoints::familyAppsWebBase());
     r.lazyPut<LibraryRepository>([] { return std::make_unique<LibraryRepository>(std::make_unique<LibraryJsonDataSource>()); });
     // The study repositories and the tray's study port, each only where it is missing.
     registerStudyServices(r);
@@ -189,11 +193,14 @@ void GlobalBinding::dependencies()
     ReciterNavigation::setRoutePusher([](const QString& route) { return AppNavigator::instance()->pushNamed(route); });
     setTafsirVoicePagePusher([](const QString& route) { return AppNavigator::instance()->pushNamed(route); });
     // Once the shell has drawn its first frame: an alert opened before it opens the chat now,
-    // then the release notes at a quiet moment. The update, broadcast and feedback notices
-    // start here after them once they exist.
+    // then the release notes at a quiet moment, then the update and the broadcast notices,
+    // which wait for the notes' outcome and take their turns. The feedback prompt starts here
+    // after them once it exists.
     QuranShellState::setHomeNotices([](QQuickItem* home) {
         AppSupport::homeReady();
         AppWhatsNew::showIfNeeded(home);
+        AppUpdateNotice::start(home);
+        AppBroadcastNotice::start(home);
     });
 }
 

@@ -10,7 +10,10 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "features/quran_shell/shell_navigation.h"
+#include "features/support/app_broadcast_notice.h"
+#include "features/support/app_notice_sheets.h"
 #include "features/support/app_support.h"
+#include "features/support/app_update_notice.h"
 #include "packages/whats_new/whats_new_gate.h"
 #include "packages/whats_new/whats_new_sheet_state.h"
 #include "packages/whats_new/whats_new_theme.h"
@@ -56,20 +59,6 @@ QFuture<void> presentOverView(const std::optional<WhatsNewRelease>& release, con
     return AppWhatsNew::present(notesState().view.data(), shown, whatsNewReleaseList(previous), AppWhatsNew::kSheetSize);
 }
 
-// The home as the notes see it: still in its window, the application in front, and nothing
-// over it (no kit route, no root route above the shell).
-NoticeHome homeOf(QQuickItem* item)
-{
-    QPointer<QQuickItem> home(item);
-    NoticeHome ports;
-    ports.mounted = [home] { return home && home->window(); };
-    ports.onTop = [] { return KitWindow::instance()->routeCount() == 0 && ShellNavigation::instance()->shellCurrent(); };
-    ports.active = []() -> std::optional<bool> {
-        return QGuiApplication::applicationState() == Qt::ApplicationActive;
-    };
-    return ports;
-}
-
 } // namespace
 
 QFuture<QString> AppWhatsNew::installedVersion()
@@ -83,7 +72,8 @@ void AppWhatsNew::noteLaunch(bool onboardingDone)
     if (!onboardingDone || isTestMode())
         return;
     gate().preload();
-    // The update and broadcast notices prefetch here once they exist.
+    AppUpdateNotice::prefetch();
+    AppBroadcastNotice::prefetch();
 }
 
 std::optional<bool> AppWhatsNew::notedLaunch()
@@ -101,7 +91,7 @@ QFuture<bool> AppWhatsNew::showIfNeeded(QQuickItem* home)
         return QtFuture::makeReadyFuture(false);
     try {
         notesState().view = home;
-        return gate().showIfNeeded(homeOf(home), home).onFailed([](const std::exception& e) {
+        return gate().showIfNeeded(AppNoticeSheets::homeOf(home), home).onFailed([](const std::exception& e) {
             logNotes(QStringLiteral("the notes failed: ") + QString::fromUtf8(e.what()));
             return false;
         });

@@ -3,7 +3,9 @@
 // The release notes' test screen (SQ_GALLERY=notices in test mode): the application's sheet
 // over a plain window, on the packaged catalogue. SQ_GALLERY_NOTICE names the view: "whats_new"
 // (the newest release the installed version covers, with the archive button), "archive" (every
-// release) or "archive_empty" (no releases at all). SQ_GALLERY_DARK=1 gives the dark palette.
+// release) or "archive_empty" (no releases at all), and the other notices' sheets over the
+// sample service's samples: "update", "update_required", "broadcast" (no button, the app icon)
+// and "broadcast_button" (its route button and «إغلاق»). SQ_GALLERY_DARK=1 gives the dark palette.
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

@@ -31,6 +31,7 @@ BroadcastNotice::BroadcastNotice(Config config)
 BroadcastNotice::~BroadcastNotice()
 {
     m_life.end();
+    leaveLaunch(this);
 }
 
 QFuture<QList<BroadcastMessage>> BroadcastNotice::fetch()

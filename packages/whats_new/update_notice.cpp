@@ -44,6 +44,7 @@ UpdateNotice::UpdateNotice(Config config)
 UpdateNotice::~UpdateNotice()
 {
     m_life.end();
+    leaveLaunch(this);
 }
 
 QFuture<std::optional<UpdateAnnouncement>> UpdateNotice::fetch()

@@ -4,9 +4,13 @@ import Qirfa.Kit
 // The route of a fixed-height sheet: `heightFraction()` of the route's height, full column
 // width, at the bottom, wearing the sheet chrome. It neither snaps nor resizes, but a drag
 // down moves it and, released far or fast enough (KitRules.sheetDragDismisses), carries it
-// away; otherwise it glides back. A press on the sheet never reaches the barrier.
+// away; otherwise it glides back. A press on the sheet never reaches the barrier. Not
+// `dismissible`: neither a drag, the barrier nor Escape closes it; only `finish` does.
 KitModalRoute {
     id: route
+    property bool dismissible: true
+    barrierDismissible: dismissible
+    escapeDismisses: dismissible
     property Component contentComponent: null
     property var heightFraction: function () { return 0.6 }
     // How far the user has dragged the sheet down, in pixels.
@@ -15,10 +19,14 @@ KitModalRoute {
 
     // The drag, for the gesture below and for tests.
     function dragBy(dy) {
+        if (!dismissible)
+            return
         back.stop()
         dragOffset = Math.max(0, dragOffset + dy)
     }
     function release(velocity) {
+        if (!dismissible)
+            return
         if (KitRules.sheetDragDismisses(dragOffset, chrome.height, velocity)) {
             route.dismiss()
             return

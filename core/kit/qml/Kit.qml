@@ -138,11 +138,12 @@ QtObject {
         if (route)
             route.finish(value)
     }
-    // Closes the topmost route, else pops the nearest page stack.
+    // Closes the topmost route (unless it must be answered), else pops the nearest page stack.
     function back(item) {
         const top = KitWindow.topRoute()
         if (top) {
-            top.dismiss()
+            if (top.escapeDismisses !== false)
+                top.dismiss()
             return true
         }
         return maybePop(item)

@@ -24,6 +24,8 @@ Popup {
 
     property real progress: 0
     property bool barrierDismissible: true
+    // Off: Escape and the back operation leave the route up (a sheet that must be answered).
+    property bool escapeDismisses: true
     property color barrierColor: Qt.rgba(0, 0, 0, 0.54)
     property string barrierLabel: ""
     property int enterDuration: 500
@@ -88,7 +90,7 @@ Popup {
         LayoutMirroring.childrenInherit: true
         Keys.onEscapePressed: (event) => {
             event.accepted = true
-            if (KitWindow.isTopRoute(route))
+            if (KitWindow.isTopRoute(route) && route.escapeDismisses)
                 route.dismiss()
         }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+// What the home notices of the application share: the home as a notice sees it (in its
+// window, the application in front, nothing over the shell), its size for a sheet's height,
+// the update and broadcast sheets presented over it in the application's chrome, and the way
+// a failed start or check is logged and reported instead of reaching the event loop. UI thread.
+
+#include "packages/whats_new/notice_sheet_state.h"
+#include "packages/whats_new/notice_sheets.h"
+
+#include <QtCore/QFuture>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <exception>
+
+class QObject;
+class QQuickItem;
+
+namespace sq {
+
+class AppNoticeSheets
+{
+public:
+    AppNoticeSheets() = delete;
+
+    static NoticeHome homeOf(QQuickItem* item);
+    static NoticeScreen screenOf(QObject* view);
+    // Opens the notice's sheet over `view`; ends once it has closed (at once when nothing
+    // could be shown).
+    static QFuture<void> present(QObject* view, const QVariantMap& notice, double size, bool dismissible,
+                                 NoticeSheetActions actions);
+    // Logs what failed and hands it to the crash reporter (when one is installed).
+    static void reportFailure(const QString& what, std::exception_ptr error);
+    // Ends a detached future of a notice: a failure is reported, never passed on.
+    static void detach(const QString& what, QFuture<void> running);
+};
+
+} // namespace sq
