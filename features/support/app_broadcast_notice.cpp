@@ -106,7 +106,14 @@ BroadcastNotice& AppBroadcastNotice::notice()
 
 void AppBroadcastNotice::start(QQuickItem* home)
 {
-    if (isTestMode() || !home || !home->window())
+    if (isTestMode())
+        return;
+    begin(home);
+}
+
+void AppBroadcastNotice::begin(QQuickItem* home)
+{
+    if (!home || !home->window())
         return;
     try {
         broadcastState().home = home;

@@ -24,6 +24,8 @@ public:
 
     static BroadcastNotice& notice();
     static void start(QQuickItem* home);
+    // The start itself, also under test.
+    static void begin(QQuickItem* home);
     static void prefetch();
     // True when the route names a screen and it was opened; any other route does nothing.
     static QFuture<bool> openRoute(QObject* context, const QString& route);

@@ -175,7 +175,14 @@ UpdateNotice& AppUpdateNotice::notice()
 
 void AppUpdateNotice::start(QQuickItem* home)
 {
-    if (isTestMode() || !home || !home->window())
+    if (isTestMode())
+        return;
+    begin(home);
+}
+
+void AppUpdateNotice::begin(QQuickItem* home)
+{
+    if (!home || !home->window())
         return;
     try {
         updateState().home = home;

@@ -34,6 +34,8 @@ public:
     static void setServiceOrigin(const QUrl& origin);
     static UpdateNotice& notice();
     static void start(QQuickItem* home);
+    // The start itself, also under test.
+    static void begin(QQuickItem* home);
     static void prefetch();
     // Hands an address of one of the five schemes to the system's handler.
     static QFuture<bool> openAddress(const QUrl& url);

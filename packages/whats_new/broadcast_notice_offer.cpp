@@ -19,10 +19,11 @@ struct BroadcastLaunch
     bool shown = false;
 };
 
+// Never destroyed: a notice held by a static of the program may leave it at exit.
 BroadcastLaunch& broadcastLaunch()
 {
-    static BroadcastLaunch launch;
-    return launch;
+    static BroadcastLaunch* launch = new BroadcastLaunch;
+    return *launch;
 }
 
 } // namespace

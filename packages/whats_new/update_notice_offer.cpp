@@ -19,10 +19,11 @@ struct UpdateLaunch
     bool shown = false;
 };
 
+// Never destroyed: a notice held by a static of the program may leave it at exit.
 UpdateLaunch& updateLaunch()
 {
-    static UpdateLaunch launch;
-    return launch;
+    static UpdateLaunch* launch = new UpdateLaunch;
+    return *launch;
 }
 
 const QStringList kStoreSchemes = {QStringLiteral("https"), QStringLiteral("market"), QStringLiteral("itms-apps"),

@@ -57,6 +57,7 @@ public:
 
     // The update and broadcast notices' routes and what they serve.
     SampleNoticeRoutes& notices() { return m_notices; }
+    const SampleNoticeRoutes& notices() const { return m_notices; }
 
     // Routes: "crashes", "app-updates", "broadcasts", "devices", "open", "fetch", "read", "post", "reserve", "status", "push", "file", "piece".
     // The next `times` requests of the route are answered with the status and error text.

@@ -5,7 +5,13 @@
 #include "core/prefs/preferences.h"
 #include "core/theme/gallery_palette.h"
 #include "features/quran_shell/shell_navigation.h"
+#include "features/support/app_broadcast_notice.h"
+#include "features/support/app_notice_sheets.h"
 #include "features/support/app_support.h"
+#include "features/support/app_update_notice.h"
+#include "features/support/app_whats_new.h"
+#include "packages/whats_new/broadcast_notice.h"
+#include "packages/whats_new/update_notice.h"
 #include "packages/app_support/support_controller.h"
 #include "packages/app_support/support_store.h"
 #include "tests/support/loopback_http_server.h"
@@ -16,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
+#include <QtQuick/QQuickItem>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
@@ -30,6 +37,9 @@ class SupportPageWorld : public QObject
     Q_OBJECT
     Q_PROPERTY(int lightTaps READ lightTaps NOTIFY tapped)
     Q_PROPERTY(QString shotDir READ shotDir CONSTANT)
+    Q_PROPERTY(QStringList opened READ opened NOTIFY openedChanged)
+    Q_PROPERTY(QString routeAnswer READ routeAnswer NOTIFY routeAnswered)
+    Q_PROPERTY(bool storeOpens MEMBER m_storeOpens)
 
 public:
     explicit SupportPageWorld(QObject* parent)
@@ -37,6 +47,10 @@ public:
     {
         sq::AppSupport::setServiceOrigin(m_server.url(QString()));
         sq::ShellNavigation::setScreenNavigator({[](QQmlComponent*, const QVariantMap&) { return true; }, [] { return true; }});
+        sq::ShellNavigation::setNavigator([this](const QString& route, sq::ShellNavigation::Mode, const QVariantMap&) {
+            m_lastRoute = route;
+            return true;
+        });
         sq::Haptics::setSink([this](sq::HapticKind kind) {
             if (kind == sq::HapticKind::LightImpact) {
                 ++m_lightTaps;
@@ -47,6 +61,49 @@ public:
     ~SupportPageWorld() override { sq::Haptics::setSink({}); }
 
     int lightTaps() const { return m_lightTaps; }
+    QStringList opened() const { return m_opened; }
+    QString routeAnswer() const { return m_routeAnswer; }
+
+    // The update notice of the application over `home`, the sample service announcing the
+    // version after the installed one under `id`; the release notes' turn settled as not shown. The
+    // addresses it opens are only noted.
+    Q_INVOKABLE void startUpdate(QQuickItem* home, bool required, const QString& id)
+    {
+        sq::JsonObject announcement = sq::sample::SampleNoticeRoutes::sampleAnnouncement(QStringLiteral("1.2.3"), 45, required);
+        announcement.insert(QStringLiteral("id"), id);
+        m_sync.notices().setAnnouncement(announcement);
+        sq::AppWhatsNew::showIfNeeded(home);
+        sq::AppUpdateNotice::resetForTesting();
+        sq::AppUpdateNotice::setServiceOrigin(m_server.url(QString()));
+        sq::AppUpdateNotice::setWebBase(QUrl(QStringLiteral("https://example.org")));
+        sq::AppUpdateNotice::setOpenerForTesting([this](const QUrl& url) {
+            m_opened.append(url.toString());
+            emit openedChanged();
+            return m_storeOpens;
+        });
+        sq::AppUpdateNotice::begin(home);
+    }
+    Q_INVOKABLE void startBroadcast(QQuickItem* home)
+    {
+        m_sync.notices().setAnnouncement(std::nullopt);
+        m_sync.notices().setBroadcasts(sq::JsonArray{sq::sample::SampleNoticeRoutes::sampleBroadcast()});
+        sq::AppWhatsNew::showIfNeeded(home);
+        sq::UpdateNotice::resetLaunchForTesting();
+        sq::AppBroadcastNotice::resetForTesting();
+        sq::AppUpdateNotice::setServiceOrigin(m_server.url(QString()));
+        sq::AppBroadcastNotice::begin(home);
+    }
+    Q_INVOKABLE QString lastRoute() const { return m_lastRoute; }
+    Q_INVOKABLE int registrations() const { return m_sync.notices().registrations(); }
+    Q_INVOKABLE bool holdsUpdate() const { return sq::UpdateNotice::holdsThisLaunch(); }
+    Q_INVOKABLE void openRoute(QQuickItem* context, const QString& route)
+    {
+        m_routeAnswer.clear();
+        sq::AppBroadcastNotice::openRoute(context, route).then(this, [this](bool opened) {
+            m_routeAnswer = opened ? QStringLiteral("true") : QStringLiteral("false");
+            emit routeAnswered();
+        });
+    }
     QString shotDir() const { return qEnvironmentVariable("SQ_SHOT_DIR"); }
 
     Q_INVOKABLE bool showing() const { return sq::AppSupport::isShowing(); }
@@ -94,12 +151,18 @@ public:
 
 signals:
     void tapped();
+    void openedChanged();
+    void routeAnswered();
 
 private:
     sq::testing::LoopbackHttpServer m_server;
     sq::ManualClock m_clock{1'700'000'000'000};
     sq::sample::SampleSyncService m_sync{m_server, m_clock};
     int m_lightTaps = 0;
+    QStringList m_opened;
+    bool m_storeOpens = true;
+    QString m_routeAnswer;
+    QString m_lastRoute;
 };
 
 } // namespace

@@ -43,7 +43,6 @@ NoticeFrame {
 
     buttons: [
         NoticeButton {
-            objectName: "noticeSecondaryAbove"
             theme: sheet.theme
             visible: sheetState.secondaryFirst && sheetState.secondaryLabel !== ""
             primary: false
@@ -51,13 +50,11 @@ NoticeFrame {
             onClicked: if (sheet.actions) sheet.actions.secondary()
         },
         NoticeButton {
-            objectName: "noticePrimary"
             theme: sheet.theme
             text: sheetState.primaryLabel
             onClicked: if (sheet.actions) sheet.actions.primary()
         },
         NoticeButton {
-            objectName: "noticeSecondaryBelow"
             theme: sheet.theme
             visible: !sheetState.secondaryFirst && sheetState.secondaryLabel !== ""
             primary: false
