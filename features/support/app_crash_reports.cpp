@@ -7,6 +7,7 @@
 #include "core/platform/test_mode.h"
 #include "features/support/crash_hooks.h"
 #include "packages/app_support/crash_reporter.h"
+#include "packages/app_support/support_api.h"
 #include "packages/app_support/support_identity.h"
 
 #include <QtCore/QCoreApplication>
@@ -29,16 +30,6 @@ std::optional<QString> textOf(const JsonObject& meta, const QString& key)
     return meta.value(key).toString();
 }
 
-QUrl syncBase(const QUrl& origin)
-{
-    QUrl base = origin;
-    QString path = origin.path();
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    base.setPath(path + QStringLiteral("/sync"));
-    return base;
-}
-
 } // namespace
 
 void AppCrashReports::install(const QUrl& syncOrigin)
@@ -51,7 +42,7 @@ void AppCrashReports::install(const QUrl& syncOrigin)
             g_installedVersion = text;
     });
     CrashReporter::Config config;
-    config.base = syncBase(syncOrigin);
+    config.base = SupportApi::baseFor(syncOrigin);
     config.folder = folder;
     config.installedVersion = [] { return g_installedVersion; };
     config.installId = [folder] { return supportInstallId(folder); };

@@ -7,10 +7,12 @@
 #include "core/platform/test_mode.h"
 #include "features/support/app_notice_sheets.h"
 #include "features/support/app_whats_new.h"
+#include "packages/app_support/support_api.h"
 #include "packages/app_support/support_connectivity.h"
 #include "packages/app_support/support_identity.h"
 #include "packages/app_support/support_push.h"
 #include "packages/whats_new/broadcast_notice.h"
+#include "packages/whats_new/notice_replies.h"
 #include "packages/whats_new/update_notice.h"
 #include "packages/whats_new/whats_new_gate.h"
 
@@ -42,16 +44,6 @@ AppUpdateState& updateState()
 {
     static AppUpdateState s;
     return s;
-}
-
-QUrl syncBaseOf(const QUrl& origin)
-{
-    QUrl base = origin;
-    QString path = origin.path();
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    base.setPath(path + QStringLiteral("/sync"));
-    return base;
 }
 
 HttpClient& noticeHttp()
@@ -93,13 +85,9 @@ void AppUpdateNotice::setWebBase(const QUrl& base)
 
 QUrl AppUpdateNotice::storeUrl()
 {
-    const QUrl base = updateState().webBase.isEmpty() ? QUrl(QStringLiteral("https://sadafiyyah.app")) : updateState().webBase;
-    QUrl store = base;
-    QString path = base.path();
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    store.setPath(path + QStringLiteral("/get/quran"));
-    return store;
+    // None before the global binding names the web host: only the announcement's address.
+    const QUrl base = updateState().webBase;
+    return base.isEmpty() ? QUrl() : noticeAddress(base, QStringLiteral("/get/quran"));
 }
 
 void AppUpdateNotice::setServiceOrigin(const QUrl& origin)
@@ -121,7 +109,7 @@ UpdateNotice& AppUpdateNotice::notice()
     if (!s.notice) {
         UpdateNotice::Config config;
         config.http = &noticeHttp();
-        config.base = syncBaseOf(s.origin);
+        config.base = SupportApi::baseFor(s.origin);
         config.installedVersion = &AppWhatsNew::installedVersion;
         const QString folder = QDir(AppFolders::appSupport()).filePath(QStringLiteral("support"));
         config.installId = [folder] { return supportInstallId(folder); };

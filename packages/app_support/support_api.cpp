@@ -327,11 +327,17 @@ SupportApi::SupportApi(HttpClient& http, const QUrl& origin, Clock& clock)
 {
     m_shared->http = &http;
     m_shared->clock = &clock;
+    m_base = baseFor(origin);
+}
+
+QUrl SupportApi::baseFor(const QUrl& origin)
+{
     QString path = origin.path() + QStringLiteral("/sync");
     path.replace(QRegularExpression(QStringLiteral("/{2,}")), QStringLiteral("/"));
     path.replace(QRegularExpression(QStringLiteral("/+$")), QString());
-    m_base = origin;
-    m_base.setPath(path);
+    QUrl base = origin;
+    base.setPath(path);
+    return base;
 }
 
 SupportApi::~SupportApi() = default;

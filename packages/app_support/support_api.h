@@ -116,6 +116,8 @@ public:
     SupportApi& operator=(const SupportApi&) = delete;
 
     QUrl baseUrl() const { return m_base; }
+    // The service's base every caller of the sync service sends under: `origin` + "/sync".
+    static QUrl baseFor(const QUrl& origin);
     void setInstallIdProvider(InstallIdProvider provider);
     bool hasInstallIdProvider() const;
     // For tests: a shorter stall watchdog.
