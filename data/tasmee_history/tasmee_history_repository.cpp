@@ -31,25 +31,23 @@ const QString kUnitColumns = QStringLiteral(
     "sitting_id, surah, ayah, label, page, reason, flagged, missed, flags, verified, word_marks, clip_start, clip_length");
 
 const QString kTroubledGroups = QStringLiteral(
-    "SELECT u.surah AS surah, u.ayah AS ayah, MAX(u.page) AS page, COUNT(*) AS occasions, "
-    "MAX(s.started_at) AS last_at "
-    "FROM tasmee_units u JOIN tasmee_sittings s ON s.id = u.sitting_id "
-    "WHERE u.flagged > 0 OR u.reason <> 'recited' "
-    "GROUP BY u.surah, u.ayah HAVING COUNT(*) >= ? "
-    "ORDER BY occasions DESC, last_at DESC, u.surah, u.ayah LIMIT ?");
+    "SELECT surah, ayah, MAX(page) AS page, COUNT(*) AS occasions, MAX(sitting_started_at) AS last_at "
+    "FROM tasmee_units "
+    "WHERE sitting_started_at IS NOT NULL AND (flagged > 0 OR reason <> 'recited') "
+    "GROUP BY surah, ayah HAVING COUNT(*) >= ? "
+    "ORDER BY occasions DESC, last_at DESC, surah, ayah LIMIT ?");
 
 const QString kSpotDetail = QStringLiteral(
     "SELECT u.sitting_id AS sitting_id, u.clip_start AS clip_start, u.clip_length AS clip_length, "
     "u.label AS label, u.reason AS reason, u.flags AS flags, u.verified AS verified "
-    "FROM tasmee_units u JOIN tasmee_sittings s ON s.id = u.sitting_id "
-    "WHERE u.surah = ? AND u.ayah = ? AND s.started_at = ? LIMIT 1");
+    "FROM tasmee_units u WHERE u.surah = ? AND u.ayah = ? AND u.sitting_started_at = ? LIMIT 1");
 
 const QString kStaleGroups = QStringLiteral(
-    "SELECT u.surah AS surah, u.ayah AS ayah, MAX(u.page) AS page, MAX(s.started_at) AS last_at "
-    "FROM tasmee_units u JOIN tasmee_sittings s ON s.id = u.sitting_id "
-    "GROUP BY u.surah, u.ayah "
-    "HAVING MAX(s.started_at) < ? AND SUM(CASE WHEN u.flagged = 0 AND u.reason = 'recited' THEN 1 ELSE 0 END) > 0 "
-    "ORDER BY last_at ASC, u.surah, u.ayah LIMIT ?");
+    "SELECT surah, ayah, MAX(page) AS page, MAX(sitting_started_at) AS last_at "
+    "FROM tasmee_units WHERE sitting_started_at IS NOT NULL "
+    "GROUP BY surah, ayah "
+    "HAVING MAX(sitting_started_at) < ? AND SUM(CASE WHEN flagged = 0 AND reason = 'recited' THEN 1 ELSE 0 END) > 0 "
+    "ORDER BY last_at ASC, surah, ayah LIMIT ?");
 
 QList<TasmeeTroubleSpot> spotsOf(Transaction& t)
 {

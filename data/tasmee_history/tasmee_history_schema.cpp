@@ -33,6 +33,23 @@ void createSummaryIndexes(Transaction& t)
     t.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sittings_id_at ON tasmee_sittings (id, started_at)"));
 }
 
+// Each ayah row carries its sitting's start, so the stale and trouble-spot groupings read one
+// index in ayah order and never join the sittings. A row whose sitting is gone keeps none and
+// stays out of them, as it did when they joined.
+void createStartIndex(Transaction& t)
+{
+    t.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_units_ayah_started "
+                             "ON tasmee_units (surah, ayah, sitting_started_at, flagged, reason, page)"));
+}
+
+void addSittingStart(Transaction& t)
+{
+    addUnitColumn(t, "sitting_started_at", "INTEGER");
+    t.execute(QStringLiteral("UPDATE tasmee_units SET sitting_started_at = "
+                             "(SELECT s.started_at FROM tasmee_sittings s WHERE s.id = tasmee_units.sitting_id)"));
+    createStartIndex(t);
+}
+
 } // namespace
 
 void TasmeeHistorySchema::create(Transaction& t, int /*version*/)
@@ -65,10 +82,12 @@ void TasmeeHistorySchema::create(Transaction& t, int /*version*/)
                              "word_marks TEXT NOT NULL DEFAULT '', "
                              "clip_start INTEGER NOT NULL DEFAULT 0, "
                              "clip_length INTEGER NOT NULL DEFAULT 0, "
+                             "sitting_started_at INTEGER, "
                              "PRIMARY KEY (sitting_id, surah, ayah))"));
     t.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_units_ayah ON tasmee_units (surah, ayah)"));
     t.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sittings_at ON tasmee_sittings (started_at DESC)"));
     createSummaryIndexes(t);
+    createStartIndex(t);
 }
 
 void TasmeeHistorySchema::upgrade(Transaction& t, int oldVersion, int /*newVersion*/)
@@ -81,6 +100,8 @@ void TasmeeHistorySchema::upgrade(Transaction& t, int oldVersion, int /*newVersi
         addUnitColumn(t, "word_marks", "TEXT NOT NULL DEFAULT ''");
     if (oldVersion < 4)
         createSummaryIndexes(t);
+    if (oldVersion < 5)
+        addSittingStart(t);
 }
 
 OpenOptions TasmeeHistorySchema::openOptions(DatabaseExecution execution)

@@ -10,9 +10,11 @@ namespace sq {
 // 2: tasmee_units gains flags (the flagged word positions) and verified.
 // 3: tasmee_units gains word_marks.
 // 4: covering indexes for the summary reads (idx_units_summary, idx_sittings_id_at).
+// 5: tasmee_units gains sitting_started_at (its sitting's started_at, filled on upgrade, written
+//    with every row) and idx_units_ayah_started over it.
 struct TasmeeHistorySchema
 {
-    static constexpr int kVersion = 4;
+    static constexpr int kVersion = 5;
 
     static void create(Transaction& t, int version);
     static void upgrade(Transaction& t, int oldVersion, int newVersion);

@@ -56,11 +56,13 @@ QFuture<void> TasmeeSittingWriter::write(const TasmeeSittingDraft& draft)
                 for (const TasmeeUnitDraft& unit : sitting.units) {
                     t.rawInsert(QStringLiteral("INSERT INTO tasmee_units (sitting_id, surah, ayah, label, page, "
                                                "reason, flagged, missed, flags, verified, word_marks, clip_start, "
-                                               "clip_length) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                               "clip_length, sitting_started_at) "
+                                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                 {sitting.id, unit.surah, unit.ayah, unit.label, unit.page, tasmeeReasonName(unit.reason),
                                  qint64(unit.flags.flaggedWords.size()), qint64(unit.flags.missedWords.size()),
                                  tasmeeEncodeFlags(unit.flags), unit.verified ? 1 : 0, unit.wordMarks,
-                                 unit.clip ? unit.clip->start : 0, unit.clip ? unit.clip->length : 0});
+                                 unit.clip ? unit.clip->start : 0, unit.clip ? unit.clip->length : 0,
+                                 sitting.startedAtMs});
                 }
             });
         })

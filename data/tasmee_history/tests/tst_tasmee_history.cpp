@@ -47,9 +47,10 @@ void seedSitting(Database& db, const QString& id, qint64 startedAt, const QList<
     for (const SeedUnit& unit : units) {
         const int flagged = int(tasmeeDecodeFlags(unit.flags).flaggedWords.size());
         db.rawInsert(QStringLiteral("INSERT INTO tasmee_units (sitting_id, surah, ayah, label, page, reason, flagged, "
-                                    "flags, clip_start, clip_length) VALUES (?, 2, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    "flags, clip_start, clip_length, sitting_started_at) "
+                                    "VALUES (?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {id, unit.ayah, QString::number(unit.ayah), 2 + unit.ayah / 8, unit.reason, flagged, unit.flags,
-                      unit.clipStart, unit.clipLength})
+                      unit.clipStart, unit.clipLength, startedAt})
             .waitForFinished();
     }
 }
@@ -65,6 +66,68 @@ int countRows(const QString& path, const QString& table)
 QSet<int> setOf(std::initializer_list<int> values)
 {
     return QSet<int>(values);
+}
+
+// The two tables as files before the ayah rows carried their sitting's start wrote them; the
+// version's own unit columns are appended, and version 4 files have the summary indexes.
+void createOlderTables(Transaction& t, int version, const QString& unitColumns)
+{
+    t.execute(QStringLiteral("CREATE TABLE tasmee_sittings (id TEXT PRIMARY KEY, started_at INTEGER NOT NULL, "
+                             "seconds INTEGER NOT NULL DEFAULT 0, title TEXT NOT NULL DEFAULT '', "
+                             "subtitle TEXT NOT NULL DEFAULT '', first_page INTEGER NOT NULL DEFAULT 0, "
+                             "last_page INTEGER NOT NULL DEFAULT 0, units INTEGER NOT NULL DEFAULT 0, "
+                             "recited INTEGER NOT NULL DEFAULT 0, hints INTEGER NOT NULL DEFAULT 0, "
+                             "skipped INTEGER NOT NULL DEFAULT 0, corrections INTEGER NOT NULL DEFAULT 0, "
+                             "has_audio INTEGER NOT NULL DEFAULT 0)"));
+    t.execute(QStringLiteral("CREATE TABLE tasmee_units (sitting_id TEXT NOT NULL, surah INTEGER NOT NULL, "
+                             "ayah INTEGER NOT NULL, label TEXT NOT NULL DEFAULT '', page INTEGER NOT NULL DEFAULT 0, "
+                             "reason TEXT NOT NULL DEFAULT 'recited', flagged INTEGER NOT NULL DEFAULT 0, "
+                             "missed INTEGER NOT NULL DEFAULT 0, clip_start INTEGER NOT NULL DEFAULT 0, "
+                             "clip_length INTEGER NOT NULL DEFAULT 0") +
+              unitColumns + QStringLiteral(", PRIMARY KEY (sitting_id, surah, ayah))"));
+    t.execute(QStringLiteral("CREATE INDEX idx_units_ayah ON tasmee_units (surah, ayah)"));
+    t.execute(QStringLiteral("CREATE INDEX idx_sittings_at ON tasmee_sittings (started_at DESC)"));
+    if (version >= 4) {
+        t.execute(QStringLiteral("CREATE INDEX idx_units_summary "
+                                 "ON tasmee_units (surah, ayah, flagged, reason, page, sitting_id)"));
+        t.execute(QStringLiteral("CREATE INDEX idx_sittings_id_at ON tasmee_sittings (id, started_at)"));
+    }
+}
+
+const QString kVersion3Columns = QStringLiteral(
+    ", flags TEXT NOT NULL DEFAULT '', verified INTEGER NOT NULL DEFAULT 0, word_marks TEXT NOT NULL DEFAULT ''");
+
+QString describe(const TasmeeTroubleSpot& spot)
+{
+    QList<int> flagged = spot.flags.flaggedWords.values();
+    std::sort(flagged.begin(), flagged.end());
+    QStringList words;
+    for (int word : flagged)
+        words.append(QString::number(word) + QLatin1String(spot.flags.missedWords.contains(word) ? "*" : ""));
+    return QStringLiteral("%1 p%2 x%3 at %4 | %5 %6+%7 %8 %9 [%10]%11")
+        .arg(spot.key())
+        .arg(spot.page)
+        .arg(spot.occasions)
+        .arg(spot.lastAt.toMSecsSinceEpoch())
+        .arg(spot.sittingId)
+        .arg(spot.clipStart)
+        .arg(spot.clipLength)
+        .arg(spot.label, tasmeeReasonName(spot.reason), words.join(u','),
+             spot.verified ? QStringLiteral(" verified") : QString());
+}
+
+QString describe(const TasmeeStaleAyah& ayah)
+{
+    return QStringLiteral("%1 p%2 at %3").arg(ayah.key()).arg(ayah.page).arg(ayah.lastAt.toMSecsSinceEpoch());
+}
+
+template<typename T>
+QStringList describeAll(const QList<T>& items)
+{
+    QStringList lines;
+    for (const T& item : items)
+        lines.append(describe(item));
+    return lines;
 }
 
 } // namespace
@@ -83,6 +146,7 @@ private slots:
     void reasonsAndClips();
     void olderFilesGainTheirColumns_data();
     void olderFilesGainTheirColumns();
+    void summariesReadTheSameAfterTheUpgrade();
     void streakCountsCalendarDays_data();
     void streakCountsCalendarDays();
     void statsAcrossADaylightSavingChange_data();
@@ -192,9 +256,8 @@ void TestTasmeeHistory::olderFilesGainTheirColumns_data()
     // A file an earlier build half upgraded: its column stays as it is.
     QTest::newRow("version 1 with flags already")
         << 1 << QStringLiteral(", flags TEXT NOT NULL DEFAULT ''");
-    QTest::newRow("version 3")
-        << 3 << QStringLiteral(", flags TEXT NOT NULL DEFAULT '', verified INTEGER NOT NULL DEFAULT 0, "
-                               "word_marks TEXT NOT NULL DEFAULT ''");
+    QTest::newRow("version 3") << 3 << kVersion3Columns;
+    QTest::newRow("version 4") << 4 << kVersion3Columns;
 }
 
 void TestTasmeeHistory::olderFilesGainTheirColumns()
@@ -204,22 +267,12 @@ void TestTasmeeHistory::olderFilesGainTheirColumns()
     OpenOptions old;
     old.version = version;
     old.execution = DatabaseExecution::Inline;
-    old.onCreate = [unitColumns](Transaction& t, int) {
-        t.execute(QStringLiteral("CREATE TABLE tasmee_sittings (id TEXT PRIMARY KEY, started_at INTEGER NOT NULL, "
-                                 "seconds INTEGER NOT NULL DEFAULT 0, title TEXT NOT NULL DEFAULT '', "
-                                 "subtitle TEXT NOT NULL DEFAULT '', first_page INTEGER NOT NULL DEFAULT 0, "
-                                 "last_page INTEGER NOT NULL DEFAULT 0, units INTEGER NOT NULL DEFAULT 0, "
-                                 "recited INTEGER NOT NULL DEFAULT 0, hints INTEGER NOT NULL DEFAULT 0, "
-                                 "skipped INTEGER NOT NULL DEFAULT 0, corrections INTEGER NOT NULL DEFAULT 0, "
-                                 "has_audio INTEGER NOT NULL DEFAULT 0)"));
-        t.execute(QStringLiteral("CREATE TABLE tasmee_units (sitting_id TEXT NOT NULL, surah INTEGER NOT NULL, "
-                                 "ayah INTEGER NOT NULL, label TEXT NOT NULL DEFAULT '', page INTEGER NOT NULL DEFAULT 0, "
-                                 "reason TEXT NOT NULL DEFAULT 'recited', flagged INTEGER NOT NULL DEFAULT 0, "
-                                 "missed INTEGER NOT NULL DEFAULT 0, clip_start INTEGER NOT NULL DEFAULT 0, "
-                                 "clip_length INTEGER NOT NULL DEFAULT 0") +
-                  unitColumns + QStringLiteral(", PRIMARY KEY (sitting_id, surah, ayah))"));
+    old.onCreate = [version, unitColumns](Transaction& t, int) {
+        createOlderTables(t, version, unitColumns);
         t.execute(QStringLiteral("INSERT INTO tasmee_sittings (id, started_at, seconds) VALUES ('old', 1000, 30)"));
-        t.execute(QStringLiteral("INSERT INTO tasmee_units (sitting_id, surah, ayah, flagged) VALUES ('old', 1, 2, 1)"));
+        // A row whose sitting is gone (written before deletions were one transaction).
+        t.execute(QStringLiteral("INSERT INTO tasmee_units (sitting_id, surah, ayah, flagged) "
+                                 "VALUES ('old', 1, 2, 1), ('gone', 1, 3, 1)"));
     };
     Database::open(file(), old).result().close().waitForFinished();
 
@@ -235,9 +288,126 @@ void TestTasmeeHistory::olderFilesGainTheirColumns()
     QCOMPARE(repository.recent().result().first().seconds, 30);
     // The summary reads' indexes come with the upgrade, and the reads answer over them.
     const SqlRows indexes = repository.database().result().rawQuery(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('idx_units_summary', 'idx_sittings_id_at')")).result();
-    QCOMPARE(indexes.size(), 2);
-    QCOMPARE(repository.stats().result().distinctAyahs, 1);
+        "SELECT name FROM sqlite_master WHERE type = 'index' "
+        "AND name IN ('idx_units_summary', 'idx_sittings_id_at', 'idx_units_ayah_started')")).result();
+    QCOMPARE(indexes.size(), 3);
+    QCOMPARE(repository.stats().result().distinctAyahs, 2);
+    // Each ayah row gains its sitting's start; the one without a sitting gains none.
+    const SqlRows starts = repository.database().result().rawQuery(QStringLiteral(
+        "SELECT sitting_id, sitting_started_at FROM tasmee_units ORDER BY sitting_id")).result();
+    QCOMPARE(starts.size(), 2);
+    QVERIFY(!starts[0].integer(u"sitting_started_at"));
+    QCOMPARE(starts[1].integer(u"sitting_started_at"), std::optional<qint64>(1000));
+}
+
+void TestTasmeeHistory::summariesReadTheSameAfterTheUpgrade()
+{
+    // One history three ways: a version 4 file read through the joins it was read with, the
+    // same file upgraded, and a fresh store written by the writer. Starts are distinct, so each
+    // spot's latest row is one row.
+    const qint64 now = localNoon(QDate(2025, 3, 20));
+    QList<TasmeeSittingDraft> sittings;
+    quint32 noise = 4;
+    for (int s = 0; s < 40; ++s) {
+        TasmeeSittingDraft sitting;
+        sitting.id = QStringLiteral("s%1").arg(s);
+        sitting.startedAtMs = now - qint64(s) * 13 * 3600 * 1000 - s * 61000;
+        sitting.seconds = 60 + s;
+        sitting.keptVoiceBytes = 1 << 20;
+        const int first = 1 + s * 2; // older sittings reach further, so the oldest ayahs go stale
+        for (int u = 0; u < 6; ++u) {
+            noise = noise * 1664525u + 1013904223u;
+            TasmeeUnitDraft unit{2 + u % 2, first + u, QString::number(first + u), 1 + (first + u) / 5};
+            if (noise % 3 == 0)
+                unit.flags = {setOf({int(noise >> 8) % 9, 11}), setOf({11})};
+            if (noise % 7 == 0)
+                unit.reason = (noise >> 4) % 2 ? TasmeeRevealReason::Hint : TasmeeRevealReason::Skipped;
+            unit.verified = noise % 11 == 0;
+            unit.clip = TasmeeVoiceClip{unit.label, qint64(u) * 32000, 16000 + (noise >> 20)};
+            sitting.units.append(unit);
+        }
+        sittings.append(sitting);
+    }
+
+    const QString olderFile = m_dir->filePath(QStringLiteral("older.db"));
+    OpenOptions older;
+    older.version = 4;
+    older.execution = DatabaseExecution::Inline;
+    older.onCreate = [&sittings](Transaction& t, int) {
+        createOlderTables(t, 4, kVersion3Columns);
+        for (const TasmeeSittingDraft& sitting : sittings) {
+            t.rawInsert(QStringLiteral("INSERT INTO tasmee_sittings (id, started_at, seconds, has_audio) VALUES (?, ?, ?, 1)"),
+                        {sitting.id, sitting.startedAtMs, sitting.seconds});
+            for (const TasmeeUnitDraft& unit : sitting.units)
+                t.rawInsert(QStringLiteral("INSERT INTO tasmee_units (sitting_id, surah, ayah, label, page, reason, "
+                                           "flagged, missed, flags, verified, clip_start, clip_length) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {sitting.id, unit.surah, unit.ayah, unit.label, unit.page, tasmeeReasonName(unit.reason),
+                             qint64(unit.flags.flaggedWords.size()), qint64(unit.flags.missedWords.size()),
+                             tasmeeEncodeFlags(unit.flags), unit.verified ? 1 : 0, unit.clip->start,
+                             unit.clip->length});
+        }
+        // Rows of sittings that are gone: troubled more often than any other, clean and long ago; the joins
+        // never saw them.
+        t.execute(QStringLiteral("INSERT INTO tasmee_units (sitting_id, surah, ayah, flagged, reason) VALUES "
+                                 "('gone', 2, 90, 1, 'recited'), ('gone', 3, 90, 0, 'hint'), ('gone', 2, 91, 0, 'recited')"));
+        t.execute(QStringLiteral("INSERT INTO tasmee_units (sitting_id, surah, ayah, flagged) VALUES "
+                                 "('gone too', 2, 90, 2), ('gone 3', 2, 90, 1), ('gone 4', 2, 90, 1)"));
+    };
+    Database olderDb = Database::open(olderFile, older).result();
+    const qint64 cutOff = now - TasmeeHistoryRepository::kStaleAfterMs;
+    const SqlRows joinedSpots = olderDb.rawQuery(QStringLiteral(
+        "SELECT u.surah AS surah, u.ayah AS ayah, MAX(u.page) AS page, COUNT(*) AS occasions, MAX(s.started_at) AS last_at "
+        "FROM tasmee_units u JOIN tasmee_sittings s ON s.id = u.sitting_id "
+        "WHERE u.flagged > 0 OR u.reason <> 'recited' GROUP BY u.surah, u.ayah HAVING COUNT(*) >= ? "
+        "ORDER BY occasions DESC, last_at DESC, u.surah, u.ayah LIMIT ?"),
+        {TasmeeHistoryRepository::kSpotMinimumOccasions, TasmeeHistoryRepository::kSpotLimit}).result();
+    const SqlRows joinedStale = olderDb.rawQuery(QStringLiteral(
+        "SELECT u.surah AS surah, u.ayah AS ayah, MAX(u.page) AS page, MAX(s.started_at) AS last_at "
+        "FROM tasmee_units u JOIN tasmee_sittings s ON s.id = u.sitting_id GROUP BY u.surah, u.ayah "
+        "HAVING MAX(s.started_at) < ? AND SUM(CASE WHEN u.flagged = 0 AND u.reason = 'recited' THEN 1 ELSE 0 END) > 0 "
+        "ORDER BY last_at ASC, u.surah, u.ayah LIMIT ?"),
+        {cutOff, TasmeeHistoryRepository::kStaleLimit}).result();
+    olderDb.close().waitForFinished();
+    QStringList expectedSpots;
+    for (const SqlRow& row : joinedSpots)
+        expectedSpots.append(QStringLiteral("%1:%2 p%3 x%4 at %5")
+                                 .arg(*row.integer(u"surah"))
+                                 .arg(*row.integer(u"ayah"))
+                                 .arg(*row.integer(u"page"))
+                                 .arg(*row.integer(u"occasions"))
+                                 .arg(*row.integer(u"last_at")));
+    QStringList expectedStale;
+    for (const SqlRow& row : joinedStale)
+        expectedStale.append(QStringLiteral("%1:%2 p%3 at %4")
+                                 .arg(*row.integer(u"surah"))
+                                 .arg(*row.integer(u"ayah"))
+                                 .arg(*row.integer(u"page"))
+                                 .arg(*row.integer(u"last_at")));
+    QCOMPARE(expectedSpots.size(), TasmeeHistoryRepository::kSpotLimit);
+    QVERIFY(expectedStale.size() >= 3);
+
+    ManualClock clock(now);
+    TasmeeHistoryRepository upgraded(olderFile, clock);
+    TasmeeHistoryRepository fresh(file(), clock);
+    TasmeeSittingWriter writer(fresh);
+    for (const TasmeeSittingDraft& sitting : sittings)
+        writer.write(sitting).waitForFinished();
+
+    const QStringList upgradedSpots = describeAll(upgraded.troubleSpots().result());
+    QStringList spotHeads;
+    for (const QString& line : upgradedSpots)
+        spotHeads.append(line.section(QStringLiteral(" | "), 0, 0));
+    QCOMPARE(spotHeads, expectedSpots);
+    QCOMPARE(describeAll(upgraded.stale().result()), expectedStale);
+    QCOMPARE(describeAll(fresh.troubleSpots().result()), upgradedSpots);
+    QCOMPARE(describeAll(fresh.stale().result()), expectedStale);
+    const TasmeeStats upgradedStats = upgraded.stats().result();
+    QCOMPARE(upgradedStats.sittings, 40);
+    // The rows without a sitting count among the ayahs ever recited, as they always did.
+    QCOMPARE(upgradedStats.distinctAyahs, fresh.stats().result().distinctAyahs + 3);
+    QCOMPARE(upgradedStats.totalSeconds, fresh.stats().result().totalSeconds);
+    QCOMPARE(upgradedStats.streakDays, fresh.stats().result().streakDays);
 }
 
 void TestTasmeeHistory::streakCountsCalendarDays_data()
