@@ -369,21 +369,24 @@ void TestTasmeeHistory::summariesReadTheSameAfterTheUpgrade()
         "ORDER BY last_at ASC, u.surah, u.ayah LIMIT ?"),
         {cutOff, TasmeeHistoryRepository::kStaleLimit}).result();
     olderDb.close().waitForFinished();
-    QStringList expectedSpots;
-    for (const SqlRow& row : joinedSpots)
-        expectedSpots.append(QStringLiteral("%1:%2 p%3 x%4 at %5")
-                                 .arg(*row.integer(u"surah"))
-                                 .arg(*row.integer(u"ayah"))
-                                 .arg(*row.integer(u"page"))
-                                 .arg(*row.integer(u"occasions"))
-                                 .arg(*row.integer(u"last_at")));
-    QStringList expectedStale;
-    for (const SqlRow& row : joinedStale)
-        expectedStale.append(QStringLiteral("%1:%2 p%3 at %4")
-                                 .arg(*row.integer(u"surah"))
-                                 .arg(*row.integer(u"ayah"))
-                                 .arg(*row.integer(u"page"))
-                                 .arg(*row.integer(u"last_at")));
+    // Each row in the form describe() gives, its columns filling the numbered places in turn.
+    const auto linesOf = [](const SqlRows& rows, const QString& form, const QStringList& columns) {
+        QStringList lines;
+        for (const SqlRow& row : rows) {
+            QString line = form;
+            for (const QString& column : columns)
+                line = line.arg(*row.integer(column));
+            lines.append(line);
+        }
+        return lines;
+    };
+    const QStringList expectedSpots =
+        linesOf(joinedSpots, QStringLiteral("%1:%2 p%3 x%4 at %5"),
+                {QStringLiteral("surah"), QStringLiteral("ayah"), QStringLiteral("page"), QStringLiteral("occasions"),
+                 QStringLiteral("last_at")});
+    const QStringList expectedStale =
+        linesOf(joinedStale, QStringLiteral("%1:%2 p%3 at %4"),
+                {QStringLiteral("surah"), QStringLiteral("ayah"), QStringLiteral("page"), QStringLiteral("last_at")});
     QCOMPARE(expectedSpots.size(), TasmeeHistoryRepository::kSpotLimit);
     QVERIFY(expectedStale.size() >= 3);
 
