@@ -113,8 +113,9 @@ TestCase {
         verify(frame.layer.enabled)
         m.route.linear = 1
         verify(!frame.layer.enabled)
-        // The card never moves: only scaled around the growth point, which stays put.
-        compare(card.mapToItem(null, 0, 0).x, x)
+        // The card never moves: only scaled around the growth point, which stays put (to a
+        // rounding of the scale's mapping, 1e-5 px seen on a busy machine).
+        fuzzyCompare(card.mapToItem(null, 0, 0).x, x, 0.01)
         m.route.dismiss()
         tryVerify(() => m.answer.done)
     }
