@@ -228,9 +228,9 @@ function(sq_grouped_test out name)
         target_include_directories(${_program} PRIVATE ${CMAKE_SOURCE_DIR})
         target_link_libraries(${_program} PRIVATE Qt6::Test)
         # Each test's source sees tests/support/grouped_test.h first. The unity batches include
-        # it before each source rather than through a forced include of the whole program: the
-        # program's moc collection, empty, then compiles without it and without the
-        # precompiled header (0.02 s instead of 0.6 s, for each of a hundred programs).
+        # it before each source rather than through a forced include of the whole program, so
+        # that nothing else of the program pays for it (with -DSQ_UNITY_MOCS=OFF its empty moc
+        # collection compiles without it and the precompiled header: 0.02 s instead of 0.6 s).
         set(_header ${CMAKE_SOURCE_DIR}/tests/support/grouped_test.h)
         set_target_properties(${_program} PROPERTIES
             SQ_GROUPED_TEST_HEADER ${_header}
@@ -327,6 +327,13 @@ endif()
 # (Measured cold on two cores: the collections' step time 127 s before, 271 s when the grouped
 # test programs' collections lost the header, which they need for their forced include.)
 function(_sq_moc_collection_pch target)
+    # A unity target's collection is compiled inside its batches (_sq_unity_mocs).
+    get_target_property(_bin ${target} BINARY_DIR)
+    get_source_file_property(_inside ${_bin}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} HEADER_FILE_ONLY)
+    if(_inside)
+        return()
+    endif()
     # A target that includes a header of its own into every source by a forced include
     # would parse it and all it includes in the collection too: there the header pays.
     get_target_property(_options ${target} COMPILE_OPTIONS)
@@ -335,7 +342,6 @@ function(_sq_moc_collection_pch target)
     endif()
     get_target_property(_sources ${target} SOURCES)
     get_target_property(_dir ${target} SOURCE_DIR)
-    get_target_property(_bin ${target} BINARY_DIR)
     set(_headers "")
     foreach(_source IN LISTS _sources)
         if(_source MATCHES "\\$<")
