@@ -2,6 +2,7 @@
 
 #include "core/async/co_future.h"
 #include "data/tasmee_history/tasmee_history_repository.h"
+#include "features/tasmee/voice/tasmee_microphone_recorder.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QVariantMap>
@@ -45,6 +46,7 @@ QString ayahTitle(int surah, int ayah)
 TasmeeStoreConsole::TasmeeStoreConsole(QObject* parent)
     : QObject(parent)
     , m_player(std::make_unique<TasmeeVoicePlayer>(m_store, TasmeeVoicePlayer::BeforePlay(), consolePlayerFactory()))
+    , m_recorderText(makeTasmeeVoiceRecorder(m_store, tasmeeAudioInput(), qEnvironmentVariable("SQ_TASMEE_SEED"))->sourceLabel())
 {
     load();
 }

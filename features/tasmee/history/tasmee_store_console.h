@@ -2,7 +2,8 @@
 
 // The test-mode console of the recitation history (SQ_GALLERY=tasmee_store): the figures, the
 // trouble spots with their voice and the ayahs due for revision of the history as stored, read
-// once at creation, and one voice player for the spots' buttons.
+// once at creation, one voice player for the spots' buttons, and the recorder a sitting would
+// get on this machine.
 
 #include "features/tasmee/voice/tasmee_voice_player.h"
 #include "features/tasmee/voice/tasmee_voice_store.h"
@@ -26,6 +27,8 @@ class TasmeeStoreConsole : public QObject
     // {title, days} each.
     Q_PROPERTY(QVariantList stale READ stale NOTIFY loadedChanged)
     Q_PROPERTY(sq::TasmeeVoicePlayer* player READ player CONSTANT)
+    // The microphone, or the sample voice file (SQ_TASMEE_SEED) standing in for one.
+    Q_PROPERTY(QString recorderText READ recorderText CONSTANT)
 
 public:
     explicit TasmeeStoreConsole(QObject* parent = nullptr);
@@ -36,6 +39,7 @@ public:
     QVariantList spots() const { return m_spots; }
     QVariantList stale() const { return m_stale; }
     TasmeeVoicePlayer* player() const { return m_player.get(); }
+    QString recorderText() const { return m_recorderText; }
 
     // The base player of the consoles made from now on (tests hand in a fake one).
     static void setPlayerFactoryForTesting(TasmeeVoicePlayer::PlayerFactory factory);
@@ -52,6 +56,7 @@ private:
     QString m_statsText;
     QVariantList m_spots;
     QVariantList m_stale;
+    QString m_recorderText;
 };
 
 } // namespace sq

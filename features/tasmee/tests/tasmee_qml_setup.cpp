@@ -12,6 +12,7 @@
 #include "features/quran/printed/views/tests/printed_views_world.h"
 #include "features/tasmee/history/tasmee_store_console.h"
 #include "features/tasmee/marks/tasmee_marked_ayah_plan.h"
+#include "features/tasmee/voice/tasmee_microphone_recorder.h"
 #include "features/tasmee/voice/tasmee_voice_store.h"
 
 #include <QtCore/QDir>
@@ -79,6 +80,9 @@ public:
             lastFake()->complete();
     }
     Q_INVOKABLE void palette(bool dark) { sq::publishGalleryPalette(dark); }
+    // Whether the machine running the test lists an audio input, which decides the console's
+    // recorder line.
+    Q_INVOKABLE bool machineHasAudioInput() const { return !sq::tasmeeAudioInput().isNull(); }
     // The missed colour on the other palette, without switching to it.
     Q_INVOKABLE QColor missedColour(bool dark) const
     {

@@ -1,4 +1,5 @@
 #include "core/audio/testing/fake_audio_player.h"
+#include "features/tasmee/voice/tasmee_microphone_recorder.h"
 #include "features/tasmee/voice/tasmee_voice_player.h"
 #include "features/tasmee/voice/tasmee_voice_recorder.h"
 #include "features/tasmee/voice/tasmee_voice_store.h"
@@ -11,6 +12,8 @@
 #include <QtCore/QtEndian>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
+
+#include <cstring>
 
 using namespace sq;
 using sq::testing::FakeAudioPlayer;
@@ -72,6 +75,35 @@ QString ffprobeFacts(const QString& path)
     return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
 }
 
+// An audio input's stream as the microphone recorder reads it: bytes handed over piece by
+// piece, each announced by readyRead unless held back.
+class FeedStream final : public QIODevice
+{
+public:
+    FeedStream() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_pending.size() + QIODevice::bytesAvailable(); }
+    void feed(const QByteArray& bytes, bool announce = true)
+    {
+        m_pending += bytes;
+        if (announce)
+            emit readyRead();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 count = std::min<qint64>(max, m_pending.size());
+        std::memcpy(data, m_pending.constData(), size_t(count));
+        m_pending.remove(0, count);
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_pending;
+};
+
 } // namespace
 
 class TestTasmeeVoice : public QObject
@@ -94,6 +126,10 @@ private slots:
     void theRecorderTakesOnlyVoiceWavFiles_data();
     void theRecorderTakesOnlyVoiceWavFiles();
     void theRecorderHonoursTheKeepSetting();
+    void theRecorderChoiceWithNoAudioInput_data();
+    void theRecorderChoiceWithNoAudioInput();
+    void theMicrophoneRecorderKeepsWholeSamples_data();
+    void theMicrophoneRecorderKeepsWholeSamples();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -376,6 +412,101 @@ void TestTasmeeVoice::theRecorderHonoursTheKeepSetting()
     // An id that names no file records nothing.
     QVERIFY(!recorder.record(QStringLiteral("../on")).result());
     QVERIFY(!recorder.recording());
+}
+
+// Without an audio input a sitting's recorder is the WAV file's, driven like the microphone's;
+// the microphone's own recorder, asked anyway, refuses rather than pretending to record.
+void TestTasmeeVoice::theRecorderChoiceWithNoAudioInput_data()
+{
+    QTest::addColumn<QString>("wavName");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("a voice file") << QStringLiteral("voice.wav") << wavOf(1, 16000, 16, numberedBytes(6402)) << QString()
+                                  << QStringLiteral("لا ميكروفون على هذا الجهاز: التسجيل من الملف voice.wav");
+    QTest::newRow("no file named") << QString() << QByteArray() << QStringLiteral("تعذّر فتح ملف الصوت")
+                                   << QStringLiteral("لا ميكروفون على هذا الجهاز ولا ملف صوتي بديل: لا يُسجَّل صوت");
+    QTest::newRow("a file of another format") << QStringLiteral("stereo.wav") << wavOf(2, 44100, 16, numberedBytes(6402))
+                                              << QStringLiteral("يلزم صوت أحادي بتردد 16000 هرتز و16 بت")
+                                              << QStringLiteral("لا ميكروفون على هذا الجهاز: التسجيل من الملف stereo.wav");
+}
+
+void TestTasmeeVoice::theRecorderChoiceWithNoAudioInput()
+{
+    QFETCH(QString, wavName);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, refusal);
+    QFETCH(QString, label);
+    QString wavPath;
+    if (!wavName.isEmpty()) {
+        wavPath = m_dir->filePath(wavName);
+        writeFile(wavPath, file);
+    }
+    TasmeeVoiceStore store(voiceFolder());
+    const std::unique_ptr<TasmeeVoiceRecorder> recorder = makeTasmeeVoiceRecorder(store, QAudioDevice(), wavPath);
+    QVERIFY(dynamic_cast<WavFileVoiceRecorder*>(recorder.get()));
+    QCOMPARE(recorder->sourceLabel(), label);
+    const bool started = recorder->start(QStringLiteral("s1"));
+    QCOMPARE(started, refusal.isEmpty());
+    QCOMPARE(recorder->refusal(), refusal);
+    const std::optional<qint64> kept = recorder->stop().result();
+    QCOMPARE(kept.value_or(-1), started ? qint64(6402) : qint64(-1));
+    QCOMPARE(QFile::exists(*store.fileFor(QStringLiteral("s1"))), started);
+
+    MicrophoneVoiceRecorder microphone(store, QAudioDevice());
+    QVERIFY(!microphone.start(QStringLiteral("s2")));
+    QCOMPARE(microphone.refusal(), QStringLiteral("لا يوجد ميكروفون على هذا الجهاز"));
+    QVERIFY(!microphone.recording());
+    QVERIFY(!microphone.stop().result());
+    QVERIFY(!QFile::exists(*store.fileFor(QStringLiteral("s2"))));
+}
+
+// The input's stream may split a sample between two reads: the file gets whole samples in the
+// order they came, what the stream still holds at the stop is taken, and a lone last byte is
+// dropped. Nothing is written while recordings are not kept.
+void TestTasmeeVoice::theMicrophoneRecorderKeepsWholeSamples_data()
+{
+    QTest::addColumn<QList<int>>("pieces");
+    QTest::addColumn<int>("heldBack");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("tenths of a second") << QList<int>{3200, 3200, 3200} << 0 << true << 9600;
+    QTest::newRow("samples split across reads") << QList<int>{3, 5, 1, 3199, 7} << 1 << true << 3216;
+    QTest::newRow("a lone last byte") << QList<int>{4, 1} << 0 << true << 4;
+    QTest::newRow("only what the stop finds") << QList<int>{} << 640 << true << 640;
+    QTest::newRow("nothing at all") << QList<int>{} << 0 << true << 0;
+    QTest::newRow("not kept") << QList<int>{3200, 7} << 9 << false << -1;
+}
+
+void TestTasmeeVoice::theMicrophoneRecorderKeepsWholeSamples()
+{
+    QFETCH(QList<int>, pieces);
+    QFETCH(int, heldBack);
+    QFETCH(bool, keep);
+    QFETCH(int, kept);
+    TasmeeVoiceStore store(voiceFolder());
+    MicrophoneVoiceRecorder recorder(store, QAudioDevice(), [keep] { return keep; });
+    FeedStream stream;
+    QVERIFY(!recorder.startFrom(QStringLiteral("../s1"), &stream));
+    QVERIFY(recorder.startFrom(QStringLiteral("s1"), &stream));
+    QVERIFY(recorder.recording());
+    QVERIFY(!recorder.startFrom(QStringLiteral("s2"), &stream));
+    int total = 0;
+    for (int piece : pieces) {
+        stream.feed(numberedBytes(total + piece).mid(total));
+        total += piece;
+    }
+    stream.feed(numberedBytes(total + heldBack).mid(total), false);
+    const std::optional<qint64> written = recorder.stop().result();
+    QVERIFY(!recorder.recording());
+    QCOMPARE(written.value_or(-1), qint64(kept));
+    const QString path = *store.fileFor(QStringLiteral("s1"));
+    QCOMPARE(QFile::exists(path), keep);
+    if (keep)
+        QCOMPARE(readFile(path), numberedBytes(kept));
+    // The stream is no longer read once stopped.
+    stream.feed(numberedBytes(10));
+    QCOMPARE(QFile(path).size(), keep ? qint64(kept) : qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestTasmeeVoice)

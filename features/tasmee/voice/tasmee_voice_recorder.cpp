@@ -5,6 +5,7 @@
 #include "features/tasmee/voice/tasmee_voice_store.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QtEndian>
 
 namespace sq {
@@ -120,20 +121,36 @@ WavFileVoiceRecorder::WavFileVoiceRecorder(TasmeeVoiceStore& store, QString wavP
 {
 }
 
-QFuture<std::optional<qint64>> WavFileVoiceRecorder::record(const QString& sittingId)
+bool WavFileVoiceRecorder::start(const QString& sittingId)
 {
+    if (recording())
+        return false;
     QFile file(m_wavPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_refusal = QStringLiteral("تعذّر فتح ملف الصوت");
-        return readyFuture(std::optional<qint64>());
+    if (m_wavPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        setRefusal(QStringLiteral("تعذّر فتح ملف الصوت"));
+        return false;
     }
     const TasmeeWavSamples samples = tasmeeReadVoiceWav(file.readAll());
-    m_refusal = samples.refusal;
-    if (!m_refusal.isEmpty() || !begin(sittingId))
-        return readyFuture(std::optional<qint64>());
+    setRefusal(samples.refusal);
+    if (!samples.refusal.isEmpty() || !begin(sittingId))
+        return false;
     for (qsizetype at = 0; at < samples.pcm.size(); at += kPieceBytes)
         append(samples.pcm.mid(at, kPieceBytes));
-    return finish();
+    return true;
+}
+
+QString WavFileVoiceRecorder::sourceLabel() const
+{
+    if (m_wavPath.isEmpty())
+        return QStringLiteral("لا ميكروفون على هذا الجهاز ولا ملف صوتي بديل: لا يُسجَّل صوت");
+    return QStringLiteral("لا ميكروفون على هذا الجهاز: التسجيل من الملف %1").arg(QFileInfo(m_wavPath).fileName());
+}
+
+QFuture<std::optional<qint64>> WavFileVoiceRecorder::record(const QString& sittingId)
+{
+    if (!start(sittingId))
+        return readyFuture(std::optional<qint64>());
+    return stop();
 }
 
 } // namespace sq

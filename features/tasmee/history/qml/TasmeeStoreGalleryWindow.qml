@@ -5,7 +5,8 @@ import Qirfa.Numerals
 import Qirfa.Tasmee
 
 // SQ_GALLERY=tasmee_store: the stored recitation history as the store answers it (figures,
-// trouble spots with their voice, ayahs due for revision); the first spot's button plays.
+// trouble spots with their voice, ayahs due for revision); the first spot's button plays. A
+// line says what a sitting would record its voice from here.
 Window {
     id: window
     width: 420
@@ -34,6 +35,16 @@ Window {
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 color: AppColors.textPrimary
+            }
+            Text {
+                objectName: "tasmeeConsoleRecorder"
+                width: parent.width
+                text: historyConsole.recorderText
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignRight
+                font.family: AppTheme.current.font.family
+                font.pixelSize: 12
+                color: AppColors.textSecondary
             }
             Text {
                 width: parent.width

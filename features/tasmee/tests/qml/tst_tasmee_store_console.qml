@@ -5,7 +5,8 @@ import Qirfa.Tasmee
 
 // The history console over a seeded store: its figures, the trouble spot with its voice and
 // the ayahs due for revision; the spot's button plays the clip, shows its state and stops it,
-// and the end of the clip returns it to idle. Screenshots in light and dark.
+// and the end of the clip returns it to idle; the line of the recorder a sitting would get.
+// Screenshots in light and dark.
 TestCase {
     id: test
     name: "TasmeeStoreConsole"
@@ -52,6 +53,12 @@ TestCase {
         compare(button.clock, Numerals.format("0:02"))
         verify(!button.playing)
         compare(button.Accessible.name, "استماع إلى صوتك")
+        // Without an audio input the sample voice stands in for the microphone.
+        const recorderLine = findNamed(root, "tasmeeConsoleRecorder").text
+        if (tasmeeTest.machineHasAudioInput())
+            verify(recorderLine.startsWith("التسجيل من الميكروفون: "), recorderLine)
+        else
+            compare(recorderLine, "لا ميكروفون على هذا الجهاز: التسجيل من الملف sample_voice.wav")
 
         // Laid out and shown before the tap lands.
         waitForRendering(root)
