@@ -16,6 +16,7 @@
 #include "core/schedule/frame_scheduler.h"
 #include "core/settings/settings_controller.h"
 #include "core/settings/study_text_scale.h"
+#include "core/study_marks/study_marks.h"
 #include "features/tafsir_audio/tafsir_audio_controller.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "core/app_services/khatma_reminder_hook.h"
@@ -274,6 +275,18 @@ private slots:
         QMetaObject::invokeMethod(state, "wash", Q_RETURN_ARG(QString, wash), Q_ARG(int, right));
         QCOMPARE(wash, u"right"_s);
         QVERIFY(findVisible(card, u"qaAnswer"_s));
+
+        // The card saves its question; back on the sets, the banner goes on from that question.
+        const QString id = u"qa|q:"_s + state->property("item").toMap().value(u"id"_s).toString();
+        QQuickItem* save = findVisible(card, u"qaSave"_s);
+        QVERIFY(save);
+        clickWhenStill(window, save);
+        QTRY_VERIFY(StudyMarks::instance().isSaved(id));
+        AppNavigator::instance()->pop();
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
+        QQuickItem* banner = nullptr;
+        QTRY_VERIFY((banner = find(u"studyResumeBanner"_s)));
+        QCOMPARE(banner->property("last").toMap().value(u"place"_s).toMap().value(u"id"_s).toString(), id);
         qunsetenv("SQ_ASSET_DIR");
     }
 
@@ -466,6 +479,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((card = findVisible(window->contentItem(), u"corpusPlaceCard"_s)), 20000);
         QVERIFY(findVisible(window->contentItem(), u"corpusRootHeader"_s));
         QCOMPARE(AppNavigator::instance()->depth(), 3);
+        // The bar's button saves the root.
+        QQuickItem* save = findVisible(window->contentItem(), u"corpusSave"_s);
+        QVERIFY(save);
+        clickStill(save);
+        QTRY_VERIFY(StudyMarks::instance().isSaved(u"roots|"_s + firstRoot));
         clickStill(card);
         QTRY_COMPARE(AppNavigator::instance()->current(), u"/quran/mushaf"_s);
         QCOMPARE(AppNavigator::instance()->depth(), 4);

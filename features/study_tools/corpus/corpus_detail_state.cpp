@@ -4,6 +4,7 @@
 #include "core/numerals/numerals.h"
 #include "core/study_marks/study_places.h"
 #include "data/study/quran_corpus_repository.h"
+#include "features/study/shared/study_place_marks.h"
 #include "features/study_tools/corpus/corpus_answer.h"
 
 #include <QtCore/QCoreApplication>
@@ -70,6 +71,13 @@ void CorpusRootState::toggleForm(const QString& form)
     rebuild();
 }
 
+QVariantMap CorpusRootState::place() const
+{
+    if (m_root.isEmpty())
+        return {};
+    return studyPlaceMap(StudyPlaces::root(m_root));
+}
+
 void CorpusRootState::rebuild()
 {
     m_entries = corpusPlaceEntries(corpusPlacesOfForm(m_places, m_form), m_ports.wordMap);
@@ -120,6 +128,13 @@ void CorpusNamePlacesState::start()
         self.m_entries = corpusPlaceEntries(corpusAnswer(done), self.m_ports.wordMap);
         emit self.entriesChanged();
     });
+}
+
+QVariantMap CorpusNamePlacesState::place() const
+{
+    if (!m_name.contains(u"id"_s))
+        return {};
+    return studyPlaceMap(StudyPlaces::name(m_name.value(u"id"_s).toInt(), m_name.value(u"name"_s).toString()));
 }
 
 QString CorpusNamePlacesState::header() const
@@ -185,6 +200,13 @@ void NahwChapterState::loadMore()
                      self.m_entries = corpusPlaceEntries(self.m_places, self.m_ports.wordMap);
                      emit self.entriesChanged();
                  });
+}
+
+QVariantMap NahwChapterState::place() const
+{
+    if (!m_chapter)
+        return {};
+    return studyPlaceMap(StudyPlaces::nahw(m_id, m_chapter->title));
 }
 
 QString NahwChapterState::title() const

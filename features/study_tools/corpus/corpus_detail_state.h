@@ -40,6 +40,8 @@ public:
 
     // Selects the form, or clears it when it is the selected one.
     Q_INVOKABLE void toggleForm(const QString& form);
+    // The root as its save button keeps it; {} without a root.
+    Q_INVOKABLE QVariantMap place() const;
 
     QString root() const { return m_root; }
     void setRoot(const QString& root);
@@ -85,6 +87,9 @@ public:
     void componentComplete() override { start(); }
     void start();
 
+    // The name as its save button keeps it; {} without an id.
+    Q_INVOKABLE QVariantMap place() const;
+
     QVariantMap name() const { return m_name; }
     void setName(const QVariantMap& name);
     QString header() const;
@@ -124,6 +129,8 @@ public:
 
     // The next page, unless one is loading or the last page read fewer rows than a page.
     Q_INVOKABLE void loadMore();
+    // The chapter as its save button keeps it; {} until it has come.
+    Q_INVOKABLE QVariantMap place() const;
 
     int chapterId() const { return m_id; }
     void setChapterId(int id);

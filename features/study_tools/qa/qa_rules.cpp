@@ -1,6 +1,8 @@
 #include "features/study_tools/qa/qa_rules.h"
 
 #include "core/numerals/arabic_noun.h"
+#include "core/study_marks/study_places.h"
+#include "features/study/shared/study_place_marks.h"
 #include "data/study/study_sample.h"
 #include "data/study/study_sites.h"
 
@@ -18,6 +20,24 @@ QString qaQuestionCount(qint64 n)
 QString qaSourceLine()
 {
     return studySourceLine(u"vududuro radedava "_s + QString::fromUtf16(kStudyEncyclopediaSite) + u"، القرآن سؤال وجواب"_s);
+}
+
+StudyPlace qaItemPlace(const QVariantMap& set, const QVariantMap& item)
+{
+    return StudyPlaces::qaItem(set.value(u"id"_s).toInt(), set.value(u"title"_s).toString(), set.value(u"count"_s).toInt(),
+                               item.value(u"id"_s).toInt(), item.value(u"question"_s).toString());
+}
+
+StudyPlace qaSetPlace(const QVariantMap& set)
+{
+    return StudyPlaces::qaSet(set.value(u"id"_s).toInt(), set.value(u"title"_s).toString(), set.value(u"count"_s).toInt());
+}
+
+QVariantMap QaRules::itemPlace(const QVariantMap& set, const QVariantMap& item)
+{
+    if (!set.contains(u"id"_s) || !item.contains(u"id"_s))
+        return {};
+    return studyPlaceMap(qaItemPlace(set, item));
 }
 
 bool qaOffersChoices(qsizetype options, std::optional<int> correct)

@@ -14,6 +14,7 @@
 namespace sq {
 
 struct QaItem;
+struct StudyPlace;
 
 // "سؤال واحد", "سؤالان", "٣ أسئلة", "١١ سؤالًا", "١٠٠ سؤال", through the numerals setting.
 QString qaQuestionCount(qint64 n);
@@ -25,6 +26,11 @@ QString qaSourceLine();
 bool qaOffersChoices(qsizetype options, std::optional<int> correct);
 // A question as a card reads it (a QaItem's map): its options and its right position.
 bool qaOffersChoices(const QVariantMap& item);
+
+// A question of a set as a study place, and the set itself: the set as the screens hand it
+// on ({id, title, count}), the question as a QaItem's map.
+StudyPlace qaItemPlace(const QVariantMap& set, const QVariantMap& item);
+StudyPlace qaSetPlace(const QVariantMap& set);
 
 // How an option is washed once one was chosen: "right" for the right one, "wrong" for a
 // chosen wrong one, "" otherwise and before the choice.
@@ -91,6 +97,8 @@ public:
 
     Q_INVOKABLE static QString questionCount(int n) { return qaQuestionCount(n); }
     Q_INVOKABLE static QString sourceLine() { return qaSourceLine(); }
+    // The place a card's save button keeps; {} without a set or a question id.
+    Q_INVOKABLE static QVariantMap itemPlace(const QVariantMap& set, const QVariantMap& item);
 };
 
 } // namespace sq

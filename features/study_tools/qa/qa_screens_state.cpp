@@ -2,7 +2,6 @@
 
 #include "core/async/future_value.h"
 #include "core/async/when_finished.h"
-#include "core/study_marks/study_places.h"
 #include "features/quran/reader_settings/study_screens.h"
 #include "features/study_tools/qa/qa_rules.h"
 
@@ -64,8 +63,7 @@ void QaListState::start()
     m_started = true;
     const bool atQuestion = m_questionId.isValid() && !m_questionId.isNull();
     if (!atQuestion && m_ports.visit)
-        m_ports.visit(StudyPlaces::qaSet(int(setId()), m_set.value(u"title"_s).toString(),
-                                         m_set.value(u"count"_s).toInt()));
+        m_ports.visit(qaSetPlace(m_set));
     whenFinished(this, m_ports.items(setId()), [atQuestion](QaListState& self, const QFuture<QList<QaItem>>& done) {
         QVariantList items;
         qsizetype at = -1;
@@ -86,8 +84,7 @@ void QaListState::visitItem(const QVariantMap& item)
 {
     if (!m_ports.visit)
         return;
-    m_ports.visit(StudyPlaces::qaItem(int(setId()), m_set.value(u"title"_s).toString(), m_set.value(u"count"_s).toInt(),
-                                      item.value(u"id"_s).toInt(), item.value(u"question"_s).toString()));
+    m_ports.visit(qaItemPlace(m_set, item));
 }
 
 void QaListState::answered(const QVariantMap& item)

@@ -1,8 +1,10 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Study
 import Qirfa.StudyTools.Corpus
 
-// A proper name: its description and how often it comes, then its places.
+// A proper name: its description and how often it comes, then its places; the bar's button
+// saves the name.
 CorpusPage {
     id: screen
     property var name: ({})
@@ -19,6 +21,13 @@ CorpusPage {
     CorpusNamePlacesState {
         id: nameState
         name: screen.name
+    }
+
+    StudySaveButton {
+        objectName: "corpusSave"
+        size: 18
+        color: screen.namesAccent
+        place: () => (nameState.name, nameState.place())
     }
 
     sections: Component {

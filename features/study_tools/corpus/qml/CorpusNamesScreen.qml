@@ -1,9 +1,10 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Study
 import Qirfa.StudyTools.Corpus
 
-// "أعلام القرآن": the proper names as tiles, one-word names in the printed page's own word;
-// a tile opens the name's places.
+// "أعلام القرآن": the last name to go on from, the proper names as tiles, one-word names in
+// the printed page's own word; a tile opens the name's places.
 CorpusPage {
     id: screen
     property var jumpToPage: null
@@ -19,6 +20,10 @@ CorpusPage {
     sections: Component {
         Column {
             width: parent ? parent.width : 0
+            StudyResumeBanner {
+                width: parent.width
+                tool: "names"
+            }
             CorpusIntro { text: "الأسماء الأعلام الواردة في المصحف: الأنبياء والأقوام والأماكن، ومواضع ورودها." }
             CorpusGrid {
                 objectName: "corpusNames"

@@ -1,9 +1,10 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Study
 import Qirfa.StudyTools.Corpus
 
 // A root: how often it comes, its forms as chips filtering its places (a second tap on the
-// selected form clears it), and its places, one card per ayah.
+// selected form clears it), and its places, one card per ayah; the bar's button saves the root.
 CorpusPage {
     id: screen
     property string root
@@ -20,6 +21,13 @@ CorpusPage {
     CorpusRootState {
         id: rootState
         root: screen.root
+    }
+
+    StudySaveButton {
+        objectName: "corpusSave"
+        size: 18
+        color: screen.rootsAccent
+        place: () => (rootState.root, rootState.place())
     }
 
     sections: Component {

@@ -1,9 +1,10 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Study
 import Qirfa.StudyTools.Corpus
 
-// "جذور القرآن": the roots' initial letters as chips, the selected letter's roots as tiles;
-// a tile opens its root.
+// "جذور القرآن": the last root to go on from, the roots' initial letters as chips, the
+// selected letter's roots as tiles; a tile opens its root.
 CorpusPage {
     id: screen
     // Given by the reader's menu to every screen it opens; not used here.
@@ -21,6 +22,10 @@ CorpusPage {
     sections: Component {
         Column {
             width: parent ? parent.width : 0
+            StudyResumeBanner {
+                width: parent.width
+                tool: "roots"
+            }
             CorpusIntro { text: "معجم المواد اللغوية في القرآن: كل جذر وما تفرّع عنه من ألفاظ، ومواضع وروده." }
             Flow {
                 objectName: "corpusLetters"

@@ -1,9 +1,10 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Study
 import Qirfa.StudyTools.Corpus
 
 // A grammar chapter: its definition, explanation and count, then its places, loaded a page at
-// a time as the list nears its end.
+// a time as the list nears its end; once the chapter has come, the bar's button saves it.
 CorpusPage {
     id: screen
     property int chapterId: -1
@@ -21,6 +22,14 @@ CorpusPage {
     NahwChapterState {
         id: chapterState
         chapterId: screen.chapterId
+    }
+
+    StudySaveButton {
+        objectName: "corpusSave"
+        visible: chapterState.hasChapter
+        size: 18
+        color: screen.nahwAccent
+        place: () => (chapterState.hasChapter, chapterState.place())
     }
 
     sections: Component {

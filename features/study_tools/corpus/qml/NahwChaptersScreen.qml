@@ -1,8 +1,10 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Study
 import Qirfa.StudyTools.Corpus
 
-// "قواعد النحو": the grammar chapters as cards; a card opens its chapter.
+// "قواعد النحو": the last chapter to go on from, the grammar chapters as cards; a card opens
+// its chapter.
 CorpusPage {
     id: screen
     property var jumpToPage: null
@@ -20,6 +22,11 @@ CorpusPage {
         Column {
             width: parent ? parent.width : 0
             spacing: 8
+            StudyResumeBanner {
+                width: parent.width
+                height: shown ? 48 : 0
+                tool: "nahw"
+            }
             CorpusIntro { text: "أبواب النحو مشروحة بشواهدها من كتاب الله، مستخرجة من إعراب المصحف كلمةً كلمة." }
             Repeater {
                 model: chaptersState.chapters

@@ -1,6 +1,11 @@
 // The corpus screens in their Qt Quick test: over the sample assets (the corpus database, the
-// Quran text and the printed pages), with the mushaf's opening recorded instead of done, and
-// the palette switch; grabbed images go beside the test binary.
+// Quran text and the printed pages), with the mushaf's opening recorded instead of done, the
+// study places in study marks over a store in memory, the places handed to the tools' openers
+// recorded instead of opened, and the palette switch; grabbed images go beside the test binary.
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "core/study_marks/study_marks.h"
+#include "core/study_marks/study_place_opening.h"
 #include "core/theme/gallery_palette.h"
 #include "features/search/search_gallery.h"
 #include "features/study_tools/corpus/corpus_ports.h"
@@ -16,6 +21,8 @@ class CorpusTestHooks : public QObject
     Q_OBJECT
     // "surah:ayah" of each ayah opened.
     Q_PROPERTY(QStringList opened READ opened NOTIFY changed)
+    // "tool key" of each study place handed to an opener.
+    Q_PROPERTY(QStringList reopened READ reopened NOTIFY changed)
 
 public:
     CorpusTestHooks()
@@ -29,15 +36,31 @@ public:
         };
         ports.showMushaf = [] {};
         sq::CorpusPorts::setForTesting(ports);
+        for (const QString& tool : kTools) {
+            sq::registerStudyPlaceOpener(tool, [this](const sq::StudyPlace& place) {
+                m_reopened.append(place.tool + u' ' + place.key);
+                emit changed();
+                return true;
+            });
+        }
     }
-    ~CorpusTestHooks() override { sq::CorpusPorts::setForTesting(std::nullopt); }
+    ~CorpusTestHooks() override
+    {
+        for (const QString& tool : kTools)
+            sq::registerStudyPlaceOpener(tool, {});
+        sq::CorpusPorts::setForTesting(std::nullopt);
+    }
 
     QStringList opened() const { return m_opened; }
+    QStringList reopened() const { return m_reopened; }
+    // Forgets the last and recent places (the saved ones stay).
+    Q_INVOKABLE void forgetVisits() { sq::StudyMarks::instance().clearRecent(); }
 
     Q_INVOKABLE void prepare(bool dark)
     {
         sq::publishGalleryPalette(dark);
         m_opened.clear();
+        m_reopened.clear();
         emit changed();
     }
 
@@ -45,13 +68,20 @@ signals:
     void changed();
 
 private:
+    inline static const QStringList kTools{QStringLiteral("roots"), QStringLiteral("names"), QStringLiteral("nahw")};
     QStringList m_opened;
+    QStringList m_reopened;
 };
 
 } // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
 {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
+    }
     const QString dir = qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath());
     QDir().mkpath(dir);
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"), dir);

@@ -2,12 +2,14 @@ import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Quran.Shared
+import Qirfa.Study
 import Qirfa.StudyTools.Qa
 
 // One question. With options and a right position among them it offers one button per
 // option: the first choice is final, washes the right option green and a wrong choice red,
 // and shows the answer. Otherwise a tap on the card shows or hides the answer. `onAnswer`
-// runs on the choice and on each showing; `questionSet` is where the question may be saved.
+// runs on the choice and on each showing; `questionSet` is the set the question may be saved
+// in: only with one does the card show its save button.
 Item {
     id: qa
     property var item: ({})
@@ -33,7 +35,10 @@ Item {
 
         TapHandler {
             enabled: !cardState.offersChoices
-            onTapped: {
+            onTapped: (point) => {
+                // The save button's own tap does not show the answer too.
+                if (save.visible && save.contains(save.mapFromItem(card, point.position)))
+                    return
                 if (cardState.tap() && qa.onAnswer)
                     qa.onAnswer()
             }
@@ -43,12 +48,32 @@ Item {
             x: 16
             y: 14
             width: parent.width - 32
-            WaqafatText {
-                objectName: "qaQuestion"
+            Item {
                 width: parent.width
-                note: qa.item && qa.item.question ? qa.item.question : ""
-                bodyColor: AppColors.textPrimary
-                textScale: qa.textScale
+                height: Math.max(question.implicitHeight, save.visible ? save.height : 0)
+                WaqafatText {
+                    id: question
+                    objectName: "qaQuestion"
+                    // The text turns its mirroring off: its right is the row's start.
+                    anchors.right: parent.right
+                    width: parent.width - (save.visible ? save.width + 4 : 0)
+                    note: qa.item && qa.item.question ? qa.item.question : ""
+                    bodyColor: AppColors.textPrimary
+                    textScale: qa.textScale
+                }
+                StudySaveButton {
+                    id: save
+                    objectName: "qaSave"
+                    anchors.right: parent.right
+                    anchors.rightMargin: -6
+                    anchors.top: parent.top
+                    anchors.topMargin: -6
+                    visible: !!qa.questionSet
+                    compact: true
+                    size: 15
+                    color: qa.accent
+                    place: () => qa.questionSet ? QaRules.itemPlace(qa.questionSet, qa.item || ({})) : ({})
+                }
             }
             Item { width: 1; height: cardState.offersChoices ? 8 : 0 }
             Column {

@@ -1,9 +1,11 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Kit
+import Qirfa.Study
 import Qirfa.StudyTools.Qa
 
-// "القرآن سؤال وجواب": the question sets as cards; a card opens its questions.
+// "القرآن سؤال وجواب": the last question place to go on from, then the question sets as
+// cards; a card opens its questions.
 QaPage {
     id: screen
     property var jumpToPage: null
@@ -20,6 +22,10 @@ QaPage {
     sections: Component {
         Column {
             width: parent ? parent.width : 0
+            StudyResumeBanner {
+                width: parent.width
+                tool: "qa"
+            }
             Text {
                 objectName: "qaIntro"
                 width: parent.width

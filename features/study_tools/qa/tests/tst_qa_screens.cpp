@@ -242,6 +242,18 @@ private slots:
         QCOMPARE(last.args.value(u"count").toInt(), 3);
     }
 
+    // A card's save button keeps the very place an answer visits; without a set or a question
+    // id there is nothing to save.
+    void theSavedPlaceIsTheVisitedOne()
+    {
+        const QVariantMap set = setOf(1, u"عدد الآيات"_s, 3);
+        const QVariantMap item = question(2).toMap();
+        QCOMPARE(QaRules::itemPlace(set, item).value(u"id"_s).toString(), qaItemPlace(set, item).id());
+        QCOMPARE(qaItemPlace(set, item).id(), u"qa|q:2"_s);
+        QVERIFY(QaRules::itemPlace({}, item).isEmpty());
+        QVERIFY(QaRules::itemPlace(set, {}).isEmpty());
+    }
+
     // Cards on a real window: the topmost below the app bar is marked 400 ms after the last
     // of several scroll ends, once; an empty set or no card below the bar marks nothing.
     void theSettledPlace()

@@ -2,12 +2,14 @@ import QtQuick
 import QtTest
 import Qirfa.Theme
 import Qirfa.Layout
+import Qirfa.Study
 import Qirfa.StudyTools.Corpus
 
 // The corpus screens over the sample corpus and mushaf at 1280 × 860, light and dark: the
 // roots' letters and tiles, a root's header, forms filtering its place cards and a card
 // opening its ayah, the names in their printed words, a name's places, the chapters and a
-// chapter loading its next page as its list nears the end.
+// chapter loading its next page as its list nears the end; the bars' save buttons and the
+// lists' banners going on from the last root, name or chapter.
 TestCase {
     id: testCase
     name: "CorpusScreens"
@@ -156,5 +158,67 @@ TestCase {
         save(screen, "chapter", data.dark)
         screen.list.positionViewAtEnd()
         tryVerify(() => screen.chapterState.entries.length >= 119, 10000)
+    }
+
+    function test_savingFromTheBar_data() {
+        return [
+            { tag: "root", component: rootComponent, properties: { root: testCase.root },
+              key: "roots " + testCase.root },
+            { tag: "name", component: namePlacesComponent,
+              properties: { name: { id: 1, name: "موسى", occurrences: 105 } }, key: "names 1" },
+            { tag: "chapter", component: chapterComponent, properties: { chapterId: 1 }, key: "nahw 1" },
+        ]
+    }
+    function test_savingFromTheBar(data) {
+        const screen = make(data.component, false, data.properties)
+        let button = null
+        tryVerify(() => (button = findNamed(screen, "corpusSave")), 10000)
+        const place = button.current
+        compare(place.tool + " " + place.key, data.key)
+        verify(!StudyPlaceMarks.isSaved(place))
+        tap(button)
+        tryVerify(() => StudyPlaceMarks.isSaved(place), 2000)
+        verify(button.saved)
+        tap(button)
+        tryVerify(() => !StudyPlaceMarks.isSaved(place), 2000)
+    }
+
+    // A chapter the database lacks has nothing to save.
+    function test_aMissingChapterHasNoSaveButton() {
+        const screen = make(chapterComponent, false, { chapterId: 999999 })
+        tryCompare(screen.chapterState, "busy", false, 10000)
+        wait(200)
+        verify(!screen.chapterState.hasChapter)
+        verify(!findNamed(screen, "corpusSave"))
+    }
+
+    function test_listsGoOnFromTheLastPlace_data() {
+        return [
+            { tag: "roots", list: rootsComponent, detail: rootComponent, properties: { root: testCase.root },
+              key: "roots " + testCase.root },
+            { tag: "names", list: namesComponent, detail: namePlacesComponent,
+              properties: { name: { id: 1, name: "موسى", occurrences: 105 } }, key: "names 1" },
+            { tag: "nahw", list: chaptersComponent, detail: chapterComponent, properties: { chapterId: 1 },
+              key: "nahw 1" },
+        ]
+    }
+    function test_listsGoOnFromTheLastPlace(data) {
+        corpusTest.forgetVisits()
+        const before = make(data.list, false)
+        wait(300)
+        verify(!findNamed(before, "studyResumeBanner"))
+        before.destroy()
+
+        const detail = make(data.detail, false, data.properties)
+        tryVerify(() => !!StudyPlaceMarks.lastIn(data.tag).place, 10000)
+        detail.destroy()
+
+        const screen = make(data.list, false)
+        let banner = null
+        tryVerify(() => (banner = findNamed(screen, "studyResumeBanner")), 5000)
+        compare(banner.last.place.tool + " " + banner.last.place.key, data.key)
+        save(screen, data.tag + "_resume", false)
+        tap(banner)
+        compare(corpusTest.reopened, [data.key])
     }
 }

@@ -1,12 +1,14 @@
 import QtQuick
 import QtTest
 import Qirfa.Theme
+import Qirfa.Study
 import Qirfa.StudyTools.Qa
 
 // The question screens over the sample questions at 1280 × 860, light and dark: the sets,
 // a set's cards where a wrong choice washes red and the right one green, the tap-to-reveal
-// card and its hint, a set reopened at its fortieth question scrolled to it, and the reading
-// place marked once after a scroll rests.
+// card and its hint, a set reopened at its fortieth question scrolled to it, the reading
+// place marked once after a scroll rests, a question saved and removed by its card's button,
+// and the sets going on from the last question place.
 TestCase {
     id: testCase
     name: "QaScreens"
@@ -110,6 +112,7 @@ TestCase {
         verify(!findNamed(card, "qaChoice-0"))
         verify(findNamed(card, "qaHint"))
         verify(!findNamed(card, "qaAnswer"))
+        verify(!findNamed(card, "qaSave"))
         tap(card)
         verify(findNamed(card, "qaAnswer"))
         verify(findNamed(card, "qaExplanation"))
@@ -163,5 +166,81 @@ TestCase {
         tryVerify(() => screen.keys.count > 0, 5000)
         wait(300)
         verify(screen.list.atYBeginning)
+    }
+
+    // A card of a set saves its question and removes it again; on a card that reveals by a
+    // tap, the button's tap leaves the answer hidden.
+    function test_savingAQuestion_data() {
+        return [{ tag: "light" }]
+    }
+    function test_savingAQuestion() {
+        const set = firstSet()
+        const screen = make(listComponent, false, { questionSet: set })
+        tryVerify(() => screen.listState.items.length === set.count, 10000)
+        tryVerify(() => screen.keys.count > 0)
+        const item = screen.listState.items[0]
+        const card = screen.keys.viewOf(item.id)
+        const place = QaRules.itemPlace(set, item)
+        compare(place.tool, "qa")
+        compare(place.key, "q:" + item.id)
+        verify(!StudyPlaceMarks.isSaved(place))
+        const button = findNamed(card, "qaSave")
+        verify(button)
+        tap(button)
+        tryVerify(() => StudyPlaceMarks.isSaved(place), 2000)
+        verify(button.saved)
+        verify(!card.questionState.answerShown)
+        tap(button)
+        tryVerify(() => !StudyPlaceMarks.isSaved(place), 2000)
+
+        const revealing = createTemporaryObject(cardComponent, testCase, {
+            width: 600, questionSet: set,
+            item: { id: 900001, question: "عيّنة: سؤال يظهر جوابه بلمسة؟", answer: "عيّنة: الجواب.", options: [] }
+        })
+        tryVerify(() => revealing.height > 0)
+        const save = findNamed(revealing, "qaSave")
+        verify(save)
+        tap(save)
+        const saved = QaRules.itemPlace(set, revealing.item)
+        tryVerify(() => StudyPlaceMarks.isSaved(saved), 2000)
+        verify(!revealing.questionState.answerShown)
+        verify(findNamed(revealing, "qaHint"))
+        save.tap()
+        tryVerify(() => !StudyPlaceMarks.isSaved(saved), 2000)
+        compare(QaRules.itemPlace({}, item).tool, undefined)
+    }
+
+    // The sets screen's banner goes on from the last question place once there is one, and its
+    // tap hands that place to the questions' opener.
+    function test_goingOnFromTheLastPlace_data() {
+        return [{ tag: "light" }]
+    }
+    function test_goingOnFromTheLastPlace() {
+        const set = firstSet()
+        qaTest.forgetVisits()
+        const before = make(setsComponent, false)
+        tryVerify(() => before.setsState.sets.length > 0, 10000)
+        verify(!findNamed(before, "studyResumeBanner"))
+        before.destroy()
+
+        const list = make(listComponent, false, { questionSet: set })
+        tryVerify(() => list.listState.items.length === set.count, 10000)
+        tryVerify(() => list.keys.count > 1)
+        const second = list.listState.items[1]
+        const card = list.keys.viewOf(second.id)
+        tap(findNamed(card, "qaChoice-" + card.questionState.item.correct))
+        compare(qaTest.visits, ["set:" + set.id, "q:" + second.id])
+        list.destroy()
+
+        const screen = make(setsComponent, false)
+        tryVerify(() => findNamed(screen, "studyResumeBanner"), 5000)
+        const banner = findNamed(screen, "studyResumeBanner")
+        const last = StudyPlaceMarks.lastIn("qa")
+        compare(last.place.key, "q:" + second.id)
+        verify(banner.titleText.length > 0)
+        compare(banner.titleText, last.title)
+        save(screen, "sets_resume", false)
+        tap(banner)
+        compare(qaTest.opened, ["q:" + second.id])
     }
 }
