@@ -127,7 +127,9 @@ QVariant browseContentOf(BrowseFeature feature, const QVariant& raw, const QStri
             const QString source = stringOf(m, u"source"_s).trimmed();
             notes << QVariantMap{{u"text"_s, stripHtml(stringOf(m, u"text"_s))}, {u"source"_s, source}};
         }
-        return notes.isEmpty() ? QVariant() : kindOf(u"notes"_s, {{u"notes"_s, notes}});
+        // The pause notes quote the Quran between brackets: they are drawn as styled text.
+        return notes.isEmpty() ? QVariant()
+                               : kindOf(u"notes"_s, {{u"notes"_s, notes}, {u"styled"_s, feature == BrowseFeature::waqafat}});
     }
     case BrowseFeature::topics: {
         QStringList topics;

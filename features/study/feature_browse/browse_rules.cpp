@@ -1,5 +1,6 @@
 #include "features/study/feature_browse/browse_rules.h"
 
+#include "features/quran/printed/views/printed_phrase.h"
 #include "features/quran/shared/reader_study_text.h"
 
 #include <QtCore/QRegularExpression>
@@ -121,8 +122,11 @@ QVariantList groupSimilarAyahs(const QString& verseText, const QList<SimilarEntr
             members << QVariantList();
             at = phrases.size() - 1;
         }
+        QVariantList positions;
+        for (int p : printed::phrasePositions(entry.text, phrase, normalizeForMatch))
+            positions << p;
         members[at] << QVariantMap{{u"surah"_s, entry.surah}, {u"ayah"_s, entry.ayah}, {u"text"_s, entry.text},
-                                   {u"surahName"_s, entry.surahName}};
+                                   {u"surahName"_s, entry.surahName}, {u"positions"_s, positions}};
     }
     QVariantList out;
     for (qsizetype i = 0; i < phrases.size(); ++i)

@@ -54,9 +54,11 @@ struct SimilarEntry
     QString text;
     QString surahName;
 };
-// [{phrase, entries: [{surah, ayah, text, surahName}]}]: each entry under the phrase it shares
-// with the verse (its whole text when it shares no run of two words), groups told apart by
-// their exact text, in first-seen order.
+// [{phrase, entries: [{surah, ayah, text, surahName, positions}]}]: each entry under the phrase
+// it shares with the verse (its whole text when it shares no run of two words), groups told
+// apart by their exact text, in first-seen order; `positions` are the 1-based words of the
+// entry's text that the phrase covers (as the printed words count them), empty when the
+// printed words cannot be marked.
 QVariantList groupSimilarAyahs(const QString& verseText, const QList<SimilarEntry>& entries);
 
 struct HighlightSpan

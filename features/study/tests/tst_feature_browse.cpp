@@ -362,12 +362,26 @@ private slots:
             {5, 104, u"وإذا قيل لهم تعالوا"_s, u"المائدة"_s},
             {7, 1, u"المص"_s, u"الأعراف"_s},
             {2, 91, u"وَإِذَا قِيلَ لَهُمْ آمِنُوا بِمَا أَنزَلَ"_s, u"البقرة"_s},
+            // The printed page counts no word for the quarter mark: the phrase is its 2nd to 5th.
+            {4, 61, u"۞ ثُمَّ وَإِذَا قِيلَ لَهُمْ آمِنُوا"_s, u"النساء"_s},
         });
         QCOMPARE(groups.size(), 3);
         QCOMPARE(groups.at(0).toMap().value(u"phrase"_s).toString(), u"وَإِذَا قِيلَ لَهُمْ آمِنُوا"_s);
-        QCOMPARE(groups.at(0).toMap().value(u"entries"_s).toList().size(), 2);
+        QCOMPARE(groups.at(0).toMap().value(u"entries"_s).toList().size(), 3);
         QCOMPARE(groups.at(1).toMap().value(u"phrase"_s).toString(), u"وإذا قيل لهم"_s);
         QCOMPARE(groups.at(2).toMap().value(u"phrase"_s).toString(), u"المص"_s);
+        // The words each printed ayah marks.
+        const auto positions = [&](int group, int entry) {
+            QList<int> out;
+            const QVariantMap e = groups.at(group).toMap().value(u"entries"_s).toList().at(entry).toMap();
+            for (const QVariant& p : e.value(u"positions"_s).toList())
+                out << p.toInt();
+            return out;
+        };
+        QCOMPARE(positions(0, 0), (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(positions(0, 2), (QList<int>{2, 3, 4, 5}));
+        QCOMPARE(positions(1, 0), (QList<int>{1, 2, 3}));
+        QCOMPARE(positions(2, 0), (QList<int>{1}));
     }
 
     void highlighted_data()

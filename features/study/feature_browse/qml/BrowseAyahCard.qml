@@ -145,6 +145,9 @@ Rectangle {
             helper: loader
             tone: card.tone
             textScale: card.textScale
+            surah: card.surah
+            ayah: card.ayah
+            verseText: card.verseText
         }
     }
 

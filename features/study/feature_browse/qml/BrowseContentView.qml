@@ -1,11 +1,14 @@
 import QtQuick
 import Qirfa.Theme
 import Qirfa.Numerals
+import Qirfa.Quran.Printed
 import Qirfa.Study
 
 // A browse card's content by its kind (BrowseAyahContent): a text in its direction; word
-// rows; notes with their sources; topic chips; the readings by word and readers; the similar
-// ayahs by the phrase they share, marked in each ayah, with the list's credit.
+// rows, each word cut from the printed page; notes with their sources (the pause notes' Quran
+// quotations in the Quran font); topic chips; the readings by word and readers; the similar
+// ayahs by the phrase they share, each printed with the phrase's words in the accent, with
+// the list's credit.
 Column {
     id: view
     property var content: null
@@ -13,6 +16,12 @@ Column {
     property BrowseAyahContent helper: null
     property color tone: AppColors.accent
     property real textScale: 1
+    // The card's ayah: the word chips cut their words from it.
+    property int surah: 0
+    property int ayah: 0
+    property string verseText
+    // The Quran quotations of a pause note.
+    readonly property color quotationColour: { AppColors.chrome; return AppColors.chrome.tint("#8B4513") }
     readonly property string kind: content ? content.kind : ""
     function px(size) { return Math.round(size * view.textScale) }
 
@@ -39,16 +48,40 @@ Column {
             spacing: 8
             Rectangle {
                 id: chip
-                width: word.implicitWidth + 16
-                height: word.implicitHeight + 6
+                readonly property real room: view.width * 0.45
+                width: Math.min(room, word.printed ? word.printedWidth : typed.implicitWidth) + 16
+                height: (word.printed ? word.implicitHeight : typed.implicitHeight) + 6
                 radius: 6
                 color: Qt.alpha(view.tone, 0.10)
-                Text {
+                PrintedPhraseOr {
                     id: word
-                    anchors.centerIn: parent
-                    text: modelData.word
+                    objectName: "browseMeaningWord"
+                    // The words lie at the item's right edge, which meets the chip's inner
+                    // right edge; the rest of the item is empty.
+                    x: chip.width - 8 - width
+                    y: 3
+                    width: chip.room
+                    visible: printed
+                    surah: view.surah
+                    ayah: view.ayah
+                    ayahText: view.verseText
+                    phrase: modelData.word
+                    size: view.px(24)
                     color: view.tone
-                    font: AppTextStyles.quranText(view.px(14)).font
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
+                }
+                Text {
+                    id: typed
+                    objectName: "browseMeaningTypedWord"
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, chip.room)
+                    visible: !word.printed
+                    text: modelData.word
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: view.tone
+                    font: AppTextStyles.quranText(view.px(14), 700).font
                 }
             }
             Text {
@@ -78,10 +111,26 @@ Column {
                 color: AppColors.isDark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.06)
             }
             StudySelectableText {
+                objectName: "browseNoteText"
+                visible: !view.content.styled
                 width: parent.width
-                plain: modelData.text
+                plain: visible ? modelData.text : ""
                 size: 13 * view.textScale
                 lineHeightFactor: 1.65
+            }
+            Text {
+                objectName: "browseStyledNote"
+                visible: !!view.content.styled
+                width: parent.width
+                text: visible ? StudyNoteViews.noteText(modelData.text, Qt.alpha(AppColors.textPrimary, 0.88),
+                                                        view.quotationColour, view.textScale) : ""
+                textFormat: Text.RichText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignRight
+                // Right-aligned as Arabic reads, also inside the mirrored card.
+                LayoutMirroring.enabled: false
+                lineHeight: 1.8
+                lineHeightMode: Text.ProportionalHeight
             }
             Text {
                 visible: modelData.source !== ""
@@ -254,6 +303,7 @@ Column {
                 Repeater {
                     model: group.modelData.entries
                     Rectangle {
+                        id: similarEntry
                         required property var modelData
                         width: groupColumn.width
                         height: entry.implicitHeight + 16
@@ -274,16 +324,37 @@ Column {
                                 font.pixelSize: view.px(11.5)
                                 font.weight: Font.ExtraBold
                             }
-                            Text {
+                            PrintedAyah {
+                                id: similarAyah
                                 objectName: "browseSimilarAyah"
+                                readonly property var positions: modelData.positions || []
                                 width: parent.width
-                                text: view.helper ? view.helper.highlightedHtml(modelData.text, group.modelData.phrase,
-                                                                        AppColors.chrome.tint("#cc2222")) : modelData.text
-                                textFormat: Text.StyledText
-                                wrapMode: Text.Wrap
-                                horizontalAlignment: Text.AlignLeft
+                                surah: modelData.surah
+                                ayah: modelData.ayah
+                                fallbackText: modelData.text
+                                size: view.px(23)
                                 color: Qt.alpha(AppColors.textPrimary, 0.88)
-                                font: AppTextStyles.quranText(view.px(13)).font
+                                wordColor: n => similarAyah.positions.indexOf(n) >= 0 ? AppColors.accent : undefined
+                                dark: AppColors.isDark
+                                surface: AppColors.card
+                                alignment: 0
+                                roundel: false
+                                LayoutMirroring.enabled: false
+                                LayoutMirroring.childrenInherit: true
+                                fallback: Component {
+                                    Text {
+                                        objectName: "browseSimilarTyped"
+                                        text: view.helper ? view.helper.highlightedHtml(similarEntry.modelData.text, group.modelData.phrase,
+                                                                                AppColors.chrome.tint("#cc2222"))
+                                                          : similarEntry.modelData.text
+                                        textFormat: Text.StyledText
+                                        wrapMode: Text.Wrap
+                                        horizontalAlignment: Text.AlignRight
+                                        color: Qt.alpha(AppColors.textPrimary, 0.88)
+                                        font: AppTextStyles.quranText(view.px(13)).font
+                                        lineHeight: 1.75
+                                    }
+                                }
                             }
                         }
                     }

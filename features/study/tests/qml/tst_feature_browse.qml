@@ -213,8 +213,83 @@ Item {
             const groups = findAll(card, "browseSimilarGroup")
             verify(groups.length >= 1)
             verify(card.content.content.source.indexOf("عيّنة") >= 0 || card.content.content.source !== "")
-            verify(findAll(card, "browseSimilarAyah").some((t) => t.text.indexOf("<font") >= 0))
+            // Each similar ayah in its printed words, the shared phrase's words in the accent.
+            const ayahs = findAll(card, "browseSimilarAyah")
+            verify(ayahs.length >= 1)
+            tryVerify(() => ayahs.every((a) => a.printed), 5000)
+            for (const a of ayahs) {
+                verify(a.positions.length > 0, a.surah + ":" + a.ayah)
+                for (const p of a.positions)
+                    compare(String(a.wordColor(p)), String(AppColors.accent))
+                compare(a.wordColor(Math.max.apply(null, a.positions) + 1), undefined)
+            }
             save(screen, "browse_similar_light")
+        }
+
+        // The typed fallback of a similar ayah marks the shared phrase, and markup in a text
+        // shows as its characters.
+        function test_similarTypedFallback() {
+            if (!sampleAssets)
+                skip("no sample assets")
+            const screen = openList({ feature: "mutashabihat", title: "المتشابهات", surah: 2, ayah: 5 })
+            tryVerify(() => cards(screen).some((c) => c.ayah === 5 && !c.content.loading), 5000)
+            const card = cards(screen).filter((c) => c.ayah === 5)[0]
+            const html = card.content.highlightedHtml("أ بَ ج د", "ب ج", "#cc2222")
+            compare(html, "أ <font color=\"#cc2222\">بَ ج</font> د")
+            compare(card.content.highlightedHtml("<b>أ</b>", "ج", "#cc2222"), "&lt;b&gt;أ&lt;/b&gt;")
+        }
+
+        // Word meanings: each word cut from the printed ayah in a chip that hugs it (the typed
+        // word when the ayah does not hold it).
+        function test_wordChips() {
+            if (!sampleAssets)
+                skip("no sample assets")
+            const screen = openList({ feature: "wordMeanings", surah: 2, ayah: 2 })
+            tryVerify(() => cards(screen).some((c) => c.ayah === 2 && !c.content.loading), 5000)
+            const card = cards(screen).filter((c) => c.ayah === 2)[0]
+            verify(card.content.hasContent)
+            const words = findAll(card, "browseMeaningWord")
+            compare(words.length, card.content.content.words.length)
+            tryVerify(() => words.some((w) => w.printed), 5000)
+            for (const w of words) {
+                const chip = w.parent
+                if (w.printed) {
+                    verify(w.printedWidth > 0 && w.printedWidth <= w.width)
+                    compare(chip.width, Math.min(w.width, w.printedWidth) + 16)
+                    verify(!find(chip, "browseMeaningTypedWord").visible)
+                } else {
+                    verify(find(chip, "browseMeaningTypedWord").visible, w.phrase)
+                }
+            }
+            // The printed words fade in.
+            wait(600)
+            save(screen, "browse_word_chips_light")
+        }
+
+        // Pause notes quote the Quran in its own font between ornate brackets; other notes
+        // are plain selectable text.
+        function test_notesStyledOrPlain_data() {
+            return [
+                { tag: "waqafat", feature: "waqafat", ayah: 14, styled: true },
+                { tag: "balagha", feature: "balagha", ayah: 44, styled: false },
+            ]
+        }
+        function test_notesStyledOrPlain(data) {
+            if (!sampleAssets)
+                skip("no sample assets")
+            const screen = openList({ feature: data.feature, surah: 2, ayah: data.ayah })
+            tryVerify(() => cards(screen).some((c) => c.ayah === data.ayah && !c.content.loading), 5000)
+            const card = cards(screen).filter((c) => c.ayah === data.ayah)[0]
+            verify(card.content.hasContent)
+            const styled = findAll(card, "browseStyledNote").filter((t) => t.visible)
+            const plain = findAll(card, "browseNoteText").filter((t) => t.visible)
+            compare(styled.length > 0, data.styled)
+            compare(plain.length > 0, !data.styled)
+            if (data.styled) {
+                verify(styled[0].text.indexOf("\uFD3F") >= 0, styled[0].text)
+                verify(styled[0].text.indexOf("<span") >= 0)
+                save(screen, "browse_waqafat_light")
+            }
         }
 
         // Every feature's cards over the sample's first ayahs of Al-Baqarah (the causes of

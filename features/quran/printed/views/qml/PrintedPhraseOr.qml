@@ -19,6 +19,18 @@ Item {
     readonly property bool found: positions.length > 0
     // The phrase is drawn with the page's own words (not its fallback).
     readonly property bool printed: found && printedView.printed
+    // How wide the printed words are (0 while they are not drawn), for a frame that hugs them.
+    readonly property real printedWidth: {
+        if (!printed)
+            return 0
+        let lo = Infinity
+        let hi = -Infinity
+        for (const item of printedView.layout.items) {
+            lo = Math.min(lo, item.x)
+            hi = Math.max(hi, item.x + item.width)
+        }
+        return hi > lo ? hi - lo : 0
+    }
 
     implicitWidth: 300
     implicitHeight: found ? printedView.implicitHeight : fallbackLoader.implicitHeight
