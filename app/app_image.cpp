@@ -30,6 +30,7 @@
 #include "features/quran/word_study/word_study_gallery.h"
 #include "features/search/search_gallery.h"
 #include "features/study/bookmarks_notes/marks_notes_gallery.h"
+#include "features/study/feature_browse/browse_gallery.h"
 #include "features/study/sayings/sayings_gallery.h"
 #include "features/study/shared/study_reader_gallery.h"
 #include "features/tasmee/marks/tasmee_marks_gallery.h"
@@ -181,6 +182,12 @@ QUrl rootViewUrl()
             sq::StudyConsoleGallery::prepare();
             sq::StudyReaderGallery::prepare();
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Study/qml/StudyReaderGalleryWindow.qml"));
+        }
+        if (gallery == QLatin1String("browse")) {
+            sq::ReaderGallery::ensureServices();
+            sq::StudyConsoleGallery::prepare();
+            sq::BrowseGallery::prepare();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Study/feature_browse/qml/BrowseGalleryWindow.qml"));
         }
         if (gallery == QLatin1String("sayings")) {
             sq::SayingsGallery::prepare();

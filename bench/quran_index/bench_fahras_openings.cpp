@@ -12,6 +12,7 @@
 // the database's own thread, as in the program.
 
 #include "bench/support/fresh_reader.h"
+#include "bench/support/plain_rows.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
 #include "bench/support/wait_for.h"
@@ -116,29 +117,7 @@ Window {
     SurahListScreen { id: screen; anchors.fill: parent; initialFahrasTab: 4 }
 })";
 
-const char* const kPlainWindow = R"(import QtQuick
-Window {
-    width: 1200; height: 800; visible: true
-    property alias list: list
-    property int anchorIndex: 299
-    readonly property bool anchored: list.indexAt(list.width * 0.75, list.contentY + 6) === anchorIndex
-    ListView {
-        id: list
-        anchors.fill: parent
-        model: 480
-        spacing: 8
-        delegate: Text {
-            required property int index
-            width: ListView.view.width
-            height: 98
-            text: "ثمن " + (index + 1) + " · جزء · حزب · ربع · الصفحة"
-            horizontalAlignment: Text.AlignRight
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 17
-        }
-        Component.onCompleted: positionViewAtIndex(anchorIndex, ListView.Beginning)
-    }
-})";
+const char* const kPlainWindow = bench::kPlainRowsWindow;
 
 struct FahrasBenchWorld
 {
@@ -261,17 +240,12 @@ void scrollingFrames(benchmark::State& state, const char* qml, const char* listP
     }
     int step = 0;
     for (auto _ : state) {
-        // Down for 40 frames, then back up, so the rows keep changing.
-        const double delta = (step++ / 40) % 2 == 0 ? 60 : -60;
-        bool swapped = false;
-        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
-        QElapsedTimer clock;
-        clock.start();
-        list->setProperty("contentY", list->property("contentY").toDouble() + delta);
-        window->requestUpdate();
-        bench::waitFor([&] { return swapped; }, 5000);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        QObject::disconnect(c);
+        const double seconds = bench::scrollStepFrame(window, list, step++);
+        if (seconds < 0) {
+            state.SkipWithError("no frame came");
+            return;
+        }
+        state.SetIterationTime(seconds);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/study_marks/study_place_opening.h"
 #include "features/study/feature_browse/browse_place_openers.h"
 #include "features/study/feature_browse/browse_content.h"
+#include "features/study/feature_browse/browse_gallery.h"
 #include "features/study/feature_browse/browse_rules.h"
 #include "features/study/feature_browse/feature_browse_state.h"
 
@@ -487,6 +488,47 @@ private slots:
         QVERIFY(!hasStudyPlaceOpener(u"roots"_s));
         for (const BrowseFeature feature : browseFeatures())
             registerStudyPlaceOpener(browseFeatureName(feature), {});
+    }
+
+    // The test screen's choices from its variables: a bad feature or surah falls back rather
+    // than showing an empty screen; the mode is browse unless "read".
+    void galleryChoices_data()
+    {
+        QTest::addColumn<QByteArray>("feature");
+        QTest::addColumn<QByteArray>("surah");
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("shownFeature");
+        QTest::addColumn<int>("shownSurah");
+        QTest::addColumn<bool>("reading");
+        QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray() << u"translation"_s << 0 << false;
+        QTest::newRow("named") << QByteArray("waqafat") << QByteArray("2") << QByteArray("read") << u"waqafat"_s << 2
+                               << true;
+        QTest::newRow("unknown") << QByteArray("tafsir") << QByteArray("115") << QByteArray("Read")
+                                 << u"translation"_s << 0 << false;
+        QTest::newRow("surah zero") << QByteArray("qiraat") << QByteArray("0") << QByteArray("browse") << u"qiraat"_s
+                                    << 0 << false;
+    }
+    void galleryChoices()
+    {
+        QFETCH(QByteArray, feature);
+        QFETCH(QByteArray, surah);
+        QFETCH(QByteArray, mode);
+        const auto set = [](const char* name, const QByteArray& value) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        set("SQ_GALLERY_FEATURE", feature);
+        set("SQ_GALLERY_SURAH", surah);
+        set("SQ_GALLERY_MODE", mode);
+        const BrowseGallery gallery;
+        QTEST(gallery.feature(), "shownFeature");
+        QTEST(gallery.surah(), "shownSurah");
+        QTEST(gallery.reading(), "reading");
+        QVERIFY(!gallery.title().isEmpty());
+        for (const char* name : {"SQ_GALLERY_FEATURE", "SQ_GALLERY_SURAH", "SQ_GALLERY_MODE"})
+            qunsetenv(name);
     }
 };
 
