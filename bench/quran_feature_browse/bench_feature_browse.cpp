@@ -15,7 +15,7 @@
 // The renderer is the environment's: QT_QUICK_BACKEND=software (the default offscreen) or Qt
 // Quick's default one (under a display, e.g. xvfb-run, with QT_QPA_PLATFORM=xcb).
 
-#include "bench/support/plain_rows.h"
+#include "bench/support/list_frames.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/wait_for.h"
@@ -36,16 +36,14 @@
 #include "features/study/feature_browse/feature_browse_state.h"
 #include "tests/support/temp_app_folders.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
-#include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace sq;
@@ -97,15 +95,7 @@ struct BrowseWorld
     }
     bool ready() const { return baqarah.size() > 200; }
 
-    std::unique_ptr<QObject> create(const char* qml)
-    {
-        QQmlComponent component(&engine);
-        component.setData(QByteArray(qml), QUrl(QStringLiteral("bench.qml")));
-        std::unique_ptr<QObject> root(component.create());
-        if (!root)
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return root;
-    }
+    std::unique_ptr<QObject> create(const char* qml) { return bench::createQml(engine, qml); }
 };
 
 std::unique_ptr<BrowseWorld> g_world;
@@ -148,39 +138,18 @@ bool cardsSettled(QQuickItem* view, bool loaded = true)
 }
 
 // From creating the window to the first swapped frame at which `done` holds.
-template <class Done>
-void firstFrameWhen(benchmark::State& state, const char* qml, Done done)
+void firstFrameWhen(benchmark::State& state, const char* qml, const std::function<bool(QQuickWindow*)>& done)
 {
     BrowseWorld* world = readyWorld(state);
     if (!world)
         return;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        std::unique_ptr<QObject> root = world->create(qml);
-        auto* window = qobject_cast<QQuickWindow*>(root.get());
-        if (!window) {
-            state.SkipWithError("the window did not load");
-            return;
-        }
-        double shownAt = -1;
-        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-            if (shownAt < 0 && done(window))
-                shownAt = double(clock.nsecsElapsed()) / 1e9;
-        });
-        waitFor([&] {
-            if (shownAt < 0)
-                window->requestUpdate();
-            return shownAt >= 0;
-        }, 20000);
-        QObject::disconnect(c);
-        if (shownAt < 0) {
+        const double seconds = bench::firstFrameWhere(world->engine, qml, done);
+        if (seconds < 0) {
             state.SkipWithError("the frame did not come");
             return;
         }
-        state.SetIterationTime(shownAt);
-        root.reset();
-        spin(50);
+        state.SetIterationTime(seconds);
     }
 }
 
@@ -218,15 +187,7 @@ void scrollFrames(benchmark::State& state, const char* qml, ListOf listOf, Ready
     }
     spin(300);
     QQuickItem* list = listOf(window);
-    int step = 0;
-    for (auto _ : state) {
-        const double seconds = bench::scrollStepFrame(window, list, step++);
-        if (seconds < 0) {
-            state.SkipWithError("no frame came");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    bench::timeScrollSteps(state, window, list);
 }
 
 void BM_BaqarahReadListScrollFrame(benchmark::State& state)

@@ -12,7 +12,7 @@
 // the database's own thread, as in the program.
 
 #include "bench/support/fresh_reader.h"
-#include "bench/support/plain_rows.h"
+#include "bench/support/list_frames.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
 #include "bench/support/wait_for.h"
@@ -30,7 +30,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
-#include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -139,15 +138,7 @@ struct FahrasBenchWorld
         ready = controller->currentThumnId() > 0;
     }
 
-    std::unique_ptr<QObject> create(const char* qml)
-    {
-        QQmlComponent component(&engine);
-        component.setData(QByteArray(qml), QUrl(QStringLiteral("bench.qml")));
-        std::unique_ptr<QObject> root(component.create());
-        if (!root)
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return root;
-    }
+    std::unique_ptr<QObject> create(const char* qml) { return bench::createQml(engine, qml); }
 };
 
 std::unique_ptr<FahrasBenchWorld> g_fahrasWorld;
@@ -182,28 +173,14 @@ void firstAnchoredFrame(benchmark::State& state, const char* qml)
         return;
     FahrasBenchWorld& world = *ready;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        std::unique_ptr<QObject> root = world.create(qml);
-        auto* window = qobject_cast<QQuickWindow*>(root.get());
-        if (!window) {
-            state.SkipWithError("the window did not load");
+        const double seconds = bench::firstFrameWhere(world.engine, qml, [](QQuickWindow* window) {
+            return window->property("anchored").toBool();
+        });
+        if (seconds < 0) {
+            state.SkipWithError("the window did not show its anchor row");
             return;
         }
-        double shownAt = -1;
-        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-            if (shownAt < 0 && window->property("anchored").toBool())
-                shownAt = double(clock.nsecsElapsed()) / 1e9;
-        });
-        bench::waitFor([&] {
-            if (shownAt < 0)
-                window->requestUpdate();
-            return shownAt >= 0;
-        }, 20000);
-        QObject::disconnect(c);
-        state.SetIterationTime(shownAt >= 0 ? shownAt : double(clock.nsecsElapsed()) / 1e9);
-        root.reset();
-        bench::spin(50);
+        state.SetIterationTime(seconds);
     }
 }
 
@@ -238,15 +215,7 @@ void scrollingFrames(benchmark::State& state, const char* qml, const char* listP
         state.SkipWithError("no list");
         return;
     }
-    int step = 0;
-    for (auto _ : state) {
-        const double seconds = bench::scrollStepFrame(window, list, step++);
-        if (seconds < 0) {
-            state.SkipWithError("no frame came");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    bench::timeScrollSteps(state, window, list);
 }
 
 void BM_ThumnTabScrollFrame(benchmark::State& state)
