@@ -94,8 +94,8 @@ FamilyAppInfo thisSystemRow()
     row.privacyUrl = u"https://sadafiyyah.app/privacy"_s;
     row.shotsId = u"sadafiyyah-quran"_s;
     row.shotCount = 4;
-    row.shareUrl = u"https://sadafiyyah.app"_s;
-    row.website = u"https://sadafiyyah.app"_s;
+    row.shareUrl = QString::fromLatin1(kThisSystemSiteUrl);
+    row.website = QString::fromLatin1(kThisSystemSiteUrl);
     return row;
 }
 

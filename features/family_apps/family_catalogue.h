@@ -38,6 +38,12 @@ struct FamilyStoreLink
 
 // The application id of this system itself.
 inline constexpr auto kThisSystemPackageId = "com.quillmerra.sadafiyyahquran";
+// This system's site and its pages in the two phone stores (its row's share address is the
+// site; the app's own share text names all three).
+inline constexpr auto kThisSystemSiteUrl = "https://sadafiyyah.app";
+inline constexpr auto kThisSystemAppStoreUrl = "https://apps.apple.com/app/sadafiyyah-quran";
+inline constexpr auto kThisSystemGooglePlayUrl =
+    "https://play.google.com/store/apps/details?id=com.quillmerra.sadafiyyahquran";
 
 // One catalogue row.
 struct FamilyAppInfo

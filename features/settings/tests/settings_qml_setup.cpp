@@ -5,6 +5,7 @@
 #include "core/guide/guide_service.h"
 #include "core/async/clock.h"
 #include "core/registry/service_registry.h"
+#include "core/share/system_share.h"
 #include "data/libya_prayer_times/libya_prayer_times_repository.h"
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "features/settings/settings_gallery.h"
@@ -12,6 +13,7 @@
 #include "tests/support/temp_app_folders.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
@@ -62,13 +64,14 @@ TestTimetable& testTimetable()
 }
 
 // What the QML tests of the settings screens need besides the rooms: where screenshots go
-// ("SQ_SHOT_DIR", none by default), a light or dark palette, and the reader-tour requests
-// the guide service saw.
+// ("SQ_SHOT_DIR", none by default), a light or dark palette, the reader-tour requests the
+// guide service saw and the texts put on the clipboard (the desktop share's).
 class ShotSupport : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString dir READ dir CONSTANT)
     Q_PROPERTY(int tourRequests READ tourRequests NOTIFY tourRequested)
+    Q_PROPERTY(QStringList clipboard READ clipboard NOTIFY clipboardChanged)
 
 public:
     explicit ShotSupport(QObject* parent)
@@ -80,17 +83,27 @@ public:
                 emit tourRequested();
             }
         });
+        sq::ClipboardPort::install([self = QPointer(this)](const QString& text) {
+            if (self) {
+                self->m_clipboard << text;
+                emit self->clipboardChanged();
+            }
+        });
     }
+    ~ShotSupport() override { sq::ClipboardPort::install({}); }
     QString dir() const { return qEnvironmentVariable("SQ_SHOT_DIR"); }
     int tourRequests() const { return m_tourRequests; }
+    QStringList clipboard() const { return m_clipboard; }
 
     Q_INVOKABLE void useDark(bool dark) { sq::SettingsGallery().useDark(dark); }
 
 signals:
     void tourRequested();
+    void clipboardChanged();
 
 private:
     int m_tourRequests = 0;
+    QStringList m_clipboard;
 };
 
 // The prayer-times controller of these tests, on a clock that moves only when told: times,

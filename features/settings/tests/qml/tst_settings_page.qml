@@ -163,9 +163,16 @@ TestCase {
         }
         const share = find(page, "row-share")
         scrollTo(page, share)
-        const shares = AppSupportActions.shareRequests
+        // «شارك التطبيق»: the five lines through the system share, here on the clipboard, and
+        // the toast that says so.
+        const copied = shots.clipboard.length
         mouseClick(share, 120, share.height / 2)
-        compare(AppSupportActions.shareRequests, shares + 1)
+        tryCompare(shots.clipboard, "length", copied + 1)
+        const lines = shots.clipboard[copied].split("\n")
+        compare(lines.length, 5)
+        compare(lines[1], "")
+        compare(lines[4], "الموقع: https://sadafiyyah.app")
+        tryVerify(() => AppToast.current !== null && AppToast.current.message === "نُسخ النص، الصقه حيث تريد", 5000)
         const tours = shots.tourRequests
         const tour = find(page, "row-tour")
         mouseClick(tour, 120, tour.height / 2)
