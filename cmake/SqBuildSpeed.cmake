@@ -27,7 +27,7 @@ set(SQ_UNITY_ROOMS
     sq_quran_search sq_quran_search_testing sq_search_ui sq_study_tools sq_study_corpus sq_study_qa
     sq_mushaf_reflow
     sq_quran_controller sq_quran_page_view sq_quran_shared sq_desktop_commands
-    sq_platform sq_audio sq_audio_fake sq_net_fake sq_stand_ins sq_testsupport sq_loopback_server
+    sq_platform sq_audio sq_audio_fake sq_net_fake sq_testsupport sq_loopback_server
     sq_mushaf_words sq_mushaf_word_format sq_print_label_fixture sq_sample_assets_lib
     sq_muslim_tools sq_onboarding sq_quran_overlays sq_quran_ticker sq_quran_audio_feature
     sq_quran_shell sq_settings_screens sq_quran
@@ -38,7 +38,7 @@ set(SQ_UNITY_ROOMS
     sq_tafsir_data sq_library sq_library_packs sq_library_screens sq_zip sq_book_pack sq_books
     sq_study_data sq_quran_study sq_study_packs sq_note_images
     sq_prayer_times sq_world_cities sq_libya_prayer_times sq_khatma_plan
-    sq_app_support sq_app_support_chat sq_whats_new sq_sample_sync sq_khatma_store sq_khatma sq_study sq_support sq_reminders sq_tafsir_audio sq_tafsir_audio_views
+    sq_app_support sq_app_support_chat sq_whats_new sq_sample_sync sq_khatma_store sq_khatma sq_study sq_support sq_account_sync sq_reminders sq_tafsir_audio sq_tafsir_audio_views
     sq_mawsuah_data sq_mawsuah_testing sq_mawsuah sq_mawsuah_blocks sq_books_model)
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
@@ -183,6 +183,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     data/study/tests features/quran/study/tests data/study_packs/tests
     packages/prayer_times/tests data/libya_prayer_times/tests packages/khatma_plan/tests
     packages/app_support/tests packages/app_support/chat/tests packages/whats_new/tests features/support/tests
+    features/support/sync/tests
     tools/app_icon/tests
     data/khatma/tests features/khatma/tests features/reminders/tests
     data/rasm/tests data/rasm_ink/tests features/study/tests features/tafsir_audio/tests
