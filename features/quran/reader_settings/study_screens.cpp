@@ -27,6 +27,7 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"TafsirReaderScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/TafsirReaderScreen.qml"_s},
         {u"VocabRoundScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Vocab/qml/VocabRoundScreen.qml"_s},
         {u"KhatmaScreen"_s, u"qrc:/qt/qml/Qirfa/Khatma/qml/KhatmaScreen.qml"_s},
+        {u"TasmeeHistoryScreen"_s, u"qrc:/qt/qml/Qirfa/Tasmee/history/qml/TasmeeHistoryScreen.qml"_s},
         {u"TafsirBooksScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/TafsirBooksScreen.qml"_s},
         {u"LibraryPacksScreen"_s, u"qrc:/qt/qml/Qirfa/Library/qml/LibraryPacksScreen.qml"_s},
         {u"NotesScreen"_s, u"qrc:/qt/qml/Qirfa/Study/bookmarks_notes/qml/NotesScreen.qml"_s},

@@ -27,7 +27,8 @@ namespace sq {
 // "MawsuahArticleScreen" (`topic`, `collection`, `title`, `section`, `headingIndex`) and "TafsirReaderScreen" (`bookId`, and `surah` and `ayah`
 // to open at one), the tray cards' full-screen reader ("AyahCardReaderScreen") and the surah
 // information ("SurahInfoScreen", its facts and ayah action). The reading statistics, the
-// tafsir books, the tafsir reader, the packs, the plans ("KhatmaScreen"), the marks and notes,
+// tafsir books, the tafsir reader, the packs, the plans ("KhatmaScreen"), the recitation
+// record ("TasmeeHistoryScreen"), the marks and notes,
 // the saved pages, the card reader, the surah information and the encyclopedia's sections,
 // topics and articles, the endowment books and their reader, the corpus, the questions and the
 // vocabulary round open their own screens; each other one is a placeholder with its title until its room

@@ -1,7 +1,8 @@
 // The recitation practice's Qt Quick tests: a history in a temporary folder with three
 // sittings (one ayah troubled in two of them, its voice kept in the later one), installed as
-// the process-wide store, a scripted audio player behind every console's voice player, and
-// the printed test world's words for the marked ayahs (surah p, ayah 1: three printed words).
+// the process-wide store (again, fresh, on request), a scripted audio player behind every
+// console's and history screen's voice player, the packaged Quran text, and the printed test
+// world's words for the marked ayahs (surah p, ayah 1: three printed words).
 
 #include "core/audio/testing/fake_audio_player.h"
 #include "core/folders/app_folders.h"
@@ -10,6 +11,9 @@
 #include "data/tasmee_history/tasmee_history_repository.h"
 #include "data/tasmee_history/tasmee_sitting_writer.h"
 #include "features/quran/printed/views/tests/printed_views_world.h"
+#include "core/registry/service_registry.h"
+#include "data/quran/quran_repository.h"
+#include "features/tasmee/history/tasmee_history_state.h"
 #include "features/tasmee/history/tasmee_store_console.h"
 #include "features/tasmee/marks/tasmee_marked_ayah_plan.h"
 #include "features/tasmee/voice/tasmee_microphone_recorder.h"
@@ -30,9 +34,16 @@ QPointer<sq::testing::FakeAudioPlayer>& lastFake()
     return fake;
 }
 
-void seedHistory(const QString& folder)
+// Each seeding a file of its own, so a test that deleted rows hands the next a whole history.
+void seedHistory(const QString& folder, bool withSittings = true)
 {
-    auto repository = std::make_unique<sq::TasmeeHistoryRepository>(QDir(folder).filePath(QStringLiteral("h.db")));
+    static int seeded = 0;
+    auto repository = std::make_unique<sq::TasmeeHistoryRepository>(
+        QDir(folder).filePath(QStringLiteral("h%1.db").arg(++seeded)));
+    if (!withSittings) {
+        sq::TasmeeHistoryRepository::installForTesting(std::move(repository));
+        return;
+    }
     sq::TasmeeSittingWriter writer(*repository);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 day = 24LL * 3600 * 1000;
@@ -83,6 +94,13 @@ public:
     // Whether the machine running the test lists an audio input, which decides the console's
     // recorder line.
     Q_INVOKABLE bool machineHasAudioInput() const { return !sq::tasmeeAudioInput().isNull(); }
+    // A fresh history as first seeded (or an empty one), its voice file in place.
+    Q_INVOKABLE void reseed(bool withSittings) { seedHistory(m_root, withSittings); }
+    Q_INVOKABLE int voiceFiles() const
+    {
+        return int(QDir(sq::TasmeeVoiceStore().folder()).entryList(QDir::Files).size());
+    }
+    QString m_root;
     // The missed colour on the other palette, without switching to it.
     Q_INVOKABLE QColor missedColour(bool dark) const
     {
@@ -110,17 +128,23 @@ void sqQuickTestSetup(QQmlEngine* engine)
         sq::PrintedAyahSource::resetForTesting();
         sq::AppFolders::setOverrideRoot(root.path());
         seedHistory(root.path());
-        sq::TasmeeStoreConsole::setPlayerFactoryForTesting([] {
+        const auto scripted = [] {
             auto fake = std::make_unique<sq::testing::FakeAudioPlayer>();
             fake->defaultDuration = std::chrono::seconds(2);
             lastFake() = fake.get();
             return fake;
-        });
+        };
+        sq::TasmeeStoreConsole::setPlayerFactoryForTesting(scripted);
+        sq::TasmeeHistoryState::setPlayerFactoryForTesting(scripted);
+        // The history's ayah words and surah names come from the packaged Quran text.
+        if (!sq::ServiceRegistry::global().isRegistered<sq::QuranRepository>())
+            sq::ServiceRegistry::global().lazyPut<sq::QuranRepository>([] { return std::make_unique<sq::QuranRepository>(); });
     }
     const QString dir = qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath());
     QDir().mkpath(dir);
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"), dir);
     auto* hooks = new TasmeeTestHooks;
+    hooks->m_root = root.path();
     hooks->setParent(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("tasmeeTest"), hooks);
 }
