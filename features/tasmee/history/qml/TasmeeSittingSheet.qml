@@ -56,8 +56,10 @@ Column {
         objectName: "tasmeeSittingTags"
         width: sheet.width - 32
         spacing: 8
-        // Centred: the row's free width split on both sides.
-        leftPadding: Math.max(0, (width - tagsWidth) / 2)
+        // Centred, mirrored or not: the row's free width split on both sides (a pixel spare).
+        readonly property real sidePadding: Math.max(0, (width - tagsWidth) / 2 - 1)
+        leftPadding: sidePadding
+        rightPadding: sidePadding
         readonly property real tagsWidth: {
             let w = 0
             for (let i = 0; i < tags.count; ++i) {

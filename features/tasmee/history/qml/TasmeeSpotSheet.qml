@@ -66,16 +66,23 @@ Column {
             font.pixelSize: 13
         }
     }
-    TasmeeVoiceButton {
-        objectName: "tasmeeSpotVoice"
+    // At the start side.
+    Item {
         visible: sheet.spot.offered === true
-        compact: false
-        player: sheet.player
-        sittingId: sheet.spot.sittingId || ""
-        clipKey: sheet.spot.clipKey || ""
-        clipStart: sheet.spot.clipStart || 0
-        clipLength: sheet.spot.clipLength || 0
-        color: sheet.alert
+        width: sheet.width - 32
+        height: voice.height
+        TasmeeVoiceButton {
+            id: voice
+            objectName: "tasmeeSpotVoice"
+            anchors.left: parent.left
+            compact: false
+            player: sheet.player
+            sittingId: sheet.spot.sittingId || ""
+            clipKey: sheet.spot.clipKey || ""
+            clipStart: sheet.spot.clipStart || 0
+            clipLength: sheet.spot.clipLength || 0
+            color: sheet.alert
+        }
     }
     BusyIndicator {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -79,6 +79,9 @@ Item {
             readonly property real limit: root.maxLines > 0 ? root.size * 1.85 * root.maxLines : -1
             readonly property bool cut: limit >= 0 && fullHeight > limit
             width: root.width
+            // Right to left by itself, under a mirrored screen or not.
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             implicitHeight: limit >= 0 ? Math.min(fullHeight, limit) : fullHeight
             height: implicitHeight
             clip: true
