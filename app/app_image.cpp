@@ -213,6 +213,11 @@ QUrl rootViewUrl()
         }
         if (gallery == QLatin1String("tasmee_store"))
             return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Tasmee/history/qml/TasmeeStoreGalleryWindow.qml"));
+        if (gallery == QLatin1String("tasmee_history")) {
+            sq::ReaderGallery::ensureServices();
+            sq::PrintedGallery::ensureServices();
+            return QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Tasmee/history/qml/TasmeeHistoryGalleryWindow.qml"));
+        }
         if (gallery == QLatin1String("tasmee_marks")) {
             sq::ReaderGallery::ensureServices();
             sq::TasmeeMarksGallery::prepare();

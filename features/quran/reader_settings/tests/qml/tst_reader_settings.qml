@@ -202,7 +202,9 @@ TestCase {
         verify(StudyScreens.push("NotesScreen", {}, testCase))
         verify(StudyScreens.push("KhatmaScreen", { jumpToPage: page => {} }, testCase))
         verify(StudyScreens.push("BookmarksScreen", {}, testCase))
-        compare(settingsTest.pushed(), ["ReadingStatsScreen.qml", "NotesScreen.qml", "KhatmaScreen.qml", "BookmarksScreen.qml"])
+        verify(StudyScreens.push("TasmeeHistoryScreen", { jumpToPage: page => {} }, testCase))
+        compare(settingsTest.pushed(), ["ReadingStatsScreen.qml", "NotesScreen.qml", "KhatmaScreen.qml", "BookmarksScreen.qml",
+                                        "TasmeeHistoryScreen.qml"])
     }
 
     // The menu's "محتوى" → "التفسير", the study tile "التفسير" and the search's hits reach the
