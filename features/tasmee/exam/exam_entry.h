@@ -6,8 +6,7 @@
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
-
-class QQuickItem;
+#include <QtQuick/QQuickItem>
 
 namespace sq {
 

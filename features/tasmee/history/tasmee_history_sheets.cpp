@@ -16,16 +16,6 @@ namespace sq {
 
 namespace {
 
-QVariantList sortedPositions(const QSet<int>& set)
-{
-    QList<int> sorted(set.cbegin(), set.cend());
-    std::sort(sorted.begin(), sorted.end());
-    QVariantList list;
-    for (int p : sorted)
-        list.append(p);
-    return list;
-}
-
 QVariantMap unitMap(const TasmeeUnitRecord& unit)
 {
     const std::optional<TasmeeVoiceClip> clip = unit.clip();
@@ -36,8 +26,8 @@ QVariantMap unitMap(const TasmeeUnitRecord& unit)
                              {u"page"_s, unit.page},
                              {u"label"_s, unit.label},
                              {u"reason"_s, tasmeeReasonName(unit.reason)},
-                             {u"flagged"_s, sortedPositions(unit.flags.flaggedWords)},
-                             {u"missed"_s, sortedPositions(unit.flags.missedWords)},
+                             {u"flagged"_s, tasmeePositionList(unit.flags.flaggedWords)},
+                             {u"missed"_s, tasmeePositionList(unit.flags.missedWords)},
                              {u"verified"_s, unit.verified},
                              {u"clipStart"_s, clip ? clip->start : 0},
                              {u"clipLength"_s, clip ? clip->length : 0}};

@@ -52,16 +52,6 @@ QString ayahTitle(const QString& surahName, int ayah)
     return surahName + u" · الآية "_s + QString::number(ayah);
 }
 
-QVariantList positions(const QSet<int>& set)
-{
-    QList<int> sorted(set.cbegin(), set.cend());
-    std::sort(sorted.begin(), sorted.end());
-    QVariantList list;
-    for (int p : sorted)
-        list.append(p);
-    return list;
-}
-
 QSet<int> positionSet(const QVariant& value)
 {
     QSet<int> set;
@@ -160,8 +150,8 @@ QVariantList TasmeeHistoryState::spots() const
                                 {u"clipStart"_s, clip ? clip->start : 0},
                                 {u"clipLength"_s, clip ? clip->length : 0},
                                 {u"words"_s, words},
-                                {u"flagged"_s, positions(spot.flags.flaggedWords)},
-                                {u"missed"_s, positions(spot.flags.missedWords)}});
+                                {u"flagged"_s, tasmeePositionList(spot.flags.flaggedWords)},
+                                {u"missed"_s, tasmeePositionList(spot.flags.missedWords)}});
     }
     return list;
 }
@@ -366,8 +356,8 @@ QVariantMap TasmeeHistoryState::spotSheet(int surah, int ayah, int page, const Q
             {u"clipKey"_s, clip ? clip->key : QString()},
             {u"clipStart"_s, clip ? clip->start : 0},
             {u"clipLength"_s, clip ? clip->length : 0},
-            {u"flagged"_s, positions(flags.flaggedWords)},
-            {u"missed"_s, positions(flags.missedWords)}};
+            {u"flagged"_s, tasmeePositionList(flags.flaggedWords)},
+            {u"missed"_s, tasmeePositionList(flags.missedWords)}};
 }
 
 void TasmeeHistoryState::openSpot(int index)

@@ -1,5 +1,7 @@
 #include "features/tasmee/history/tasmee_history_text.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace sq {
@@ -135,6 +137,16 @@ QList<TasmeeTag> tasmeeSittingTags(const TasmeeSittingRecord& sitting)
         tags.append({0xF06A, u"%1 للمراجعة"_s.arg(sitting.corrections), TasmeeTone::Alert});
     tags.append({0xF017, tasmeeLength(sitting.seconds), TasmeeTone::Secondary});
     return tags;
+}
+
+QVariantList tasmeePositionList(const QSet<int>& positions)
+{
+    QList<int> sorted(positions.cbegin(), positions.cend());
+    std::sort(sorted.begin(), sorted.end());
+    QVariantList list;
+    for (int p : sorted)
+        list.append(p);
+    return list;
 }
 
 QString tasmeeSittingLine(const TasmeeSittingRecord& sitting, const QDateTime& now)

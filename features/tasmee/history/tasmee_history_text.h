@@ -9,6 +9,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QVariantList>
 
 #include <optional>
 
@@ -61,6 +62,9 @@ struct TasmeeTag
 // The sitting sheet's pills: the recited count, the revealed, skipped and to-revise counts
 // when above 0, and the duration.
 QList<TasmeeTag> tasmeeSittingTags(const TasmeeSittingRecord& sitting);
+
+// Word positions ascending, as the views take them.
+QVariantList tasmeePositionList(const QSet<int>& positions);
 
 // The sitting row's second line: since · n آية [· c للمراجعة].
 QString tasmeeSittingLine(const TasmeeSittingRecord& sitting, const QDateTime& now);

@@ -72,6 +72,16 @@ class TstTasmeeHistoryScreen : public QObject
         return u;
     }
 
+    // A quarter of a second of the sitting's voice; its path.
+    static QString writeVoice(TasmeeVoiceStore& voices, const QString& sittingId)
+    {
+        const QString path = *voices.fileFor(sittingId);
+        QFile pcm(path);
+        if (pcm.open(QIODevice::WriteOnly))
+            pcm.write(QByteArray(8000, '\1'));
+        return path;
+    }
+
     static bool settle(TasmeeHistoryState& state)
     {
         return QTest::qWaitFor([&] { return !state.loading(); }, 5000);
@@ -265,10 +275,7 @@ private slots:
         writeSitting(u"a"_s, m_clock->nowMs() - kDayMs, {unit(6, {}, 8000)}, 8000);
         writeSitting(u"b"_s, m_clock->nowMs() - 2 * kDayMs, {unit(7)});
         TasmeeVoiceStore voices;
-        QFile pcm(*voices.fileFor(u"a"_s));
-        QVERIFY(pcm.open(QIODevice::WriteOnly));
-        pcm.write(QByteArray(8000, '\1'));
-        pcm.close();
+        const QString pcm = writeVoice(voices, u"a"_s);
 
         TasmeeHistoryState state;
         QVERIFY(settle(state));
@@ -277,7 +284,7 @@ private slots:
         // Gone from the list at once.
         QCOMPARE(state.sittings().size(), 1);
         QVERIFY(QTest::qWaitFor([&] { return state.subtitle() == u"1 جلسة"_s; }, 5000));
-        QVERIFY(!QFile::exists(pcm.fileName()));
+        QVERIFY(!QFile::exists(pcm));
         QCOMPARE(failed.count(), 0);
     }
 
@@ -285,10 +292,7 @@ private slots:
     {
         writeSitting(u"a"_s, m_clock->nowMs() - kDayMs, {unit(6)}, 8000);
         TasmeeVoiceStore voices;
-        QFile pcm(*voices.fileFor(u"a"_s));
-        QVERIFY(pcm.open(QIODevice::WriteOnly));
-        pcm.write(QByteArray(8000, '\1'));
-        pcm.close();
+        const QString pcm = writeVoice(voices, u"a"_s);
         TasmeeHistoryRepository::instance()
             .database()
             .result()
@@ -303,17 +307,14 @@ private slots:
         QVERIFY(failed.wait(5000));
         QCOMPARE(failed.first().first().toString(), u"تعذّر حذف الجلسة"_s);
         QCOMPARE(state.sittings().size(), 1);
-        QVERIFY(QFile::exists(pcm.fileName()));
+        QVERIFY(QFile::exists(pcm));
     }
 
     void clearingEverything()
     {
         writeSitting(u"a"_s, m_clock->nowMs() - kDayMs, {unit(6)}, 8000);
         TasmeeVoiceStore voices;
-        QFile pcm(*voices.fileFor(u"a"_s));
-        QVERIFY(pcm.open(QIODevice::WriteOnly));
-        pcm.write(QByteArray(8000, '\1'));
-        pcm.close();
+        const QString pcm = writeVoice(voices, u"a"_s);
         TasmeeHistoryState state;
         QVERIFY(settle(state));
         state.clearEverything();
