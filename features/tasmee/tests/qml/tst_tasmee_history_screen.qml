@@ -73,9 +73,21 @@ TestCase {
         TestFrames.render(testCase)
     }
 
+    // Until the item has stopped moving (a sheet still fitting its grown content moves it).
+    function settled(item) {
+        let last = null
+        tryVerify(() => {
+            TestFrames.render(testCase)
+            const at = item.mapToItem(testCase, 0, 0)
+            const still = last !== null && Math.abs(at.x - last.x) < 0.5 && Math.abs(at.y - last.y) < 0.5
+            last = at
+            return still
+        }, 10000)
+    }
+
     function click(item) {
         verify(item, "an item to press")
-        TestFrames.render(testCase)
+        settled(item)
         verify(item.visible, item.objectName + " is shown")
         mouseClick(item, item.width / 2, item.height / 2)
     }
@@ -166,8 +178,10 @@ TestCase {
         verify(!findNamed(sheet, "tasmeeSpotNoPlace").visible)
         save(host, "tasmee_history_spot_" + data.tag)
 
+        // The sheet refits once the ayah's rows fade in: pressed after that.
+        wait(400)
         click(findNamed(sheet, "tasmeeSpotOpen"))
-        tryVerify(() => host.stack.depth === 1 && !host.stack.busy, 5000)
+        tryVerify(() => host.stack.depth === 1 && !host.stack.busy, 10000)
         compare(testCase.jumps, [3])
     }
 
