@@ -2,19 +2,23 @@
 // load (a spot also stale listed once, every sitting counted, names by number without the
 // Quran text), clips offered from 8000 bytes with a sitting id, a failing deletion bringing
 // its row back, the clearing with its recordings, the last load winning, and the ayah opened
-// only with a page.
+// only with a page; a clip waits until a running recitation has paused.
 
 #include "core/async/clock.h"
+#include "core/audio/testing/fake_audio_player.h"
+#include "core/registry/service_registry.h"
 #include "data/tasmee_history/tasmee_history_repository.h"
 #include "data/tasmee_history/tasmee_sitting_writer.h"
 #include "features/tasmee/history/tasmee_history_sheets.h"
 #include "features/tasmee/history/tasmee_history_state.h"
 #include "features/tasmee/history/tasmee_history_text.h"
 #include "features/tasmee/voice/tasmee_voice_store.h"
+#include "packages/quran_audio/tests/audio_service_rig.h"
 #include "tests/support/temp_app_folders.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QScopeGuard>
 #include <QtTest/QtTest>
 
 using namespace sq;
@@ -334,6 +338,43 @@ private slots:
         // The first of the two answers later than the second was asked: it is dropped.
         QTest::qWait(200);
         QCOMPARE(changed.count(), 1);
+    }
+
+    void aClipPausesTheRecitationFirst()
+    {
+        writeSitting(u"a"_s, m_clock->nowMs() - kDayMs, {unit(6, u"0"_s, 8000)}, 8000);
+        TasmeeVoiceStore voices;
+        writeVoice(voices, u"a"_s);
+        testing::AudioServiceRig rig;
+        rig.timings.surahs.insert(2, testing::evenTimings(2, 10, 0, 5000));
+        ServiceRegistry::global().putUnowned<QuranAudioService>(*rig.service);
+        const auto unregister = qScopeGuard([] {
+            TasmeeHistoryState::setPlayerFactoryForTesting({});
+            ServiceRegistry::global().clear();
+        });
+        QFuture<void> reciting = rig.service->playSurah(2);
+        QVERIFY(QTest::qWaitFor([&] { return reciting.isFinished(); }, 5000));
+        QCOMPARE(rig.state().status, QuranPlaybackStatus::playing);
+
+        // What the recitation was doing when the clip's own player started.
+        QList<QuranPlaybackStatus> whenTheClipStarted;
+        TasmeeHistoryState::setPlayerFactoryForTesting([&] {
+            auto clip = std::make_unique<testing::FakeAudioPlayer>();
+            QObject::connect(clip.get(), &AudioPlayer::playerStateChanged, clip.get(), [&](bool playing) {
+                if (playing)
+                    whenTheClipStarted << rig.state().status;
+            });
+            return clip;
+        });
+        {
+            TasmeeHistoryState state;
+            QVERIFY(settle(state));
+            state.player()->toggle(u"a"_s, tasmeeAyahKey(2, 6), 0, 8000);
+            QVERIFY(QTest::qWaitFor([&] { return !whenTheClipStarted.isEmpty(); }, 5000));
+            QCOMPARE(whenTheClipStarted, (QList<QuranPlaybackStatus>{QuranPlaybackStatus::paused}));
+            QVERIFY(state.player()->isPlaying(tasmeeAyahKey(2, 6)));
+            QCOMPARE(rig.player->log.count(u"pause"_s), 1);
+        }
     }
 
     void openingAnAyahNeedsAPage()
