@@ -18,18 +18,19 @@ QtObject {
         TasmeeSittingSheet {
             sitting: sheets.shownSitting
             player: sheets.history ? sheets.history.player : null
-            onUnitChosen: unit => sheets.afterClose = () => sheets.history.openSpotFromUnit(unit)
+            onUnitChosen: unit => sheets.afterClose = { unit: unit }
         }
     }
     property Component spotSheet: Component {
         TasmeeSpotSheet {
             spot: sheets.shownSpot
             player: sheets.history ? sheets.history.player : null
-            onOpenAyah: sheets.afterClose = () => sheets.history.openAyah(sheets.shownSpot.surah, sheets.shownSpot.ayah,
-                                                                             sheets.shownSpot.page)
+            onOpenAyah: sheets.afterClose = { spot: sheets.shownSpot }
         }
     }
-    // Runs once the sheet has gone.
+    // What to open once the sheet has gone: { unit } for a unit's spot, { spot } for its ayah.
+    // Kept as data, not as a function: a function made in the sheet's content would run after
+    // that content is destroyed, and its names no longer resolve then.
     property var afterClose: null
 
     function closed() {
@@ -38,8 +39,12 @@ QtObject {
             history.stopPlayer()
         const then = afterClose
         afterClose = null
-        if (typeof then === "function")
-            then()
+        if (!then || !history)
+            return
+        if (then.unit)
+            history.openSpotFromUnit(then.unit)
+        else if (then.spot)
+            history.openAyah(then.spot.surah, then.spot.ayah, then.spot.page)
     }
 
     function showSitting(sitting) {

@@ -178,8 +178,6 @@ TestCase {
         verify(!findNamed(sheet, "tasmeeSpotNoPlace").visible)
         save(host, "tasmee_history_spot_" + data.tag)
 
-        // The sheet refits once the ayah's rows fade in: pressed after that.
-        wait(400)
         click(findNamed(sheet, "tasmeeSpotOpen"))
         tryVerify(() => host.stack.depth === 1 && !host.stack.busy, 10000)
         compare(testCase.jumps, [3])
