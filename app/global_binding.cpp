@@ -39,6 +39,7 @@
 #include "features/quran_audio/reciters/reciter_navigation.h"
 #include "features/quran_shell/quran_shell_state.h"
 #include "features/support/app_broadcast_notice.h"
+#include "features/support/app_feedback_prompt.h"
 #include "features/support/app_support.h"
 #include "features/support/app_update_notice.h"
 #include "features/support/app_whats_new.h"
@@ -194,13 +195,14 @@ void GlobalBinding::dependencies()
     setTafsirVoicePagePusher([](const QString& route) { return AppNavigator::instance()->pushNamed(route); });
     // Once the shell has drawn its first frame: an alert opened before it opens the chat now,
     // then the release notes at a quiet moment, then the update and the broadcast notices,
-    // which wait for the notes' outcome and take their turns. The feedback prompt starts here
-    // after them once it exists.
+    // which wait for the notes' outcome and take their turns, and last the feedback prompt,
+    // which asks only once none of them owns the launch.
     QuranShellState::setHomeNotices([](QQuickItem* home) {
         AppSupport::homeReady();
         AppWhatsNew::showIfNeeded(home);
         AppUpdateNotice::start(home);
         AppBroadcastNotice::start(home);
+        AppFeedbackPrompt::start(home);
     });
 }
 

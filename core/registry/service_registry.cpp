@@ -166,6 +166,13 @@ void* ServiceRegistry::findRaw(std::type_index type, const QString& name)
     return createLocked(type, it->second, lock);
 }
 
+void* ServiceRegistry::createdRaw(std::type_index type) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_entries.find(type);
+    return it == m_entries.end() ? nullptr : it->second.instance.get();
+}
+
 QObject* ServiceRegistry::findObject(const QString& typeName)
 {
     std::unique_lock lock(m_mutex);

@@ -118,6 +118,13 @@ public:
             return nullptr;
         return &find<T>();
     }
+    // The service of type T only when it exists already: never runs a factory, null when T
+    // is not registered or not yet created.
+    template <class T>
+    T* findCreated() const
+    {
+        return static_cast<T*>(createdRaw(typeid(T)));
+    }
 
     // QML and other by-name lookups: the QObject service whose class name (with or without
     // its namespace) is typeName, created on first use; null when there is none.
@@ -181,6 +188,7 @@ private:
     bool addLazy(std::type_index type, Entry entry);
     bool isRegistered(std::type_index type) const;
     void* findRaw(std::type_index type, const QString& name);
+    void* createdRaw(std::type_index type) const;
     void* createLocked(std::type_index type, Entry& entry, std::unique_lock<std::recursive_mutex>& lock);
     void initialised(std::type_index type, void* instance);
     void indexName(std::type_index type, const QString& name);

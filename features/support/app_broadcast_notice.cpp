@@ -11,6 +11,7 @@
 #include "packages/app_support/support_connectivity.h"
 #include "packages/app_support/support_push.h"
 #include "packages/whats_new/broadcast_notice.h"
+#include "packages/whats_new/feedback_prompt.h"
 #include "packages/whats_new/update_notice.h"
 #include "packages/whats_new/whats_new_gate.h"
 
@@ -89,8 +90,10 @@ BroadcastNotice& AppBroadcastNotice::notice()
         config.openRoute = &AppBroadcastNotice::openRoute;
         config.quietExtra = [] { return !GuideService::instance().isRunning(); };
         config.notesShown = [] { return WhatsNewGate::shownThisLaunch(); };
-        // The feedback prompt joins these once it exists.
-        config.otherShown = [] { return WhatsNewGate::launchShown().value_or(false) || UpdateNotice::shownThisLaunch(); };
+        config.otherShown = [] {
+            return WhatsNewGate::launchShown().value_or(false) || UpdateNotice::shownThisLaunch()
+                   || FeedbackPrompt::offeredThisLaunch();
+        };
         config.updateHolds = [] { return UpdateNotice::holdsThisLaunch(); };
         config.openedByPush = [] {
             const std::optional<SupportUpdatePush> opened = SupportPush::instance().takeOpenedOfType(QStringLiteral("broadcast"));

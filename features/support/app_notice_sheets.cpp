@@ -8,6 +8,7 @@
 #include "features/support/app_whats_new.h"
 #include "features/support/crash_hooks.h"
 #include "packages/app_support/crash_reporter.h"
+#include "packages/whats_new/feedback_sheet_state.h"
 #include "packages/whats_new/whats_new_theme.h"
 
 #include <QtCore/QCoreApplication>
@@ -54,13 +55,18 @@ NoticeScreen AppNoticeSheets::screenOf(QObject* view)
     return NoticeScreen{double(window->width()), double(window->height()), 1.0, 0.0};
 }
 
-QFuture<void> AppNoticeSheets::present(QObject* view, const QVariantMap& notice, double size, bool dismissible,
-                                       NoticeSheetActions actions)
+namespace {
+
+// The sheet over `view` in the application's chrome, with `owned` (its handlers, its state)
+// living as long as the sheet does.
+QFuture<void> presentNotice(QObject* view, const QVariantMap& notice, double size, bool dismissible,
+                            const QVariantMap& extra, QList<QObject*> owned)
 {
     auto* item = qobject_cast<QQuickItem*>(view);
     QQmlEngine* engine = item ? qmlEngine(item) : nullptr;
     if (!engine || !item->window()) {
         logNotices(QStringLiteral("no view to show the sheet over"));
+        qDeleteAll(owned);
         return doneFuture();
     }
     QQmlComponent component(engine, kNoticePresentation, QQmlComponent::PreferSynchronous);
@@ -74,29 +80,51 @@ QFuture<void> AppNoticeSheets::present(QObject* view, const QVariantMap& notice,
         closed->finish();
     }, QCoreApplication::instance());
     WhatsNewTheme* look = AppWhatsNew::theme(nullptr);
-    auto* handlers = new NoticeSheetActionsObject(std::move(actions));
-    QObject* made = component.createWithInitialProperties(
-        {{QStringLiteral("context"), QVariant::fromValue<QObject*>(item)},
-         {QStringLiteral("session"), QVariant::fromValue<QObject*>(session)},
-         {QStringLiteral("theme"), QVariant::fromValue<QObject*>(look)},
-         {QStringLiteral("notice"), notice},
-         {QStringLiteral("actions"), QVariant::fromValue<QObject*>(handlers)},
-         {QStringLiteral("size"), size},
-         {QStringLiteral("dismissible"), dismissible}},
-        qmlContext(item));
+    owned.append(look);
+    QVariantMap properties = extra;
+    properties.insert({{QStringLiteral("context"), QVariant::fromValue<QObject*>(item)},
+                       {QStringLiteral("session"), QVariant::fromValue<QObject*>(session)},
+                       {QStringLiteral("theme"), QVariant::fromValue<QObject*>(look)},
+                       {QStringLiteral("notice"), notice},
+                       {QStringLiteral("size"), size},
+                       {QStringLiteral("dismissible"), dismissible}});
+    QObject* made = component.createWithInitialProperties(properties, qmlContext(item));
     if (!made) {
         logNotices(QStringLiteral("the sheet cannot be made: ") + component.errorString());
-        delete look;
-        delete handlers;
+        qDeleteAll(owned);
         session->release();
         return done;
     }
     QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
-    look->setParent(made);
-    handlers->setParent(made);
+    for (QObject* object : std::as_const(owned))
+        object->setParent(made);
     *presentation = made;
     QMetaObject::invokeMethod(made, "open");
     return done;
+}
+
+} // namespace
+
+QFuture<void> AppNoticeSheets::present(QObject* view, const QVariantMap& notice, double size, bool dismissible,
+                                       NoticeSheetActions actions)
+{
+    auto* handlers = new NoticeSheetActionsObject(std::move(actions));
+    return presentNotice(view, notice, size, dismissible,
+                         {{QStringLiteral("actions"), QVariant::fromValue<QObject*>(handlers)}}, {handlers});
+}
+
+QFuture<std::optional<FeedbackChoice>> AppNoticeSheets::presentFeedback(QObject* view, double size,
+                                                                        FeedbackSheetState* state)
+{
+    QPointer<FeedbackSheetState> kept(state);
+    auto answer = std::make_shared<std::optional<FeedbackChoice>>();
+    // Kept as it is made: the state goes with the sheet.
+    QObject::connect(state, &FeedbackSheetState::viewChanged, state, [answer, kept] { *answer = kept->choice(); });
+    QObject::connect(state, &FeedbackSheetState::closeRequested, state, [answer, kept] { *answer = kept->choice(); });
+    const QVariantMap notice{{QStringLiteral("kind"), QStringLiteral("feedback")}};
+    return presentNotice(view, notice, size, true, {{QStringLiteral("feedback"), QVariant::fromValue<QObject*>(state)}},
+                         {state})
+        .then([answer] { return *answer; });
 }
 
 void AppNoticeSheets::reportFailure(const QString& what, std::exception_ptr error)

@@ -2,9 +2,11 @@
 
 // What the home notices of the application share: the home as a notice sees it (in its
 // window, the application in front, nothing over the shell), its size for a sheet's height,
-// the update and broadcast sheets presented over it in the application's chrome, and the way
-// a failed start or check is logged and reported instead of reaching the event loop. UI thread.
+// the update, broadcast and feedback sheets presented over it in the application's chrome,
+// and the way a failed start or check is logged and reported instead of reaching the event
+// loop. UI thread.
 
+#include "packages/whats_new/feedback_prompt.h"
 #include "packages/whats_new/notice_sheet_state.h"
 #include "packages/whats_new/notice_sheets.h"
 
@@ -13,11 +15,14 @@
 #include <QtCore/QVariant>
 
 #include <exception>
+#include <optional>
 
 class QObject;
 class QQuickItem;
 
 namespace sq {
+
+class FeedbackSheetState;
 
 class AppNoticeSheets
 {
@@ -30,6 +35,9 @@ public:
     // could be shown).
     static QFuture<void> present(QObject* view, const QVariantMap& notice, double size, bool dismissible,
                                  NoticeSheetActions actions);
+    // The feedback sheet over `view` on `state` (taken over; it goes with the sheet); answers
+    // the first choice once the sheet has closed, none when it closed without one.
+    static QFuture<std::optional<FeedbackChoice>> presentFeedback(QObject* view, double size, FeedbackSheetState* state);
     // Logs what failed and hands it to the crash reporter (when one is installed).
     static void reportFailure(const QString& what, std::exception_ptr error);
     // Ends a detached future of a notice: a failure is reported, never passed on.

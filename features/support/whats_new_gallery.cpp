@@ -4,6 +4,8 @@
 #include "features/support/app_notice_sheets.h"
 #include "features/support/app_whats_new.h"
 #include "packages/whats_new/broadcast_notice.h"
+#include "packages/whats_new/feedback_prompt.h"
+#include "packages/whats_new/feedback_sheet_state.h"
 #include "packages/whats_new/update_notice.h"
 #include "tools/sample_server/sample_notice_routes.h"
 #include "packages/whats_new/whats_new_catalogue.h"
@@ -28,7 +30,7 @@ QStringList WhatsNewGallery::notices()
 {
     return {QStringLiteral("whats_new"), QStringLiteral("archive"), QStringLiteral("archive_empty"),
             QStringLiteral("update"), QStringLiteral("update_required"), QStringLiteral("broadcast"),
-            QStringLiteral("broadcast_button")};
+            QStringLiteral("broadcast_button"), QStringLiteral("feedback"), QStringLiteral("feedback_thanks")};
 }
 
 namespace {
@@ -63,6 +65,13 @@ bool showSampleNotice(QQuickItem* view, const QString& notice)
         const BroadcastMessage& message = messages.first();
         AppNoticeSheets::present(view, broadcastMessageMap(message),
                                  BroadcastNotice::sheetSize(screen, message, message.button.has_value()), true, closing);
+        return true;
+    }
+    if (notice == QLatin1String("feedback") || notice == QLatin1String("feedback_thanks")) {
+        auto* state = new FeedbackSheetState;
+        if (notice == QLatin1String("feedback_thanks"))
+            state->press(QStringLiteral("liked"));
+        AppNoticeSheets::presentFeedback(view, FeedbackPrompt::sheetSize(screen), state);
         return true;
     }
     return false;

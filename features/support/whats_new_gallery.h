@@ -5,7 +5,8 @@
 // (the newest release the installed version covers, with the archive button), "archive" (every
 // release) or "archive_empty" (no releases at all), and the other notices' sheets over the
 // sample service's samples: "update", "update_required", "broadcast" (no button, the app icon)
-// and "broadcast_button" (its route button and «إغلاق»). SQ_GALLERY_DARK=1 gives the dark palette.
+// and "broadcast_button" (its route button and «إغلاق»), "feedback" (the question) and
+// "feedback_thanks" (the thank-you view). SQ_GALLERY_DARK=1 gives the dark palette.
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

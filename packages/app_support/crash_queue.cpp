@@ -1,5 +1,7 @@
 #include "packages/app_support/crash_queue.h"
 
+#include "core/platform/local_day.h"
+
 #include "packages/app_support/internal/private_files.h"
 
 #include <QtCore/QFileInfo>
@@ -75,11 +77,7 @@ CrashQueue::CrashQueue(QString filePath)
 
 QString CrashQueue::dayOf(qint64 epochMs)
 {
-    const QDate date = QDateTime::fromMSecsSinceEpoch(epochMs).toLocalTime().date();
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
+    return localDayText(epochMs);
 }
 
 QByteArray CrashQueue::encode() const

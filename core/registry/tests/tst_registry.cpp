@@ -85,6 +85,7 @@ private slots:
     void findOfAMissingTypeFailsClearly();
     void putRegistersForGood();
     void lazyFactoryRunsOnceOnFirstFind();
+    void findCreatedNeverRunsAFactory();
     void lazyPutNeverOverridesARegistration();
     void putReplacesALazyFactoryNotYetRun();
     void secondPutKeepsTheFirstInstance();
@@ -143,6 +144,23 @@ void TestRegistry::lazyFactoryRunsOnceOnFirstFind()
     Plain* second = &m_registry.find<Plain>();
     QCOMPARE(first, second);
     QCOMPARE(made, 1);
+}
+
+void TestRegistry::findCreatedNeverRunsAFactory()
+{
+    QCOMPARE(m_registry.findCreated<Plain>(), nullptr);
+    int made = 0;
+    m_registry.lazyPut<Plain>([&made] {
+        ++made;
+        return std::make_unique<Plain>();
+    });
+    QCOMPARE(m_registry.findCreated<Plain>(), nullptr);
+    QCOMPARE(made, 0);
+    Plain& created = m_registry.find<Plain>();
+    QCOMPARE(m_registry.findCreated<Plain>(), &created);
+    QCOMPARE(made, 1);
+    ReaderController& eager = m_registry.put(std::make_unique<ReaderController>(QStringLiteral("eager")));
+    QCOMPARE(m_registry.findCreated<ReaderController>(), &eager);
 }
 
 void TestRegistry::lazyPutNeverOverridesARegistration()
