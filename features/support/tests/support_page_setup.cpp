@@ -6,11 +6,13 @@
 #include "core/theme/gallery_palette.h"
 #include "features/quran_shell/shell_navigation.h"
 #include "features/support/app_broadcast_notice.h"
+#include "features/support/app_feedback_prompt.h"
 #include "features/support/app_notice_sheets.h"
 #include "features/support/app_support.h"
 #include "features/support/app_update_notice.h"
 #include "features/support/app_whats_new.h"
 #include "packages/whats_new/broadcast_notice.h"
+#include "packages/whats_new/feedback_prompt.h"
 #include "packages/whats_new/update_notice.h"
 #include "packages/app_support/support_controller.h"
 #include "packages/app_support/support_store.h"
@@ -18,6 +20,7 @@
 #include "tests/support/temp_app_folders.h"
 #include "tools/sample_server/sample_sync_service.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QUrl>
@@ -51,6 +54,7 @@ public:
             m_lastRoute = route;
             return true;
         });
+        sq::ShellNavigation::setShellOnTop([this] { return m_shellOnTop; });
         sq::Haptics::setSink([this](sq::HapticKind kind) {
             if (kind == sq::HapticKind::LightImpact) {
                 ++m_lightTaps;
@@ -93,6 +97,54 @@ public:
         sq::AppUpdateNotice::setServiceOrigin(m_server.url(QString()));
         sq::AppBroadcastNotice::begin(home);
     }
+    // The feedback prompt of the application over `home` on its own clock, for a settled user
+    // (first use 15 days back, 10 days of use) at a launch no other notice holds: the release
+    // notes settled as not shown, no update, no broadcast. The shell is on top while the
+    // test's stack holds only its first item (`setShellOnTop`).
+    Q_INVOKABLE void startFeedback(QQuickItem* home)
+    {
+        sq::PreferenceStore& prefs = sq::Preferences::instance();
+        for (const QString& key : prefs.keys()) {
+            if (key.startsWith(u"feedback_"))
+                prefs.remove(key);
+        }
+        prefs.setInt(sq::FeedbackKeys::firstOpen, m_feedbackClock.nowMs() - 15LL * 24 * 3600 * 1000);
+        prefs.setInt(sq::FeedbackKeys::daysUsed, 10);
+        sq::AppWhatsNew::showIfNeeded(home);
+        sq::AppUpdateNotice::resetForTesting();
+        sq::AppBroadcastNotice::resetForTesting();
+        sq::UpdateNotice::resetLaunchForTesting();
+        sq::AppFeedbackPrompt::resetForTesting();
+        sq::AppFeedbackPrompt::setClockForTesting(&m_feedbackClock);
+        sq::AppFeedbackPrompt::begin(home);
+    }
+    Q_INVOKABLE void setShellOnTop(bool onTop)
+    {
+        m_shellOnTop = onTop;
+        sq::ShellNavigation::instance()->rootRoutesChanged();
+    }
+    // Moves the prompt's clock in steps of 100 ms, the events of each step handled.
+    Q_INVOKABLE void passFeedback(int ms)
+    {
+        for (int done = 0; done < ms; done += 100) {
+            m_feedbackClock.advance(std::min(100, ms - done));
+            QCoreApplication::processEvents();
+        }
+    }
+    Q_INVOKABLE QVariant preference(const QString& key) const
+    {
+        const std::optional<sq::PreferenceValue> value = sq::Preferences::instance().value(key);
+        if (!value)
+            return {};
+        if (const auto* text = std::get_if<QString>(&*value))
+            return *text;
+        if (const auto* number = std::get_if<qint64>(&*value))
+            return double(*number);
+        return {};
+    }
+    Q_INVOKABLE double feedbackNow() const { return double(m_feedbackClock.nowMs()); }
+    // The prompt's answer now: "eligible", "answered", "optedOut", "snoozed", … by position.
+    Q_INVOKABLE int feedbackEligibility() const { return int(sq::AppFeedbackPrompt::prompt().eligibility()); }
     Q_INVOKABLE QString lastRoute() const { return m_lastRoute; }
     Q_INVOKABLE int registrations() const { return m_sync.notices().registrations(); }
     Q_INVOKABLE bool holdsUpdate() const { return sq::UpdateNotice::holdsThisLaunch(); }
@@ -157,6 +209,8 @@ signals:
 private:
     sq::testing::LoopbackHttpServer m_server;
     sq::ManualClock m_clock{1'700'000'000'000};
+    sq::ManualClock m_feedbackClock{1'800'000'000'000};
+    bool m_shellOnTop = true;
     sq::sample::SampleSyncService m_sync{m_server, m_clock};
     int m_lightTaps = 0;
     QStringList m_opened;

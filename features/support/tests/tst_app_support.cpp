@@ -1,10 +1,15 @@
 #include "core/async/clock.h"
 #include "core/prefs/preference_store.h"
+#include "core/platform/test_mode.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran_shell/shell_navigation.h"
+#include "features/support/app_feedback_prompt.h"
 #include "features/support/app_support.h"
+#include "features/tasmee/sitting/tasmee_controller.h"
+#include "packages/quran_audio/quran_audio_service.h"
+#include "packages/whats_new/feedback_prompt.h"
 #include "features/support/app_support_glyphs.h"
 #include "packages/app_support/support_controller.h"
 #include "packages/app_support/support_push.h"
@@ -15,6 +20,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPromise>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -84,6 +90,15 @@ private:
     QList<QPointer<QObject>> m_sessions;
 };
 
+// A recitation sitting as its room will register one while it runs.
+class RunningSitting final : public TasmeeController
+{
+public:
+    void toggleAyah(int, int) override {}
+    void endRangeDrag() override {}
+    void loadPage(QQuickItem*) override {}
+};
+
 } // namespace
 
 class TestAppSupport : public QObject
@@ -102,6 +117,10 @@ private slots:
     void metadataKeysInOrder();
     void glyphsFollowTheTable_data();
     void glyphsFollowTheTable();
+    void theFeedbackNoteDraftIsAlwaysCleared_data();
+    void theFeedbackNoteDraftIsAlwaysCleared();
+    void theFeedbackPromptsQuiet();
+    void theFeedbackPromptDoesNothingUnderTest();
 
 private:
     std::unique_ptr<TempAppFolders> m_folders;
@@ -290,6 +309,103 @@ void TestAppSupport::glyphsFollowTheTable()
     const AppSupportGlyphs* glyphs = AppSupportGlyphs::create(nullptr, nullptr);
     QCOMPARE(glyphs->code(glyph), codePoint);
     QCOMPARE(glyphs->regular(glyph), regular);
+}
+
+void TestAppSupport::theFeedbackNoteDraftIsAlwaysCleared_data()
+{
+    QTest::addColumn<QString>("open"); // opens, fails
+    QTest::addColumn<bool>("viewShown");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("the chat opens and closes") << QStringLiteral("opens") << true << true << false;
+    QTest::newRow("the chat fails to open") << QStringLiteral("fails") << true << true << true;
+    QTest::newRow("the view went") << QStringLiteral("opens") << false << false << false;
+}
+
+void TestAppSupport::theFeedbackNoteDraftIsAlwaysCleared()
+{
+    QFETCH(QString, open);
+    QFETCH(bool, viewShown);
+    QFETCH(bool, opened);
+    QFETCH(bool, failed);
+    SupportController* controller = awaitFuture(AppSupport::controller());
+    auto view = std::make_unique<QObject>();
+    QPointer<QObject> asked(view.get());
+    if (!viewShown)
+        view.reset();
+    std::optional<QString> draftWhileOpen;
+    bool wasOpened = false;
+    auto closeChat = std::make_shared<QPromise<void>>();
+    closeChat->start();
+    QFuture<void> done = AppFeedbackPrompt::openSupportWith(
+        AppSupport::controller(), asked.data(), FeedbackPrompt::kNotePrefill,
+        [&, closeChat](QObject*) -> QFuture<void> {
+            wasOpened = true;
+            draftWhileOpen = controller->composeDraft();
+            if (open == u"fails")
+                throw std::runtime_error("no chat");
+            return closeChat->future();
+        });
+    QCOMPARE(wasOpened, opened);
+    if (opened) {
+        QCOMPARE(draftWhileOpen, std::optional<QString>(QStringLiteral("ملاحظتي على التطبيق:\n")));
+    }
+    if (opened && !failed) {
+        QVERIFY(!done.isFinished());
+        QVERIFY(controller->composeDraft());
+        closeChat->finish();
+    }
+    QTRY_VERIFY(done.isFinished());
+    bool threw = false;
+    try {
+        done.waitForFinished();
+    } catch (const std::exception&) {
+        threw = true;
+    }
+    QCOMPARE(threw, failed);
+    QCOMPARE(controller->composeDraft(), std::nullopt);
+}
+
+void TestAppSupport::theFeedbackPromptsQuiet()
+{
+    ServiceRegistry& registry = ServiceRegistry::global();
+    registry.clear();
+    QVERIFY(AppFeedbackPrompt::quiet());
+
+    // An audio service nobody has made yet is not made to ask it.
+    int made = 0;
+    registry.lazyPut<QuranAudioService>([&made]() -> std::unique_ptr<QuranAudioService> {
+        ++made;
+        throw std::runtime_error("not in this test");
+    });
+    QVERIFY(AppFeedbackPrompt::quiet());
+    QCOMPARE(made, 0);
+
+    registry.put<TasmeeController>(std::make_unique<RunningSitting>());
+    QVERIFY(!AppFeedbackPrompt::quiet());
+    registry.clear();
+    QVERIFY(AppFeedbackPrompt::quiet());
+}
+
+void TestAppSupport::theFeedbackPromptDoesNothingUnderTest()
+{
+    QVERIFY(isTestMode());
+    AppFeedbackPrompt::resetForTesting();
+    QQuickWindow window;
+    QQuickItem home(window.contentItem());
+    AppFeedbackPrompt::start(&home);
+    QTest::qWait(50);
+    QVERIFY(!Preferences::instance().contains(FeedbackKeys::firstOpen));
+    QVERIFY(!Preferences::instance().contains(FeedbackKeys::daysUsed));
+
+    // The start itself counts the use.
+    AppFeedbackPrompt::begin(&home);
+    QTRY_VERIFY(Preferences::instance().contains(FeedbackKeys::firstOpen));
+    QCOMPARE(Preferences::instance().getInt(FeedbackKeys::daysUsed), std::optional<qint64>(1));
+    AppFeedbackPrompt::resetForTesting();
+    Preferences::instance().remove(FeedbackKeys::firstOpen);
+    Preferences::instance().remove(FeedbackKeys::lastDay);
+    Preferences::instance().remove(FeedbackKeys::daysUsed);
 }
 
 QTEST_MAIN(TestAppSupport)

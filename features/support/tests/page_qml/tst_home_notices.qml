@@ -11,7 +11,8 @@ import Qirfa.QuranShell
 // handing the store address to the system, «لاحقًا»; a required one that neither a drag nor
 // Escape closes, and that closes with «تعذّر فتح المتجر» when no store opens; the broadcast's
 // «راسلنا» closing the sheet and opening the support chat; the routes a button may name; the
-// four sheets, light and dark, saved for a look.
+// feedback prompt rising after 20 s on another screen and its four answers; the six sheets,
+// light and dark, saved for a look.
 TestCase {
     id: test
     name: "HomeNotices"
@@ -37,6 +38,10 @@ TestCase {
         function onScreenRequested(screen, properties) { stack.push(screen, properties, StackView.Immediate) }
     }
     WhatsNewGallery { id: gallery }
+    Component {
+        id: otherScreen
+        Rectangle { objectName: "otherScreen"; color: "white" }
+    }
 
     function findNamed(item, name) {
         if (!item)
@@ -65,13 +70,100 @@ TestCase {
     function closed() {
         tryVerify(() => KitWindow.routeCount() === 0, 3000)
         tryVerify(() => findNamed(test.Window.window.contentItem, "updateSheet") === null
-                  && findNamed(test.Window.window.contentItem, "broadcastSheet") === null, 3000)
+                  && findNamed(test.Window.window.contentItem, "broadcastSheet") === null
+                  && findNamed(test.Window.window.contentItem, "feedbackSheet") === null, 3000)
     }
     function cleanup() {
         while (KitWindow.routeCount() > 0)
             KitWindow.topRoute().finish(undefined)
         closed()
         world.storeOpens = true
+        while (stack.depth > 1)
+            stack.pop(StackView.Immediate)
+        world.setShellOnTop(true)
+    }
+
+    // A settled user spends `seconds` on another screen and comes back to the home; the
+    // feedback sheet rises a few seconds later.
+    function feedbackAfterAway(seconds) {
+        world.startFeedback(home)
+        world.passFeedback(2000)
+        stack.push(otherScreen, {}, StackView.Immediate)
+        world.setShellOnTop(false)
+        world.passFeedback(seconds * 1000)
+        stack.pop(StackView.Immediate)
+        world.setShellOnTop(true)
+        world.passFeedback(6000)
+    }
+    function pressFeedback(sheet, label) {
+        const button = findNamed(sheet, "feedback:" + label)
+        verify(button, label)
+        mouseClick(button)
+    }
+
+    function test_7_feedbackRisesAfterAwayAndANoteOpensTheChat() {
+        // 18 s away is not enough.
+        feedbackAfterAway(16)
+        wait(200)
+        verify(!findNamed(test.Window.window.contentItem, "feedbackSheet"))
+        cleanup()
+
+        feedbackAfterAway(22)
+        const sheet = openSheet("feedbackSheet")
+        compare(findNamed(sheet, "feedbackTitle").text, "ما رأيك في التطبيق؟")
+        compare(world.preference("feedback_shows"), 1)
+        compare(world.preference("feedback_asked_version"), "1.2.3")
+        pressFeedback(sheet, "عندي ملاحظة")
+        closed()
+        compare(world.preference("feedback_outcome"), "note")
+        tryCompare(stack, "depth", 2, 10000)
+        compare(stack.currentItem.objectName, "support-chat-page")
+        const field = findNamed(stack.currentItem, "support-field")
+        verify(field)
+        tryCompare(field, "text", "ملاحظتي على التطبيق:\n", 5000)
+        mouseClick(findNamed(stack.currentItem, "support-back"))
+        tryCompare(stack, "depth", 1)
+        // Answered: it never asks again.
+        compare(world.feedbackEligibility(), 1)
+    }
+
+    function test_8_likedThanksThenCloses() {
+        feedbackAfterAway(20)
+        const sheet = openSheet("feedbackSheet")
+        pressFeedback(sheet, "أعجبني")
+        tryCompare(findNamed(sheet, "feedbackTitle"), "text", "شكرًا لك")
+        verify(!findNamed(sheet, "feedback:لاحقًا"))
+        compare(KitWindow.routeCount(), 1)
+        pressFeedback(sheet, "حسنًا")
+        closed()
+        tryVerify(() => world.preference("feedback_outcome") === "liked", 3000)
+    }
+
+    function test_9_answers_data() {
+        return [
+            { tag: "never", label: "لا تسألني مجددًا", outcome: "never", eligibility: 2 },
+            { tag: "later", label: "لاحقًا", outcome: undefined, eligibility: 3 },
+            { tag: "a drag away", label: "", outcome: undefined, eligibility: 3 },
+        ]
+    }
+    function test_9_answers(data) {
+        feedbackAfterAway(25)
+        const sheet = openSheet("feedbackSheet")
+        world.passFeedback(1000)
+        const answeredAt = world.feedbackNow()
+        if (data.label !== "") {
+            pressFeedback(sheet, data.label)
+        } else {
+            const route = KitWindow.topRoute()
+            route.sheet.dragBy(300)
+            route.sheet.release(-3000)
+        }
+        closed()
+        tryVerify(() => world.preference("feedback_outcome") === data.outcome, 3000)
+        if (data.outcome === undefined)
+            compare(world.preference("feedback_snoozed_at"), answeredAt)
+        // Never again, or not for this version (and then not within 60 days).
+        compare(world.feedbackEligibility(), data.eligibility)
     }
 
     function test_1_theUpdateAndItsButtons() {
@@ -149,7 +241,8 @@ TestCase {
     function test_6_sheets_data() {
         let rows = []
         for (const dark of [false, true]) {
-            for (const notice of ["update", "update_required", "broadcast", "broadcast_button"])
+            for (const notice of ["update", "update_required", "broadcast", "broadcast_button", "feedback",
+                                  "feedback_thanks"])
                 rows.push({ tag: notice + (dark ? "-dark" : "-light"), notice: notice, dark: dark })
         }
         return rows
@@ -157,7 +250,8 @@ TestCase {
     function test_6_sheets(data) {
         world.useDark(data.dark)
         gallery.show(home, data.notice)
-        const sheet = openSheet(data.notice.startsWith("update") ? "updateSheet" : "broadcastSheet")
+        const sheet = openSheet(data.notice.startsWith("update") ? "updateSheet"
+                                : data.notice.startsWith("feedback") ? "feedbackSheet" : "broadcastSheet")
         tryCompare(sheet, "entrance", 980, 3000)
         wait(100)
         if (world.shotDir !== "")
