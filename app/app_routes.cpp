@@ -184,6 +184,18 @@ bool AppNavigator::pop()
     return true;
 }
 
+void AppNavigator::stackPopped(int depth)
+{
+    if (depth < 1 || depth >= m_routes.size())
+        return;
+    while (m_routes.size() > depth) {
+        const QString route = m_routes.takeLast();
+        if (m_observer)
+            m_observer->didPop(route, current());
+    }
+    emit routesChanged();
+}
+
 bool AppNavigator::popToFirst()
 {
     if (m_routes.size() <= 1)

@@ -105,6 +105,10 @@ public:
     // Clears the whole stack and opens the route.
     Q_INVOKABLE bool openAsOnly(const QString& route);
     Q_INVOKABLE bool pop();
+    // The route stack's own pages were popped down to `depth` without a request (a page's
+    // back button pops the nearest page stack): the routes above it go, with nothing asked
+    // of the stack. Deeper or equal depths change nothing.
+    Q_INVOKABLE void stackPopped(int depth);
     // Pops every route above the first; false when there is none.
     Q_INVOKABLE bool popToFirst();
     // Pops until the top route is one of `routes` or only the first is left; false when

@@ -186,6 +186,17 @@ Item {
         }
     }
 
+    // A page popped by the stack itself (its back button through Kit.back) leaves the
+    // navigator's names deeper than the stack: they follow it down, so the shell counts as
+    // on top again.
+    Connections {
+        target: stack
+        function onDepthChanged() {
+            if (root.raised.length === 0 && stack.depth < AppNavigator.depth)
+                AppNavigator.stackPopped(stack.depth)
+        }
+    }
+
     // The back-swipe: from the leading edge towards the page's middle.
     Item {
         id: edge

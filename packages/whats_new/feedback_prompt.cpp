@@ -189,6 +189,7 @@ void FeedbackPrompt::armIfDue()
         return;
     m_awayTicks = 0;
     scheduleTick();
+    logFeedback(QStringLiteral("watching the home"));
 }
 
 void FeedbackPrompt::scheduleTick()
@@ -233,15 +234,21 @@ CoFuture<bool> FeedbackPrompt::offerSteps()
 {
     const NoticeMark offering(m_offering, m_life.token());
     try {
-        if (!mounted() || !othersClearNow() || eligibility() != FeedbackEligibility::eligible)
+        if (!mounted() || eligibility() != FeedbackEligibility::eligible)
             co_return false;
+        if (!othersClearNow()) {
+            logFeedback(QStringLiteral("another notice holds the launch"));
+            co_return false;
+        }
         co_await awaitWhile(m_life, noticePause(*m_config.clock, nullptr, m_config.settleMs));
         if (!mounted())
             co_return false;
         const qint64 quietLimit = std::max(0, m_config.quietPolls - 1) * m_config.pollMs;
         QFuture<bool> quiet = waitForQuiet(*m_config.clock, m_context.data(), m_home, m_config.quiet, quietLimit);
-        if (!co_await awaitWhile(m_life, quiet))
+        if (!co_await awaitWhile(m_life, quiet)) {
+            logFeedback(QStringLiteral("the home was not quiet"));
             co_return false;
+        }
         if (!othersClearNow() || eligibility() != FeedbackEligibility::eligible || !mounted() || m_done)
             co_return false;
         m_done = true;

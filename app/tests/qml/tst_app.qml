@@ -157,6 +157,15 @@ TestCase {
         tryCompare(stack, "busy", false)
         compare(stack.depth, 1)
         compare(AppNavigator.current, "/splash")
+        // Its own back button pops the page stack without asking: the names follow it down.
+        verify(AppNavigator.pushScreen(detailScreen, {title: "back"}))
+        tryCompare(stack, "busy", false)
+        verify(Kit.back(stack.currentItem))
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 1)
+        compare(AppNavigator.depth, 1)
+        compare(AppNavigator.current, "/splash")
+        verify(!Kit.back(stack.currentItem))
 
         // An element tagged alike on both pages flies between them on a push and on the pop.
         verify(AppNavigator.pushScreen(taggedFirst))
