@@ -188,13 +188,14 @@ Item {
 
     // A page popped by the stack itself (its back button through Kit.back) leaves the
     // navigator's names deeper than the stack: they follow it down, so the shell counts as
-    // on top again.
+    // on top again. Looked at once the change is over: a replace passes through a lower depth.
+    function followStackDepth() {
+        if (root.raised.length === 0 && stack.depth >= 1 && stack.depth < AppNavigator.depth)
+            AppNavigator.stackPopped(stack.depth)
+    }
     Connections {
         target: stack
-        function onDepthChanged() {
-            if (root.raised.length === 0 && stack.depth < AppNavigator.depth)
-                AppNavigator.stackPopped(stack.depth)
-        }
+        function onDepthChanged() { Qt.callLater(root.followStackDepth) }
     }
 
     // The back-swipe: from the leading edge towards the page's middle.
