@@ -514,13 +514,10 @@ MushafPageLeafState::~MushafPageLeafState()
 
 void MushafPageLeafState::componentComplete()
 {
-    m_shown = true;
+    m_completed = true;
     m_actions->adoptSaved();
-    m_guideHooks->start();
-    // 1. The zoom under this page; then the page data (the page's tour target is its view's).
-    registerZoomUnder(m_page, true);
-    loadPageData();
-    relayout();
+    if (!m_pooled)
+        takeUpScreen();
 }
 
 void MushafPageLeafState::setPage(int page)
@@ -531,13 +528,16 @@ void MushafPageLeafState::setPage(int page)
     const int old = m_page;
     m_page = page;
     m_inputs.page = page;
+    forgetPageData();
     emit pageChanged();
-    if (!m_shown)
+    if (!m_completed)
         return;
     // The same leaf shown for another page: its selection goes, its zoom moves to the new
-    // page, its data reloads.
-    m_selection->resetForPage();
+    // page, its data reloads (a pooled leaf takes up the rest when it is shown again).
     m_landscape->pageMoved();
+    if (!m_shown)
+        return;
+    m_selection->resetForPage();
     registerZoomUnder(old, false);
     registerZoomUnder(page, true);
     loadPageData();

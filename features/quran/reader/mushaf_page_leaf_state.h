@@ -46,6 +46,10 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
 
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
+    // Kept hidden by its list for another page (the list's pool): the leaf lets go of the
+    // screen meanwhile (selection, zoom, hand-overs, tour targets) and takes it up again when
+    // it is shown, for whatever page it then has (mushaf_page_leaf_pool.cpp).
+    Q_PROPERTY(bool pooled READ pooled WRITE setPooled NOTIFY pooledChanged)
     Q_PROPERTY(sq::QuranController* controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(sq::MushafReaderScreenState* screen READ screen WRITE setScreen NOTIFY screenChanged)
     Q_PROPERTY(QObject* zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
@@ -126,6 +130,8 @@ public:
 
     int page() const { return m_page; }
     void setPage(int page);
+    bool pooled() const { return m_pooled; }
+    void setPooled(bool pooled);
     QuranController* controller() const { return m_controller; }
     void setController(QuranController* controller);
     MushafReaderScreenState* screen() const { return m_screen; }
@@ -239,6 +245,7 @@ public:
 
 signals:
     void pageChanged();
+    void pooledChanged();
     void controllerChanged();
     void screenChanged();
     void zoomChanged();
@@ -289,11 +296,20 @@ private:
     // The page is the screen's current one and its pager is at rest.
     bool restingCurrent() const;
 
+    // What the leaf holds on the screen, taken up when it is shown and let go when it is pooled.
+    void takeUpScreen();
+    void letGoOfScreen();
+    // The page data of another page is no answer for this one.
+    void forgetPageData();
+
     int m_page = 1;
     QPointer<QuranController> m_controller;
     QPointer<MushafReaderScreenState> m_screen;
     QPointer<QObject> m_zoom;
+    // Complete and not pooled: the leaf is on the screen's books.
     bool m_shown = false;
+    bool m_completed = false;
+    bool m_pooled = false;
 
     PageLeafGeometry::LeafInputs m_inputs;
     double m_safeLeft = 0, m_safeTop = 0, m_safeRight = 0, m_safeBottom = 0;

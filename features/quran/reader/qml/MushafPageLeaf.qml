@@ -18,6 +18,8 @@ Item {
 
     required property int page
     required property MushafReaderScreenState screen
+    // Kept hidden by its list for another page (MushafPageLeafState.pooled).
+    property bool pooled: false
     property bool twoPageSpread: false
     property bool continuous: false
     property double continuousWidth: 0
@@ -49,6 +51,7 @@ Item {
     MushafPageLeafState {
         id: leafState
         page: leaf.page
+        pooled: leaf.pooled
         controller: leaf.screen.controller
         screen: leaf.screen
         zoom: leaf.hosted ? null : zoom

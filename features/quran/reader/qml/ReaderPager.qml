@@ -42,7 +42,9 @@ ListView {
         },
         Translate { y: pager.overview.stageLift }
     ]
-    reuseItems: false
+    // A leaf that leaves the view is kept for the page that comes in next: making one anew took
+    // most of a turn. While it waits hidden it lets go of the screen (MushafPageLeafState.pooled).
+    reuseItems: true
     // The neighbours are built before they slide in.
     cacheBuffer: screen.warmNeighbours ? Math.max(0, width * 1.01) : 0
     highlightRangeMode: ListView.NoHighlightRange
@@ -52,6 +54,9 @@ ListView {
         required property int index
         width: pager.width
         height: pager.height
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
         // In the overview each leaf shrinks about its centre, and a single page moves toward
         // its binding (odd pages left, even ones right) to meet the page it faces.
         transform: [
@@ -96,6 +101,7 @@ ListView {
             id: singleLeaf
             MushafPageLeaf {
                 page: slot.index + 1
+                pooled: slot.pooled
                 screen: pager.screen
                 window: pager.window
             }
@@ -104,6 +110,7 @@ ListView {
             id: spreadLeaf
             ReaderSpreadLeaf {
                 leaf: slot.index
+                pooled: slot.pooled
                 screen: pager.screen
                 window: pager.window
             }

@@ -10,6 +10,8 @@ Item {
     id: root
     required property int leaf
     required property MushafReaderScreenState screen
+    // Kept hidden by the pager for another leaf (MushafPageLeafState.pooled).
+    property bool pooled: false
     property size window: Qt.size(width, height)
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
@@ -59,6 +61,7 @@ Item {
                     height: parent.height
                     page: 2 * root.leaf + 2
                     visible: page <= 602
+                    pooled: root.pooled
                     screen: root.screen
                     twoPageSpread: true
                     window: root.window
@@ -70,6 +73,7 @@ Item {
                     width: parent.width / 2
                     height: parent.height
                     page: 2 * root.leaf + 1
+                    pooled: root.pooled
                     screen: root.screen
                     twoPageSpread: true
                     window: root.window
