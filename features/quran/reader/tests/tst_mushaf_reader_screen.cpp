@@ -65,6 +65,8 @@ private slots:
     void theSidebarPlayersHeaderActionsReachTheReader();
     void leafLoadsItsPageDataAndDropsStaleAnswers();
     void leafMovesItsZoomWithItsPage();
+    void aLeafShownForAnotherPageTakesTraysOnlyWithItsOwnData();
+    void aPooledLeafLetsGoOfTheScreenUntilItIsShownAgain();
     void marksSavedThroughTheSharedStoreReloadTheScreensMarks();
     void withoutAControllerTheScreenShowsAndDoesNothing();
     void aNewLeafInViewSettlesTheZoom();
@@ -503,6 +505,84 @@ void TestMushafReaderScreen::leafMovesItsZoomWithItsPage()
         r.screen->registerZoom(6, &zoom, true);
     }
     QCOMPARE(r.screen->leafZoom(6), nullptr);
+}
+
+void TestMushafReaderScreen::aLeafShownForAnotherPageTakesTraysOnlyWithItsOwnData()
+{
+    Reader r(3);
+    r.screen->start();
+    MushafPageLeafState leaf;
+    leaf.setController(r.controller.get());
+    leaf.setScreen(r.screen.get());
+    leaf.setPage(3);
+    leaf.setSize(QSizeF(900, 1100));
+    leaf.componentComplete();
+    QTRY_VERIFY(leaf.dataLoaded());
+    QCOMPARE(leaf.regionCount(), 7);
+
+    // Turned to page 4, whose answers are held: page 3's ayahs are no answer for it.
+    r.sources->holdPageAnswers = true;
+    leaf.setPage(4);
+    QVERIFY(!leaf.dataLoaded());
+    QCOMPARE(leaf.regionCount(), 0);
+    // A tray handed to page 4 meanwhile waits for the page's own ayahs, and is taken with them.
+    ReaderSelection* selection = r.screen->selection();
+    selection->handTo({4, 2, 15, {}});
+    r.settle();
+    QVERIFY(selection->handed().has_value());
+    for (int i = 0; i < 5 && !leaf.dataLoaded(); ++i) {
+        r.sources->releasePage(4);
+        r.settle();
+    }
+    QVERIFY(leaf.dataLoaded());
+    QCOMPARE(leaf.regionCount(), 9);
+    QVERIFY(!selection->handed().has_value());
+}
+
+void TestMushafReaderScreen::aPooledLeafLetsGoOfTheScreenUntilItIsShownAgain()
+{
+    Reader r(3);
+    r.screen->start();
+    MushafTransformationController zoom;
+    MushafPageLeafState leaf;
+    leaf.setController(r.controller.get());
+    leaf.setScreen(r.screen.get());
+    leaf.setZoom(&zoom);
+    leaf.setPage(3);
+    leaf.setSize(QSizeF(900, 1100));
+    leaf.componentComplete();
+    QTRY_VERIFY(leaf.dataLoaded());
+    QMatrix4x4 zoomed;
+    zoomed.scale(2.0f);
+    zoom.setValue(zoomed);
+
+    leaf.setPooled(true);
+    QCOMPARE(r.screen->leafZoom(3), nullptr);
+    QVERIFY(zoom.value().isIdentity());
+    // Hidden, it takes no tray handed to the page it showed, nor to the page it is given.
+    ReaderSelection* selection = r.screen->selection();
+    selection->handTo({3, 2, 8, {}});
+    r.settle();
+    QVERIFY(selection->handed().has_value());
+    leaf.setPage(5);
+    QVERIFY(!leaf.dataLoaded());
+    QCOMPARE(r.screen->leafZoom(5), nullptr);
+    selection->handTo({5, 3, 2, {}});
+    r.settle();
+    QVERIFY(!leaf.dataLoaded());
+    QVERIFY(selection->handed().has_value());
+
+    // Shown again: its zoom under its new page, that page's ayahs, and the tray handed to it.
+    leaf.setPooled(false);
+    QCOMPARE(r.screen->leafZoom(5), &zoom);
+    QTRY_VERIFY(leaf.dataLoaded());
+    QCOMPARE(leaf.regionCount(), 5);
+    QVERIFY(!selection->handed().has_value());
+    // Pooled and shown again for the same page, it keeps what it has.
+    leaf.setPooled(true);
+    leaf.setPooled(false);
+    QVERIFY(leaf.dataLoaded());
+    QCOMPARE(r.screen->leafZoom(5), &zoom);
 }
 
 void TestMushafReaderScreen::marksSavedThroughTheSharedStoreReloadTheScreensMarks()
