@@ -3,10 +3,12 @@ import QtTest
 import Qirfa.Theme
 import Qirfa.Settings
 import Qirfa.Quran.Reader
+import Qirfa.QuranShell.Commands
 
 // The reader's test screen over the sample pages with SQ_GALLERY_SELECT=2:255@3-5: the ayah
 // selected with its tray open and three of its words painted, in light and dark; then a
-// right click on another ayah selects that one instead.
+// right click on another ayah selects that one instead; leaves the pager shows again for later
+// pages hold those pages.
 Item {
     id: root
     width: 900
@@ -121,6 +123,66 @@ Item {
             // Closing the tray drops the selection and its scrim.
             tray.selection.dismiss()
             tryVerify(() => findByName(screen(), "ayahTray") === null)
+        }
+
+        function isInside(item, ancestor) {
+            for (let p = item; p; p = p.parent) {
+                if (p === ancestor)
+                    return true
+            }
+            return false
+        }
+
+        // Turned page by page, the pager shows its leaves again for the pages coming in: each
+        // leaf in view draws its own page, one waiting for another page holds no selection,
+        // and a right click on a leaf shown again selects an ayah of its new page.
+        function test_leavesShownAgainHoldTheirNewPages() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            tryVerify(() => findByName(gallery.contentItem, "ayahTray") !== null, 20000)
+            findByName(gallery.contentItem, "ayahTray").selection.dismiss()
+            const reader = findByName(gallery.contentItem, "readerScreen")
+            const state = reader.state
+            const start = state.controller.currentPage
+            // The pager's leaves (the reflowed text's tray leaf stands apart), but for the one
+            // of its current item, which a list keeps built.
+            const leaves = () => findAll(reader.pager, "gestureSurface", [])
+                .filter(s => !reader.pager.currentItem || !isInside(s, reader.pager.currentItem))
+            const before = leaves()
+            for (let i = 1; i <= 6; ++i) {
+                DesktopReaderCommands.nextLeaf()
+                tryCompare(state.controller, "currentPage", start + i, 5000)
+                tryVerify(() => !state.pagerScrolling && !state.programmaticMove, 5000)
+            }
+            const current = start + 6
+            const surfaces = leaves()
+            verify(surfaces.some(s => before.indexOf(s) >= 0 && s.leaf.page > start + 2), "a leaf shown again for a later page")
+            for (const s of surfaces) {
+                if (s.leaf.pooled) {
+                    verify(!s.leaf.selection.active, "page " + s.leaf.page + " waits with no selection")
+                } else {
+                    verify(Math.abs(s.leaf.page - current) <= 2, "page " + s.leaf.page + " beside " + current)
+                }
+            }
+            let surface = null
+            tryVerify(() => {
+                surface = surfaces.filter(s => !s.leaf.pooled && s.leaf.page === current && s.leaf.dataLoaded
+                                          && Math.abs(s.mapToItem(null, 0, 0).x) < 2)[0] || null
+                return surface !== null
+            }, 10000)
+            const leaf = surface.leaf
+            // The tour's ayah of the page, else the page's middle.
+            const r = leaf.guideAyahRect()
+            const at = r ? surface.mapFromItem(null, r.x + r.width / 2, r.y + r.height / 2)
+                         : Qt.point(leaf.imageRect.x + leaf.imageRect.width / 2, leaf.imageRect.y + leaf.imageRect.height / 2)
+            mouseClick(surface, at.x, at.y, Qt.RightButton)
+            tryVerify(() => leaf.selection.active && leaf.selection.trayOpen, 10000)
+            const tray = findByName(gallery.contentItem, "ayahTray")
+            compare(tray.selection, leaf.selection)
+            tryCompare(tray, "presence", 1, 5000)
+            wait(300)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_leaf_shown_again.png")
         }
     }
 }
