@@ -20,7 +20,16 @@ QFuture<T> onUiThread(QFuture<T> future)
 {
     if (future.isFinished())
         return future;
-    auto promise = std::make_shared<QPromise<T>>();
+    // The hand-over is dropped unrun when the application goes first. The relay then fails
+    // rather than ending cancelled without a result: a failure handler chained on it
+    // (onFailed) would read the missing result of a cancelled future.
+    auto promise = std::shared_ptr<QPromise<T>>(new QPromise<T>, [](QPromise<T>* dropped) {
+        if (!dropped->future().isFinished()) {
+            dropped->setException(std::make_exception_ptr(QUnhandledException()));
+            dropped->finish();
+        }
+        delete dropped;
+    });
     promise->start();
     QFuture<T> relayed = promise->future();
     whenFinished(QCoreApplication::instance(), future, [promise](QCoreApplication&, QFuture<T> done) {
