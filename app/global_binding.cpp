@@ -12,6 +12,7 @@
 #include "features/quran/share/mushaf_export_service.h"
 #include "core/app_services/khatma_reminder_hook.h"
 #include "features/study_tools/vocab/vocab_round_opening.h"
+#include "features/study_tools/places/study_place_openers.h"
 #include "features/reminders/reminder_schedulers.h"
 #include "data/library/library_repository.h"
 #include "data/book_pack/book_pack.h"
@@ -155,6 +156,8 @@ void GlobalBinding::dependencies()
 
     // The reader menu's vocabulary round.
     installVocabRounds();
+    // The study places reopened in their tools.
+    installStudyPlaceOpeners();
 
     // The shell and onboarding open their routes through the root navigator.
     ShellNavigation::setNavigator([](const QString& route, ShellNavigation::Mode mode, const QVariantMap& arguments) {

@@ -24,7 +24,7 @@ set(SQ_UNITY_ROOMS
     sq_database_assets sq_mushaf_data sq_mushaf_geometry sq_mushaf_ink sq_quran_data
     sq_quran_notes
     sq_glass_tab_bar sq_mushaf_share sq_qirfa_l10n sq_vector_stream sq_mushaf_pack sq_mushaf_pack_testing
-    sq_quran_search sq_quran_search_testing sq_search_ui sq_study_tools sq_study_corpus sq_study_qa
+    sq_quran_search sq_quran_search_testing sq_search_ui sq_study_tools sq_study_corpus sq_study_qa sq_study_places
     sq_mushaf_reflow
     sq_quran_controller sq_quran_page_view sq_quran_shared sq_desktop_commands
     sq_platform sq_audio sq_audio_fake sq_net_fake sq_testsupport sq_loopback_server
@@ -175,7 +175,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     features/quran/printed/tests features/quran/tray/tests features/quran/share/tests
     data/bookmarks/tests data/reading_stats/tests data/tasmee_history/tests features/quran/reading_stats/tests features/quran/index/tests features/quran/menu/tests features/quran/reader_settings/tests
     features/quran/word_study/tests features/quran/tray_tools/tests features/family_apps/tests
-    features/tasmee/tests features/search/tests features/study_tools/tests features/study_tools/vocab/tests features/study_tools/corpus/tests features/study_tools/qa/tests
+    features/tasmee/tests features/search/tests features/study_tools/tests features/study_tools/vocab/tests features/study_tools/corpus/tests features/study_tools/qa/tests features/study_tools/places/tests
     packages/vector_stream/tests packages/quran_audio/tests features/quran/listening/tests
     features/quran/printed/views/tests features/quran/chrome/marks/tests
     data/tafsir/tests data/library/tests data/library_packs/tests data/note_images/tests features/library/tests

@@ -97,7 +97,7 @@ set(SQ_READER_QML_ROOMS
     sq_quran_study_kit sq_books sq_tafsir_audio_views sq_study_corpus sq_study_qa)
 # The same for a program showing the whole shell (the reader inside its tabs and screens).
 set(SQ_SHELL_QML_ROOMS ${SQ_READER_QML_ROOMS}
-    sq_quran_shell sq_settings_screens sq_qirfa_l10n sq_family_apps sq_study_tools sq_study_vocab sq_search_ui sq_tasmee)
+    sq_quran_shell sq_settings_screens sq_qirfa_l10n sq_family_apps sq_study_tools sq_study_vocab sq_study_places sq_search_ui sq_tasmee)
 
 # The test image. Every Qt Quick runner and most test programs would otherwise link, each
 # on its own, nearly every room statically: some 45 programs of about 400 MB each under the

@@ -579,6 +579,12 @@ private slots:
         QQuickItem* row = nullptr;
         QTRY_VERIFY((row = find(u"tool-row-awqafBooks"_s)));
         QTRY_COMPARE(find(u"tools-shelves"_s)->property("progress").toDouble(), 1.0);
+        // The last and saved places above the shelves may push the row below the window.
+        QQuickItem* shelves = find(u"shelves-list"_s);
+        QVERIFY(shelves);
+        const double below = row->mapToItem(shelves, QPointF(0, row->height())).y() - shelves->height();
+        if (below > 0)
+            shelves->setProperty("contentY", shelves->property("contentY").toDouble() + below + 24);
         click(row);
         QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
         QQuickItem* card = nullptr;
@@ -617,6 +623,39 @@ private slots:
         click(grow);
         QTRY_COMPARE(StudyTextScale::instance()->current(), 1.08);
         StudyTextScale::instance()->set(1.0);
+
+        const QString bookDir = find(u"AwqafBookReaderScreen"_s)->property("collection").toString();
+        QVERIFY(!bookDir.isEmpty());
+        // Back on the hub, the book is the place to go on from, and its card reopens it; the
+        // saved places' screen lists it among the recent, and clearing them takes the card away.
+        AppNavigator::instance()->pop();
+        AppNavigator::instance()->pop();
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 1);
+        QTRY_VERIFY((shelves = find(u"shelves-list"_s)));
+        shelves->setProperty("contentY", 0);
+        QQuickItem* resume = nullptr;
+        QTRY_VERIFY((resume = find(u"study-resume-card"_s)));
+        QVERIFY(resume->property("semanticsLabel").toString().startsWith(u"تابع من حيث توقفت: "_s));
+        clickUntil(window, resume, [] { return AppNavigator::instance()->depth() == 2; });
+        QTRY_VERIFY(find(u"AwqafBookReaderScreen"_s));
+        AppNavigator::instance()->pop();
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 1);
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY((entry = find(u"study-saved-entry"_s)));
+        clickUntil(window, entry, [] { return AppNavigator::instance()->depth() == 2; });
+        QTRY_VERIFY(find(u"StudySavedScreen"_s));
+        QQuickItem* recentTab = nullptr;
+        QTRY_VERIFY((recentTab = find(u"study-tab-1"_s)));
+        click(recentTab);
+        QQuickItem* clearRecent = nullptr;
+        QTRY_VERIFY((clearRecent = find(u"study-clear-recent"_s)));
+        QVERIFY(find(u"study-place-awqafBooks|"_s + bookDir));
+        click(clearRecent);
+        QTRY_VERIFY(find(u"study-recent-empty"_s));
+        AppNavigator::instance()->pop();
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 1);
+        QTRY_VERIFY(find(u"study-saved-entry"_s));
+        QVERIFY(!find(u"study-resume-card"_s));
         qunsetenv("SQ_ASSET_DIR");
     }
 

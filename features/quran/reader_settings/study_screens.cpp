@@ -48,6 +48,8 @@ const QHash<QString, QString>& builtStudyScreens()
         {u"NahwChapterScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Corpus/qml/NahwChapterScreen.qml"_s},
         {u"QaSetsScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Qa/qml/QaSetsScreen.qml"_s},
         {u"QaListScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Qa/qml/QaListScreen.qml"_s},
+        {u"StudySavedScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Places/qml/StudySavedScreen.qml"_s},
+        {u"CorpusNameByIdScreen"_s, u"qrc:/qt/qml/Qirfa/StudyTools/Places/qml/CorpusNameByIdScreen.qml"_s},
     };
     return screens;
 }
@@ -75,6 +77,8 @@ const QHash<QString, QString>& studyScreenTitles()
         {u"CorpusNamePlacesScreen"_s, u"أعلام القرآن"_s},
         {u"QaSetsScreen"_s, u"القرآن سؤال وجواب"_s},
         {u"QaListScreen"_s, u"القرآن سؤال وجواب"_s},
+        {u"StudySavedScreen"_s, u"محفوظاتي في الدراسة"_s},
+        {u"CorpusNameByIdScreen"_s, u"أعلام القرآن"_s},
         {u"LibraryPacksScreen"_s, u"مكتبة التفاسير"_s},
         {u"MawsuahArticleScreen"_s, u"التفسير الموضوعي"_s},
         {u"TafsirReaderScreen"_s, u"التفسير"_s},

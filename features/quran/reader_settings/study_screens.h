@@ -21,17 +21,19 @@ namespace sq {
 // open: "AwqafBooksScreen" (and a book's "AwqafBookReaderScreen", `collection`: a catalogue
 // folder), the corpus screens ("CorpusRootsScreen", "CorpusRootScreen" `root`,
 // "CorpusNamesScreen", "CorpusNamePlacesScreen" `name`, "NahwChaptersScreen", "NahwChapterScreen"
-// `chapterId`),
+// `chapterId`, a saved name by its id "CorpusNameByIdScreen" `nameId`),
 // "QaSetsScreen" (and a set's "QaListScreen", `questionSet` {id, title, count}, `questionId`
-// to open at one), "LibraryPacksScreen" (`kind`, "tafsir" or "translation"),
+// to open at one), the saved study places ("StudySavedScreen" `initialTab`),
+// "LibraryPacksScreen" (`kind`, "tafsir" or "translation"),
 // "MawsuahArticleScreen" (`topic`, `collection`, `title`, `section`, `headingIndex`) and "TafsirReaderScreen" (`bookId`, and `surah` and `ayah`
 // to open at one), the tray cards' full-screen reader ("AyahCardReaderScreen") and the surah
 // information ("SurahInfoScreen", its facts and ayah action). The reading statistics, the
 // tafsir books, the tafsir reader, the packs, the plans ("KhatmaScreen"), the recitation
 // record ("TasmeeHistoryScreen"), the marks and notes,
 // the saved pages, the card reader, the surah information and the encyclopedia's sections,
-// topics and articles, the endowment books and their reader, the corpus, the questions and the
-// vocabulary round open their own screens; each other one is a placeholder with its title until its room
+// topics and articles, the endowment books and their reader, the corpus, the questions, the
+// vocabulary round and the saved study places open their own screens; each other one is a
+// placeholder with its title until its room
 // exists. A refused push (no navigator, an unknown name) is a log line and false.
 // In QML: the singleton StudyScreens.
 class StudyScreens : public QObject

@@ -147,18 +147,32 @@ Rectangle {
         Flickable {
             objectName: "shelves-list"
             contentWidth: width
-            contentHeight: shelves.height + screen.safeBottom + 112
+            contentHeight: shelfColumn.height + screen.safeBottom + 112
             boundsBehavior: Flickable.DragAndOvershootBounds
             onMovementStarted: screenFocus.forceActiveFocus()
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-            StudyToolGroups {
-                id: shelves
+            Column {
+                id: shelfColumn
                 anchors.left: parent.left
                 anchors.leftMargin: screen.laneMargin
                 width: parent.width - 2 * screen.laneMargin
-                hub: screen.hubState
-                onOpened: name => hub.openTool(name)
+                spacing: 22
+
+                // The last and saved study places, from their own room when the program has it.
+                Loader {
+                    objectName: "hub-marks-slot"
+                    width: parent.width
+                    source: "qrc:/qt/qml/Qirfa/StudyTools/Places/qml/StudyHubMarks.qml"
+                    visible: status === Loader.Ready
+                }
+                StudyToolGroups {
+                    id: shelves
+                    objectName: "shelf-groups"
+                    width: parent.width
+                    hub: screen.hubState
+                    onOpened: name => hub.openTool(name)
+                }
             }
         }
     }

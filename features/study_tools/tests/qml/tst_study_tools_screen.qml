@@ -82,7 +82,7 @@ TestCase {
     function columnsOf(body) {
         const list = findNamed(body, "shelves-list")
         const columns = []
-        const row = list.contentItem.children[0]
+        const row = findNamed(list, "shelf-groups")
         for (let i = 0; i < row.children.length; ++i)
             if (row.children[i].objectName === "shelf-column")
                 columns.push(row.children[i])
