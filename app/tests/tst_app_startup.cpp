@@ -122,6 +122,32 @@ void clickUntil(QQuickWindow* window, QQuickItem* item, const std::function<bool
     }
 }
 
+// Scrolls the study tab's shelves so that the tool row stands inside them: the last and saved
+// places above the shelves may push it below the window.
+void bringIntoShelves(QQuickItem* shelves, QQuickItem* row)
+{
+    const double below = row->mapToItem(shelves, QPointF(0, row->height())).y() - shelves->height();
+    if (below > 0)
+        shelves->setProperty("contentY", shelves->property("contentY").toDouble() + below + 24);
+}
+
+// Goes back the given number of screens to the study tab and taps the card of the place to go
+// on from, handing back its accessible label.
+void resumeFromTheStudyTab(QQuickWindow* window, int back, QString& label)
+{
+    const auto find = [window](const QString& name) { return findVisible(window->contentItem(), name); };
+    for (int i = 0; i < back; ++i)
+        AppNavigator::instance()->pop();
+    QTRY_COMPARE(AppNavigator::instance()->depth(), 1);
+    QQuickItem* shelves = nullptr;
+    QTRY_VERIFY((shelves = find(QStringLiteral("shelves-list"))));
+    shelves->setProperty("contentY", 0);
+    QQuickItem* resume = nullptr;
+    QTRY_VERIFY((resume = find(QStringLiteral("study-resume-card"))));
+    label = resume->property("semanticsLabel").toString();
+    clickUntil(window, resume, [] { return AppNavigator::instance()->depth() == 2; });
+}
+
 // Types the text into the window's focused item, one key with its character at a time.
 void typeInto(QQuickWindow* window, const QString& text)
 {
@@ -253,6 +279,9 @@ private slots:
         QQuickItem* row = nullptr;
         QTRY_VERIFY((row = find(u"tool-row-qa"_s)));
         QTRY_COMPARE(find(u"tools-shelves"_s)->property("progress").toDouble(), 1.0);
+        QQuickItem* shelves = find(u"shelves-list"_s);
+        QVERIFY(shelves);
+        bringIntoShelves(shelves, row);
         clickUntil(window, row, [] { return AppNavigator::instance()->depth() >= 2; });
         QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
         QQuickItem* set = nullptr;
@@ -287,6 +316,20 @@ private slots:
         QQuickItem* banner = nullptr;
         QTRY_VERIFY((banner = find(u"studyResumeBanner"_s)));
         QCOMPARE(banner->property("last").toMap().value(u"place"_s).toMap().value(u"id"_s).toString(), id);
+        // Back on the hub, the question is the place to go on from, and its card reopens the
+        // set at that question.
+        const int asked = state->property("item").toMap().value(u"id"_s).toInt();
+        QString label;
+        resumeFromTheStudyTab(window, 1, label);
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem* reopened = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((reopened = find(u"QaListScreen"_s)), 20000);
+        QCOMPARE(reopened->property("questionId").toInt(), asked);
+        QCOMPARE(reopened->property("questionSet").toMap().value(u"id"_s).toInt(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"qaCard"_s), 20000);
+        AppNavigator::instance()->pop();
+        QTRY_COMPARE(AppNavigator::instance()->depth(), 1);
         qunsetenv("SQ_ASSET_DIR");
     }
 
@@ -579,12 +622,9 @@ private slots:
         QQuickItem* row = nullptr;
         QTRY_VERIFY((row = find(u"tool-row-awqafBooks"_s)));
         QTRY_COMPARE(find(u"tools-shelves"_s)->property("progress").toDouble(), 1.0);
-        // The last and saved places above the shelves may push the row below the window.
         QQuickItem* shelves = find(u"shelves-list"_s);
         QVERIFY(shelves);
-        const double below = row->mapToItem(shelves, QPointF(0, row->height())).y() - shelves->height();
-        if (below > 0)
-            shelves->setProperty("contentY", shelves->property("contentY").toDouble() + below + 24);
+        bringIntoShelves(shelves, row);
         click(row);
         QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
         QQuickItem* card = nullptr;
@@ -628,15 +668,11 @@ private slots:
         QVERIFY(!bookDir.isEmpty());
         // Back on the hub, the book is the place to go on from, and its card reopens it; the
         // saved places' screen lists it among the recent, and clearing them takes the card away.
-        AppNavigator::instance()->pop();
-        AppNavigator::instance()->pop();
-        QTRY_COMPARE(AppNavigator::instance()->depth(), 1);
-        QTRY_VERIFY((shelves = find(u"shelves-list"_s)));
-        shelves->setProperty("contentY", 0);
-        QQuickItem* resume = nullptr;
-        QTRY_VERIFY((resume = find(u"study-resume-card"_s)));
-        QVERIFY(resume->property("semanticsLabel").toString().startsWith(u"تابع من حيث توقفت: "_s));
-        clickUntil(window, resume, [] { return AppNavigator::instance()->depth() == 2; });
+        QString label;
+        resumeFromTheStudyTab(window, 2, label);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(label.startsWith(u"تابع من حيث توقفت: "_s));
         QTRY_VERIFY(find(u"AwqafBookReaderScreen"_s));
         AppNavigator::instance()->pop();
         QTRY_COMPARE(AppNavigator::instance()->depth(), 1);

@@ -68,8 +68,8 @@ void registerStudyServices(ServiceRegistry& registry)
     registry.lazyPut<TrayStudyCards>([] { return std::make_unique<StudyTrayCards>(); });
     registry.lazyPut<TrayTafsirDoors>([] { return std::make_unique<StudyTafsirDoors>(); });
     openCardReaderThroughStudyScreens();
-    registerBrowsePlaceOpeners([](const QVariantMap& properties) {
-        return StudyScreens::instance()->push(QStringLiteral("FeatureBrowseScreen"), properties, nullptr);
+    registerBrowsePlaceOpeners([](const QVariantMap& properties, QObject* context) {
+        return StudyScreens::instance()->push(QStringLiteral("FeatureBrowseScreen"), properties, context);
     });
 }
 

@@ -7,12 +7,15 @@
 
 #include <functional>
 
+class QObject;
+
 namespace sq {
 
 struct StudyPlace;
 
-// Pushes "FeatureBrowseScreen" with these properties; false when refused.
-using BrowseScreenPusher = std::function<bool(const QVariantMap& properties)>;
+// Pushes "FeatureBrowseScreen" with these properties over the context's window; false when
+// refused.
+using BrowseScreenPusher = std::function<bool(const QVariantMap& properties, QObject* context)>;
 
 // The screen's properties for a place of a browse feature: {feature, title, surah, ayah}; {}
 // for another tool or a place without a surah.

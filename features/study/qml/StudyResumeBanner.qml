@@ -17,8 +17,7 @@ Item {
     function openLast() {
         if (!shown)
             return
-        if (!StudyPlaceMarks.open(last.place) && banner.visible)
-            AppToast.show(banner, "تعذّر فتح هذا الموضع، فقد لا يكون على جهازك الآن.", { icon: 0xF05A })
+        StudyPlaceMarks.open(last.place, banner)
     }
 
     objectName: "studyResumeBanner"

@@ -4,7 +4,7 @@
 #include "core/json/json_value.h"
 #include "core/numerals/numerals.h"
 #include "core/study_marks/study_marks.h"
-#include "core/study_marks/study_place_opening.h"
+#include "features/study/shared/study_place_opening.h"
 
 #include <QtQml/QQmlEngine>
 
@@ -82,10 +82,10 @@ QVariantMap StudyPlaceMarks::lastIn(const QString& tool) const
             {u"ago"_s, formatNumerals(studyAgoArabic(last->at(), m_clock.now()))}};
 }
 
-bool StudyPlaceMarks::open(const QVariantMap& place) const
+void StudyPlaceMarks::open(const QVariantMap& place, QQuickItem* context) const
 {
-    const std::optional<StudyPlace> read = studyPlaceFromMap(place);
-    return read && openStudyPlace(*read);
+    // A map that does not read back is a place no tool can open: the same toast.
+    openStudyPlaceOrToast(context, studyPlaceFromMap(place).value_or(StudyPlace{}));
 }
 
 QVariantMap StudyPlaceMarks::browsePlace(const QString& feature, int surah, const QString& surahName, int ayah) const

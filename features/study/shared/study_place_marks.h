@@ -2,7 +2,7 @@
 
 // The study places as the study views see them (QML: the singleton StudyPlaceMarks): whether a
 // place is saved, saving or removing it, the last place of a tool with how long ago it was
-// visited, and opening a place through the tools' openers. A place goes to QML as a map
+// visited, and opening a place through the tools' openers (a toast when it cannot be). A place goes to QML as a map
 // {id, tool, key, title, subtitle, json}, `json` its stored form, read back whole. The views
 // bind `revision`, raised on every change of the store.
 
@@ -17,6 +17,7 @@
 
 class QJSEngine;
 class QQmlEngine;
+class QQuickItem;
 
 namespace sq {
 
@@ -44,8 +45,9 @@ public:
     Q_INVOKABLE void toggle(const QVariantMap& place, const QJSValue& done = QJSValue());
     // {place, title, ago} of the tool's last place; {} without one.
     Q_INVOKABLE QVariantMap lastIn(const QString& tool) const;
-    // Whether the place's tool opened it.
-    Q_INVOKABLE bool open(const QVariantMap& place) const;
+    // Opens the place through its tool's opener over the context's window; when it cannot be
+    // opened, the toast of openStudyPlaceOrToast while the context is shown.
+    Q_INVOKABLE void open(const QVariantMap& place, QQuickItem* context) const;
     // The place of an ayah of a browse feature; {} for an unknown feature.
     Q_INVOKABLE QVariantMap browsePlace(const QString& feature, int surah, const QString& surahName, int ayah) const;
 

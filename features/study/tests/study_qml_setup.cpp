@@ -324,7 +324,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
     auto* hooks = new StudyTestHooks(engine);
     sq::Haptics::setSink([hooks](sq::HapticKind kind) { hooks->tick(kind); });
     engine->rootContext()->setContextProperty(QStringLiteral("studyTest"), hooks);
-    sq::registerBrowsePlaceOpeners([hooks](const QVariantMap& properties) {
+    sq::registerBrowsePlaceOpeners([hooks](const QVariantMap& properties, QObject*) {
         if (hooks->browsePushRefused())
             return false;
         hooks->recordBrowsePush(properties);

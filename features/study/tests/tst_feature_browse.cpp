@@ -5,16 +5,18 @@
 // grouped, the marked phrase, and a card whose ayah changes while its content loads.
 
 #include "core/async/clock.h"
-#include "core/study_marks/study_place_opening.h"
 #include "features/study/feature_browse/browse_place_openers.h"
 #include "features/study/feature_browse/browse_content.h"
 #include "features/study/feature_browse/browse_gallery.h"
 #include "features/study/feature_browse/browse_rules.h"
 #include "features/study/feature_browse/feature_browse_state.h"
+#include "features/study/shared/study_place_opening.h"
 
 #include <QtCore/QPromise>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+
+#include <stdexcept>
 
 using namespace sq;
 using namespace Qt::StringLiterals;
@@ -464,30 +466,43 @@ private slots:
         QCOMPARE(browseScreenPropertiesOf(*place), properties);
     }
 
-    // The openers' table: a tool without an opener and an opener answering false open nothing;
-    // the browse features push their screen at the place, and a refused push is no opening.
+    // The openers' table: a tool without an opener, an opener answering false and one that
+    // throws open nothing; the browse features push their screen at the place over the
+    // caller's context, and a refused push is no opening.
     void placeOpeners()
     {
+        const auto opened = [](const StudyPlace& place, QObject* context = nullptr) {
+            QFuture<bool> opening = openStudyPlace(place, context);
+            return QTest::qWaitFor([&] { return opening.isFinished(); }, 2000) && opening.result();
+        };
         QList<QVariantMap> pushed;
+        QList<QObject*> contexts;
         bool accept = true;
-        registerBrowsePlaceOpeners([&](const QVariantMap& properties) {
+        registerBrowsePlaceOpeners([&](const QVariantMap& properties, QObject* context) {
             pushed << properties;
+            contexts << context;
             return accept;
         });
+        QObject screen;
         const StudyPlace place = StudyPlaces::browse(BrowseFeature::topics, 18, u"الكهف"_s, 10);
-        QVERIFY(openStudyPlace(place));
+        QVERIFY(opened(place, &screen));
         QCOMPARE(pushed.size(), 1);
         QCOMPARE(pushed.first().value(u"surah"_s).toInt(), 18);
         QCOMPARE(pushed.first().value(u"ayah"_s).toInt(), 10);
+        QCOMPARE(contexts.first(), &screen);
         accept = false;
-        QVERIFY(!openStudyPlace(place));
-        QVERIFY(!openStudyPlace(StudyPlaces::root(u"كتب"_s)));
-        registerStudyPlaceOpener(u"roots"_s, [](const StudyPlace&) { return false; });
-        QVERIFY(!openStudyPlace(StudyPlaces::root(u"كتب"_s)));
-        registerStudyPlaceOpener(u"roots"_s, {});
+        QVERIFY(!opened(place));
+        QVERIFY(!opened(StudyPlaces::root(u"كتب"_s)));
+        setStudyPlaceOpener(u"roots"_s, [](const StudyPlace&, QObject*) { return QtFuture::makeReadyFuture(false); });
+        QVERIFY(!opened(StudyPlaces::root(u"كتب"_s)));
+        setStudyPlaceOpener(u"roots"_s, [](const StudyPlace&, QObject*) -> QFuture<bool> {
+            throw std::runtime_error("gone");
+        });
+        QVERIFY(!opened(StudyPlaces::root(u"كتب"_s)));
+        setStudyPlaceOpener(u"roots"_s, {});
         QVERIFY(!hasStudyPlaceOpener(u"roots"_s));
         for (const BrowseFeature feature : browseFeatures())
-            registerStudyPlaceOpener(browseFeatureName(feature), {});
+            setStudyPlaceOpener(browseFeatureName(feature), {});
     }
 
     // The test screen's choices from its variables: a bad feature or surah falls back rather

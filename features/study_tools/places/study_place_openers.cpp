@@ -28,17 +28,6 @@ void putInt(QVariantMap& properties, const QString& name, const std::optional<in
         properties.insert(name, *value);
 }
 
-std::optional<StudyPlaceTarget> browseTarget(const StudyPlace& place)
-{
-    const std::optional<BrowseFeature> feature = browseFeatureByName(place.tool);
-    if (!feature)
-        return std::nullopt;
-    QVariantMap properties{{u"feature"_s, place.tool}, {u"title"_s, browseFeatureTitle(*feature)}};
-    putInt(properties, u"surah"_s, place.args.value(u"surah").toInt());
-    putInt(properties, u"ayah"_s, place.args.value(u"ayah").toInt());
-    return StudyPlaceTarget{u"FeatureBrowseScreen"_s, properties};
-}
-
 CoFuture<bool> openTafsir(StudyPlace place, QPointer<QObject> context, StudyPlacePorts ports, bool hadContext)
 {
     std::optional<QFuture<LibraryIndex>> reading = ports.libraryIndex ? ports.libraryIndex() : std::nullopt;
@@ -101,8 +90,8 @@ std::optional<StudyPlaceTarget> studyPlaceTarget(const StudyPlace& place)
         const QVariantMap qaSet{{u"id"_s, *set},
                                 {u"title"_s, args.value(u"title").toString().value_or(QString())},
                                 {u"count"_s, args.value(u"count").toInt().value_or(0)}};
-        QVariantMap properties{{u"set"_s, qaSet}};
-        putInt(properties, u"item"_s, args.value(u"item").toInt());
+        QVariantMap properties{{u"questionSet"_s, qaSet}};
+        putInt(properties, u"questionId"_s, args.value(u"item").toInt());
         return StudyPlaceTarget{u"QaListScreen"_s, properties};
     }
     if (tool == u"awqafBooks"_s) {
@@ -126,7 +115,7 @@ std::optional<StudyPlaceTarget> studyPlaceTarget(const StudyPlace& place)
             properties.insert(u"section"_s, *section);
         return StudyPlaceTarget{u"MawsuahArticleScreen"_s, properties};
     }
-    return browseTarget(place);
+    return std::nullopt;
 }
 
 std::optional<StudyPlaceTarget> tafsirPlaceTarget(const StudyPlace& place, const LibraryIndex& index)
@@ -172,12 +161,7 @@ void StudyPlacePorts::setForTesting(std::optional<StudyPlacePorts> ports)
 
 const QStringList& studyPlaceTools()
 {
-    static const QStringList tools = [] {
-        QStringList names{u"roots"_s, u"names"_s, u"nahw"_s, u"qa"_s, u"tafsir"_s, u"awqafBooks"_s, u"mawsuah"_s};
-        for (BrowseFeature feature : browseFeatures())
-            names.append(browseFeatureName(feature));
-        return names;
-    }();
+    static const QStringList tools{u"roots"_s, u"names"_s, u"nahw"_s, u"qa"_s, u"tafsir"_s, u"awqafBooks"_s, u"mawsuah"_s};
     return tools;
 }
 

@@ -48,7 +48,7 @@ struct StudyPlacePorts
 };
 
 // The tools whose places this room opens: the corpus, the questions, the tafsir reader, the
-// endowment books, the encyclopedia and the ten features browsed through the Quran.
+// endowment books and the encyclopedia (the browse room opens its features' own).
 const QStringList& studyPlaceTools();
 
 // Registers the opener of each of studyPlaceTools(), once.

@@ -5,9 +5,9 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/study_marks/study_marks.h"
-#include "core/study_marks/study_place_opening.h"
 #include "core/theme/gallery_palette.h"
 #include "features/search/search_gallery.h"
+#include "features/study/shared/study_place_opening.h"
 #include "features/study_tools/corpus/corpus_ports.h"
 
 #include <QtCore/QDir>
@@ -37,17 +37,17 @@ public:
         ports.showMushaf = [] {};
         sq::CorpusPorts::setForTesting(ports);
         for (const QString& tool : kTools) {
-            sq::registerStudyPlaceOpener(tool, [this](const sq::StudyPlace& place) {
+            sq::setStudyPlaceOpener(tool, [this](const sq::StudyPlace& place, QObject*) {
                 m_reopened.append(place.tool + u' ' + place.key);
                 emit changed();
-                return true;
+                return QtFuture::makeReadyFuture(true);
             });
         }
     }
     ~CorpusTestHooks() override
     {
         for (const QString& tool : kTools)
-            sq::registerStudyPlaceOpener(tool, {});
+            sq::setStudyPlaceOpener(tool, {});
         sq::CorpusPorts::setForTesting(std::nullopt);
     }
 

@@ -194,13 +194,13 @@ private slots:
         QTest::newRow("nahw") << "nahw" << R"({"id":3})" << books << "NahwChapterScreen chapterId=3";
         QTest::newRow("nahw missing") << "nahw" << R"({"chapter":3})" << books << "";
         QTest::newRow("qa set") << "qa" << R"({"set":2,"title":"أسئلة","count":40})" << books
-                                << "QaListScreen set={count=40,id=2,title=أسئلة}";
+                                << "QaListScreen questionSet={count=40,id=2,title=أسئلة}";
         QTest::newRow("qa question") << "qa" << R"({"set":2,"title":"أسئلة","count":40,"item":17})" << books
-                                     << "QaListScreen item=17 set={count=40,id=2,title=أسئلة}";
+                                     << "QaListScreen questionId=17 questionSet={count=40,id=2,title=أسئلة}";
         QTest::newRow("qa without title and count") << "qa" << R"({"set":2})" << books
-                                                    << "QaListScreen set={count=0,id=2,title=}";
+                                                    << "QaListScreen questionSet={count=0,id=2,title=}";
         QTest::newRow("qa item a text") << "qa" << R"({"set":2,"item":"17"})" << books
-                                        << "QaListScreen set={count=0,id=2,title=}";
+                                        << "QaListScreen questionSet={count=0,id=2,title=}";
         QTest::newRow("qa without set") << "qa" << R"({"title":"أسئلة","item":17})" << books << "";
         QTest::newRow("tafsir found") << "tafsir" << R"({"book":"tafsir_sample_2","surah":2,"ayah":15,"ayahId":"x"})"
                                       << books << "TafsirReaderScreen ayah=15 bookId=tafsir_sample_2 surah=2";
@@ -225,10 +225,6 @@ private slots:
                                                       << "MawsuahArticleScreen collection=assets/data/library/mawsuah "
                                                          "headingIndex=0 topic=12";
         QTest::newRow("encyclopedia topic a text") << "mawsuah" << R"({"topic":"12"})" << books << "";
-        QTest::newRow("browse") << "irab" << R"({"surah":2,"ayah":255})" << books
-                                << "FeatureBrowseScreen ayah=255 feature=irab surah=2 title=الإعراب";
-        QTest::newRow("browse without ayah") << "mutashabihat" << R"({"surah":2})" << books
-                                             << "FeatureBrowseScreen feature=mutashabihat surah=2 title=المتشابهات";
         QTest::newRow("exam") << "exam" << R"({"surah":2})" << books << "";
         QTest::newRow("tafsir library") << "tafsirLibrary" << "{}" << books << "";
         QTest::newRow("translations") << "translations" << "{}" << books << "";

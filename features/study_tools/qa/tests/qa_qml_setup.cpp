@@ -5,8 +5,8 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/study_marks/study_marks.h"
-#include "core/study_marks/study_place_opening.h"
 #include "core/theme/gallery_palette.h"
+#include "features/study/shared/study_place_opening.h"
 #include "features/study_tools/qa/qa_ports.h"
 
 #include <QtCore/QDir>
@@ -33,15 +33,15 @@ public:
             emit changed();
         };
         sq::QaPorts::setForTesting(ports);
-        sq::registerStudyPlaceOpener(QStringLiteral("qa"), [this](const sq::StudyPlace& place) {
+        sq::setStudyPlaceOpener(QStringLiteral("qa"), [this](const sq::StudyPlace& place, QObject*) {
             m_opened.append(place.key);
             emit changed();
-            return true;
+            return QtFuture::makeReadyFuture(true);
         });
     }
     ~QaTestHooks() override
     {
-        sq::registerStudyPlaceOpener(QStringLiteral("qa"), {});
+        sq::setStudyPlaceOpener(QStringLiteral("qa"), {});
         sq::QaPorts::setForTesting(std::nullopt);
     }
 
