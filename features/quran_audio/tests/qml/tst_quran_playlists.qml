@@ -197,6 +197,9 @@ TestCase {
         mouseClick(findChild(screen, "newPlaylist"))
         const dialog = nameDialog()
         const field = findChild(dialog.contentItem, "playlistNameField")
+        // The field takes the focus when the popup reports it opened, which may come after the
+        // entrance's progress has reached 1: a Return before then reaches nothing.
+        tryVerify(() => field.activeFocus)
         field.text = "   "
         keyClick(Qt.Key_Return)
         tryVerify(() => screen.model.playlists.length === 6)
