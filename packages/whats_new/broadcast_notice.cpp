@@ -1,7 +1,7 @@
 #include "packages/whats_new/broadcast_notice.h"
 
 #include "core/platform/debug_log.h"
-#include "core/prefs/preferences.h"
+#include "packages/whats_new/notice_config.h"
 #include "packages/whats_new/notice_replies.h"
 
 #include <QtCore/QDateTime>
@@ -20,12 +20,7 @@ const QString kBroadcastSeenPrefix = QStringLiteral("broadcast_seen_");
 BroadcastNotice::BroadcastNotice(Config config)
     : m_config(std::move(config))
 {
-    if (!m_config.preferences)
-        m_config.preferences = []() -> PreferenceStore& { return Preferences::instance(); };
-    if (!m_config.clock)
-        m_config.clock = &Clock::system();
-    if (!m_config.installedVersion)
-        m_config.installedVersion = [] { return QtFuture::makeReadyFuture(QString()); };
+    fillNoticeConfigDefaults(m_config);
 }
 
 BroadcastNotice::~BroadcastNotice()

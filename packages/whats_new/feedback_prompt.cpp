@@ -3,8 +3,8 @@
 #include "core/platform/debug_log.h"
 #include "core/platform/local_day.h"
 #include "core/prefs/preference_store.h"
-#include "core/prefs/preferences.h"
 #include "packages/whats_new/broadcast_notice.h"
+#include "packages/whats_new/notice_config.h"
 #include "packages/whats_new/notice_waits.h"
 #include "packages/whats_new/update_notice.h"
 #include "packages/whats_new/whats_new_gate.h"
@@ -44,12 +44,7 @@ FeedbackRecord FeedbackRecord::read(const PreferenceStore& preferences)
 FeedbackPrompt::FeedbackPrompt(Config config)
     : m_config(std::move(config))
 {
-    if (!m_config.preferences)
-        m_config.preferences = []() -> PreferenceStore& { return Preferences::instance(); };
-    if (!m_config.clock)
-        m_config.clock = &Clock::system();
-    if (!m_config.installedVersion)
-        m_config.installedVersion = [] { return QtFuture::makeReadyFuture(QString()); };
+    fillNoticeConfigDefaults(m_config);
 }
 
 FeedbackPrompt::~FeedbackPrompt()

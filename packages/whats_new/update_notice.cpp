@@ -3,7 +3,7 @@
 #include "core/async/on_ui_thread.h"
 #include "core/net/http_client.h"
 #include "core/platform/debug_log.h"
-#include "core/prefs/preferences.h"
+#include "packages/whats_new/notice_config.h"
 #include "packages/whats_new/notice_replies.h"
 
 namespace sq {
@@ -31,12 +31,7 @@ JsonObject UpdatePushAddress::toJson() const
 UpdateNotice::UpdateNotice(Config config)
     : m_config(std::move(config))
 {
-    if (!m_config.preferences)
-        m_config.preferences = []() -> PreferenceStore& { return Preferences::instance(); };
-    if (!m_config.clock)
-        m_config.clock = &Clock::system();
-    if (!m_config.installedVersion)
-        m_config.installedVersion = [] { return QtFuture::makeReadyFuture(QString()); };
+    fillNoticeConfigDefaults(m_config);
     if (!m_config.installId)
         m_config.installId = [] { return QtFuture::makeReadyFuture(std::optional<QString>()); };
 }

@@ -1,6 +1,6 @@
 #include "packages/whats_new/whats_new_gate.h"
 
-#include "core/prefs/preferences.h"
+#include "packages/whats_new/notice_config.h"
 
 #include <QtCore/QPromise>
 
@@ -34,12 +34,7 @@ WhatsNewGate::WhatsNewGate(Config config)
 {
     if (!m_config.loadCatalogue)
         m_config.loadCatalogue = [] { return WhatsNewCatalogue::load(); };
-    if (!m_config.preferences)
-        m_config.preferences = []() -> PreferenceStore& { return Preferences::instance(); };
-    if (!m_config.clock)
-        m_config.clock = &Clock::system();
-    if (!m_config.installedVersion)
-        m_config.installedVersion = [] { return QtFuture::makeReadyFuture(QString()); };
+    fillNoticeConfigDefaults(m_config);
 }
 
 WhatsNewGate::~WhatsNewGate()
