@@ -222,6 +222,8 @@ void TestPlatform::smokeLogRecordsAnExceptionThatEscapes()
     environment.insert(QStringLiteral("SQ_SMOKE_TEST_ESCAPE"), QStringLiteral("1"));
     // The sanitizer's report of the abort is expected; keep it quiet.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
+    // Nor the test library's debugger stack dump of it (it can take longer than the wait).
+    environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(child.waitForFinished(30000));

@@ -226,6 +226,8 @@ void TestCrashHooks::theTerminateHookWritesBeforeTheProgramEnds()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildFolder), dir.path());
     environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:handle_abort=0"_s);
+    // The abort is expected: no debugger stack dump of it (it can take longer than the wait).
+    environment.insert(u"QTEST_DISABLE_STACK_DUMP"_s, u"1"_s);
     child.setProcessEnvironment(environment);
     QStringList arguments{u"theTerminateHookWritesBeforeTheProgramEnds"_s};
     // A grouped program runs the test its first argument names.

@@ -42,8 +42,10 @@ Item {
         }
 
         function grab(name) {
-            verify(card.grabToImage(result => result.saveToFile(testOutputDir + "/" + name + ".png")))
-            wait(100)
+            // Waits for the grab's answer: a grab still pending when the test ends is never freed.
+            let saved = false
+            verify(card.grabToImage(result => { result.saveToFile(testOutputDir + "/" + name + ".png"); saved = true }))
+            tryVerify(() => saved, 10000)
         }
 
         function test_1_cancellingTheFirstDownloadReturnsToTheOffer() {

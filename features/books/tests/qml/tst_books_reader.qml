@@ -41,9 +41,10 @@ Item {
         }
 
         function grab(item, name) {
-            const done = item.grabToImage(result => result.saveToFile(testOutputDir + "/" + name + ".png"))
-            verify(done)
-            wait(100)
+            // Waits for the grab's answer: a grab still pending when the test ends is never freed.
+            let saved = false
+            verify(item.grabToImage(result => { result.saveToFile(testOutputDir + "/" + name + ".png"); saved = true }))
+            tryVerify(() => saved, 10000)
         }
 
         function child(parent, name) {

@@ -91,7 +91,9 @@ Item {
                 const vector = findByType(page, o => o.hasOwnProperty("drawState"))
                 tryVerify(() => vector.hasPicture, 20000)
                 TestFrames.render(gallery)
-                gallery.grabToImage(r => r.saveToFile(testOutputDir + "/page_gallery_zoom3.png"))
+                let saved = false
+                verify(gallery.grabToImage(r => { r.saveToFile(testOutputDir + "/page_gallery_zoom3.png"); saved = true }))
+                tryVerify(() => saved, 10000)
             }
         }
     }
