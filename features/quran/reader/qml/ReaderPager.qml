@@ -48,6 +48,12 @@ ListView {
     // The neighbours are built before they slide in.
     cacheBuffer: screen.warmNeighbours ? Math.max(0, width * 1.01) : 0
     highlightRangeMode: ListView.NoHighlightRange
+    // No current item: a list keeps its current item built wherever the view is, and the
+    // reader's place is its controller's, so page 1's leaf (or the first spread) stayed made
+    // through the whole book. A new model (the spread's count) makes the list pick its first
+    // item again; it is put back at once.
+    currentIndex: -1
+    onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
 
     delegate: Item {
         id: slot

@@ -125,14 +125,6 @@ Item {
             tryVerify(() => findByName(screen(), "ayahTray") === null)
         }
 
-        function isInside(item, ancestor) {
-            for (let p = item; p; p = p.parent) {
-                if (p === ancestor)
-                    return true
-            }
-            return false
-        }
-
         // Turned page by page, the pager shows its leaves again for the pages coming in: each
         // leaf in view draws its own page, one waiting for another page holds no selection,
         // and a right click on a leaf shown again selects an ayah of its new page.
@@ -145,10 +137,8 @@ Item {
             const reader = findByName(gallery.contentItem, "readerScreen")
             const state = reader.state
             const start = state.controller.currentPage
-            // The pager's leaves (the reflowed text's tray leaf stands apart), but for the one
-            // of its current item, which a list keeps built.
+            // The pager's leaves (the reflowed text's tray leaf stands apart).
             const leaves = () => findAll(reader.pager, "gestureSurface", [])
-                .filter(s => !reader.pager.currentItem || !isInside(s, reader.pager.currentItem))
             const before = leaves()
             for (let i = 1; i <= 6; ++i) {
                 DesktopReaderCommands.nextLeaf()
@@ -183,6 +173,54 @@ Item {
             tryCompare(tray, "presence", 1, 5000)
             wait(300)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_leaf_shown_again.png")
+        }
+
+        // The first page's leaf is let go of like any other once the reader has turned away
+        // from it: the pager keeps no current item of its own, which a list would keep built
+        // wherever the reader is (page 1's leaf, its page art and snapshot, through the book).
+        function test_firstPageLetGoOnceTurnedAway() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            tryVerify(() => findByName(gallery.contentItem, "ayahTray") !== null, 20000)
+            findByName(gallery.contentItem, "ayahTray").selection.dismiss()
+            const reader = findByName(gallery.contentItem, "readerScreen")
+            const state = reader.state
+            const built = page => findAll(reader.pager, "gestureSurface", [])
+                .filter(s => s.leaf.page === page && !s.leaf.pooled)
+            // Opened far from it, the first page has no leaf.
+            verify(state.controller.currentPage > 5, "opened at page " + state.controller.currentPage)
+            compare(built(1).length, 0)
+            compare(reader.pager.itemAtIndex(0), null)
+            state.controller.navigateToPage(1)
+            tryCompare(state.controller, "currentPage", 1, 5000)
+            tryVerify(() => built(1).length === 1, 10000)
+            for (let i = 1; i <= 4; ++i) {
+                DesktopReaderCommands.nextLeaf()
+                tryCompare(state.controller, "currentPage", 1 + i, 5000)
+                tryVerify(() => !state.pagerScrolling && !state.programmaticMove, 5000)
+            }
+            tryVerify(() => built(1).length === 0, 5000, "page 1's leaf let go at page 5")
+            compare(reader.pager.itemAtIndex(0), null)
+            compare(reader.pager.currentIndex, -1)
+            // A pooled leaf's page view is parked, with no picture (nor snapshot or texture).
+            const views = findWhere(reader.pager, o => o.parked !== undefined && o.drawState !== undefined, [])
+            const parked = views.filter(v => v.parked)
+            console.log("page views", views.length, "parked", parked.length)
+            for (const v of parked)
+                verify(!v.hasPicture, "a parked page view holds no picture")
+            verify(views.some(v => !v.parked && v.hasPicture), "the pages in view hold theirs")
+        }
+
+        function findWhere(item, pred, out) {
+            if (!item)
+                return out
+            if (pred(item))
+                out.push(item)
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i)
+                findWhere(kids[i], pred, out)
+            return out
         }
     }
 }
