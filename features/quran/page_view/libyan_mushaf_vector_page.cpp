@@ -120,6 +120,30 @@ void LibyanMushafVectorPage::setPalette(const MushafPalette& palette)
     rebuild(); // the paper colour of an empty box
 }
 
+void LibyanMushafVectorPage::setParked(bool parked)
+{
+    if (parked == m_parked)
+        return;
+    m_parked = parked;
+    emit parkedChanged();
+    if (!parked) {
+        m_attempts = 0;
+        if (isComponentComplete())
+            resolve();
+        return;
+    }
+    // Loads on their way, retries, the idle warm-up and the wait for residency end here; the
+    // snapshots leave the budget, and the next sync takes the textures out of the scene graph.
+    ++m_generation;
+    m_retry.cancel();
+    ++m_warmGeneration;
+    m_warmTimer.cancel();
+    unwatchResidency();
+    m_pageSlot->drop();
+    m_cropSlot->drop();
+    adopt(std::nullopt);
+}
+
 void LibyanMushafVectorPage::componentComplete()
 {
     QQuickItem::componentComplete();
@@ -138,7 +162,7 @@ void LibyanMushafVectorPage::resolve()
 {
     const LibyanMushafInks inks = libyanMushafInks(m_palette);
     const int g = ++m_generation;
-    if (m_asset.isEmpty())
+    if (m_asset.isEmpty() || m_parked)
         return;
     if (std::optional<MushafPageRef> ref = LibyanMushafSvg::acquireNow(m_asset, inks)) {
         adopt(std::move(ref));
@@ -210,7 +234,7 @@ void LibyanMushafVectorPage::unwatchResidency()
 
 void LibyanMushafVectorPage::onResidencyChanged()
 {
-    if (m_asset.isEmpty())
+    if (m_asset.isEmpty() || m_parked)
         return;
     // A page still drawing another palette's picture (its own acquire was dropped) takes this
     // palette's as soon as the cache has it.

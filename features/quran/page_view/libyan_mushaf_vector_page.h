@@ -20,7 +20,9 @@ namespace sq {
 // draws through raster snapshots chosen for the settled zoom of the MushafRasterView above
 // it, made ahead of need when the UI thread is idle. Without a picture it is a box of the
 // palette's paper colour; a palette change keeps the old picture on screen until the new
-// one is ready, an asset change shows the paper at once.
+// one is ready, an asset change shows the paper at once. A parked view (its leaf kept hidden
+// by a list for another page) holds no picture, snapshot or texture: unparked, it takes up its
+// page as a view made anew does.
 class LibyanMushafVectorPage : public QQuickItem
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ class LibyanMushafVectorPage : public QQuickItem
     Q_PROPERTY(sq::MushafPalette palette READ palette WRITE setPalette NOTIFY paletteChanged)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY hasPictureChanged)
     Q_PROPERTY(DrawState drawState READ drawState NOTIFY drawStateChanged)
+    Q_PROPERTY(bool parked READ parked WRITE setParked NOTIFY parkedChanged)
 
 public:
     // What the last frame showed: the paper, the picture drawn directly, or snapshots.
@@ -51,6 +54,8 @@ public:
     // The cache key of the picture drawn (asset and inks); empty without one.
     QString pictureKey() const { return m_ref ? m_ref->key() : QString(); }
     DrawState drawState() const { return m_drawState; }
+    bool parked() const { return m_parked; }
+    void setParked(bool parked);
 
     // For tests: the held handle's key, the failed loads since the last success, the slots.
     QString heldKey() const { return m_ref ? m_ref->key() : QString(); }
@@ -68,6 +73,7 @@ signals:
     void paletteChanged();
     void hasPictureChanged();
     void drawStateChanged();
+    void parkedChanged();
     // After a frame that showed the picture (directly or through snapshots).
     void pictureDrawn();
 
@@ -109,6 +115,7 @@ private:
     Clock& m_clock;
     QString m_asset;
     MushafPalette m_palette;
+    bool m_parked = false;
 
     std::optional<MushafPageRef> m_ref;
     std::unique_ptr<MushafPageRasterSlot> m_pageSlot;

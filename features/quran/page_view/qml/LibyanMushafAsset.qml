@@ -14,6 +14,8 @@ Item {
     property string filterQuality: "high"
     // Shown while an SVG loads and when a raster image fails.
     property Component placeholder: null
+    // A vector page kept hidden for another page holds nothing (LibyanMushafVectorPage.parked).
+    property bool parked: false
 
     readonly property int kind: LibyanMushafAssets.kind(asset)
 
@@ -28,6 +30,7 @@ Item {
         LibyanMushafVectorPage {
             asset: root.asset
             palette: MushafPaletteScope.palette
+            parked: root.parked
         }
     }
 

@@ -284,6 +284,42 @@ private slots:
         QCOMPARE(page->pageSlot().heldScale(), m_window->effectiveDevicePixelRatio());
         QCOMPARE(colourAt(*m_window, QPointF(100, 10)), QColor("#101010")); // page y 96.7: the bar
     }
+
+    // A page kept hidden for another (a list's pooled leaf) gives back its picture, its
+    // snapshots and, at the next frame, its texture; it loads nothing meanwhile, and once
+    // shown again it draws the page it was given.
+    void aParkedPageHoldsNothingUntilShownAgain()
+    {
+        const MushafPalette& light = MushafPalettes::defaultLight();
+        makeResident(3, light);
+        LibyanMushafVectorPage* page = makePage(3);
+        QTRY_COMPARE(page->drawState(), LibyanMushafVectorPage::DrawState::Snapshot);
+        QCOMPARE(mushafRasterBudgetStats().live, 1);
+        QCOMPARE(LibyanMushafSvg::pinsOf(keyOf(3, light)), 1);
+
+        // Hidden as a list hides what it pools.
+        page->setVisible(false);
+        page->setParked(true);
+        QVERIFY(!page->hasPicture());
+        QVERIFY(!page->pageSlot().holdsImage());
+        QCOMPARE(mushafRasterBudgetStats().live, 0);
+        QCOMPARE(mushafRasterBudgetStats().bytes, 0);
+        QCOMPARE(LibyanMushafSvg::pinsOf(keyOf(3, light)), 0);
+        QTRY_COMPARE(page->drawState(), LibyanMushafVectorPage::DrawState::Paper);
+
+        const int loads = m_bundle->loads;
+        page->setAsset(mushafPageSvgAsset(5));
+        QTest::qWait(50);
+        QCOMPARE(m_bundle->loads, loads);
+        QVERIFY(!page->hasPicture());
+
+        page->setParked(false);
+        page->setVisible(true);
+        QTRY_VERIFY(page->hasPicture());
+        QCOMPARE(page->heldKey(), keyOf(5, light));
+        QTRY_COMPARE(page->drawState(), LibyanMushafVectorPage::DrawState::Snapshot);
+        QCOMPARE(colourAt(*m_window, QPointF(100, 100)), QColor("#101010"));
+    }
 };
 
 QTEST_MAIN(TestLibyanMushafVectorPage)

@@ -477,6 +477,8 @@ Item {
                             id: asset
                             anchors.fill: parent
                             asset: leaf.screen.pageAsset(leaf.page)
+                            // A pooled leaf's page gives back its picture, snapshot and texture.
+                            parked: leaf.pooled
                             filterQuality: "high"
                             placeholder: Component {
                                 ErrorPlaceholder { page: leaf.page; dark: leaf.dark }
