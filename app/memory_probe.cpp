@@ -153,8 +153,9 @@ void collectItems(QQuickItem* item, QList<QQuickItem*>& out)
         collectItems(child, out);
 }
 
-// The items of the window: how many, by type, how many Loaders hold an item, and the images
-// shown (their decoded size, four bytes a pixel).
+// The items of the window: how many, by type, how many Loaders hold an item, the images
+// shown (their decoded size, four bytes a pixel), and the page views: how many, how many hold
+// a picture, and of those how many are hidden (a pooled leaf, a tab not shown).
 QJsonObject scene(QQuickWindow* window, bool withTypes)
 {
     QList<QQuickItem*> items;
@@ -164,7 +165,18 @@ QJsonObject scene(QQuickWindow* window, bool withTypes)
     int loadersHolding = 0;
     int images = 0;
     double imageMB = 0;
+    int pageViews = 0;
+    int pageViewsHolding = 0;
+    int pageViewsHiddenHolding = 0;
     for (QQuickItem* item : items) {
+        if (auto* view = qobject_cast<LibyanMushafVectorPage*>(item)) {
+            ++pageViews;
+            if (view->hasPicture()) {
+                ++pageViewsHolding;
+                if (!view->isVisible())
+                    ++pageViewsHiddenHolding;
+            }
+        }
         const QString type = QString::fromLatin1(item->metaObject()->className()).section(QLatin1String("_QML"), 0, 0);
         ++byType[type];
         if (item->inherits("QQuickLoader")) {
@@ -182,7 +194,10 @@ QJsonObject scene(QQuickWindow* window, bool withTypes)
                     {QStringLiteral("loaders"), loaders},
                     {QStringLiteral("loaders_holding"), loadersHolding},
                     {QStringLiteral("images_ready"), images},
-                    {QStringLiteral("images_MB"), imageMB}};
+                    {QStringLiteral("images_MB"), imageMB},
+                    {QStringLiteral("page_views"), pageViews},
+                    {QStringLiteral("page_views_holding"), pageViewsHolding},
+                    {QStringLiteral("page_views_hidden_holding"), pageViewsHiddenHolding}};
     if (withTypes) {
         std::vector<std::pair<int, QString>> types;
         for (auto it = byType.cbegin(); it != byType.cend(); ++it)
