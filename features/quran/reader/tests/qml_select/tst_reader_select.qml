@@ -206,7 +206,7 @@ Item {
             // A pooled leaf's page view is parked, with no picture (nor snapshot or texture).
             const views = findWhere(reader.pager, o => o.parked !== undefined && o.drawState !== undefined, [])
             const parked = views.filter(v => v.parked)
-            console.log("page views", views.length, "parked", parked.length)
+            verify(parked.length > 0, "a pooled leaf")
             for (const v of parked)
                 verify(!v.hasPicture, "a parked page view holds no picture")
             verify(views.some(v => !v.parked && v.hasPicture), "the pages in view hold theirs")
