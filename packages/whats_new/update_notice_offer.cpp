@@ -130,10 +130,15 @@ CoFuture<void> UpdateNotice::startSteps()
             }
         }
     } finish{this, m_life.token()};
-    QFuture<bool> registered = registerDevice();
-    registered.onFailed([](const std::exception& e) {
-        debugLog(u"update notice: ", QStringLiteral("the registration failed: ") + QString::fromUtf8(e.what()));
-        return false;
+    // The registration runs on its own; its failure is only logged. It may also end cancelled
+    // without a value (the notice gone first), which a failure handler would read: a plain
+    // continuation is not run then.
+    registerDevice().then([](QFuture<bool> registered) {
+        try {
+            registered.waitForFinished();
+        } catch (const std::exception& e) {
+            debugLog(u"update notice: ", QStringLiteral("the registration failed: ") + QString::fromUtf8(e.what()));
+        }
     });
     bool asked = false;
     if (m_config.openedByPush) {

@@ -9,6 +9,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tools/sample_server/sample_sync_service.h"
 
+#include <QtCore/QPromise>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -101,6 +102,7 @@ private slots:
     void showingsThroughThePreferences();
     void theRegistrationIsNotSentTwiceWithinADay();
     void aRegistrationThatCannotBeMade();
+    void aStartOutlivedByItsRegistration();
     void broadcastsPickedInTurn();
     void broadcastSheetSizes_data();
     void broadcastSheetSizes();
@@ -307,6 +309,33 @@ void TestNoticeService::aRegistrationThatCannotBeMade()
     QVERIFY(!world.preferences.contains(QStringLiteral("update_device_sent")));
     QVERIFY(awaitFuture(notice->registerDevice()));
     QVERIFY(!notice->registrationFailed());
+}
+
+// The notice goes while its start still waits for the installation id: the registration's
+// frame is dropped with it, and nothing reads the result it never had.
+void TestNoticeService::aStartOutlivedByItsRegistration()
+{
+    NoticeWorld world;
+    world.announce(QStringLiteral("u1"), QStringLiteral("0.2.0"), 2);
+    auto installId = std::make_shared<QPromise<std::optional<QString>>>();
+    installId->start();
+    UpdateNotice::Config config;
+    config.http = &world.http;
+    config.base = world.base();
+    config.installedVersion = [&world] { return QtFuture::makeReadyFuture(world.installed); };
+    config.installId = [installId] { return installId->future(); };
+    config.locale = world.locale;
+    config.preferences = [&world]() -> PreferenceStore& { return world.preferences; };
+    config.clock = &world.clock;
+    auto notice = std::make_unique<UpdateNotice>(std::move(config));
+    QObject context;
+    notice->start(&context, NoticeHome{[] { return true; }, [] { return true; }, [] { return std::optional<bool>(true); }});
+    notice.reset();
+    installId->addResult(std::optional<QString>(QStringLiteral("install-3")));
+    installId->finish();
+    // The start's check was already asked: its answer is kept before the world goes.
+    QTRY_VERIFY(world.cached());
+    QCOMPARE(world.service.requests(QStringLiteral("devices")), 0);
 }
 
 void TestNoticeService::broadcastsPickedInTurn()
