@@ -281,8 +281,10 @@ void BM_TrayReportFrameDockedEightCard(benchmark::State& state)
     runFrames(state, 0, l);
 }
 
-// Tafsir audio over the same engine, a voice whose one passage of surah 2 (ayahs 100–102) is
-// recited for the first 1000 s and explained to the end; made once, as the engine is.
+// Tafsir audio over the same engine, a voice whose timings of surah 2 start at its first ayah
+// (a timing file holds the passages in order from there): ayahs 1–99 in the first 400 s, then
+// the passage 100–102 that holds the tray's ayah, recited to 1000 s and explained to the end;
+// made once, as the engine is.
 TafsirAudioController* tafsirAudio(testing::AudioServiceRig& rig)
 {
     static TafsirAudioController* made = [&rig]() -> TafsirAudioController* {
@@ -292,7 +294,9 @@ TafsirAudioController* tafsirAudio(testing::AudioServiceRig& rig)
         QFile timings(root + QStringLiteral("/tafsir_bench/002.json"));
         if (!timings.open(QIODevice::WriteOnly))
             return nullptr;
-        timings.write(R"({"groups":[{"fromAyah":100,"toAyah":102,"reciteStart":0,"reciteEnd":1000000,)"
+        timings.write(R"({"groups":[{"fromAyah":1,"toAyah":99,"reciteStart":0,"reciteEnd":200000,)"
+                      R"("tafsirStart":200000,"tafsirEnd":400000},)"
+                      R"({"fromAyah":100,"toAyah":102,"reciteStart":400000,"reciteEnd":1000000,)"
                       R"("tafsirStart":1000000,"tafsirEnd":5700000}]})");
         timings.close();
         TafsirAudioController::Options options;
@@ -325,7 +329,11 @@ void BM_TrayReportFrameListeningCardTafsir(benchmark::State& state)
         return;
     }
     QFuture<TafsirAudioController::Message> played = tafsir->playFromAyah(2, kAyah);
-    bench::waitFor([&] { return played.isFinished(); }, 5000);
+    if (!bench::waitFor([&] { return played.isFinished(); }, 5000) || played.result()) {
+        const QString why = played.isFinished() ? *played.result() : QStringLiteral("no answer");
+        state.SkipWithError(qPrintable(QStringLiteral("the tafsir did not play: ") + why));
+        return;
+    }
     l->at = Listening::firstReport();
     l->rig->player->tick(std::chrono::milliseconds(l->at));
     // Playing tafsir of the tray's surah: the card turns to its tafsir side by itself.
