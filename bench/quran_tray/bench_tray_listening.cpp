@@ -188,6 +188,26 @@ QQuickItem* itemNamed(QQuickItem* root, const QString& name)
     return nullptr;
 }
 
+// Opens the audio tool's card, the listening card, and waits until the carousel has settled
+// on it and its state follows the reports (a jump may wait for a frame, so the carousel's
+// index is read only then); false when it does not come.
+bool openListeningCard(Listening* l)
+{
+    QMetaObject::invokeMethod(l->overlay, "openTool", Q_ARG(int, 1));
+    const auto current = [l] {
+        QQuickItem* card = itemNamed(l->window->contentItem(), QStringLiteral("trayListenHead"));
+        while (card && !card->property("listen").value<QObject*>())
+            card = card->parentItem();
+        QObject* listen = card ? card->property("listen").value<QObject*>() : nullptr;
+        return listen && listen->property("shown").toBool()
+            && l->overlay->property("cardIndex").toInt() == card->property("page").toInt();
+    };
+    if (!bench::waitFor(current, 5000))
+        return false;
+    l->showCard(l->overlay->property("cardIndex").toInt());
+    return true;
+}
+
 std::unique_ptr<Listening> g_listening;
 std::unique_ptr<Listening> g_phone;
 
@@ -234,10 +254,7 @@ void BM_TrayReportFrameListeningCard(benchmark::State& state)
         state.SkipWithError("the tray did not load");
         return;
     }
-    // The listening card is the card of the audio tool.
-    QMetaObject::invokeMethod(l->overlay, "openTool", Q_ARG(int, 1));
-    const auto shown = [l] { return itemNamed(l->window->contentItem(), QStringLiteral("trayListenPanel")) != nullptr; };
-    if (!bench::waitFor(shown, 5000)) {
+    if (!openListeningCard(l) || !itemNamed(l->window->contentItem(), QStringLiteral("trayListenPanel"))) {
         state.SkipWithError("the listening card was not shown");
         return;
     }
@@ -245,7 +262,6 @@ void BM_TrayReportFrameListeningCard(benchmark::State& state)
         QQuickItem* clock = itemNamed(l->window->contentItem(), QStringLiteral("trayListenClock"));
         return clock ? clock->property("text").toString() : QString();
     };
-    l->showCard(l->overlay->property("cardIndex").toInt());
     // Untimed reports until the card's clock follows them, or the figure measures nothing.
     const QString before = clockText();
     bool follows = false;
@@ -337,7 +353,10 @@ void BM_TrayReportFrameListeningCardTafsir(benchmark::State& state)
     l->at = Listening::firstReport();
     l->rig->player->tick(std::chrono::milliseconds(l->at));
     // Playing tafsir of the tray's surah: the card turns to its tafsir side by itself.
-    QMetaObject::invokeMethod(l->overlay, "openTool", Q_ARG(int, 1));
+    if (!openListeningCard(l)) {
+        state.SkipWithError("the listening card was not shown");
+        return;
+    }
     const auto clockText = [l] {
         QQuickItem* clock = itemNamed(l->window->contentItem(), QStringLiteral("tafsirPanelClock"));
         return clock ? clock->property("text").toString() : QString();
@@ -346,7 +365,6 @@ void BM_TrayReportFrameListeningCardTafsir(benchmark::State& state)
         state.SkipWithError("the tafsir side's clock was not shown");
         return;
     }
-    l->showCard(l->overlay->property("cardIndex").toInt());
     const QString before = clockText();
     bool follows = false;
     for (int i = 0; i < 60 && !follows; ++i) {
