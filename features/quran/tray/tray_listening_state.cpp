@@ -50,6 +50,7 @@ TrayListeningState::TrayListeningState(QObject* parent)
 {
     m_downloads = m_ownDownloads.get();
     m_tafsir = m_ownTafsir.get();
+    connect(this, &TrayListeningState::sideChanged, this, &TrayListeningState::followLive);
     connect(m_downloads, &ListeningDownloadsPort::changed, this, &TrayListeningState::reciterChanged);
     // The catalogue comes after the card may be built: the switch shows once a voice is offered.
     if (TafsirAudioController* tafsir = tafsirAudioController())
@@ -65,6 +66,7 @@ TrayListeningState::TrayListeningState(ListeningDownloadsPort* downloads, const 
     , m_downloads(downloads)
     , m_tafsir(tafsir)
 {
+    connect(this, &TrayListeningState::sideChanged, this, &TrayListeningState::followLive);
     if (m_downloads)
         connect(m_downloads, &ListeningDownloadsPort::changed, this, &TrayListeningState::reciterChanged);
 }
@@ -154,7 +156,9 @@ void TrayListeningState::rebuildBlock()
 
 void TrayListeningState::followLive()
 {
-    QuranAudioService* service = m_shown && m_rail ? m_rail->audio() : nullptr;
+    // On the tafsir side the panel follows the position itself; the hidden recitation side
+    // keeps its coarse state.
+    QuranAudioService* service = m_shown && m_rail && !showsTafsir() ? m_rail->audio() : nullptr;
     if (service == m_liveService.data())
         return;
     if (m_liveService)

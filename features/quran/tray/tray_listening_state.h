@@ -2,9 +2,9 @@
 
 // The listening card for the view: the reciter row, the playback block (rebuilt when the
 // coarse playback state or the start moves), the status's progress and clock (following
-// every published state, position reports included, only while the card is shown), the
-// start rows, the option chips over the settings and the side switch when tafsir audio is
-// offered. The play button and the start go through the rail state.
+// every published state, position reports included, only while the card is shown on its
+// recitation side), the start rows, the option chips over the settings and the side switch
+// when tafsir audio is offered. The play button and the start go through the rail state.
 
 #include "features/quran/tray/tray_listening_rules.h"
 #include "features/quran/tray/tray_rail_state.h"

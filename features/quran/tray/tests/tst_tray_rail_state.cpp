@@ -1,8 +1,9 @@
 // The rail state over a playback service on a scripted player: position reports rebuild no
-// rail, the press machine (right press, hold, a 15 px move, the swallowed release, the
-// 350 ms clear) with the tray closed inside both timers, the start choice stored only on a
-// change, menus toggled and replaced, the reciter row with a voice that left the catalogue
-// and the tafsir side with a scripted tafsir double.
+// rail (nor move the card's recitation clock on its tafsir side), the press machine (right
+// press, hold, a 15 px move, the swallowed release, the 350 ms clear) with the tray closed
+// inside both timers, the start choice stored only on a change, menus toggled and replaced,
+// the reciter row with a voice that left the catalogue and the tafsir side with a scripted
+// tafsir double.
 
 #include "features/quran/tray/ayah_tray_cards.h"
 #include "features/quran/tray/ayah_tray_overlay_state.h"
@@ -173,6 +174,32 @@ private slots:
         rig.audio.player->tick(std::chrono::milliseconds(2600));
         QTRY_VERIFY(progress.count() > 0);
         QCOMPARE(rig.rail->playSlotBuilds() - builds, 0);
+    }
+
+    void theTafsirSideLeavesTheClockToItsPanel()
+    {
+        RailRig rig;
+        rig.overlay.setAyah(1);
+        rig.playTimed(2);
+        rig.audio.player->tick(std::chrono::milliseconds(1500));
+        QTRY_COMPARE(rig.audio.state().ayahNumber, std::optional<int>(1));
+        RailTestTafsir tafsir;
+        TrayListeningState listening(nullptr, &tafsir);
+        listening.setRail(rig.rail.get());
+        listening.setShown(true);
+        listening.pickSide(true);
+        QVERIFY(listening.showsTafsir());
+        // Shown on its tafsir side, the hidden recitation clock does not follow the reports.
+        QSignalSpy progress(&listening, &TrayListeningState::progressChanged);
+        for (int i = 0; i < 100; ++i)
+            rig.audio.player->tick(std::chrono::milliseconds(1500 + 5 * i));
+        QCoreApplication::processEvents();
+        QCOMPARE(progress.count(), 0);
+        // Back on the recitation side it does again.
+        listening.pickSide(false);
+        progress.clear();
+        rig.audio.player->tick(std::chrono::milliseconds(2600));
+        QTRY_VERIFY(progress.count() > 0);
     }
 
     void thePlaySlotFollowsTheCoarseState()
