@@ -101,9 +101,18 @@ void TafsirListenPanelState::rebuildPlayer()
     TafsirPlayerView view = tafsirPlayerView(in);
     if (view == m_player)
         return;
+    const bool moved = view.clock != m_player.clock || !qFuzzyCompare(1 + view.fraction, 1 + m_player.fraction);
+    TafsirPlayerView still = view;
+    still.fraction = m_player.fraction;
+    still.clock = m_player.clock;
+    const bool rebuilt = !(still == m_player);
     m_player = std::move(view);
-    ++m_playerBuilds;
-    emit playerChanged();
+    if (rebuilt) {
+        ++m_playerBuilds;
+        emit playerChanged();
+    }
+    if (moved)
+        emit progressChanged();
 }
 
 QVariantMap TafsirListenPanelState::player() const
@@ -119,8 +128,6 @@ QVariantMap TafsirListenPanelState::player() const
             {u"nextEnabled"_s, v.nextEnabled},
             {u"progressShown"_s, v.progressShown},
             {u"fractionDefined"_s, v.fractionDefined},
-            {u"fraction"_s, v.fraction},
-            {u"clock"_s, v.clock},
             {u"phase"_s, v.phase},
             {u"ayahsLabel"_s, v.ayahsLabel}};
 }

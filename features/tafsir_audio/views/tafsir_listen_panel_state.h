@@ -2,8 +2,9 @@
 
 // The tray's tafsir side (QML: TafsirListenPanelState inside TafsirListenPanel) for the tray's
 // surah and ayah: the voice row, the player, the folded options and the surah's download line.
-// Only the player follows the engine's every state (position reports included); the rest is
-// rebuilt when the service, its downloads or the settings' speed tell of a change. Its rules
+// Only the player follows the engine's every state, and of it only the bar and the clock move
+// with a position report inside one passage and phase; the rest is rebuilt when the service,
+// its downloads or the settings' speed tell of a change. Its rules
 // are tafsir_listen_panel_rules.h; the timings come through a keyed look-up.
 
 #include "features/tafsir_audio/views/tafsir_listen_panel_rules.h"
@@ -29,8 +30,11 @@ class TafsirListenPanelState : public QObject
     Q_PROPERTY(int ayah READ ayah WRITE setAyah NOTIFY inputChanged)
     Q_PROPERTY(bool hasController READ hasController CONSTANT)
 
+    // The player without its bar and clock, which follow position reports on their own.
     Q_PROPERTY(QVariantMap player READ player NOTIFY playerChanged)
     Q_PROPERTY(int playerBuilds READ playerBuilds NOTIFY playerChanged)
+    Q_PROPERTY(double fraction READ fraction NOTIFY progressChanged)
+    Q_PROPERTY(QString clock READ clock NOTIFY progressChanged)
 
     Q_PROPERTY(QString voiceId READ voiceId NOTIFY serviceChanged)
     Q_PROPERTY(QString voiceName READ voiceName NOTIFY serviceChanged)
@@ -58,6 +62,8 @@ public:
     const TafsirPlayerView& playerView() const { return m_player; }
     QVariantMap player() const;
     int playerBuilds() const { return m_playerBuilds; }
+    double fraction() const { return m_player.fraction; }
+    QString clock() const { return m_player.clock; }
 
     QString voiceId() const { return m_voice.id; }
     QString voiceName() const { return m_voice.name; }
@@ -88,6 +94,7 @@ public:
 signals:
     void inputChanged();
     void playerChanged();
+    void progressChanged();
     void serviceChanged();
     void expandedChanged();
     void stepRequested(int direction);

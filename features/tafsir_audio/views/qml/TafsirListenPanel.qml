@@ -228,7 +228,7 @@ Item {
                     color: panel.tint(0.16)
                     Rectangle {
                         anchors.right: parent.right
-                        width: parent.width * (panel.player.fraction || 0)
+                        width: parent.width * listen.fraction
                         height: parent.height
                         radius: 1.5
                         color: panel.inkAccent
@@ -264,7 +264,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: panel.player.fractionDefined === true
                         // Left to right: the position, then the duration.
-                        text: "\u200E" + (panel.player.clock || "")
+                        text: "\u200E" + listen.clock
                         font.pixelSize: 11
                         color: panel.inkSecondary
                         LayoutMirroring.enabled: false

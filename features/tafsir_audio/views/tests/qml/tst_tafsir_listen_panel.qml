@@ -70,11 +70,17 @@ Rectangle {
             mouseClick(findChild(panel, "tafsirPanelNext"))
             compare(steps.count, 1)
             compare(steps.signalArguments[0][0], 1)
-            // Position reports rebuild the player alone.
+            // Position reports inside one passage and phase move the bar and the clock alone:
+            // neither the rest of the player nor the service's part is rebuilt.
             const serviceBuilds = state.serviceBuilds
+            const playerBuilds = state.playerBuilds
             tafsirHooks.publishTimed("tafsir_sample_a", 1, "playing", 6000, 10000, false, true)
             tryCompare(findChild(panel, "tafsirPanelClock"), "text", "\u200E0:06 / 0:10")
+            compare(state.fraction, 0.6)
+            tafsirHooks.publishTimed("tafsir_sample_a", 1, "playing", 7000, 10000, false, true)
+            tryCompare(state, "clock", "0:07 / 0:10")
             compare(state.serviceBuilds, serviceBuilds)
+            compare(state.playerBuilds, playerBuilds)
             save("tafsir_listen_panel_playing")
 
             // A tap pauses the engine; paused here it offers to go on.
