@@ -38,6 +38,7 @@ class TafsirListenPanelState : public QObject
 
     Q_PROPERTY(QString voiceId READ voiceId NOTIFY serviceChanged)
     Q_PROPERTY(QString voiceName READ voiceName NOTIFY serviceChanged)
+    Q_PROPERTY(QString voiceBook READ voiceBook NOTIFY serviceChanged)
     Q_PROPERTY(QString versesLine READ versesLine NOTIFY serviceChanged)
     Q_PROPERTY(bool tafsirOnly READ tafsirOnly NOTIFY serviceChanged)
     Q_PROPERTY(bool continueOn READ continueOn NOTIFY serviceChanged)
@@ -67,6 +68,8 @@ public:
 
     QString voiceId() const { return m_voice.id; }
     QString voiceName() const { return m_voice.name; }
+    // The book the voice reads, as the voice picker names it.
+    QString voiceBook() const { return m_voice.book; }
     QString versesLine() const;
     bool tafsirOnly() const { return m_mode == TafsirListenMode::tafsirOnly; }
     bool continueOn() const { return m_continueOn; }

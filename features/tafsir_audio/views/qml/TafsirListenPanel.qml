@@ -45,7 +45,7 @@ Item {
         width: parent.width
         spacing: 12
 
-        // The voice row.
+        // The voice row: the photo, the name over the book it reads, "تغيير الصوت".
         Row {
             width: parent.width
             height: 40
@@ -72,8 +72,10 @@ Item {
                     color: panel.inkText
                 }
                 Text {
+                    objectName: "tafsirPanelVoiceBook"
+                    visible: text !== ""
                     width: parent.width
-                    text: "المختصر في تفسير القرآن الكريم"
+                    text: listen.voiceBook
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignRight
                     elide: Text.ElideLeft

@@ -47,6 +47,7 @@ Rectangle {
             tafsirHooks.publish("tafsir_sample_a", 1, "idle", 0)
             const state = panel.state
             tryCompare(state, "voiceName", "صوت العيّنة الأول")
+            compare(text("tafsirPanelVoiceBook"), "المختصر في التفسير (عيّنة)")
             compare(text("tafsirPanelTitle"), "استمع إلى تفسير الآية 2")
             compare(text("tafsirPanelLine"), "الآيات ثم تفسيرها · إلى آخر السورة")
             compare(text("tafsirPanelSummary"), "مع الآيات · إلى آخر السورة")
