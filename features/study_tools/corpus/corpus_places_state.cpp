@@ -45,11 +45,11 @@ QString CorpusPlacesState::verseText(int surah, int ayah)
         return QString();
     }
     ++m_verseRequests;
-    whenFinished(this, *verse, [key](CorpusPlacesState& self, const QFuture<std::optional<VerseModel>>& done) {
+    emit verseRequestsChanged();
+    whenFinished(this, *verse, [key, surah, ayah](CorpusPlacesState& self, const QFuture<std::optional<VerseModel>>& done) {
         const std::optional<VerseModel> row = corpusAnswer(done);
         self.m_verses.insert(key, row ? row->textAr : QString());
-        ++self.m_revision;
-        emit self.revisionChanged();
+        emit self.verseArrived(surah, ayah);
     });
     return QString();
 }

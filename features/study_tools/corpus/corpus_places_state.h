@@ -18,10 +18,11 @@ class CorpusPlacesState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // Raised when a surah name or an ayah text arrives, for the bindings that read them.
+    // Raised when the surah names arrive, for the headers that read them. An ayah's text
+    // arriving is told by `verseArrived` alone, so only the cards of that ayah look again.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     // How many ayah texts this list asked for.
-    Q_PROPERTY(int verseRequests READ verseRequests NOTIFY revisionChanged)
+    Q_PROPERTY(int verseRequests READ verseRequests NOTIFY verseRequestsChanged)
 
 public:
     explicit CorpusPlacesState(QObject* parent = nullptr);
@@ -39,6 +40,8 @@ public:
 
 signals:
     void revisionChanged();
+    void verseRequestsChanged();
+    void verseArrived(int surah, int ayah);
 
 private:
     CorpusPorts m_ports;

@@ -29,6 +29,11 @@ Rectangle {
     LayoutMirroring.childrenInherit: true
 
     CorpusPlacesState { id: placesState }
+    // A next page joins the rows at their end rather than making every card again.
+    CorpusEntriesModel {
+        id: entryRows
+        entries: page.entries
+    }
 
     SafeAreaEdgeFades {
         anchors.fill: parent
@@ -41,7 +46,7 @@ Rectangle {
             anchors.fill: parent
             boundsBehavior: Flickable.DragOverBounds
             flickableDirection: Flickable.VerticalFlick
-            model: page.entries
+            model: entryRows
             cacheBuffer: 400
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             // Until the reader scrolls, a head that grows as its answers come keeps the list
@@ -60,11 +65,11 @@ Rectangle {
                 Item { width: 1; height: 16 }
             }
             delegate: CorpusPlaceCard {
-                required property var modelData
+                required property var placeEntry
                 required property int index
                 x: page.pad
                 width: page.lane
-                entry: modelData
+                entry: placeEntry
                 accent: page.accent
                 places: placesState
                 printedAyah: page.printedAyahs

@@ -15,9 +15,19 @@ Item {
     property bool printedAyah: true
     readonly property bool isCard: entry.card === true
     readonly property var marks: isCard ? entry.marks : []
-    readonly property string typedAyah: isCard && places ? (places.revision, places.verseText(entry.surah, entry.ayah)) : ""
+    // How many marked words show their printed ink; until all do, the typed words line
+    // stands in for the row (one line laid out, rather than the run's words behind each word).
+    property int printedMarks: 0
+    readonly property bool marksPrinted: marks.length > 0 && printedMarks >= marks.length
+    readonly property string typedAyah: ayahText.text
 
     objectName: isCard ? "corpusPlaceCard" : "corpusPlaceRun"
+
+    CorpusAyahText {
+        id: ayahText
+        places: entryItem.places
+        entry: entryItem.entry
+    }
     height: isCard ? card.height + 8 : 0
     visible: isCard
 
@@ -61,10 +71,11 @@ Item {
                     Text {
                         id: typedWords
                         objectName: "corpusPlaceWords"
-                        visible: entryItem.marks.length === 0
+                        visible: !entryItem.marksPrinted
                         width: parent.width
                         anchors.verticalCenter: parent.verticalCenter
-                        text: entryItem.isCard ? entryItem.entry.words : ""
+                        // Left empty while hidden: a text is laid out whether it shows or not.
+                        text: entryItem.isCard && visible ? entryItem.entry.words : ""
                         textFormat: Text.PlainText
                         elide: Text.ElideLeft
                         maximumLineCount: 1
@@ -74,7 +85,7 @@ Item {
                     Row {
                         id: printedWords
                         objectName: "corpusPlaceMarkedWords"
-                        visible: entryItem.marks.length > 0
+                        visible: entryItem.marksPrinted
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
                         Repeater {
@@ -91,14 +102,19 @@ Item {
                                     color: entryItem.accent
                                 }
                                 PrintedWord {
+                                    id: markedWord
                                     objectName: "corpusMarkedWord"
                                     surah: entryItem.entry.surah
                                     ayah: entryItem.entry.ayah
                                     word: modelData
                                     size: 24
                                     color: entryItem.accent
-                                    fallbackText: entryItem.entry.words
+                                    fallbackText: ""
                                     semanticsLabel: entryItem.entry.words
+                                    readonly property bool inked: !fallbackShown
+                                    onInkedChanged: entryItem.printedMarks += inked ? 1 : -1
+                                    Component.onCompleted: if (inked) entryItem.printedMarks += 1
+                                    Component.onDestruction: if (inked) entryItem.printedMarks -= 1
                                 }
                             }
                         }

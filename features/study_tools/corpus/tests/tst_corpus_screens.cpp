@@ -2,13 +2,17 @@
 #include "core/numerals/numerals.h"
 #include "core/study_marks/study_place.h"
 #include "data/study/quran_corpus_repository.h"
+#include "features/study_tools/corpus/corpus_ayah_text.h"
 #include "features/study_tools/corpus/corpus_credit.h"
 #include "features/study_tools/corpus/corpus_detail_state.h"
+#include "features/study_tools/corpus/corpus_entries_model.h"
 #include "features/study_tools/corpus/corpus_lists_state.h"
 #include "features/study_tools/corpus/corpus_places_state.h"
 #include "features/study_tools/corpus/corpus_rules.h"
 
 #include <QtCore/QPromise>
+#include <QtTest/QAbstractItemModelTester>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -253,6 +257,74 @@ private slots:
         CorpusPlacesState other;
         other.verseText(2, 5);
         QCOMPARE(verseAsks, 3);
+    }
+
+    void aCardsAyahTextFollowsItsEntry()
+    {
+        CorpusPlacesState list;
+        CorpusAyahText card;
+        card.setPlaces(&list);
+        card.setEntry(QVariantMap{{u"card"_s, false}});
+        QCOMPARE(verseAsks, 0);
+        card.setEntry(QVariantMap{{u"card"_s, true}, {u"surah"_s, 2}, {u"ayah"_s, 5}});
+        QTRY_COMPARE(card.text(), u"نص"_s);
+        // Another ayah is asked for itself alone, never for a mix of the old and new numbers.
+        card.setEntry(QVariantMap{{u"card"_s, true}, {u"surah"_s, 3}, {u"ayah"_s, 7}});
+        QCOMPARE(card.text(), QString());
+        QTRY_COMPARE(card.text(), u"نص"_s);
+        QCOMPARE(verseAsks, 2);
+        QCOMPARE(list.verseRequests(), 2);
+    }
+
+    void entryRowsGrowWithoutAReset_data()
+    {
+        // Places 2:5 ×3 and 2:7, then the list handed over next: the rows reset, the rows
+        // inserted at the end (first, count) and the row changed in place (-1: none).
+        QList<CorpusPlace> held = placesIn(2, 5, 3);
+        held.append(placesIn(2, 7, 1, 4));
+        QTest::addColumn<QList<CorpusPlace>>("next");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<int>("firstInserted");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("changed");
+        QTest::newRow("next page, new ayah") << (held + placesIn(2, 8, 2)) << false << 4 << 2 << -1;
+        QTest::newRow("next page goes on with the last ayah") << (held + placesIn(2, 7, 2, 5)) << false << 4 << 2 << 3;
+        QTest::newRow("same places") << held << false << -1 << 0 << -1;
+        QTest::newRow("a form's places") << placesIn(2, 5, 3) << true << -1 << 0 << -1;
+        QTest::newRow("other places") << (placesIn(3, 1, 1) + held) << true << -1 << 0 << -1;
+        QTest::newRow("none") << QList<CorpusPlace>() << true << -1 << 0 << -1;
+    }
+    void entryRowsGrowWithoutAReset()
+    {
+        QFETCH(QList<CorpusPlace>, next);
+        QFETCH(bool, reset);
+        QFETCH(int, firstInserted);
+        QFETCH(int, inserted);
+        QFETCH(int, changed);
+        QList<CorpusPlace> held = placesIn(2, 5, 3);
+        held.append(placesIn(2, 7, 1, 4));
+        CorpusEntriesModel rows;
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        rows.setEntries(corpusPlaceEntries(held, {}));
+        QCOMPARE(rows.rowCount(), 4);
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+        const QVariantList entries = corpusPlaceEntries(next, {});
+        rows.setEntries(entries);
+        QCOMPARE(resets.size(), reset ? 1 : 0);
+        QCOMPARE(inserts.size(), inserted > 0 ? 1 : 0);
+        if (inserted > 0) {
+            QCOMPARE(inserts.first().at(1).toInt(), firstInserted);
+            QCOMPARE(inserts.first().at(2).toInt(), firstInserted + inserted - 1);
+        }
+        QCOMPARE(changes.size(), changed >= 0 ? 1 : 0);
+        if (changed >= 0)
+            QCOMPARE(changes.first().at(0).toModelIndex().row(), changed);
+        QCOMPARE(rows.entries(), entries);
+        QCOMPARE(rows.rowCount(), int(entries.size()));
+        for (int i = 0; i < rows.rowCount(); ++i)
+            QCOMPARE(rows.data(rows.index(i), CorpusEntriesModel::EntryRole), entries.at(i));
     }
 
     void lettersSwitchedQuicklyKeepTheSelectedOnesRoots()

@@ -157,7 +157,12 @@ TestCase {
         verify(findNamed(screen, "nahwChapterText").text.indexOf("الشواهد في المصحف: ") >= 0)
         save(screen, "chapter", data.dark)
         screen.list.positionViewAtEnd()
+        // The next page joins the end of the list: the cards already built stay.
+        const last = screen.list.itemAtIndex(58)
+        verify(last)
         tryVerify(() => screen.chapterState.entries.length >= 119, 10000)
+        compare(screen.list.count, screen.chapterState.entries.length)
+        verify(screen.list.itemAtIndex(58) === last)
     }
 
     function test_savingFromTheBar_data() {

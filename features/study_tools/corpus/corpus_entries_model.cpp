@@ -1,0 +1,58 @@
+#include "features/study_tools/corpus/corpus_entries_model.h"
+
+namespace sq {
+
+CorpusEntriesModel::CorpusEntriesModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void CorpusEntriesModel::setEntries(const QVariantList& entries)
+{
+    const qsizetype held = m_entries.size();
+    qsizetype same = 0;
+    while (same < held && same < entries.size() && m_entries.at(same) == entries.at(same))
+        ++same;
+    if (same == held && same == entries.size())
+        return;
+    // Grown at the end; the last row held may have changed when its ayah's run went on into
+    // the new rows.
+    const bool grown = entries.size() >= held && same >= held - 1;
+    if (!grown) {
+        beginResetModel();
+        m_entries = entries;
+        endResetModel();
+        emit entriesChanged();
+        return;
+    }
+    if (same < held) {
+        m_entries[same] = entries.at(same);
+        const QModelIndex changed = index(int(same));
+        emit dataChanged(changed, changed, {EntryRole});
+    }
+    if (entries.size() > held) {
+        beginInsertRows(QModelIndex(), int(held), int(entries.size() - 1));
+        m_entries.append(entries.mid(held));
+        endInsertRows();
+    }
+    emit entriesChanged();
+}
+
+int CorpusEntriesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant CorpusEntriesModel::data(const QModelIndex& index, int role) const
+{
+    if (role != EntryRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    return m_entries.at(index.row());
+}
+
+QHash<int, QByteArray> CorpusEntriesModel::roleNames() const
+{
+    return {{EntryRole, QByteArrayLiteral("placeEntry")}};
+}
+
+} // namespace sq

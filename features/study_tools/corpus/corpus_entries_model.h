@@ -1,0 +1,41 @@
+#pragma once
+
+// The rows of a corpus places list. The screens hand over their whole list of entries each
+// time it changes; a list that only grew at its end (the next page of a grammar chapter,
+// whose first place may continue the last card's ayah) becomes an insertion at the end and
+// at most one changed row, so the cards already built stay as they are. Any other change
+// starts the rows again.
+
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace sq {
+
+class CorpusEntriesModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList entries READ entries WRITE setEntries NOTIFY entriesChanged)
+
+public:
+    // The entry of the row, as `corpusPlaceEntries` made it.
+    enum Role { EntryRole = Qt::UserRole + 1 };
+
+    explicit CorpusEntriesModel(QObject* parent = nullptr);
+
+    QVariantList entries() const { return m_entries; }
+    void setEntries(const QVariantList& entries);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void entriesChanged();
+
+private:
+    QVariantList m_entries;
+};
+
+} // namespace sq
