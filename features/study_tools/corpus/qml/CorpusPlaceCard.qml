@@ -19,6 +19,15 @@ Item {
     // stands in for the row (one line laid out, rather than the run's words behind each word).
     property int printedMarks: 0
     readonly property bool marksPrinted: marks.length > 0 && printedMarks >= marks.length
+    function countPrintedMarks() {
+        let n = 0
+        for (let i = 0; i < marksRepeater.count; ++i) {
+            const item = marksRepeater.itemAt(i)
+            if (item && item.inked)
+                ++n
+        }
+        printedMarks = n
+    }
     readonly property string typedAyah: ayahText.text
 
     objectName: isCard ? "corpusPlaceCard" : "corpusPlaceRun"
@@ -89,10 +98,15 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
                         Repeater {
+                            id: marksRepeater
                             model: entryItem.marks
+                            onItemAdded: entryItem.countPrintedMarks()
+                            onItemRemoved: entryItem.countPrintedMarks()
                             delegate: Row {
                                 required property int modelData
                                 required property int index
+                                readonly property bool inked: !markedWord.fallbackShown
+                                onInkedChanged: entryItem.countPrintedMarks()
                                 spacing: 4
                                 Text {
                                     visible: index > 0
@@ -111,10 +125,6 @@ Item {
                                     color: entryItem.accent
                                     fallbackText: ""
                                     semanticsLabel: entryItem.entry.words
-                                    readonly property bool inked: !fallbackShown
-                                    onInkedChanged: entryItem.printedMarks += inked ? 1 : -1
-                                    Component.onCompleted: if (inked) entryItem.printedMarks += 1
-                                    Component.onDestruction: if (inked) entryItem.printedMarks -= 1
                                 }
                             }
                         }
