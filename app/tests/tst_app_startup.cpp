@@ -9,6 +9,7 @@
 #include "core/app_services/widget_service.h"
 #include "core/audio/mpv_audio_player.h"
 #include "core/licenses/license_registry.h"
+#include "core/numerals/numerals.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/print_labels/mushaf_print_labels.h"
@@ -17,7 +18,9 @@
 #include "core/settings/settings_controller.h"
 #include "core/settings/study_text_scale.h"
 #include "core/study_marks/study_marks.h"
+#include "features/tafsir_audio/tafsir_access.h"
 #include "features/tafsir_audio/tafsir_audio_controller.h"
+#include "features/tafsir_audio/tafsir_voice.h"
 #include "features/quran_audio/downloads/quran_audio_download_controller.h"
 #include "core/app_services/khatma_reminder_hook.h"
 #include "features/reminders/reminder_schedulers.h"
@@ -25,9 +28,11 @@
 #include "packages/quran_audio/quran_audio_service.h"
 #include "packages/quran_audio/quran_audio_sources.h"
 #include "packages/qirfa_l10n/app_language.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_app_folders.h"
 
 #include <QtCore/QPromise>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
@@ -159,6 +164,43 @@ void typeInto(QQuickWindow* window, const QString& text)
     }
 }
 
+
+// The first visible item under `item` that passes `test`.
+QQuickItem* findVisibleWhere(QQuickItem* item, const std::function<bool(QQuickItem*)>& test)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (test(item))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findVisibleWhere(child, test))
+            return found;
+    return nullptr;
+}
+
+// The audio service's sample folder on this machine, the default origin in its JSON turned to
+// the server's own address, as the sample server does; a recording answers after 400 ms, so
+// that its loading is seen.
+std::unique_ptr<testing::LoopbackHttpServer> serveSampleAudio(const QString& assets)
+{
+    auto server = std::make_unique<testing::LoopbackHttpServer>();
+    const testing::LoopbackHttpServer::Handler files
+        = testing::LoopbackHttpServer::folderHandler(assets + u"/sample_server/audio"_s);
+    const QByteArray own = server->url(QString()).toString().toLatin1();
+    server->setFallback([files, own](const testing::HttpRequest& request) {
+        testing::HttpReply reply = files(request);
+        for (const auto& [name, value] : reply.headers) {
+            if (name.compare("Content-Type", Qt::CaseInsensitive) != 0)
+                continue;
+            if (value.startsWith("application/json"))
+                reply.body.replace("https://audio.sadafiyyah.app", own);
+            if (value.startsWith("audio/mpeg"))
+                reply.delayMs = 400;
+        }
+        return reply;
+    });
+    return server;
+}
 } // namespace
 
 class AppStartupTest : public QObject
@@ -331,6 +373,114 @@ private slots:
         AppNavigator::instance()->pop();
         QTRY_COMPARE(AppNavigator::instance()->depth(), 1);
         qunsetenv("SQ_ASSET_DIR");
+    }
+
+    // A right click on Al-Fatiha's first ayah opens its tray; the "more" door's «خيارات
+    // الاستماع» opens the listening card, whose switch turns it to the tafsir panel of the
+    // sample voice for that ayah; a tap loads the passage, then plays it with its phase.
+    void theTrayListensToTheAyahsTafsir()
+    {
+        if (!sampleAssets())
+            QSKIP("no sample assets");
+        const std::unique_ptr<testing::LoopbackHttpServer> audio = serveSampleAudio(qEnvironmentVariable("SQ_ASSET_DIR"));
+        QVERIFY(audio->isListening());
+        qputenv("SQ_AUDIO_SERVER", audio->url(QString()).toString().toLatin1());
+        qputenv("SQ_AUDIO_OUTPUT", "null");
+        const auto restore = qScopeGuard([] {
+            qunsetenv("SQ_AUDIO_SERVER");
+            qunsetenv("SQ_AUDIO_OUTPUT");
+            qunsetenv("SQ_ASSET_DIR");
+        });
+        QQuickWindow* window = nullptr;
+        startOnTheShell(window);
+        if (!window)
+            return;
+        const auto find = [window](const QString& name) { return findVisible(window->contentItem(), name); };
+        TafsirAudioController* tafsir = ServiceRegistry::global().tryFind<TafsirAudioController>();
+        QVERIFY(tafsir);
+        QTRY_VERIFY_WITH_TIMEOUT(tafsir->audio().catalog().loaded, 20000);
+
+        // Wider than high, with one page: the tray's first card leads with its door row.
+        window->resize(900, 780);
+        QTRY_COMPARE(window->contentItem()->width(), 900.0);
+        // The first page's leaf, its first ayah's band in the window.
+        QuranController* controller = ServiceRegistry::global().tryFind<QuranController>();
+        QVERIFY(controller);
+        QCOMPARE(controller->currentPage(), 1);
+        const auto firstAyahBand = [window]() -> QRectF {
+            QQuickItem* surface = findVisibleWhere(window->contentItem(), [](QQuickItem* item) {
+                const QObject* leaf = item->objectName() == u"gestureSurface"_s ? item->property("leaf").value<QObject*>() : nullptr;
+                return leaf && leaf->property("page").toInt() == 1;
+            });
+            QObject* leaf = surface ? surface->property("leaf").value<QObject*>() : nullptr;
+            QVariant rect;
+            if (leaf)
+                QMetaObject::invokeMethod(leaf, "guideAyahRect", Q_RETURN_ARG(QVariant, rect));
+            return rect.toRectF();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(firstAyahBand().isValid(), 20000);
+        // Its first line (the band's middle may lie on the next ayah, on its second line).
+        const QRectF ayah = firstAyahBand();
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, QPoint(int(ayah.center().x()), int(ayah.top() + 18)));
+        QQuickItem* tray = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tray = find(u"ayahTray"_s)) && tray->property("presence").toDouble() >= 1, 10000);
+        QObject* selection = tray->property("selection").value<QObject*>();
+        QVERIFY(selection);
+        QCOMPARE(selection->property("surah").toInt(), 1);
+        QCOMPARE(selection->property("ayah").toInt(), 1);
+
+        QQuickItem* more = nullptr;
+        QTRY_VERIFY((more = find(u"tray-inline-more"_s)));
+        QQuickItem* entry = nullptr;
+        clickUntil(window, more, [&] {
+            entry = findVisibleWhere(window->contentItem(), [](QQuickItem* item) {
+                return item->objectName().startsWith(u"trayMenuEntry"_s)
+                    && item->property("model_").toMap().value(u"title"_s).toString() == u"خيارات الاستماع"_s;
+            });
+            return entry != nullptr;
+        });
+        QVERIFY(entry);
+        clickWhenStill(window, entry);
+        QQuickItem* side = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((side = find(u"trayListenSideSwitch"_s)), 10000);
+        QQuickItem* tafsirChip = findVisible(side, u"trayChip1"_s);
+        QVERIFY(tafsirChip);
+        QQuickItem* panel = nullptr;
+        clickUntil(window, tafsirChip, [&] { return (panel = find(u"trayTafsirPanel"_s)) != nullptr; });
+        QVERIFY(panel);
+        QVERIFY(!find(u"trayListenPanel"_s));
+
+        QQuickItem* title = findVisible(panel, u"tafsirPanelTitle"_s);
+        QVERIFY(title);
+        // The ayah's number in the numerals the settings choose.
+        QTRY_COMPARE(title->property("text").toString(), u"استمع إلى تفسير الآية "_s + formatNumerals(u"1"_s));
+        QCOMPARE(findVisible(panel, u"tafsirPanelLine"_s)->property("text").toString(),
+                 u"الآيات ثم تفسيرها · إلى آخر السورة"_s);
+        QCOMPARE(findVisible(panel, u"tafsirPanelVoiceName"_s)->property("text").toString(),
+                 tafsir->audio().catalog().voices.first().name);
+        QVERIFY(findVisible(panel, u"tafsirPanelVoiceBook"_s)->property("text").toString().endsWith(u" (عيّنة)"_s));
+
+        // The tap: the spinner and "جارٍ التحميل…" while the recording loads, then the pause
+        // with the passage's phase.
+        QQuickItem* main = findVisible(panel, u"tafsirPanelMain"_s);
+        QVERIFY(main);
+        clickWhenStill(window, main);
+        bool loadingSeen = false;
+        const auto playing = [&] {
+            QQuickItem* spinner = findVisible(panel, u"tafsirPanelSpinner"_s);
+            loadingSeen = loadingSeen || (spinner && title->property("text").toString() == u"جارٍ التحميل…"_s);
+            return title->property("text").toString() == u"إيقاف مؤقت"_s;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(playing(), 20000);
+        QVERIFY(loadingSeen);
+        QTRY_VERIFY(findVisible(panel, u"tafsirPanelPhase"_s));
+        const QString phase = findVisible(panel, u"tafsirPanelPhase"_s)->property("label").toString();
+        QVERIFY2(phase == u"يتلو الآيات"_s || phase == u"يقرأ التفسير"_s || phase == u"مقاصد السورة"_s, qPrintable(phase));
+        QVERIFY(isTafsirVoiceId(tafsirAudioState()->voiceId));
+        QCOMPARE(tafsirAudioState()->surahNumber, 1);
+        // Paused from the panel, it offers to go on.
+        clickWhenStill(window, main);
+        QTRY_COMPARE(title->property("text").toString(), u"متابعة التفسير"_s);
     }
 
     void textScaleIsCapped()
