@@ -51,10 +51,15 @@ Item {
             height: 40
             layoutDirection: Qt.RightToLeft
             spacing: 10
+            // Kept as one image: its drawn art's gradient shapes are painted again on every
+            // frame that touches the card otherwise, a position report's among them.
             TafsirVoicePhoto {
+                objectName: "tafsirPanelVoicePhoto"
                 anchors.verticalCenter: parent.verticalCenter
                 voiceId: listen.voiceId
                 diameter: 34
+                layer.enabled: true
+                layer.smooth: true
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
