@@ -1,6 +1,7 @@
 #include "features/tafsir_audio/views/tafsir_listen_panel_state.h"
 
 #include "core/platform/haptics.h"
+#include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran_audio/player/listening_labels.h"
@@ -24,7 +25,30 @@ TafsirListenPanelState::TafsirListenPanelState(QObject* parent)
     connect(&m_controller->engine(), &QuranAudioService::stateChanged, this, &TafsirListenPanelState::rebuildPlayer);
     connect(&m_lookup, &TafsirTimingLookup::arrived, this, &TafsirListenPanelState::rebuildPlayer);
     connect(this, &TafsirListenPanelState::inputChanged, this, &TafsirListenPanelState::rebuildService);
+    // In test mode SQ_GALLERY_TAFSIR_OPTIONS=open opens the options, and SQ_GALLERY_TAFSIR_PLAY
+    // ("playing" or "paused") starts the tafsir of the panel's ayah once the catalogue is in,
+    // then pauses it once it plays for "paused".
+    if (isTestMode()) {
+        m_expanded = qEnvironmentVariable("SQ_GALLERY_TAFSIR_OPTIONS") == u"open"_s;
+        const QString play = qEnvironmentVariable("SQ_GALLERY_TAFSIR_PLAY");
+        if (play == u"playing"_s || play == u"paused"_s)
+            m_testPlay = play;
+    }
     rebuildService();
+}
+
+void TafsirListenPanelState::followTestKnobs()
+{
+    if (m_testPlay.isEmpty() || m_surah <= 0 || m_ayah <= 0 || !m_controller->audio().catalog().loaded)
+        return;
+    const QuranPlaybackStatus status = m_controller->engine().currentState().status;
+    if (!m_testStarted && m_player.tap == TafsirMainTap::play) {
+        m_testStarted = true;
+        QMetaObject::invokeMethod(this, [this] { tapMain(nullptr); }, Qt::QueuedConnection);
+    } else if (m_testStarted && m_testPlay == u"paused"_s && status == QuranPlaybackStatus::playing) {
+        m_testPlay.clear();
+        QMetaObject::invokeMethod(this, [this] { m_controller->engine().pause().onFailed([] {}); }, Qt::QueuedConnection);
+    }
 }
 
 void TafsirListenPanelState::setSurah(int surah)
@@ -113,6 +137,7 @@ void TafsirListenPanelState::rebuildPlayer()
     }
     if (moved)
         emit progressChanged();
+    followTestKnobs();
 }
 
 QVariantMap TafsirListenPanelState::player() const

@@ -107,6 +107,7 @@ private:
     void rebuildPlayer();
     void followSettings();
     SettingsController* settings() const;
+    void followTestKnobs();
 
     QPointer<TafsirAudioController> m_controller;
     QPointer<SettingsController> m_settings;
@@ -122,6 +123,9 @@ private:
     TafsirPlayerView m_player;
     int m_playerBuilds = 0;
     int m_serviceBuilds = 0;
+    // The test screen's start: none, "playing" or "paused" (then the pause still to come).
+    QString m_testPlay;
+    bool m_testStarted = false;
 };
 
 } // namespace sq
