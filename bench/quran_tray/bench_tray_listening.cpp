@@ -2,7 +2,8 @@
 // window plans as the reader's leaf does, the software renderer, a playback service over a
 // scripted player): one position report 50 ms on, then the frame it leads to, from the report to
 // the swapped buffer,
-// - with the listening card shown (its progress bar and clock follow every report),
+// - with the listening card shown (its progress bar and clock follow every report; a tafsir
+//   voice offered, so its side switch shows),
 // - with the compact tray docked on a phone's 400 × 860 window, its first card the eight tools
 //   once the tray has fitted its height to them,
 // - beside the same reports with the first card shown on the 700 × 900 window (the anchor: the
@@ -247,11 +248,19 @@ void BM_TrayReportFrameFirstCard(benchmark::State& state)
     runFrames(state, 0);
 }
 
+TafsirAudioController* tafsirAudio(testing::AudioServiceRig& rig);
+
 void BM_TrayReportFrameListeningCard(benchmark::State& state)
 {
     Listening* l = listening();
     if (!l) {
         state.SkipWithError("the tray did not load");
+        return;
+    }
+    // A tafsir voice offered, as the program offers one: the card shows its side switch over
+    // the recitation side too, so that the two sides differ by their panels alone.
+    if (!tafsirAudio(*l->rig)) {
+        state.SkipWithError("tafsir audio did not load");
         return;
     }
     if (!openListeningCard(l) || !itemNamed(l->window->contentItem(), QStringLiteral("trayListenPanel"))) {
