@@ -18,6 +18,13 @@ Column {
 
     TafsirVoicesSectionModel { id: voices }
 
+    // Here, not in the tile: a new voice rebuilds the tiles, the tapped one with them, and
+    // what its tap had still to do would find nothing (the sheet stayed open).
+    function pick(voiceId) {
+        TafsirAccess.pickVoice(voiceId)
+        Kit.close(sheet, voiceId)
+    }
+
     Text {
         width: sheet.width - 32
         text: "صوت التفسير"
@@ -49,10 +56,7 @@ Column {
             name: modelData.name
             line: modelData.line
             selected: modelData.selected
-            tapAction: () => {
-                TafsirAccess.pickVoice(modelData.id)
-                Kit.close(sheet, modelData.id)
-            }
+            tapAction: () => sheet.pick(modelData.id)
             openAction: () => TafsirAccess.openVoicePage(modelData.id)
         }
     }

@@ -187,7 +187,12 @@ Rectangle {
             setTheme(false)
         }
 
-        function test_thePickerStoresEvenTheSelectedVoice() {
+        // A tap stores the voice and closes the sheet with it, the selected one too; another
+        // voice rebuilds the tiles under the tap.
+        function test_thePickerStoresTheTappedVoiceAndCloses_data() {
+            return [{ tag: "the selected voice", other: false }, { tag: "another voice", other: true }]
+        }
+        function test_thePickerStoresTheTappedVoiceAndCloses(data) {
             tryVerify(() => tafsirHooks.ready(), 10000)
             let picked = "pending"
             TafsirListening.showVoicePicker(root).then(v => picked = v)
@@ -199,14 +204,27 @@ Rectangle {
             verify(book)
             compare(book.text, "المختصر في التفسير (عيّنة)")
             verify(findChild(route.contentItem, "tafsirPickerTile_tafsir_sample_b"))
-            const tile = findChild(route.contentItem, "tafsirPickerTile_" + selectedId)
-            verify(tile.selected)
-            wait(300)
-            grabImage(root.Window.contentItem).save(testOutputDir + "/tafsir_voice_picker_light.png")
-            mouseClick(tile)
+            verify(findChild(route.contentItem, "tafsirPickerTile_" + selectedId).selected)
+            const pickedId = data.other ? (selectedId === "tafsir_sample_b" ? "tafsir_sample_a" : "tafsir_sample_b") : selectedId
+            const tile = findChild(route.contentItem, "tafsirPickerTile_" + pickedId)
+            verify(tile, pickedId)
+            if (!data.other) {
+                wait(300)
+                grabImage(root.Window.contentItem).save(testOutputDir + "/tafsir_voice_picker_light.png")
+            }
+            // The sheet at 0.42 of this small window shows the first tile alone: another's tap
+            // is given as its mouse area gives it.
+            if (data.other)
+                tile.tapAction()
+            else
+                mouseClick(tile)
             tryVerify(() => picked !== "pending", 5000)
-            compare(picked, selectedId)
-            compare(tafsirHooks.storedVoice(), selectedId)
+            compare(picked, pickedId)
+            compare(tafsirHooks.storedVoice(), pickedId)
+            compare(tafsirHooks.selectedVoice(), pickedId)
+            tryVerify(() => KitWindow.topRoute() === null, 5000)
+            TafsirAccess.pickVoice(selectedId)
+            tryVerify(() => tafsirHooks.selectedVoice() === selectedId)
         }
     }
 }
