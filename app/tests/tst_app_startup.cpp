@@ -377,7 +377,9 @@ private slots:
 
     // A right click on Al-Fatiha's first ayah opens its tray; the "more" door's «خيارات
     // الاستماع» opens the listening card, whose switch turns it to the tafsir panel of the
-    // sample voice for that ayah; a tap loads the passage, then plays it with its phase.
+    // sample voice for that ayah; a tap loads the passage, then plays it with its phase, and
+    // pauses it; the picker switches the voice; the download line downloads the surah's
+    // tafsir and then opens the voice's page.
     void theTrayListensToTheAyahsTafsir()
     {
         if (!sampleAssets())
@@ -481,6 +483,45 @@ private slots:
         // Paused from the panel, it offers to go on.
         clickWhenStill(window, main);
         QTRY_COMPARE(title->property("text").toString(), u"متابعة التفسير"_s);
+
+        // "تغيير الصوت" opens the picker; a tile switches the voice and closes it.
+        const TafsirVoice other = tafsir->audio().catalog().voices.at(1);
+        QVERIFY(other.id != tafsir->audio().voiceId());
+        QQuickItem* change = findVisible(panel, u"tafsirPanelChangeVoice"_s);
+        QVERIFY(change);
+        QQuickItem* tile = nullptr;
+        clickUntil(window, change, [&] { return (tile = find(u"tafsirPickerTile_"_s + other.id)) != nullptr; });
+        QVERIFY(tile);
+        clickUntil(window, tile, [&] { return tafsir->audio().voiceId() == other.id; });
+        QCOMPARE(tafsir->audio().voiceId(), other.id);
+        QTRY_VERIFY(!find(u"tafsirPickerTile_"_s + other.id));
+        QTRY_COMPARE(findVisible(panel, u"tafsirPanelVoiceName"_s)->property("text").toString(), other.name);
+
+        // The options' download line: the ring while the surah's tafsir comes down, then
+        // "تفسير السورة على الجهاز", whose tap opens the voice's page.
+        QQuickItem* head = findVisible(panel, u"tafsirPanelOptionsHead"_s);
+        QVERIFY(head);
+        clickUntil(window, head, [&] { return findVisible(panel, u"tafsirPanelDownloadTap"_s) != nullptr; });
+        QQuickItem* download = findVisible(panel, u"tafsirPanelDownloadTap"_s);
+        QVERIFY(download);
+        // The card's list brings the line up, as a user's scroll would.
+        QQuickItem* body = panel;
+        while (body && !body->property("contentY").isValid())
+            body = body->parentItem();
+        QVERIFY(body);
+        QTRY_COMPARE(findVisible(panel, u"tafsirPanelOptions"_s)->height(),
+                     findVisible(panel, u"tafsirPanelOptions"_s)->childItems().first()->implicitHeight());
+        body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toDouble() - body->height()));
+        QQuickItem* downloadText = findVisible(panel, u"tafsirPanelDownloadText"_s);
+        QVERIFY(downloadText);
+        clickWhenStill(window, download);
+        bool ringSeen = false;
+        QTRY_VERIFY_WITH_TIMEOUT((ringSeen = ringSeen || findVisible(panel, u"tafsirPanelDownloadRing"_s) != nullptr,
+                                  downloadText->property("text").toString().startsWith(u"تفسير السورة على الجهاز"_s)),
+                                 20000);
+        QVERIFY(ringSeen);
+        clickWhenStill(window, download);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"tafsirVoiceDetailScreen"_s), 10000);
     }
 
     void textScaleIsCapped()
