@@ -15,9 +15,12 @@ void CorpusEntriesModel::setEntries(const QVariantList& entries)
         ++same;
     if (same == held && same == entries.size())
         return;
-    // Grown at the end; the last row held may have changed when its ayah's run went on into
-    // the new rows.
-    const bool grown = entries.size() >= held && same >= held - 1;
+    // Grown at the end; the rows of the last card's run (its card and the empty rows after
+    // it) may have changed when its ayah's run went on into the new rows.
+    qsizetype lastCard = held - 1;
+    while (lastCard > 0 && !m_entries.at(lastCard).toMap().value(QStringLiteral("card")).toBool())
+        --lastCard;
+    const bool grown = entries.size() >= held && same >= lastCard;
     if (!grown) {
         beginResetModel();
         m_entries = entries;
@@ -25,11 +28,17 @@ void CorpusEntriesModel::setEntries(const QVariantList& entries)
         emit entriesChanged();
         return;
     }
-    if (same < held) {
-        m_entries[same] = entries.at(same);
-        const QModelIndex changed = index(int(same));
-        emit dataChanged(changed, changed, {EntryRole});
+    qsizetype firstChanged = -1;
+    qsizetype lastChanged = -1;
+    for (qsizetype i = same; i < held; ++i) {
+        if (m_entries.at(i) == entries.at(i))
+            continue;
+        m_entries[i] = entries.at(i);
+        firstChanged = firstChanged < 0 ? i : firstChanged;
+        lastChanged = i;
     }
+    if (firstChanged >= 0)
+        emit dataChanged(index(int(firstChanged)), index(int(lastChanged)), {EntryRole});
     if (entries.size() > held) {
         beginInsertRows(QModelIndex(), int(held), int(entries.size() - 1));
         m_entries.append(entries.mid(held));

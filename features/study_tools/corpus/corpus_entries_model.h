@@ -2,9 +2,9 @@
 
 // The rows of a corpus places list. The screens hand over their whole list of entries each
 // time it changes; a list that only grew at its end (the next page of a grammar chapter,
-// whose first place may continue the last card's ayah) becomes an insertion at the end and
-// at most one changed row, so the cards already built stay as they are. Any other change
-// starts the rows again.
+// whose first places may continue the last card's ayah) becomes an insertion at the end and
+// the changed rows of that last card's run, so the cards already built stay as they are and
+// the list stays where it is. Any other change starts the rows again.
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QVariantList>

@@ -278,35 +278,45 @@ private slots:
 
     void entryRowsGrowWithoutAReset_data()
     {
-        // Places 2:5 ×3 and 2:7, then the list handed over next: the rows reset, the rows
-        // inserted at the end (first, count) and the row changed in place (-1: none).
+        // The places held, then the list handed over next: the rows reset, the rows inserted
+        // at the end (first, count) and the rows changed in place (first, last; -1: none).
         QList<CorpusPlace> held = placesIn(2, 5, 3);
         held.append(placesIn(2, 7, 1, 4));
+        // The last card's run two rows long: its card changes, its empty row does not.
+        QList<CorpusPlace> heldRun = placesIn(2, 5, 3);
+        heldRun.append(placesIn(2, 7, 2, 4));
+        QTest::addColumn<QList<CorpusPlace>>("held");
         QTest::addColumn<QList<CorpusPlace>>("next");
         QTest::addColumn<bool>("reset");
         QTest::addColumn<int>("firstInserted");
         QTest::addColumn<int>("inserted");
-        QTest::addColumn<int>("changed");
-        QTest::newRow("next page, new ayah") << (held + placesIn(2, 8, 2)) << false << 4 << 2 << -1;
-        QTest::newRow("next page goes on with the last ayah") << (held + placesIn(2, 7, 2, 5)) << false << 4 << 2 << 3;
-        QTest::newRow("same places") << held << false << -1 << 0 << -1;
-        QTest::newRow("a form's places") << placesIn(2, 5, 3) << true << -1 << 0 << -1;
-        QTest::newRow("other places") << (placesIn(3, 1, 1) + held) << true << -1 << 0 << -1;
-        QTest::newRow("none") << QList<CorpusPlace>() << true << -1 << 0 << -1;
+        QTest::addColumn<int>("firstChanged");
+        QTest::addColumn<int>("lastChanged");
+        QTest::newRow("next page, new ayah") << held << (held + placesIn(2, 8, 2)) << false << 4 << 2 << -1 << -1;
+        QTest::newRow("next page goes on with the last ayah")
+            << held << (held + placesIn(2, 7, 2, 5)) << false << 4 << 2 << 3 << 3;
+        QTest::newRow("next page goes on with the last ayah's run of two")
+            << heldRun << (heldRun + placesIn(2, 7, 2, 6) + placesIn(2, 9, 1)) << false << 5 << 3 << 3 << 3;
+        QTest::newRow("same places") << held << held << false << -1 << 0 << -1 << -1;
+        QTest::newRow("a form's places") << held << placesIn(2, 5, 3) << true << -1 << 0 << -1 << -1;
+        QTest::newRow("other places") << held << (placesIn(3, 1, 1) + held) << true << -1 << 0 << -1 << -1;
+        QTest::newRow("a run before the last card changed")
+            << heldRun << (placesIn(2, 5, 2) + placesIn(2, 7, 3, 4)) << true << -1 << 0 << -1 << -1;
+        QTest::newRow("none") << held << QList<CorpusPlace>() << true << -1 << 0 << -1 << -1;
     }
     void entryRowsGrowWithoutAReset()
     {
+        QFETCH(QList<CorpusPlace>, held);
         QFETCH(QList<CorpusPlace>, next);
         QFETCH(bool, reset);
         QFETCH(int, firstInserted);
         QFETCH(int, inserted);
-        QFETCH(int, changed);
-        QList<CorpusPlace> held = placesIn(2, 5, 3);
-        held.append(placesIn(2, 7, 1, 4));
+        QFETCH(int, firstChanged);
+        QFETCH(int, lastChanged);
         CorpusEntriesModel rows;
         QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         rows.setEntries(corpusPlaceEntries(held, {}));
-        QCOMPARE(rows.rowCount(), 4);
+        QCOMPARE(rows.rowCount(), int(held.size()));
         QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
         QSignalSpy inserts(&rows, &QAbstractItemModel::rowsInserted);
         QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
@@ -318,9 +328,11 @@ private slots:
             QCOMPARE(inserts.first().at(1).toInt(), firstInserted);
             QCOMPARE(inserts.first().at(2).toInt(), firstInserted + inserted - 1);
         }
-        QCOMPARE(changes.size(), changed >= 0 ? 1 : 0);
-        if (changed >= 0)
-            QCOMPARE(changes.first().at(0).toModelIndex().row(), changed);
+        QCOMPARE(changes.size(), firstChanged >= 0 ? 1 : 0);
+        if (firstChanged >= 0) {
+            QCOMPARE(changes.first().at(0).toModelIndex().row(), firstChanged);
+            QCOMPARE(changes.first().at(1).toModelIndex().row(), lastChanged);
+        }
         QCOMPARE(rows.entries(), entries);
         QCOMPARE(rows.rowCount(), int(entries.size()));
         for (int i = 0; i < rows.rowCount(); ++i)
