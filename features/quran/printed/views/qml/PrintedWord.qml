@@ -21,12 +21,27 @@ Item {
     readonly property alias wordState: state
     readonly property bool fallbackShown: state.mode === PrintedWordState.Fallback
 
-    implicitWidth: fallbackShown ? fallbackText_.implicitWidth : state.width
-    implicitHeight: fallbackShown ? fallbackText_.implicitHeight : size
+    implicitWidth: fallbackShown ? (fallback.item ? fallback.item.implicitWidth : 0) : state.width
+    implicitHeight: fallbackShown ? (fallback.item ? fallback.item.implicitHeight : 0) : size
 
     Accessible.role: Accessible.StaticText
     Accessible.name: semanticsLabel !== "" ? semanticsLabel : fallbackText
     Accessible.ignored: fallbackShown
+
+    // The typed fallback exists only while it shows: a hidden text is laid out all the same.
+    // Declared before the state, whose completion comes first, so a word whose ink is known
+    // at once never makes it.
+    Loader {
+        id: fallback
+        active: root.fallbackShown
+        sourceComponent: Text {
+            text: root.fallbackText
+            color: root.color
+            font: root.fallbackFont
+            lineHeight: root.fallbackLineHeight
+            textFormat: Text.PlainText
+        }
+    }
 
     PrintedWordState {
         id: state
@@ -36,16 +51,6 @@ Item {
         size: root.size
         dropWaw: root.dropWaw
         onFadeChanged: if (fade) fadeIn.restart()
-    }
-
-    Text {
-        id: fallbackText_
-        visible: root.fallbackShown
-        text: root.fallbackText
-        color: root.color
-        font: root.fallbackFont
-        lineHeight: root.fallbackLineHeight
-        textFormat: Text.PlainText
     }
 
     PrintedWordItem {

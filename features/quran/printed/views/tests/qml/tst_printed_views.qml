@@ -4,7 +4,8 @@ import Qirfa.Theme
 import Qirfa.Quran.Printed
 
 // The printed views over the test world, offscreen: the whole block printed or the whole block
-// typed, word boxes right to left, a single word, and the strip's taps.
+// typed, word boxes right to left, a single word and its fallback made only while it shows,
+// and the strip's taps.
 Item {
     id: top
     width: 600
@@ -67,6 +68,23 @@ Item {
             verify(view.implicitWidth > 1)
             const missing = createTemporaryObject(wordView, top, { word: 9 })
             tryCompare(missing, "fallbackShown", true)
+        }
+
+        // The typed fallback of a word is made only while it shows: an inked word has no text
+        // behind its ink to lay out.
+        function test_wordFallbackOnlyWhileNotInked_data() {
+            return [
+                { tag: "inked", word: 2, mode: PrintedWordState.Printed, texts: 0 },
+                { tag: "unknown word", word: 9, mode: PrintedWordState.Fallback, texts: 1 }
+            ]
+        }
+        function test_wordFallbackOnlyWhileNotInked(data) {
+            const view = createTemporaryObject(wordView, top, { word: data.word })
+            tryCompare(view.wordState, "mode", data.mode)
+            const texts = findAll(view, function(item) { return item.text === "كلمة" })
+            compare(texts.length, data.texts)
+            if (data.texts > 0)
+                compare(view.implicitWidth, texts[0].implicitWidth)
         }
 
         function test_stripTapHandsTheWordOverWithAClick() {
