@@ -8,7 +8,8 @@ import Qirfa.StudyTools.Corpus
 // The frame of every corpus screen: the gradient app bar over a list that always scrolls, the
 // screen's sections at its head, its places (one card per ayah) built as they scroll into
 // reach, the credit at its foot, all in a lane centred on wide windows, and the bottom fade.
-// `loadMore`, when set, is called after the frame once an entry of the last ten is built.
+// `loadMore`, when set, is called after the frame once an entry of the last ten is built or
+// takes over a card that left the view.
 Rectangle {
     id: page
     property string title
@@ -47,7 +48,13 @@ Rectangle {
             boundsBehavior: Flickable.DragOverBounds
             flickableDirection: Flickable.VerticalFlick
             model: entryRows
-            cacheBuffer: 400
+            // About one card made ahead of the view: its text and ink have mostly come when
+            // it shows, while the window's incubation between frames stays short (a wider
+            // reach kept it building cards behind most frames of a flick).
+            cacheBuffer: 150
+            // A card leaving the view takes the next row's entry instead of a new card being
+            // made: its shell stays, only its entry's texts and words change.
+            reuseItems: true
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             // Until the reader scrolls, a head that grows as its answers come keeps the list
             // at its top rather than at its first place.
@@ -73,10 +80,12 @@ Rectangle {
                 accent: page.accent
                 places: placesState
                 printedAyah: page.printedAyahs
-                Component.onCompleted: {
+                function nearEnd() {
                     if (page.loadMore && index >= list.count - 10)
                         Qt.callLater(page.loadMore)
                 }
+                Component.onCompleted: nearEnd()
+                ListView.onReused: nearEnd()
             }
             footer: Column {
                 width: list.width

@@ -8,8 +8,9 @@ import Qirfa.StudyTools.Corpus
 // The corpus screens over the sample corpus and mushaf at 1280 × 860, light and dark: the
 // roots' letters and tiles, a root's header, forms filtering its place cards and a card
 // opening its ayah, the names in their printed words, a name's places, the chapters and a
-// chapter loading its next page as its list nears the end; the bars' save buttons and the
-// lists' banners going on from the last root, name or chapter.
+// chapter loading its next page as its list nears the end, its cards taken over by the rows
+// further on; the bars' save buttons and the lists' banners going on from the last root, name
+// or chapter.
 TestCase {
     id: testCase
     name: "CorpusScreens"
@@ -26,6 +27,7 @@ TestCase {
     Component { id: namePlacesComponent; CorpusNamePlacesScreen {} }
     Component { id: chaptersComponent; NahwChaptersScreen {} }
     Component { id: chapterComponent; NahwChapterScreen {} }
+    Component { id: cardComponent; CorpusPlaceCard {} }
 
     function findNamed(item, name) {
         if (!item)
@@ -163,6 +165,58 @@ TestCase {
         tryVerify(() => screen.chapterState.entries.length >= 119, 10000)
         compare(screen.list.count, screen.chapterState.entries.length)
         verify(screen.list.itemAtIndex(58) === last)
+    }
+
+    // Cards leaving the list's reach take the rows further on. After a long scroll, a card
+    // that took another row shows what a card made for its entry shows, and the pages went on
+    // loading as the rows came.
+    function test_reusedCardsShowTheirOwnEntry_data() {
+        return [{ tag: "printed", printed: true }, { tag: "typed", printed: false }]
+    }
+    function test_reusedCardsShowTheirOwnEntry(data) {
+        const screen = make(chapterComponent, false, { chapterId: 3, printedAyahs: data.printed })
+        tryCompare(screen.chapterState, "busy", false, 10000)
+        tryVerify(() => screen.list.count > 0, 10000)
+        // The cards made for the first rows, and their rows.
+        const made = []
+        for (let i = 0; i < screen.list.count; ++i) {
+            const item = screen.list.itemAtIndex(i)
+            if (item)
+                made.push({ item: item, index: i })
+        }
+        for (let step = 0; step < 60; ++step) {
+            screen.list.contentY += 250
+            wait(15)
+        }
+        tryCompare(screen.chapterState, "busy", false, 10000)
+        verify(screen.chapterState.entries.length > 120)
+        // A card made for one row that now holds another was taken over.
+        const reused = made.filter(m => m.item.index !== m.index).length
+        let checked = 0
+        for (let i = 0; i < screen.list.count; ++i) {
+            const card = screen.list.itemAtIndex(i)
+            if (!card || !card.isCard)
+                continue
+            const fresh = createTemporaryObject(cardComponent, testCase, {
+                width: card.width, entry: card.entry, places: screen.places,
+                printedAyah: data.printed, accent: card.accent, opacity: 0
+            })
+            tryVerify(() => fresh.typedAyah.length > 0 && card.typedAyah === fresh.typedAyah, 5000,
+                      "the ayah text of " + card.entry.surah + ":" + card.entry.ayah)
+            compare(findNamed(card, "corpusPlaceHeader").text, findNamed(fresh, "corpusPlaceHeader").text)
+            compare(JSON.stringify(card.marks), JSON.stringify(fresh.marks))
+            compare(card.marksPrinted, fresh.marksPrinted)
+            if (data.printed) {
+                const ayah = findNamed(card, "corpusPlaceAyah")
+                compare(ayah.surah + ":" + ayah.ayah, card.entry.surah + ":" + card.entry.ayah)
+            }
+            tryVerify(() => Math.abs(card.height - fresh.height) < 0.5, 5000,
+                      "the height of " + card.entry.surah + ":" + card.entry.ayah + ": " + card.height + " against " + fresh.height)
+            ++checked
+        }
+        verify(checked > 0)
+        verify(reused > 0)
+        save(screen, data.printed ? "chapter_scrolled" : "chapter_scrolled_typed", false)
     }
 
     function test_savingFromTheBar_data() {
