@@ -17,8 +17,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -35,10 +34,13 @@ namespace {
 constexpr int kChapter = 3;
 constexpr int kPlaces = 600;
 
+// The chapter screen in a window made as the program makes its own: an application engine
+// loading a Window, so the window's incubation controller builds the list's cards ahead of the
+// flick between frames (a bare engine with a window of its own makes them inside the frame).
 struct ChapterWindow
 {
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
     QQuickItem* screen = nullptr;
     QQuickItem* list = nullptr;
     CorpusPlacesState* places = nullptr;
@@ -46,26 +48,22 @@ struct ChapterWindow
     bool load(bool printed)
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(QByteArrayLiteral("import QtQuick\nimport Qirfa.StudyTools.Corpus\n"
-                                            "NahwChapterScreen { width: 1280; height: 860 }"),
-                          QUrl(QStringLiteral("bench.qml")));
-        // A component in error must not be created from (Qt 6.4 crashes there).
-        if (!component.isReady()) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        const QString qml = QStringLiteral("import QtQuick\nimport Qirfa.StudyTools.Corpus\n"
+                                           "Window {\n width: 1280; height: 860; visible: true\n"
+                                           " NahwChapterScreen { anchors.fill: parent; chapterId: %1; printedAyahs: %2 }\n}")
+                                .arg(kChapter)
+                                .arg(printed ? QStringLiteral("true") : QStringLiteral("false"));
+        engine.loadData(qml.toUtf8(), QUrl(QStringLiteral("bench.qml")));
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        if (!window) {
+            std::fprintf(stderr, "the chapter's window was not made\n");
             return false;
         }
-        QObject* made = component.createWithInitialProperties(
-            {{QStringLiteral("chapterId"), kChapter}, {QStringLiteral("printedAyahs"), printed}});
-        screen = qobject_cast<QQuickItem*>(made);
-        if (!screen)
-            return false;
-        window = std::make_unique<QQuickWindow>();
-        window->resize(1280, 860);
-        screen->setParentItem(window->contentItem());
-        window->show();
-        list = screen->findChild<QQuickItem*>(QStringLiteral("corpusList"));
-        places = screen->findChild<CorpusPlacesState*>();
+        if (!engine.incubationController())
+            std::fprintf(stderr, "the window gave the engine no incubation controller\n");
+        screen = window->findChild<QQuickItem*>(QStringLiteral("NahwChapterScreen"));
+        list = screen ? screen->findChild<QQuickItem*>(QStringLiteral("corpusList")) : nullptr;
+        places = screen ? screen->findChild<CorpusPlacesState*>() : nullptr;
         const bool loaded = list && places && bench::waitFor([&] { return list->property("count").toInt() > 0; }, 20000);
         if (!loaded)
             std::fprintf(stderr, "chapter: list %d, places state %d, count %d\n", list != nullptr, places != nullptr,
@@ -74,7 +72,7 @@ struct ChapterWindow
     }
 };
 
-// One pass: 40 px a frame until 600 places have come, from the top.
+// One pass: 40 px a frame from the top until the 600th place shows.
 void flick(benchmark::State& state, bool printed)
 {
     ChapterWindow w;
@@ -85,6 +83,7 @@ void flick(benchmark::State& state, bool printed)
     double longest = 0;
     qint64 frames = 0;
     qint64 over16 = 0;
+    double flicked = 0;
     for (auto _ : state) {
         double total = 0;
         qint64 passFrames = 0;
@@ -94,7 +93,7 @@ void flick(benchmark::State& state, bool printed)
         bool done = false;
         int lastCount = -1;
         int stillAtEnd = 0;
-        const auto c = QObject::connect(w.window.get(), &QQuickWindow::frameSwapped, w.window.get(), [&] {
+        const auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] {
             if (frame.isValid()) {
                 const double seconds = double(frame.nsecsElapsed()) / 1e9;
                 longest = std::max(longest, seconds);
@@ -106,11 +105,15 @@ void flick(benchmark::State& state, bool printed)
             const double y = w.list->property("contentY").toDouble();
             const int count = w.list->property("count").toInt();
             const bool atEnd = w.list->property("atYEnd").toBool();
-            // The end: 600 places shown, or the chapter's last place held at the end for a
-            // second's frames (a chapter with fewer places).
+            // The end: the 600th place at the view's foot (the same way whatever the pages'
+            // timing), or the chapter's last place held at the end for a second's frames (a
+            // chapter with fewer places).
+            int shown = -1;
+            QMetaObject::invokeMethod(w.list, "indexAt", Q_RETURN_ARG(int, shown), Q_ARG(qreal, w.list->width() / 2),
+                                      Q_ARG(qreal, y + w.list->height() - 1));
             stillAtEnd = atEnd && count == lastCount ? stillAtEnd + 1 : 0;
             lastCount = count;
-            if (count >= kPlaces || (atEnd && stillAtEnd >= 60)) {
+            if (shown >= kPlaces - 1 || (atEnd && stillAtEnd >= 60)) {
                 done = true;
                 return;
             }
@@ -120,6 +123,7 @@ void flick(benchmark::State& state, bool printed)
         w.list->setProperty("contentY", w.list->property("contentY").toDouble() + 1);
         bench::waitFor([&] { return done; }, 120000);
         QObject::disconnect(c);
+        flicked = w.list->property("contentY").toDouble() - w.list->property("originY").toDouble();
         frames += passFrames;
         // The mean frame of the pass.
         state.SetIterationTime(passFrames > 0 ? total / double(passFrames) : 0);
@@ -129,6 +133,9 @@ void flick(benchmark::State& state, bool printed)
     state.counters["over_16ms"] = double(over16);
     state.counters["ayah_requests"] = w.places->verseRequests();
     state.counters["places"] = w.list->property("count").toDouble();
+    // How far the pass went, so that frame counts compare.
+    state.counters["flicked_px"] = flicked;
+    state.counters["content_px"] = w.list->property("contentHeight").toDouble();
 }
 
 void BM_ChapterFlickTypedAyahs(benchmark::State& state)
