@@ -9,8 +9,8 @@ import Qirfa.QuranShell.Commands
 import Qirfa.SettingsScreens
 import Qirfa.StudyTools
 
-// The home screen: five tabs (mushaf, study, reciters, saved, settings), all kept alive, one
-// shown; every tab switch goes through QuranShellState.applyPageIndex. On the desktop the
+// The home screen: five tabs (mushaf, study, reciters, saved, settings), one shown. The mushaf
+// is built with the shell; every other tab on its first showing, then kept alive with its state; every tab switch goes through QuranShellState.applyPageIndex. On the desktop the
 // content lane fills the window left of the sidebar, under the Ctrl shortcuts and the reader
 // keys. Elsewhere (on this platform only in the phone test mode) a window whose shorter side
 // is at least 600 gets the tablet layout (the floating rail), a smaller one the phone layout
@@ -29,7 +29,9 @@ Rectangle {
     readonly property alias shellModel: shellState
     readonly property Item contentLane: lane
     readonly property Item sidebar: desktopLoader.item ? desktopLoader.item.sidebar : null
-    readonly property var tabViews: [readerTab, studyTab, recitersTab, savedTab, settingsTab]
+    // The tabs' views, null for a tab not shown yet; and their pages, always there.
+    readonly property var tabViews: [readerTab, studyView.item, recitersView.item, savedView.item, settingsView.item]
+    readonly property var tabPages: [readerPage, studyPage, recitersPage, savedPage, settingsPage]
     readonly property int layoutKind: ShellLayoutRules.kind(desktop, width, height)
     readonly property bool navInLayout: ShellLayoutRules.navShown(layoutKind, width, height)
     readonly property Item phoneLayout: phoneLoader.item
@@ -159,8 +161,8 @@ Rectangle {
         }
     }
 
-    // The five tabs, alive for the shell's whole life, laid out right to left in the host of
-    // the layout in use.
+    // The five tabs, laid out right to left in the host of the layout in use. Each but the
+    // mushaf waits behind a Loader until first shown (the start-up builds only the reader).
     ContentLane {
         id: lane
         parent: desktopLoader.item ? desktopLoader.item.laneHost
@@ -190,47 +192,61 @@ Rectangle {
             }
         }
         ShellTabPage {
+            id: studyPage
             anchors.fill: parent
             tab: 1
             current: shellState.index
             clearanceActive: lane.clearanceActive && ShellLayoutRules.clearsPlayer(tab)
-            StudyToolsScreen {
-                id: studyTab
+            Loader {
+                id: studyView
                 anchors.fill: parent
+                active: studyPage.visited
+                sourceComponent: Component { StudyToolsScreen {} }
             }
         }
         ShellTabPage {
+            id: recitersPage
             anchors.fill: parent
             tab: 2
             current: shellState.index
             clearanceActive: lane.clearanceActive && ShellLayoutRules.clearsPlayer(tab)
-            QuranRecitersScreen {
-                id: recitersTab
+            Loader {
+                id: recitersView
                 anchors.fill: parent
-                desktop: shell.desktop
+                active: recitersPage.visited
+                sourceComponent: Component { QuranRecitersScreen { desktop: shell.desktop } }
             }
         }
         ShellTabPage {
+            id: savedPage
             anchors.fill: parent
             tab: 3
             current: shellState.index
             clearanceActive: lane.clearanceActive && ShellLayoutRules.clearsPlayer(tab)
-            SavedPagesScreen {
-                id: savedTab
+            Loader {
+                id: savedView
                 anchors.fill: parent
-                active: shellState.index === 3
-                onChanged: shellState.noteBookmarksChanged()
-                onOpenPage: page => shellState.openPage(page)
+                active: savedPage.visited
+                sourceComponent: Component {
+                    SavedPagesScreen {
+                        active: shellState.index === 3
+                        onChanged: shellState.noteBookmarksChanged()
+                        onOpenPage: page => shellState.openPage(page)
+                    }
+                }
             }
         }
         ShellTabPage {
+            id: settingsPage
             anchors.fill: parent
             tab: 4
             current: shellState.index
             clearanceActive: lane.clearanceActive && ShellLayoutRules.clearsPlayer(tab)
-            QuranSettingsScreen {
-                id: settingsTab
+            Loader {
+                id: settingsView
                 anchors.fill: parent
+                active: settingsPage.visited
+                sourceComponent: Component { QuranSettingsScreen {} }
             }
         }
     }

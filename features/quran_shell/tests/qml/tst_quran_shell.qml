@@ -35,7 +35,7 @@ TestCase {
     }
 
     function visibleTabs(shell) {
-        return shell.tabViews.filter(v => v.visible).map(v => v.viewKey)
+        return shell.tabViews.filter(v => v && v.visible).map(v => v.viewKey)
     }
 
     function test_opensOnTheMushafTabWithFiveDestinations() {
@@ -43,6 +43,34 @@ TestCase {
         compare(shell.shellModel.index, 0)
         compare(visibleTabs(shell), ["quran-reader-tab"])
         compare(shell.shellModel.labels.length, 5)
+    }
+
+    // Only the mushaf is built with the shell; another tab's view comes on its first showing
+    // and stays, the same view with its state, after the user goes back to the mushaf.
+    function test_aTabIsBuiltWhenFirstShownAndKept_data() {
+        return [{tag: "study", key: Qt.Key_2, tab: 1, view: "tools-tab"},
+                {tag: "reciters", key: Qt.Key_3, tab: 2, view: "reciters-tab"},
+                {tag: "saved", key: Qt.Key_4, tab: 3, view: "bookmarks-tab"},
+                {tag: "settings", key: Qt.Key_Comma, tab: 4, view: "settings-tab"}]
+    }
+    function test_aTabIsBuiltWhenFirstShownAndKept(data) {
+        const shell = makeShell()
+        const built = () => shell.tabViews.map(v => v !== null)
+        compare(built(), [true, false, false, false, false])
+        keyClick(data.key, Qt.ControlModifier)
+        const expected = [true, false, false, false, false]
+        expected[data.tab] = true
+        compare(built(), expected)
+        const view = shell.tabViews[data.tab]
+        compare(view.viewKey, data.view)
+        view.objectName = "kept-" + data.tag
+        keyClick(Qt.Key_1, Qt.ControlModifier)
+        compare(visibleTabs(shell), ["quran-reader-tab"])
+        compare(built(), expected)
+        verify(shell.tabViews[data.tab] === view)
+        keyClick(data.key, Qt.ControlModifier)
+        compare(visibleTabs(shell), [data.view])
+        compare(shell.tabViews[data.tab].objectName, "kept-" + data.tag)
     }
 
     function test_ctrlKeysSwitchTabsAndOpenSearch() {

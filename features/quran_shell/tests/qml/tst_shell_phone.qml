@@ -64,7 +64,7 @@ TestCase {
     }
 
     function visibleTabs(shell) {
-        return shell.tabViews.filter(v => v.visible).map(v => v.viewKey)
+        return shell.tabViews.filter(v => v && v.visible).map(v => v.viewKey)
     }
 
     function shoot(item, name) {
@@ -167,7 +167,7 @@ TestCase {
 
     function test_studySavedAndSettingsGainClearanceOnlyWhileActive() {
         const shell = makeShell(390, 844)
-        const extras = () => shell.tabViews.map(v => v.parent.extra)
+        const extras = () => shell.tabPages.map(p => p.clearance.extra)
         compare(extras(), [0, 0, 0, 0, 0])
         verify(phoneAudio.playQueue(2, 2))
         compare(extras(), [0, 104, 0, 104, 104])
@@ -179,7 +179,7 @@ TestCase {
         // The tablet layout has no floating player and asks for no clearance.
         verify(phoneAudio.playQueue(2, 2))
         const tablet = makeShell(1024, 1366)
-        compare(tablet.tabViews.map(v => v.parent.extra), [0, 0, 0, 0, 0])
+        compare(tablet.tabPages.map(p => p.clearance.extra), [0, 0, 0, 0, 0])
     }
 
     function test_aDragThatScrollsFoldsTheExpandedPlayer() {
@@ -257,9 +257,11 @@ TestCase {
 
     function test_tabsAreClearOfTheRailAndTheReaderOnlyInLandscape() {
         const portrait = makeShell(1024, 1366)
+        portrait.shellModel.applyPageIndex(1)
         compare(portrait.tabViews[1].width, 1024 - 184)
         compare(portrait.tabViews[0].width, 1024)
         const landscape = makeShell(1366, 1024)
+        landscape.shellModel.applyPageIndex(1)
         compare(landscape.tabViews[1].width, 1366 - 184)
         compare(landscape.tabViews[0].width, 1366 - 184)
     }
