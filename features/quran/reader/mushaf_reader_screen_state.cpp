@@ -220,7 +220,11 @@ void MushafReaderScreenState::start()
     startChrome();
     startSheetsAndCommands();
     // 22. The ticker's preview (ReaderTickerPreview, fed by the bottom bar).
-    // 23. The current page's picture first.
+    // 23. The count of pictures the layout holds (again on each change of it), then the
+    // current page's picture first.
+    holdWindowPages();
+    m_subscriptions << connect(this, &MushafReaderScreenState::layoutChanged, this, [this] { holdWindowPages(); });
+    m_subscriptions << connect(this, &MushafReaderScreenState::warmNeighboursChanged, this, [this] { holdWindowPages(); });
     warmVisiblePage(m_ctrl->currentPage());
     // 24. After the first frame: the pager on the page, its neighbours warmed.
     afterFrame([this, generation = m_generation] {
@@ -296,6 +300,8 @@ void MushafReaderScreenState::tearDown()
     if (m_scrollCtrl)
         m_scrollCtrl->dispose();
     disposeRetiredControllers();
+    // 10. The picture cache no longer sized for this reader.
+    m_ports.art->holdPages(0);
     emit startedChanged();
 }
 

@@ -298,6 +298,8 @@ public:
     Q_INVOKABLE void togglePageBookmark(int page) { m_pageBookmarks->togglePage(page); }
     Q_INVOKABLE void openBookmarksSheet() { m_pageBookmarks->openBookmarksSheet(); }
     void precachePagesAround(int page, int radius = kPrecacheRadius);
+    // Tells the picture cache how many pages the layout holds (readerHeldPages).
+    void holdWindowPages();
     void syncPageControllerToPage(int page, bool force = false);
 
     // The leaves' callbacks.

@@ -158,6 +158,12 @@ void MushafReaderScreenState::precachePagesAround(int page, int radius)
     }
 }
 
+void MushafReaderScreenState::holdWindowPages()
+{
+    if (mounted())
+        m_ports.art->holdPages(ReaderLeaves::readerHeldPages(spreadLayoutInUse(), m_continuousMode, m_warmNeighbours, kPrecacheRadius));
+}
+
 void MushafReaderScreenState::warmVisiblePage(int page)
 {
     m_ports.art->focusOn(page);

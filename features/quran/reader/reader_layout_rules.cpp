@@ -53,6 +53,15 @@ bool pageOnScreen(int page, int currentPage, bool spread, bool continuous, bool 
     return page == currentPage;
 }
 
+int readerHeldPages(bool spread, bool continuous, bool builtAround, int warmRadius)
+{
+    const int onScreen = continuous ? 2 : spread ? 2 : 1;
+    const int perLeaf = continuous ? 1 : onScreen;
+    const int built = onScreen + (builtAround ? 2 * perLeaf : 0);
+    const int warmed = builtAround ? 1 + 2 * std::max(0, warmRadius) : 1;
+    return std::max(built, warmed);
+}
+
 bool leafInReader(double position, int index)
 {
     return std::abs(position - index) < 0.999;

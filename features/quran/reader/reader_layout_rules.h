@@ -33,6 +33,10 @@ QList<int> pagesOfLeaf(int leaf);
 bool pageOnScreen(int page, int currentPage, bool spread, bool continuous, bool reflowOn);
 // Whether a pager index lies at the pager's position.
 bool leafInReader(double position, int index);
+// The pages whose pictures the reader holds: those on screen, the leaves the pager builds on
+// either side (`builtAround`) and the pages warmed `warmRadius` either side of the current one.
+// The continuous scroll shows up to two pages at once and builds a page above and below.
+int readerHeldPages(bool spread, bool continuous, bool builtAround, int warmRadius);
 
 } // namespace ReaderLeaves
 

@@ -14,6 +14,7 @@ public:
     {
         return precacheLibyanMushafPage(asset, palette);
     }
+    void holdPages(int pages) override { LibyanMushafSvg::setWindowPages(pages); }
 };
 
 } // namespace

@@ -230,6 +230,70 @@ private slots:
         QCOMPARE(s.compiledPaths.size(), 41);                   // streams are kept
     }
 
+    // The window's pages bound the pictures (plus the margin) and the streams (twice that);
+    // pinned pictures stay whatever the count.
+    void keepsWhatTheWindowHolds_data()
+    {
+        QTest::addColumn<int>("windowPages");
+        QTest::addColumn<int>("pinned");
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<int>("streams");
+        QTest::newRow("no window yet: the fixed limit") << 0 << 0 << 20 << 20;
+        QTest::newRow("one page and its neighbours") << 5 << 0 << 7 << 14;
+        QTest::newRow("a spread and its neighbours") << 6 << 0 << 8 << 16;
+        QTest::newRow("more pinned than the window holds") << 5 << 10 << 10 << 14;
+    }
+    void keepsWhatTheWindowHolds()
+    {
+        QFETCH(int, windowPages);
+        QFETCH(int, pinned);
+        addPages(3, 22);
+        m_workers->answerAtOnce = true;
+        LibyanMushafSvg::setWindowPages(windowPages);
+        QList<MushafPageRef> held;
+        for (int p = 3; p <= 22; ++p) {
+            QFuture<MushafPageRef> f = LibyanMushafSvg::acquire(mushafPageSvgAsset(p), kLight);
+            QTRY_VERIFY(f.isFinished());
+            if (p > 22 - pinned)
+                held << f.result();
+        }
+        const LibyanMushafSvg::Stats s = LibyanMushafSvg::stats();
+        QTEST(int(s.residentKeys.size()), "pictures");
+        QTEST(int(s.compiledPaths.size()), "streams");
+        // The most recently used page stays, resident and compiled.
+        QCOMPARE(mushafPageNumberOf(s.residentKeys.last()), 22);
+        QCOMPARE(mushafPageNumberOf(s.compiledPaths.last()), 22);
+    }
+
+    void aSmallerWindowGivesBackAtOnceAndNoWindowKeepsTheFixedLimit()
+    {
+        addPages(3, 22);
+        m_workers->answerAtOnce = true;
+        for (int p = 3; p <= 22; ++p) {
+            QFuture<void> w = LibyanMushafSvg::warm(mushafPageSvgAsset(p), kLight);
+            QTRY_VERIFY(w.isFinished());
+        }
+        QCOMPARE(LibyanMushafSvg::stats().residentKeys.size(), 20);
+        LibyanMushafSvg::setWindowPages(6);
+        QCOMPARE(LibyanMushafSvg::pictureLimit(), 8);
+        QCOMPARE(LibyanMushafSvg::streamLimit(), 16);
+        LibyanMushafSvg::Stats s = LibyanMushafSvg::stats();
+        QCOMPARE(s.residentKeys.size(), 8);
+        QCOMPARE(mushafPageNumberOf(s.residentKeys.first()), 15); // the least recent went
+        QCOMPARE(s.compiledPaths.size(), 16);
+        QCOMPARE(mushafPageNumberOf(s.compiledPaths.first()), 7);
+        // Gone from the window (the reader closed): the fixed limits again, nothing rebuilt.
+        LibyanMushafSvg::setWindowPages(0);
+        QCOMPARE(LibyanMushafSvg::pictureLimit(), LibyanMushafSvg::kPictureLimit);
+        QCOMPARE(LibyanMushafSvg::streamLimit(), 0);
+        QCOMPARE(LibyanMushafSvg::stats().residentKeys.size(), 8);
+        QFuture<void> w = LibyanMushafSvg::warm(mushafPageSvgAsset(3), kLight);
+        QTRY_VERIFY(w.isFinished());
+        s = LibyanMushafSvg::stats();
+        QCOMPARE(s.residentKeys.size(), 9);
+        QCOMPARE(s.compiledPaths.size(), 17);
+    }
+
     void neverEvictsPinnedPictures()
     {
         addPages(3, 44);

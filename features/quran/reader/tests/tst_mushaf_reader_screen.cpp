@@ -60,6 +60,7 @@ private slots:
     void jumpWithinTheShownLeafStillNavigates();
     void tearDownDuringAJumpSkipsTheNavigation();
     void wideWindowShowsTheSpreadAndWidthChangesHoldThePage();
+    void thePictureCacheFollowsTheLayoutUntilTearDown();
     void startRegistersAndTearDownReleasesInOrder();
     void desktopKeysReachTheReaderInView();
     void theSidebarPlayersHeaderActionsReachTheReader();
@@ -371,6 +372,32 @@ void TestMushafReaderScreen::wideWindowShowsTheSpreadAndWidthChangesHoldThePage(
     QVERIFY(!r.screen->viewportLocked());
     QCOMPARE(r.controller->currentPage(), 50);
     QCOMPARE(wide.controller->position(), 24.0);
+}
+
+// The picture cache holds what the layout shows and builds: one page and two warmed either
+// side, a spread and a leaf either side, only the leaf on screen while the neighbours are not
+// warmed; nothing once the reader is gone.
+void TestMushafReaderScreen::thePictureCacheFollowsTheLayoutUntilTearDown()
+{
+    Reader r(21);
+    QVERIFY(r.art.heldPages.isEmpty());
+    r.screen->start();
+    r.screen->reconcileLayout(QSizeF(1000, 1000));
+    QCOMPARE(r.art.heldPages.last(), 5);
+    r.screen->reconcileLayout(QSizeF(1600, 1000));
+    QVERIFY(r.screen->spreadMode());
+    QCOMPARE(r.art.heldPages.last(), 6);
+    r.screen->setWarmNeighbours(false);
+    QCOMPARE(r.art.heldPages.last(), 2);
+    r.screen->setWarmNeighbours(true);
+    QCOMPARE(r.art.heldPages.last(), 6);
+    r.screen->reconcileLayout(QSizeF(1000, 1000));
+    QCOMPARE(r.art.heldPages.last(), 5);
+    r.screen->tearDown();
+    QCOMPARE(r.art.heldPages.last(), 0);
+    const qsizetype told = r.art.heldPages.size();
+    r.screen->setWarmNeighbours(false);
+    QCOMPARE(r.art.heldPages.size(), told);
 }
 
 void TestMushafReaderScreen::startRegistersAndTearDownReleasesInOrder()

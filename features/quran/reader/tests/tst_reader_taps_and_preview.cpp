@@ -30,6 +30,7 @@ class TapsPageArt final : public ReaderPageArt
 {
 public:
     void focusOn(int) override {}
+    void holdPages(int) override {}
     QFuture<void> precache(const QString&, const MushafPalette&) override { return QtFuture::makeReadyFuture(); }
 };
 

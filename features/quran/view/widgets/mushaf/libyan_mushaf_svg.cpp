@@ -375,6 +375,7 @@ public:
     QHash<QString, int> pins;
     QHash<QString, Resident> evictedButHeld;
     quint64 generation = 1;
+    int windowPages = 0;
     bool watching = false;
     std::function<void(const QString&, const QString&)> reporter = [](const QString& context, const QString& error) {
         qDebug().noquote() << QStringLiteral("mushaf: %1: %2").arg(context, error);
@@ -404,9 +405,13 @@ public:
         evictedButHeld.remove(key); // its picture goes with the last holder
     }
 
+    int pictureLimit() const { return windowPages > 0 ? windowPages + LibyanMushafSvg::kPictureMargin : LibyanMushafSvg::kPictureLimit; }
+    int streamLimit() const { return windowPages > 0 ? 2 * pictureLimit() : 0; }
+
     void evictDown()
     {
-        for (auto it = pictures.begin(); it != pictures.end() && pictures.size() > LibyanMushafSvg::kPictureLimit;) {
+        const int limit = pictureLimit();
+        for (auto it = pictures.begin(); it != pictures.end() && pictures.size() > limit;) {
             const QString key = it->first;
             ++it;
             if (!pins.contains(key)) {
@@ -520,6 +525,29 @@ public:
         return bytes;
     }
 
+    bool overStreamLimits() const
+    {
+        const int limit = streamLimit();
+        return compiled.size() > 1 && (compiledBytes > LibyanMushafSvg::kCompiledBudget || (limit > 0 && compiled.size() > limit));
+    }
+
+    // The least recently used streams go, the opening pages' (read precompiled) last of all.
+    void trimStreams()
+    {
+        while (overStreamLimits()) {
+            QString victim;
+            for (const auto& [candidate, bytes] : compiled) {
+                if (!isOpening(mushafPageNumberOf(candidate))) {
+                    victim = candidate;
+                    break;
+                }
+            }
+            if (victim.isEmpty())
+                break;
+            compiledBytes -= compiled.take(victim)->size();
+        }
+    }
+
     void compileAndCache(const QString& path, PendingPtr<QByteArray> result)
     {
         const std::optional<int> page = mushafPageNumberOf(path);
@@ -531,18 +559,7 @@ public:
                 return result->resolve(*existing);
             compiled.put(path, stream);
             compiledBytes += stream.size();
-            while (compiledBytes > LibyanMushafSvg::kCompiledBudget && compiled.size() > 1) {
-                QString victim;
-                for (const auto& [candidate, bytes] : compiled) {
-                    if (!isOpening(mushafPageNumberOf(candidate))) {
-                        victim = candidate;
-                        break;
-                    }
-                }
-                if (victim.isEmpty())
-                    break;
-                compiledBytes -= compiled.take(victim)->size();
-            }
+            trimStreams();
             result->resolve(stream);
         };
         auto fail = [result](std::exception_ptr error) { result->reject(error); };
@@ -593,6 +610,7 @@ public:
         pending.clear();
         pins.clear();
         evictedButHeld.clear();
+        windowPages = 0;
         state.resetForTests();
     }
 };
@@ -739,6 +757,27 @@ void LibyanMushafSvg::evict()
     // the system, or the resident size would not show the relief.
     malloc_trim(0);
 #endif
+}
+
+void LibyanMushafSvg::setWindowPages(int pages)
+{
+    Cache& c = Cache::instance();
+    pages = std::max(0, pages);
+    if (pages == c.windowPages)
+        return;
+    c.windowPages = pages;
+    c.evictDown();
+    c.trimStreams();
+}
+
+int LibyanMushafSvg::pictureLimit()
+{
+    return Cache::instance().pictureLimit();
+}
+
+int LibyanMushafSvg::streamLimit()
+{
+    return Cache::instance().streamLimit();
 }
 
 QString LibyanMushafSvg::cacheKeyFor(const QString& asset, const LibyanMushafInks& inks)

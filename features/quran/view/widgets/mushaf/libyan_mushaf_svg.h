@@ -2,9 +2,10 @@
 
 // The page picture service: compiles each page's art once, in the one background worker
 // "mushaf-svg", into a drawing stream carrying sentinel colours; decodes a stream on the
-// interface thread into a picture in a palette's layer colours; keeps the streams within a
-// byte budget and the pictures within a count, pinned while views draw them. Work is ordered
-// by the focused page. Everything here runs on the interface thread.
+// interface thread into a picture in a palette's layer colours; keeps the pictures within a
+// count sized to what the window holds, pinned while views draw them, and the streams within
+// twice that count and a byte budget. Work is ordered by the focused page. Everything here runs
+// on the interface thread.
 
 #include "core/platform/error.h"
 #include "data/mushaf/mushaf_page_source.h"
@@ -131,8 +132,11 @@ QByteArray runMushafCompileRequest(const MushafCompileRequest& request);
 class LibyanMushafSvg
 {
 public:
-    static constexpr qint64 kCompiledBudget = 25'165'824; // 24 MiB of compiled streams
+    static constexpr qint64 kCompiledBudget = 25'165'824; // 24 MiB of compiled streams at most
+    // The pictures kept while no window has said what it holds (tools, tests, the start).
     static constexpr int kPictureLimit = 40;
+    // Unpinned pictures kept beyond the window's pages: a turn back finds its leaf decoded.
+    static constexpr int kPictureMargin = 2;
     static constexpr int kQueueLimit = 8;
     static constexpr int kIdleWaitMs = 250;
 
@@ -148,6 +152,13 @@ public:
     // Drops every resident picture (pinned ones stay with their holders); the compiled
     // streams remain.
     static void evict();
+    // The pages the window holds: those on screen and those built or warmed around them. The
+    // cache keeps that many pictures plus kPictureMargin, and twice as many streams, and gives
+    // back what is over at once. 0 goes back to kPictureLimit and the byte budget alone.
+    static void setWindowPages(int pages);
+    static int pictureLimit();
+    // 0 while no window has spoken: the byte budget alone bounds the streams.
+    static int streamLimit();
     static QString cacheKeyFor(const QString& asset, const LibyanMushafInks& inks);
     static LibyanMushafSvgState* state();
 
