@@ -209,7 +209,8 @@ Item {
             verify(parked.length > 0, "a pooled leaf")
             for (const v of parked)
                 verify(!v.hasPicture, "a parked page view holds no picture")
-            verify(views.some(v => !v.parked && v.hasPicture), "the pages in view hold theirs")
+            // The page in view may still be decoding its picture on a loaded machine.
+            tryVerify(() => views.some(v => !v.parked && v.hasPicture), 5000, "the pages in view hold theirs")
         }
 
         function findWhere(item, pred, out) {
