@@ -33,6 +33,8 @@ struct NoticeWorld
     QtHttpClient http;
     QString installed = QStringLiteral("0.1.0+1");
     std::optional<QString> installId = QStringLiteral("install-1");
+    // When set, the installation id is this promise's answer instead (it may still be pending).
+    std::shared_ptr<QPromise<std::optional<QString>>> pendingInstallId;
     QString locale = QStringLiteral("ar");
 
     QUrl base() const
@@ -48,7 +50,9 @@ struct NoticeWorld
         config.http = &http;
         config.base = base();
         config.installedVersion = [this] { return QtFuture::makeReadyFuture(installed); };
-        config.installId = [this] { return QtFuture::makeReadyFuture(installId); };
+        config.installId = [this] {
+            return pendingInstallId ? pendingInstallId->future() : QtFuture::makeReadyFuture(installId);
+        };
         config.locale = locale;
         config.preferences = [this]() -> PreferenceStore& { return preferences; };
         config.clock = &clock;
@@ -319,15 +323,8 @@ void TestNoticeService::aStartOutlivedByItsRegistration()
     world.announce(QStringLiteral("u1"), QStringLiteral("0.2.0"), 2);
     auto installId = std::make_shared<QPromise<std::optional<QString>>>();
     installId->start();
-    UpdateNotice::Config config;
-    config.http = &world.http;
-    config.base = world.base();
-    config.installedVersion = [&world] { return QtFuture::makeReadyFuture(world.installed); };
-    config.installId = [installId] { return installId->future(); };
-    config.locale = world.locale;
-    config.preferences = [&world]() -> PreferenceStore& { return world.preferences; };
-    config.clock = &world.clock;
-    auto notice = std::make_unique<UpdateNotice>(std::move(config));
+    world.pendingInstallId = installId;
+    auto notice = world.update();
     QObject context;
     notice->start(&context, NoticeHome{[] { return true; }, [] { return true; }, [] { return std::optional<bool>(true); }});
     notice.reset();
