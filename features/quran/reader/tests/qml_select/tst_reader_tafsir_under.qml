@@ -43,15 +43,13 @@ Item {
                 KitWindow.topRoute().dismiss()
         }
 
-        // What the next push of the library asks for. The menu's push waits for the page's
-        // ayahs and the remembered place, read by the workers behind the pages the reader
-        // decodes around the new page, which on a busy machine can take longer than 10 s.
+        // What the next push of the library asks for.
         function nextPush(action) {
             let pushed = null
             const catchPush = (screen, properties) => { pushed = { screen: screen, properties: properties } }
             screenProbe.pushed.connect(catchPush)
             action()
-            tryVerify(() => pushed !== null, 30000)
+            tryVerify(() => pushed !== null, 10000)
             screenProbe.pushed.disconnect(catchPush)
             return pushed
         }
