@@ -63,6 +63,13 @@ Item {
             reader.state.showControls()
             return reader
         }
+        // The row lies inside the menu's card, the card grown to its full height.
+        function menuRowShown(route, row) {
+            const card = route.card
+            const top = row.mapToItem(card, 0, 0).y
+            return card.height >= Math.min(route.placement.maxHeight, route.frontLevel.implicitHeight)
+                && top >= 0 && top + row.height <= card.height
+        }
         // The menu's row, through the menu button.
         function fromTheMenu(gallery) {
             return nextPush(() => {
@@ -75,6 +82,9 @@ Item {
                 tryVerify(() => (route = KitWindow.topRoute()) !== null
                           && (row = findByName(route, "menu-row-tafsir_under_ayahs")) !== null, 10000)
                 tryCompare(route, "progress", 1)
+                // The card grows to its height after the fade-in; a tap on the row before the
+                // card shows it lands on the barrier and closes the menu.
+                tryVerify(() => menuRowShown(route, row), 10000)
                 mouseClick(row)
             })
         }

@@ -91,6 +91,13 @@ Item {
             tryVerify(() => (route = KitWindow.topRoute()) !== null
                       && (row = findByName(route, "menu-row-vocab")) !== null, 10000)
             tryCompare(route, "progress", 1)
+            // The card grows to its height after the fade-in; a tap on the row before the card
+            // shows it lands on the barrier and closes the menu.
+            tryVerify(() => {
+                const top = row.mapToItem(route.card, 0, 0).y
+                return route.card.height >= Math.min(route.placement.maxHeight, route.frontLevel.implicitHeight)
+                    && top >= 0 && top + row.height <= route.card.height
+            }, 10000)
             mouseClick(row)
             let sheet = null
             tryVerify(() => (route = KitWindow.topRoute()) !== null
