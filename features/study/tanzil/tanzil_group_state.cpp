@@ -1,12 +1,13 @@
 #include "features/study/tanzil/tanzil_group_state.h"
 
+#include "core/async/future_value.h"
+#include "core/async/when_finished.h"
 #include "core/numerals/numerals.h"
 #include "core/registry/service_registry.h"
 #include "data/quran/quran_repository.h"
 #include "data/study/vererivoru_extras_repository.h"
 #include "features/quran/printed/printed_ayah_source.h"
 
-#include <QtCore/QPointer>
 
 namespace sq {
 
@@ -17,6 +18,18 @@ namespace {
 QString shownNumber(int n)
 {
     return formatNumerals(QString::number(n));
+}
+
+// Runs the step at once when the read has already ended (a verse held in memory), else when it
+// ends, and never once the state has gone.
+template <class T, class Step>
+void onceRead(TanzilGroupState* state, const QFuture<T>& read, Step step)
+{
+    if (read.isFinished()) {
+        step(*state, read);
+        return;
+    }
+    whenFinished(state, read, std::move(step));
 }
 
 } // namespace
@@ -112,13 +125,12 @@ void TanzilGroupState::read()
         for (int ayah = place.fromAyah; ayah <= place.toAyah; ++ayah)
             load->ayahs << std::pair{place.surah, ayah};
     }
-    m_ports.surahs()
-        .then(this, [this, load](const QList<SurahModel>& surahs) {
-            for (const SurahModel& surah : surahs)
-                load->names.insert(surah.num, surah.nameAr);
-            nextVerse(load);
-        })
-        .onFailed(this, [this, load] { nextVerse(load); });
+    // The reads may end after the view and its state have gone: nothing then runs.
+    onceRead(this, m_ports.surahs(), [load](TanzilGroupState& self, const QFuture<QList<SurahModel>>& read) {
+        for (const SurahModel& surah : futureValueOrEmpty(read))
+            load->names.insert(surah.num, surah.nameAr);
+        self.nextVerse(load);
+    });
 }
 
 void TanzilGroupState::nextVerse(const std::shared_ptr<Read>& load)
@@ -131,13 +143,13 @@ void TanzilGroupState::nextVerse(const std::shared_ptr<Read>& load)
         return;
     }
     const auto [surah, ayah] = load->ayahs[load->next++];
-    m_ports.verse(surah, ayah)
-        .then(this, [this, load, key = std::pair{surah, ayah}](const std::optional<VerseModel>& verse) {
-            if (verse)
-                load->words.insert(key, VererivoruExtrasRepository::spokenWords(verse->textAr));
-            nextVerse(load);
-        })
-        .onFailed(this, [this, load] { nextVerse(load); });
+    onceRead(this, m_ports.verse(surah, ayah),
+                 [load, key = std::pair{surah, ayah}](TanzilGroupState& self, const QFuture<std::optional<VerseModel>>& read) {
+                     // A failed read skips the verse.
+                     if (const std::optional<VerseModel> verse = futureValueOrEmpty(read))
+                         load->words.insert(key, VererivoruExtrasRepository::spokenWords(verse->textAr));
+                     self.nextVerse(load);
+                 });
 }
 
 void TanzilGroupState::publish(const std::shared_ptr<Read>& load)
@@ -160,12 +172,13 @@ void TanzilGroupState::publish(const std::shared_ptr<Read>& load)
         emit placesChanged();
     };
     for (auto it = m_words.cbegin(); it != m_words.cend(); ++it) {
-        m_ports.loadPrinted(it.key().first, it.key().second)
-            .then(this, [settle] { settle(); })
-            .onFailed(this, [settle, failed] {
-                *failed = true;
-                settle();
-            });
+        onceRead(this, m_ports.loadPrinted(it.key().first, it.key().second),
+                     [settle, failed](TanzilGroupState&, const QFuture<void>& loaded) {
+                         // A failure or a cancel both leave the typed text.
+                         if (loaded.isCanceled())
+                             *failed = true;
+                         settle();
+                     });
     }
 }
 

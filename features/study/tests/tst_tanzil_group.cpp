@@ -3,7 +3,8 @@
 // printed words of a place across two ayahs, a clamped last word, marked words; the mnemonic
 // halves; here at a place's last ayah; the state without the Quran text, with held verse
 // reads replaced by a newer group, the same id kept, a failed verse skipped, the printed words
-// once loaded, and a failed printed load keeping the typed text.
+// once loaded, a failed printed load keeping the typed text, and a state gone before its read
+// ends.
 
 #include "core/numerals/numerals.h"
 #include "data/study/study_content_repository.h"
@@ -264,6 +265,28 @@ private slots:
         state.setGroup(group(2, 1, {place(3, 7, 1, 7, 0)}).toMap());
         QCOMPARE(state.reads(), 2);
         QCOMPARE(quran.asked.size(), 3);
+    }
+
+    // The view and its state may go while a verse is still being read (a tray closed as its
+    // card builds): the read's end then does nothing.
+    void aStateGoneBeforeItsReadEnds_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("read") << false;
+        QTest::newRow("failed") << true;
+    }
+    void aStateGoneBeforeItsReadEnds()
+    {
+        QFETCH(bool, fails);
+        HeldQuran quran;
+        if (fails)
+            quran.failing.insert({2, 10});
+        auto state = std::make_unique<TanzilGroupState>(quran.ports());
+        state->setGroup(group(1, 2, {place(2, 10, 1, 10, 0), place(2, 20, 1, 20, 0)}).toMap());
+        QCOMPARE(quran.asked.size(), 1);
+        state.reset();
+        quran.answer(2, 10, 3);
+        QCOMPARE(quran.asked.size(), 1);
     }
 
     void printedWordsOnceLoaded_data()
