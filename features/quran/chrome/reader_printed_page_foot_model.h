@@ -56,6 +56,11 @@ class ReaderPrintedPageFootModel : public QObject
     Q_PROPERTY(sq::PrintLabel hizbLabel READ hizbLabel NOTIFY contentChanged)
     Q_PROPERTY(bool hasHizb READ hasHizb NOTIFY contentChanged)
     Q_PROPERTY(QVariantList digitLabels READ digitLabels NOTIFY contentChanged)
+    // How many digit labels the foot draws (0 while any is missing): the view's digit items
+    // follow this count, so a page with as many digits keeps them and only their labels change.
+    Q_PROPERTY(int digitCount READ digitCount NOTIFY contentChanged)
+    // An empty label, for a digit item read past a shorter row in the moment before it goes.
+    Q_PROPERTY(sq::PrintLabel noLabel READ noLabel CONSTANT)
     Q_PROPERTY(bool digitsPrinted READ digitsPrinted NOTIFY contentChanged)
     // The typed page number: Western digits, whatever the numerals setting.
     Q_PROPERTY(QString pageText READ pageText NOTIFY pageChanged)
@@ -83,6 +88,8 @@ public:
     PrintLabel hizbLabel() const { return m_content.hizbLabel.value_or(PrintLabel()); }
     bool hasHizb() const { return m_content.hizb && m_content.hizbLabel; }
     QVariantList digitLabels() const;
+    int digitCount() const { return int(m_content.digits.size()); }
+    PrintLabel noLabel() const { return {}; }
     bool digitsPrinted() const { return !m_content.digits.isEmpty(); }
     QString pageText() const { return QString::number(m_page); }
     QString pageButtonName() const;

@@ -77,11 +77,13 @@ Item {
             layoutDirection: Qt.LeftToRight
             anchors.horizontalCenter: parent.horizontalCenter
             height: parent.height
+            // One item a digit, kept from page to page while the count stays: a turn changes
+            // their labels rather than making them anew.
             Repeater {
-                model: footModel.digitLabels
+                model: footModel.digitCount
                 delegate: PrintLabelView {
-                    required property var modelData
-                    label: modelData
+                    required property int index
+                    label: footModel.digitLabels[index] ?? footModel.noLabel
                     labelScale: footModel.labelScale
                     color: foot.ink.text
                     width: implicitWidth

@@ -275,6 +275,54 @@ TestCase {
         grabImage(leaf).save(testOutputDir + "/persistent_chrome_foot_after_labels_12.png")
     }
 
+    // The foot's digit items, left to right.
+    function digitItems(foot) {
+        const out = []
+        for (let i = 0; i < foot.digitRow.children.length; ++i)
+            if (foot.digitRow.children[i].label !== undefined) out.push(foot.digitRow.children[i])
+        return out.sort((a, b) => a.x - b.x)
+    }
+
+    // A turn to a page with as many digits keeps the foot's digit items (it renames them); one
+    // with more or fewer has as many items as digits. Either way each item shows its digit's
+    // label, on the one baseline.
+    function test_aTurnKeepsTheFootsDigitItems_data() {
+        return [
+            { tag: "12 to 13", from: 12, to: 13 },
+            { tag: "45 to 54", from: 45, to: 54 },
+            { tag: "3 to 4", from: 3, to: 4 },
+            { tag: "9 to 10", from: 9, to: 10 },
+            { tag: "100 to 99", from: 100, to: 99 },
+            { tag: "602 to 1", from: 602, to: 1 },
+        ]
+    }
+    function test_aTurnKeepsTheFootsDigitItems(data) {
+        chromeTest.loadLabels()
+        const leaf = makeLeaf({ page: data.from })
+        const foot = leaf.chrome.foot
+        tryVerify(() => foot.model.digitsPrinted, 5000)
+        TestFrames.render(leaf)
+        const before = digitItems(foot)
+        compare(before.length, String(data.from).length)
+        const baseline = baselineOf(before[0])
+
+        leaf.page = data.to
+        TestFrames.render(leaf)
+        const after = digitItems(foot)
+        compare(after.length, String(data.to).length)
+        if (after.length === before.length) {
+            for (let i = 0; i < after.length; ++i)
+                verify(after[i] === before[i], "digit item " + i + " kept")
+        }
+        const labels = foot.model.digitLabels
+        compare(labels.length, after.length)
+        for (let i = 0; i < after.length; ++i) {
+            verify(after[i].label.valid)
+            compare(after[i].label.bounds, labels[i].bounds)
+            fuzzyCompare(baselineOf(after[i]), baseline, 0.01)
+        }
+    }
+
     function test_aSearchCursorTakesTheSinglePagesNumberOnly() {
         // No controller here, so the state is asked directly as the cursor would set it.
         const leaf = makeLeaf({ page: 12 })
