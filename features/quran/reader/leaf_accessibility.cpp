@@ -2,6 +2,7 @@
 
 #include "core/numerals/numerals.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -11,7 +12,34 @@ namespace sq {
 LeafAccessibility::LeafAccessibility(Ports ports, QObject* parent)
     : QObject(parent)
     , m_ports(std::move(ports))
+    , m_buttons(new LeafAccessibleButtons(this))
 {
+    publish();
+}
+
+void LeafAccessibility::refresh()
+{
+    emit changed();
+    if (!m_ports.afterFrame) {
+        publish();
+        return;
+    }
+    if (m_publishPending)
+        return;
+    m_publishPending = true;
+    m_ports.afterFrame([self = QPointer<LeafAccessibility>(this)] {
+        if (!self)
+            return;
+        self->m_publishPending = false;
+        self->publish();
+    });
+}
+
+void LeafAccessibility::publish()
+{
+    if (m_ports.loading && m_ports.loading())
+        return; // the answer's refresh publishes
+    m_buttons->setLabels(actionLabels());
 }
 
 QString LeafAccessibility::medallionActionLabel(const std::optional<QString>& label, bool sajdaOnly)
@@ -104,6 +132,16 @@ bool LeafAccessibility::runAction(int index)
     if (index < 0 || index >= list.size())
         return false;
     list.at(index).run();
+    return true;
+}
+
+bool LeafAccessibility::runActionNamed(const QString& label)
+{
+    const QList<Action> list = actions();
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const Action& a) { return a.label == label; });
+    if (found == list.cend())
+        return false;
+    found->run();
     return true;
 }
 

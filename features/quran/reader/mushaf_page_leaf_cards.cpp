@@ -6,6 +6,7 @@
 
 #include "core/kit/app_toast.h"
 #include "core/registry/service_registry.h"
+#include "core/schedule/frame_scheduler.h"
 #include "data/library/library_book_values.h"
 #include "data/library/library_repository.h"
 #include "data/quran/quran_repository.h"
@@ -171,6 +172,9 @@ LeafAccessibility::Ports MushafPageLeafState::accessibilityPorts()
         AyahTrayCards::forgetKeptCard();
         m_selection->selectAyahByKey(region);
     };
+    // A turn's buttons are renamed after the new page's first frame, not in the key's handling.
+    ports.afterFrame = [this](std::function<void()> fn) { FrameScheduler::instance().runAfterFrame(this, std::move(fn)); };
+    ports.loading = [this] { return !m_dataLoaded; };
     return ports;
 }
 

@@ -5,11 +5,13 @@ import Qirfa.Theme
 import Qirfa.Settings
 import Qirfa.Kit
 import Qirfa.Quran.Reader
+import Qirfa.QuranShell.Commands
 
 // The reader's test screen over the sample pages: a right click in the band above a surah's
 // first line opens its card (saved over the page), whose play and tafsir buttons run, a tafsir
 // book chosen opening the tafsir reader at the surah's first ayah; the
-// leaf's label and actions as a screen reader reads them, one pressed to open the tray; the
+// leaf's label and actions as a screen reader reads them, one pressed to open the tray, and
+// renamed in place on a leaf taken up for a later page; the
 // mouse moving from ayah to ayah moves the glow (saved), never while a tray is open; with the
 // full-page frame on, a quarter medallion's action opens the thumun card.
 Item {
@@ -201,6 +203,52 @@ Item {
             verify(named === 0 || named === tools.length, tools.join(" | "))
             verify(TestAccessible.press(group, tools[0]))
             tryVerify(() => at.leaf.selection.active && at.leaf.selection.trayOpen, 10000)
+        }
+
+        // A leaf the pager takes up for a later page (turned to by the reader's key command)
+        // renames its screen-reader buttons once that page's data is in: the buttons both pages
+        // have are the same items, named for the new page.
+        function test_aLeafTakenUpForALaterPageRenamesItsButtons() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            const at = openOnAHeader(gallery, 49)
+            verify(at !== null)
+            const state = at.reader.state
+            const buttonsOf = group => {
+                const out = []
+                for (let i = 0; i < group.children.length; ++i)
+                    if (group.children[i].label !== undefined) out.push(group.children[i])
+                return out
+            }
+            const named = group => {
+                const labels = group.accessibility.actionLabels
+                const buttons = buttonsOf(group)
+                return group.parent.state.dataLoaded && buttons.length === labels.length
+                    && buttons.every((b, i) => b.label === labels[i])
+            }
+            const groups = () => findAll(at.reader.pager, "leafAccessible", []).filter(g => g.parent.visible)
+            tryVerify(() => groups().length >= 2 && groups().every(named), 10000)
+            const start = state.controller.currentPage
+            const before = groups().map(g => ({ group: g, page: g.parent.state.page, buttons: buttonsOf(g) }))
+            for (let i = 1; i <= 4; ++i) {
+                DesktopReaderCommands.nextLeaf()
+                tryCompare(state.controller, "currentPage", start + i, 5000)
+                tryVerify(() => !state.pagerScrolling && !state.programmaticMove, 5000)
+            }
+            let kept = []
+            tryVerify(() => {
+                kept = before.filter(b => b.group.parent.visible && b.group.parent.state.page > b.page + 1 && named(b.group))
+                return kept.length > 0
+            }, 10000)
+            for (const b of kept) {
+                const now = buttonsOf(b.group)
+                const shared = Math.min(now.length, b.buttons.length)
+                verify(shared > 0, "page " + b.page + " and " + b.group.parent.state.page + " both have buttons")
+                for (let i = 0; i < shared; ++i)
+                    verify(now[i] === b.buttons[i], "button " + i + " kept")
+                verify(b.group.accessibility.label.indexOf("صفحة " + b.group.parent.state.page) === 0, b.group.accessibility.label)
+            }
         }
 
         // With the full-page frame on, a page's medallions are its accessibility actions: a
