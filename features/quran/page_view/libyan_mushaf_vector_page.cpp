@@ -292,7 +292,36 @@ void LibyanMushafVectorPage::rebuild()
     update();
 }
 
+bool LibyanMushafVectorPage::overlapsWindow() const
+{
+    QQuickWindow* w = window();
+    if (!w || !isVisible() || !(width() > 0 && height() > 0))
+        return false;
+    // Half a pixel at least: a neighbour laid edge to edge with the view is out.
+    const QRectF on = mapRectToScene(boundingRect()).intersected(QRectF(QPointF(), QSizeF(w->size())));
+    return on.width() > 0.5 && on.height() > 0.5;
+}
+
+void LibyanMushafVectorPage::notePlaceInWindow()
+{
+    const bool in = overlapsWindow();
+    if (in == m_inWindow)
+        return;
+    m_inWindow = in;
+    // Coming in, the frame being made shows the page (its snapshot, or the picture drawn now
+    // if none is ready); leaving, it takes the textures out.
+    if (in)
+        makePlan();
+    update();
+}
+
 void LibyanMushafVectorPage::updatePolish()
+{
+    m_inWindow = overlapsWindow();
+    makePlan();
+}
+
+void LibyanMushafVectorPage::makePlan()
 {
     Plan plan;
     plan.paperColour = m_palette.paper();
@@ -312,7 +341,9 @@ void LibyanMushafVectorPage::updatePolish()
     const MushafPageSnapshotPainter p = painter();
     const double resting = mushafRasterScale(size(), m_devicePixelRatio, 1);
     const bool shownIsThisPage = m_shownPageKey != 0 && m_shownPageAsset == m_asset;
-    if (!shownIsThisPage && mushafRasterScale(size(), m_devicePixelRatio, m_settled.zoom()) == resting
+    // Outside the window nothing is drawn on this thread: the snapshots are made on the
+    // rasteriser's, and a view that comes in before they are ready draws then.
+    if (m_inWindow && !shownIsThisPage && mushafRasterScale(size(), m_devicePixelRatio, m_settled.zoom()) == resting
         && !m_pageSlot->holds(p.picture, size(), resting)) {
         // Nothing of this page on screen yet, and the snapshot it wants is the drawing it needs now:
         // draw it once, here, and let the slot take it rather than drawing the page again.
@@ -333,7 +364,7 @@ void LibyanMushafVectorPage::updatePolish()
         // switch or a new zoom never shows an empty frame. Another page's picture never
         // stands in for this one (a view given a new page draws it at once).
         plan.keepShownPage = true;
-    } else {
+    } else if (m_inWindow) {
         // Nothing to show yet: draw the picture itself, once, at the resting resolution.
         drawDirectly(p, resting);
         if (!m_direct.isNull())
@@ -374,7 +405,17 @@ QSGNode* LibyanMushafVectorPage::updatePaintNode(QSGNode* old, UpdatePaintNodeDa
     DrawState state = DrawState::Paper;
     const bool anyPage = !plan.paper && (plan.page || (plan.keepShownPage && root->page));
 
-    if (!anyPage || !w) {
+    if (!m_inWindow && anyPage && w) {
+        // Outside the window: no texture; the draw state is what the view would show in it.
+        removeChild(root, root->page);
+        removeChild(root, root->crop);
+        removeChild(root, root->paper);
+        m_shownPageKey = m_shownCropKey = 0;
+        m_shownPagePicture.reset();
+        m_shownPageAsset.clear();
+        m_shownCropPicture.reset();
+        state = !plan.page ? m_drawState : plan.pageIsSnapshot ? DrawState::Snapshot : DrawState::Picture;
+    } else if (!anyPage || !w) {
         removeChild(root, root->page);
         removeChild(root, root->crop);
         m_shownPageKey = m_shownCropKey = 0;
@@ -409,6 +450,10 @@ QSGNode* LibyanMushafVectorPage::updatePaintNode(QSGNode* old, UpdatePaintNodeDa
             m_shownCropPicture.reset();
         }
     }
+    // A node kept from the frame before keeps its texture's size.
+    m_pageTextureBytes = !root->page ? 0 : plan.page ? plan.page->sizeInBytes() : m_pageTextureBytes;
+    m_cropTextureBytes = !root->crop ? 0 : plan.crop ? plan.crop->sizeInBytes() : m_cropTextureBytes;
+    m_textureCount = (root->page ? 1 : 0) + (root->crop ? 1 : 0);
     if (state != m_drawState || state != DrawState::Paper) {
         QMetaObject::invokeMethod(this, [this, state] {
             if (state != m_drawState) {
@@ -439,6 +484,9 @@ void LibyanMushafVectorPage::connectWindow(QQuickWindow* window)
     m_windowConnections.append(connect(window, &QWindow::widthChanged, this, &LibyanMushafVectorPage::rebuild));
     m_windowConnections.append(connect(window, &QWindow::heightChanged, this, &LibyanMushafVectorPage::rebuild));
     m_windowConnections.append(connect(window, &QWindow::screenChanged, this, &LibyanMushafVectorPage::rebuild));
+    // After the frame's polish and before its sync, on the UI thread, with every item placed.
+    m_windowConnections.append(
+        connect(window, &QQuickWindow::afterAnimating, this, &LibyanMushafVectorPage::notePlaceInWindow));
 }
 
 void LibyanMushafVectorPage::itemChange(ItemChange change, const ItemChangeData& data)

@@ -22,7 +22,10 @@ namespace sq {
 // palette's paper colour; a palette change keeps the old picture on screen until the new
 // one is ready, an asset change shows the paper at once. A parked view (its leaf kept hidden
 // by a list for another page) holds no picture, snapshot or texture: unparked, it takes up its
-// page as a view made anew does.
+// page as a view made anew does. A view outside its window (a neighbour built ahead, the page
+// just turned away) keeps its picture and snapshots but gives back its textures at the next
+// frame and draws nothing on the UI thread (its snapshots are made on the rasteriser's); the
+// frame that brings it into the window makes its texture from them.
 class LibyanMushafVectorPage : public QQuickItem
 {
     Q_OBJECT
@@ -34,7 +37,8 @@ class LibyanMushafVectorPage : public QQuickItem
     Q_PROPERTY(bool parked READ parked WRITE setParked NOTIFY parkedChanged)
 
 public:
-    // What the last frame showed: the paper, the picture drawn directly, or snapshots.
+    // What the last frame showed: the paper, the picture drawn directly, or snapshots (for a
+    // view outside the window, what it would show there).
     enum class DrawState { Paper, Picture, Snapshot };
     Q_ENUM(DrawState)
 
@@ -67,6 +71,11 @@ public:
     bool showsHeldPicture() const { return m_ref && m_shownPagePicture == m_ref->picture(); }
     // The part of the window on the page, in the page's coordinates, or none.
     std::optional<QRectF> visibleLocalRect() const;
+    // Whether the view stood in its window at the last frame (shown and overlapping it).
+    bool inWindow() const { return m_inWindow; }
+    // The textures the last frame held, and the bytes of the images they were made from.
+    int textureCount() const { return m_textureCount; }
+    qint64 textureBytes() const { return m_pageTextureBytes + m_cropTextureBytes; }
 
 signals:
     void assetChanged();
@@ -107,10 +116,15 @@ private:
     void onResidencyChanged();
     void warmSnapshotWhenIdle();
     void rebuild();
+    // The plan of what the next sync shows (the polish's work).
+    void makePlan();
     MushafPageSnapshotPainter painter() const;
     // The picture drawn into m_direct for the whole box at `scale` (kept while it is the same).
     void drawDirectly(const MushafPageSnapshotPainter& p, double scale);
     void connectWindow(QQuickWindow* window);
+    bool overlapsWindow() const;
+    // At each frame, after its polish: a view that came into or left the window updates.
+    void notePlaceInWindow();
 
     Clock& m_clock;
     QString m_asset;
@@ -144,6 +158,10 @@ private:
     MushafPicture m_shownCropPicture;
     MushafPicture m_planPicture;
     DrawState m_drawState = DrawState::Paper;
+    bool m_inWindow = false;
+    int m_textureCount = 0;
+    qint64 m_pageTextureBytes = 0;
+    qint64 m_cropTextureBytes = 0;
 };
 
 } // namespace sq

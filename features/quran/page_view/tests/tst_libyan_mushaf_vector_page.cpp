@@ -320,6 +320,67 @@ private slots:
         QTRY_COMPARE(page->drawState(), LibyanMushafVectorPage::DrawState::Snapshot);
         QCOMPARE(colourAt(*m_window, QPointF(100, 100)), QColor("#101010"));
     }
+
+    // A view whose list moves it out of the window (its parent moved, as a pager moves its
+    // leaves) gives back its texture at the next frame and keeps its picture and snapshot; one
+    // still overlapping the window keeps it. Brought back, it shows the page in its first frame
+    // from the snapshot it kept, drawing nothing anew.
+    void aPagesTextureIsGivenBackWhenItLeavesTheWindow_data()
+    {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("past the right edge") << QPointF(200, 0) << false;
+        QTest::newRow("past the left edge") << QPointF(-200, 0) << false;
+        QTest::newRow("below") << QPointF(0, 280) << false;
+        QTest::newRow("half in") << QPointF(100, 0) << true;
+        QTest::newRow("a pixel in") << QPointF(-199, 0) << true;
+    }
+    void aPagesTextureIsGivenBackWhenItLeavesTheWindow()
+    {
+        QFETCH(QPointF, at);
+        QFETCH(bool, inside);
+        const MushafPalette& light = MushafPalettes::defaultLight();
+        makeResident(3, light);
+        LibyanMushafVectorPage* page = makePage(3);
+        QTRY_COMPARE(page->drawState(), LibyanMushafVectorPage::DrawState::Snapshot);
+        QTRY_COMPARE(page->textureCount(), 1);
+        QVERIFY(page->textureBytes() >= qint64(200) * 280 * 3);
+        QVERIFY(page->inWindow());
+        const MushafRasterBudgetStats held = mushafRasterBudgetStats();
+
+        m_rasterView->setPosition(at);
+        QTRY_COMPARE(page->inWindow(), inside);
+        QTest::qWait(50);
+        QCOMPARE(page->textureCount(), inside ? 1 : 0);
+        QCOMPARE(page->textureBytes() > 0, inside);
+        QVERIFY(page->hasPicture());
+        QVERIFY(page->pageSlot().holdsImage());
+        QCOMPARE(page->drawState(), LibyanMushafVectorPage::DrawState::Snapshot);
+
+        m_rasterView->setPosition(QPointF());
+        QCOMPARE(colourAt(*m_window, QPointF(100, 100)), QColor("#101010"));
+        QCOMPARE(page->textureCount(), 1);
+        QCOMPARE(mushafRasterBudgetStats().live, held.live);
+        QCOMPARE(mushafRasterBudgetStats().bytes, held.bytes);
+    }
+
+    // A view made outside the window (a neighbour built ahead) gets its snapshot without a
+    // texture, and the frame that brings it in shows the page.
+    void aPageMadeOutsideTheWindowShowsInTheFrameThatBringsItIn()
+    {
+        makeResident(4, MushafPalettes::defaultLight());
+        m_rasterView->setPosition(QPointF(-200, 0));
+        LibyanMushafVectorPage* page = makePage(4);
+        QTRY_COMPARE(page->drawState(), LibyanMushafVectorPage::DrawState::Snapshot);
+        QVERIFY(!page->inWindow());
+        QCOMPARE(page->textureCount(), 0);
+        QVERIFY(page->pageSlot().holdsImage());
+
+        m_rasterView->setPosition(QPointF());
+        QCOMPARE(colourAt(*m_window, QPointF(100, 100)), QColor("#101010"));
+        QVERIFY(page->inWindow());
+        QCOMPARE(page->textureCount(), 1);
+    }
 };
 
 QTEST_MAIN(TestLibyanMushafVectorPage)
