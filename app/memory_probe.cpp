@@ -155,7 +155,9 @@ void collectItems(QQuickItem* item, QList<QQuickItem*>& out)
 
 // The items of the window: how many, by type, how many Loaders hold an item, the images
 // shown (their decoded size, four bytes a pixel), and the page views: how many, how many hold
-// a picture, and of those how many are hidden (a pooled leaf, a tab not shown).
+// a picture, and of those how many are hidden (a pooled leaf, a tab not shown); the textures
+// they hold (the bytes of the images made into them), and how many of those lie outside the
+// window.
 QJsonObject scene(QQuickWindow* window, bool withTypes)
 {
     QList<QQuickItem*> items;
@@ -168,6 +170,9 @@ QJsonObject scene(QQuickWindow* window, bool withTypes)
     int pageViews = 0;
     int pageViewsHolding = 0;
     int pageViewsHiddenHolding = 0;
+    int textures = 0;
+    int texturesOutside = 0;
+    double textureMB = 0;
     for (QQuickItem* item : items) {
         if (auto* view = qobject_cast<LibyanMushafVectorPage*>(item)) {
             ++pageViews;
@@ -176,6 +181,10 @@ QJsonObject scene(QQuickWindow* window, bool withTypes)
                 if (!view->isVisible())
                     ++pageViewsHiddenHolding;
             }
+            textures += view->textureCount();
+            if (!view->inWindow())
+                texturesOutside += view->textureCount();
+            textureMB += double(view->textureBytes()) / kMB;
         }
         const QString type = QString::fromLatin1(item->metaObject()->className()).section(QLatin1String("_QML"), 0, 0);
         ++byType[type];
@@ -197,7 +206,10 @@ QJsonObject scene(QQuickWindow* window, bool withTypes)
                     {QStringLiteral("images_MB"), imageMB},
                     {QStringLiteral("page_views"), pageViews},
                     {QStringLiteral("page_views_holding"), pageViewsHolding},
-                    {QStringLiteral("page_views_hidden_holding"), pageViewsHiddenHolding}};
+                    {QStringLiteral("page_views_hidden_holding"), pageViewsHiddenHolding},
+                    {QStringLiteral("page_textures"), textures},
+                    {QStringLiteral("page_textures_outside"), texturesOutside},
+                    {QStringLiteral("page_textures_MB"), textureMB}};
     if (withTypes) {
         std::vector<std::pair<int, QString>> types;
         for (auto it = byType.cbegin(); it != byType.cend(); ++it)
