@@ -227,7 +227,7 @@ Item {
                 return group.parent.state.dataLoaded && buttons.length === labels.length
                     && buttons.every((b, i) => b.label === labels[i])
             }
-            const groups = () => findAll(at.reader.pager, "leafAccessible", []).filter(g => g.parent.visible)
+            const groups = () => findAll(at.reader.pager, "leafAccessible", []).filter(g => !g.parent.pooled)
             tryVerify(() => groups().length >= 2 && groups().every(named), 10000)
             const start = state.controller.currentPage
             const before = groups().map(g => ({ group: g, page: g.parent.state.page, buttons: buttonsOf(g) }))
@@ -238,7 +238,8 @@ Item {
             }
             let kept = []
             tryVerify(() => {
-                kept = before.filter(b => b.group.parent.visible && b.group.parent.state.page > b.page + 1 && named(b.group))
+                kept = before.filter(b => b.group && b.group.parent && !b.group.parent.pooled
+                                     && b.group.parent.state.page > b.page + 1 && named(b.group))
                 return kept.length > 0
             }, 10000)
             for (const b of kept) {
