@@ -5,6 +5,7 @@
 #include "app/memory_probe.h"
 #include "app/screenshot.h"
 #include "core/assets/asset_bundle.h"
+#include "core/main_window/frame_incubation_controller.h"
 #include "core/async/allocator_arenas.h"
 #include "core/platform/test_mode.h"
 #include "core/theme/app_text_styles.h"
@@ -269,6 +270,7 @@ QQuickWindow* showRootView(QQmlApplicationEngine* engine)
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         return nullptr;
     }
+    sq::FrameIncubationController::installOn(engine, window);
     // The root view is created hidden and shown once, already placed; the test screens keep
     // their own windows.
     if (url == kRootViewUrl)

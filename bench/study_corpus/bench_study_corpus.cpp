@@ -9,6 +9,7 @@
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/wait_for.h"
 #include "core/folders/app_folders.h"
+#include "core/main_window/frame_incubation_controller.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "features/search/search_gallery.h"
@@ -35,8 +36,9 @@ constexpr int kChapter = 3;
 constexpr int kPlaces = 600;
 
 // The chapter screen in a window made as the program makes its own: an application engine
-// loading a Window, so the window's incubation controller builds the list's cards ahead of the
-// flick between frames (a bare engine with a window of its own makes them inside the frame).
+// loading a Window, with the program's incubation controller installed on it, so the list's
+// cards ahead of the flick are built between frames (a bare engine with a window of its own
+// makes them inside the frame).
 struct ChapterWindow
 {
     QQmlApplicationEngine engine;
@@ -44,6 +46,7 @@ struct ChapterWindow
     QQuickItem* screen = nullptr;
     QQuickItem* list = nullptr;
     CorpusPlacesState* places = nullptr;
+    FrameIncubationController* incubation = nullptr;
 
     bool load(bool printed)
     {
@@ -59,8 +62,7 @@ struct ChapterWindow
             std::fprintf(stderr, "the chapter's window was not made\n");
             return false;
         }
-        if (!engine.incubationController())
-            std::fprintf(stderr, "the window gave the engine no incubation controller\n");
+        incubation = FrameIncubationController::installOn(&engine, window);
         screen = window->findChild<QQuickItem*>(QStringLiteral("NahwChapterScreen"));
         list = screen ? screen->findChild<QQuickItem*>(QStringLiteral("corpusList")) : nullptr;
         places = screen ? screen->findChild<CorpusPlacesState*>() : nullptr;
@@ -92,8 +94,12 @@ void flick(benchmark::State& state, bool printed)
         QElapsedTimer frame;
         bool done = false;
         int lastCount = -1;
+        int lastSlices = 0;
         int stillAtEnd = 0;
+        const bool trace = qEnvironmentVariableIntValue("SQ_BENCH_TRACE") == 1;
         const auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] {
+            const double y = w.list->property("contentY").toDouble();
+            const int count = w.list->property("count").toInt();
             if (frame.isValid()) {
                 const double seconds = double(frame.nsecsElapsed()) / 1e9;
                 longest = std::max(longest, seconds);
@@ -101,9 +107,12 @@ void flick(benchmark::State& state, bool printed)
                 ++passFrames;
                 if (seconds > 0.016)
                     ++over16;
+                // SQ_BENCH_TRACE=1: each frame over 16 ms, with what came in it.
+                if (trace && seconds > 0.016)
+                    std::fprintf(stderr, "frame %lld: %.1f ms, rows %d -> %d, slices %d -> %d\n", passFrames, seconds * 1000,
+                                 lastCount, count, lastSlices, w.incubation->slicesRun());
             }
-            const double y = w.list->property("contentY").toDouble();
-            const int count = w.list->property("count").toInt();
+            lastSlices = w.incubation->slicesRun();
             const bool atEnd = w.list->property("atYEnd").toBool();
             // The end: the 600th place at the view's foot (the same way whatever the pages'
             // timing), or the chapter's last place held at the end for a second's frames (a
@@ -132,6 +141,7 @@ void flick(benchmark::State& state, bool printed)
     state.counters["frames"] = double(frames);
     state.counters["over_16ms"] = double(over16);
     state.counters["ayah_requests"] = w.places->verseRequests();
+    state.counters["incubation_slices"] = w.incubation->slicesRun();
     state.counters["places"] = w.list->property("count").toDouble();
     // How far the pass went, so that frame counts compare.
     state.counters["flicked_px"] = flicked;
