@@ -282,10 +282,27 @@ void PrintedAyahLayout::build()
 
 QVariantList PrintedAyahLayout::items() const
 {
+    return itemsOf(Kinds::all);
+}
+
+QVariantList PrintedAyahLayout::wordItems() const
+{
+    return itemsOf(Kinds::words);
+}
+
+QVariantList PrintedAyahLayout::otherItems() const
+{
+    return itemsOf(Kinds::others);
+}
+
+QVariantList PrintedAyahLayout::itemsOf(Kinds shown) const
+{
     static const char* const kinds[] = {"leading", "word", "roundel", "trailing"};
     QVariantList out;
     out.reserve(m_items.size());
     for (const Item& item : m_items) {
+        if (shown != Kinds::all && (item.kind == Item::word) != (shown == Kinds::words))
+            continue;
         QVariantMap map;
         map.insert(QStringLiteral("kind"), QString::fromLatin1(kinds[item.kind]));
         map.insert(QStringLiteral("x"), item.box.x());

@@ -44,6 +44,9 @@ class PrintedAyahLayout : public QObject, public QQmlParserStatus
 
     Q_PROPERTY(int mode READ mode NOTIFY layoutChanged)
     Q_PROPERTY(QVariantList items READ items NOTIFY layoutChanged)
+    // The same items split: the word boxes, and the leading, trailing and roundel boxes.
+    Q_PROPERTY(QVariantList wordItems READ wordItems NOTIFY layoutChanged)
+    Q_PROPERTY(QVariantList otherItems READ otherItems NOTIFY layoutChanged)
     Q_PROPERTY(double contentHeight READ contentHeight NOTIFY layoutChanged)
     Q_PROPERTY(double inkScale READ inkScale NOTIFY layoutChanged)
     Q_PROPERTY(double baselineAt READ baselineAt NOTIFY layoutChanged)
@@ -104,6 +107,8 @@ public:
     int mode() const { return m_mode; }
     const QList<Item>& placed() const { return m_items; }
     QVariantList items() const;
+    QVariantList wordItems() const;
+    QVariantList otherItems() const;
     double contentHeight() const { return m_height; }
     double inkScale() const { return printed::rowScale(m_size); }
     double baselineAt() const { return m_baselineAt; }
@@ -128,6 +133,8 @@ private:
     void settle();
     void build();
     void setConfig(auto& field, auto value);
+    enum class Kinds { all, words, others };
+    QVariantList itemsOf(Kinds kinds) const;
     std::optional<Item> roundelItem(const PrintedWordSlot& last, double baselineAt, double s) const;
 
     bool m_complete = true;

@@ -36,6 +36,8 @@ Item {
     property color boxFrameColor: "transparent"
 
     readonly property alias layout: layout
+    // Whether the word boxes draw anything beside their ink.
+    readonly property bool wordMarks: boxFrameColor.a > 0 || hidden !== null || outlineColor !== null
     readonly property bool printed: layout.mode === PrintedAyahLayout.Printed
 
     implicitWidth: 300
@@ -111,23 +113,59 @@ Item {
             easing.type: Easing.OutCubic
         }
 
+        // A word's box is the loader of what only some views draw over it (the test screens'
+        // frame, the concealed bar, the outline), holding the word's ink: two items a word,
+        // the loader left empty unless the view asks for one of them.
         Repeater {
-            model: layout.items
-            delegate: Item {
-                id: box
+            model: layout.wordItems
+            delegate: Loader {
+                id: wordCell
                 required property var modelData
+                readonly property int number: modelData.word
+                readonly property color ink: {
+                    if (root.wordColor) {
+                        const c = root.wordColor(number)
+                        if (c !== undefined && c !== null)
+                            return PrintedViews.legibleOn(c, root.surface, root.dark)
+                    }
+                    return root.color
+                }
+                readonly property bool concealed: root.hidden ? !!root.hidden(number) : false
                 x: modelData.x
                 y: modelData.y
                 width: modelData.width
                 height: modelData.height
+                active: root.wordMarks
+                sourceComponent: wordMarks
 
-                Loader {
-                    anchors.fill: parent
-                    sourceComponent: box.modelData.kind === "word" ? wordBox
-                        : box.modelData.kind === "roundel" ? roundelBox
-                        : edgeBox
-                    property var entry: box.modelData
+                PrintedWordItem {
+                    visible: wordCell.modelData.hasInk
+                    bleed: root.size
+                    x: -bleed
+                    y: -bleed
+                    width: wordCell.width + 2 * bleed
+                    height: wordCell.height + 2 * bleed
+                    wordIndex: wordCell.modelData.wordIndex
+                    word: wordCell.modelData.position
+                    base: wordCell.modelData.base
+                    baselineAt: layout.baselineAt
+                    inkScale: layout.inkScale
+                    color: wordCell.ink
+                    opacity: wordCell.concealed ? 0 : 1
+                    Behavior on opacity { NumberAnimation { duration: 260; easing.type: Easing.OutCubic } }
                 }
+            }
+        }
+        Repeater {
+            model: layout.otherItems
+            delegate: Loader {
+                required property var modelData
+                readonly property var entry: modelData
+                x: modelData.x
+                y: modelData.y
+                width: modelData.width
+                height: modelData.height
+                sourceComponent: modelData.kind === "roundel" ? roundelBox : edgeBox
             }
         }
     }
@@ -144,22 +182,13 @@ Item {
         }
     }
 
+    // Over a word's ink, in its box (the loader that holds the ink is its parent).
     Component {
-        id: wordBox
+        id: wordMarks
         Item {
-            id: wordCell
-            readonly property var entry: parent.entry
-            readonly property int number: entry.word
-            readonly property color ink: {
-                if (root.wordColor) {
-                    const c = root.wordColor(number)
-                    if (c !== undefined && c !== null)
-                        return PrintedViews.legibleOn(c, root.surface, root.dark)
-                }
-                return root.color
-            }
-            readonly property bool concealed: root.hidden ? !!root.hidden(number) : false
-            readonly property var outline: root.outlineColor ? root.outlineColor(number) : null
+            id: marks
+            readonly property Item cell: parent
+            readonly property var outline: root.outlineColor ? root.outlineColor(cell.number) : null
 
             Rectangle {
                 anchors.fill: parent
@@ -173,32 +202,16 @@ Item {
                 visible: root.hidden !== null
                 barHeight: 0.62 * root.size
                 color: {
-                    const c = root.concealColor ? root.concealColor(wordCell.number) : null
+                    const c = root.concealColor ? root.concealColor(marks.cell.number) : null
                     return (c !== undefined && c !== null) ? c : PrintedViews.concealDefault(root.color, root.dark)
                 }
-                opacity: wordCell.concealed ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: 260; easing.type: Easing.OutCubic } }
-            }
-            PrintedWordItem {
-                visible: wordCell.entry.hasInk
-                bleed: root.size
-                x: -bleed
-                y: -bleed
-                width: wordCell.width + 2 * bleed
-                height: wordCell.height + 2 * bleed
-                wordIndex: wordCell.entry.wordIndex
-                word: wordCell.entry.position
-                base: wordCell.entry.base
-                baselineAt: layout.baselineAt
-                inkScale: layout.inkScale
-                color: wordCell.ink
-                opacity: wordCell.concealed ? 0 : 1
+                opacity: marks.cell.concealed ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 260; easing.type: Easing.OutCubic } }
             }
             WordOutline {
                 anchors.fill: parent
-                visible: wordCell.outline !== undefined && wordCell.outline !== null
-                color: visible ? wordCell.outline : "transparent"
+                visible: marks.outline !== undefined && marks.outline !== null
+                color: visible ? marks.outline : "transparent"
                 size: root.size
             }
         }

@@ -240,6 +240,15 @@ private slots:
         QCOMPARE(items.first().box.right(), 1000.0);
         QCOMPARE(items.last().kind, Layout::Item::trailing);
         QCOMPARE(items.last().box.width(), 20.0);
+        // The view's split of them: the words in their order, then the two edges.
+        const QVariantList words = layout->wordItems();
+        const QVariantList others = layout->otherItems();
+        QCOMPARE(words.size() + others.size(), items.size());
+        QCOMPARE(words.first(), layout->items().at(1));
+        QCOMPARE(words.last(), layout->items().at(items.size() - 2));
+        QCOMPARE(others.size(), 2);
+        QCOMPARE(others.first().toMap().value(QStringLiteral("kind")), QVariant(QStringLiteral("leading")));
+        QCOMPARE(others.last().toMap().value(QStringLiteral("kind")), QVariant(QStringLiteral("trailing")));
     }
 
     void changingTheAyahIgnoresTheEarlierLoad()

@@ -52,6 +52,36 @@ Item {
             verify(image.width > 0)
         }
 
+        // A word box holds its ink and, only for the views that ask for them, the frame, the
+        // concealed bar and the outline over it: two items a word otherwise.
+        function test_wordBoxMarksOnlyWhenAsked_data() {
+            return [
+                { tag: "plain", props: {}, perWord: 2, bars: 0, outlines: 0, faded: 0 },
+                { tag: "second word concealed", props: { hidden: n => n === 2 }, perWord: -1, bars: 1, outlines: 0, faded: 1 },
+                { tag: "third word outlined", props: { outlineColor: n => n === 3 ? "red" : null }, perWord: -1, bars: 0, outlines: 1, faded: 0 },
+                { tag: "boxes framed", props: { boxFrameColor: "gray" }, perWord: -1, bars: 0, outlines: 0, faded: 0 }
+            ]
+        }
+        function test_wordBoxMarksOnlyWhenAsked(data) {
+            const view = createTemporaryObject(ayahView, top, data.props)
+            tryCompare(view, "printed", true)
+            tryVerify(function() { return wordItems(view).length === 3 })
+            const inks = wordItems(view)
+            if (data.perWord > 0) {
+                for (const ink of inks)
+                    compare(findAll(ink.parent, function() { return true }).length, data.perWord)
+            }
+            const shown = function(item) { return item.visible && item.opacity > 0.99 }
+            // The concealed bar is 0.62 of the size high; the outline is stroked 1.1 wide.
+            const bars = function() {
+                return findAll(view, function(item) { return item.height === 0.62 * 40 && shown(item) && shown(item.parent) }).length
+            }
+            tryVerify(function() { return bars() === data.bars }, 3000, "concealed bars: " + bars())
+            compare(findAll(view, function(item) { return item.border !== undefined && item.border.width === 1.1 && item.visible }).length,
+                    data.outlines)
+            tryVerify(function() { return inks.filter(function(ink) { return ink.opacity < 0.01 }).length === data.faded })
+        }
+
         function test_fallbackReplacesTheWholeBlock() {
             const view = createTemporaryObject(ayahView, top, { wordCount: 4 })
             tryCompare(view.layout, "mode", PrintedAyahLayout.Fallback)
