@@ -187,7 +187,7 @@ void NahwChapterState::loadMore()
     if (!m_started || m_busy || !m_more)
         return;
     m_busy = true;
-    emit entriesChanged();
+    emit pagingChanged();
     // The offset counts the rows read, not the places held: a page that read the basmala of
     // the opening surah holds one place fewer than a full page and is not the last.
     whenFinished(this, m_ports.corpus->nahwPage(m_id, m_rowsRead),
@@ -195,9 +195,14 @@ void NahwChapterState::loadMore()
                      const QuranCorpusRepository::NahwPage page = corpusAnswer(done);
                      self.m_busy = false;
                      self.m_rowsRead += page.rows;
-                     self.m_places.append(page.places);
                      self.m_more = page.rows == QuranCorpusRepository::kNahwPageSize;
-                     self.m_entries = corpusPlaceEntries(self.m_places, self.m_ports.wordMap);
+                     // Only the last run held, which the page may go on, and the page's own
+                     // places are made into entries again.
+                     const qsizetype from = corpusLastRunStart(self.m_places);
+                     self.m_places.append(page.places);
+                     self.m_entries.resize(from);
+                     self.m_entries.append(corpusPlaceEntries(self.m_places.mid(from), self.m_ports.wordMap));
+                     emit self.pagingChanged();
                      emit self.entriesChanged();
                  });
 }

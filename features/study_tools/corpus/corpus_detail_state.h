@@ -117,8 +117,8 @@ class NahwChapterState : public QObject, public QQmlParserStatus
     // The definition, the explanation and the count of places, joined by blank lines.
     Q_PROPERTY(QString description READ description NOTIFY chapterChanged)
     Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
-    Q_PROPERTY(bool more READ more NOTIFY entriesChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY entriesChanged)
+    Q_PROPERTY(bool more READ more NOTIFY pagingChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY pagingChanged)
 
 public:
     explicit NahwChapterState(QObject* parent = nullptr);
@@ -145,6 +145,7 @@ public:
 signals:
     void chapterChanged();
     void entriesChanged();
+    void pagingChanged();
 
 private:
     CorpusPorts m_ports;

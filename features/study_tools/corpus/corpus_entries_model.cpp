@@ -1,5 +1,7 @@
 #include "features/study_tools/corpus/corpus_entries_model.h"
 
+#include <QtCore/QMetaProperty>
+
 namespace sq {
 
 CorpusEntriesModel::CorpusEntriesModel(QObject* parent)
@@ -45,6 +47,29 @@ void CorpusEntriesModel::setEntries(const QVariantList& entries)
         endInsertRows();
     }
     emit entriesChanged();
+}
+
+void CorpusEntriesModel::setSource(QObject* source)
+{
+    if (source == m_source)
+        return;
+    disconnect(m_sourceChanges);
+    m_source = source;
+    if (source) {
+        const QMetaObject* type = source->metaObject();
+        const int entries = type->indexOfProperty("entries");
+        const QMetaProperty property = entries >= 0 ? type->property(entries) : QMetaProperty();
+        if (property.hasNotifySignal())
+            m_sourceChanges = connect(source, property.notifySignal(), this,
+                                      metaObject()->method(metaObject()->indexOfSlot("readSource()")));
+    }
+    emit sourceChanged();
+    readSource();
+}
+
+void CorpusEntriesModel::readSource()
+{
+    setEntries(m_source ? m_source->property("entries").toList() : QVariantList());
 }
 
 int CorpusEntriesModel::rowCount(const QModelIndex& parent) const

@@ -4,9 +4,12 @@
 // time it changes; a list that only grew at its end (the next page of a grammar chapter,
 // whose first places may continue the last card's ayah) becomes an insertion at the end and
 // the changed rows of that last card's run, so the cards already built stay as they are and
-// the list stays where it is. Any other change starts the rows again.
+// the list stays where it is. Any other change starts the rows again. A screen's state given
+// as the `source` is read here directly: handed through QML, its whole list would be copied
+// into script objects and back on every change.
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QPointer>
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +20,8 @@ class CorpusEntriesModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList entries READ entries WRITE setEntries NOTIFY entriesChanged)
+    // An object whose QVariantList property "entries" (and its notify signal) the rows follow.
+    Q_PROPERTY(QObject* source READ source WRITE setSource NOTIFY sourceChanged)
 
 public:
     // The entry of the row, as `corpusPlaceEntries` made it.
@@ -26,6 +31,8 @@ public:
 
     QVariantList entries() const { return m_entries; }
     void setEntries(const QVariantList& entries);
+    QObject* source() const { return m_source; }
+    void setSource(QObject* source);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -33,9 +40,15 @@ public:
 
 signals:
     void entriesChanged();
+    void sourceChanged();
+
+private slots:
+    void readSource();
 
 private:
     QVariantList m_entries;
+    QPointer<QObject> m_source;
+    QMetaObject::Connection m_sourceChanges;
 };
 
 } // namespace sq

@@ -84,6 +84,14 @@ QVariantList corpusPlaceEntries(const QList<CorpusPlace>& places, const CorpusWo
     return out;
 }
 
+qsizetype corpusLastRunStart(const QList<CorpusPlace>& places)
+{
+    qsizetype start = places.size();
+    while (start > 0 && places.at(start - 1).surah == places.last().surah && places.at(start - 1).ayah == places.last().ayah)
+        --start;
+    return start;
+}
+
 QString corpusCreditText(bool sample, const QString& site)
 {
     if (sample)

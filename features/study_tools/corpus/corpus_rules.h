@@ -37,6 +37,9 @@ QList<CorpusPlace> corpusPlacesOfForm(const QList<CorpusPlace>& places, const QS
 // edition's word positions, ascending; empty unless every place of the run maps)}; the others
 // are {card: false}.
 QVariantList corpusPlaceEntries(const QList<CorpusPlace>& places, const CorpusWordMap& map);
+// Where the last run of places in one Hafs ayah starts (0 for none): the entries before it
+// stay as they are whatever places come after.
+qsizetype corpusLastRunStart(const QList<CorpusPlace>& places);
 
 // The credit paragraph: over the sample, the sample's source line; else the analyses and the
 // source the data came through, the site's address in brackets when one is set.

@@ -16,7 +16,7 @@ CorpusPage {
     objectName: "CorpusNamePlacesScreen"
     title: name.name || ""
     accent: namesAccent
-    entries: nameState.entries
+    entrySource: nameState
 
     CorpusNamePlacesState {
         id: nameState

@@ -14,7 +14,8 @@ Rectangle {
     id: page
     property string title
     property Component sections: null
-    property var entries: []
+    // The screen's state, whose `entries` the places list shows.
+    property QtObject entrySource: null
     property color accent: AppColors.accent
     property var loadMore: null
     // False draws every ayah typed (the benchmark's anchor).
@@ -33,7 +34,7 @@ Rectangle {
     // A next page joins the rows at their end rather than making every card again.
     CorpusEntriesModel {
         id: entryRows
-        entries: page.entries
+        source: page.entrySource
     }
 
     SafeAreaEdgeFades {

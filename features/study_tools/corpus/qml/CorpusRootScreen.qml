@@ -16,7 +16,7 @@ CorpusPage {
     objectName: "CorpusRootScreen"
     title: rootState.title
     accent: rootsAccent
-    entries: rootState.entries
+    entrySource: rootState
 
     CorpusRootState {
         id: rootState

@@ -16,7 +16,7 @@ CorpusPage {
     objectName: "NahwChapterScreen"
     title: chapterState.title
     accent: nahwAccent
-    entries: chapterState.entries
+    entrySource: chapterState
     loadMore: chapterState.more ? (() => chapterState.loadMore()) : null
 
     NahwChapterState {

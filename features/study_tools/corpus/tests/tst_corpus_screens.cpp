@@ -446,6 +446,55 @@ private slots:
         QCOMPARE(visits.first().tool, u"nahw"_s);
     }
 
+    // A chapter's rows, followed straight from its state, after each page: the entries of
+    // all its places at once, the earlier rows kept (a run going on over the page's edge
+    // changes its card in place, the new places are inserted), and no rows made again when
+    // a page only starts loading.
+    void chapterRowsFollowItsPages_data()
+    {
+        QTest::addColumn<QList<CorpusPlace>>("second");
+        QTest::addColumn<int>("changedRows");
+        QTest::newRow("a run over the page's edge") << (placesIn(3, 2, 2, 3) + placesIn(3, 3, 1)) << 1;
+        QTest::newRow("a new ayah at the page's edge") << (placesIn(3, 4, 2) + placesIn(3, 5, 1)) << 0;
+        QTest::newRow("an empty page") << QList<CorpusPlace>() << 0;
+    }
+    void chapterRowsFollowItsPages()
+    {
+        QFETCH(QList<CorpusPlace>, second);
+        QFETCH(int, changedRows);
+        usePorts([](int, int ayah, int word) { return std::optional(std::pair{ayah, word + 1}); });
+        const QList<CorpusPlace> first = placesIn(3, 1, 58) + placesIn(3, 2, 2);
+        corpus->nahwPages.insert(0, {first, 60});
+        corpus->nahwPages.insert(60, {second, int(second.size())});
+        NahwChapterState chapter;
+        chapter.setChapterId(7);
+        CorpusEntriesModel rows;
+        rows.setSource(&chapter);
+        chapter.start();
+        QTRY_VERIFY(!chapter.busy());
+        QCOMPARE(rows.rowCount(), 60);
+
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy entries(&chapter, &NahwChapterState::entriesChanged);
+        chapter.loadMore();
+        QVERIFY(chapter.busy());
+        QCOMPARE(entries.size(), 0);
+        QTRY_VERIFY(!chapter.busy());
+
+        const QVariantList all = corpusPlaceEntries(first + second, CorpusPorts::current().wordMap);
+        QCOMPARE(chapter.entries(), all);
+        QCOMPARE(rows.entries(), all);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(inserts.size(), second.isEmpty() ? 0 : 1);
+        QCOMPARE(changes.size(), changedRows > 0 ? 1 : 0);
+        if (changedRows > 0) {
+            QCOMPARE(changes.first().at(0).toModelIndex().row(), 58);
+            QCOMPARE(changes.first().at(1).toModelIndex().row(), 58 + changedRows - 1);
+        }
+    }
+
     void aChapterAsksOnePageAtATime()
     {
         corpus->holdNahw = true;
