@@ -66,12 +66,16 @@ void paintSoftShadow(QPainter* painter, const QRectF& target, double radius, dou
     const int r = int(std::ceil(std::min(radius, std::min(target.width(), target.height()) / 2)));
     const int straight = 2 * padding + 1;
     const int core = 2 * r + 2 * straight;
-    const bool sliced = target.width() >= core && target.height() >= core && sigma > 0;
+    // Each long enough side is sliced on its own: a card wider than the core but short keeps
+    // one blurred source for every width, and a card's changing height blurs a narrow source.
+    const bool slicedX = target.width() >= core && sigma > 0;
+    const bool slicedY = target.height() >= core && sigma > 0;
     // A corner slice reaches one blur width past the corner's arc, where the edge's blur no
     // longer changes along the edge; the strip between two corners is stretched.
     const int b = 2 * padding + r;
 
-    const QSize sourceSize = sliced ? QSize(core, core) : target.size().toSize().expandedTo(QSize(1, 1));
+    const QSize whole = target.size().toSize().expandedTo(QSize(1, 1));
+    const QSize sourceSize(slicedX ? core : whole.width(), slicedY ? core : whole.height());
     // Cost in KiB; a big sheet's slices fit many times over. Each window paints on its own
     // render thread, hence the lock.
     static QCache<QString, QImage> cache(16 * 1024);
@@ -99,7 +103,7 @@ void paintSoftShadow(QPainter* painter, const QRectF& target, double radius, dou
         p.fillRect(tinted.rect(), color);
     }
     const QRectF outer = target.adjusted(-padding, -padding, padding, padding);
-    if (!sliced) {
+    if (!slicedX && !slicedY) {
         painter->drawImage(outer, tinted);
         return;
     }
@@ -107,10 +111,11 @@ void paintSoftShadow(QPainter* painter, const QRectF& target, double radius, dou
     const int sh = tinted.height();
     const double tw = outer.width();
     const double th = outer.height();
-    const double xs[4] = {outer.left(), outer.left() + b, outer.left() + tw - b, outer.right()};
-    const double ys[4] = {outer.top(), outer.top() + b, outer.top() + th - b, outer.bottom()};
-    const int sxs[4] = {0, b, sw - b, sw};
-    const int sys[4] = {0, b, sh - b, sh};
+    // A side not sliced is drawn whole, as its middle slice.
+    const double xs[4] = {outer.left(), outer.left() + (slicedX ? b : 0), outer.left() + tw - (slicedX ? b : 0), outer.right()};
+    const double ys[4] = {outer.top(), outer.top() + (slicedY ? b : 0), outer.top() + th - (slicedY ? b : 0), outer.bottom()};
+    const int sxs[4] = {0, slicedX ? b : 0, slicedX ? sw - b : sw, sw};
+    const int sys[4] = {0, slicedY ? b : 0, slicedY ? sh - b : sh, sh};
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             const QRectF dst(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));

@@ -235,6 +235,10 @@ private slots:
         QTest::newRow("floating sheet") << QSizeF(600, 420) << 32.0 << 36.0;
         QTest::newRow("near shadow") << QSizeF(600, 420) << 32.0 << 6.0;
         QTest::newRow("alert card") << QSizeF(340, 200) << 24.0 << 24.0;
+        // Only one side long enough to slice.
+        QTest::newRow("wide short card") << QSizeF(600, 120) << 20.0 << 28.0;
+        QTest::newRow("tall narrow strip") << QSizeF(110, 520) << 16.0 << 28.0;
+        QTest::newRow("too small to slice") << QSizeF(150, 90) << 12.0 << 28.0;
     }
     void slicedShadowMatchesTheWholeBlur()
     {
