@@ -405,23 +405,22 @@ QSGNode* LibyanMushafVectorPage::updatePaintNode(QSGNode* old, UpdatePaintNodeDa
     DrawState state = DrawState::Paper;
     const bool anyPage = !plan.paper && (plan.page || (plan.keepShownPage && root->page));
 
+    // The page and its crop leave the scene graph, with what they showed.
+    const auto dropShownPage = [&] {
+        removeChild(root, root->page);
+        removeChild(root, root->crop);
+        m_shownPageKey = m_shownCropKey = 0;
+        m_shownPagePicture.reset();
+        m_shownPageAsset.clear();
+        m_shownCropPicture.reset();
+    };
     if (!m_inWindow && anyPage && w) {
         // Outside the window: no texture; the draw state is what the view would show in it.
-        removeChild(root, root->page);
-        removeChild(root, root->crop);
+        dropShownPage();
         removeChild(root, root->paper);
-        m_shownPageKey = m_shownCropKey = 0;
-        m_shownPagePicture.reset();
-        m_shownPageAsset.clear();
-        m_shownCropPicture.reset();
         state = !plan.page ? m_drawState : plan.pageIsSnapshot ? DrawState::Snapshot : DrawState::Picture;
     } else if (!anyPage || !w) {
-        removeChild(root, root->page);
-        removeChild(root, root->crop);
-        m_shownPageKey = m_shownCropKey = 0;
-        m_shownPagePicture.reset();
-        m_shownPageAsset.clear();
-        m_shownCropPicture.reset();
+        dropShownPage();
         const bool fresh = !root->paper && w;
         if (fresh)
             root->paper = w->createRectangleNode();

@@ -4,6 +4,7 @@ import Qirfa.Testing
 import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Quran.Reader
+import "reader_menu_rows.js" as MenuRows
 
 // The tafsir under the ayahs as the reader and its tray open it, over the sample pages: the
 // menu's "التفسير تحت الآيات" opens it at the page's first ayah (or the place it was left on,
@@ -63,13 +64,6 @@ Item {
             reader.state.showControls()
             return reader
         }
-        // The row lies inside the menu's card, the card grown to its full height.
-        function menuRowShown(route, row) {
-            const card = route.card
-            const top = row.mapToItem(card, 0, 0).y
-            return card.height >= Math.min(route.placement.maxHeight, route.frontLevel.implicitHeight)
-                && top >= 0 && top + row.height <= card.height
-        }
         // The menu's row, through the menu button.
         function fromTheMenu(gallery) {
             return nextPush(() => {
@@ -82,9 +76,7 @@ Item {
                 tryVerify(() => (route = KitWindow.topRoute()) !== null
                           && (row = findByName(route, "menu-row-tafsir_under_ayahs")) !== null, 10000)
                 tryCompare(route, "progress", 1)
-                // The card grows to its height after the fade-in; a tap on the row before the
-                // card shows it lands on the barrier and closes the menu.
-                tryVerify(() => menuRowShown(route, row), 10000)
+                tryVerify(() => MenuRows.rowShown(route, row), 10000)
                 mouseClick(row)
             })
         }

@@ -6,6 +6,7 @@ import Qirfa.Theme
 import Qirfa.Kit
 import Qirfa.Settings
 import Qirfa.Quran.Reader
+import "reader_menu_rows.js" as MenuRows
 
 // The vocabulary round from the reader's menu over the sample pages: "غريب القرآن" opens the
 // source sheet with the reader's page chosen and counted, the portion's row half-opaque with
@@ -91,13 +92,7 @@ Item {
             tryVerify(() => (route = KitWindow.topRoute()) !== null
                       && (row = findByName(route, "menu-row-vocab")) !== null, 10000)
             tryCompare(route, "progress", 1)
-            // The card grows to its height after the fade-in; a tap on the row before the card
-            // shows it lands on the barrier and closes the menu.
-            tryVerify(() => {
-                const top = row.mapToItem(route.card, 0, 0).y
-                return route.card.height >= Math.min(route.placement.maxHeight, route.frontLevel.implicitHeight)
-                    && top >= 0 && top + row.height <= route.card.height
-            }, 10000)
+            tryVerify(() => MenuRows.rowShown(route, row), 10000)
             mouseClick(row)
             let sheet = null
             tryVerify(() => (route = KitWindow.topRoute()) !== null
