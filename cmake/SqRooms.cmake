@@ -175,10 +175,31 @@ function(sq_finish_test_image)
     endif()
     get_property(_rooms GLOBAL PROPERTY SQ_ROOMS)
     get_property(_libs GLOBAL PROPERTY SQ_TEST_IMAGE_LIBS)
-    set(_all ${_rooms} ${_libs})
+    # The hot rooms first (cmake/SqBuildSpeed.cmake). An inline function or template that
+    # several rooms compile out of line (QStringView::operator[], QList<T>::operator[], ...)
+    # ends up once in the image, the copy of the first archive the linker reads: so it is the
+    # optimised one, not a copy from a room or test built at -O0.
+    set(_hot "")
+    set(_cold "")
+    foreach(_lib IN LISTS _rooms _libs)
+        if(_lib IN_LIST SQ_HOT_ROOMS)
+            list(APPEND _hot ${_lib})
+        else()
+            list(APPEND _cold ${_lib})
+        endif()
+    endforeach()
+    set(_all ${_hot} ${_cold})
     list(REMOVE_DUPLICATES _all)
     add_library(sq_test_image SHARED)
     sq_target_defaults(sq_test_image)
+    # The image calls its own functions, not a test program's copies of them: a program
+    # compiled at -O0 (SQ_TEST_COMPILE_OPTIONS) otherwise hands its unoptimised copies of those
+    # inline functions to every caller in the image, the hot rooms' loops included (the test
+    # over every sample page's reflow took twice as long). Only functions are bound so: data
+    # (an inline function's static, a type's meta-object) stays one object for the program.
+    if(NOT APPLE AND NOT WIN32)
+        target_link_options(sq_test_image PRIVATE "LINKER:-Bsymbolic-functions")
+    endif()
     # Every member of each static library, not only those some code of the image asks for:
     # the tests call what the program may never call. Each library is also linked the usual
     # way, for its dependencies, the build order and the objects (resources, plugin imports)
