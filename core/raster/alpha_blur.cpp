@@ -13,13 +13,15 @@ double blurSigma(double blurRadius)
 
 namespace {
 
-// One pass of the kernel along a run of n samples; samples past either end count as zero.
-// The sum runs from the kernel's first tap to its last, whatever the position.
-void blurRun(const float* in, float* out, int n, const float* kernel, int radius)
+// One pass of the kernel along a run of n samples; samples past either end count as zero,
+// and so do those outside [lo, hi], the run's span of non-zero samples (lo > hi: none). The
+// sum runs from the kernel's first tap to its last, whatever the position; the zero taps it
+// skips add nothing, so the result is the same as over every tap.
+void blurRun(const float* in, float* out, int n, const float* kernel, int radius, int lo, int hi)
 {
     for (int i = 0; i < n; ++i) {
-        const int first = std::max(-radius, -i);
-        const int last = std::min(radius, n - 1 - i);
+        const int first = std::max({-radius, -i, lo - i});
+        const int last = std::min({radius, n - 1 - i, hi - i});
         float acc = 0;
         for (int k = first; k <= last; ++k)
             acc += in[i + k] * kernel[k + radius];
@@ -27,10 +29,58 @@ void blurRun(const float* in, float* out, int n, const float* kernel, int radius
     }
 }
 
-uchar toAlpha(float value)
+// Blurs one line of alpha samples (source) into target (which may be the source), through the float buffers; a line
+// equal to the one blurred before takes that one's result (kept in last). Blurred shapes are
+// mostly runs of equal lines: the rows and columns of a rounded card's flat middle and of the
+// empty margin around it.
+class LineBlur
 {
-    return uchar(std::clamp(std::lround(value), 0L, 255L));
-}
+public:
+    LineBlur(int length, const std::vector<float>& kernel, int radius)
+        : m_kernel(kernel)
+        , m_radius(radius)
+        , m_in(length)
+        , m_out(length)
+        , m_lastIn(length)
+        , m_lastOut(length)
+    {
+    }
+
+    void blur(const uchar* source, uchar* target)
+    {
+        const int n = int(m_in.size());
+        if (m_hasLast && std::equal(source, source + n, m_lastIn.begin())) {
+            std::copy_n(m_lastOut.begin(), n, target);
+            return;
+        }
+        std::copy_n(source, n, m_lastIn.begin());
+        int lo = n;
+        int hi = -1;
+        for (int i = 0; i < n; ++i) {
+            m_in[i] = source[i];
+            if (source[i] != 0) {
+                lo = std::min(lo, i);
+                hi = i;
+            }
+        }
+        blurRun(m_in.data(), m_out.data(), n, m_kernel.data(), m_radius, lo, hi);
+        for (int i = 0; i < n; ++i)
+            m_lastOut[i] = toAlpha(m_out[i]);
+        std::copy_n(m_lastOut.begin(), n, target);
+        m_hasLast = true;
+    }
+
+private:
+    static uchar toAlpha(float value) { return uchar(std::clamp(std::lround(value), 0L, 255L)); }
+
+    const std::vector<float>& m_kernel;
+    int m_radius;
+    std::vector<float> m_in;
+    std::vector<float> m_out;
+    std::vector<uchar> m_lastIn;
+    std::vector<uchar> m_lastOut;
+    bool m_hasLast = false;
+};
 
 } // namespace
 
@@ -56,22 +106,19 @@ void blurAlpha(QImage& image, double sigma)
     // the column pass would make w * h of them.
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    std::vector<float> line(std::max(w, h));
-    std::vector<float> out(std::max(w, h));
+    LineBlur rows(w, kernel, radius);
     for (int y = 0; y < h; ++y) {
         uchar* row = bits + y * stride;
-        for (int x = 0; x < w; ++x)
-            line[x] = row[x];
-        blurRun(line.data(), out.data(), w, kernel.data(), radius);
-        for (int x = 0; x < w; ++x)
-            row[x] = toAlpha(out[x]);
+        rows.blur(row, row);
     }
+    LineBlur columns(h, kernel, radius);
+    std::vector<uchar> column(h);
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y)
-            line[y] = bits[y * stride + x];
-        blurRun(line.data(), out.data(), h, kernel.data(), radius);
+            column[y] = bits[y * stride + x];
+        columns.blur(column.data(), column.data());
         for (int y = 0; y < h; ++y)
-            bits[y * stride + x] = toAlpha(out[y]);
+            bits[y * stride + x] = column[y];
     }
 }
 

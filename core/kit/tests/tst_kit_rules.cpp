@@ -157,23 +157,44 @@ private slots:
 
     // The blur is the separable Gaussian sum, rows then columns, with samples past the edges
     // as zero; images narrower than the kernel and rows padded past their width included.
+    // A shape's mask is mostly runs of equal rows and columns and an empty margin, which the
+    // blur takes from the line before: a line that differs inside a run must still be its own.
     void blurMatchesTheGaussianSum_data()
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<double>("sigma");
-        QTest::newRow("padded rows") << QSize(13, 9) << 1.7;
-        QTest::newRow("narrower than the kernel") << QSize(3, 21) << 2.5;
-        QTest::newRow("one pixel") << QSize(1, 1) << 4.0;
+        QTest::addColumn<bool>("shape");
+        QTest::newRow("padded rows") << QSize(13, 9) << 1.7 << false;
+        QTest::newRow("narrower than the kernel") << QSize(3, 21) << 2.5 << false;
+        QTest::newRow("one pixel") << QSize(1, 1) << 4.0 << false;
+        QTest::newRow("shape with margins") << QSize(41, 37) << 3.2 << true;
+        QTest::newRow("shape, kernel past the image") << QSize(29, 23) << 9.0 << true;
     }
     void blurMatchesTheGaussianSum()
     {
         QFETCH(QSize, size);
         QFETCH(double, sigma);
+        QFETCH(bool, shape);
         QImage image(size, QImage::Format_Alpha8);
+        const int cx = size.width() / 2, cy = size.height() / 2;
         for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                image.scanLine(y)[x] = uchar((x * 37 + y * 91 + x * y * 13) % 256);
+            for (int x = 0; x < size.width(); ++x) {
+                if (!shape) {
+                    image.scanLine(y)[x] = uchar((x * 37 + y * 91 + x * y * 13) % 256);
+                    continue;
+                }
+                // A solid block inside a 5-pixel margin, one dot in its middle and one short
+                // bright stroke on its third row: equal runs broken once each way.
+                const bool inside = x >= 5 && x < size.width() - 5 && y >= 5 && y < size.height() - 5;
+                uchar value = inside ? 200 : 0;
+                if (x == cx && y == cy)
+                    value = 17;
+                if (y == 7 && x >= 6 && x < 10)
+                    value = 255;
+                image.scanLine(y)[x] = value;
+            }
         const QImage before = image;
+        const QImage untouched = image.copy();
 
         const int radius = int(std::ceil(3 * sigma));
         std::vector<double> kernel;
@@ -208,9 +229,7 @@ private slots:
                 worst = std::max(worst, std::abs(image.constScanLine(y)[x] - int(expected[y * w + x])));
         QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
         // The copy taken before shares nothing with the blurred image.
-        QCOMPARE(before.constScanLine(0)[0], uchar(0));
-        if (w > 1)
-            QCOMPARE(before.constScanLine(0)[1], uchar(37));
+        QVERIFY(before == untouched);
     }
 
     void shadowImagesBlurTheShape()
