@@ -244,10 +244,15 @@ TestCase {
         const page = openOn(1, "wordMeanings")
         const card = cardOf(page, "studyWordMeaningsCard")
         tryVerify(() => card.hasGroups)
-        tryVerify(() => findAllVisible(card, "studyMeaningGroup", []).length === 2)
+        // The groups after the first are made over the next frames: a group can be found
+        // before its chips are made.
+        const chipsOf = group => findAllVisible(group, "studyMeaningChip", [])
+        tryVerify(() => {
+            const shown = findAllVisible(card, "studyMeaningGroup", [])
+            return shown.length === 2 && chipsOf(shown[0]).length === 2 && chipsOf(shown[1]).length === 1
+        })
         const groups = findAllVisible(card, "studyMeaningGroup", [])
-        const chips = findAllVisible(groups[0], "studyMeaningChip", [])
-        compare(chips.length, 2)
+        const chips = chipsOf(groups[0])
         compare(chips[0].children[0].text, "غريب القرآن")
         compare(findAllVisible(groups[1], "studyMeaningChip", [])[0].children[0].text, "مصدر")
         compare(findVisible(card, "studyMeaningsCount").text, "كلمتان")
