@@ -322,7 +322,10 @@ Item {
             const room = surface.leaf.room
             tryCompare(tray, "presence", 1, 5000)
             if (room.docked) {
-                tryVerify(() => !room.animating && room.shift > 0, 5000)
+                // At rest where the last plan put it: a new plan (the tray's card grown) moves
+                // the page only after the next frame, so a rest before that is the old plan's.
+                tryVerify(() => !room.animating && room.shift > 0
+                          && Math.abs(room.shift - room.hostRoom.dock.shift) < 0.5, 5000)
                 // A reveal moves it by 0.8 of the band (clamped), and back.
                 const before = room.shift
                 room.reveal(-1)
