@@ -5,6 +5,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+#include <type_traits>
 #include <utility>
 
 namespace sq {
@@ -25,6 +26,45 @@ void whenFinished(Context* context, const QFuture<T>& future, Step step)
                              step(*guard, watcher->future());
                      });
     watcher->setFuture(future);
+}
+
+// whenFinished, but a future that has already finished runs the step at once, as
+// QFuture::then(context, ...) does on the context's own thread.
+template <class Context, class T, class Step>
+void nowOrWhenFinished(Context* context, const QFuture<T>& future, Step step)
+{
+    if (future.isFinished()) {
+        step(*context, future);
+        return;
+    }
+    whenFinished(context, future, std::move(step));
+}
+
+// What QFuture::then(context, step).onFailed(context, failed) does with a value-taking step
+// (step(value), or step() of a void future), without its fault: a context gone before the
+// future ends runs nothing (the steps' captures are dropped unrun). A failure runs failed()
+// (none by default); a cancel, or an end without a value, runs neither. No future is returned.
+template <class Context, class T, class Step, class Failed = void (*)()>
+void whenResult(Context* context, const QFuture<T>& future, Step step, Failed failed = [] {})
+{
+    nowOrWhenFinished(context, future,
+                      [step = std::move(step), failed = std::move(failed)](Context&, QFuture<T> done) mutable {
+                          if (done.isCanceled()) {
+                              try {
+                                  done.waitForFinished(); // rethrows a failure
+                              } catch (...) {
+                                  failed();
+                              }
+                              return;
+                          }
+                          if constexpr (std::is_void_v<T>) {
+                              step();
+                          } else {
+                              if (done.resultCount() == 0)
+                                  return;
+                              step(done.result());
+                          }
+                      });
 }
 
 } // namespace sq

@@ -5,6 +5,7 @@
 #include "core/async/memo.h"
 #include "core/async/message_worker.h"
 #include "core/async/run_in_worker.h"
+#include "core/async/when_finished.h"
 
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
@@ -99,6 +100,9 @@ private slots:
 
     void heapTrimRunsOnceTheBurstIsOver();
     void heapTrimNowReplacesThePendingOne();
+
+    void resultStepsRunOnlyWithAValueAndALiveContext_data();
+    void resultStepsRunOnlyWithAValueAndALiveContext();
 };
 
 void TestAsync::workerReturnsItsResultFromAnotherThread()
@@ -531,6 +535,75 @@ void TestAsync::heapTrimNowReplacesThePendingOne()
     clock.advance(HeapTrim::kMaxDelayMs);
     QCOMPARE(trims, 1);
     QCOMPARE(trim.trims(), 1);
+}
+
+// whenResult: what QFuture::then(context, step).onFailed(context, failed) runs, and nothing
+// once the context has gone
+// (then's own continuation asserts on a dead context, and drops its step in a release build).
+void TestAsync::resultStepsRunOnlyWithAValueAndALiveContext_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("finishedFirst");
+    QTest::addColumn<bool>("contextGoesFirst");
+    QTest::addColumn<int>("expected"); // the value the step saw; -1: it did not run
+    QTest::addColumn<bool>("failedRuns");
+    QTest::newRow("value, already there: at once") << "value" << true << false << 7 << false;
+    QTest::newRow("value, later") << "value" << false << false << 7 << false;
+    QTest::newRow("value, context gone first") << "value" << false << true << -1 << false;
+    QTest::newRow("failure") << "failure" << false << false << -1 << true;
+    QTest::newRow("failure, already there") << "failure" << true << false << -1 << true;
+    QTest::newRow("failure, context gone first") << "failure" << false << true << -1 << false;
+    QTest::newRow("cancel") << "cancel" << false << false << -1 << false;
+    QTest::newRow("no value") << "empty" << false << false << -1 << false;
+    QTest::newRow("void, later") << "void" << false << false << 1 << false;
+    QTest::newRow("void, context gone first") << "void" << false << true << -1 << false;
+}
+
+void TestAsync::resultStepsRunOnlyWithAValueAndALiveContext()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, finishedFirst);
+    QFETCH(bool, contextGoesFirst);
+    QFETCH(int, expected);
+    QFETCH(bool, failedRuns);
+
+    auto context = std::make_unique<QObject>();
+    int seen = -1;
+    bool failed = false;
+    QPromise<int> promise;
+    QPromise<void> done;
+    const auto end = [&] {
+        if (ending == "value")
+            promise.addResult(7);
+        else if (ending == "failure")
+            promise.setException(std::make_exception_ptr(std::runtime_error("read failed")));
+        else if (ending == "cancel")
+            promise.future().cancel();
+        promise.finish();
+        done.finish();
+    };
+    promise.start();
+    done.start();
+    if (finishedFirst)
+        end();
+    if (ending == "void")
+        whenResult(context.get(), done.future(), [&seen] { seen = 1; });
+    else
+        whenResult(context.get(), promise.future(), [&seen](int value) { seen = value; }, [&failed] { failed = true; });
+    if (finishedFirst) {
+        // As then() does on the context's thread: no event loop turn.
+        QCOMPARE(seen, expected);
+        QCOMPARE(failed, failedRuns);
+        return;
+    }
+    QCOMPARE(seen, -1);
+    if (contextGoesFirst)
+        context.reset();
+    end();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(seen, expected);
+    QCOMPARE(failed, failedRuns);
 }
 
 QTEST_GUILESS_MAIN(TestAsync)
