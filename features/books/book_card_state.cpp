@@ -114,11 +114,10 @@ QVariant BookCardState::coverPalette(bool dark) const
 
 void BookCardState::download()
 {
-    QPointer<BookCardState> self(this);
     QPointer<BookPack> p(&pack());
-    p->download().then(this, [self, p](bool ok) {
-        if (!ok && self && p && p->failed())
-            emit self->downloadFailed();
+    whenResult(this, p->download(), [this, p](bool ok) {
+        if (!ok && p && p->failed())
+            emit downloadFailed();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "features/books/book_screens.h"
 
+#include "core/async/when_finished.h"
 #include "core/platform/debug_log.h"
 #include "data/book_pack/book_pack.h"
 #include "features/books/book_size_text.h"
@@ -63,11 +64,10 @@ QString BookScreens::sizeText(qint64 bytes) const
 
 void BookScreens::readSize()
 {
-    QPointer<BookScreens> self(this);
-    BookPack::reviv().catalogue(false).then(this, [self](const std::optional<BookCatalogueEntry>& entry) {
-        if (self && entry && entry->bytes != self->m_bytes) {
-            self->m_bytes = entry->bytes;
-            emit self->packBytesChanged();
+    whenResult(this, BookPack::reviv().catalogue(false), [this](const std::optional<BookCatalogueEntry>& entry) {
+        if (entry && entry->bytes != m_bytes) {
+            m_bytes = entry->bytes;
+            emit packBytesChanged();
         }
     });
 }
@@ -75,7 +75,7 @@ void BookScreens::readSize()
 void BookScreens::download(const QJSValue& done)
 {
     QJSValue callback = done;
-    BookPack::reviv().download().then(this, [callback](bool ok) mutable {
+    whenResult(this, BookPack::reviv().download(), [callback](bool ok) mutable {
         if (callback.isCallable())
             callback.call({QJSValue(ok)});
     });

@@ -1,5 +1,6 @@
 #include "features/books/book_search_state.h"
 
+#include "core/async/when_finished.h"
 #include "core/numerals/numerals.h"
 #include "data/book_pack/book_pack.h"
 #include "features/books/book_line_boxes.h"
@@ -42,7 +43,7 @@ void BookSearchState::run(const QString& query)
     // The strips are cut from the boxes, so the hits wait for them, and they show in a later
     // turn even when the boxes are in already: of one burst of changes only the last run shows,
     // and a later run drops this one.
-    BookLineBoxes::load().then(this, [this, serial, found, manifest, trimmed] {
+    whenResult(this, BookLineBoxes::load(), [this, serial, found, manifest, trimmed] {
         QPointer<BookSearchState> self(this);
         QMetaObject::invokeMethod(this, [self, serial, found, manifest, trimmed] {
             if (self)

@@ -1,5 +1,6 @@
 #include "features/onboarding/onboarding_screen_state.h"
 
+#include "core/async/when_finished.h"
 #include "core/platform/debug_log.h"
 #include "core/platform/error.h"
 #include "core/platform/platform_flags.h"
@@ -10,6 +11,7 @@
 #include "features/muslim_tools/controller/prayer_times_controller.h"
 #include "packages/qirfa_l10n/app_language.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
 namespace sq {
@@ -193,9 +195,9 @@ void OnboardingScreenState::requestLocation()
     };
 
     LocationService* location = m_ports.location();
-    location->servicesEnabled()
-        .onFailed([] { return false; })
-        .then(this, [this, location, couldNot, failed](bool enabled) {
+    whenResult(
+        this, location->servicesEnabled().onFailed([] { return false; }),
+        [this, location, couldNot, failed](bool enabled) {
             if (!enabled) {
                 cancelSlowTimer();
                 if (shown())
@@ -211,37 +213,37 @@ void OnboardingScreenState::requestLocation()
                 return;
             }
             QPointer<PrayerTimesController> controller(prayer);
-            prayer->detectLocation()
-                .then(this,
-                      [this, location, controller, couldNot, failed](bool found) {
-                          cancelSlowTimer();
-                          if (!shown())
-                              return;
-                          if (found) {
-                              const QString name = controller ? controller->cityName() : QString();
-                              m_city = name;
-                              setLocationState(Permission::Granted,
-                                               name.isEmpty() ? t(u"تم تحديد الموقع تلقائياً"_s, u"Location found automatically"_s)
-                                                              : t(u"تم ضبط المدينة: "_s, u"City set: "_s) + name,
-                                               false);
-                              unlock(locationStep());
-                              return;
-                          }
-                          location->checkPermission()
-                              .then(this,
-                                    [this, couldNot](LocationPermission p) {
-                                        if (!shown())
-                                            return;
-                                        const bool refused = p == LocationPermission::Denied || p == LocationPermission::DeniedForever;
-                                        setLocationState(Permission::Denied,
-                                                         refused ? t(u"لم يتم منح إذن الموقع."_s, u"Location permission was not given."_s)
-                                                                 : couldNot,
-                                                         false);
-                                        unlock(locationStep());
-                                    })
-                              .onFailed(this, failed);
-                      })
-                .onFailed(this, failed);
+            whenResult(
+                this, prayer->detectLocation(),
+                [this, location, controller, couldNot, failed](bool found) {
+                    cancelSlowTimer();
+                    if (!shown())
+                        return;
+                    if (found) {
+                        const QString name = controller ? controller->cityName() : QString();
+                        m_city = name;
+                        setLocationState(Permission::Granted,
+                                         name.isEmpty() ? t(u"تم تحديد الموقع تلقائياً"_s, u"Location found automatically"_s)
+                                                        : t(u"تم ضبط المدينة: "_s, u"City set: "_s) + name,
+                                         false);
+                        unlock(locationStep());
+                        return;
+                    }
+                    whenResult(
+                        this, location->checkPermission(),
+                        [this, couldNot](LocationPermission p) {
+                            if (!shown())
+                                return;
+                            const bool refused = p == LocationPermission::Denied || p == LocationPermission::DeniedForever;
+                            setLocationState(Permission::Denied,
+                                             refused ? t(u"لم يتم منح إذن الموقع."_s, u"Location permission was not given."_s)
+                                                     : couldNot,
+                                             false);
+                            unlock(locationStep());
+                        },
+                        failed);
+                },
+                failed);
         });
 }
 
@@ -259,8 +261,9 @@ void OnboardingScreenState::chooseManually()
 QFuture<void> OnboardingScreenState::persistCompletion()
 {
     auto writeMarker = m_ports.writeMarker;
+    // On the interface thread, where the store is used; the step needs nothing of this screen.
     return m_ports.store()
-        .then(this,
+        .then(QCoreApplication::instance(),
               [writeMarker](PreferenceStore* store) {
                   if (!store)
                       throw Error(u"no preference store"_s);
@@ -275,25 +278,26 @@ void OnboardingScreenState::finish()
     if (m_busy)
         return;
     setBusy(true);
-    persistCompletion()
-        .then(this,
-              [this] {
-                  if (!shown())
-                      return;
-                  setBusy(false);
-                  emit completed();
-              })
-        .onFailed(this, [this](const std::exception& error) {
+    nowOrWhenFinished(this, persistCompletion(), [](OnboardingScreenState& self, QFuture<void> done) {
+        try {
+            done.waitForFinished(); // rethrows a failure
+        } catch (const std::exception& error) {
             // The user stays on the step and may press again.
             debugLog(u"onboarding: "_s, u"could not record completion: "_s + QString::fromUtf8(error.what()));
-            if (shown())
-                setBusy(false);
-        })
-        .onFailed(this, [this] {
+            if (self.shown())
+                self.setBusy(false);
+            return;
+        } catch (...) {
             debugLog(u"onboarding: "_s, u"could not record completion"_s);
-            if (shown())
-                setBusy(false);
-        });
+            if (self.shown())
+                self.setBusy(false);
+            return;
+        }
+        if (done.isCanceled() || !self.shown())
+            return;
+        self.setBusy(false);
+        emit self.completed();
+    });
 }
 
 void OnboardingScreenState::leave()

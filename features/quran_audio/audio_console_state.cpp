@@ -1,5 +1,6 @@
 #include "features/quran_audio/audio_console_state.h"
 
+#include "core/async/when_finished.h"
 #include "core/platform/error.h"
 #include "core/platform/test_mode.h"
 #include "core/registry/service_registry.h"
@@ -101,7 +102,7 @@ void AudioConsoleState::start()
         connect(m_portraits.data(), &ReciterPortraits::revisionChanged, this, &AudioConsoleState::refreshRows);
     }
     setStatus(QStringLiteral("loading the packaged catalogues"));
-    loadBundledQuranAudioCatalogs().then(this, [this](QFuture<BundledQuranAudioCatalogs> done) {
+    nowOrWhenFinished(this, loadBundledQuranAudioCatalogs(), [this](AudioConsoleState&, QFuture<BundledQuranAudioCatalogs> done) {
         QString note;
         try {
             const BundledQuranAudioCatalogs& catalogues = done.result();
@@ -193,8 +194,9 @@ void AudioConsoleState::resolve()
     QString server;
     if (const std::optional<Recitation> r = m_provider->recitationOrNull(m_selectedId))
         server = r->server;
-    m_provider->resolveSurahAudioSource(m_selectedId, m_surah)
-        .then(this, [this, generation, server](QFuture<ResolvedSurahAudioSource> done) {
+    nowOrWhenFinished(
+        this, m_provider->resolveSurahAudioSource(m_selectedId, m_surah),
+        [this, generation, server](AudioConsoleState&, QFuture<ResolvedSurahAudioSource> done) {
             if (generation != m_generation)
                 return;
             QVariantMap source{{QStringLiteral("server"), server}};

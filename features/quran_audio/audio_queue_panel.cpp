@@ -1,5 +1,6 @@
 #include "features/quran_audio/audio_queue_panel.h"
 
+#include "core/async/when_finished.h"
 #include "core/platform/error.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
@@ -120,39 +121,35 @@ void AudioQueuePanel::step(int direction)
 {
     if (!ensureService())
         return;
-    QPointer<AudioQueuePanel> self = this;
-    m_service->stepAyah(direction).then(this, [self](QFuture<std::optional<QuranStepPlace>> done) {
-        if (!self)
-            return;
-        std::optional<QuranStepPlace> place;
-        try {
-            place = done.result();
-        } catch (...) {
-        }
-        self->m_lastStep = place ? QStringLiteral("%1:%2").arg(place->surah).arg(place->ayah) : QStringLiteral("none");
-        emit self->changed();
-        emit self->stepped();
-    });
+    nowOrWhenFinished(this, m_service->stepAyah(direction),
+                      [](AudioQueuePanel& self, QFuture<std::optional<QuranStepPlace>> done) {
+                          std::optional<QuranStepPlace> place;
+                          try {
+                              place = done.result();
+                          } catch (...) {
+                          }
+                          self.m_lastStep = place ? QStringLiteral("%1:%2").arg(place->surah).arg(place->ayah)
+                                                  : QStringLiteral("none");
+                          emit self.changed();
+                          emit self.stepped();
+                      });
 }
 
 void AudioQueuePanel::switchWhilePlaying(const QString& voiceId)
 {
     if (!ensureService())
         return;
-    QPointer<AudioQueuePanel> self = this;
-    m_service->switchReciter(voiceId).then(this, [self](QFuture<QuranReciterSwitch> done) {
-        if (!self)
-            return;
+    nowOrWhenFinished(this, m_service->switchReciter(voiceId), [](AudioQueuePanel& self, QFuture<QuranReciterSwitch> done) {
         try {
             const QuranReciterSwitch s = done.result();
-            self->m_switchOutcome = outcomeName(s.outcome);
-            self->m_switchMessage = s.message.value_or(QString());
+            self.m_switchOutcome = outcomeName(s.outcome);
+            self.m_switchMessage = s.message.value_or(QString());
         } catch (...) {
-            self->m_switchOutcome = QStringLiteral("failed");
-            self->m_switchMessage = exceptionText(std::current_exception());
+            self.m_switchOutcome = QStringLiteral("failed");
+            self.m_switchMessage = exceptionText(std::current_exception());
         }
-        emit self->changed();
-        emit self->switched();
+        emit self.changed();
+        emit self.switched();
     });
 }
 

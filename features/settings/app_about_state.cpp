@@ -2,9 +2,9 @@
 
 #include "core/app_services/app_version_info.h"
 #include "core/assets/asset_bundle.h"
+#include "core/async/when_finished.h"
 #include "core/licenses/license_registry.h"
 
-#include <QtCore/QPointer>
 
 namespace sq {
 
@@ -14,12 +14,9 @@ AppAboutState::AppAboutState(QObject* parent)
     : QObject(parent)
     , m_versionLine(u"الإصدار"_s)
 {
-    QPointer<AppAboutState> self(this);
-    AppVersionInfo::load().then(this, [self](const AppVersionInfo& info) {
-        if (!self)
-            return;
-        self->m_versionLine = info.displayArabic();
-        emit self->versionLineChanged();
+    whenResult(this, AppVersionInfo::load(), [this](const AppVersionInfo& info) {
+        m_versionLine = info.displayArabic();
+        emit versionLineChanged();
     });
 }
 

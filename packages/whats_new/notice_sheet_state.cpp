@@ -1,9 +1,9 @@
 #include "packages/whats_new/notice_sheet_state.h"
 
+#include "core/async/when_finished.h"
 #include "core/numerals/numerals.h"
 #include "packages/whats_new/notice_look.h"
 
-#include <QtCore/QPointer>
 
 namespace sq {
 
@@ -66,7 +66,6 @@ void NoticeSheetActionsObject::follow(const std::function<QFuture<bool>()>& acti
         emit closeRequested();
         return;
     }
-    QPointer<NoticeSheetActionsObject> self(this);
     QFuture<bool> closes;
     try {
         closes = action();
@@ -74,15 +73,13 @@ void NoticeSheetActionsObject::follow(const std::function<QFuture<bool>()>& acti
         emit closeRequested();
         return;
     }
-    closes
-        .then(this, [self](bool close) {
-            if (close && self)
-                emit self->closeRequested();
-        })
-        .onFailed(this, [self] {
-            if (self)
-                emit self->closeRequested();
-        });
+    whenResult(
+        this, closes,
+        [this](bool close) {
+            if (close)
+                emit closeRequested();
+        },
+        [this] { emit closeRequested(); });
 }
 
 NoticeSheetState::NoticeSheetState(QObject* parent)

@@ -1,6 +1,7 @@
 #include "features/quran/study/study_sayings.h"
 
 #include "core/async/ready_future.h"
+#include "core/async/when_finished.h"
 #include "core/numerals/arabic_noun.h"
 #include "core/registry/service_registry.h"
 #include "features/study/sayings/sayings_views.h"
@@ -61,12 +62,11 @@ void StudySayings::readSample()
 {
     if (!m_pack || m_pack->state().progress)
         return;
-    QPointer<StudySayings> self(this);
-    m_pack->pack().installedIsSample().then(this, [self](bool sample) {
-        if (!self || self->m_sample == sample)
+    whenResult(this, m_pack->pack().installedIsSample(), [this](bool sample) {
+        if (m_sample == sample)
             return;
-        self->m_sample = sample;
-        emit self->sampleChanged();
+        m_sample = sample;
+        emit sampleChanged();
     });
 }
 
@@ -90,20 +90,17 @@ void StudySayings::info(const QJSValue& done)
 {
     if (!m_pack)
         return;
-    QPointer<StudySayings> self(this);
-    m_pack->info().then(this, [self, done](const std::optional<SayingsPackInfo>& entry) {
-        if (!self)
-            return;
-        QJSEngine* engine = qjsEngine(self);
+    whenResult(this, m_pack->info(), [this, done](const std::optional<SayingsPackInfo>& entry) {
+        QJSEngine* engine = qjsEngine(this);
         if (!entry || !engine) {
-            self->answer(done, QJSValue(QJSValue::NullValue));
+            answer(done, QJSValue(QJSValue::NullValue));
             return;
         }
         QJSValue value = engine->newObject();
         value.setProperty(u"version"_s, double(entry->version));
         value.setProperty(u"file"_s, entry->file);
         value.setProperty(u"bytes"_s, double(entry->bytes));
-        self->answer(done, value);
+        answer(done, value);
     });
 }
 
@@ -111,22 +108,14 @@ void StudySayings::download(const QJSValue& done)
 {
     if (!m_pack)
         return;
-    QPointer<StudySayings> self(this);
-    m_pack->download().then(this, [self, done](bool ok) {
-        if (self)
-            self->answer(done, QJSValue(ok));
-    });
+    whenResult(this, m_pack->download(), [this, done](bool ok) { answer(done, QJSValue(ok)); });
 }
 
 void StudySayings::remove(const QJSValue& done)
 {
     if (!m_pack)
         return;
-    QPointer<StudySayings> self(this);
-    m_pack->remove().then(this, [self, done](bool ok) {
-        if (self)
-            self->answer(done, QJSValue(ok));
-    });
+    whenResult(this, m_pack->remove(), [this, done](bool ok) { answer(done, QJSValue(ok)); });
 }
 
 } // namespace sq

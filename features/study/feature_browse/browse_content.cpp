@@ -1,5 +1,6 @@
 #include "features/study/feature_browse/browse_content.h"
 
+#include "core/async/when_finished.h"
 #include "core/registry/service_registry.h"
 #include "data/quran/quran_repository.h"
 #include "data/study/asset_ayah_repositories.h"
@@ -305,15 +306,15 @@ void BrowseAyahContent::reload()
                 return;
             }
             const int ayah = m_ayah;
-            BrowseContentLoader::load(BrowseContentLoader::current(), *feature, m_surah, ayah, m_verseText)
-                .then(this, [this, generation, ayah](const QVariant& content) {
-                    if (generation != m_generation)
-                        return;
-                    m_content = content;
-                    m_contentAyah = content.isValid() ? ayah : 0;
-                    m_loading = false;
-                    emit contentChanged();
-                });
+            whenResult(this, BrowseContentLoader::load(BrowseContentLoader::current(), *feature, m_surah, ayah, m_verseText),
+                       [this, generation, ayah](const QVariant& content) {
+                           if (generation != m_generation)
+                               return;
+                           m_content = content;
+                           m_contentAyah = content.isValid() ? ayah : 0;
+                           m_loading = false;
+                           emit contentChanged();
+                       });
         },
         Qt::QueuedConnection);
 }

@@ -1,5 +1,6 @@
 #include "features/study/feature_browse/feature_browse_state.h"
 
+#include "core/async/when_finished.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
 #include "core/study_marks/study_marks.h"
@@ -35,17 +36,17 @@ void FeatureBrowseState::start()
     if (m_started)
         return;
     m_started = true;
-    m_port()
-        .then(this,
-              [this](const QList<SurahModel>& surahs) {
-                  m_all = surahs;
-                  m_loaded = true;
-                  if (m_initialSurah >= 1 && m_initialSurah <= m_all.size())
-                      m_chosen = m_all.at(m_initialSurah - 1);
-                  emit surahsChanged();
-                  emit chosenChanged();
-              })
-        .onFailed(this, [this] {
+    whenResult(
+        this, m_port(),
+        [this](const QList<SurahModel>& surahs) {
+            m_all = surahs;
+            m_loaded = true;
+            if (m_initialSurah >= 1 && m_initialSurah <= m_all.size())
+                m_chosen = m_all.at(m_initialSurah - 1);
+            emit surahsChanged();
+            emit chosenChanged();
+        },
+        [this] {
             m_loaded = true;
             emit surahsChanged();
         });
@@ -171,34 +172,31 @@ void BrowseAyahListState::start()
     if (m_started)
         return;
     m_started = true;
-    m_ports.verses(m_surah)
-        .then(this,
-              [this](const QList<VerseModel>& verses) {
-                  m_all = verses;
-                  m_loading = false;
-                  emit versesChanged();
-                  if (m_initialAyah <= 0)
-                      return;
-                  const auto at = std::find_if(m_all.cbegin(), m_all.cend(),
-                                               [this](const VerseModel& v) { return v.ayahNum == m_initialAyah; });
-                  if (at != m_all.cend() && at != m_all.cbegin())
-                      emit scrollToIndex(int(at - m_all.cbegin()), m_initialAyah);
-              })
-        .onFailed(this, [this] {
+    whenResult(
+        this, m_ports.verses(m_surah),
+        [this](const QList<VerseModel>& verses) {
+            m_all = verses;
+            m_loading = false;
+            emit versesChanged();
+            if (m_initialAyah <= 0)
+                return;
+            const auto at = std::find_if(m_all.cbegin(), m_all.cend(),
+                                         [this](const VerseModel& v) { return v.ayahNum == m_initialAyah; });
+            if (at != m_all.cend() && at != m_all.cbegin())
+                emit scrollToIndex(int(at - m_all.cbegin()), m_initialAyah);
+        },
+        [this] {
             m_all.clear();
             m_loading = false;
             emit versesChanged();
         });
-    m_ports.loadReading()
-        .then(this,
-              [this](std::optional<bool> stored) {
-                  // A mode chosen meanwhile is newer than the stored one.
-                  if (m_readingSet || stored.value_or(false) == m_reading)
-                      return;
-                  m_reading = stored.value_or(false);
-                  emit readingChanged();
-              })
-        .onFailed(this, [] {});
+    whenResult(this, m_ports.loadReading(), [this](std::optional<bool> stored) {
+        // A mode chosen meanwhile is newer than the stored one.
+        if (m_readingSet || stored.value_or(false) == m_reading)
+            return;
+        m_reading = stored.value_or(false);
+        emit readingChanged();
+    });
     visitAyah(m_initialAyah > 0 ? m_initialAyah : 1);
 }
 

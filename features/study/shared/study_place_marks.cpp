@@ -1,6 +1,7 @@
 #include "features/study/shared/study_place_marks.h"
 
 #include "core/async/clock.h"
+#include "core/async/when_finished.h"
 #include "core/json/json_value.h"
 #include "core/numerals/numerals.h"
 #include "core/study_marks/study_marks.h"
@@ -66,7 +67,7 @@ void StudyPlaceMarks::toggle(const QVariantMap& place, const QJSValue& done)
     if (!read)
         return;
     QJSValue callback = done;
-    m_marks.toggle(*read).then(this, [callback](bool saved) mutable {
+    whenResult(this, m_marks.toggle(*read), [callback](bool saved) mutable {
         if (callback.isCallable())
             callback.call({QJSValue(saved)});
     });

@@ -152,6 +152,54 @@ private slots:
         QCOMPARE(state.query(), u"2"_s);
     }
 
+    // A screen left while its reads are out: they end later, with a value or a failure, and
+    // nothing runs on the gone state.
+    void aStateGoneBeforeItsReadsEnd_data()
+    {
+        QTest::addColumn<bool>("fail");
+        QTest::newRow("values") << false;
+        QTest::newRow("failures") << true;
+    }
+    void aStateGoneBeforeItsReadsEnd()
+    {
+        QFETCH(bool, fail);
+        QPromise<QList<SurahModel>> surahs;
+        QPromise<QList<VerseModel>> verses;
+        QPromise<std::optional<bool>> reading;
+        surahs.start();
+        verses.start();
+        reading.start();
+        auto browse = std::make_unique<FeatureBrowseState>([&] { return surahs.future(); });
+        browse->start();
+        ManualClock clock;
+        BrowseAyahListState::Ports ports;
+        ports.verses = [&](int) { return verses.future(); };
+        ports.visit = [](const StudyPlace&) {};
+        ports.loadReading = [&] { return reading.future(); };
+        ports.storeReading = [](bool) {};
+        auto list = std::make_unique<BrowseAyahListState>(ports, clock);
+        list->setFeature(u"translation"_s);
+        list->setSurah(2);
+        list->start();
+        browse.reset();
+        list.reset();
+        if (fail) {
+            const auto failure = std::make_exception_ptr(std::runtime_error("read failed"));
+            surahs.setException(failure);
+            verses.setException(failure);
+            reading.setException(failure);
+        } else {
+            surahs.addResult(allSurahs());
+            verses.addResult(versesOf(2, 3));
+            reading.addResult(std::optional<bool>(true));
+        }
+        surahs.finish();
+        verses.finish();
+        reading.finish();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void ayahFilter()
     {
         QList<VerseModel> verses = versesOf(2, 20);
