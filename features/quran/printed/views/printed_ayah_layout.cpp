@@ -290,6 +290,16 @@ QVariantList PrintedAyahLayout::wordItems() const
     return itemsOf(Kinds::words);
 }
 
+QList<int> PrintedAyahLayout::wordNumbers() const
+{
+    QList<int> numbers;
+    for (const Item& item : m_items) {
+        if (item.kind == Item::word)
+            numbers.append(item.wordNumber);
+    }
+    return numbers;
+}
+
 QVariantList PrintedAyahLayout::otherItems() const
 {
     return itemsOf(Kinds::others);

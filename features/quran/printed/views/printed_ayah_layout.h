@@ -47,6 +47,8 @@ class PrintedAyahLayout : public QObject, public QQmlParserStatus
     // The same items split: the word boxes, and the leading, trailing and roundel boxes.
     Q_PROPERTY(QVariantList wordItems READ wordItems NOTIFY layoutChanged)
     Q_PROPERTY(QVariantList otherItems READ otherItems NOTIFY layoutChanged)
+    // The numbers of the word boxes, in the order of `wordItems`.
+    Q_PROPERTY(QList<int> wordNumbers READ wordNumbers NOTIFY layoutChanged)
     Q_PROPERTY(double contentHeight READ contentHeight NOTIFY layoutChanged)
     Q_PROPERTY(double inkScale READ inkScale NOTIFY layoutChanged)
     Q_PROPERTY(double baselineAt READ baselineAt NOTIFY layoutChanged)
@@ -109,6 +111,7 @@ public:
     QVariantList items() const;
     QVariantList wordItems() const;
     QVariantList otherItems() const;
+    QList<int> wordNumbers() const;
     double contentHeight() const { return m_height; }
     double inkScale() const { return printed::rowScale(m_size); }
     double baselineAt() const { return m_baselineAt; }

@@ -34,11 +34,15 @@ Item {
     property bool roundel: false
     // Test screens: a frame around every word box, to show the boxes before the ink.
     property color boxFrameColor: "transparent"
+    // All the words painted by one item rather than an item a word, while no word is marked
+    // (concealed, outlined or framed): for list cards that take other ayahs as they scroll.
+    property bool paintedRows: false
 
     readonly property alias layout: layout
     // Whether the word boxes draw anything beside their ink.
     readonly property bool wordMarks: boxFrameColor.a > 0 || hidden !== null || outlineColor !== null
     readonly property bool printed: layout.mode === PrintedAyahLayout.Printed
+    readonly property bool inkPerWord: !paintedRows || root.wordMarks
 
     implicitWidth: 300
     implicitHeight: printed ? layout.contentHeight
@@ -116,8 +120,30 @@ Item {
         // A word's box is the loader of what only some views draw over it (the test screens'
         // frame, the concealed bar, the outline), holding the word's ink: two items a word,
         // the loader left empty unless the view asks for one of them.
+        PrintedAyahInk {
+            objectName: "printedAyahInk"
+            visible: !root.inkPerWord
+            bleed: root.size
+            x: -bleed
+            y: -bleed
+            width: rows.width + 2 * bleed
+            height: rows.height + 2 * bleed
+            layout: root.inkPerWord ? null : root.layout
+            color: root.color
+            inks: {
+                if (root.inkPerWord || !root.wordColor)
+                    return []
+                const numbers = root.layout.wordNumbers
+                const out = []
+                for (let i = 0; i < numbers.length; ++i) {
+                    const c = root.wordColor(numbers[i])
+                    out.push(c !== undefined && c !== null ? PrintedViews.legibleOn(c, root.surface, root.dark) : root.color)
+                }
+                return out
+            }
+        }
         Repeater {
-            model: layout.wordItems
+            model: root.inkPerWord ? layout.wordItems : []
             delegate: Loader {
                 id: wordCell
                 required property var modelData

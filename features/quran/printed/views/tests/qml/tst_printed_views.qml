@@ -82,6 +82,94 @@ Item {
             tryVerify(function() { return inks.filter(function(ink) { return ink.opacity < 0.01 }).length === data.faded })
         }
 
+        function inkOf(view) {
+            return findAll(view, function(item) { return item.objectName === "printedAyahInk" })[0]
+        }
+        // How many pixels of two grabs of the same size differ by more than a quarter in a
+        // channel (a word drawn a fraction of a pixel apart differs only at its edges).
+        function differingPixels(a, b) {
+            let n = 0
+            for (let y = 0; y < a.height; ++y) {
+                for (let x = 0; x < a.width; ++x) {
+                    const p = a.pixel(x, y)
+                    const q = b.pixel(x, y)
+                    if (Math.abs(p.r - q.r) > 0.25 || Math.abs(p.g - q.g) > 0.25 || Math.abs(p.b - q.b) > 0.25
+                            || Math.abs(p.a - q.a) > 0.25)
+                        ++n
+                }
+            }
+            return n
+        }
+
+        function inkedPixels(image) {
+            let n = 0
+            for (let y = 0; y < image.height; ++y) {
+                for (let x = 0; x < image.width; ++x) {
+                    if (image.pixel(x, y).a > 0.25)
+                        ++n
+                }
+            }
+            return n
+        }
+
+        // The rows painted by one item show what an item a word shows: every word in its box,
+        // in its own colour, over one or two pages and one or more rows.
+        function test_paintedRowsShowWhatWordItemsShow_data() {
+            return [
+                { tag: "plain", props: {}, words: 3 },
+                { tag: "second word in the accent", props: { wordColor: n => n === 2 ? "#3F7FB0" : null }, words: 3 },
+                { tag: "rows of a narrow view", props: { width: 150 }, words: 3 },
+                { tag: "ayah over two pages", props: { surah: 200, ayah: 1, wordColor: n => n === 3 ? "#9B6B3F" : null }, words: 3 },
+                { tag: "six words", props: { surah: 70, ayah: 1 }, words: 6 }
+            ]
+        }
+        function test_paintedRowsShowWhatWordItemsShow(data) {
+            const perWord = createTemporaryObject(ayahView, top, data.props)
+            const painted = createTemporaryObject(ayahView, top, Object.assign({ paintedRows: true, y: 400 }, data.props))
+            tryCompare(perWord, "printed", true)
+            tryCompare(painted, "printed", true)
+            tryVerify(function() { return wordItems(perWord).length === data.words })
+            compare(wordItems(painted).length, 0)
+            const ink = inkOf(painted)
+            tryCompare(ink, "inkedWords", data.words)
+            verify(ink.visible)
+            verify(!inkOf(perWord).visible)
+            compare(painted.implicitHeight, perWord.implicitHeight)
+            if (data.props.wordColor) {
+                for (let n = 1; n <= data.words; ++n) {
+                    const given = data.props.wordColor(n)
+                    compare(String(ink.inkOf(n)), String(given ? PrintedViews.legibleOn(given, painted.surface, false) : painted.color))
+                }
+            }
+            // Past the fade-in of both.
+            wait(300)
+            const a = grabImage(perWord)
+            const b = grabImage(painted)
+            compare(b.width, a.width)
+            compare(b.height, a.height)
+            const differing = differingPixels(a, b)
+            verify(differing <= a.width * a.height / 200, "pixels differing: " + differing)
+            // Not blank: the words' ink is there.
+            verify(inkedPixels(b) > 20 * data.words, "inked pixels: " + inkedPixels(b))
+        }
+
+        // A painted view given another ayah keeps its items and repaints; a word marked over
+        // its ink brings back the item a word.
+        function test_paintedRowsTakeAnotherAyahInPlace() {
+            const view = createTemporaryObject(ayahView, top, { paintedRows: true })
+            const ink = inkOf(view)
+            tryCompare(ink, "inkedWords", 3)
+            const items = findAll(view, function() { return true }).length
+            view.surah = 70
+            view.ayah = 1
+            tryCompare(ink, "inkedWords", 6)
+            compare(findAll(view, function() { return true }).length, items)
+            compare(wordItems(view).length, 0)
+            view.hidden = n => n === 2
+            tryVerify(function() { return wordItems(view).length === 6 })
+            verify(!ink.visible)
+        }
+
         function test_fallbackReplacesTheWholeBlock() {
             const view = createTemporaryObject(ayahView, top, { wordCount: 4 })
             tryCompare(view.layout, "mode", PrintedAyahLayout.Fallback)

@@ -1,0 +1,119 @@
+#include "features/quran/printed/views/printed_ayah_ink.h"
+
+#include <QtGui/QPainter>
+
+namespace sq {
+
+namespace {
+
+bool sameWords(const QList<PrintedAyahInk::Word>& a, const QList<PrintedAyahInk::Word>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].at != b[i].at || PrintedWordItem::shouldRepaint(a[i].inputs, b[i].inputs))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PrintedAyahInk::PrintedAyahInk(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+QList<PrintedAyahInk::Word> PrintedAyahInk::wordsOf(const PrintedAyahLayout& layout, const QColor& colour,
+                                                    const QVariantList& inks)
+{
+    QList<Word> words;
+    if (layout.mode() != PrintedAyahLayout::Printed)
+        return words;
+    int slot = 0;
+    for (const PrintedAyahLayout::Item& item : layout.placed()) {
+        if (item.kind != PrintedAyahLayout::Item::word)
+            continue;
+        const int at = slot++;
+        if (!item.index)
+            continue;
+        Word word;
+        word.number = item.wordNumber;
+        word.at = item.box.topLeft();
+        word.inputs.index = item.index;
+        word.inputs.word = item.position;
+        word.inputs.base = item.base;
+        word.inputs.baselineAt = layout.baselineAt();
+        word.inputs.scale = layout.inkScale();
+        const QColor given = at < inks.size() ? inks.at(at).value<QColor>() : QColor();
+        word.inputs.colour = given.isValid() ? given : colour;
+        words.append(word);
+    }
+    return words;
+}
+
+void PrintedAyahInk::paint(QPainter* painter)
+{
+    for (const Word& word : m_words)
+        PrintedWordItem::paintWord(*painter, word.inputs, word.at + QPointF(m_bleed, m_bleed));
+}
+
+QColor PrintedAyahInk::inkOf(int number) const
+{
+    for (const Word& word : m_words) {
+        if (word.number == number)
+            return word.inputs.colour;
+    }
+    return {};
+}
+
+void PrintedAyahInk::setLayout(PrintedAyahLayout* layout)
+{
+    if (layout == m_layout)
+        return;
+    disconnect(m_layoutChanges);
+    m_layout = layout;
+    if (layout)
+        m_layoutChanges = connect(layout, &PrintedAyahLayout::layoutChanged, this, &PrintedAyahInk::refresh);
+    refresh();
+}
+
+void PrintedAyahInk::setColor(const QColor& colour)
+{
+    if (colour == m_colour)
+        return;
+    m_colour = colour;
+    refresh();
+}
+
+void PrintedAyahInk::setInks(const QVariantList& inks)
+{
+    if (inks == m_inks)
+        return;
+    m_inks = inks;
+    refresh();
+}
+
+void PrintedAyahInk::setBleed(double bleed)
+{
+    if (bleed == m_bleed)
+        return;
+    m_bleed = bleed;
+    emit inputsChanged();
+    update();
+}
+
+void PrintedAyahInk::refresh()
+{
+    QList<Word> next = m_layout ? wordsOf(*m_layout, m_colour, m_inks) : QList<Word>();
+    const bool repaint = !sameWords(m_words, next);
+    m_words = std::move(next);
+    emit inputsChanged();
+    if (repaint) {
+        ++m_repaints;
+        update();
+    }
+}
+
+} // namespace sq
