@@ -97,6 +97,19 @@ void flick(benchmark::State& state, bool printed)
         int lastSlices = 0;
         int stillAtEnd = 0;
         const bool trace = qEnvironmentVariableIntValue("SQ_BENCH_TRACE") == 1;
+        // The frame's parts: the scroll's own step (the list's refill), then until the
+        // window's animation step (events, slices, polish), its sync, its rendering.
+        double scrollMs = 0;
+        double animatedAt = 0;
+        double syncedAt = 0;
+        double renderedAt = 0;
+        const auto ms = [&frame] { return frame.isValid() ? double(frame.nsecsElapsed()) / 1e6 : 0.0; };
+        const auto a = QObject::connect(w.window, &QQuickWindow::afterAnimating, w.window, [&] { animatedAt = ms(); },
+                                        Qt::DirectConnection);
+        const auto b = QObject::connect(w.window, &QQuickWindow::afterSynchronizing, w.window, [&] { syncedAt = ms(); },
+                                        Qt::DirectConnection);
+        const auto r = QObject::connect(w.window, &QQuickWindow::afterRendering, w.window, [&] { renderedAt = ms(); },
+                                        Qt::DirectConnection);
         const auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] {
             const double y = w.list->property("contentY").toDouble();
             const int count = w.list->property("count").toInt();
@@ -109,8 +122,11 @@ void flick(benchmark::State& state, bool printed)
                     ++over16;
                 // SQ_BENCH_TRACE=1: each frame over 16 ms, with what came in it.
                 if (trace && seconds > 0.016)
-                    std::fprintf(stderr, "frame %lld: %.1f ms, rows %d -> %d, slices %d -> %d\n", passFrames, seconds * 1000,
-                                 lastCount, count, lastSlices, w.incubation->slicesRun());
+                    std::fprintf(stderr,
+                                 "frame %lld: %.1f ms (scroll %.1f, to animation %.1f, sync %.1f, render %.1f), rows %d -> "
+                                 "%d, slices %d -> %d\n",
+                                 passFrames, seconds * 1000, scrollMs, animatedAt - scrollMs, syncedAt - animatedAt,
+                                 renderedAt - syncedAt, lastCount, count, lastSlices, w.incubation->slicesRun());
             }
             lastSlices = w.incubation->slicesRun();
             const bool atEnd = w.list->property("atYEnd").toBool();
@@ -128,10 +144,14 @@ void flick(benchmark::State& state, bool printed)
             }
             frame.start();
             w.list->setProperty("contentY", y + 40);
+            scrollMs = ms();
         });
         w.list->setProperty("contentY", w.list->property("contentY").toDouble() + 1);
         bench::waitFor([&] { return done; }, 120000);
         QObject::disconnect(c);
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+        QObject::disconnect(r);
         flicked = w.list->property("contentY").toDouble() - w.list->property("originY").toDouble();
         frames += passFrames;
         // The mean frame of the pass.

@@ -6,7 +6,10 @@ import Qirfa.StudyTools.Corpus
 // One entry of a corpus places list: the card of a run of places in one ayah (the surah and
 // ayah, the run's words, marked in the printed page's own words when they map, and the
 // printed ayah with them in the accent), or nothing for the other places of the run. A tap
-// opens the mushaf at the ayah.
+// opens the mushaf at the ayah. Most rows of a long list are such empty places: the card of
+// a row that is not one (or that the list keeps aside for reuse) leaves the scene and keeps
+// what it last showed, so such rows cost the window's walks over its items nothing, and a row
+// taken over by a card or an empty place changes only what it must.
 Item {
     id: entryItem
     property var entry: ({})
@@ -14,6 +17,18 @@ Item {
     property CorpusPlacesState places: null
     property bool printedAyah: true
     readonly property bool isCard: entry.card === true
+    // The last card entry of the row: what the card shows.
+    property var shown: ({})
+    Binding on shown {
+        when: entryItem.isCard
+        value: entryItem.entry
+        restoreMode: Binding.RestoreNone
+    }
+    readonly property bool shownCard: shown.card === true
+    // Set while a list keeps the row aside for its next use.
+    property bool pooled: false
+    ListView.onPooled: pooled = true
+    ListView.onReused: pooled = false
     readonly property var marks: isCard ? entry.marks : []
     // How many marked words show their printed ink; until all do, the typed words line
     // stands in for the row (one line laid out, rather than the run's words behind each word).
@@ -35,20 +50,20 @@ Item {
     CorpusAyahText {
         id: ayahText
         places: entryItem.places
-        entry: entryItem.entry
+        entry: entryItem.shown
     }
     height: isCard ? card.height + 8 : 0
     visible: isCard
 
     Rectangle {
         id: card
-        visible: entryItem.isCard
-        width: parent.width
-        height: visible ? body.implicitHeight + 28 : 0
+        parent: entryItem.isCard && !entryItem.pooled ? entryItem : null
+        width: entryItem.width
+        height: body.implicitHeight + 28
         radius: 20
         color: AppColors.card
         Accessible.role: Accessible.Button
-        Accessible.name: header.text + "، " + (entryItem.isCard ? entryItem.entry.words : "")
+        Accessible.name: header.text + "، " + (entryItem.shownCard ? entryItem.shown.words : "")
         Accessible.onPressAction: open()
         function open() { entryItem.places.open(entryItem.entry.surah, entryItem.entry.ayah) }
 
@@ -65,8 +80,8 @@ Item {
                     id: header
                     objectName: "corpusPlaceHeader"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: entryItem.isCard && entryItem.places
-                        ? (entryItem.places.revision, entryItem.places.header(entryItem.entry.surah, entryItem.entry.ayah)) : ""
+                    text: entryItem.shownCard && entryItem.places
+                        ? (entryItem.places.revision, entryItem.places.header(entryItem.shown.surah, entryItem.shown.ayah)) : ""
                     font.family: AppTheme.current.font.family
                     font.pixelSize: 12
                     font.weight: 800
@@ -84,7 +99,7 @@ Item {
                         width: parent.width
                         anchors.verticalCenter: parent.verticalCenter
                         // Left empty while hidden: a text is laid out whether it shows or not.
-                        text: entryItem.isCard && visible ? entryItem.entry.words : ""
+                        text: entryItem.shownCard && visible ? entryItem.shown.words : ""
                         textFormat: Text.PlainText
                         elide: Text.ElideLeft
                         maximumLineCount: 1
@@ -99,7 +114,7 @@ Item {
                         spacing: 4
                         Repeater {
                             id: marksRepeater
-                            model: entryItem.marks
+                            model: entryItem.shownCard ? entryItem.shown.marks : []
                             onItemAdded: entryItem.countPrintedMarks()
                             onItemRemoved: entryItem.countPrintedMarks()
                             delegate: Row {
@@ -118,13 +133,13 @@ Item {
                                 PrintedWord {
                                     id: markedWord
                                     objectName: "corpusMarkedWord"
-                                    surah: entryItem.entry.surah
-                                    ayah: entryItem.entry.ayah
+                                    surah: entryItem.shown.surah
+                                    ayah: entryItem.shown.ayah
                                     word: modelData
                                     size: 24
                                     color: entryItem.accent
                                     fallbackText: ""
-                                    semanticsLabel: entryItem.entry.words
+                                    semanticsLabel: entryItem.shown.words
                                 }
                             }
                         }
@@ -140,6 +155,8 @@ Item {
             }
             Loader {
                 width: parent.width
+                // A row made for an empty place makes its ayah only once it shows a card.
+                active: entryItem.shownCard
                 sourceComponent: entryItem.printedAyah ? printedAyah : typedAyah
             }
         }
@@ -148,14 +165,16 @@ Item {
             id: printedAyah
             PrintedAyah {
                 objectName: "corpusPlaceAyah"
-                surah: entryItem.isCard ? entryItem.entry.surah : 1
-                ayah: entryItem.isCard ? entryItem.entry.ayah : 1
+                surah: entryItem.shown.surah
+                ayah: entryItem.shown.ayah
                 size: 30
                 color: AppColors.textPrimary
                 surface: AppColors.card
                 alignment: 0
+                // A card taking another entry as the list scrolls repaints its rows.
+                paintedRows: true
                 fallbackText: entryItem.typedAyah
-                wordColor: word => entryItem.marks.indexOf(word) >= 0 ? entryItem.accent : null
+                wordColor: word => entryItem.shown.marks.indexOf(word) >= 0 ? entryItem.accent : null
                 fallback: typedAyah
             }
         }

@@ -219,6 +219,38 @@ TestCase {
         save(screen, data.printed ? "chapter_scrolled" : "chapter_scrolled_typed", false)
     }
 
+    // A row that is not a card, or that its list keeps aside, leaves the scene and keeps
+    // what it last showed; taken by a card again, it shows that card.
+    function test_cardLeavesTheSceneWhileNotShown_data() {
+        return [
+            { tag: "an empty place of the run", next: { card: false }, pooled: false, height: 0 },
+            { tag: "kept aside by its list", next: null, pooled: true, height: -1 }
+        ]
+    }
+    function test_cardLeavesTheSceneWhileNotShown(data) {
+        const card = createTemporaryObject(cardComponent, testCase, {
+            width: 400, printedAyah: false,
+            entry: { card: true, surah: 2, ayah: 255, words: "ٱللَّهُ", marks: [] }
+        })
+        const words = findNamed(card, "corpusPlaceWords")
+        compare(words.text, "ٱللَّهُ")
+        compare(card.children.length, 1)
+        verify(card.height > 0)
+        if (data.next)
+            card.entry = data.next
+        card.pooled = data.pooled
+        compare(card.children.length, 0)
+        if (data.height >= 0)
+            compare(card.height, data.height)
+        compare(words.text, "ٱللَّهُ")
+        card.pooled = false
+        card.entry = { card: true, surah: 1, ayah: 2, words: "ٱلْحَمْدُ", marks: [] }
+        compare(card.children.length, 1)
+        compare(findNamed(card, "corpusPlaceWords"), words)
+        compare(words.text, "ٱلْحَمْدُ")
+        verify(card.height > 0)
+    }
+
     function test_savingFromTheBar_data() {
         return [
             { tag: "root", component: rootComponent, properties: { root: testCase.root },
