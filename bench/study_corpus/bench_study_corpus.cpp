@@ -2,7 +2,8 @@
 // renderer): a grammar chapter of the sample (the largest, chapter 3) flicked through its
 // first 600 places, its pages of 60 loading on the way, with each ayah drawn from the printed
 // page, beside the same flick with the ayahs typed (the anchor, measured in the same run).
-// Goal: no frame over 16 ms. Also the ayah text requests made, one per ayah shown.
+// Goal: no frame over 16 ms. Also the ayah text requests made, one per ayah shown, and how
+// many of the ayahs shown as the flick starts are printed (the rest show their typed text).
 //   build/bench/study_corpus/bench_study_corpus
 
 #include "bench/support/quick_bench_main.h"
@@ -12,6 +13,11 @@
 #include "core/main_window/frame_incubation_controller.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
+#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/mushaf_ink/mushaf_ink_repository.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
+#include "data/mushaf_words/mushaf_word_store.h"
 #include "features/search/search_gallery.h"
 #include "features/study_tools/corpus/corpus_places_state.h"
 
@@ -74,6 +80,23 @@ struct ChapterWindow
     }
 };
 
+// The printed ayahs under `item`, and all its ayahs.
+std::pair<int, int> printedAyahs(QQuickItem* item)
+{
+    std::pair<int, int> n{0, 0};
+    if (QByteArray(item->metaObject()->className()).startsWith("PrintedAyah_QML")) {
+        ++n.second;
+        if (item->property("printed").toBool())
+            ++n.first;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        const std::pair<int, int> below = printedAyahs(child);
+        n.first += below.first;
+        n.second += below.second;
+    }
+    return n;
+}
+
 // One pass: 40 px a frame from the top until the 600th place shows.
 void flick(benchmark::State& state, bool printed)
 {
@@ -86,6 +109,15 @@ void flick(benchmark::State& state, bool printed)
     qint64 frames = 0;
     qint64 over16 = 0;
     double flicked = 0;
+    // The first cards' printed words, before the flick (its figures are of printed ayahs).
+    if (printed)
+        bench::waitFor([&] { return printedAyahs(w.list).first > 0; }, 10000);
+    bench::spin(500);
+    const std::pair<int, int> shown = printedAyahs(w.list);
+    // SQ_BENCH_SHOT=<folder>: the window as the flick starts, saved as a picture there.
+    const QString shots = qEnvironmentVariable("SQ_BENCH_SHOT");
+    if (!shots.isEmpty())
+        w.window->grabWindow().save(shots + (printed ? QStringLiteral("/chapter_printed.png") : QStringLiteral("/chapter_typed.png")));
     for (auto _ : state) {
         double total = 0;
         qint64 passFrames = 0;
@@ -157,6 +189,8 @@ void flick(benchmark::State& state, bool printed)
         // The mean frame of the pass.
         state.SetIterationTime(passFrames > 0 ? total / double(passFrames) : 0);
     }
+    state.counters["printed_at_start"] = shown.first;
+    state.counters["ayahs_at_start"] = shown.second;
     state.counters["longest_ms"] = longest * 1000;
     state.counters["frames"] = double(frames);
     state.counters["over_16ms"] = double(over16);
@@ -191,6 +225,13 @@ int main(int argc, char** argv)
     AppFolders::setOverrideRoot(folders.path());
     Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
     SearchGallery::ensureServices();
+    // The printed page's words, geometry and ink, registered as the program registers them:
+    // without them every printed ayah shows its typed fallback.
+    ServiceRegistry& registry = ServiceRegistry::global();
+    registry.lazyPut<LibyanMushafGeometryRepository>([] { return std::make_unique<LibyanMushafGeometryRepository>(); });
+    registry.lazyPut<MushafWordRepository>([] { return std::make_unique<MushafWordRepository>(MushafWordStore::appSupport()); });
+    registry.lazyPut<MushafInkRepository>(
+        [&registry] { return std::make_unique<MushafInkRepository>(registry.find<MushafWordRepository>()); });
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
