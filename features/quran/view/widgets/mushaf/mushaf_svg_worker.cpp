@@ -4,8 +4,8 @@
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 
 #include "core/async/message_worker.h"
+#include "core/async/when_finished.h"
 
-#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
 namespace sq {
@@ -40,21 +40,20 @@ public:
 
     void send(quint64 id, const MushafCompileRequest& request) override
     {
-        QPointer<QObject> context(&m_context);
-        m_worker->send(request)
-            .then(&m_context,
-                  [this, context, id](const Outcome& outcome) {
-                      if (!context)
-                          return;
-                      if (outcome.ok)
-                          m_callbacks.reply(id, outcome.stream);
-                      else
-                          m_callbacks.failed(id, outcome.failure);
-                  })
-            .onFailed(&m_context, [this, context] {
+        // The reply ends on the worker's thread; a watcher that is the context's child takes it
+        // to this thread, and goes with the transport (then(context) would check the context
+        // from the worker's thread while this one may be destroying it).
+        whenResult(
+            &m_context, m_worker->send(request),
+            [this, id](const Outcome& outcome) {
+                if (outcome.ok)
+                    m_callbacks.reply(id, outcome.stream);
+                else
+                    m_callbacks.failed(id, outcome.failure);
+            },
+            [this] {
                 // Only the worker itself failing lands here ("worker stopped").
-                if (context)
-                    m_callbacks.error(exceptionText(std::current_exception()));
+                m_callbacks.error(exceptionText(std::current_exception()));
             });
     }
 
