@@ -241,42 +241,70 @@ void BM_DragFrame(benchmark::State& state)
 }
 
 // The times between swapped frames of a window while it is recorded, and a frame asked for
-// and waited on. A window whose scene did not change swaps nothing for a frame asked for: when
-// no frame comes within the wait, the time since the last swap is an idle gap, not a frame, so
-// the clock starts again at the next swap and the gap is only counted (idle_gaps). Without
-// this the gaps (the whole 2 s wait) showed as a p99 frame of about 2000 ms.
+// and waited on. A window whose scene did not change swaps nothing for a frame asked for: its
+// update cycle (animations, polish, sync) runs and ends with nothing to draw. The time from the
+// last swap to the end of such a cycle is an idle gap, not a frame: the clock starts again when
+// the idle cycle has returned, so the next frame counts from there (a key handled in between
+// counts in it), and the gaps are only counted (idle_gaps, once per stretch at rest). The trace
+// sees a cycle start (`afterAnimating`) and, offscreen with Qt Quick's basic loop, its swap
+// within the same pass of the event loop: a cycle begun since the request and the event loop
+// back without a swap is an idle one. Without this a frame waited on from a window at rest
+// lasted until the next change elsewhere (a picture arriving for a neighbour, a timer): the
+// spread turns' p99 of 251-268 ms was such gaps (two cycles between the swaps, one of them
+// idle), and before that the whole 2 s wait showed as a p99 of about 2000 ms.
 struct FrameTrace
 {
     Reader& reader;
     std::vector<double> frameMs;
     int idleGaps = 0;
     QElapsedTimer sinceFrame;
-    QMetaObject::Connection connection;
+    qint64 cycles = 0;
+    bool atRest = false;
+    QList<QMetaObject::Connection> connections;
 
     explicit FrameTrace(Reader& r)
         : reader(r)
     {
-        connection = QObject::connect(r.window, &QQuickWindow::frameSwapped, r.window, [this] {
+        connections << QObject::connect(r.window, &QQuickWindow::frameSwapped, r.window, [this] {
             if (sinceFrame.isValid())
                 frameMs.push_back(double(sinceFrame.nsecsElapsed()) / 1e6);
             sinceFrame.restart();
+            atRest = false;
         });
+        connections << QObject::connect(r.window, &QQuickWindow::afterAnimating, r.window, [this] { ++cycles; });
     }
-    ~FrameTrace() { QObject::disconnect(connection); }
+    ~FrameTrace()
+    {
+        for (const auto& c : std::as_const(connections))
+            QObject::disconnect(c);
+    }
 
     void reset()
     {
         frameMs.clear();
         idleGaps = 0;
+        atRest = false;
         sinceFrame.invalidate();
     }
     void frame()
     {
         const qint64 target = reader.swaps + 1;
+        const qint64 cycle = cycles;
         reader.window->requestUpdate();
-        if (!waitFor([&] { return reader.swaps >= target; }, 2000)) {
-            ++idleGaps;
-            sinceFrame.invalidate();
+        QElapsedTimer waited;
+        waited.start();
+        while (reader.swaps < target) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (reader.swaps >= target)
+                return;
+            if (cycles > cycle || waited.elapsed() >= 2000) {
+                // The cycle asked for had nothing to draw: at rest since the last swap.
+                if (!atRest)
+                    ++idleGaps;
+                atRest = true;
+                sinceFrame.restart();
+                return;
+            }
         }
     }
     // Frames asked for for ms milliseconds.
