@@ -151,10 +151,20 @@ void PersistentReaderChromeState::update()
         searchCursor = m_controller->searchCursor().has_value();
     }
     // peekChromeForLibyanPage clamps the page; a page outside the edition shows nothing anyway.
-    m_header = readerChromeHeaderValues(m_page, m_given, peeked, currentPage, currentSurah, currentJuz);
-    m_plan = planPersistentChrome(layoutModeOf(m_mode), m_page, m_spread, m_header, searchCursor);
-    m_foot = readerOverlayFoot(m_pageRect.width() > 0 ? std::optional(m_pageRect) : std::nullopt, m_available,
-                               m_tabletScale, m_safeLeft);
+    const ReaderChromeHeaderValues header =
+        readerChromeHeaderValues(m_page, m_given, peeked, currentPage, currentSurah, currentJuz);
+    const PersistentChromePlan plan = planPersistentChrome(layoutModeOf(m_mode), m_page, m_spread, header, searchCursor);
+    const ReaderOverlayFoot foot = readerOverlayFoot(m_pageRect.width() > 0 ? std::optional(m_pageRect) : std::nullopt,
+                                                     m_available, m_tabletScale, m_safeLeft);
+    const bool bookmarkedNow = bookmarked();
+    // Every leaf's chrome hears each turn of the book; only those whose plan moved tell QML.
+    if (m_planned && header == m_header && plan == m_plan && foot == m_foot && bookmarkedNow == m_plannedBookmarked)
+        return;
+    m_header = header;
+    m_plan = plan;
+    m_foot = foot;
+    m_plannedBookmarked = bookmarkedNow;
+    m_planned = true;
     emit planChanged();
 }
 

@@ -130,6 +130,9 @@ private:
     ReaderChromeHeaderValues m_header;
     PersistentChromePlan m_plan;
     ReaderOverlayFoot m_foot;
+    // What the last planChanged told: nothing before the first plan.
+    bool m_planned = false;
+    bool m_plannedBookmarked = false;
 };
 
 } // namespace sq

@@ -6,6 +6,7 @@
 #include "features/quran/chrome/persistent_reader_chrome_state.h"
 #include "features/quran/chrome/reader_printed_page_foot_model.h"
 #include "features/quran/chrome/top_chip_row_layout.h"
+#include "features/quran/controller/tests/fake_reader_sources.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -92,6 +93,8 @@ private slots:
     void theChipRowKeepsEachGroupInItsSlot_data();
     void theChipRowKeepsEachGroupInItsSlot();
     void theStateFollowsItsInputs();
+    void aTurnTellsOnlyTheChromesWhosePlanMoved_data();
+    void aTurnTellsOnlyTheChromesWhosePlanMoved();
     void theFootScalesLabelsLikeThePageArt_data();
     void theFootScalesLabelsLikeThePageArt();
     void pageDigitsRunLeftToRight_data();
@@ -342,6 +345,54 @@ void TestPersistentReaderChrome::theStateFollowsItsInputs()
     state.setMode(PersistentReaderChromeState::ScrollFooter);
     QVERIFY(!state.chipRow());
     QVERIFY(state.pageNumber());
+}
+
+void TestPersistentReaderChrome::aTurnTellsOnlyTheChromesWhosePlanMoved_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("chromePage");
+    QTest::addColumn<bool>("told");
+    QTest::addColumn<QString>("surah");
+    // Pages 4 and 5 are al-Fatihah's in the fixture, page 9 has no header of its own: only the
+    // current page fills the surah in.
+    QTest::newRow("the page turned to") << 4 << 5 << 5 << true << u"الفاتحة"_s;
+    QTest::newRow("the page turned from") << 4 << 5 << 4 << true << QString();
+    QTest::newRow("a page away from the turn") << 4 << 5 << 9 << false << QString();
+    QTest::newRow("a page away, turning back") << 5 << 4 << 9 << false << QString();
+}
+
+void TestPersistentReaderChrome::aTurnTellsOnlyTheChromesWhosePlanMoved()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, chromePage);
+    QFETCH(bool, told);
+    QFETCH(QString, surah);
+    auto sources = std::make_shared<testing::FakeReaderSources>();
+    SurahModel fatihah;
+    fatihah.num = 1;
+    fatihah.nameAr = u"الفاتحة"_s;
+    fatihah.ayahCount = 7;
+    sources->surahs = {fatihah};
+    sources->displaySurahs = {{4, 1}, {5, 1}};
+    QuranController controller(sources);
+    controller.onInit();
+    QTRY_VERIFY_WITH_TIMEOUT(controller.bootstrapped().isFinished(), 10000);
+    controller.navigateToPage(from);
+    QTRY_COMPARE(controller.surahName(), u"الفاتحة"_s);
+
+    PersistentReaderChromeState state;
+    state.setPage(chromePage);
+    state.setController(&controller);
+    QTest::qWait(20);
+    QSignalSpy plan(&state, &PersistentReaderChromeState::planChanged);
+    controller.navigateToPage(to);
+    QTest::qWait(50);
+    QCOMPARE(!plan.isEmpty(), told);
+    QCOMPARE(state.surahChipText().isEmpty(), surah.isEmpty());
+    if (!surah.isEmpty())
+        QCOMPARE(state.surahChipText(), u"سورة "_s + surah);
 }
 
 void TestPersistentReaderChrome::theFootScalesLabelsLikeThePageArt_data()
