@@ -115,7 +115,8 @@ TestCase {
         compare(world.preference("feedback_asked_version"), "1.2.3")
         pressFeedback(sheet, "عندي ملاحظة")
         closed()
-        compare(world.preference("feedback_outcome"), "note")
+        // The choice is recorded once the sheet's answer reaches the prompt, after it closes.
+        tryVerify(() => world.preference("feedback_outcome") === "note", 3000)
         tryCompare(stack, "depth", 2, 10000)
         compare(stack.currentItem.objectName, "support-chat-page")
         const field = findNamed(stack.currentItem, "support-field")
@@ -160,8 +161,9 @@ TestCase {
         }
         closed()
         tryVerify(() => world.preference("feedback_outcome") === data.outcome, 3000)
+        // No outcome is there at once: the snooze is the sign that the answer has been recorded.
         if (data.outcome === undefined)
-            compare(world.preference("feedback_snoozed_at"), answeredAt)
+            tryVerify(() => world.preference("feedback_snoozed_at") === answeredAt, 3000)
         // Never again, or not for this version (and then not within 60 days).
         compare(world.feedbackEligibility(), data.eligibility)
     }
