@@ -66,6 +66,8 @@ TrayRailState::TrayRailState(Ports ports, Clock& clock, QObject* parent)
         openPlayMenu();
         emit pressChanged();
     });
+    connect(this, &TrayRailState::playSlotChanged, this, &TrayRailState::allSlotsChanged);
+    connect(this, &TrayRailState::slotsChanged, this, &TrayRailState::allSlotsChanged);
     followAudio();
     watchSettings();
 }
@@ -206,6 +208,13 @@ QVariantList TrayRailState::todaySlots() const
     QVariantList out;
     for (const TrayRailSlot& slot : trayRailTodaySlots(m_overlay && m_overlay->bookmarked()))
         out.append(railSlotMap(slot));
+    return out;
+}
+
+QVariantList TrayRailState::allSlots() const
+{
+    QVariantList out{playSlot()};
+    out.append(todaySlots());
     return out;
 }
 

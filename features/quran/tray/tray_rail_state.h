@@ -44,6 +44,8 @@ class TrayRailState : public QObject
     Q_PROPERTY(QVariantMap playSlot READ playSlot NOTIFY playSlotChanged)
     Q_PROPERTY(QVariantMap inlineDisc READ inlineDisc NOTIFY playSlotChanged)
     Q_PROPERTY(QVariantList todaySlots READ todaySlots NOTIFY slotsChanged)
+    // The rail's row: the play slot, then today's slots (one list, so QML reads it once).
+    Q_PROPERTY(QVariantList allSlots READ allSlots NOTIFY allSlotsChanged)
     Q_PROPERTY(QVariantList doors READ doors NOTIFY slotsChanged)
     Q_PROPERTY(int playSlotBuilds READ playSlotBuilds NOTIFY playSlotChanged)
     Q_PROPERTY(bool hasPlayFromWord READ hasPlayFromWord NOTIFY hostChanged)
@@ -87,6 +89,7 @@ public:
     QVariantMap playSlot() const;
     QVariantMap inlineDisc() const;
     QVariantList todaySlots() const;
+    QVariantList allSlots() const;
     QVariantList doors() const;
     int playSlotBuilds() const { return m_playSlotBuilds; }
     const TrayRailSlot& playSlotValue() const { return m_playSlot; }
@@ -171,6 +174,8 @@ signals:
     void hostChanged();
     void playSlotChanged();
     void slotsChanged();
+    // With either of the two above.
+    void allSlotsChanged();
     void menuChanged();
     void pressChanged();
     void startChanged();
