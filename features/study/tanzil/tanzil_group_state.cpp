@@ -20,18 +20,6 @@ QString shownNumber(int n)
     return formatNumerals(QString::number(n));
 }
 
-// Runs the step at once when the read has already ended (a verse held in memory), else when it
-// ends, and never once the state has gone.
-template <class T, class Step>
-void onceRead(TanzilGroupState* state, const QFuture<T>& read, Step step)
-{
-    if (read.isFinished()) {
-        step(*state, read);
-        return;
-    }
-    whenFinished(state, read, std::move(step));
-}
-
 } // namespace
 
 struct TanzilGroupState::Read
@@ -126,7 +114,7 @@ void TanzilGroupState::read()
             load->ayahs << std::pair{place.surah, ayah};
     }
     // The reads may end after the view and its state have gone: nothing then runs.
-    onceRead(this, m_ports.surahs(), [load](TanzilGroupState& self, const QFuture<QList<SurahModel>>& read) {
+    nowOrWhenFinished(this, m_ports.surahs(), [load](TanzilGroupState& self, const QFuture<QList<SurahModel>>& read) {
         for (const SurahModel& surah : futureValueOrEmpty(read))
             load->names.insert(surah.num, surah.nameAr);
         self.nextVerse(load);
@@ -143,13 +131,13 @@ void TanzilGroupState::nextVerse(const std::shared_ptr<Read>& load)
         return;
     }
     const auto [surah, ayah] = load->ayahs[load->next++];
-    onceRead(this, m_ports.verse(surah, ayah),
-                 [load, key = std::pair{surah, ayah}](TanzilGroupState& self, const QFuture<std::optional<VerseModel>>& read) {
-                     // A failed read skips the verse.
-                     if (const std::optional<VerseModel> verse = futureValueOrEmpty(read))
-                         load->words.insert(key, VererivoruExtrasRepository::spokenWords(verse->textAr));
-                     self.nextVerse(load);
-                 });
+    nowOrWhenFinished(this, m_ports.verse(surah, ayah),
+        [load, key = std::pair{surah, ayah}](TanzilGroupState& self, const QFuture<std::optional<VerseModel>>& read) {
+            // A failed read skips the verse.
+            if (const std::optional<VerseModel> verse = futureValueOrEmpty(read))
+                load->words.insert(key, VererivoruExtrasRepository::spokenWords(verse->textAr));
+            self.nextVerse(load);
+        });
 }
 
 void TanzilGroupState::publish(const std::shared_ptr<Read>& load)
@@ -172,13 +160,13 @@ void TanzilGroupState::publish(const std::shared_ptr<Read>& load)
         emit placesChanged();
     };
     for (auto it = m_words.cbegin(); it != m_words.cend(); ++it) {
-        onceRead(this, m_ports.loadPrinted(it.key().first, it.key().second),
-                     [settle, failed](TanzilGroupState&, const QFuture<void>& loaded) {
-                         // A failure or a cancel both leave the typed text.
-                         if (loaded.isCanceled())
-                             *failed = true;
-                         settle();
-                     });
+        nowOrWhenFinished(this, m_ports.loadPrinted(it.key().first, it.key().second),
+            [settle, failed](TanzilGroupState&, const QFuture<void>& loaded) {
+                // A failure or a cancel both leave the typed text.
+                if (loaded.isCanceled())
+                    *failed = true;
+                settle();
+            });
     }
 }
 
