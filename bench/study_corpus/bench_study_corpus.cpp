@@ -5,6 +5,8 @@
 // Goal: no frame over 16 ms. Also the ayah text requests made, one per ayah shown, and how
 // many of the ayahs shown as the flick starts are printed (the rest show their typed text).
 //   build/bench/study_corpus/bench_study_corpus
+// SQ_BENCH_SHOT=<folder> saves the window as the flick starts (SQ_BENCH_DARK=1 in the dark
+// palette); SQ_BENCH_TRACE=1 prints each frame over 16 ms with its parts.
 
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
@@ -14,10 +16,12 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
+#include "core/theme/gallery_palette.h"
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_words/mushaf_word_store.h"
+#include "features/quran/printed/views/printed_word_paths.h"
 #include "features/search/search_gallery.h"
 #include "features/study_tools/corpus/corpus_places_state.h"
 
@@ -100,6 +104,8 @@ std::pair<int, int> printedAyahs(QQuickItem* item)
 // One pass: 40 px a frame from the top until the 600th place shows.
 void flick(benchmark::State& state, bool printed)
 {
+    // Each pass cuts its own word outlines.
+    PrintedWordPaths::shared().clear();
     ChapterWindow w;
     if (!w.load(printed)) {
         state.SkipWithError("the chapter did not load (build the sample assets)");
@@ -117,7 +123,9 @@ void flick(benchmark::State& state, bool printed)
     // SQ_BENCH_SHOT=<folder>: the window as the flick starts, saved as a picture there.
     const QString shots = qEnvironmentVariable("SQ_BENCH_SHOT");
     if (!shots.isEmpty())
-        w.window->grabWindow().save(shots + (printed ? QStringLiteral("/chapter_printed.png") : QStringLiteral("/chapter_typed.png")));
+        w.window->grabWindow().save(shots + (printed ? QStringLiteral("/chapter_printed") : QStringLiteral("/chapter_typed")) +
+                                    (qEnvironmentVariableIntValue("SQ_BENCH_DARK") == 1 ? QStringLiteral("_dark.png")
+                                                                                        : QStringLiteral(".png")));
     for (auto _ : state) {
         double total = 0;
         qint64 passFrames = 0;
@@ -200,6 +208,13 @@ void flick(benchmark::State& state, bool printed)
     // How far the pass went, so that frame counts compare.
     state.counters["flicked_px"] = flicked;
     state.counters["content_px"] = w.list->property("contentHeight").toDouble();
+    // The word outlines kept at the end of the pass (about 24 bytes an element), how many
+    // were cut from their pages and how many were filled again from the store.
+    const PrintedWordPaths::Stats paths = PrintedWordPaths::shared().stats();
+    state.counters["word_paths"] = double(paths.paths);
+    state.counters["word_path_kib"] = double(paths.elements) * double(sizeof(QPainterPath::Element)) / 1024;
+    state.counters["word_path_builds"] = double(paths.builds);
+    state.counters["word_path_reuses"] = double(paths.reuses);
 }
 
 void BM_ChapterFlickTypedAyahs(benchmark::State& state)
@@ -225,6 +240,9 @@ int main(int argc, char** argv)
     AppFolders::setOverrideRoot(folders.path());
     Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
     SearchGallery::ensureServices();
+    // SQ_BENCH_DARK=1: the dark palette (for the pictures of SQ_BENCH_SHOT).
+    if (qEnvironmentVariableIntValue("SQ_BENCH_DARK") == 1)
+        publishGalleryPalette(true);
     // The printed page's words, geometry and ink, registered as the program registers them:
     // without them every printed ayah shows its typed fallback.
     ServiceRegistry& registry = ServiceRegistry::global();

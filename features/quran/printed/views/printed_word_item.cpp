@@ -1,6 +1,7 @@
 #include "features/quran/printed/views/printed_word_item.h"
 
 #include "features/quran/printed/views/printed_row_geometry.h"
+#include "features/quran/printed/views/printed_word_paths.h"
 
 #include <QtCore/QSet>
 #include <QtGui/QPainter>
@@ -49,11 +50,15 @@ QPainterPath PrintedWordItem::wordPath(const Inputs& in)
 
 void PrintedWordItem::paintWord(QPainter& painter, const Inputs& in, QPointF origin)
 {
-    const QPainterPath path = wordPath(in);
+    if (!in.index || !(in.scale > 0))
+        return;
+    // The outline kept with the page's top left at the origin, moved to where the page lies.
+    const QRectF page = pageRectFor(in);
+    const QPainterPath path = PrintedWordPaths::shared().path(in.index, in.word, page.size(), in.skip);
     if (path.isEmpty())
         return;
     painter.save();
-    painter.translate(origin);
+    painter.translate(origin + page.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(path, in.colour);
     painter.restore();

@@ -1,7 +1,8 @@
-// The QML tests' world: the printed test world's services, its ink given at once, and a count
-// of the haptic feedback the views give.
+// The QML tests' world: the printed test world's services, its ink given at once, a count
+// of the haptic feedback the views give, and the counts of the shared word outlines.
 
 #include "core/platform/haptics.h"
+#include "features/quran/printed/views/printed_word_paths.h"
 #include "features/quran/printed/views/tests/printed_views_world.h"
 
 #include <QtQml/QQmlContext>
@@ -31,6 +32,16 @@ signals:
     void changed();
 };
 
+class WordPathCounts : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE int builds() const { return int(sq::PrintedWordPaths::shared().stats().builds); }
+    Q_INVOKABLE int reuses() const { return int(sq::PrintedWordPaths::shared().stats().reuses); }
+    Q_INVOKABLE void clear() { sq::PrintedWordPaths::shared().clear(); }
+};
+
 } // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
@@ -45,6 +56,9 @@ void sqQuickTestSetup(QQmlEngine* engine)
     haptics->setParent(engine);
     sq::Haptics::setSink([haptics](sq::HapticKind kind) { haptics->note(kind); });
     engine->rootContext()->setContextProperty(QStringLiteral("hapticCount"), haptics);
+    auto* paths = new WordPathCounts;
+    paths->setParent(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("wordPaths"), paths);
 }
 
 #include "printed_views_qml_setup.moc"

@@ -1,10 +1,12 @@
 // The printed painters drawn into images: a word whose marks rise above its line is drawn
 // above its box (not cut), the left-out contours stay out, the roundel's pieces and digits take
-// their three colours, and each painter asks to repaint only on the inputs it draws from.
+// their three colours, each painter asks to repaint only on the inputs it draws from, and a
+// word's outline is cut once and kept within the store's bound.
 
 #include "data/mushaf_words/format/mushaf_word_format.h"
 #include "features/quran/printed/views/printed_row_geometry.h"
 #include "features/quran/printed/views/printed_word_item.h"
+#include "features/quran/printed/views/printed_word_paths.h"
 #include "packages/mushaf_share/path_data.h"
 
 #include <QtGui/QImage>
@@ -67,6 +69,23 @@ int inkedPixels(const QImage& image, const QRect& area)
             if (qAlpha(image.pixel(x, y)) > 128)
                 ++count;
     return count;
+}
+
+
+// Whether two images differ nowhere by more than 8 in a channel.
+bool alike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 8 || qAbs(qGreen(p) - qGreen(q)) > 8 || qAbs(qBlue(p) - qBlue(q)) > 8 ||
+                qAbs(qAlpha(p) - qAlpha(q)) > 8)
+                return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -138,6 +157,77 @@ private slots:
         b = a;
         b.base = 0.3;
         QVERIFY(PrintedWordItem::shouldRepaint(a, b));
+    }
+
+    // The outlines the painters fill are cut from the page once per word, size and left-out
+    // contours, wherever the word is placed, and the store lets the least recently used go.
+    void wordOutlinesAreKept_data()
+    {
+        QTest::addColumn<QList<double>>("scales");
+        QTest::addColumn<QList<double>>("bases");
+        QTest::addColumn<QList<int>>("skips");
+        QTest::addColumn<int>("builds");
+        QTest::newRow("one word painted twice") << QList<double>{0.1, 0.1} << QList<double>{0.5, 0.5} << QList<int>{0, 0} << 1;
+        QTest::newRow("placed elsewhere") << QList<double>{0.1, 0.1} << QList<double>{0.5, 0.3} << QList<int>{0, 0} << 1;
+        QTest::newRow("another size") << QList<double>{0.1, 0.2, 0.1} << QList<double>{0.5, 0.5, 0.5} << QList<int>{0, 0, 0} << 2;
+        QTest::newRow("its mark left out") << QList<double>{0.1, 0.1, 0.1} << QList<double>{0.5, 0.5, 0.5} << QList<int>{0, 1, 1} << 2;
+    }
+    void wordOutlinesAreKept()
+    {
+        QFETCH(QList<double>, scales);
+        QFETCH(QList<double>, bases);
+        QFETCH(QList<int>, skips);
+        QFETCH(int, builds);
+        PrintedWordPaths::shared().clear();
+        const MushafWordIndexPtr index = markedWord();
+        QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+        QImage alone = image;
+        for (int i = 0; i < scales.size(); ++i) {
+            PrintedWordItem::Inputs in;
+            in.index = index;
+            in.word = 0;
+            in.base = bases[i];
+            in.baselineAt = printed::baselineAtFor(kPainterSide);
+            in.scale = scales[i];
+            in.colour = Qt::black;
+            if (skips[i])
+                in.skip = {1};
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            PrintedWordItem::paintWord(painter, in, QPointF(50, 50));
+            painter.end();
+            // What is filled is the outline cut for this very place.
+            alone.fill(Qt::transparent);
+            QPainter direct(&alone);
+            direct.setRenderHint(QPainter::Antialiasing);
+            direct.translate(50, 50);
+            direct.fillPath(PrintedWordItem::wordPath(in), in.colour);
+            direct.end();
+            // (Alike but for rounding at the edges: the kept outline is moved, not cut there.)
+            QVERIFY(alike(image, alone));
+            QVERIFY(inkedPixels(image, image.rect()) > 0);
+        }
+        QCOMPARE(PrintedWordPaths::shared().stats().builds, qsizetype(builds));
+        QCOMPARE(PrintedWordPaths::shared().stats().reuses, qsizetype(scales.size() - builds));
+    }
+
+    void wordOutlinesStayWithinTheirBound()
+    {
+        const MushafWordIndexPtr index = markedWord();
+        const qsizetype oneWord = index->pathForWords({0}, QRectF(0, 0, 100, 100)).elementCount();
+        PrintedWordPaths paths(3 * oneWord);
+        for (int size = 1; size <= 5; ++size)
+            paths.path(index, 0, QSizeF(100 * size, 100 * size));
+        QCOMPARE(paths.stats().paths, 3);
+        QVERIFY(paths.stats().elements <= 3 * oneWord);
+        // The last three sizes are held, the first two are cut again.
+        paths.path(index, 0, QSizeF(500, 500));
+        QCOMPARE(paths.stats().builds, 5);
+        paths.path(index, 0, QSizeF(100, 100));
+        QCOMPARE(paths.stats().builds, 6);
+        // A word the index lacks has no outline.
+        QVERIFY(paths.path(index, 7, QSizeF(100, 100)).isEmpty());
+        QVERIFY(paths.path(nullptr, 0, QSizeF(100, 100)).isEmpty());
     }
 
     void roundelTakesItsThreeColours()
