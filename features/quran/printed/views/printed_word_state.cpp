@@ -10,6 +10,28 @@
 
 namespace sq {
 
+std::optional<PrintedWordInk> printedWordInk(const QList<PrintedAyahWord>& words, int word, double size, bool dropWaw)
+{
+    for (const PrintedAyahWord& entry : words) {
+        if (!entry.index || entry.word < 0 || entry.word >= entry.index->size() ||
+            (*entry.index)[entry.word].key.word != word)
+            continue;
+        const MushafWordIndex& index = *entry.index;
+        const QSizeF canvas = index.inkMap() ? index.inkMap()->canvas : QSizeF();
+        PrintedWordInk ink;
+        ink.index = entry.index;
+        ink.position = entry.word;
+        ink.skip = dropWaw ? index.leadingWawContours(entry.word) : QList<int>();
+        const MushafInkRect box = index.boundsWithout(entry.word, QSet<int>(ink.skip.begin(), ink.skip.end()));
+        ink.anchor = QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom));
+        ink.base = PrintedBaselines::baseOf(index, entry.word);
+        ink.baselineAt = printed::baselineAtFor(canvas.height());
+        ink.width = box.width() * canvas.width() * (size / printed::kRowUnits);
+        return ink;
+    }
+    return std::nullopt;
+}
+
 PrintedWordState::PrintedWordState(QObject* parent)
     : QObject(parent)
 {
@@ -120,24 +142,16 @@ void PrintedWordState::build()
     m_baselineAt = 0;
     if (m_known) {
         const PrintedAyahWordsPtr words = PrintedAyahSource::peek(m_surah, m_ayah);
-        if (words) {
-            for (const PrintedAyahWord& entry : *words) {
-                if (!entry.index || entry.word < 0 || entry.word >= entry.index->size() ||
-                    (*entry.index)[entry.word].key.word != m_word)
-                    continue;
-                const MushafWordIndex& index = *entry.index;
-                const QSizeF canvas = index.inkMap() ? index.inkMap()->canvas : QSizeF();
-                m_skip = m_dropWaw ? index.leadingWawContours(entry.word) : QList<int>();
-                const MushafInkRect box = index.boundsWithout(entry.word, QSet<int>(m_skip.begin(), m_skip.end()));
-                m_index = entry.index;
-                m_position = entry.word;
-                m_anchor = QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom));
-                m_base = PrintedBaselines::baseOf(index, entry.word);
-                m_baselineAt = printed::baselineAtFor(canvas.height());
-                m_width = box.width() * canvas.width() * s;
-                m_mode = Printed;
-                break;
-            }
+        if (const std::optional<PrintedWordInk> ink = words ? printedWordInk(*words, m_word, m_size, m_dropWaw)
+                                                              : std::nullopt) {
+            m_index = ink->index;
+            m_position = ink->position;
+            m_skip = ink->skip;
+            m_anchor = ink->anchor;
+            m_base = ink->base;
+            m_baselineAt = ink->baselineAt;
+            m_width = ink->width;
+            m_mode = Printed;
         }
     } else if (const std::optional<PrintedWordSlots> slotList = PrintedAyahSource::slotsNow(m_surah, m_ayah)) {
         for (const PrintedWordSlot& slot : *slotList) {

@@ -13,7 +13,28 @@
 #include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace sq {
+
+struct PrintedAyahWord;
+
+// One word of an ayah as a printed word view draws it `size` high: its page's word index and
+// position there, the contours left out (its detached leading waw when `dropWaw`), the box
+// its ink is anchored by (page-normalised), its base, the page's baseline and its width.
+struct PrintedWordInk
+{
+    MushafWordIndexPtr index;
+    int position = -1;
+    QList<int> skip;
+    QRectF anchor;
+    double base = 0;
+    double baselineAt = 0;
+    double width = 0;
+};
+
+// Word `word` (1-based) of the ayah's printed words, or none when they lack it.
+std::optional<PrintedWordInk> printedWordInk(const QList<PrintedAyahWord>& words, int word, double size, bool dropWaw);
 
 class PrintedWordState : public QObject, public QQmlParserStatus
 {

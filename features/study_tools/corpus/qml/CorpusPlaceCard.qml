@@ -30,19 +30,9 @@ Item {
     ListView.onPooled: pooled = true
     ListView.onReused: pooled = false
     readonly property var marks: isCard ? entry.marks : []
-    // How many marked words show their printed ink; until all do, the typed words line
-    // stands in for the row (one line laid out, rather than the run's words behind each word).
-    property int printedMarks: 0
-    readonly property bool marksPrinted: marks.length > 0 && printedMarks >= marks.length
-    function countPrintedMarks() {
-        let n = 0
-        for (let i = 0; i < marksRepeater.count; ++i) {
-            const item = marksRepeater.itemAt(i)
-            if (item && item.inked)
-                ++n
-        }
-        printedMarks = n
-    }
+    // Until every marked word shows its printed ink, the typed words line stands in for the
+    // row (one line laid out, rather than the run's words behind each word).
+    readonly property bool marksPrinted: marks.length > 0 && markedWords.printed
     readonly property string typedAyah: ayahText.text
 
     objectName: isCard ? "corpusPlaceCard" : "corpusPlaceRun"
@@ -90,7 +80,7 @@ Item {
                 Item {
                     id: wordsBox
                     width: parent.width - header.width - chevron.width - 16
-                    height: Math.max(typedWords.implicitHeight, printedWords.height)
+                    height: Math.max(typedWords.implicitHeight, markedWords.rowHeight)
                     clip: true
                     Text {
                         id: typedWords
@@ -106,43 +96,24 @@ Item {
                         font: AppTextStyles.quranText(15).font
                         color: entryItem.accent
                     }
-                    Row {
-                        id: printedWords
+                    // The marked words and the dots between them, painted by one item.
+                    PrintedWordsRow {
+                        id: markedWords
                         objectName: "corpusPlaceMarkedWords"
                         visible: entryItem.marksPrinted
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 4
-                        Repeater {
-                            id: marksRepeater
-                            model: entryItem.shownCard ? entryItem.shown.marks : []
-                            onItemAdded: entryItem.countPrintedMarks()
-                            onItemRemoved: entryItem.countPrintedMarks()
-                            delegate: Row {
-                                required property int modelData
-                                required property int index
-                                readonly property bool inked: !markedWord.fallbackShown
-                                onInkedChanged: entryItem.countPrintedMarks()
-                                spacing: 4
-                                Text {
-                                    visible: index > 0
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: "·"
-                                    font.pixelSize: 15
-                                    color: entryItem.accent
-                                }
-                                PrintedWord {
-                                    id: markedWord
-                                    objectName: "corpusMarkedWord"
-                                    surah: entryItem.shown.surah
-                                    ayah: entryItem.shown.ayah
-                                    word: modelData
-                                    size: 24
-                                    color: entryItem.accent
-                                    fallbackText: ""
-                                    semanticsLabel: entryItem.shown.words
-                                }
-                            }
-                        }
+                        bleed: size
+                        x: -bleed
+                        y: (wordsBox.height - rowHeight) / 2 - bleed
+                        width: rowWidth + 2 * bleed
+                        height: rowHeight + 2 * bleed
+                        surah: entryItem.shownCard ? entryItem.shown.surah : 0
+                        ayah: entryItem.shownCard ? entryItem.shown.ayah : 0
+                        words: entryItem.shownCard ? entryItem.shown.marks : []
+                        size: 24
+                        color: entryItem.accent
+                        separatorFont.pixelSize: 15
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: entryItem.shownCard ? entryItem.shown.words : ""
                     }
                 }
                 Text {

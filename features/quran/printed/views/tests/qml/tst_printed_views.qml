@@ -5,7 +5,8 @@ import Qirfa.Quran.Printed
 
 // The printed views over the test world, offscreen: the whole block printed or the whole block
 // typed, word boxes right to left, a single word and its fallback made only while it shows,
-// and the strip's taps.
+// a word's outline cut once for every view showing it, marked words in one painted row, and
+// the strip's taps.
 Item {
     id: top
     width: 600
@@ -168,6 +169,110 @@ Item {
             view.hidden = n => n === 2
             tryVerify(function() { return wordItems(view).length === 6 })
             verify(!ink.visible)
+        }
+
+        // A word shown by several views, and repainted, is cut from its page once: both views
+        // painting their rows (and each of them twice) fill the same three outlines.
+        function test_aWordIsCutFromItsPageOnce_data() {
+            return [
+                { tag: "rows in one item", props: { paintedRows: true } },
+                { tag: "an item a word", props: {} }
+            ]
+        }
+        function test_aWordIsCutFromItsPageOnce(data) {
+            wordPaths.clear()
+            const first = createTemporaryObject(ayahView, top, data.props)
+            const second = createTemporaryObject(ayahView, top, Object.assign({ y: 300 }, data.props))
+            tryCompare(first, "printed", true)
+            tryCompare(second, "printed", true)
+            wait(300)
+            grabImage(first)
+            grabImage(second)
+            first.color = "#3F7FB0"
+            second.color = "#3F7FB0"
+            wait(50)
+            const a = grabImage(first)
+            grabImage(second)
+            compare(wordPaths.builds(), 3)
+            verify(wordPaths.reuses() >= 3, "reuses: " + wordPaths.reuses())
+            verify(inkedPixels(a) > 60)
+        }
+
+        // Marked words in one painted row show what a row of single words with a separator
+        // between them shows; only a row whose words are all printed shows.
+        Component {
+            id: wordsByItems
+            Row {
+                id: byItems
+                property var words: []
+                property int surah: 5
+                property int ayah: 1
+                LayoutMirroring.enabled: true
+                spacing: 4
+                Repeater {
+                    model: byItems.words
+                    delegate: Row {
+                        required property int modelData
+                        required property int index
+                        spacing: 4
+                        Text { visible: index > 0; anchors.verticalCenter: parent.verticalCenter; text: "·"; font.pixelSize: 15; color: "#3F7FB0" }
+                        PrintedWord { surah: byItems.surah; ayah: byItems.ayah; word: modelData; size: 24; color: "#3F7FB0" }
+                    }
+                }
+            }
+        }
+        Component {
+            id: wordsRow
+            PrintedWordsRow { size: 24; color: "#3F7FB0"; separatorFont.pixelSize: 15 }
+        }
+        function test_wordsRowShowsWhatSingleWordsShow_data() {
+            return [
+                { tag: "one word", surah: 5, ayah: 1, words: [2], printed: true },
+                { tag: "two words", surah: 5, ayah: 1, words: [1, 3], printed: true },
+                { tag: "four of six", surah: 70, ayah: 1, words: [1, 2, 4, 6], printed: true },
+                { tag: "a word the ayah lacks", surah: 5, ayah: 1, words: [1, 9], printed: false },
+                { tag: "no words", surah: 5, ayah: 1, words: [], printed: false }
+            ]
+        }
+        function test_wordsRowShowsWhatSingleWordsShow(data) {
+            const row = createTemporaryObject(wordsRow, top, { surah: data.surah, ayah: data.ayah })
+            row.words = data.words
+            if (!data.printed) {
+                wait(200)
+                compare(row.printed, false)
+                return
+            }
+            tryCompare(row, "printed", true)
+            const items = createTemporaryObject(wordsByItems, top, { y: 200, surah: data.surah, ayah: data.ayah, words: data.words })
+            tryVerify(function() { return wordItems(items).length === data.words.length })
+            wait(300)
+            compare(row.rowWidth, items.width)
+            compare(row.rowHeight, items.height)
+            // The row alone, without its bleed, against the items' row.
+            row.bleed = 0
+            row.width = row.rowWidth
+            row.height = row.rowHeight
+            wait(50)
+            const a = grabImage(items)
+            const b = grabImage(row)
+            const differing = differingPixels(a, b)
+            verify(differing <= a.width * a.height / 100, "pixels differing: " + differing)
+            verify(inkedPixels(b) > 20 * data.words.length)
+        }
+
+        // An entry's surah, ayah and words changing together lay the row out for the ayah it
+        // ends on, in the same frame.
+        function test_wordsRowTakesAnotherAyah() {
+            const row = createTemporaryObject(wordsRow, top, { surah: 5, ayah: 1 })
+            row.words = [1, 2]
+            tryCompare(row, "printed", true)
+            const before = row.rowWidth
+            row.surah = 70
+            row.words = [1, 2, 3, 4, 5]
+            tryVerify(function() { return row.rowWidth > before })
+            verify(row.printed)
+            row.words = [1, 8]
+            tryCompare(row, "printed", false)
         }
 
         function test_fallbackReplacesTheWholeBlock() {
