@@ -111,6 +111,12 @@ void PrintedAyahInk::refresh()
     m_words = std::move(next);
     emit inputsChanged();
     if (repaint) {
+        // The outlines are cut beside this thread until the frame paints them.
+        QList<PrintedWordItem::Inputs> inputs;
+        inputs.reserve(m_words.size());
+        for (const Word& word : m_words)
+            inputs.append(word.inputs);
+        PrintedWordItem::prepareWords(inputs);
         ++m_repaints;
         update();
     }

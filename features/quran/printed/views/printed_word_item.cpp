@@ -64,6 +64,16 @@ void PrintedWordItem::paintWord(QPainter& painter, const Inputs& in, QPointF ori
     painter.restore();
 }
 
+void PrintedWordItem::prepareWords(const QList<Inputs>& words)
+{
+    QList<PrintedWordPaths::Request> requests;
+    for (const Inputs& in : words) {
+        if (in.index && in.scale > 0)
+            requests.append({in.index, in.word, pageRectFor(in).size(), in.skip});
+    }
+    PrintedWordPaths::shared().prepare(requests);
+}
+
 bool PrintedWordItem::shouldRepaint(const Inputs& a, const Inputs& b)
 {
     return a.index != b.index || a.word != b.word || a.colour != b.colour || a.scale != b.scale ||

@@ -57,6 +57,8 @@ public:
     // The word's filled outline, box top left at the origin; empty when there is nothing to draw.
     static QPainterPath wordPath(const Inputs& inputs);
     static void paintWord(QPainter& painter, const Inputs& inputs, QPointF origin);
+    // Has the outlines of the words about to be painted cut ahead, off this thread.
+    static void prepareWords(const QList<Inputs>& words);
     // The index by identity and the number of left-out contours; the rest by value.
     static bool shouldRepaint(const Inputs& before, const Inputs& after);
 

@@ -12,6 +12,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMutex>
 #include <QtCore/QSizeF>
+#include <QtCore/QThreadPool>
 #include <QtGui/QPainterPath>
 
 #include <memory>
@@ -27,6 +28,16 @@ public:
         qsizetype elements = 0; // their path elements
         qsizetype builds = 0;   // outlines cut from a page
         qsizetype reuses = 0;   // outlines given from the store
+        qsizetype prepared = 0; // outlines cut ahead, off the interface thread
+    };
+
+    // One outline to cut ahead: what `path` is asked.
+    struct Request
+    {
+        MushafWordIndexPtr index;
+        int word = -1;
+        QSizeF page;
+        QList<int> skip;
     };
 
     // The store the painters share; it holds at most kSharedElements elements (about 24 bytes each).
@@ -38,6 +49,11 @@ public:
     // Word `word` of `index` with its page `page` big and the page's top left at the origin,
     // `skip` left out; empty for a word the index does not hold or an empty page.
     QPainterPath path(const MushafWordIndexPtr& index, int word, QSizeF page, const QList<int>& skip = {});
+    // Cuts the outlines not yet held on a worker thread, so that a view given words to paint
+    // in this frame finds them cut (or cuts what is still missing itself) when it paints.
+    void prepare(const QList<Request>& requests);
+    // For tests: the outlines being cut ahead have been.
+    void waitForPrepared();
 
     Stats stats() const;
     void clear();
@@ -63,7 +79,13 @@ private:
         QPainterPath path;
     };
 
+    bool holds(const Key& key, const MushafWordIndexPtr& index);
+    void keep(const Key& key, const MushafWordIndexPtr& index, const QPainterPath& outline);
+    static Key keyOf(const MushafWordIndexPtr& index, int word, QSizeF page, const QList<int>& skip);
+
     mutable QMutex m_lock;
+    QThreadPool m_workers;
+    qsizetype m_prepared = 0;
     QCache<Key, Entry> m_paths;
     qsizetype m_builds = 0;
     qsizetype m_reuses = 0;

@@ -113,6 +113,12 @@ void PrintedWordsRow::build()
             right -= ink.width;
         }
     }
+    QList<PrintedWordItem::Inputs> inputs;
+    for (const Piece& piece : pieces) {
+        if (!piece.separator)
+            inputs.append(piece.inputs);
+    }
+    PrintedWordItem::prepareWords(inputs);
     m_pieces = std::move(pieces);
     m_printed = all;
     m_rowWidth = width;

@@ -38,6 +38,7 @@ class WordPathCounts : public QObject
 
 public:
     Q_INVOKABLE int builds() const { return int(sq::PrintedWordPaths::shared().stats().builds); }
+    Q_INVOKABLE int prepared() const { return int(sq::PrintedWordPaths::shared().stats().prepared); }
     Q_INVOKABLE int reuses() const { return int(sq::PrintedWordPaths::shared().stats().reuses); }
     Q_INVOKABLE void clear() { sq::PrintedWordPaths::shared().clear(); }
 };

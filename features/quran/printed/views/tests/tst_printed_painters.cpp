@@ -230,6 +230,22 @@ private slots:
         QVERIFY(paths.path(nullptr, 0, QSizeF(100, 100)).isEmpty());
     }
 
+    // Outlines cut ahead on the store's worker are then given without being cut again; one
+    // already held is not cut twice.
+    void wordOutlinesCutAheadAreReused()
+    {
+        const MushafWordIndexPtr index = markedWord();
+        PrintedWordPaths paths(1'000'000);
+        paths.path(index, 0, QSizeF(100, 100));
+        paths.prepare({{index, 0, QSizeF(100, 100), {}}, {index, 0, QSizeF(200, 200), {}}, {index, 0, QSizeF(200, 200), {1}}});
+        paths.waitForPrepared();
+        QCOMPARE(paths.stats().prepared, 2);
+        const QPainterPath ahead = paths.path(index, 0, QSizeF(200, 200), {1});
+        QCOMPARE(paths.stats().builds, 1);
+        QCOMPARE(paths.stats().reuses, 1);
+        QCOMPARE(ahead.boundingRect(), index->pathForWords({0}, QRectF(0, 0, 200, 200), {1}).boundingRect());
+    }
+
     void roundelTakesItsThreeColours()
     {
         auto map = painterInkMap({{QRect(120, 420, 40, 40)}});

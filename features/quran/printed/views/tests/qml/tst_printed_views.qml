@@ -193,7 +193,8 @@ Item {
             wait(50)
             const a = grabImage(first)
             grabImage(second)
-            compare(wordPaths.builds(), 3)
+            // Cut while painting or ahead on the store's worker, but once.
+            compare(wordPaths.builds() + wordPaths.prepared(), 3)
             verify(wordPaths.reuses() >= 3, "reuses: " + wordPaths.reuses())
             verify(inkedPixels(a) > 60)
         }
