@@ -3,7 +3,8 @@
 // never asked for before: neighbour warm-up off, so it is neither precached nor built ahead
 // and is compiled, decoded and drawn after the key; `compiled_before` counts the turns whose
 // page was compiled anyway; `key_handling_ms` is the part spent in the key's own handling, before
-// any frame), and the frame time while a mouse drags the pager (frames timed from the
+// any frame), and in reading order after a rest (the next page never seen, the one before it
+// opened afresh and rested on: its leaf and pictures are what the rest made), beside the warm turn, and the frame time while a mouse drags the pager (frames timed from the
 // window's update request to the swapped frame, a 12 px move before each, the drag already
 // past its threshold), the anchor of both
 // turns: one frame of the same window, its pages already drawn. Beside it, with the
@@ -194,6 +195,37 @@ void keyToNextPage(benchmark::State& state, bool warm)
 
 void BM_KeyToNextPageWarm(benchmark::State& state) { keyToNextPage(state, true); }
 void BM_KeyToNextPageCold(benchmark::State& state) { keyToNextPage(state, false); }
+
+// Key to the next page's first frame in reading order, the next page never seen before: each
+// turn starts from a page opened afresh (eight pages past the last one, so no picture of the
+// turn before is near), left to rest for 1.2 s, as a reader reads it. What the page comes to
+// have is what the rest made: its leaf built ahead and the pages around it warmed once the
+// reader rested. Beside the warm turn. `seen_before` counts the turns whose page was compiled
+// before its previous page was opened (none).
+void BM_KeyToNextPageInOrderAfterIdle(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!ready(state, reader))
+        return;
+    int from = 400;
+    int seenBefore = 0;
+    double keyHandlingMs = 0;
+    for (auto _ : state) {
+        const int next = from + 1;
+        if (LibyanMushafSvg::stats().compiledPaths.contains(mushafPageSvgAsset(next)))
+            ++seenBefore;
+        reader.open(from);
+        spin(1200);
+        QElapsedTimer since;
+        since.start();
+        reader.key(Qt::Key_Left);
+        keyHandlingMs += double(since.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(reader.untilShown(next, since));
+        from += 8;
+    }
+    state.counters["seen_before"] = seenBefore;
+    state.counters["key_handling_ms"] = benchmark::Counter(keyHandlingMs, benchmark::Counter::kAvgIterations);
+}
 
 void BM_DragFrame(benchmark::State& state)
 {
@@ -850,6 +882,7 @@ void BM_MemoryCurve(benchmark::State& state)
 
 BENCHMARK(BM_KeyToNextPageWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_KeyToNextPageCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_KeyToNextPageInOrderAfterIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DragFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 // The real time is the trace's median frame time.
 BENCHMARK(BM_TickerScrubTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -884,6 +917,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_KeyToNextPageWarm/iterations:20/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_KeyToNextPageCold/iterations:20/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_KeyToNextPageInOrderAfterIdle/iterations:20/manual_time",
+                        "BM_KeyToNextPageWarm/iterations:20/manual_time");
     reporter.printRatio("BM_KeyToNextSpreadWarm/iterations:20/manual_time",
                         "BM_SpreadTurnsTrace/iterations:1/manual_time");
     reporter.printRatio("BM_TickerScrubTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");

@@ -304,7 +304,7 @@ void MushafReaderScreenState::syncPageControllerToPage(int page, bool force)
         return;
     }
     m_ports.art->focusOn(page);
-    precachePagesAround(page);
+    warmTurnedTo(page);
     const int b = ReaderLeaves::clampPage(page);
     const auto jump = [this](ReaderPageController* c, double to) {
         setProgrammaticMove(true);

@@ -182,6 +182,15 @@ ReaderSettledPage* MushafReaderScreenState::makeSettledPage()
     return new ReaderSettledPage(std::move(p), this);
 }
 
+ReaderIdlePrecache* MushafReaderScreenState::makeIdlePrecache()
+{
+    ReaderIdlePrecache::Ports p;
+    p.clock = &m_clock;
+    p.spread = [this] { return spreadLayoutInUse(); };
+    p.warmAround = [this](int page) { precachePagesAround(page); };
+    return new ReaderIdlePrecache(std::move(p), this);
+}
+
 ReaderKeepAwake* MushafReaderScreenState::makeKeepAwake()
 {
     auto* keepAwake = new ReaderKeepAwake(m_ports.keepAwake, this);

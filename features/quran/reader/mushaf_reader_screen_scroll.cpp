@@ -53,7 +53,7 @@ void MushafReaderScreenState::composeScroll()
     c.slotHeight = [this] { return continuousSlotHeight(); };
     c.currentPage = [this] { return currentPage(); };
     c.navigate = [this](int page) { m_ctrl->navigateToPage(page); };
-    c.precache = [this](int page) { precachePagesAround(page); };
+    c.precache = [this](int page) { warmTurnedTo(page); };
     c.arrive = [this](int page) {
         arrive(page, false);
         // The column's page in view decides the zoomed state (a slot left zoomed stays so).

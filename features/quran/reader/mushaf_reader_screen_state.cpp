@@ -103,6 +103,7 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     });
     m_pageCue = makePageCue();
     m_settled = makeSettledPage();
+    m_idlePrecache = makeIdlePrecache();
     m_keepAwake = makeKeepAwake();
     composeSheetsAndCommands();
     composeScroll();
@@ -230,9 +231,9 @@ void MushafReaderScreenState::start()
     afterFrame([this, generation = m_generation] {
         if (generation != m_generation || !mounted())
             return;
-        syncPageControllerToPage(m_ctrl->currentPage());
+        precachePagesAround(m_ctrl->currentPage());
         if (mounted())
-            precachePagesAround(m_ctrl->currentPage());
+            syncPageControllerToPage(m_ctrl->currentPage());
         emit controlsVisibilityReported(controlsVisible());
     });
     emit startedChanged();
@@ -259,6 +260,7 @@ void MushafReaderScreenState::tearDown()
     // 2. The settled pages (a pending page keeps its credit, and starts no cue, warm-up or
     // dwell), the overview and its published value.
     m_settled->dispose();
+    m_idlePrecache->cancel();
     m_overview->dispose();
     ReaderOverview::instance().publish(ReaderOverview::instance().ground(), 0.0);
     // 3. The page worker, the audio listener, the search cursor.

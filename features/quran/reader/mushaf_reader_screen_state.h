@@ -18,6 +18,7 @@
 #include "features/quran/reader/reader_overview_state.h"
 #include "features/quran/reader/reader_page_cue.h"
 #include "features/quran/reader/reader_settled_page.h"
+#include "features/quran/reader/reader_idle_precache.h"
 #include "features/quran/reader/reader_layout_rules.h"
 #include "features/quran/reader/reader_page_controller.h"
 #include "features/quran/reader/reader_recitation_commands.h"
@@ -297,7 +298,11 @@ public:
     // The page chrome's bookmark: saves or unsaves the page (ReaderPageBookmarks::togglePage).
     Q_INVOKABLE void togglePageBookmark(int page) { m_pageBookmarks->togglePage(page); }
     Q_INVOKABLE void openBookmarksSheet() { m_pageBookmarks->openBookmarksSheet(); }
+    // Warms the page (radius 0), or the page and those around it that the layout holds
+    // (ReaderIdlePrecache::pagesAround).
     void precachePagesAround(int page, int radius = kPrecacheRadius);
+    // A turn reached the page: it is warmed at once, the pages around it once the reader rests.
+    void warmTurnedTo(int page);
     // Tells the picture cache how many pages the layout holds (readerHeldPages).
     void holdWindowPages();
     void syncPageControllerToPage(int page, bool force = false);
@@ -471,6 +476,7 @@ public:
     Q_INVOKABLE void overviewPinchUpdate(double scale) { m_overview->pinchUpdate(scale); }
     Q_INVOKABLE void overviewPinchEnd(double velocity) { m_overview->pinchEnd(velocity); }
     ReaderSettledPage* settledPage() const { return m_settled; }
+    ReaderIdlePrecache* idlePrecache() const { return m_idlePrecache; }
     ReaderPageCue* pageCue() const { return m_pageCue; }
     QVariant pageCueValue() const { return m_pageCue->cueValue(); }
     ReaderKeepAwake* keepAwake() const { return m_keepAwake; }
@@ -579,6 +585,7 @@ private:
     // The overview, the settled pages, their cue and keep-awake (mushaf_reader_screen_overview.cpp).
     ReaderOverviewState* makeOverview();
     ReaderSettledPage* makeSettledPage();
+    ReaderIdlePrecache* makeIdlePrecache();
     ReaderPageCue* makePageCue();
     ReaderKeepAwake* makeKeepAwake();
     ReaderOverviewGeometry::ShiftInputs overviewShiftInputs() const;
@@ -676,6 +683,7 @@ private:
     TrackpadPageTurner m_pan;
     bool m_arrivedByJump = false;
     ReaderSettledPage* m_settled = nullptr;
+    ReaderIdlePrecache* m_idlePrecache = nullptr;
     ReaderPageCue* m_pageCue = nullptr;
 
     // The overview and keep-awake.

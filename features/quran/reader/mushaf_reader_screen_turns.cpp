@@ -1,5 +1,6 @@
 // The reader screen's page changes: the pagers' reports, leaf turns by key, wheel and
-// trackpad, the continuous scroll's page, the neighbourhood precache and the animated jumps
+// trackpad, the continuous scroll's page, the neighbourhood precache (the page turned to at
+// once, those around it once the reader rests: ReaderIdlePrecache) and the animated jumps
 // with their warm-up.
 
 #include "features/quran/reader/mushaf_reader_screen_state.h"
@@ -48,7 +49,7 @@ void MushafReaderScreenState::pageChanged(int index)
     m_selection->clearForPageTurn();
     m_ctrl->clearHighlight();
     m_ctrl->navigateToPage(page);
-    precachePagesAround(page);
+    warmTurnedTo(page);
     arrive(page, false);
 }
 
@@ -152,10 +153,25 @@ void MushafReaderScreenState::precachePagesAround(int page, int radius)
         return;
     m_ports.art->focusOn(page);
     const MushafPalette palette = mushafPalette();
-    for (int p : mushafPrecacheOrder(page, std::min(radius, kPrecacheRadius))) {
+    const bool around = radius >= kPrecacheRadius;
+    const QList<int> pages = around ? ReaderIdlePrecache::pagesAround(page, spreadLayoutInUse())
+                                    : mushafPrecacheOrder(page, std::max(0, radius));
+    for (int p : pages) {
         if (p >= 1 && p <= kTotalPages)
             m_ports.art->precache(mushafPageSvgAsset(p), palette);
     }
+    if (around)
+        m_idlePrecache->warmedAround(page);
+}
+
+void MushafReaderScreenState::warmTurnedTo(int page)
+{
+    if (!mounted() || !m_warmNeighbours)
+        return;
+    // Only the page turned to decodes now: a burst of turns would otherwise decode pages
+    // around every page it passes and never shows.
+    precachePagesAround(page, 0);
+    m_idlePrecache->noteTurn(page);
 }
 
 void MushafReaderScreenState::holdWindowPages()
@@ -293,7 +309,7 @@ void MushafReaderScreenState::finishJump(int target, bool navigate, const std::s
         end(*this);
         return;
     }
-    precachePagesAround(target);
+    warmTurnedTo(target);
     // Found or not, failed or not, the jump ends.
     whenFinished(this, m_ctrl->navigateToPage(target),
                  [end](MushafReaderScreenState& self, auto) { end(self); });

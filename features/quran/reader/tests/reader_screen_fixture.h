@@ -109,8 +109,9 @@ struct Reader
     QList<bool> keepAwakeSwitches;
     std::unique_ptr<MushafReaderScreenState> screen;
 
-    // `audio`: the recitation engine and downloads the screen reaches (none: the registry's).
-    explicit Reader(int page = 1, ReaderRecitationAudio* audio = nullptr)
+    // `audio`: the recitation engine and downloads the screen reaches (none: the registry's);
+    // `pictures`: the picture pipeline it asks (none: the fake one above).
+    explicit Reader(int page = 1, ReaderRecitationAudio* audio = nullptr, ReaderPageArt* pictures = nullptr)
     {
         controller = std::make_unique<QuranController>(sources, clock);
         controller->onInit();
@@ -119,7 +120,7 @@ struct Reader
             finish(controller->navigateToPage(page));
         MushafReaderScreenState::Ports ports;
         ports.controller = [this] { return controller.get(); };
-        ports.art = &art;
+        ports.art = pictures ? pictures : &art;
         ports.clock = &clock;
         ports.frames = frames.get();
         ports.zoomGlide = &glide;
