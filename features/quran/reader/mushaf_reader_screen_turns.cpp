@@ -166,12 +166,17 @@ void MushafReaderScreenState::precachePagesAround(int page, int radius)
 
 void MushafReaderScreenState::warmTurnedTo(int page)
 {
-    if (!mounted() || !m_warmNeighbours)
+    if (!mounted())
         return;
-    // Only the page turned to decodes now: a burst of turns would otherwise decode pages
-    // around every page it passes and never shows.
-    precachePagesAround(page, 0);
-    m_idlePrecache->noteTurn(page);
+    // The page turned to is asked for at once, warm-up or not: its compile runs in the worker
+    // while this thread builds its leaf, instead of starting once the leaf asks. Only that
+    // page: a burst of turns would otherwise decode pages around every page it passes and
+    // never shows.
+    m_ports.art->focusOn(page);
+    if (page >= 1 && page <= kTotalPages)
+        m_ports.art->precache(mushafPageSvgAsset(page), mushafPalette());
+    if (m_warmNeighbours)
+        m_idlePrecache->noteTurn(page);
 }
 
 void MushafReaderScreenState::holdWindowPages()

@@ -154,11 +154,15 @@ private slots:
             rr.r.clock.advance(MushafReaderScreenState::kViewportLockMs + ReaderIdlePrecache::kQuietMs);
             QCOMPARE(distinct(rr.r.art.precached), (QList<int>{11, 12, 13, 14, 9, 10}));
         }
-        // The warm-up off (a cold benchmark): neither the turns nor the rest ask for anything.
+        // The warm-up off (a cold benchmark): the turns still ask for their own pages, at the
+        // turn, but the rest asks for nothing around them.
         {
             RestingReader rr(10, false, false);
             rr.turn("key", 1);
             rr.turn("swipe", 1);
+            QCOMPARE(distinct(rr.r.art.precached), (QList<int>{11, 12}));
+            QCOMPARE(rr.r.art.focus.last(), 12);
+            rr.r.art.precached.clear();
             rr.r.clock.advance(2 * ReaderIdlePrecache::kQuietMs);
             QVERIFY(rr.r.art.precached.isEmpty());
         }
@@ -174,7 +178,8 @@ private slots:
     }
 
     // With the real picture pipeline on the sample pages: a spread turned to decodes its own
-    // pages, and the next spread's are decoded once the reader has rested.
+    // pages, and the next spread's are decoded, in the decode worker, once the reader has
+    // rested.
     void aRestLeavesTheNextSpreadDecoded()
     {
         const QString dir = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR");
@@ -198,6 +203,8 @@ private slots:
             }
             rr.r.clock.advance(ReaderIdlePrecache::kQuietMs);
             QTRY_VERIFY_WITH_TIMEOUT(resident(45) && resident(46), 60000);
+            // Pages not in view decode in the decode worker, not on this thread.
+            QCOMPARE(LibyanMushafSvg::stats().workerDecodes - before.workerDecodes, 2);
             // The spread shown keeps its pictures: what the rest adds fits what the layout holds.
             QVERIFY(resident(43) && resident(44));
             QVERIFY(LibyanMushafSvg::stats().residentKeys.size() <= LibyanMushafSvg::pictureLimit());

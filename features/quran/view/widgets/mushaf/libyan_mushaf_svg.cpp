@@ -68,37 +68,38 @@ struct Resident
 };
 
 // Decodes that are not for the focused page wait here for an idle moment of the interface
-// thread, at most kIdleWaitMs, or until their page is focused.
+// thread, at most kIdleWaitMs, or until their page is focused. The answer says which: true
+// when the page was focused (it is wanted now).
 class IdleGate : public QObject
 {
 public:
-    PendingPtr<Done> wait(const QString& key)
+    PendingPtr<bool> wait(const QString& key)
     {
         if (const auto it = m_waiting.constFind(key); it != m_waiting.constEnd())
             return *it;
-        auto hold = makePending<Done>();
+        auto hold = makePending<bool>();
         m_waiting.insert(key, hold);
         m_idleOrder.push_back(key);
         watchIdle();
         QTimer::singleShot(LibyanMushafSvg::kIdleWaitMs, this, [this, key, weak = std::weak_ptr(hold)] {
-            if (const PendingPtr<Done> current = weak.lock(); current && m_waiting.value(key) == current)
-                release(key);
+            if (const PendingPtr<bool> current = weak.lock(); current && m_waiting.value(key) == current)
+                release(key, false);
         });
         return hold;
     }
-    void release(const QString& key)
+    void release(const QString& key, bool focused)
     {
-        const PendingPtr<Done> hold = m_waiting.take(key);
+        const PendingPtr<bool> hold = m_waiting.take(key);
         if (hold)
-            hold->resolve({});
+            hold->resolve(focused);
     }
     template <class Test>
-    void releaseWhere(Test test)
+    void releaseFocused(Test test)
     {
         const QStringList keys = m_waiting.keys();
         for (const QString& key : keys)
             if (test(key))
-                release(key);
+                release(key, true);
     }
     int held() const { return int(m_waiting.size()); }
     void clear()
@@ -128,12 +129,12 @@ private:
             m_idleOrder.pop_front();
             QTimer::singleShot(0, this, [this, key] {
                 m_idleScheduled = false;
-                release(key);
+                release(key, false);
             });
         });
     }
 
-    QHash<QString, PendingPtr<Done>> m_waiting;
+    QHash<QString, PendingPtr<bool>> m_waiting;
     std::deque<QString> m_idleOrder;
     bool m_watching = false;
     bool m_idleScheduled = false;
@@ -467,32 +468,78 @@ public:
                 const std::optional<int> page = mushafPageNumberOf(asset);
                 const std::optional<int> focus = worker.focus();
                 const bool deferrable = focus && page && *page != *focus;
-                auto run = [this, key, asset, inks, decode, stream, g](const Done&) {
+                auto store = [this, key, asset, decode, stream, g](std::shared_ptr<const VectorPicture> picture,
+                                                                  std::exception_ptr error) {
                     if (g != generation)
                         return decode->reject(std::make_exception_ptr(MushafPageError(QStringLiteral("mushaf cache reset"))));
-                    std::shared_ptr<const VectorPicture> picture;
-                    try {
-                        picture = decodeRecolouredMushafPage(stream, mushafRecolourMap(inks));
-                    } catch (...) {
+                    if (error) {
                         // A stream that does not decode is not kept, so the next request compiles anew.
                         if (QByteArray* held = compiled.find(asset); held && *held == stream) {
                             compiledBytes -= held->size();
                             compiled.take(asset);
                         }
-                        return decode->reject(std::current_exception());
+                        return decode->reject(error);
                     }
                     pictures.put(key, Resident{std::move(picture)});
                     evictDown();
                     state.noteResident();
                     decode->resolve({});
                 };
-                if (deferrable)
-                    gate.wait(key)->then(run, [decode](std::exception_ptr e) { decode->reject(e); });
-                else
-                    run({});
+                auto run = [store, stream, inks] {
+                    std::shared_ptr<const VectorPicture> picture;
+                    try {
+                        picture = decodeRecolouredMushafPage(stream, mushafRecolourMap(inks));
+                    } catch (...) {
+                        return store(nullptr, std::current_exception());
+                    }
+                    store(std::move(picture), nullptr);
+                };
+                if (!deferrable) {
+                    run();
+                    return;
+                }
+                // A page wanted now decodes here at once; one the reader may want next decodes
+                // in the decode worker once this thread is idle, so no frame waits for it.
+                gate.wait(key)->then(
+                    [this, run, store, stream, inks](const bool& focused) {
+                        if (focused)
+                            run();
+                        else
+                            decodeInWorker(stream, inks, store);
+                    },
+                    [decode](std::exception_ptr e) { decode->reject(e); });
             },
             [decode](std::exception_ptr error) { decode->reject(error); });
     }
+
+    // One thread, so a decode of the pages around never takes more than one core from the
+    // frames; its answer is stored on the interface thread.
+    template <class Store>
+    void decodeInWorker(const QByteArray& stream, const LibyanMushafInks& inks, Store store)
+    {
+        if (!decodePool) {
+            decodePool = new QThreadPool(&state);
+            decodePool->setMaxThreadCount(1);
+            decodePool->setObjectName(QStringLiteral("mushaf-decode"));
+        }
+        ++workerDecodes;
+        QPointer<LibyanMushafSvgState> home(&state);
+        decodePool->start([stream, inks, store, home] {
+            std::shared_ptr<const VectorPicture> picture;
+            std::exception_ptr error;
+            try {
+                picture = decodeRecolouredMushafPage(stream, mushafRecolourMap(inks));
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (home)
+                QMetaObject::invokeMethod(home, [store, picture = std::move(picture), error]() mutable {
+                    store(std::move(picture), error);
+                }, Qt::QueuedConnection);
+        });
+    }
+    QThreadPool* decodePool = nullptr;
+    int workerDecodes = 0;
 
     PendingPtr<QByteArray> compiledPage(const QString& path)
     {
@@ -611,6 +658,7 @@ public:
         pins.clear();
         evictedButHeld.clear();
         windowPages = 0;
+        workerDecodes = 0;
         state.resetForTests();
     }
 };
@@ -741,7 +789,7 @@ void LibyanMushafSvg::focusOn(int page)
 {
     Cache& c = Cache::instance();
     c.worker.focusOn(page);
-    c.gate.releaseWhere([page](const QString& key) { return mushafPageNumberOf(key) == page; });
+    c.gate.releaseFocused([page](const QString& key) { return mushafPageNumberOf(key) == page; });
 }
 
 void LibyanMushafSvg::evict()
@@ -821,6 +869,7 @@ LibyanMushafSvg::Stats LibyanMushafSvg::stats()
         s.pins += n;
     s.evictedButHeld = int(c.evictedButHeld.size());
     s.heldAtIdleGate = c.gate.held();
+    s.workerDecodes = c.workerDecodes;
     return s;
 }
 

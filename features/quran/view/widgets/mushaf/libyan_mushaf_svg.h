@@ -1,11 +1,12 @@
 #pragma once
 
 // The page picture service: compiles each page's art once, in the one background worker
-// "mushaf-svg", into a drawing stream carrying sentinel colours; decodes a stream on the
-// interface thread into a picture in a palette's layer colours; keeps the pictures within a
+// "mushaf-svg", into a drawing stream carrying sentinel colours; decodes a stream into a
+// picture in a palette's layer colours (the focused page's on the interface thread at once,
+// the others once it is idle, in the one thread "mushaf-decode"); keeps the pictures within a
 // count sized to what the window holds, pinned while views draw them, and the streams within
-// twice that count and a byte budget. Work is ordered by the focused page. Everything here runs
-// on the interface thread.
+// twice that count and a byte budget. Work is ordered by the focused page. Everything here but
+// the compile and the off-focus decodes runs on the interface thread.
 
 #include "core/platform/error.h"
 #include "data/mushaf/mushaf_page_source.h"
@@ -181,6 +182,7 @@ public:
         int inFlight = 0;
         int workerStarts = 0;
         int heldAtIdleGate = 0;
+        int workerDecodes = 0; // decodes handed to the decode worker
     };
     static Stats stats();
     static int pinsOf(const QString& key);
