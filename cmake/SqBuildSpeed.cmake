@@ -463,6 +463,12 @@ function(_sq_pch_use target kind)
         if(NOT TARGET ${_donor})
             _sq_pch_donor(${_donor} LIBRARY ${CMAKE_SOURCE_DIR}/cmake/sq_pch.h ${SQ_ROOM_COMPILE_OPTIONS})
         endif()
+    elseif(kind STREQUAL "TOOL")
+        # Made where the tool's targets are, after their folder has dropped the sanitizers.
+        set(_donor sq_pch_tool)
+        if(NOT TARGET ${_donor})
+            _sq_pch_donor(${_donor} LIBRARY ${CMAKE_SOURCE_DIR}/cmake/sq_pch.h -O2)
+        endif()
     else()
         set(_donor sq_pch_test)
         if(NOT TARGET ${_donor})
@@ -478,14 +484,27 @@ function(sq_generated_speed target)
     _sq_pch_use(${target} HOT)
 endfunction()
 
-# sq_room_speed(<target>): a room's optimisation level and precompiled header.
+# sq_tool_speed(<target>): the precompiled header of the sample asset tool of the sanitized
+# build and of its copies of the rooms, compiled plain at -O2 (tools/sample_assets): a fourth
+# donor, since none of the others matches their flags. Parsing the Qt headers was about a
+# sixth of a batch of the tool's own sources.
+function(sq_tool_speed target)
+    _sq_pch_use(${target} TOOL)
+endfunction()
+
+# sq_room_speed(<target> [NO_PCH]): a room's optimisation level and precompiled header.
+# NO_PCH: the level alone, for a target whose flags no donor shares (hidden visibility).
 function(sq_room_speed target)
+    cmake_parse_arguments(ARG "NO_PCH" "" "" ${ARGN})
     if(target IN_LIST SQ_HOT_ROOMS)
-        _sq_pch_use(${target} HOT)
+        set(_kind HOT)
     else()
         if(SQ_ROOM_COMPILE_OPTIONS)
             target_compile_options(${target} PRIVATE ${SQ_ROOM_COMPILE_OPTIONS})
         endif()
-        _sq_pch_use(${target} ROOM)
+        set(_kind ROOM)
+    endif()
+    if(NOT ARG_NO_PCH)
+        _sq_pch_use(${target} ${_kind})
     endif()
 endfunction()

@@ -192,6 +192,8 @@ function(sq_finish_test_image)
     list(REMOVE_DUPLICATES _all)
     add_library(sq_test_image SHARED)
     sq_target_defaults(sq_test_image)
+    # Its own source is the generated list of QML plugin imports.
+    sq_room_speed(sq_test_image)
     # The image calls its own functions, not a test program's copies of them: a program
     # compiled at -O0 (SQ_TEST_COMPILE_OPTIONS) otherwise hands its unoptimised copies of those
     # inline functions to every caller in the image, the hot rooms' loops included (the test
