@@ -374,12 +374,20 @@ function(_sq_moc_collection_pch target)
 endfunction()
 
 # Once the whole tree is known: every target with AUTOMOC runs moc through the wrapper above,
-# and compiles an empty moc collection without the precompiled header.
+# and compiles an empty moc collection without the precompiled header. The object libraries
+# Qt makes for a QML module's compiled resources (<room>_resources_<n>) and its plugin's
+# initialiser (<room>plugin_init) hold generated sources with nothing for moc or uic: they get
+# neither (cold, their 169 moc steps and empty collections took 81 s).
 function(_sq_automoc_apply dir)
     get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(_target IN LISTS _targets)
         get_target_property(_automoc ${_target} AUTOMOC)
         if(NOT _automoc)
+            continue()
+        endif()
+        get_target_property(_type ${_target} TYPE)
+        if(_type STREQUAL "OBJECT_LIBRARY" AND _target MATCHES "(_resources_[0-9]+|plugin_init)$")
+            set_target_properties(${_target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
             continue()
         endif()
         if(SQ_MOC_WRAPPED)
