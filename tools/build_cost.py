@@ -8,7 +8,9 @@ tool's copies, precompiled headers, moc's collections, generated sources; moc, r
 registration; archives, links), by target, and the N costliest steps (default 30). A step's
 seconds are its wall time in .ninja_log: with no more jobs than free cores that is about its
 CPU time, but for the links (lld runs threads) and the moc steps (AUTOMOC runs several moc at
-once). Only the latest run of each output counts, so a cold build's folder shows that build.
+once). Only the latest run of each output counts, so a cold build's folder shows that build,
+and only outputs the folder's build.ninja still names (a step the build no longer has is left
+out, whenever it ran).
 
 --cpu FILE reads the compiler's and linker's own CPU time instead, from lines
 "<user s> <system s> <output>" that a launcher wrote for each command, for example
@@ -16,7 +18,8 @@ once). Only the latest run of each output counts, so a cold build's folder shows
 with a launcher that runs
     /usr/bin/time -a -o "$LOG" -f "%U %S $out" "$@"    ($out: the argument after -o).
 Steps without such a line keep their wall time.
---kind KIND lists that kind's steps (all of them) instead of the tables.
+--kind KIND lists the steps of the kinds whose names start so ("" for every step) instead of the
+tables.
 """
 import argparse
 import collections
@@ -24,6 +27,7 @@ import json
 import os
 import re
 import shlex
+import signal
 import sys
 
 
@@ -161,6 +165,8 @@ def classify(output, rule, desc, flags):
 
 
 def main():
+    # A reader that stops early (head) ends the listing quietly.
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)
     parser = argparse.ArgumentParser(description="Where a Ninja build's time went, by kind, target and step.")
     parser.add_argument("build_dir")
     parser.add_argument("--top", type=int, default=30)
@@ -174,7 +180,9 @@ def main():
     rows = []
     for seconds, outputs in read_ninja_log(args.build_dir):
         # A step is named after its first output ninja knows a rule for.
-        known = [o for o in outputs if o in statements] or outputs
+        known = [o for o in outputs if o in statements]
+        if not known:
+            continue
         output = known[0]
         rule, desc = statements.get(output, ("", ""))
         kind, target = classify(output, rule, desc, flags)
@@ -183,7 +191,7 @@ def main():
 
     total = sum(r[0] for r in rows)
     unit = "CPU s" if cpu else "step s"
-    if args.kind:
+    if args.kind is not None:
         for seconds, kind, target, output in sorted(rows, reverse=True):
             if kind.startswith(args.kind):
                 print("%8.1f  %-28s %s" % (seconds, target, output))
