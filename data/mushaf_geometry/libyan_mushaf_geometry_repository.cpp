@@ -26,26 +26,6 @@ using IndexPtr = std::shared_ptr<const PageIndex>;
 
 const auto kLogPrefix = u"mushaf ayah regions: ";
 
-// Every reader has a repository of its own over the one asset, so the map parsed last is kept
-// for the process and served again for the same bytes; other bytes (a page patch) are parsed
-// anew and take its place. A file that fails to parse is not kept.
-MapPtr parseShared(const QByteArray& bytes)
-{
-    static std::mutex mutex;
-    static QByteArray lastBytes;
-    static MapPtr lastMap;
-    {
-        std::lock_guard lock(mutex);
-        if (lastMap && lastBytes == bytes)
-            return lastMap;
-    }
-    auto map = std::make_shared<const LibyanMushafMap>(parseLibyanMushafMap(bytes));
-    std::lock_guard lock(mutex);
-    lastBytes = bytes;
-    lastMap = map;
-    return map;
-}
-
 IndexPtr buildPageIndex(const MapPtr& map)
 {
     auto index = std::make_shared<PageIndex>();
@@ -128,7 +108,7 @@ struct LibyanMushafGeometryRepository::State
     QFuture<MapPtr> loadMap() const
     {
         const auto parse = [](const QByteArray& bytes) -> MapPtr {
-            MapPtr map = parseShared(bytes);
+            auto map = std::make_shared<const LibyanMushafMap>(parseLibyanMushafMap(bytes));
             if (!map->isVerified())
                 debugLog(kLogPrefix, QStringLiteral("the map is not verified; no geometry is served"));
             return map;

@@ -224,35 +224,6 @@ private slots:
         QCOMPARE(reads->load(), 1);
     }
 
-    // Each reader has a repository of its own: the same bytes share one parsed map, while
-    // other bytes (a page patch) are read afresh, never answered from the earlier map.
-    void parsesTheSameBytesOnce_data()
-    {
-        QTest::addColumn<QByteArray>("first");
-        QTest::addColumn<QByteArray>("second");
-        QTest::addColumn<bool>("shared");
-        QTest::addColumn<QStringList>("onPage5");
-        const QByteArray good = gz(kGoodMap);
-        QByteArray patched(kGoodMap);
-        patched.replace(R"("surah": 3, "ayah": 1, "page": 5)", R"("surah": 3, "ayah": 2, "page": 5)");
-        QTest::newRow("the same bytes") << good << QByteArray(good.constData(), good.size()) << true
-                                        << QStringList{"2:7", "3:1"};
-        QTest::newRow("patched bytes") << good << gz(patched) << false << QStringList{"2:7", "3:2"};
-        QTest::newRow("back to the first") << gz(patched) << good << false << QStringList{"2:7", "3:1"};
-    }
-    void parsesTheSameBytesOnce()
-    {
-        QFETCH(QByteArray, first);
-        QFETCH(QByteArray, second);
-        QFETCH(bool, shared);
-        QFETCH(QStringList, onPage5);
-        LibyanMushafGeometryRepository a([first] { return first; });
-        const auto firstMap = await(a.map());
-        LibyanMushafGeometryRepository b([second] { return second; });
-        QCOMPARE(await(b.map()) == firstMap, shared);
-        QCOMPARE(keysOf(await(b.listAyahsOnPage(5))), onPage5);
-    }
-
     void aMissingAssetServesNothing()
     {
         LibyanMushafGeometryRepository repo([]() -> QByteArray { throw std::runtime_error("asset not found"); });
