@@ -31,6 +31,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_app_folders.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QPromise>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QGuiApplication>
@@ -104,16 +105,40 @@ QQuickItem* findVisible(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
-// Clicks the item's centre once it stands still (a tab's or a route's transition has ended).
-void clickWhenStill(QQuickWindow* window, QQuickItem* item)
+// Clicks the item's centre once it stands still (a tab's or a route's transition has ended)
+// and no route stack it stands in is busy: a stack takes every press while a route comes in
+// or goes, and under load a pushed screen's item may stand still before its route's
+// transition has ended. False, and no click, when the item is gone meanwhile (a list's
+// delegate remade).
+bool clickWhenStill(QQuickWindow* window, QQuickItem* item)
 {
+    const QPointer<QQuickItem> guard(item);
     QPointF last(-1e9, -1e9);
-    for (int i = 0; i < 100 && item->mapToScene(QPointF(0, 0)) != last; ++i) {
-        last = item->mapToScene(QPointF(0, 0));
+    for (int i = 0; i < 100 && guard && guard->mapToScene(QPointF(0, 0)) != last; ++i) {
+        last = guard->mapToScene(QPointF(0, 0));
         QTest::qWait(60);
     }
+    for (QPointer<QQuickItem> stack = guard ? guard->parentItem() : nullptr; stack; stack = stack->parentItem())
+        if (stack->inherits("QQuickStackView"))
+            (void)QTest::qWaitFor([stack] { return !stack || !stack->property("busy").toBool(); }, 5000);
+    if (!guard)
+        return false;
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+                      guard->mapToScene(QPointF(guard->width() / 2, guard->height() / 2)).toPoint());
+    return true;
+}
+
+// Clicks what `find` hands back once it stands still, finding it again when the one found
+// is gone before the click.
+void clickFoundWhenStill(QQuickWindow* window, const std::function<QQuickItem*()>& find)
+{
+    for (int tries = 0; tries < 5; ++tries) {
+        QQuickItem* item = nullptr;
+        if (!QTest::qWaitFor([&] { return (item = find()) != nullptr; }, 5000))
+            return;
+        if (clickWhenStill(window, item))
+            return;
+    }
 }
 
 // Clicks the item until the condition holds: a press while a route is still coming in or going
@@ -693,22 +718,13 @@ private slots:
 
         // The roots of the first letter, a root's places drawn from the printed page, and a
         // place opening the mushaf over the corpus screens.
-        const auto clickStill = [window](QQuickItem* item) {
-            QPointF last(-1e9, -1e9);
-            for (int i = 0; i < 100 && item->mapToScene(QPointF(0, 0)) != last; ++i) {
-                last = item->mapToScene(QPointF(0, 0));
-                QTest::qWait(60);
-            }
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        };
+        const auto clickStill = [window](QQuickItem* item) { clickWhenStill(window, item); };
         QObject* roots = findVisible(window->contentItem(), u"CorpusRootsScreen"_s)->property("rootsState").value<QObject*>();
         QVERIFY(roots);
         QTRY_VERIFY_WITH_TIMEOUT(!roots->property("roots").toList().isEmpty(), 20000);
         const QString firstRoot = roots->property("roots").toList().first().toMap().value(u"root"_s).toString();
-        QQuickItem* tile = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((tile = findVisible(window->contentItem(), u"corpusRoot-"_s + firstRoot)), 20000);
-        clickStill(tile);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(window->contentItem(), u"corpusRoot-"_s + firstRoot), 20000);
+        clickFoundWhenStill(window, [window, firstRoot] { return findVisible(window->contentItem(), u"corpusRoot-"_s + firstRoot); });
         QQuickItem* card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = findVisible(window->contentItem(), u"corpusPlaceCard"_s)), 20000);
         QVERIFY(findVisible(window->contentItem(), u"corpusRootHeader"_s));
@@ -922,9 +938,10 @@ private slots:
         QTRY_VERIFY(input->hasActiveFocus());
         typeInto(window, u"2"_s);
         QTRY_COMPARE(grid->property("count").toInt(), 1);
-        QQuickItem* tile = nullptr;
-        QTRY_VERIFY((tile = find(u"browseSurahTile"_s)));
-        click(tile);
+        QTRY_VERIFY(find(u"browseSurahTile"_s));
+        // The grid remakes its tiles as the filter narrows: the tile is found again if the
+        // one found goes.
+        clickFoundWhenStill(window, [&find] { return find(u"browseSurahTile"_s); });
         QQuickItem* list = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((list = find(u"browseAyahList"_s)), 20000);
         QCOMPARE(list->property("surah").toInt(), 2);
