@@ -178,10 +178,22 @@ Item {
             const sst = screen.screenState
             const list = screen.list
             itemAt(screen, sst.anchorIndex)
-            // The next ayah 20 pixels into the bar: it is the place.
+            // The next ayah 20 pixels into the bar: it is the place. An ayah above it may still
+            // grow as its text comes in, moving it down: it is put there again until it stays
+            // over two looks in a row.
             const next = itemAt(screen, sst.anchorIndex + 1)
-            list.contentY = next.y - sst.topInset + 20
-            tryCompare(sst, "placeIndex", sst.anchorIndex + 1)
+            let stayed = 0
+            tryVerify(() => {
+                const want = next.y - sst.topInset + 20
+                if (Math.abs(list.contentY - want) > 0.5) {
+                    list.contentY = want
+                    stayed = 0
+                } else {
+                    ++stayed
+                }
+                wait(50)
+                return stayed >= 2 && sst.placeIndex === sst.anchorIndex + 1
+            }, 10000)
             const placeIndex = sst.placeIndex
             const before = offset(screen, placeIndex)
             compare(before, sst.topInset - 20)

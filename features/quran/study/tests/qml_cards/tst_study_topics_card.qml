@@ -114,6 +114,15 @@ TestCase {
         }, 5000)
         mouseClick(item)
     }
+    // Clicks the chip at rest until it opens: a click while the tray is still coming in (it
+    // may look still between two frames of a loaded machine) is taken by its slide.
+    function openChip(card, name) {
+        for (let tries = 0; tries < 3 && !chipNamed(card, name).open; ++tries) {
+            clickAtRest(chipNamed(card, name))
+            for (let i = 0; i < 40 && !chipNamed(card, name).open; ++i)
+                wait(50)
+        }
+    }
     function chipNamed(card, name) {
         return findAllVisible(card, "studyTopicChip", []).find(c => c.label === name) || null
     }
@@ -132,7 +141,7 @@ TestCase {
         compare(findVisible(card, "studyTopicAyahs"), null)
 
         // Open: the other ayahs (the tray's own left out), by surah number while no names.
-        clickAtRest(chipNamed(card, "عيّنة: الحزب ٥"))
+        openChip(card, "عيّنة: الحزب ٥")
         tryVerify(() => findAllVisible(card, "studyTopicAyah", []).length === 2)
         verify(chipNamed(card, "عيّنة: الحزب ٥").open)
         verify(!chipNamed(card, "عيّنة: الحزب ٦").open)
