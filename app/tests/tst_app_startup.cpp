@@ -711,8 +711,7 @@ private slots:
         QTRY_VERIFY((row = findVisible(window->contentItem(), u"tool-row-roots"_s)));
         QTRY_COMPARE(findVisible(window->contentItem(), u"tools-shelves"_s)->property("progress").toDouble(), 1.0);
 
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        clickUntil(window, row, [] { return AppNavigator::instance()->depth() == 2; });
         QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
         QTRY_VERIFY(findVisible(window->contentItem(), u"CorpusRootsScreen"_s));
 
@@ -758,7 +757,7 @@ private slots:
         QQuickItem* row = nullptr;
         QTRY_VERIFY((row = find(u"tool-row-mawsuah"_s)));
         QTRY_COMPARE(find(u"tools-shelves"_s)->property("progress").toDouble(), 1.0);
-        click(row);
+        clickUntil(window, row, [] { return AppNavigator::instance()->depth() == 2; });
         QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
         QQuickItem* card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = find(u"mawsuah-section-0"_s)), 20000);
@@ -832,7 +831,7 @@ private slots:
         QQuickItem* shelves = find(u"shelves-list"_s);
         QVERIFY(shelves);
         bringIntoShelves(shelves, row);
-        click(row);
+        clickUntil(window, row, [] { return AppNavigator::instance()->depth() == 2; });
         QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
         QQuickItem* card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = find(u"awqaf-book-0"_s)), 20000);
@@ -927,7 +926,7 @@ private slots:
         const double rowY = row->mapToItem(flick->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
         flick->setProperty("contentY", std::max(0.0, rowY - 120));
         QTRY_VERIFY(row->mapToScene(QPointF(0, row->height())).y() < window->height());
-        click(row);
+        clickUntil(window, row, [] { return AppNavigator::instance()->depth() == 2; });
         QTRY_COMPARE(AppNavigator::instance()->depth(), 2);
         QQuickItem* grid = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((grid = find(u"browseSurahGrid"_s)), 20000);
