@@ -363,6 +363,9 @@ Item {
             const hear = () => { if (glyph.visible) brightest = Math.max(brightest, glyph.opacity) }
             glyph.opacityChanged.connect(hear)
             glyph.visibleChanged.connect(hear)
+            // The two clicks are one double click however long a loaded machine takes between
+            // them (the surface times the pair by the wall clock).
+            surface.doubleTapMs = 10000
             mouseClick(surface, x, y)
             mouseClick(surface, x, y)
             tryVerify(() => auto.glyphVisible, 5000)
