@@ -258,6 +258,8 @@ struct WordReports::Impl
     WorkerThread worker;
     std::optional<QString> installId;
     bool flushing = false;
+    // A flush was asked for while one ran.
+    bool again = false;
     std::vector<std::shared_ptr<QPromise<int>>> joiners;
     CoLifetime life;
 
@@ -353,40 +355,49 @@ CoFuture<int> WordReports::Impl::runFlush()
 {
     int accepted = 0;
     try {
-        const QDateTime now = clock->now();
-        std::function<QList<WordReport>(WordReportQueue&)> take = [now](WordReportQueue& q) {
-            q.load(now);
-            return q.reports();
-        };
-        QFuture<QList<WordReport>> taken = onQueue<QList<WordReport>>(std::move(take));
-        const QList<WordReport> copy = co_await awaitWhile(life, taken);
-        if (!copy.isEmpty()) {
-            const std::optional<QString> install = co_await knownInstallId();
-            QUrl url = server;
-            url.setPath(url.path().chopped(url.path().endsWith(u'/') ? 1 : 0) + QStringLiteral("/api/word-report"));
-            for (const WordReport& report : copy) {
-                HttpRequest request = HttpRequest::post(url, report.toBody(install));
-                request.timeouts(20000, 20000, 20000);
-                QFuture<HttpResult> answered = client->send(std::move(request)).result();
-                const HttpResult result = co_await awaitWhile(life, answered);
-                if (result.status == 0)
-                    break;
-                if (result.status == 404 || result.status == 429 || result.status >= 500)
-                    break;
-                const QString id = report.id;
-                std::function<QString(WordReportQueue&)> drop = [id](WordReportQueue& q) {
-                    QString why;
-                    return q.remove(id, &why) ? QString() : why;
-                };
-                QFuture<QString> dropped = onQueue<QString>(std::move(drop));
-                const QString saveError = co_await awaitWhile(life, dropped);
-                if (!saveError.isEmpty())
-                    debugLog(kLog, QStringLiteral("queue not saved (%1)").arg(saveError));
-                if (result.status >= 200 && result.status <= 299)
-                    ++accepted;
-                else
-                    debugLog(kLog, QStringLiteral("%1 refused (%2 %3)").arg(report.id).arg(result.status).arg(refusalText(result)));
+        // A flush asked for while a pass runs may come after the pass took its copy of the
+        // queue (a report submitted meanwhile): another pass follows, unless this one stopped
+        // on a failure that a later flush is there for.
+        bool more = true;
+        while (more) {
+            again = false;
+            bool stopped = false;
+            const QDateTime now = clock->now();
+            std::function<QList<WordReport>(WordReportQueue&)> take = [now](WordReportQueue& q) {
+                q.load(now);
+                return q.reports();
+            };
+            QFuture<QList<WordReport>> taken = onQueue<QList<WordReport>>(std::move(take));
+            const QList<WordReport> copy = co_await awaitWhile(life, taken);
+            if (!copy.isEmpty()) {
+                const std::optional<QString> install = co_await knownInstallId();
+                QUrl url = server;
+                url.setPath(url.path().chopped(url.path().endsWith(u'/') ? 1 : 0) + QStringLiteral("/api/word-report"));
+                for (const WordReport& report : copy) {
+                    HttpRequest request = HttpRequest::post(url, report.toBody(install));
+                    request.timeouts(20000, 20000, 20000);
+                    QFuture<HttpResult> answered = client->send(std::move(request)).result();
+                    const HttpResult result = co_await awaitWhile(life, answered);
+                    if (result.status == 0 || result.status == 404 || result.status == 429 || result.status >= 500) {
+                        stopped = true;
+                        break;
+                    }
+                    const QString id = report.id;
+                    std::function<QString(WordReportQueue&)> drop = [id](WordReportQueue& q) {
+                        QString why;
+                        return q.remove(id, &why) ? QString() : why;
+                    };
+                    QFuture<QString> dropped = onQueue<QString>(std::move(drop));
+                    const QString saveError = co_await awaitWhile(life, dropped);
+                    if (!saveError.isEmpty())
+                        debugLog(kLog, QStringLiteral("queue not saved (%1)").arg(saveError));
+                    if (result.status >= 200 && result.status <= 299)
+                        ++accepted;
+                    else
+                        debugLog(kLog, QStringLiteral("%1 refused (%2 %3)").arg(report.id).arg(result.status).arg(refusalText(result)));
+                }
             }
+            more = again && !stopped;
         }
     } catch (...) {
         debugLog(kLog, exceptionText(std::current_exception()));
@@ -463,6 +474,7 @@ QFuture<void> WordReports::submit(const WordReport& report)
 QFuture<int> WordReports::flush()
 {
     if (d->flushing) {
+        d->again = true;
         auto promise = std::make_shared<QPromise<int>>();
         promise->start();
         d->joiners.push_back(promise);

@@ -115,7 +115,9 @@ public:
 
     // Queued once saved (or logged when it could not be); the flush it starts is not awaited.
     QFuture<void> submit(const WordReport& report);
-    // The number the service took; a flush asked for while one runs joins it and gives 0.
+    // The number the service took; a flush asked for while one runs joins it and gives 0,
+    // and the running one goes over the queue once more when it is through, so a report
+    // queued after it took its copy is sent too (not when it stopped on a failure).
     QFuture<int> flush();
     // The installation id of the word reports (32 letters and digits, its own file), or none
     // when it can be neither read nor made; asked for again next time.

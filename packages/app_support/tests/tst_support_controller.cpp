@@ -274,7 +274,8 @@ void TestSupportController::busyServiceRetriesWithACappedBackOff()
     QCOMPARE(rig.controller->retryDueMs(), std::optional<qint64>(5000));
     rig.clock.advance(5000);
     QTRY_VERIFY(rig.controller->pending().isEmpty());
-    QVERIFY(!rig.controller->lastError());
+    // The error goes once the send that removed the message has returned to its pass.
+    QTRY_VERIFY(!rig.controller->lastError());
 
     rig.sync.failNext(QStringLiteral("post"), 503, QStringLiteral("maintenance"), 100);
     rig.send(QStringLiteral("down a long time"));

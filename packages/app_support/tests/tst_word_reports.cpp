@@ -91,6 +91,7 @@ private slots:
     void flushAnswered_data();
     void flushAnswered();
     void aSecondFlushJoinsTheFirst();
+    void aReportSubmittedDuringAFlushIsSentByIt();
     void submittedReportsReachTheService();
     void installIdFiles_data();
     void installIdFiles();
@@ -285,6 +286,23 @@ void TestWordReports::aSecondFlushJoinsTheFirst()
     QCOMPARE(awaitFuture(second), 0);
     QCOMPARE(awaitFuture(first), 2);
     QCOMPARE(w.server.requestCount("/api/word-report"), 2);
+    QCOMPARE(awaitFuture(w.reports->flush()), 0);
+    QCOMPARE(w.server.requestCount("/api/word-report"), 2);
+}
+
+// The first report's answer is slow: the second is submitted while the flush waits for it,
+// after the flush took its copy of the queue. The flush goes over the queue again and sends it.
+void TestWordReports::aReportSubmittedDuringAFlushIsSentByIt()
+{
+    World w;
+    testing::HttpReply slow = testing::HttpReply::withStatus(201);
+    slow.delayMs = 300;
+    w.server.setReply("/api/word-report", slow);
+    awaitFuture(w.reports->submit(sampleReport(u"a1"_s)));
+    QTRY_COMPARE(w.server.requestCount("/api/word-report"), 1);
+    awaitFuture(w.reports->submit(sampleReport(u"a2"_s)));
+    QTRY_COMPARE(w.server.requestCount("/api/word-report"), 2);
+    QTRY_COMPARE(w.queuedIds(), QStringList());
     QCOMPARE(awaitFuture(w.reports->flush()), 0);
     QCOMPARE(w.server.requestCount("/api/word-report"), 2);
 }
