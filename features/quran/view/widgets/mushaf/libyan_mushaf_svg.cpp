@@ -1,5 +1,6 @@
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 
+#include "core/async/when_finished.h"
 #include "core/theme/mushaf_palette.h"
 #include "data/mushaf/mushaf_asset_source.h"
 #include "features/quran/view/widgets/mushaf/internal/lru_map.h"
@@ -566,9 +567,12 @@ public:
     PendingPtr<QByteArray> load(const QString& key, bool evict)
     {
         auto bytes = makePending<QByteArray>();
-        MushafAssetSource::load(key, evict)
-            .then(&state, [bytes](const QByteArray& data) { bytes->resolve(data); })
-            .onFailed(&state, [bytes] { bytes->reject(std::current_exception()); });
+        // The read ends on a worker thread: a continuation with the state as its context would
+        // look at the state from there while this thread may be destroying it, so the answer
+        // comes through a watcher of the state's.
+        whenResult(
+            &state, MushafAssetSource::load(key, evict), [bytes](const QByteArray& data) { bytes->resolve(data); },
+            [bytes] { bytes->reject(std::current_exception()); });
         return bytes;
     }
 
