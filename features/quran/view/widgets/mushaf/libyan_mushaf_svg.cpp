@@ -14,7 +14,6 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
-#include <QtCore/QPointer>
 #include <QtCore/QPromise>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -524,19 +523,20 @@ public:
             decodePool->setObjectName(QStringLiteral("mushaf-decode"));
         }
         ++workerDecodes;
-        QPointer<LibyanMushafSvgState> home(&state);
-        decodePool->start([stream, inks, store, home] {
-            std::shared_ptr<const VectorPicture> picture;
-            std::exception_ptr error;
+        // The worker only fulfils the promise; the answer reaches the store through a watcher
+        // of the state's, so the worker never looks at the state, which may be going.
+        auto decoded = std::make_shared<QPromise<std::shared_ptr<const VectorPicture>>>();
+        decoded->start();
+        whenResult(
+            &state, decoded->future(), [store](std::shared_ptr<const VectorPicture> picture) { store(std::move(picture), nullptr); },
+            [store] { store(nullptr, std::current_exception()); });
+        decodePool->start([stream, inks, decoded] {
             try {
-                picture = decodeRecolouredMushafPage(stream, mushafRecolourMap(inks));
+                decoded->addResult(decodeRecolouredMushafPage(stream, mushafRecolourMap(inks)));
             } catch (...) {
-                error = std::current_exception();
+                decoded->setException(std::current_exception());
             }
-            if (home)
-                QMetaObject::invokeMethod(home, [store, picture = std::move(picture), error]() mutable {
-                    store(std::move(picture), error);
-                }, Qt::QueuedConnection);
+            decoded->finish();
         });
     }
     QThreadPool* decodePool = nullptr;
