@@ -356,23 +356,27 @@ Item {
             verify(!auto.running)
             const x = surface.width / 2
             const y = 300
-            // The glyph flashes: its brightest moment is heard as it happens, since a loaded
-            // machine may show the whole flash between two polls.
+            // The glyph flashes, shown with the play sign. Heard as it happens, from the glyph's
+            // own input: its 420 ms may pass between two polls of a loaded machine, and even
+            // before the first frame of its fade in, so its opacity is not what is watched.
             const glyph = findByName(gallery.contentItem, "autoScrollTapGlyph")
-            let brightest = 0
-            const hear = () => { if (glyph.visible) brightest = Math.max(brightest, glyph.opacity) }
-            glyph.opacityChanged.connect(hear)
-            glyph.visibleChanged.connect(hear)
+            let said = false
+            let shownRunning = false
+            const hearState = () => { if (auto.glyphVisible && auto.glyphShowsRunning) said = true }
+            const hear = () => { if (glyph.shown && glyph.running) shownRunning = true }
+            auto.glyphChanged.connect(hearState)
+            glyph.shownChanged.connect(hear)
+            glyph.runningChanged.connect(hear)
             // The two clicks are one double click however long a loaded machine takes between
             // them (the surface times the pair by the wall clock).
             surface.doubleTapMs = 10000
             mouseClick(surface, x, y)
             mouseClick(surface, x, y)
-            tryVerify(() => auto.glyphVisible, 5000)
-            verify(auto.glyphShowsRunning)
-            tryVerify(() => brightest > 0.2, 5000)
-            glyph.opacityChanged.disconnect(hear)
-            glyph.visibleChanged.disconnect(hear)
+            tryVerify(() => said, 5000)
+            tryVerify(() => shownRunning, 5000)
+            auto.glyphChanged.disconnect(hearState)
+            glyph.shownChanged.disconnect(hear)
+            glyph.runningChanged.disconnect(hear)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_landscape_auto_scroll_glyph.png")
             // The auto-scroll runs in the continuous column: the reader switches to it and starts.
             tryVerify(() => auto.running, 10000)
