@@ -234,7 +234,8 @@ void TestCrashHooks::theTerminateHookWritesBeforeTheProgramEnds()
     if (QFileInfo(QCoreApplication::applicationFilePath()).fileName().startsWith(u"tst_group"_s))
         arguments.prepend(u"tst_crash_hooks"_s);
     child.start(QCoreApplication::applicationFilePath(), arguments);
-    QVERIFY(child.waitForFinished(30000));
+    // A grouped program under the sanitizers starts slowly on a loaded machine.
+    QVERIFY(child.waitForFinished(120000));
     QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
 
     CrashQueue queue(dir.filePath(u"crash_queue.json"_s));

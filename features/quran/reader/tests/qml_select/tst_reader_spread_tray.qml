@@ -324,8 +324,18 @@ Item {
             if (room.docked) {
                 // At rest where the last plan put it: a new plan (the tray's card grown) moves
                 // the page only after the next frame, so a rest before that is the old plan's.
-                tryVerify(() => !room.animating && room.shift > 0
-                          && Math.abs(room.shift - room.hostRoom.dock.shift) < 0.5, 5000)
+                // The card may still grow as its texts come in (a new plan, a new least
+                // shift), so the plan is looked at again until it stays over two looks.
+                let plan = -1
+                for (let look = 0; look < 20; ++look) {
+                    tryVerify(() => !room.animating && room.shift > 0
+                              && Math.abs(room.shift - room.hostRoom.dock.shift) < 0.5, 5000)
+                    const now = room.hostRoom.dock.shift
+                    if (Math.abs(now - plan) < 0.5)
+                        break
+                    plan = now
+                    wait(400)
+                }
                 // A reveal moves it by 0.8 of the band (clamped), and back.
                 const before = room.shift
                 room.reveal(-1)

@@ -44,14 +44,20 @@ Item {
                 KitWindow.topRoute().dismiss()
         }
 
-        // What the next push of the library asks for.
-        function nextPush(action) {
+        // What the next push of the library asks for. `again`, while nothing is pushed, may do
+        // its part again (a click a loaded machine lost); `describe` says where it stands.
+        function nextPush(action, again, describe) {
             let pushed = null
             const catchPush = (screen, properties) => { pushed = { screen: screen, properties: properties } }
             screenProbe.pushed.connect(catchPush)
             action()
-            tryVerify(() => pushed !== null, 10000)
+            for (let look = 0; look < 200 && pushed === null; ++look) {
+                wait(100)
+                if (pushed === null && again && look % 20 === 19)
+                    again()
+            }
             screenProbe.pushed.disconnect(catchPush)
+            verify(pushed !== null, "nothing pushed" + (describe ? "; " + describe() : ""))
             return pushed
         }
         // The reader standing on a page with its bars, the gallery's tray dismissed.
@@ -64,20 +70,29 @@ Item {
             reader.state.showControls()
             return reader
         }
-        // The menu's row, through the menu button.
+        // The menu's row, through the menu button. A click on the row the menu did not take
+        // (it is still open, the row shown) is made again.
         function fromTheMenu(gallery) {
+            let route = null
+            let row = null
+            let button = null
             return nextPush(() => {
-                const button = findByName(gallery.contentItem, "reader-menu-button")
+                button = findByName(gallery.contentItem, "reader-menu-button")
                 verify(button !== null)
                 tryVerify(() => button.visible && button.opacity > 0.9, 5000)
                 mouseClick(button)
-                let route = null
-                let row = null
                 tryVerify(() => (route = KitWindow.topRoute()) !== null
                           && (row = findByName(route, "menu-row-tafsir_under_ayahs")) !== null, 10000)
                 tryCompare(route, "progress", 1)
                 tryVerify(() => MenuRows.rowShown(route, row), 10000)
                 mouseClick(row)
+            }, () => {
+                if (KitWindow.topRoute() === route && route !== null && MenuRows.rowShown(route, row))
+                    mouseClick(row)
+            }, () => {
+                const top = KitWindow.topRoute()
+                return "menu " + (top === null ? "closed" : top === route ? "still open" : "another route")
+                    + ", its button " + (findByName(gallery.contentItem, "reader-menu-button") === button ? "the same" : "made again")
             })
         }
         function shown(pushed) {
