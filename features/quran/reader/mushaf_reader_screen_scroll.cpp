@@ -167,7 +167,7 @@ void MushafReaderScreenState::registerReflowColumn(QObject* column)
 
 double MushafReaderScreenState::reflowTextTop(QSizeF window, double safeTop, bool pageChrome) const
 {
-    const ReaderChromeWindow chrome{window, QMarginsF(0, safeTop, 0, 0)};
+    const ReaderChromeWindow chrome{window, QMarginsF(0, safeTop, 0, 0), QMarginsF()};
     return safeTop + mushafPortraitOverlayBands(chrome, pageChrome).top;
 }
 

@@ -66,6 +66,7 @@ public:
                 return !refuse;
             },
             [] { return true; },
+            {},
         });
     }
     ~ScreenRecorder() { ShellNavigation::setScreenNavigator({}); }
