@@ -148,7 +148,8 @@ void clickUntil(QQuickWindow* window, QQuickItem* item, const std::function<bool
 {
     for (int tries = 0; tries < 5 && !done(); ++tries) {
         clickWhenStill(window, item);
-        QTest::qWaitFor(done, 2000);
+        // Whether it held is asked again by the loop.
+        (void)QTest::qWaitFor(done, 2000);
     }
 }
 
