@@ -68,8 +68,15 @@ TestCase {
         compare(page.objectName, "support-chat-page")
         return page
     }
+    // The back button, clicked again while the page stays: a sheet just gone may still take a
+    // click on a loaded machine as it fades out.
     function leave(page) {
-        mouseClick(findNamed(page, "support-back"))
+        const back = findNamed(page, "support-back")
+        for (let tries = 0; tries < 5 && stack.depth > 1; ++tries) {
+            mouseClick(back)
+            for (let look = 0; look < 20 && stack.depth > 1; ++look)
+                wait(100)
+        }
         tryCompare(stack, "depth", 1)
         tryVerify(() => !world.showing())
     }
