@@ -684,6 +684,9 @@ private:
     bool m_arrivedByJump = false;
     ReaderSettledPage* m_settled = nullptr;
     ReaderIdlePrecache* m_idlePrecache = nullptr;
+    // The page the last turn reached, and whether it went back: the way the next leaf is.
+    std::optional<int> m_turnedTo;
+    bool m_turningBack = false;
     ReaderPageCue* m_pageCue = nullptr;
 
     // The overview and keep-awake.

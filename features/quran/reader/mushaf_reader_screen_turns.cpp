@@ -175,8 +175,17 @@ void MushafReaderScreenState::warmTurnedTo(int page)
     m_ports.art->focusOn(page);
     if (page >= 1 && page <= kTotalPages)
         m_ports.art->precache(mushafPageSvgAsset(page), mushafPalette());
-    if (m_warmNeighbours)
-        m_idlePrecache->noteTurn(page);
+    if (m_turnedTo && page != *m_turnedTo)
+        m_turningBack = page < *m_turnedTo;
+    m_turnedTo = page;
+    if (!m_warmNeighbours)
+        return;
+    // A held key turns again before any rest: the leaf after this one, the way the reader goes,
+    // is compiled ahead (not decoded, so a burst decodes no page it passes), and the next turn
+    // waits only for its decode.
+    for (int p : ReaderIdlePrecache::nextLeaf(page, spreadLayoutInUse(), m_turningBack))
+        m_ports.art->compileAhead(mushafPageSvgAsset(p));
+    m_idlePrecache->noteTurn(page);
 }
 
 void MushafReaderScreenState::holdWindowPages()

@@ -67,4 +67,17 @@ QList<int> ReaderIdlePrecache::pagesAround(int page, bool spread)
     return order;
 }
 
+QList<int> ReaderIdlePrecache::nextLeaf(int page, bool spread, bool back)
+{
+    QList<int> pages;
+    if (spread) {
+        const int first = (page % 2 == 1 ? page : page - 1) + (back ? -2 : 2);
+        pages = {first, first + 1};
+    } else {
+        pages = {page + (back ? -1 : 1)};
+    }
+    pages.removeIf([](int p) { return p < 1 || p > ReaderLeaves::kTotalPages; });
+    return pages;
+}
+
 } // namespace sq

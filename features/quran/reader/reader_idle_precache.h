@@ -52,6 +52,9 @@ public:
     // previous leaf's, within 1..602: one page and two on each side, or a spread (the leaf of
     // the page) and the spreads on each side of it.
     static QList<int> pagesAround(int page, bool spread);
+    // The pages of the leaf after the page's, or before it when the reader goes back, within
+    // 1..602: one page, or a spread's two.
+    static QList<int> nextLeaf(int page, bool spread, bool back);
 
 private:
     bool spread() const { return m_ports.spread && m_ports.spread(); }

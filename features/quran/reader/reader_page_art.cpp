@@ -14,6 +14,7 @@ public:
     {
         return precacheLibyanMushafPage(asset, palette);
     }
+    void compileAhead(const QString& asset) override { LibyanMushafSvg::compileAhead(asset); }
     void holdPages(int pages) override { LibyanMushafSvg::setWindowPages(pages); }
 };
 

@@ -17,6 +17,9 @@ public:
     virtual void focusOn(int page) = 0;
     // Finished once the picture is cached (a failure is the caller's to swallow).
     virtual QFuture<void> precache(const QString& asset, const MushafPalette& palette) = 0;
+    // The page's picture compiled ahead, in the worker, and not decoded: a page the reader may
+    // reach in a moment, which costs no picture (and no decode) if it never does.
+    virtual void compileAhead(const QString& asset) = 0;
     // How many pages the reader holds (on screen, built or warmed around them), so the cache
     // keeps that many pictures and no more; 0 when the reader is gone.
     virtual void holdPages(int pages) = 0;

@@ -34,12 +34,17 @@ class FakePageArt final : public ReaderPageArt
 public:
     QList<int> focus;
     QList<int> precached;
+    QList<int> compiledAhead;
     QList<int> heldPages; // every count the screen said it holds
     bool hold = false;
     std::vector<std::shared_ptr<QPromise<void>>> held;
 
     void focusOn(int page) override { focus.append(page); }
     void holdPages(int pages) override { heldPages.append(pages); }
+    void compileAhead(const QString& asset) override
+    {
+        compiledAhead.append(asset.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt());
+    }
     QFuture<void> precache(const QString& asset, const MushafPalette&) override
     {
         precached.append(asset.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt());

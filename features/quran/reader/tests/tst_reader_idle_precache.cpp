@@ -1,5 +1,6 @@
-// The reader's pictures around its page: a burst of turns asks only for the pages it reaches,
-// and the pages around the last one follow once the reader rests there, the next leaf first.
+// The reader's pictures around its page: a burst of turns asks only for the pages it reaches
+// (and has the leaf after each, the way it goes, compiled but not decoded), and the pages around
+// the last one follow once the reader rests there, the next leaf first.
 
 #include "features/quran/controller/tests/future_wait.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
@@ -31,6 +32,7 @@ struct RestingReader
         r.settle();
         r.clock.advance(ReaderIdlePrecache::kQuietMs);
         r.art.precached.clear();
+        r.art.compiledAhead.clear();
     }
     // One way of turning a leaf: by key (the controller navigates, the pager follows) or by a
     // swipe that comes to rest on the leaf.
@@ -85,20 +87,24 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("step");
         QTest::addColumn<QList<int>>("reached");
+        QTest::addColumn<QList<int>>("ahead");
         QTest::addColumn<QList<int>>("atRest");
 
         QTest::newRow("keys forward, one page") << "key" << false << 10 << 1 << QList<int>{11, 12, 13, 14}
-                                                << QList<int>{14, 15, 13, 16, 12};
+                                                << QList<int>{12, 13, 14, 15} << QList<int>{14, 15, 13, 16, 12};
         QTest::newRow("keys back, one page") << "key" << false << 20 << -1 << QList<int>{19, 18, 17, 16}
-                                             << QList<int>{16, 17, 15, 18, 14};
+                                             << QList<int>{18, 17, 16, 15} << QList<int>{16, 17, 15, 18, 14};
         QTest::newRow("swipes forward, one page") << "swipe" << false << 10 << 1 << QList<int>{11, 12, 13, 14}
-                                                  << QList<int>{14, 15, 13, 16, 12};
+                                                  << QList<int>{12, 13, 14, 15} << QList<int>{14, 15, 13, 16, 12};
         // A spread: the leaf's two pages, then the next spread's, then the previous one's.
         QTest::newRow("keys forward, spread") << "key" << true << 11 << 1 << QList<int>{13, 15, 17, 19}
+                                              << QList<int>{15, 16, 17, 18, 19, 20, 21, 22}
                                               << QList<int>{19, 20, 21, 22, 17, 18};
         QTest::newRow("swipes back, spread") << "swipe" << true << 41 << -1 << QList<int>{39, 37, 35, 33}
+                                             << QList<int>{37, 38, 35, 36, 33, 34, 31, 32}
                                              << QList<int>{33, 34, 35, 36, 31, 32};
         QTest::newRow("keys at the book's end, spread") << "key" << true << 595 << 1 << QList<int>{597, 599, 601}
+                                                        << QList<int>{599, 600, 601, 602}
                                                         << QList<int>{601, 602, 599, 600};
     }
     void aBurstAsksOnlyItsPagesUntilTheReaderRests()
@@ -108,6 +114,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, step);
         QFETCH(QList<int>, reached);
+        QFETCH(QList<int>, ahead);
         QFETCH(QList<int>, atRest);
         RestingReader rr(from, spread, true);
         QCOMPARE(rr.r.screen->spreadMode(), spread);
@@ -116,13 +123,17 @@ private slots:
             rr.r.clock.advance(ReaderIdlePrecache::kQuietMs / 3);
         }
         QCOMPARE(rr.r.controller->currentPage(), reached.last());
-        // Each turn warmed the page it reached, and nothing around it.
+        // Each turn warmed the page it reached, and nothing around it; it only had the leaf
+        // after it compiled.
         QCOMPARE(distinct(rr.r.art.precached), reached);
+        QCOMPARE(distinct(rr.r.art.compiledAhead), ahead);
         rr.r.art.precached.clear();
+        rr.r.art.compiledAhead.clear();
         rr.r.clock.advance(ReaderIdlePrecache::kQuietMs - ReaderIdlePrecache::kQuietMs / 3 - 1);
         QVERIFY(rr.r.art.precached.isEmpty());
         rr.r.clock.advance(1);
         QCOMPARE(rr.r.art.precached, atRest);
+        QVERIFY(rr.r.art.compiledAhead.isEmpty());
         // The same page asks nothing again while the reader stays.
         rr.r.art.precached.clear();
         rr.r.clock.advance(10 * ReaderIdlePrecache::kQuietMs);
@@ -161,6 +172,7 @@ private slots:
             rr.turn("key", 1);
             rr.turn("swipe", 1);
             QCOMPARE(distinct(rr.r.art.precached), (QList<int>{11, 12}));
+            QVERIFY(rr.r.art.compiledAhead.isEmpty());
             QCOMPARE(rr.r.art.focus.last(), 12);
             rr.r.art.precached.clear();
             rr.r.clock.advance(2 * ReaderIdlePrecache::kQuietMs);
@@ -178,8 +190,8 @@ private slots:
     }
 
     // With the real picture pipeline on the sample pages: a spread turned to decodes its own
-    // pages, and the next spread's are decoded, in the decode worker, once the reader has
-    // rested.
+    // pages and has the next spread's compiled, and those are decoded, in the decode worker,
+    // only once the reader has rested.
     void aRestLeavesTheNextSpreadDecoded()
     {
         const QString dir = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR");
@@ -192,13 +204,15 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(resident(43) && resident(44), 60000);
             rr.turn("key", 1);
             QCOMPARE(rr.r.controller->currentPage(), 43);
-            // Before the rest: the pictures of the spread after it are not even asked for.
+            // Before the rest: the spread after it is compiled, and nothing of it decoded.
+            QTRY_VERIFY_WITH_TIMEOUT(LibyanMushafSvg::stats().compiledPaths.contains(mushafPageSvgAsset(45))
+                                         && LibyanMushafSvg::stats().compiledPaths.contains(mushafPageSvgAsset(46)),
+                                     60000);
             for (int i = 0; i < 20; ++i)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             const LibyanMushafSvg::Stats before = LibyanMushafSvg::stats();
             for (int page : {45, 46}) {
                 QVERIFY(!resident(page));
-                QVERIFY(!before.compiledPaths.contains(mushafPageSvgAsset(page)));
                 QVERIFY(!before.queuedPages.contains(page));
             }
             rr.r.clock.advance(ReaderIdlePrecache::kQuietMs);

@@ -31,6 +31,7 @@ class TapsPageArt final : public ReaderPageArt
 public:
     void focusOn(int) override {}
     void holdPages(int) override {}
+    void compileAhead(const QString&) override {}
     QFuture<void> precache(const QString&, const MushafPalette&) override { return QtFuture::makeReadyFuture(); }
 };
 

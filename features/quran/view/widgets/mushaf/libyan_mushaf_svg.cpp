@@ -789,6 +789,15 @@ QFuture<void> LibyanMushafSvg::warm(const QString& asset, const LibyanMushafInks
     return future;
 }
 
+void LibyanMushafSvg::compileAhead(const QString& asset)
+{
+    if (!asset.endsWith(u".svgz"))
+        return;
+    // The stream cache keeps what it compiled (the pending compile holds itself till then); the
+    // answer itself is nobody's.
+    Cache::instance().compiledPage(asset);
+}
+
 void LibyanMushafSvg::focusOn(int page)
 {
     Cache& c = Cache::instance();

@@ -147,6 +147,9 @@ public:
     static std::optional<MushafPageRef> acquireNow(const QString& asset, const LibyanMushafInks& inks);
     // Makes the picture resident without pinning it.
     static QFuture<void> warm(const QString& asset, const LibyanMushafInks& inks);
+    // Compiles the asset's stream (in the worker, queued as warm() would) without decoding it:
+    // a later acquire or warm finds it compiled. Only ".svgz" assets; a failure is dropped.
+    static void compileAhead(const QString& asset);
     // The page the reader looks at: it goes first in the compile queue, and held-back
     // decodes of it proceed at once.
     static void focusOn(int page);
