@@ -1,7 +1,8 @@
 // The reader on screen: the time from a leaf-turn key press to the first frame that shows
-// the next page, warm (its neighbours precached, as in reading) and cold (the next page
-// never asked for before the key: neighbour warm-up off, so it is neither precached nor built
-// ahead and is compiled, decoded and drawn after the key; `compiled_before` counts the turns whose
+// the next page, warm (its neighbours precached, as in reading) and cold (the next page's
+// picture never asked for before the key: neighbour warm-up off, so it is not precached and is
+// compiled, decoded and drawn after the key; its leaf, built beside the view while the reader
+// rested, holds no picture until then; `compiled_before` counts the turns whose
 // page was compiled anyway; `key_handling_ms` is the part spent in the key's own handling, before
 // any frame), and in reading order after a rest (the next page never seen, the one before it
 // opened afresh and rested on: its leaf and pictures are what the rest made), beside the warm turn, and the frame time while a mouse drags the pager (frames timed from the

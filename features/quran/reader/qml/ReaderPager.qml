@@ -45,8 +45,10 @@ ListView {
     // A leaf that leaves the view is kept for the page that comes in next: making one anew took
     // most of a turn. While it waits hidden it lets go of the screen (MushafPageLeafState.pooled).
     reuseItems: true
-    // The neighbours are built before they slide in.
-    cacheBuffer: screen.warmNeighbours ? Math.max(0, width * 1.01) : 0
+    // The neighbours are built before they slide in; without the warm-up the list keeps only the
+    // slots just beside the view (one pixel past each edge: the list made only one of them when
+    // both merely touched its edges), whose leaves are held without their pictures.
+    cacheBuffer: screen.warmNeighbours ? Math.max(0, width * 1.01) : 1
     highlightRangeMode: ListView.NoHighlightRange
     // No current item: a list keeps its current item built wherever the view is, and the
     // reader's place is its controller's, so page 1's leaf (or the first spread) stayed made
@@ -63,6 +65,13 @@ ListView {
         property bool pooled: false
         ListView.onPooled: pooled = true
         ListView.onReused: pooled = false
+        // How far the leaf is from the view's place, in leaves.
+        readonly property double distance: Math.abs(slot.index - pager.position)
+        // Without the warm-up the leaves beside the view are built all the same, in pieces
+        // between frames, and held as the pool holds a leaf (no page data, no picture): a key
+        // onto one only shows it, and its picture is asked for by the turn. In the overview
+        // every leaf shown is a card.
+        readonly property bool ahead: !pager.screen.warmNeighbours && slot.distance >= 1 && pager.overview.t <= 0
         // In the overview each leaf shrinks about its centre, and a single page moves toward
         // its binding (odd pages left, even ones right) to meet the page it faces.
         transform: [
@@ -89,10 +98,11 @@ ListView {
             // A single leaf's full-page frame, larger than the leaf until it has come in, stays
             // on its leaf (a spread leaf's frame clips itself, and its cards reach beyond it).
             clip: !pager.spread
-            // Without the warm-up only the leaves under the view are built (an item that merely
-            // touches the view's edge is created by the list all the same), and in the overview
-            // the cards beside it.
-            active: pager.screen.warmNeighbours || Math.abs(slot.index - pager.position) < 1 || pager.overview.t > 0
+            // Without the warm-up the leaves under the view and one on each side, and in the
+            // overview the cards beside it; a leaf farther away is given back.
+            active: pager.screen.warmNeighbours || slot.distance < 2 || pager.overview.t > 0
+            // A leaf coming under the view before it is complete completes at once.
+            asynchronous: slot.ahead
             sourceComponent: pager.spread ? spreadLeaf : singleLeaf
         }
         OverviewPageCard {
@@ -107,7 +117,7 @@ ListView {
             id: singleLeaf
             MushafPageLeaf {
                 page: slot.index + 1
-                pooled: slot.pooled
+                pooled: slot.pooled || slot.ahead
                 screen: pager.screen
                 window: pager.window
             }
@@ -116,7 +126,7 @@ ListView {
             id: spreadLeaf
             ReaderSpreadLeaf {
                 leaf: slot.index
-                pooled: slot.pooled
+                pooled: slot.pooled || slot.ahead
                 screen: pager.screen
                 window: pager.window
             }
