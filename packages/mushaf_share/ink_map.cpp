@@ -79,8 +79,8 @@ void MushafPageInkMap::appendContour(QPainterPath& path, const MushafInkContour&
 {
     if (contour.start < 0 || contour.end < contour.start || contour.end > pathData.size())
         return;
-    writeSubpath(pathData, contour.start, contour.end, contour.relative, path, contour.startX, contour.startY, dx,
-                 dy, sx, sy);
+    outlines->append(pathData, contour.start, contour.end, contour.relative, contour.startX, contour.startY, path, dx,
+                     dy, sx, sy);
 }
 
 QPainterPath MushafPageInkMap::pathWhere(const QRectF& rect,
@@ -127,8 +127,8 @@ QPainterPath MushafPageInkMap::roundelPath(int ayah, const QRectF& rect, bool go
             continue;
         if (c.start < 0 || c.end < c.start || c.end > roundelPathData.size())
             continue;
-        writeSubpath(roundelPathData, c.start, c.end, c.relative, path, c.startX, c.startY, rect.left(), rect.top(),
-                     sx, sy);
+        roundelOutlines->append(roundelPathData, c.start, c.end, c.relative, c.startX, c.startY, path, rect.left(),
+                                rect.top(), sx, sy);
     }
     return path;
 }

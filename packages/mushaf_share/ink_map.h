@@ -6,6 +6,8 @@
 // workers from a request and come back as a flat payload; toMap() turns that into the map the
 // interface thread shares.
 
+#include "packages/mushaf_share/ink_outlines.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QSizeF>
@@ -71,7 +73,7 @@ struct MushafRoundelPiece
 };
 
 // Immutable once made; shared as std::shared_ptr<const MushafPageInkMap>. A copy shares the
-// path data and the roundel pieces (implicitly shared lists and strings).
+// path data, the roundel pieces (implicitly shared lists and strings) and the outlines read.
 struct MushafPageInkMap
 {
     int page = 0;
@@ -83,6 +85,10 @@ struct MushafPageInkMap
     QString pathData;
     QList<MushafRoundelPiece> roundelPieces; // grouped by roundel, in marker order
     QString roundelPathData;
+    // Each contour of pathData (and of roundelPathData) read once, the first time it is drawn;
+    // shared with the map's copies.
+    std::shared_ptr<MushafInkOutlines> outlines = std::make_shared<MushafInkOutlines>();
+    std::shared_ptr<MushafInkOutlines> roundelOutlines = std::make_shared<MushafInkOutlines>();
 
     // The position of the line centre nearest y (the first on ties); 0 without lines.
     int lineOfCentreNearest(double y) const;

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <numbers>
@@ -645,30 +646,33 @@ std::optional<QString> bakeAffine(QStringView pathData, const MushafAffine& t)
     return out;
 }
 
-void writeSubpath(QStringView pathData, qsizetype start, qsizetype end, bool relative,
-                  QPainterPath& path, double startX, double startY, double offsetX, double offsetY,
-                  double scaleX, double scaleY)
+namespace {
+
+// Hands a contour's drawing to `sink` in the data's own units: its start, then each segment
+// (arcs as cubics), then the close every contour ends with.
+template <typename Sink>
+void traceSubpath(QStringView pathData, qsizetype start, qsizetype end, bool relative, double startX, double startY,
+                  Sink& sink)
 {
-    auto map = [&](const Point& p) { return QPointF(p.x * scaleX + offsetX, p.y * scaleY + offsetY); };
-    path.moveTo(map({startX, startY}));
+    sink.moveTo({startX, startY});
     MushafPathCursor c(pathData, start, end);
     walkPath(c, relative ? u'l' : u'L', {startX, startY}, Failure::Skip, [&](const Segment& s) {
         switch (s.letter) {
         case u'M':
         case u'm':
-            path.moveTo(map(s.to));
+            sink.moveTo(s.to);
             break;
         case u'C':
         case u'c':
         case u'S':
         case u's':
-            path.cubicTo(map(s.c1), map(s.c2), map(s.to));
+            sink.cubicTo(s.c1, s.c2, s.to);
             break;
         case u'Q':
         case u'q':
         case u'T':
         case u't':
-            path.quadTo(map(s.c1), map(s.to));
+            sink.quadTo(s.c1, s.to);
             break;
         case u'A':
         case u'a':
@@ -676,20 +680,119 @@ void writeSubpath(QStringView pathData, qsizetype start, qsizetype end, bool rel
             // it exact under any scale (a mirrored or unequal scale included).
             svgArcToCubics({s.from.x, s.from.y}, s.rx, s.ry, s.rotation, s.largeArc, s.sweep, {s.to.x, s.to.y},
                            [&](QPointF c1, QPointF c2, QPointF to) {
-                               path.cubicTo(map({c1.x(), c1.y()}), map({c2.x(), c2.y()}), map({to.x(), to.y()}));
+                               sink.cubicTo({c1.x(), c1.y()}, {c2.x(), c2.y()}, {to.x(), to.y()});
                            });
             break;
         case u'Z':
         case u'z':
-            path.closeSubpath();
+            sink.close();
             break;
         default:
-            path.lineTo(map(s.to));
+            sink.lineTo(s.to);
             break;
         }
         return true;
     });
-    path.closeSubpath();
+    sink.close();
+}
+
+// Draws into a painter path, every point mapped.
+struct PathSink
+{
+    QPainterPath& path;
+    double offsetX, offsetY, scaleX, scaleY;
+
+    QPointF map(const Point& p) const { return QPointF(p.x * scaleX + offsetX, p.y * scaleY + offsetY); }
+    void moveTo(const Point& p) { path.moveTo(map(p)); }
+    void lineTo(const Point& p) { path.lineTo(map(p)); }
+    void cubicTo(const Point& c1, const Point& c2, const Point& to) { path.cubicTo(map(c1), map(c2), map(to)); }
+    void quadTo(const Point& c1, const Point& to) { path.quadTo(map(c1), map(to)); }
+    void close() { path.closeSubpath(); }
+};
+
+// Records the commands of a contour.
+struct OutlineSink
+{
+    MushafOutline& outline;
+
+    void add(MushafOutline::Op op, std::initializer_list<Point> points)
+    {
+        outline.ops.append(op);
+        for (const Point& p : points)
+            outline.points << p.x << p.y;
+    }
+    void moveTo(const Point& p) { add(MushafOutline::Move, {p}); }
+    void lineTo(const Point& p) { add(MushafOutline::Line, {p}); }
+    void cubicTo(const Point& c1, const Point& c2, const Point& to) { add(MushafOutline::Cubic, {c1, c2, to}); }
+    void quadTo(const Point& c1, const Point& to) { add(MushafOutline::Quad, {c1, to}); }
+    void close() { add(MushafOutline::Close, {}); }
+};
+
+} // namespace
+
+void writeSubpath(QStringView pathData, qsizetype start, qsizetype end, bool relative,
+                  QPainterPath& path, double startX, double startY, double offsetX, double offsetY,
+                  double scaleX, double scaleY)
+{
+    PathSink sink{path, offsetX, offsetY, scaleX, scaleY};
+    traceSubpath(pathData, start, end, relative, startX, startY, sink);
+}
+
+MushafOutline readSubpath(QStringView pathData, qsizetype start, qsizetype end, bool relative, double startX,
+                          double startY)
+{
+    MushafOutline outline;
+    OutlineSink sink{outline};
+    traceSubpath(pathData, start, end, relative, startX, startY, sink);
+    outline.ops.squeeze();
+    outline.points.squeeze();
+    return outline;
+}
+
+void MushafOutline::draw(QPainterPath& path, double offsetX, double offsetY, double scaleX, double scaleY) const
+{
+    PathSink sink{path, offsetX, offsetY, scaleX, scaleY};
+    const double* p = points.constData();
+    const double* const pointsEnd = p + points.size();
+    // Whether `n` more points are there; a short list (never read so) ends the drawing.
+    auto take = [&](int n) { return pointsEnd - p >= 2 * n; };
+    auto point = [&] {
+        const Point q{p[0], p[1]};
+        p += 2;
+        return q;
+    };
+    for (const quint8 op : ops) {
+        switch (op) {
+        case Move:
+            if (!take(1))
+                return;
+            sink.moveTo(point());
+            break;
+        case Line:
+            if (!take(1))
+                return;
+            sink.lineTo(point());
+            break;
+        case Cubic: {
+            if (!take(3))
+                return;
+            const Point c1 = point();
+            const Point c2 = point();
+            sink.cubicTo(c1, c2, point());
+            break;
+        }
+        case Quad: {
+            if (!take(2))
+                return;
+            const Point c1 = point();
+            sink.quadTo(c1, point());
+            break;
+        }
+        default:
+            sink.close();
+            break;
+        }
+    }
 }
 
 void writeSvgPath(QStringView pathData, QPainterPath& path, double offsetX, double offsetY,

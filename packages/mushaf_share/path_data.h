@@ -107,6 +107,26 @@ void writeSubpath(QStringView pathData, qsizetype start, qsizetype end, bool rel
                   QPainterPath& path, double startX, double startY, double offsetX, double offsetY,
                   double scaleX, double scaleY);
 
+// A contour's drawing read once from path data: its commands in the data's own units, made
+// absolute, arcs as cubics, so that it can be drawn again under any scale and offset without
+// reading the text. It draws exactly what writeSubpath draws from the same range.
+struct MushafOutline
+{
+    enum Op : quint8 { Move, Line, Cubic, Quad, Close };
+    QList<quint8> ops;
+    // x, y pairs in command order: one for Move and Line, three for Cubic, two for Quad.
+    QList<double> points;
+
+    // Appends the contour to `path`, every point (x, y) drawn at (x·scaleX + offsetX, y·scaleY + offsetY).
+    void draw(QPainterPath& path, double offsetX, double offsetY, double scaleX, double scaleY) const;
+    qsizetype bytes() const { return ops.size() * qsizetype(sizeof(quint8)) + points.size() * qsizetype(sizeof(double)); }
+};
+
+// The contour [start, end) of path data as writeSubpath reads it (a malformed number throws
+// MushafFormatError).
+MushafOutline readSubpath(QStringView pathData, qsizetype start, qsizetype end, bool relative, double startX,
+                          double startY);
+
 // Appends every contour of the path data, in text order, to `path` (each closed), every point
 // (x, y) drawn at (x·scaleX + offsetX, y·scaleY + offsetY). A malformed number throws
 // MushafFormatError.

@@ -66,6 +66,7 @@ private slots:
     void drawsRoundelsByLayer();
     void roundelDigitsUseHalfOpenBounds_data();
     void roundelDigitsUseHalfOpenBounds();
+    void readsEachContourOnce();
 };
 
 void TestInkMap::countsWholeRecordsOnly_data()
@@ -224,6 +225,41 @@ void TestInkMap::roundelDigitsUseHalfOpenBounds()
     QCOMPARE(!digits.isEmpty(), drawn);
     if (drawn)
         QCOMPARE(digits.boundingRect(), QRectF(10, 10, 10, 10));
+}
+
+void TestInkMap::readsEachContourOnce()
+{
+    MushafInkPayload p = fourSquares();
+    addPiece(p, 1, true, 0.1, 0.1, 0.3, 0.3);
+    const MushafInkMapPtr map = p.toMap();
+    const auto all = [](const MushafInkContour&) { return true; };
+    const QPainterPath first = map->pathWhere(QRectF(0, 0, 100, 100), all);
+    QCOMPARE(map->outlines->stats().reads, 4);
+    // Drawn again, elsewhere and at another scale: from what was read.
+    const QPainterPath again = map->pathWhere(QRectF(10, 20, 200, 50), all);
+    QCOMPARE(map->outlines->stats().reads, 4);
+    QCOMPARE(again.boundingRect(), QRectF(30, 25, 140, 5));
+    QCOMPARE(map->outlines->stats().contours, 4);
+    QVERIFY(map->outlines->stats().bytes > 0);
+    map->roundelPath(1, QRectF(0, 0, 100, 100), true);
+    map->roundelPath(1, QRectF(0, 0, 50, 50), true);
+    QCOMPARE(map->roundelOutlines->stats().reads, 1);
+
+    // A copy shares what was read...
+    const MushafPageInkMap copy = *map;
+    QCOMPARE(copy.pathWhere(QRectF(0, 0, 100, 100), all), first);
+    QCOMPARE(map->outlines->stats().reads, 4);
+    // ...but one given path data of its own draws that, not the outlines of the old text.
+    MushafPageInkMap moved = *map;
+    // (The same contours, half as big.)
+    moved.pathData = QStringLiteral("M10 10H15V15H10ZM30 10H35V15H30ZM50 10H55V15H50ZM70 10H75V15H70Z");
+    QCOMPARE(moved.pathWhere(QRectF(0, 0, 100, 100), all).boundingRect(), QRectF(10, 10, 65, 5));
+    // A contour at a start already read with another range draws its own range.
+    MushafPageInkMap shorter = *map;
+    shorter.contours = {map->contours.first()};
+    shorter.contours[0].end -= 4; // "H10Z" left out: the square's left side is the closing line
+    QCOMPARE(shorter.pathWhere(QRectF(0, 0, 100, 100), all).elementCount(), 4);
+    QCOMPARE(map->outlines->stats().contours, 4);
 }
 
 QTEST_GUILESS_MAIN(TestInkMap)

@@ -46,6 +46,8 @@ private slots:
     void writeSubpathClosesAndMapsEveryPoint();
     void smoothCubicAfterLineUsesCurrentPoint();
     void writeSubpathDrawsArcsThroughTheirExtrema();
+    void anOutlineDrawsWhatTheTextDraws_data();
+    void anOutlineDrawsWhatTheTextDraws();
 };
 
 void TestPathData::readsNumbersByTheGrammar_data()
@@ -443,6 +445,54 @@ void TestPathData::writeSubpathDrawsArcsThroughTheirExtrema()
     QPainterPath mirrored;
     writeSubpath(d, c[0].start, c[0].end, false, mirrored, 0, 0, 0, 0, 1, -1);
     QVERIFY(mirrored.contains(QPointF(50, 45)));
+}
+
+void TestPathData::anOutlineDrawsWhatTheTextDraws_data()
+{
+    QTest::addColumn<QString>("d");
+    QTest::newRow("lines, across and down") << u"M10 20L30 20H50V40l-5 5h-10v-3Z"_s;
+    QTest::newRow("relative moveto with leading line-tos") << u"m10 20 5 0 0 5z"_s;
+    QTest::newRow("cubics, smooth after a cubic and after a line")
+        << u"M0 0C10 10 20 10 30 0S50 -10 60 0L70 0s10 10 20 0c1 2 3 4 5 6"_s;
+    QTest::newRow("quadratics, smooth after one") << u"M0 0Q10 20 20 0T40 0q5 5 10 0t10 0"_s;
+    QTest::newRow("arcs, large and swept, relative") << u"M0 0A50 30 20 1 0 100 0a10 10 0 0 1 20 0Z"_s;
+    QTest::newRow("numbers after a close and stray letters skipped") << u"M0 0L10 0Z 5 5 K L20 20"_s;
+    QTest::newRow("two moves in one contour's range") << u"M0 0L10 0M20 20L30 30"_s;
+}
+
+void TestPathData::anOutlineDrawsWhatTheTextDraws()
+{
+    QFETCH(QString, d);
+    const QList<MushafSubpath> contours = splitContours(d);
+    QVERIFY(!contours.isEmpty());
+    // The first contour read up to the text's end, so that a later moveto is inside its range.
+    const MushafSubpath& c = contours.first();
+    const MushafOutline outline = readSubpath(d, c.start, d.size(), c.relative, c.startX, c.startY);
+    struct Mapping
+    {
+        double dx, dy, sx, sy;
+    };
+    for (const Mapping m : {Mapping{0, 0, 1, 1}, Mapping{5, -7, 2, 3}, Mapping{100, 40, -0.5, 1.5}}) {
+        QPainterPath text;
+        writeSubpath(d, c.start, d.size(), c.relative, text, c.startX, c.startY, m.dx, m.dy, m.sx, m.sy);
+        QPainterPath read;
+        outline.draw(read, m.dx, m.dy, m.sx, m.sy);
+        QCOMPARE(read.elementCount(), text.elementCount());
+        for (int i = 0; i < text.elementCount(); ++i) {
+            QCOMPARE(read.elementAt(i).type, text.elementAt(i).type);
+            // Exactly the same arithmetic, so exactly the same points.
+            QCOMPARE(read.elementAt(i).x, text.elementAt(i).x);
+            QCOMPARE(read.elementAt(i).y, text.elementAt(i).y);
+        }
+    }
+    // A list cut short draws what it holds and never reads past it (the sanitisers watch).
+    MushafOutline cut = outline;
+    cut.points.resize(cut.points.size() / 2);
+    QPainterPath whole;
+    outline.draw(whole, 0, 0, 1, 1);
+    QPainterPath partial;
+    cut.draw(partial, 0, 0, 1, 1);
+    QVERIFY(partial.elementCount() < whole.elementCount());
 }
 
 QTEST_APPLESS_MAIN(TestPathData)
