@@ -157,7 +157,7 @@ void PrintedWordsRow::setBleed(double bleed)
     if (m_bleed == bleed)
         return;
     m_bleed = bleed;
-    emit inputsChanged();
+    emit bleedChanged();
     update();
 }
 

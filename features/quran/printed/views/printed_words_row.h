@@ -32,7 +32,7 @@ class PrintedWordsRow : public QQuickPaintedItem
     Q_PROPERTY(QFont separatorFont READ separatorFont WRITE setSeparatorFont NOTIFY inputsChanged)
     // Between a word and the separator after it, and between the separator and the next word.
     Q_PROPERTY(double spacing READ spacing WRITE setSpacing NOTIFY inputsChanged)
-    Q_PROPERTY(double bleed READ bleed WRITE setBleed NOTIFY inputsChanged)
+    Q_PROPERTY(double bleed READ bleed WRITE setBleed NOTIFY bleedChanged)
     Q_PROPERTY(bool printed READ printed NOTIFY rowChanged)
     // The row itself, without the bleed.
     Q_PROPERTY(double rowWidth READ rowWidth NOTIFY rowChanged)
@@ -77,6 +77,8 @@ public:
 
 signals:
     void inputsChanged();
+    // Apart from the inputs: a bleed bound to the row's own size must not be told of its own change.
+    void bleedChanged();
     void rowChanged();
 
 protected:

@@ -263,6 +263,28 @@ Item {
 
         // An entry's surah, ayah and words changing together lay the row out for the ayah it
         // ends on, in the same frame.
+        // A row reaching past its box by its own size, as the list cards lay it out: no loop.
+        function test_wordsRowBleedFollowsItsSize() {
+            failOnWarning(/Binding loop/)
+            const row = createTemporaryObject(boundRow, top, { surah: 5, ayah: 1 })
+            row.words = [1, 2]
+            tryCompare(row, "printed", true)
+            compare(row.bleed, 24)
+            row.size = 30
+            compare(row.bleed, 30)
+            compare(row.x, -30)
+        }
+        Component {
+            id: boundRow
+            PrintedWordsRow {
+                size: 24
+                bleed: size
+                x: -bleed
+                width: rowWidth + 2 * bleed
+                height: rowHeight + 2 * bleed
+            }
+        }
+
         function test_wordsRowTakesAnotherAyah() {
             const row = createTemporaryObject(wordsRow, top, { surah: 5, ayah: 1 })
             row.words = [1, 2]
