@@ -217,6 +217,10 @@ void flick(benchmark::State& state, bool printed)
     state.counters["word_path_builds"] = double(paths.builds);
     state.counters["word_path_prepared"] = double(paths.prepared);
     state.counters["word_path_reuses"] = double(paths.reuses);
+    // The words filled ahead on that worker, their pictures' size, and the paints that copied one.
+    state.counters["word_fills"] = double(paths.fills);
+    state.counters["word_fill_kib"] = double(paths.fillBytes) / 1024;
+    state.counters["word_fills_given"] = double(paths.fillsGiven);
 }
 
 void BM_ChapterFlickTypedAyahs(benchmark::State& state)

@@ -1,6 +1,7 @@
 #include "features/quran/printed/views/printed_ayah_ink.h"
 
 #include <QtGui/QPainter>
+#include <QtQuick/QQuickWindow>
 
 namespace sq {
 
@@ -113,10 +114,14 @@ void PrintedAyahInk::refresh()
     if (repaint) {
         // The outlines are cut beside this thread until the frame paints them.
         QList<PrintedWordItem::Inputs> inputs;
+        QList<QPointF> origins;
         inputs.reserve(m_words.size());
-        for (const Word& word : m_words)
+        origins.reserve(m_words.size());
+        for (const Word& word : m_words) {
             inputs.append(word.inputs);
-        PrintedWordItem::prepareWords(inputs);
+            origins.append(word.at + QPointF(m_bleed, m_bleed));
+        }
+        PrintedWordItem::prepareWords(inputs, origins, window() ? window()->effectiveDevicePixelRatio() : 1.0);
         ++m_repaints;
         update();
     }

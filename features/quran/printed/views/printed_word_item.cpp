@@ -52,8 +52,21 @@ void PrintedWordItem::paintWord(QPainter& painter, const Inputs& in, QPointF ori
 {
     if (!in.index || !(in.scale > 0))
         return;
-    // The outline kept with the page's top left at the origin, moved to where the page lies.
     const QRectF page = pageRectFor(in);
+    // A fill made ahead for this very device pixel is copied as it is.
+    const QTransform device = painter.deviceTransform();
+    if (device.type() <= QTransform::TxScale && device.m11() == device.m22() && device.m11() > 0) {
+        const PrintedWordPaths::Request request{in.index,  in.word, page.size(), in.skip, in.colour,
+                                                device.map(origin + page.topLeft()), device.m11()};
+        if (const std::optional<PrintedWordPaths::Fill> fill = PrintedWordPaths::shared().fill(request)) {
+            painter.save();
+            painter.resetTransform();
+            painter.drawImage(fill->topLeft, fill->picture);
+            painter.restore();
+            return;
+        }
+    }
+    // The outline kept with the page's top left at the origin, moved to where the page lies.
     const QPainterPath path = PrintedWordPaths::shared().path(in.index, in.word, page.size(), in.skip);
     if (path.isEmpty())
         return;
@@ -64,12 +77,21 @@ void PrintedWordItem::paintWord(QPainter& painter, const Inputs& in, QPointF ori
     painter.restore();
 }
 
-void PrintedWordItem::prepareWords(const QList<Inputs>& words)
+void PrintedWordItem::prepareWords(const QList<Inputs>& words, const QList<QPointF>& origins, double deviceScale)
 {
     QList<PrintedWordPaths::Request> requests;
-    for (const Inputs& in : words) {
-        if (in.index && in.scale > 0)
-            requests.append({in.index, in.word, pageRectFor(in).size(), in.skip});
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const Inputs& in = words[i];
+        if (!in.index || !(in.scale > 0))
+            continue;
+        const QRectF page = pageRectFor(in);
+        PrintedWordPaths::Request request{in.index, in.word, page.size(), in.skip};
+        if (i < origins.size() && deviceScale > 0) {
+            request.colour = in.colour;
+            request.at = QTransform::fromScale(deviceScale, deviceScale).map(origins[i] + page.topLeft());
+            request.scale = deviceScale;
+        }
+        requests.append(request);
     }
     PrintedWordPaths::shared().prepare(requests);
 }

@@ -57,8 +57,10 @@ public:
     // The word's filled outline, box top left at the origin; empty when there is nothing to draw.
     static QPainterPath wordPath(const Inputs& inputs);
     static void paintWord(QPainter& painter, const Inputs& inputs, QPointF origin);
-    // Has the outlines of the words about to be painted cut ahead, off this thread.
-    static void prepareWords(const QList<Inputs>& words);
+    // Has the outlines of the words about to be painted cut ahead, off this thread; given
+    // where each will be painted (paintWord's origin) and the device's pixels per unit, also
+    // filled there ahead, so that painting them only copies their pictures.
+    static void prepareWords(const QList<Inputs>& words, const QList<QPointF>& origins = {}, double deviceScale = 0);
     // The index by identity and the number of left-out contours; the rest by value.
     static bool shouldRepaint(const Inputs& before, const Inputs& after);
 

@@ -1,8 +1,10 @@
 #include "features/quran/printed/views/printed_word_paths.h"
 
 #include <QtCore/QSet>
+#include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sq {
 
@@ -12,8 +14,9 @@ PrintedWordPaths& PrintedWordPaths::shared()
     return paths;
 }
 
-PrintedWordPaths::PrintedWordPaths(qsizetype maxElements)
+PrintedWordPaths::PrintedWordPaths(qsizetype maxElements, qsizetype maxFillBytes)
     : m_paths(maxElements)
+    , m_fills(maxFillBytes)
 {
     // One worker: the outlines of a frame's words are cut in turn beside the interface thread.
     m_workers.setMaxThreadCount(1);
@@ -23,6 +26,54 @@ PrintedWordPaths::Key PrintedWordPaths::keyOf(const MushafWordIndexPtr& index, i
                                               const QList<int>& skip)
 {
     return Key{quintptr(index.get()), word, page.width(), page.height(), skip};
+}
+
+PrintedWordPaths::FillKey PrintedWordPaths::fillKeyOf(const Request& r)
+{
+    return FillKey{keyOf(r.index, r.word, r.page, r.skip), r.colour.rgba(), r.at.x() - std::floor(r.at.x()),
+                   r.at.y() - std::floor(r.at.y()), r.scale};
+}
+
+PrintedWordPaths::Fill PrintedWordPaths::filled(const QPainterPath& outline, const Request& r)
+{
+    // The outline in device pixels with the page's top left at its fraction of a pixel; the
+    // picture covers it whole with a pixel to spare around it.
+    const QPointF fraction(r.at.x() - std::floor(r.at.x()), r.at.y() - std::floor(r.at.y()));
+    const QRectF bounds = QTransform::fromScale(r.scale, r.scale).map(outline).boundingRect().translated(fraction);
+    if (bounds.isEmpty())
+        return {};
+    const QPoint corner(int(std::floor(bounds.left())) - 1, int(std::floor(bounds.top())) - 1);
+    const QSize size(int(std::ceil(bounds.right())) + 1 - corner.x(), int(std::ceil(bounds.bottom())) + 1 - corner.y());
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(fraction - QPointF(corner));
+    painter.scale(r.scale, r.scale);
+    painter.fillPath(outline, r.colour);
+    painter.end();
+    return {picture, corner}; // from the whole pixel of the page's top left
+}
+
+bool PrintedWordPaths::holdsFill(const FillKey& key, const MushafWordIndexPtr& index)
+{
+    const FillEntry* held = m_fills.object(key);
+    return held && held->index.lock() == index;
+}
+
+std::optional<PrintedWordPaths::Fill> PrintedWordPaths::fill(const Request& request)
+{
+    if (!request.index || !wantsFill(request))
+        return std::nullopt;
+    const QMutexLocker lock(&m_lock);
+    const FillKey key = fillKeyOf(request);
+    if (!holdsFill(key, request.index))
+        return std::nullopt;
+    ++m_fillsGiven;
+    // Placed where this request's page lies: the key holds only its fraction of a pixel.
+    Fill given = m_fills.object(key)->fill;
+    given.topLeft += QPoint(int(std::floor(request.at.x())), int(std::floor(request.at.y())));
+    return given;
 }
 
 bool PrintedWordPaths::holds(const Key& key, const MushafWordIndexPtr& index)
@@ -64,8 +115,10 @@ void PrintedWordPaths::prepare(const QList<Request>& requests)
     {
         const QMutexLocker lock(&m_lock);
         for (const Request& r : requests) {
-            if (r.index && r.word >= 0 && r.word < r.index->size() && !r.page.isEmpty() &&
-                !m_paths.contains(keyOf(r.index, r.word, r.page, r.skip)))
+            if (!r.index || r.word < 0 || r.word >= r.index->size() || r.page.isEmpty())
+                continue;
+            if (!m_paths.contains(keyOf(r.index, r.word, r.page, r.skip)) ||
+                (wantsFill(r) && !m_fills.contains(fillKeyOf(r))))
                 missing.append(r);
         }
     }
@@ -74,17 +127,37 @@ void PrintedWordPaths::prepare(const QList<Request>& requests)
     m_workers.start([this, missing] {
         for (const Request& r : missing) {
             const Key key = keyOf(r.index, r.word, r.page, r.skip);
+            QPainterPath outline;
+            bool held = false;
             {
                 const QMutexLocker lock(&m_lock);
-                if (holds(key, r.index))
-                    continue; // cut meanwhile by a view painting it
+                if (holds(key, r.index)) {
+                    outline = m_paths.object(key)->path; // cut meanwhile by a view painting it
+                    held = true;
+                }
             }
-            const QSet<int> left(r.skip.begin(), r.skip.end());
-            const QPainterPath outline = r.index->pathForWords({r.word}, QRectF(QPointF(0, 0), r.page), left);
+            if (!held) {
+                const QSet<int> left(r.skip.begin(), r.skip.end());
+                outline = r.index->pathForWords({r.word}, QRectF(QPointF(0, 0), r.page), left);
+                const QMutexLocker lock(&m_lock);
+                if (!holds(key, r.index)) {
+                    ++m_prepared;
+                    keep(key, r.index, outline);
+                }
+            }
+            if (!wantsFill(r))
+                continue;
+            const FillKey fillKey = fillKeyOf(r);
+            {
+                const QMutexLocker lock(&m_lock);
+                if (holdsFill(fillKey, r.index))
+                    continue;
+            }
+            Fill made = filled(outline, r);
             const QMutexLocker lock(&m_lock);
-            if (!holds(key, r.index)) {
-                ++m_prepared;
-                keep(key, r.index, outline);
+            if (!holdsFill(fillKey, r.index)) {
+                const qsizetype cost = std::max<qsizetype>(1, made.picture.sizeInBytes());
+                m_fills.insert(fillKey, new FillEntry{r.index, std::move(made)}, cost);
             }
         }
     });
@@ -98,7 +171,8 @@ void PrintedWordPaths::waitForPrepared()
 PrintedWordPaths::Stats PrintedWordPaths::stats() const
 {
     const QMutexLocker lock(&m_lock);
-    return {m_paths.count(), m_paths.totalCost(), m_builds, m_reuses, m_prepared};
+    return {m_paths.count(), m_paths.totalCost(), m_builds, m_reuses, m_prepared, m_fills.count(), m_fills.totalCost(),
+            m_fillsGiven};
 }
 
 void PrintedWordPaths::clear()
@@ -106,6 +180,8 @@ void PrintedWordPaths::clear()
     m_workers.waitForDone();
     const QMutexLocker lock(&m_lock);
     m_paths.clear();
+    m_fills.clear();
+    m_fillsGiven = 0;
     m_builds = 0;
     m_reuses = 0;
     m_prepared = 0;

@@ -7,6 +7,7 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
+#include <QtQuick/QQuickWindow>
 
 #include <cmath>
 
@@ -114,11 +115,14 @@ void PrintedWordsRow::build()
         }
     }
     QList<PrintedWordItem::Inputs> inputs;
+    QList<QPointF> origins;
     for (const Piece& piece : pieces) {
-        if (!piece.separator)
+        if (!piece.separator) {
             inputs.append(piece.inputs);
+            origins.append(piece.box.topLeft() + QPointF(m_bleed, m_bleed));
+        }
     }
-    PrintedWordItem::prepareWords(inputs);
+    PrintedWordItem::prepareWords(inputs, origins, window() ? window()->effectiveDevicePixelRatio() : 1.0);
     m_pieces = std::move(pieces);
     m_printed = all;
     m_rowWidth = width;

@@ -246,6 +246,61 @@ private slots:
         QCOMPARE(ahead.boundingRect(), index->pathForWords({0}, QRectF(0, 0, 200, 200), {1}).boundingRect());
     }
 
+    // A word filled ahead on the store's worker for where it will be painted is copied there,
+    // looking as its direct fill would; one painted anywhere else is filled as before.
+    void wordFillsMadeAheadAreCopied_data()
+    {
+        QTest::addColumn<QPointF>("origin");
+        QTest::addColumn<double>("deviceScale");
+        QTest::addColumn<QPointF>("paintedAt");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("whole pixels") << QPointF(50, 50) << 1.0 << QPointF(50, 50) << true;
+        QTest::newRow("fractions of a pixel") << QPointF(50.37, 49.81) << 1.0 << QPointF(50.37, 49.81) << true;
+        QTest::newRow("two device pixels a unit") << QPointF(50.25, 50.5) << 2.0 << QPointF(50.25, 50.5) << true;
+        QTest::newRow("painted a fraction away") << QPointF(50, 50) << 1.0 << QPointF(50.5, 50) << false;
+        QTest::newRow("painted at another scale") << QPointF(50, 50) << 2.0 << QPointF(50, 50) << false;
+    }
+    void wordFillsMadeAheadAreCopied()
+    {
+        QFETCH(QPointF, origin);
+        QFETCH(double, deviceScale);
+        QFETCH(QPointF, paintedAt);
+        QFETCH(bool, copied);
+        PrintedWordPaths::shared().clear();
+        PrintedWordItem::Inputs in;
+        in.index = markedWord();
+        in.word = 0;
+        in.base = 0.5;
+        in.baselineAt = printed::baselineAtFor(kPainterSide);
+        in.scale = 0.13;
+        in.colour = QColor(0x3F, 0x7F, 0xB0);
+        PrintedWordItem::prepareWords({in}, {origin}, deviceScale);
+        PrintedWordPaths::shared().waitForPrepared();
+        QCOMPARE(PrintedWordPaths::shared().stats().fills, 1);
+        // Painted as the painted items paint: their pictures are the device's pixels.
+        const double paintScale = copied ? deviceScale : 1.0;
+        QImage image(int(200 * paintScale), int(200 * paintScale), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QImage alone = image;
+        QPainter painter(&image);
+        painter.scale(paintScale, paintScale);
+        PrintedWordItem::paintWord(painter, in, paintedAt);
+        painter.end();
+        QCOMPARE(PrintedWordPaths::shared().stats().fillsGiven, copied ? 1 : 0);
+        QPainter direct(&alone);
+        direct.scale(paintScale, paintScale);
+        direct.setRenderHint(QPainter::Antialiasing);
+        direct.translate(paintedAt);
+        direct.fillPath(PrintedWordItem::wordPath(in), in.colour);
+        direct.end();
+        QVERIFY(alike(image, alone));
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                coloured += image.pixel(x, y) == in.colour.rgb() ? 1 : 0;
+        QVERIFY(coloured > 20);
+    }
+
     void roundelTakesItsThreeColours()
     {
         auto map = painterInkMap({{QRect(120, 420, 40, 40)}});

@@ -193,9 +193,11 @@ Item {
             wait(50)
             const a = grabImage(first)
             grabImage(second)
-            // Cut while painting or ahead on the store's worker, but once.
+            // Cut while painting or ahead on the store's worker, but once; painted again from
+            // the store (the outline, or the rows' fills made ahead from it).
             compare(wordPaths.builds() + wordPaths.prepared(), 3)
-            verify(wordPaths.reuses() >= 3, "reuses: " + wordPaths.reuses())
+            const fromStore = wordPaths.reuses() + wordPaths.fillsGiven()
+            verify(fromStore >= 3, "reuses: " + wordPaths.reuses() + ", fills: " + wordPaths.fillsGiven())
             verify(inkedPixels(a) > 60)
         }
 
