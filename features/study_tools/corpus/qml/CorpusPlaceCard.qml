@@ -37,6 +37,16 @@ Item {
 
     objectName: isCard ? "corpusPlaceCard" : "corpusPlaceRun"
 
+    // Whether any of the card is inside its list's view (always, outside a list).
+    function inView() {
+        const view = ListView.view
+        return !view || (y < view.contentY + view.height && y + height > view.contentY)
+    }
+    function finishInView() {
+        if (ayahLoader.status === Loader.Loading && inView())
+            ayahLoader.asynchronous = false
+    }
+
     CorpusAyahText {
         id: ayahText
         places: entryItem.places
@@ -125,10 +135,27 @@ Item {
                 }
             }
             Loader {
+                id: ayahLoader
+                objectName: "corpusPlaceAyahLoader"
                 width: parent.width
                 // A row made for an empty place makes its ayah only once it shows a card.
                 active: entryItem.shownCard
                 sourceComponent: entryItem.printedAyah ? printedAyah : typedAyah
+                // A row taking a card as it comes into the list's reach makes its ayah
+                // between frames; one in the view, or reaching it first, finishes it at once,
+                // so no card shows without its ayah.
+                asynchronous: true
+                onStatusChanged: entryItem.finishInView()
+            }
+            // Only while the ayah is being made: the card and the view moving.
+            Connections {
+                target: ayahLoader.status === Loader.Loading ? entryItem.ListView.view : null
+                function onContentYChanged() { entryItem.finishInView() }
+                function onHeightChanged() { entryItem.finishInView() }
+            }
+            Connections {
+                target: ayahLoader.status === Loader.Loading ? entryItem : null
+                function onYChanged() { entryItem.finishInView() }
             }
         }
         TapHandler { onTapped: card.open() }

@@ -219,6 +219,46 @@ TestCase {
         save(screen, data.printed ? "chapter_scrolled" : "chapter_scrolled_typed", false)
     }
 
+    // Cards coming into the list's reach make their ayahs between frames, and every card in
+    // the view has its ayah, whether the list steps, jumps or goes back up.
+    function test_cardsInViewHaveTheirAyahs_data() {
+        return [{ tag: "printed", printed: true }, { tag: "typed", printed: false }]
+    }
+    function test_cardsInViewHaveTheirAyahs(data) {
+        const screen = make(chapterComponent, false, { chapterId: 3, printedAyahs: data.printed })
+        tryCompare(screen.chapterState, "busy", false, 10000)
+        tryVerify(() => screen.list.count > 0, 10000)
+        const list = screen.list
+        let made = 0
+        const seen = new Set()
+        function check(when) {
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i)
+                if (!row || !row.isCard || row.pooled)
+                    continue
+                const loader = findNamed(row, "corpusPlaceAyahLoader")
+                verify(loader, "the ayah of row " + i)
+                if (row.inView())
+                    compare(loader.status, Loader.Ready, "row " + i + " in the view " + when)
+                if (loader.status === Loader.Ready && loader.asynchronous && !seen.has(loader)) {
+                    seen.add(loader)
+                    ++made
+                }
+            }
+        }
+        check("at first")
+        const steps = [40, 40, 40, 40, 40, 40, 40, 40, 700, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40,
+                       1500, 40, 40, 40, 40, 40, 40, 40, 40, 40, -900, -40, -40, -40, -40, -40, -40, 40, 40, 40]
+        for (let s = 0; s < steps.length; ++s) {
+            list.contentY = Math.max(list.originY, list.contentY + steps[s])
+            check("as it moved by " + steps[s])
+            wait(16)
+            check("a frame on")
+        }
+        // Some were made ahead of the view, between frames.
+        verify(made > 0, "cards made ahead: " + made)
+    }
+
     // A row that is not a card, or that its list keeps aside, leaves the scene and keeps
     // what it last showed; taken by a card again, it shows that card.
     function test_cardLeavesTheSceneWhileNotShown_data() {
