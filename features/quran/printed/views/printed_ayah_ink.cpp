@@ -121,9 +121,11 @@ void PrintedAyahInk::refresh()
             inputs.append(word.inputs);
             origins.append(word.at + QPointF(m_bleed, m_bleed));
         }
-        PrintedWordItem::prepareWords(inputs, origins, window() ? window()->effectiveDevicePixelRatio() : 1.0);
+        const QList<PrintedWordPaths::Request> requests =
+            PrintedWordItem::requestsFor(inputs, origins, window() ? window()->effectiveDevicePixelRatio() : 1.0);
+        PrintedWordPaths::shared().prepare(requests);
         ++m_repaints;
-        update();
+        m_gate.repaint(requests);
     }
 }
 

@@ -6,6 +6,7 @@
 // than making its words again. The item reaches `bleed` pixels past the rows on every side.
 
 #include "features/quran/printed/views/printed_ayah_layout.h"
+#include "features/quran/printed/views/printed_paint_gate.h"
 #include "features/quran/printed/views/printed_word_item.h"
 
 #include <QtCore/QPointer>
@@ -71,6 +72,7 @@ private:
     double m_bleed = 0;
     QList<Word> m_words;
     int m_repaints = 0;
+    PrintedPaintGate m_gate{this};
 };
 
 } // namespace sq

@@ -77,7 +77,8 @@ void PrintedWordItem::paintWord(QPainter& painter, const Inputs& in, QPointF ori
     painter.restore();
 }
 
-void PrintedWordItem::prepareWords(const QList<Inputs>& words, const QList<QPointF>& origins, double deviceScale)
+QList<PrintedWordPaths::Request> PrintedWordItem::requestsFor(const QList<Inputs>& words, const QList<QPointF>& origins,
+                                                              double deviceScale)
 {
     QList<PrintedWordPaths::Request> requests;
     for (qsizetype i = 0; i < words.size(); ++i) {
@@ -93,7 +94,12 @@ void PrintedWordItem::prepareWords(const QList<Inputs>& words, const QList<QPoin
         }
         requests.append(request);
     }
-    PrintedWordPaths::shared().prepare(requests);
+    return requests;
+}
+
+void PrintedWordItem::prepareWords(const QList<Inputs>& words, const QList<QPointF>& origins, double deviceScale)
+{
+    PrintedWordPaths::shared().prepare(requestsFor(words, origins, deviceScale));
 }
 
 bool PrintedWordItem::shouldRepaint(const Inputs& a, const Inputs& b)

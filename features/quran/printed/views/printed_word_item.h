@@ -5,6 +5,7 @@
 // reaches `bleed` pixels past its box on every side, so marks above or below the line show.
 
 #include "data/mushaf_words/mushaf_word_index.h"
+#include "features/quran/printed/views/printed_word_paths.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
@@ -61,6 +62,9 @@ public:
     // where each will be painted (paintWord's origin) and the device's pixels per unit, also
     // filled there ahead, so that painting them only copies their pictures.
     static void prepareWords(const QList<Inputs>& words, const QList<QPointF>& origins = {}, double deviceScale = 0);
+    // What prepareWords hands the outline store.
+    static QList<PrintedWordPaths::Request> requestsFor(const QList<Inputs>& words, const QList<QPointF>& origins,
+                                                        double deviceScale);
     // The index by identity and the number of left-out contours; the rest by value.
     static bool shouldRepaint(const Inputs& before, const Inputs& after);
 

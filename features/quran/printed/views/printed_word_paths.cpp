@@ -61,6 +61,19 @@ bool PrintedWordPaths::holdsFill(const FillKey& key, const MushafWordIndexPtr& i
     return held && held->index.lock() == index;
 }
 
+bool PrintedWordPaths::ready(const QList<Request>& requests)
+{
+    const QMutexLocker lock(&m_lock);
+    for (const Request& r : requests) {
+        if (!r.index || r.word < 0 || r.word >= r.index->size() || r.page.isEmpty())
+            continue; // nothing to paint
+        if (!m_paths.contains(keyOf(r.index, r.word, r.page, r.skip)) ||
+            (wantsFill(r) && !m_fills.contains(fillKeyOf(r))))
+            return false;
+    }
+    return true;
+}
+
 std::optional<PrintedWordPaths::Fill> PrintedWordPaths::fill(const Request& request)
 {
     if (!request.index || !wantsFill(request))
@@ -111,31 +124,38 @@ QPainterPath PrintedWordPaths::path(const MushafWordIndexPtr& index, int word, Q
 
 void PrintedWordPaths::prepare(const QList<Request>& requests)
 {
-    QList<Request> missing;
+    // Each with whether its outline is held already.
+    QList<std::pair<Request, bool>> missing;
     {
         const QMutexLocker lock(&m_lock);
         for (const Request& r : requests) {
             if (!r.index || r.word < 0 || r.word >= r.index->size() || r.page.isEmpty())
                 continue;
-            if (!m_paths.contains(keyOf(r.index, r.word, r.page, r.skip)) ||
-                (wantsFill(r) && !m_fills.contains(fillKeyOf(r))))
-                missing.append(r);
+            const bool cut = m_paths.contains(keyOf(r.index, r.word, r.page, r.skip));
+            if (!cut || (wantsFill(r) && !m_fills.contains(fillKeyOf(r))))
+                missing.append({r, cut});
         }
     }
     if (missing.isEmpty())
         return;
     m_workers.start([this, missing] {
-        for (const Request& r : missing) {
+        // From the last word: a view painting before they are all done goes from the first,
+        // cutting what it finds missing itself, so the two meet rather than cut the same words.
+        for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
+            const Request& r = it->first;
             const Key key = keyOf(r.index, r.word, r.page, r.skip);
             QPainterPath outline;
             bool held = false;
             {
                 const QMutexLocker lock(&m_lock);
                 if (holds(key, r.index)) {
-                    outline = m_paths.object(key)->path; // cut meanwhile by a view painting it
+                    outline = m_paths.object(key)->path;
                     held = true;
                 }
             }
+            // Cut meanwhile by a view painting it: it has been painted, and needs no fill.
+            if (held && !it->second)
+                continue;
             if (!held) {
                 const QSet<int> left(r.skip.begin(), r.skip.end());
                 outline = r.index->pathForWords({r.word}, QRectF(QPointF(0, 0), r.page), left);

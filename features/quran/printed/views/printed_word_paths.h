@@ -72,6 +72,9 @@ public:
     // Cuts the outlines not yet held on a worker thread, so that a view given words to paint
     // in this frame finds them cut (or cuts what is still missing itself) when it paints.
     void prepare(const QList<Request>& requests);
+    // Whether every request can be painted from the store: its outline held, and its fill
+    // when it asks for one.
+    bool ready(const QList<Request>& requests);
     // The fill made ahead for the request (its colour, place and scale exactly), if held.
     std::optional<Fill> fill(const Request& request);
     // For tests: the outlines being cut ahead have been.

@@ -122,14 +122,16 @@ void PrintedWordsRow::build()
             origins.append(piece.box.topLeft() + QPointF(m_bleed, m_bleed));
         }
     }
-    PrintedWordItem::prepareWords(inputs, origins, window() ? window()->effectiveDevicePixelRatio() : 1.0);
+    const QList<PrintedWordPaths::Request> requests =
+        PrintedWordItem::requestsFor(inputs, origins, window() ? window()->effectiveDevicePixelRatio() : 1.0);
+    PrintedWordPaths::shared().prepare(requests);
     m_pieces = std::move(pieces);
     m_printed = all;
     m_rowWidth = width;
     m_rowHeight = height;
     ++m_repaints;
     emit rowChanged();
-    update();
+    m_gate.repaint(requests);
 }
 
 // A change waits for the frame's polish, so an entry changing its surah, ayah and words at

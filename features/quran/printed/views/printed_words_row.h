@@ -7,6 +7,7 @@
 // one never is) `printed` stays false and the view shows its typed words instead. The item
 // reaches `bleed` pixels past the row on every side, so marks above or below the line show.
 
+#include "features/quran/printed/views/printed_paint_gate.h"
 #include "features/quran/printed/views/printed_word_item.h"
 
 #include <QtCore/QList>
@@ -108,6 +109,7 @@ private:
     double m_rowHeight = 0;
     QList<Piece> m_pieces;
     int m_repaints = 0;
+    PrintedPaintGate m_gate{this};
 };
 
 } // namespace sq

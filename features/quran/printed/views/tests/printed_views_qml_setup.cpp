@@ -40,6 +40,7 @@ public:
     Q_INVOKABLE int builds() const { return int(sq::PrintedWordPaths::shared().stats().builds); }
     Q_INVOKABLE int prepared() const { return int(sq::PrintedWordPaths::shared().stats().prepared); }
     Q_INVOKABLE int reuses() const { return int(sq::PrintedWordPaths::shared().stats().reuses); }
+    Q_INVOKABLE int fills() const { return int(sq::PrintedWordPaths::shared().stats().fills); }
     Q_INVOKABLE int fillsGiven() const { return int(sq::PrintedWordPaths::shared().stats().fillsGiven); }
     Q_INVOKABLE void clear() { sq::PrintedWordPaths::shared().clear(); }
 };

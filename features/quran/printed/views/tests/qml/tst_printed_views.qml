@@ -201,6 +201,24 @@ Item {
             verify(inkedPixels(a) > 60)
         }
 
+        // Painted rows outside the window wait for their words to be cut and filled on the
+        // store's worker, then copy them: nothing is cut or filled here, and brought into the
+        // window they show their ink.
+        function test_paintedRowsOutsideTheWindowWaitForTheirWords() {
+            wordPaths.clear()
+            const view = createTemporaryObject(ayahView, top, { paintedRows: true, y: top.height + 200 })
+            tryCompare(view, "printed", true)
+            const ink = inkOf(view)
+            tryCompare(ink, "inkedWords", 3)
+            tryVerify(function() { return wordPaths.prepared() === 3 && wordPaths.fills() === 3 })
+            view.y = 100
+            wait(50)
+            const shown = grabImage(view)
+            compare(wordPaths.builds(), 0)
+            verify(wordPaths.fillsGiven() >= 3, "fills copied: " + wordPaths.fillsGiven())
+            verify(inkedPixels(shown) > 60)
+        }
+
         // Marked words in one painted row show what a row of single words with a separator
         // between them shows; only a row whose words are all printed shows.
         Component {

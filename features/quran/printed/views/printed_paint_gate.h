@@ -1,0 +1,42 @@
+#pragma once
+
+// Holds back a painted item's repaint while the words it is about to paint are still being
+// cut and filled on the outline store's worker and the item lies outside its window: a list
+// card made ahead of the view paints once they are ready or as it comes into the window,
+// whichever is first (checked at each frame before the window takes in its items); an item
+// in the window, or in none, repaints at once. Until then it keeps what it showed before.
+
+#include "features/quran/printed/views/printed_word_paths.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+class QQuickItem;
+
+namespace sq {
+
+class PrintedPaintGate
+{
+public:
+    explicit PrintedPaintGate(QQuickItem* item);
+    ~PrintedPaintGate();
+    PrintedPaintGate(const PrintedPaintGate&) = delete;
+    PrintedPaintGate& operator=(const PrintedPaintGate&) = delete;
+
+    // Repaints the item when the words asked for (already handed to the store) can be painted
+    // without cutting them here, or when it shows.
+    void repaint(const QList<PrintedWordPaths::Request>& words);
+    bool waiting() const { return !m_words.isEmpty(); }
+    // Whether any of the item lies inside its window.
+    static bool inWindow(const QQuickItem& item);
+
+private:
+    void check();
+
+    QQuickItem* m_item;
+    QList<PrintedWordPaths::Request> m_words;
+    QMetaObject::Connection m_frames;
+};
+
+} // namespace sq
