@@ -46,20 +46,29 @@ void ReaderIdlePrecache::cancel()
     m_warmed.reset();
 }
 
+namespace {
+
+// The pages of a leaf of the spread; none past either end of the book.
+QList<int> leafPages(int leaf)
+{
+    return leaf < 0 || leaf > ReaderLeaves::kLastLeaf ? QList<int>() : ReaderLeaves::pagesOfLeaf(leaf);
+}
+
+} // namespace
+
 QList<int> ReaderIdlePrecache::pagesAround(int page, bool spread)
 {
-    constexpr int last = ReaderLeaves::kTotalPages;
     QList<int> order;
     const auto add = [&order](int p) {
-        if (p >= 1 && p <= last && !order.contains(p))
+        if (p >= 1 && p <= ReaderLeaves::kTotalPages && !order.contains(p))
             order.append(p);
     };
     add(page);
     if (spread) {
-        // A leaf holds an odd page and the even one after it.
-        const int first = page % 2 == 1 ? page : page - 1;
-        for (int p : {first, first + 1, first + 2, first + 3, first - 2, first - 1})
-            add(p);
+        const int leaf = ReaderLeaves::leafOfPage(page);
+        for (int l : {leaf, leaf + 1, leaf - 1})
+            for (int p : leafPages(l))
+                add(p);
     } else {
         for (int p : {page + 1, page - 1, page + 2, page - 2})
             add(p);
@@ -69,15 +78,11 @@ QList<int> ReaderIdlePrecache::pagesAround(int page, bool spread)
 
 QList<int> ReaderIdlePrecache::nextLeaf(int page, bool spread, bool back)
 {
-    QList<int> pages;
-    if (spread) {
-        const int first = (page % 2 == 1 ? page : page - 1) + (back ? -2 : 2);
-        pages = {first, first + 1};
-    } else {
-        pages = {page + (back ? -1 : 1)};
-    }
-    pages.removeIf([](int p) { return p < 1 || p > ReaderLeaves::kTotalPages; });
-    return pages;
+    const int step = back ? -1 : 1;
+    if (spread)
+        return leafPages(ReaderLeaves::leafOfPage(page) + step);
+    const int next = page + step;
+    return next >= 1 && next <= ReaderLeaves::kTotalPages ? QList<int>{next} : QList<int>();
 }
 
 } // namespace sq
