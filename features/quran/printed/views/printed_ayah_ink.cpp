@@ -1,7 +1,6 @@
 #include "features/quran/printed/views/printed_ayah_ink.h"
 
 #include <QtGui/QPainter>
-#include <QtQuick/QQuickWindow>
 
 namespace sq {
 
@@ -121,11 +120,8 @@ void PrintedAyahInk::refresh()
             inputs.append(word.inputs);
             origins.append(word.at + QPointF(m_bleed, m_bleed));
         }
-        const QList<PrintedWordPaths::Request> requests =
-            PrintedWordItem::requestsFor(inputs, origins, window() ? window()->effectiveDevicePixelRatio() : 1.0);
-        PrintedWordPaths::shared().prepare(requests);
         ++m_repaints;
-        m_gate.repaint(requests);
+        m_gate.repaint(inputs, origins);
     }
 }
 

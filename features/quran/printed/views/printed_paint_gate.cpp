@@ -24,10 +24,19 @@ bool PrintedPaintGate::inWindow(const QQuickItem& item)
     return scene.intersects(QRectF(QPointF(0, 0), window->size()));
 }
 
-void PrintedPaintGate::repaint(const QList<PrintedWordPaths::Request>& words)
+void PrintedPaintGate::wait(const QList<PrintedWordPaths::Request>& words)
 {
     m_words = words;
     check();
+}
+
+void PrintedPaintGate::repaint(const QList<PrintedWordItem::Inputs>& words, const QList<QPointF>& origins)
+{
+    const QQuickWindow* window = m_item->window();
+    const QList<PrintedWordPaths::Request> requests =
+        PrintedWordItem::requestsFor(words, origins, window ? window->effectiveDevicePixelRatio() : 1.0);
+    PrintedWordPaths::shared().prepare(requests);
+    wait(requests);
 }
 
 void PrintedPaintGate::check()

@@ -6,6 +6,7 @@
 // whichever is first (checked at each frame before the window takes in its items); an item
 // in the window, or in none, repaints at once. Until then it keeps what it showed before.
 
+#include "features/quran/printed/views/printed_word_item.h"
 #include "features/quran/printed/views/printed_word_paths.h"
 
 #include <QtCore/QList>
@@ -24,14 +25,16 @@ public:
     PrintedPaintGate(const PrintedPaintGate&) = delete;
     PrintedPaintGate& operator=(const PrintedPaintGate&) = delete;
 
-    // Repaints the item when the words asked for (already handed to the store) can be painted
-    // without cutting them here, or when it shows.
-    void repaint(const QList<PrintedWordPaths::Request>& words);
+    // Hands the store the words the item is about to paint, each at its paintWord origin in the
+    // item at the window's pixel ratio, to be cut and filled ahead; repaints the item when they
+    // can be painted without cutting them here, or when it shows.
+    void repaint(const QList<PrintedWordItem::Inputs>& words, const QList<QPointF>& origins);
     bool waiting() const { return !m_words.isEmpty(); }
     // Whether any of the item lies inside its window.
     static bool inWindow(const QQuickItem& item);
 
 private:
+    void wait(const QList<PrintedWordPaths::Request>& words);
     void check();
 
     QQuickItem* m_item;

@@ -7,7 +7,6 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
-#include <QtQuick/QQuickWindow>
 
 #include <cmath>
 
@@ -122,16 +121,13 @@ void PrintedWordsRow::build()
             origins.append(piece.box.topLeft() + QPointF(m_bleed, m_bleed));
         }
     }
-    const QList<PrintedWordPaths::Request> requests =
-        PrintedWordItem::requestsFor(inputs, origins, window() ? window()->effectiveDevicePixelRatio() : 1.0);
-    PrintedWordPaths::shared().prepare(requests);
     m_pieces = std::move(pieces);
     m_printed = all;
     m_rowWidth = width;
     m_rowHeight = height;
     ++m_repaints;
     emit rowChanged();
-    m_gate.repaint(requests);
+    m_gate.repaint(inputs, origins);
 }
 
 // A change waits for the frame's polish, so an entry changing its surah, ayah and words at
