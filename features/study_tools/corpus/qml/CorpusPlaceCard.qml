@@ -144,8 +144,13 @@ Item {
                 // A row taking a card as it comes into the list's reach makes its ayah
                 // between frames; one in the view, or reaching it first, finishes it at once,
                 // so no card shows without its ayah.
+                // Made between frames again once made: a reused row makes its next ayah so too.
                 asynchronous: true
-                onStatusChanged: entryItem.finishInView()
+                onStatusChanged: {
+                    if (status === Loader.Ready)
+                        asynchronous = true
+                    entryItem.finishInView()
+                }
             }
             // Only while the ayah is being made: the card and the view moving.
             Connections {
