@@ -21,8 +21,8 @@ struct ToastRequest
     int icon = 0xF00C;
     int durationMs = 1700;
     // Shown only when there is an action.
-    QString actionLabel;
-    std::function<void()> onAction;
+    QString actionLabel = {};
+    std::function<void()> onAction = {};
     // The most lines of the message; none: no limit.
     std::optional<int> maxLines = 2;
     bool dismissOnTouch = false;

@@ -23,13 +23,13 @@ struct TasmeeUnitDraft
 {
     int surah = 0;
     int ayah = 0;
-    QString label;
+    QString label = {};
     int page = 0;
     TasmeeRevealReason reason = TasmeeRevealReason::Recited;
-    TasmeeUnitFlags flags;
+    TasmeeUnitFlags flags = {};
     bool verified = false;
-    QString wordMarks;
-    std::optional<TasmeeVoiceClip> clip;
+    QString wordMarks = {};
+    std::optional<TasmeeVoiceClip> clip = {};
 };
 
 struct TasmeeSittingDraft

@@ -21,8 +21,8 @@ struct SettingsSwitchSpec
     int glyph = 0;
     int glyphOff = 0;    // the glyph while off, when it differs
     bool regularGlyph = false;
-    QString islamicon;
-    QString newFeatureId;
+    QString islamicon = {};
+    QString newFeatureId = {};
 };
 
 // The switch rows of the settings screen in the order they appear: the OLED row of the

@@ -20,9 +20,9 @@ struct QuranAudioRange
     int fromAyah = 0;
     int toAyah = 0;
     // Where the passage stops inside the last ayah's audio; none: the ayah's own end.
-    std::optional<AudioDuration> end;
+    std::optional<AudioDuration> end = {};
     // Where it starts inside the first ayah's audio; none: the ayah's entry point.
-    std::optional<AudioDuration> start;
+    std::optional<AudioDuration> start = {};
 
     // "QuranAudioRange(<surah>:<from>-<to>)".
     QString toString() const;

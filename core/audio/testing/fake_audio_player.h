@@ -51,6 +51,7 @@ public:
 
     void tick(AudioTime position);
     void reportBuffered(AudioTime position);
+    using AudioPlayer::setBuffering;
     void setBuffering(bool buffering);
     // The end of the audio: completed at `at` (else at the duration), the play future
     // finished.

@@ -14,9 +14,9 @@ namespace sq {
 
 struct ReaderChromeWindow
 {
-    QSizeF size;
-    QMarginsF safeArea;
-    QMarginsF viewInsets;
+    QSizeF size = {};
+    QMarginsF safeArea = {};
+    QMarginsF viewInsets = {};
     bool android = false;
 
     bool landscape() const;

@@ -32,7 +32,6 @@ constexpr int kBookmarkIcon = 0xF02E;
 constexpr int kCopyIcon = 0xF0C5;
 constexpr int kInfoIcon = 0xF05A;
 constexpr int kWarningIcon = 0xF071;
-constexpr int kWifiIcon = 0xF1EB;
 
 void logFailure(const QString& what)
 {

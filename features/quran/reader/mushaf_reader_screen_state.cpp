@@ -58,12 +58,12 @@ MushafReaderScreenState::MushafReaderScreenState(Ports ports, QObject* parent)
     : QObject(parent)
     , m_ports(std::move(ports))
     , m_clock(m_ports.clock ? *m_ports.clock : Clock::system())
-    , m_back(backPorts())
     , m_imageRects(ReaderPageImageRects::Ports{[this] { return currentPage(); },
                                                [this] {
                                                    if (mounted())
                                                        m_bars->evaluateRecitationAutoHide();
                                                }})
+    , m_back(backPorts())
 {
     m_overview = makeOverview();
     m_bars = makeBars();

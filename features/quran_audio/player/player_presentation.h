@@ -31,7 +31,7 @@ struct PlayerRecitation
     QString id;
     QString arabicName;
     QString riwayah;
-    QString imageUrl; // the recitation's picture address (empty: none)
+    QString imageUrl = {}; // the recitation's picture address (empty: none)
 };
 
 // A tafsir voice that is what plays now.

@@ -67,7 +67,7 @@ private slots:
         killTestWrite(otherAudio, other);
         files.writeSurahRecord(QStringLiteral("r1"), 1, SurahAudioRecord{other.size(), QStringLiteral("abcdef"), std::nullopt});
         const QByteArray otherRecord = killTestRead(files.surahRecordFile(QStringLiteral("r1"), 1));
-        killTestWrite(files.recitationRecordFile(QStringLiteral("r1")), "{\"id\":\"r1\",\"server\":\"https:\/\/audio.example.org\/r1\/\"}");
+        killTestWrite(files.recitationRecordFile(QStringLiteral("r1")), "{\"id\":\"r1\",\"server\":\"https://audio.example.org/r1/\"}");
         const QByteArray description = killTestRead(files.recitationRecordFile(QStringLiteral("r1")));
 
         const QString target = files.surahFile(QStringLiteral("r1"), 2);

@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(m_files->readCatalog().size(), 1);
         QCOMPARE(m_files->readCatalog().first().id, QStringLiteral("r1"));
 
-        cacheStoreWrite(m_files->catalogFile(), "{\"recitations\":[{\"id\":\"..\",\"server\":\"https:\/\/x.org\/\"},7,"
+        cacheStoreWrite(m_files->catalogFile(), "{\"recitations\":[{\"id\":\"..\",\"server\":\"https://x.org/\"},7,"
                                                 + cacheStoreRecitation(QStringLiteral("r2")) + "]}");
         QCOMPARE(m_files->readCatalog().size(), 1);
         cacheStoreWrite(m_files->catalogFile(), "not json");

@@ -55,7 +55,7 @@ struct HeldQuran
         p.surahs = [] {
             QPromise<QList<SurahModel>> promise;
             promise.start();
-            promise.addResult(QList<SurahModel>{SurahModel{2, u"البقرة"_s}, SurahModel{3, u"آل عمران"_s}});
+            promise.addResult(QList<SurahModel>{SurahModel{.num = 2, .nameAr = u"البقرة"_s}, SurahModel{.num = 3, .nameAr = u"آل عمران"_s}});
             promise.finish();
             return promise.future();
         };

@@ -27,7 +27,8 @@ void storeWrite(const QString& path, const QByteArray& bytes)
 template <class T>
 T storeAwait(QFuture<T> future)
 {
-    QTest::qWaitFor([&] { return future.isFinished(); }, 20000);
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
+        qFatal("the store did not answer within 20 s");
     return future.result();
 }
 

@@ -69,7 +69,7 @@ class TstTasmeeHistoryScreen : public QObject
 
     static TasmeeUnitDraft unit(int ayah, const QString& flags = {}, qint64 clipLength = 0)
     {
-        TasmeeUnitDraft u{2, ayah, QString::number(ayah), 3};
+        TasmeeUnitDraft u{.surah = 2, .ayah = ayah, .label = QString::number(ayah), .page = 3};
         u.flags = flagsOf(flags);
         if (clipLength > 0)
             u.clip = TasmeeVoiceClip{tasmeeAyahKey(2, ayah), 0, clipLength};

@@ -221,7 +221,6 @@ private slots:
         QTest::addColumn<QRectF>("anchor");
         QTest::addColumn<QPointF>("offset");
         QTest::addColumn<QRectF>("origin"); // empty: none
-        const QRectF window(0, 0, 800, 1000);
         QTest::newRow("inside") << QRectF(100, 100, 200, 40) << QPointF(10, 20) << QRectF(110, 120, 200, 40);
         QTest::newRow("cut at the edge") << QRectF(700, 100, 200, 40) << QPointF() << QRectF(700, 100, 100, 40);
         QTest::newRow("off screen: no anchor") << QRectF(100, 100, 200, 40) << QPointF(0, 2000) << QRectF();

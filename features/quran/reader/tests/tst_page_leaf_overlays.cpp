@@ -35,7 +35,7 @@ struct OverlayLeaf
         leaf->setPage(2);
         leaf->setSize(QSizeF(900, 1100));
         leaf->componentComplete();
-        QTest::qWaitFor([this] { return leaf->dataLoaded(); }, 20000);
+        QVERIFY(QTest::qWaitFor([this] { return leaf->dataLoaded(); }, 20000));
         overlays = std::make_unique<PageLeafOverlays>();
         overlays->setLeaf(leaf.get());
     }

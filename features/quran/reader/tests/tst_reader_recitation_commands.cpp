@@ -82,7 +82,7 @@ struct CommandsRig
         };
         p.allSurahs = [this] {
             ++surahReads;
-            return answer(QList<SurahModel>{{2, QStringLiteral("البقرة")}, {3, QStringLiteral("آل عمران")}});
+            return answer(QList<SurahModel>{{.num = 2, .nameAr = QStringLiteral("البقرة")}, {.num = 3, .nameAr = QStringLiteral("آل عمران")}});
         };
         p.portions = [this] {
             TasmeePortionBuilder::Sources s;
