@@ -192,8 +192,22 @@ void ReaderPositionLine::setTextScale(double scale)
     refit();
 }
 
+void ReaderPositionLine::setLive(bool live)
+{
+    if (live == m_live)
+        return;
+    m_live = live;
+    emit liveChanged();
+    if (m_live && m_stale)
+        refit();
+}
+
 void ReaderPositionLine::refit()
 {
+    if (!m_live) {
+        setStale(true);
+        return;
+    }
     const QList<PositionLineItem> items = positionLineItems(m_values);
     const int shown = fitPositionLine(items, m_style, m_width);
     m_shown = shown;
@@ -204,6 +218,15 @@ void ReaderPositionLine::refit()
         return item.hasGlyph();
     });
     emit lineChanged();
+    setStale(false);
+}
+
+void ReaderPositionLine::setStale(bool stale)
+{
+    if (stale == m_stale)
+        return;
+    m_stale = stale;
+    emit staleChanged();
 }
 
 } // namespace sq

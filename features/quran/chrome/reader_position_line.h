@@ -76,8 +76,10 @@ QVariantList positionLineSpans(const QList<PositionLineItem>& items, int n, doub
 QString positionLineText(const QList<PositionLineItem>& items, int n);
 
 // The fitted line of the reader's search pill. QML: ReaderPositionLine { surahName; page; juz;
-// hizb; availableWidth; color }, whose spans a PrintedNamesLine shows. It is fitted again
-// when the labels load, the numerals switch or an input changes.
+// hizb; availableWidth; color; live }, whose spans a PrintedNamesLine shows. It is fitted again
+// when the labels load, the numerals switch or an input changes; while not `live` (its pill
+// hidden with the bars) it only keeps what changed and fits once live again, so a page turned
+// under hidden bars lays out no text.
 class ReaderPositionLine : public QObject
 {
     Q_OBJECT
@@ -89,6 +91,8 @@ class ReaderPositionLine : public QObject
     Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY inputsChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY inputsChanged)
     Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY inputsChanged)
+    Q_PROPERTY(bool live READ live WRITE setLive NOTIFY liveChanged)
+    Q_PROPERTY(bool stale READ stale NOTIFY staleChanged)
     Q_PROPERTY(QVariantList spans READ spans NOTIFY lineChanged)
     Q_PROPERTY(QString text READ text NOTIFY lineChanged)
     Q_PROPERTY(int shownItems READ shownItems NOTIFY lineChanged)
@@ -115,6 +119,10 @@ public:
     // The system text scale (the application's until set).
     double textScale() const { return m_textScale; }
     void setTextScale(double scale);
+    bool live() const { return m_live; }
+    void setLive(bool live);
+    // An input changed while the line was not live: it is fitted when it is.
+    bool stale() const { return m_stale; }
 
     QVariantList spans() const { return m_spans; }
     QString text() const { return m_text; }
@@ -128,9 +136,12 @@ public:
 signals:
     void inputsChanged();
     void lineChanged();
+    void liveChanged();
+    void staleChanged();
 
 private:
     void refit();
+    void setStale(bool stale);
 
     PositionLineValues m_values;
     double m_width = 0;
@@ -142,6 +153,8 @@ private:
     int m_shown = 0;
     bool m_namesLine = false;
     bool m_hasNames = false;
+    bool m_live = true;
+    bool m_stale = false;
 };
 
 } // namespace sq

@@ -29,6 +29,8 @@ PressScaleButton {
         hizb: pill.controller ? pill.controller.currentHizb : 0
         availableWidth: Math.max(0, column.width)
         color: ReaderSolidChromePalette.searchSubtle
+        // Hidden with the bars, the line waits: a turn under hidden bars fits no text.
+        live: pill.visible
     }
 
     Item {
@@ -86,7 +88,8 @@ PressScaleButton {
                     objectName: "positionText"
                     visible: !line.hasNames
                     anchors.right: parent.right
-                    text: line.text
+                    // Laid out only when it is the line shown (the names line stands in).
+                    text: visible ? line.text : ""
                     textFormat: Text.PlainText
                     font: line.font
                     lineHeightMode: Text.FixedHeight

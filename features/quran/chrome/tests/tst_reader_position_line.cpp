@@ -6,6 +6,8 @@
 
 #include <QtTest/QtTest>
 
+#include <functional>
+
 using namespace sq;
 using namespace Qt::Literals::StringLiterals;
 using LineKind = PositionLineItem::Kind;
@@ -49,6 +51,8 @@ private slots:
     void plainTextsStandInUntilTheLabelsLoad();
     void missingValuesLeaveTheirItemsOut();
     void theModelFitsAgainWhenTheLabelsLoad();
+    void aLineNotLiveFitsOnceLiveAgain_data();
+    void aLineNotLiveFitsOnceLiveAgain();
 };
 
 void TestReaderPositionLine::itemsDropFromTheEndUntilTheLineFits_data()
@@ -178,6 +182,61 @@ void TestReaderPositionLine::theModelFitsAgainWhenTheLabelsLoad()
     line.setAvailableWidth(0);
     QCOMPARE(line.shownItems(), 1);
     QVERIFY(!line.namesLine());
+}
+
+using LineChange = std::function<void(ReaderPositionLine&)>;
+Q_DECLARE_METATYPE(LineChange)
+
+void TestReaderPositionLine::aLineNotLiveFitsOnceLiveAgain_data()
+{
+    QTest::addColumn<LineChange>("change");
+    QTest::newRow("page turned") << LineChange([](ReaderPositionLine& l) { l.setPage(6); });
+    QTest::newRow("surah and hizb") << LineChange([](ReaderPositionLine& l) {
+        l.setSurahName(u"آل عمران"_s);
+        l.setHizb(5);
+    });
+    QTest::newRow("narrowed to one item") << LineChange([](ReaderPositionLine& l) { l.setAvailableWidth(1); });
+    QTest::newRow("numerals switched") << LineChange([](ReaderPositionLine&) { setNumeralsUseEastern(true); });
+    QTest::newRow("labels loaded") << LineChange([](ReaderPositionLine&) { loadPositionLineLabels(); });
+}
+
+// Hidden with the bars the line lays out nothing; shown again it reads as a line that was
+// shown all along.
+void TestReaderPositionLine::aLineNotLiveFitsOnceLiveAgain()
+{
+    QFETCH(LineChange, change);
+    const auto make = [](ReaderPositionLine& line) {
+        line.setTextScale(1.0);
+        line.setSurahName(kBaqarah.surahName);
+        line.setPage(kBaqarah.page);
+        line.setJuz(kBaqarah.juz);
+        line.setHizb(kBaqarah.hizb);
+        line.setAvailableWidth(10000);
+    };
+    ReaderPositionLine hidden;
+    make(hidden);
+    const QString before = hidden.text();
+    QSignalSpy refits(&hidden, &ReaderPositionLine::lineChanged);
+    hidden.setLive(false);
+    change(hidden);
+    QCOMPARE(refits.count(), 0);
+    QCOMPARE(hidden.text(), before);
+    QVERIFY(hidden.stale());
+
+    ReaderPositionLine shown;
+    make(shown);
+    change(shown);
+    hidden.setLive(true);
+    QCOMPARE(refits.count(), 1);
+    QVERIFY(!hidden.stale());
+    QCOMPARE(hidden.text(), shown.text());
+    QCOMPARE(hidden.shownItems(), shown.shownItems());
+    QCOMPARE(hidden.spans(), shown.spans());
+    QCOMPARE(hidden.hasNames(), shown.hasNames());
+    // Nothing changed while hidden: shown again, nothing is fitted.
+    hidden.setLive(false);
+    hidden.setLive(true);
+    QCOMPARE(refits.count(), 1);
 }
 
 QTEST_MAIN(TestReaderPositionLine)

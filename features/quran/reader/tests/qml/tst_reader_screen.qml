@@ -57,6 +57,43 @@ Item {
             compare(reader.state.controller.currentPage, 10)
         }
 
+        // A key turned under hidden bars leaves the search pill's line as it was (no text laid
+        // out in the key); once the bars show, the line reads the new page, as it does when the
+        // bars are shown at the key.
+        function test_thePositionLineFollowsTurnsOnceShown_data() {
+            return [
+                { tag: "bars hidden at the key", hidden: true },
+                { tag: "bars shown at the key", hidden: false },
+            ]
+        }
+        function test_thePositionLineFollowsTurnsOnceShown(data) {
+            const top = findChild(reader, "readerTopBar")
+            reader.state.showControls()
+            tryCompare(top.parent, "opacity", 1)
+            tryVerify(() => top.pill !== null)
+            const line = top.pill.positionLine
+            tryVerify(() => line.text.indexOf("10") >= 0)
+            if (data.hidden) {
+                reader.state.hideControls()
+                tryCompare(top.parent, "visible", false)
+            }
+            const fitted = line.text
+            DesktopReaderCommands.nextLeaf()
+            compare(reader.state.controller.currentPage, 11)
+            compare(line.page, 11)
+            compare(line.live, !data.hidden)
+            compare(line.stale, data.hidden)
+            compare(line.text === fitted, data.hidden)
+            if (data.hidden) {
+                reader.state.showControls()
+                tryCompare(top.parent, "opacity", 1)
+            }
+            verify(line.live && !line.stale)
+            verify(line.text.indexOf("11") >= 0, line.text)
+            if (data.hidden)
+                grabImage(root).save(testOutputDir + "/reader_position_line_after_hidden_turn.png")
+        }
+
         function test_aTapOnThePageGivesTheReaderTheKeys() {
             const other = createTemporaryObject(focusTaker, root)
             other.forceActiveFocus()
