@@ -63,10 +63,26 @@ ListView {
         width: pager.width
         height: pager.height
         property bool pooled: false
-        ListView.onPooled: pooled = true
-        ListView.onReused: pooled = false
+        // A leaf taken from the pool for a slot beside the view (the neighbour a turn brings
+        // into the cache buffer) comes back to the screen once the turn's first frame has
+        // swapped: its page data, layout and picture are not in that frame, nor in the key.
+        property bool waking: false
+        ListView.onPooled: {
+            pooled = true
+            waking = false
+        }
+        ListView.onReused: {
+            pooled = false
+            waking = slot.distance >= 1 && pager.overview.t <= 0
+        }
+        Connections {
+            target: slot.waking ? pager.Window.window : null
+            function onFrameSwapped() { slot.waking = false }
+        }
         // How far the leaf is from the view's place, in leaves.
         readonly property double distance: Math.abs(slot.index - pager.position)
+        // Still waiting for that frame, and still beside the view.
+        readonly property bool resting: slot.waking && slot.distance >= 1
         // Without the warm-up the leaves beside the view are built all the same, in pieces
         // between frames, and held as the pool holds a leaf (no page data, no picture): a key
         // onto one only shows it, and its picture is asked for by the turn. In the overview
@@ -117,7 +133,7 @@ ListView {
             id: singleLeaf
             MushafPageLeaf {
                 page: slot.index + 1
-                pooled: slot.pooled || slot.ahead
+                pooled: slot.pooled || slot.ahead || slot.resting
                 screen: pager.screen
                 window: pager.window
             }
@@ -126,7 +142,7 @@ ListView {
             id: spreadLeaf
             ReaderSpreadLeaf {
                 leaf: slot.index
-                pooled: slot.pooled || slot.ahead
+                pooled: slot.pooled || slot.ahead || slot.resting
                 screen: pager.screen
                 window: pager.window
             }

@@ -5,7 +5,7 @@ import Qirfa.QuranShell.Commands
 
 // The pager's leaves beside the view without the neighbour warm-up: built while the reader
 // rests, held without their page or picture, shown as they are by the next key, and given
-// back once the reader is far from them.
+// back once the reader is far from them. With the warm-up, the neighbour a key brings in.
 Item {
     id: root
     width: 900
@@ -73,12 +73,12 @@ Item {
             }
             return null
         }
-        function open(spread, page) {
+        function open(spread, page, warm) {
             root.width = spread ? 1600 : 900
             root.height = spread ? 1000 : 1100
             reader = createTemporaryObject(readerComponent, root)
             tryVerify(() => reader.pager !== null && reader.state.controller !== null)
-            reader.state.warmNeighbours = false
+            reader.state.warmNeighbours = warm === true
             tryCompare(reader.state, "spreadMode", spread)
             reader.state.controller.navigateToPage(page)
             const controller = spread ? reader.state.spreadController : reader.state.pageController
@@ -130,6 +130,44 @@ Item {
             verify(kept.length <= (data.spread ? 6 : 3), kept.length + " leaves kept")
             for (const leaf of kept)
                 verify(Math.abs(leaf.page - (data.spread ? 301 : 300)) <= 3, "a leaf of page " + leaf.page + " is kept")
+        }
+
+        // With the warm-up the neighbour a key brings beside the view is a pooled leaf given a
+        // new page: inside the key it stays held (no page data, no picture, nothing for the
+        // turn's first frame to lay out), and once that frame has swapped it is on the
+        // screen's books with its picture asked for, as a neighbour built at rest is.
+        function test_theNeighbourAKeyBringsComesBackAfterTheFirstFrame_data() {
+            return [
+                { tag: "one page", spread: false, page: 10 },
+                { tag: "spread", spread: true, page: 11 },
+            ]
+        }
+        function test_theNeighbourAKeyBringsComesBackAfterTheFirstFrame(data) {
+            const controller = open(data.spread, data.page, true)
+            let index = Math.round(controller.position)
+            tryVerify(() => leafAt(index + 1) !== null && leafAt(index - 1) !== null, 5000)
+            // A first turn fills the pool with the leaf it leaves behind.
+            DesktopReaderCommands.nextLeaf()
+            tryCompare(controller, "position", index + 1)
+            index += 1
+            tryVerify(() => leafAt(index + 1) !== null && !leafAt(index + 1).state.pooled, 5000)
+
+            DesktopReaderCommands.nextLeaf()
+            // Inside the key: the new neighbour's slot exists, its leaf held.
+            compare(Math.round(controller.position), index + 1)
+            const neighbour = leafAt(index + 2)
+            verify(neighbour !== null, "the neighbour's slot is filled from the pool")
+            const first = data.spread ? 2 * (index + 2) + 1 : index + 3
+            verify(neighbour.page === first || (data.spread && neighbour.page === first + 1), "page " + neighbour.page)
+            verify(neighbour.state.pooled, "held through the key")
+            verify(pictureOf(neighbour).parked, "no picture asked for in the key")
+            // The page turned to is on the screen at once.
+            verify(!leafAt(index + 1).state.pooled)
+            verify(!pictureOf(leafAt(index + 1)).parked)
+
+            // After the first frame it has caught up.
+            tryVerify(() => !neighbour.state.pooled, 5000)
+            verify(!pictureOf(neighbour).parked)
         }
     }
 }
