@@ -275,22 +275,86 @@ if(CMAKE_AR MATCHES "(^|/)(llvm-)?ar(-[0-9]+)?$" AND NOT WIN32)
 endif()
 
 option(SQ_FAST_LINKER "Link with lld when the machine has it" ON)
-if(SQ_FAST_LINKER AND (NOT DEFINED CACHE{SQ_LINKER} OR SQ_LINKER STREQUAL "mold"))
-    include(CheckCXXSourceCompiles)
-    set(SQ_LINKER "" CACHE STRING "Linker passed to -fuse-ld= (empty: the compiler's default)" FORCE)
-    foreach(_ld lld)
-        set(CMAKE_REQUIRED_LINK_OPTIONS "-fuse-ld=${_ld}")
-        check_cxx_source_compiles("int main() { return 0; }" SQ_LINKER_${_ld}_WORKS)
-        unset(CMAKE_REQUIRED_LINK_OPTIONS)
-        if(SQ_LINKER_${_ld}_WORKS)
-            set_property(CACHE SQ_LINKER PROPERTY VALUE ${_ld})
-            break()
+# The lld to link with (empty: the compiler's default linker). The newest one the machine has
+# is taken, from 15 on preferred: an lld 15 or later packs the relative relocations into a
+# table (DT_RELR, `-z pack-relative-relocs`) a few bytes each instead of 24. The test image
+# held 4.2 M of them, 110 MB its loader walked through in every test process. glibc 2.36 only
+# loads such a program when it names the GLIBC_ABI_DT_RELR version, which lld 15 and later
+# write, so a program so linked must also run: the check below links and starts one.
+if(SQ_FAST_LINKER AND NOT WIN32 AND NOT DEFINED CACHE{SQ_LLD})
+    # Candidates: an ld.lld on the path (plain or with its version), and the one of each llvm
+    # folder (Debian's lld-<n> packages install there only).
+    set(_sq_candidates "")
+    foreach(_major RANGE 30 15 -1)
+        unset(_sq_found)
+        find_program(_sq_found NAMES ld.lld-${_major} NO_CACHE)
+        list(APPEND _sq_candidates ${_sq_found} /usr/lib/llvm-${_major}/bin/ld.lld)
+    endforeach()
+    unset(_sq_found)
+    find_program(_sq_found NAMES ld.lld NO_CACHE)
+    list(APPEND _sq_candidates ${_sq_found})
+    set(_sq_lld "")
+    set(_sq_lld_major 0)
+    foreach(_candidate IN LISTS _sq_candidates)
+        if(NOT EXISTS ${_candidate})
+            continue()
+        endif()
+        execute_process(COMMAND ${_candidate} --version OUTPUT_VARIABLE _sq_version
+            ERROR_QUIET RESULT_VARIABLE _sq_rc)
+        if(_sq_rc EQUAL 0 AND _sq_version MATCHES "LLD ([0-9]+)" AND CMAKE_MATCH_1 GREATER _sq_lld_major)
+            set(_sq_lld_major ${CMAKE_MATCH_1})
+            set(_sq_lld ${_candidate})
         endif()
     endforeach()
+    set(SQ_LLD "${_sq_lld}" CACHE FILEPATH "The lld to link with (empty: the compiler's default linker)")
 endif()
-if(SQ_FAST_LINKER AND SQ_LINKER)
-    message(STATUS "Linking with ${SQ_LINKER}")
-    add_link_options(-fuse-ld=${SQ_LINKER})
+
+# How the compiler is told to use SQ_LLD: clang by its path, gcc (which looks the linker up by
+# name) through a folder of the build holding only an ld.lld that points at it.
+set(SQ_LINK_WITH "")
+if(SQ_FAST_LINKER AND SQ_LLD AND NOT WIN32)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        set(SQ_LINK_WITH -fuse-ld=lld --ld-path=${SQ_LLD})
+    else()
+        set(_sq_dir ${CMAKE_BINARY_DIR}/sq_linker)
+        file(MAKE_DIRECTORY ${_sq_dir})
+        file(CREATE_LINK ${SQ_LLD} ${_sq_dir}/ld.lld SYMBOLIC)
+        set(SQ_LINK_WITH -fuse-ld=lld -B${_sq_dir}/)
+    endif()
+    include(CheckCXXSourceCompiles)
+    string(MAKE_C_IDENTIFIER "${CMAKE_CXX_COMPILER_ID}_${SQ_LLD}" _sq_id)
+    set(CMAKE_REQUIRED_LINK_OPTIONS ${SQ_LINK_WITH})
+    check_cxx_source_compiles("int main() { return 0; }" SQ_LLD_WORKS_${_sq_id})
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(NOT SQ_LLD_WORKS_${_sq_id})
+        set(SQ_LINK_WITH "")
+    endif()
+endif()
+
+# Packed relative relocations wherever the programs run on the machine that builds them.
+# --fatal-warnings: an lld before 15 only warns of the option it does not know.
+option(SQ_PACK_RELOCS "Pack relative relocations (DT_RELR) when the linker and the loader can" ON)
+set(SQ_RELR OFF)
+if(SQ_PACK_RELOCS AND SQ_LINK_WITH AND NOT CMAKE_CROSSCOMPILING)
+    include(CheckCXXSourceRuns)
+    set(CMAKE_REQUIRED_LINK_OPTIONS ${SQ_LINK_WITH} "LINKER:-z,pack-relative-relocs" "LINKER:--fatal-warnings")
+    # A pointer in data: in a position-independent program, a relative relocation.
+    check_cxx_source_runs("static int seven = 7; int *p = &seven; int main() { return *p == 7 ? 0 : 1; }"
+        SQ_RELR_RUNS_${_sq_id})
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(SQ_RELR_RUNS_${_sq_id})
+        set(SQ_RELR ON)
+    endif()
+endif()
+
+if(SQ_LINK_WITH)
+    if(SQ_RELR)
+        message(STATUS "Linking with ${SQ_LLD}, relative relocations packed")
+        add_link_options(${SQ_LINK_WITH} "LINKER:-z,pack-relative-relocs")
+    else()
+        message(STATUS "Linking with ${SQ_LLD}")
+        add_link_options(${SQ_LINK_WITH})
+    endif()
 endif()
 
 # moc follows every #include of a source or header it can find, to learn the macros it reads,
