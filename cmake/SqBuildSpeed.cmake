@@ -148,8 +148,8 @@ function(sq_unity target)
 endfunction()
 
 # Grouped test programs: the Qt Test programs of a folder listed here (relative to the source
-# root) are built as one program, a unity build, that runs the test named by its first
-# argument; ctest still runs every test on its own under its own name. A test joins when its
+# root) are built as one program, a unity build, that runs the tests named by its first
+# argument (SQ_TEST_ONE_PROCESS below: which run together in one process). A test joins when its
 # own source is <test name>.cpp and ends with QTEST_MAIN, QTEST_GUILESS_MAIN or
 # QTEST_APPLESS_MAIN (a test with a main() of its own keeps its own program). One program
 # links once and parses the Qt Test headers once a batch instead of once a test.
@@ -237,8 +237,43 @@ function(sq_grouped_test out name)
             SQ_GROUPED_TEST_HEADER ${_header}
             UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"${_header}\"")
         cmake_language(EVAL CODE "cmake_language(DEFER CALL _sq_unity_apply [[${_program}]] ALL)")
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL _sq_grouped_tests_add [[${_program}]])")
     endif()
     set(${out} ${_program} PARENT_SCOPE)
+endfunction()
+
+# One process for the tests of a grouped program: starting a sanitized test process (loading
+# and relocating the test image, the leak check at its end) cost some 0.3 to 0.5 CPU seconds,
+# more than many a test itself. With SQ_TEST_ONE_PROCESS the tests sq_add_test leaves to it
+# (those without settings of their own) are one ctest test named after the program, which runs
+# them one after another (`<program> <test>,<test>,...`); a failure names the failing test
+# functions in the output as before, and the retry of a failed test (scripts/test) runs the
+# program's tests again. Each test's name is also one of the ctest test's labels (`ctest -L`).
+# `<program> <test>` still runs one of them alone.
+option(SQ_TEST_ONE_PROCESS "Run the plain tests of a grouped test program in one process" ON)
+function(_sq_grouped_tests_add program)
+    get_target_property(_tests ${program} SQ_GROUPED_TESTS)
+    if(NOT _tests)
+        return()
+    endif()
+    get_target_property(_labels ${program} SQ_GROUPED_TEST_LABELS)
+    if(NOT _labels)
+        set(_labels "")
+    endif()
+    list(LENGTH _tests _count)
+    if(_count EQUAL 1)
+        set(_name ${_tests})
+    else()
+        set(_name ${program})
+    endif()
+    list(JOIN _tests "," _list)
+    add_test(NAME ${_name} COMMAND ${program} ${_list})
+    set(_all_labels unit ${_labels} ${_tests})
+    list(REMOVE_DUPLICATES _all_labels)
+    set_tests_properties(${_name} PROPERTIES
+        TIMEOUT 900
+        LABELS "${_all_labels}"
+        ENVIRONMENT "${SQ_TEST_ENV}")
 endfunction()
 
 # Test programs and benchmarks (their own sources, not the rooms they link) are compiled with

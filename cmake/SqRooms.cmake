@@ -257,9 +257,12 @@ set(SQ_TEST_ENV
 # long test does not start last and run on alone.
 # In a folder of SQ_GROUPED_TEST_FOLDERS the tests share one program (see sq_grouped_test),
 # unless OWN_PROGRAM is given (a test that links or imports what its neighbours must not).
+# There the tests without ENV, TIMEOUT or COST of their own also share one process, one ctest
+# test named after the program (see sq_grouped_test), unless OWN_PROCESS is given (a test
+# that needs a process of its own: state another test leaves in it must not meet it).
 # Sets SQ_TEST_PROGRAM in the caller to the program that runs the test, for target settings.
 function(sq_add_test name)
-    cmake_parse_arguments(ARG "OWN_PROGRAM" "TIMEOUT;COST" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_PROGRAM;OWN_PROCESS" "TIMEOUT;COST" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
     set(_program "")
     if(NOT ARG_OWN_PROGRAM)
         sq_grouped_test(_program ${name} ${ARG_SOURCES})
@@ -267,6 +270,13 @@ function(sq_add_test name)
     if(_program)
         target_sources(${_program} PRIVATE ${ARG_SOURCES})
         sq_test_link(${_program} ${ARG_LIBS})
+        if(SQ_TEST_ONE_PROCESS AND NOT ARG_OWN_PROCESS AND NOT ARG_ENV AND NOT ARG_TIMEOUT AND NOT ARG_COST)
+            # Registered with its neighbours once the folder is read (_sq_grouped_tests_add).
+            set_property(TARGET ${_program} APPEND PROPERTY SQ_GROUPED_TESTS ${name})
+            set_property(TARGET ${_program} APPEND PROPERTY SQ_GROUPED_TEST_LABELS ${ARG_LABELS})
+            set(SQ_TEST_PROGRAM ${_program} PARENT_SCOPE)
+            return()
+        endif()
         add_test(NAME ${name} COMMAND ${_program} ${name})
     else()
         qt_add_executable(${name} ${ARG_SOURCES})

@@ -1,5 +1,7 @@
-// The main of a grouped test program: `<program> <test name> [Qt Test arguments...]` runs one
-// of the program's test objects, as its own program would; ctest runs each on its own.
+// The main of a grouped test program: `<program> <test>[,<test>...] [Qt Test arguments...]`
+// runs the named test objects one after another in this process, each as its own program
+// would (its own application object, the same arguments). ctest runs most of a program's
+// tests so, in one process (cmake/SqBuildSpeed.cmake).
 
 #include "tests/support/grouped_test_entries.h"
 
@@ -16,6 +18,32 @@ std::map<std::string, sq::grouped_test::Entry>& entries()
     return all;
 }
 bool twoOfAName = false;
+
+std::vector<std::string> namesIn(const char* list)
+{
+    std::vector<std::string> names;
+    std::string name;
+    for (const char* c = list;; ++c) {
+        if (*c == ',' || *c == '\0') {
+            names.push_back(name);
+            name.clear();
+            if (*c == '\0')
+                break;
+        } else {
+            name += *c;
+        }
+    }
+    return names;
+}
+
+int usage(const char* program)
+{
+    std::fprintf(stderr, "usage: %s <test>[,<test>...] [test arguments...]\ntests:", program);
+    for (const auto& [name, entry] : entries())
+        std::fprintf(stderr, " %s", name.c_str());
+    std::fprintf(stderr, "\n");
+    return 2;
+}
 }
 
 bool sq::grouped_test::registerEntry(const char* sourceFile, Entry entry)
@@ -39,19 +67,46 @@ int main(int argc, char** argv)
 {
     if (twoOfAName)
         return 2;
-    const auto found = argc > 1 ? entries().find(argv[1]) : entries().end();
-    if (found == entries().end()) {
-        std::fprintf(stderr, "usage: %s <test> [test arguments...]\ntests:", argv[0]);
-        for (const auto& [name, entry] : entries())
-            std::fprintf(stderr, " %s", name.c_str());
-        std::fprintf(stderr, "\n");
-        return 2;
+    if (argc < 2)
+        return usage(argv[0]);
+    const std::vector<std::string> names = namesIn(argv[1]);
+    std::vector<sq::grouped_test::Entry> chosen;
+    for (const auto& name : names) {
+        const auto found = entries().find(name);
+        if (found == entries().end()) {
+            std::fprintf(stderr, "grouped test: no test is named \"%s\"\n", name.c_str());
+            return usage(argv[0]);
+        }
+        chosen.push_back(found->second);
     }
-    // The test gets the program's name and the arguments after its own name.
-    std::vector<char*> args;
-    args.push_back(argv[0]);
-    for (int i = 2; i < argc; ++i)
-        args.push_back(argv[i]);
-    args.push_back(nullptr);
-    return found->second(argc - 1, args.data());
+    // Each test gets the program's name and the arguments after the names, copied afresh: an
+    // application object takes out the arguments it reads.
+    std::vector<std::string> failed;
+    int status = 0;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        std::vector<std::string> copies(argv, argv + argc);
+        copies.erase(copies.begin() + 1);
+        std::vector<char*> args;
+        for (auto& copy : copies)
+            args.push_back(copy.data());
+        args.push_back(nullptr);
+        const int result = chosen[i](static_cast<int>(copies.size()), args.data());
+        if (result != 0) {
+            failed.push_back(names[i]);
+            status = result;
+        }
+        std::fflush(stdout);
+    }
+    if (chosen.size() > 1) {
+        if (failed.empty()) {
+            std::fprintf(stderr, "grouped test: all %zu tests passed\n", chosen.size());
+        } else {
+            std::string list;
+            for (const auto& name : failed)
+                list += " " + name;
+            std::fprintf(stderr, "grouped test: %zu of %zu tests failed:%s\n", failed.size(), chosen.size(), list.c_str());
+            status = 1;
+        }
+    }
+    return status;
 }
