@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Where the tests' CPU time goes: each ctest test of a build folder run on its own, timed.
 
-    tools/test_cost.py BUILD_DIR [--jobs N] [-R REGEX] [--env KEY=VALUE]... [--out FILE]
+    tools/test_cost.py BUILD_DIR [--jobs N] [-R REGEX] [-L LABEL] [--env KEY=VALUE]... [--out FILE]
                        [--top N] [--logs DIR]
     tools/test_cost.py --read FILE [--top N]
     tools/test_cost.py --compare BEFORE AFTER [--top N]
 
 Runs every test that `ctest --show-only=json-v1` lists (or those whose names match REGEX) with
-its command, environment and working folder as ctest would, N at a time (default 4), and takes
+its command, environment and working folder as ctest would (-L: only those ctest's -L picks), N at a time (default 4), and takes
 each one's user and system CPU seconds, wall time and peak memory from the kernel (wait4). The
 fixture set-up tests run first. Prints the CPU by kind (Qt Quick runners, C++ test programs,
 the start-up test, fuzz passes), by program (a grouped program's tests summed), and the N
@@ -44,8 +44,11 @@ def kind_of(name, labels):
     return KINDS[1]
 
 
-def list_tests(build_dir, regex, overrides):
-    out = subprocess.run(["ctest", "--test-dir", build_dir, "--show-only=json-v1"],
+def list_tests(build_dir, regex, overrides, labels=""):
+    select = []
+    if labels:
+        select = ["-L", labels]
+    out = subprocess.run(["ctest", "--test-dir", build_dir, "--show-only=json-v1"] + select,
                          check=True, capture_output=True, text=True).stdout
     tests = []
     for test in json.loads(out)["tests"]:
@@ -233,6 +236,7 @@ def main():
     parser.add_argument("build_dir", nargs="?")
     parser.add_argument("--jobs", "-j", type=int, default=4)
     parser.add_argument("-R", dest="regex", default="")
+    parser.add_argument("-L", dest="labels", default="")
     parser.add_argument("--env", action="append", default=[], metavar="KEY=VALUE")
     parser.add_argument("--out")
     parser.add_argument("--logs")
@@ -251,7 +255,7 @@ def main():
     if args.logs:
         os.makedirs(args.logs, exist_ok=True)
     overrides = dict(pair.partition("=")[::2] for pair in args.env)
-    tests = list_tests(os.path.abspath(args.build_dir), args.regex, overrides)
+    tests = list_tests(os.path.abspath(args.build_dir), args.regex, overrides, args.labels)
     load = os.getloadavg()[0]
     start = time.monotonic()
     rows = run_all(tests, args.jobs, args.logs)
