@@ -301,15 +301,18 @@ function(sq_add_test name)
         ENVIRONMENT "${SQ_TEST_ENV};${ARG_ENV}")
 endfunction()
 
-# sq_add_qml_test(<name> DIR <folder of tst_*.qml> [QML_ROOMS ...] [SOURCES ...] [LIBS ...]
-#                 [ENV ...] [TIMEOUT s] [COST n])
+# sq_add_qml_test(<name> DIR <folder of tst_*.qml> [QML_ROOMS ...] [SOURCES ...] [SETUP <lib>]
+#                 [LIBS ...] [ENV ...] [TIMEOUT s] [COST n])
 # A Qt Quick Test runner over the tst_*.qml files of DIR. The QML_ROOMS' plugins are
-# imported; SOURCES may define `void sqQuickTestSetup(QQmlEngine*)` for context set-up
-# (otherwise a no-op one is used). COST as for sq_add_test; a Qt Quick runner's default is 10,
-# ahead of the unit tests.
+# imported; SOURCES may define `void sqQuickTestSetup(QQmlEngine*)` for context set-up, or
+# SETUP names a set-up several runners share (sq_qml_test_setup); otherwise a no-op one is
+# used. COST as for sq_add_test; a Qt Quick runner's default is 10, ahead of the unit tests.
 function(sq_add_qml_test name)
-    cmake_parse_arguments(ARG "" "DIR;TIMEOUT;COST" "QML_ROOMS;SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;TIMEOUT;COST;SETUP" "QML_ROOMS;SOURCES;LIBS;ENV" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
+    if(ARG_SETUP)
+        target_link_libraries(${name} PRIVATE ${ARG_SETUP})
+    endif()
     sq_target_defaults(${name})
     sq_test_defaults(${name})
     # One main for every runner, compiled once; the runner's own name (and a no-op set-up when
@@ -321,7 +324,7 @@ function(sq_add_qml_test name)
         target_link_libraries(sq_quick_test_main PUBLIC Qt6::QuickTest Qt6::Quick)
     endif()
     set(_name_file "extern const char sqQuickTestName[] = \"${name}\";\n")
-    if(NOT ARG_SOURCES)
+    if(NOT ARG_SOURCES AND NOT ARG_SETUP)
         string(APPEND _name_file "class QQmlEngine;\nvoid sqQuickTestSetup(QQmlEngine*) {}\n")
     endif()
     file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_quick_test_name.cpp CONTENT "${_name_file}")
@@ -342,6 +345,19 @@ function(sq_add_qml_test name)
         COST ${ARG_COST}
         LABELS "qml"
         ENVIRONMENT "${SQ_TEST_ENV};${ARG_ENV}")
+endfunction()
+
+# sq_qml_test_setup(<name> SOURCES ... [LIBS ...]): a Qt Quick runners' set-up (the source
+# defining sqQuickTestSetup) compiled once for every runner naming it as its SETUP, with the
+# flags and precompiled header of a test program's own sources.
+function(sq_qml_test_setup name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    qt_add_library(${name} OBJECT ${ARG_SOURCES})
+    sq_target_defaults(${name})
+    sq_test_defaults(${name})
+    _sq_pch_use(${name} TEST)
+    target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick Qt6::Test)
+    sq_test_link(${name} ${ARG_LIBS})
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt, in name order, so a
