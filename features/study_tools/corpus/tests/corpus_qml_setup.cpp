@@ -1,11 +1,17 @@
 // The corpus screens in their Qt Quick test: over the sample assets (the corpus database, the
-// Quran text and the printed pages), with the mushaf's opening recorded instead of done, the
+// Quran text and the printed pages, with their words and ink registered as the program
+// registers them, so the cards' ayahs are printed rather than typed), with the mushaf's opening recorded instead of done, the
 // study places in study marks over a store in memory, the places handed to the tools' openers
 // recorded instead of opened, and the palette switch; grabbed images go beside the test binary.
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
+#include "core/registry/service_registry.h"
 #include "core/study_marks/study_marks.h"
 #include "core/theme/gallery_palette.h"
+#include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
+#include "data/mushaf_ink/mushaf_ink_repository.h"
+#include "data/mushaf_words/mushaf_word_repository.h"
+#include "data/mushaf_words/mushaf_word_store.h"
 #include "features/search/search_gallery.h"
 #include "features/study/shared/study_place_opening.h"
 #include "features/study_tools/corpus/corpus_ports.h"
@@ -81,6 +87,12 @@ void sqQuickTestSetup(QQmlEngine* engine)
     if (!installed) {
         installed = true;
         sq::Preferences::installForTesting(std::make_unique<sq::MemoryPreferenceStore>());
+        sq::ServiceRegistry& r = sq::ServiceRegistry::global();
+        r.lazyPut<sq::LibyanMushafGeometryRepository>([] { return std::make_unique<sq::LibyanMushafGeometryRepository>(); });
+        r.lazyPut<sq::MushafWordRepository>(
+            [] { return std::make_unique<sq::MushafWordRepository>(sq::MushafWordStore::appSupport()); });
+        r.lazyPut<sq::MushafInkRepository>(
+            [&r] { return std::make_unique<sq::MushafInkRepository>(r.find<sq::MushafWordRepository>()); });
     }
     const QString dir = qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath());
     QDir().mkpath(dir);

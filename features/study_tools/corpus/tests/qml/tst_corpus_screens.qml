@@ -205,7 +205,7 @@ TestCase {
                       "the ayah text of " + card.entry.surah + ":" + card.entry.ayah)
             compare(findNamed(card, "corpusPlaceHeader").text, findNamed(fresh, "corpusPlaceHeader").text)
             compare(JSON.stringify(card.marks), JSON.stringify(fresh.marks))
-            compare(card.marksPrinted, fresh.marksPrinted)
+            tryCompare(fresh, "marksPrinted", card.marksPrinted, 5000)
             if (data.printed) {
                 const ayah = findNamed(card, "corpusPlaceAyah")
                 compare(ayah.surah + ":" + ayah.ayah, card.entry.surah + ":" + card.entry.ayah)
@@ -289,6 +289,40 @@ TestCase {
         compare(findNamed(card, "corpusPlaceWords"), words)
         compare(words.text, "ٱلْحَمْدُ")
         verify(card.height > 0)
+    }
+
+    // The printed ayah of a card draws its marked words in the accent and the others in the
+    // ink: the first cards, and cards reused for rows further on.
+    function test_markedWordsShowInTheAccent_data() {
+        return [{ tag: "first cards", scroll: 0 }, { tag: "reused cards", scroll: 6000 }]
+    }
+    function test_markedWordsShowInTheAccent(data) {
+        const screen = make(chapterComponent, false, { chapterId: 3 })
+        tryCompare(screen.chapterState, "busy", false, 10000)
+        tryVerify(() => screen.list.count > 0, 10000)
+        for (let y = 0; y < data.scroll; y += 250) {
+            screen.list.contentY += 250
+            wait(15)
+        }
+        tryCompare(screen.chapterState, "busy", false, 10000)
+        let checked = 0
+        const list = screen.list
+        for (let i = 0; i < list.count; ++i) {
+            const row = list.itemAtIndex(i)
+            if (!row || !row.isCard || row.pooled || !row.inView() || row.marks.length === 0)
+                continue
+            let ink = null
+            tryVerify(() => (ink = findNamed(row, "printedAyahInk")) && ink.inkedWords > row.marks.length, 10000,
+                      "the printed ayah of " + row.entry.surah + ":" + row.entry.ayah)
+            const last = row.marks[row.marks.length - 1]
+            for (let n = 1; n <= last + 1; ++n) {
+                const accented = row.marks.indexOf(n) >= 0
+                compare(!Qt.colorEqual(ink.inkOf(n), AppColors.textPrimary), accented,
+                        row.entry.surah + ":" + row.entry.ayah + " word " + n + " in " + ink.inkOf(n))
+            }
+            ++checked
+        }
+        verify(checked > 0)
     }
 
     function test_savingFromTheBar_data() {
