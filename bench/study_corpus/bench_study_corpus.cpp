@@ -209,13 +209,15 @@ void flick(benchmark::State& state, bool printed)
     state.counters["flicked_px"] = flicked;
     state.counters["content_px"] = w.list->property("contentHeight").toDouble();
     // The word outlines kept at the end of the pass (about 24 bytes an element), how many
-    // were cut from their pages while painting, cut ahead on the store's worker, and filled
-    // again from the store.
+    // were cut from their pages while painting (the interface thread's own cuts), cut ahead on
+    // the store's worker (of them, for cards not made yet as their page of places came), and
+    // filled again from the store.
     const PrintedWordPaths::Stats paths = PrintedWordPaths::shared().stats();
     state.counters["word_paths"] = double(paths.paths);
     state.counters["word_path_kib"] = double(paths.elements) * double(sizeof(QPainterPath::Element)) / 1024;
     state.counters["word_path_builds"] = double(paths.builds);
     state.counters["word_path_prepared"] = double(paths.prepared);
+    state.counters["word_path_later"] = double(paths.later);
     state.counters["word_path_reuses"] = double(paths.reuses);
     // The words filled ahead on that worker, their pictures' size, and the paints that copied one.
     state.counters["word_fills"] = double(paths.fills);

@@ -1,5 +1,7 @@
 #include "features/study_tools/corpus/corpus_entries_model.h"
 
+#include "features/quran/printed/views/printed_cut_ahead.h"
+
 #include <QtCore/QMetaProperty>
 
 namespace sq {
@@ -24,6 +26,7 @@ void CorpusEntriesModel::setEntries(const QVariantList& entries)
         --lastCard;
     const bool grown = entries.size() >= held && same >= lastCard;
     if (!grown) {
+        cutAheadOf(entries, 0);
         beginResetModel();
         m_entries = entries;
         endResetModel();
@@ -42,11 +45,29 @@ void CorpusEntriesModel::setEntries(const QVariantList& entries)
     if (firstChanged >= 0)
         emit dataChanged(index(int(firstChanged)), index(int(lastChanged)), {EntryRole});
     if (entries.size() > held) {
+        cutAheadOf(entries, held);
         beginInsertRows(QModelIndex(), int(held), int(entries.size() - 1));
         m_entries.append(entries.mid(held));
         endInsertRows();
     }
     emit entriesChanged();
+}
+
+void CorpusEntriesModel::cutAheadOf(const QVariantList& entries, qsizetype from) const
+{
+    if (!(m_aheadAyahSize > 0) && !(m_aheadWordsSize > 0))
+        return;
+    QList<PrintedAheadAyah> ayahs;
+    for (qsizetype i = from; i < entries.size() && ayahs.size() < PrintedCutAhead::kMostAyahs; ++i) {
+        const QVariantMap entry = entries.at(i).toMap();
+        if (!entry.value(QStringLiteral("card")).toBool())
+            continue;
+        PrintedAheadAyah ayah{entry.value(QStringLiteral("surah")).toInt(), entry.value(QStringLiteral("ayah")).toInt(), {}};
+        for (const QVariant& mark : entry.value(QStringLiteral("marks")).toList())
+            ayah.rowWords.append(mark.toInt());
+        ayahs.append(ayah);
+    }
+    PrintedCutAhead::cut(ayahs, m_aheadAyahSize, m_aheadWordsSize);
 }
 
 void CorpusEntriesModel::setSource(QObject* source)

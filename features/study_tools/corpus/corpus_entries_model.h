@@ -7,6 +7,8 @@
 // the list stays where it is. Any other change starts the rows again. A screen's state given
 // as the `source` is read here directly: handed through QML, its whole list would be copied
 // into script objects and back on every change.
+// The words of the cards that come (a reset's, or a page's at the end) are cut ahead in list
+// order at the sizes the cards print them, before the list makes the cards.
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
@@ -22,6 +24,9 @@ class CorpusEntriesModel : public QAbstractListModel
     Q_PROPERTY(QVariantList entries READ entries WRITE setEntries NOTIFY entriesChanged)
     // An object whose QVariantList property "entries" (and its notify signal) the rows follow.
     Q_PROPERTY(QObject* source READ source WRITE setSource NOTIFY sourceChanged)
+    // The printed sizes of a card's ayah and of its marked words; 0: not printed, nothing cut.
+    Q_PROPERTY(double aheadAyahSize MEMBER m_aheadAyahSize NOTIFY aheadChanged)
+    Q_PROPERTY(double aheadWordsSize MEMBER m_aheadWordsSize NOTIFY aheadChanged)
 
 public:
     // The entry of the row, as `corpusPlaceEntries` made it.
@@ -41,12 +46,17 @@ public:
 signals:
     void entriesChanged();
     void sourceChanged();
+    void aheadChanged();
 
 private slots:
     void readSource();
 
 private:
+    void cutAheadOf(const QVariantList& entries, qsizetype from) const;
+
     QVariantList m_entries;
+    double m_aheadAyahSize = 0;
+    double m_aheadWordsSize = 0;
     QPointer<QObject> m_source;
     QMetaObject::Connection m_sourceChanges;
 };

@@ -8,6 +8,13 @@
 
 namespace sq {
 
+namespace {
+
+// Below the pool's default, which the batches for now take.
+constexpr int kLaterPriority = -1;
+
+} // namespace
+
 PrintedWordPaths& PrintedWordPaths::shared()
 {
     static PrintedWordPaths paths(kSharedElements);
@@ -124,6 +131,16 @@ QPainterPath PrintedWordPaths::path(const MushafWordIndexPtr& index, int word, Q
 
 void PrintedWordPaths::prepare(const QList<Request>& requests)
 {
+    queue(requests, false);
+}
+
+void PrintedWordPaths::prepareLater(const QList<Request>& requests)
+{
+    queue(requests, true);
+}
+
+void PrintedWordPaths::queue(const QList<Request>& requests, bool later)
+{
     // Each with whether its outline is held already.
     QList<std::pair<Request, bool>> missing;
     {
@@ -138,7 +155,8 @@ void PrintedWordPaths::prepare(const QList<Request>& requests)
     }
     if (missing.isEmpty())
         return;
-    m_workers.start([this, missing] {
+    // A batch for later waits behind every batch for now (the pool takes the higher first).
+    m_workers.start([this, missing, later] {
         // From the last word: a view painting before they are all done goes from the first,
         // cutting what it finds missing itself, so the two meet rather than cut the same words.
         for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
@@ -162,6 +180,7 @@ void PrintedWordPaths::prepare(const QList<Request>& requests)
                 const QMutexLocker lock(&m_lock);
                 if (!holds(key, r.index)) {
                     ++m_prepared;
+                    m_later += later ? 1 : 0;
                     keep(key, r.index, outline);
                 }
             }
@@ -180,7 +199,7 @@ void PrintedWordPaths::prepare(const QList<Request>& requests)
                 m_fills.insert(fillKey, new FillEntry{r.index, std::move(made)}, cost);
             }
         }
-    });
+    }, later ? kLaterPriority : 0);
 }
 
 void PrintedWordPaths::waitForPrepared()
@@ -191,7 +210,8 @@ void PrintedWordPaths::waitForPrepared()
 PrintedWordPaths::Stats PrintedWordPaths::stats() const
 {
     const QMutexLocker lock(&m_lock);
-    return {m_paths.count(), m_paths.totalCost(), m_builds, m_reuses, m_prepared, m_fills.count(), m_fills.totalCost(),
+    return {m_paths.count(), m_paths.totalCost(), m_builds,          m_reuses,
+            m_prepared,      m_later,             m_fills.count(), m_fills.totalCost(),
             m_fillsGiven};
 }
 
@@ -205,6 +225,7 @@ void PrintedWordPaths::clear()
     m_builds = 0;
     m_reuses = 0;
     m_prepared = 0;
+    m_later = 0;
 }
 
 } // namespace sq

@@ -35,6 +35,7 @@ public:
         qsizetype builds = 0;   // outlines cut from a page
         qsizetype reuses = 0;   // outlines given from the store
         qsizetype prepared = 0; // outlines cut ahead, off the interface thread
+        qsizetype later = 0;    // of those, cut for words to be shown later (prepareLater)
         qsizetype fills = 0;    // fills made ahead and held
         qsizetype fillBytes = 0;
         qsizetype fillsGiven = 0; // fills copied by a painter instead of filling
@@ -72,6 +73,10 @@ public:
     // Cuts the outlines not yet held on a worker thread, so that a view given words to paint
     // in this frame finds them cut (or cuts what is still missing itself) when it paints.
     void prepare(const QList<Request>& requests);
+    // The same for words a view is likely to paint later (the cards a list has not made yet):
+    // cut only once the worker has none of prepare's left, a batch at a time, so that what
+    // is about to paint goes first.
+    void prepareLater(const QList<Request>& requests);
     // Whether every request can be painted from the store: its outline held, and its fill
     // when it asks for one.
     bool ready(const QList<Request>& requests);
@@ -117,6 +122,7 @@ private:
         QPainterPath path;
     };
 
+    void queue(const QList<Request>& requests, bool later);
     bool holds(const Key& key, const MushafWordIndexPtr& index);
     void keep(const Key& key, const MushafWordIndexPtr& index, const QPainterPath& outline);
     static Key keyOf(const MushafWordIndexPtr& index, int word, QSizeF page, const QList<int>& skip);
@@ -128,6 +134,7 @@ private:
     mutable QMutex m_lock;
     QThreadPool m_workers;
     qsizetype m_prepared = 0;
+    qsizetype m_later = 0;
     QCache<Key, Entry> m_paths;
     struct FillEntry
     {

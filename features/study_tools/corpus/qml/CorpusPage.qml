@@ -20,6 +20,9 @@ Rectangle {
     property var loadMore: null
     // False draws every ayah typed (the benchmark's anchor).
     property bool printedAyahs: true
+    // The printed sizes of the cards' ayahs and marked words.
+    readonly property real cardAyahSize: 30
+    readonly property real cardWordsSize: 24
     default property alias actions: appBar.actions
     readonly property alias list: list
     readonly property alias places: placesState
@@ -35,6 +38,8 @@ Rectangle {
     CorpusEntriesModel {
         id: entryRows
         source: page.entrySource
+        aheadAyahSize: page.printedAyahs ? page.cardAyahSize : 0
+        aheadWordsSize: page.cardWordsSize
     }
 
     SafeAreaEdgeFades {
@@ -81,6 +86,8 @@ Rectangle {
                 accent: page.accent
                 places: placesState
                 printedAyah: page.printedAyahs
+                ayahSize: page.cardAyahSize
+                wordsSize: page.cardWordsSize
                 function nearEnd() {
                     if (page.loadMore && index >= list.count - 10)
                         Qt.callLater(page.loadMore)

@@ -16,6 +16,8 @@ Item {
     property color accent: AppColors.accent
     property CorpusPlacesState places: null
     property bool printedAyah: true
+    property real ayahSize: 30
+    property real wordsSize: 24
     readonly property bool isCard: entry.card === true
     // The last card entry of the row: what the card shows.
     property var shown: ({})
@@ -119,7 +121,7 @@ Item {
                         surah: entryItem.shownCard ? entryItem.shown.surah : 0
                         ayah: entryItem.shownCard ? entryItem.shown.ayah : 0
                         words: entryItem.shownCard ? entryItem.shown.marks : []
-                        size: 24
+                        size: entryItem.wordsSize
                         color: entryItem.accent
                         separatorFont.pixelSize: 15
                         Accessible.role: Accessible.StaticText
@@ -170,7 +172,7 @@ Item {
                 objectName: "corpusPlaceAyah"
                 surah: entryItem.shown.surah
                 ayah: entryItem.shown.ayah
-                size: 30
+                size: entryItem.ayahSize
                 color: AppColors.textPrimary
                 surface: AppColors.card
                 alignment: 0

@@ -12,6 +12,7 @@
 #include "data/mushaf_ink/mushaf_ink_repository.h"
 #include "data/mushaf_words/mushaf_word_repository.h"
 #include "data/mushaf_words/mushaf_word_store.h"
+#include "features/quran/printed/views/printed_word_paths.h"
 #include "features/search/search_gallery.h"
 #include "features/study/shared/study_place_opening.h"
 #include "features/study_tools/corpus/corpus_ports.h"
@@ -61,6 +62,15 @@ public:
     QStringList reopened() const { return m_reopened; }
     // Forgets the last and recent places (the saved ones stay).
     Q_INVOKABLE void forgetVisits() { sq::StudyMarks::instance().clearRecent(); }
+
+    // The word outlines cut ahead for cards not made yet, once the worker has done them; and
+    // a store emptied of every outline.
+    Q_INVOKABLE int wordsCutAhead()
+    {
+        sq::PrintedWordPaths::shared().waitForPrepared();
+        return int(sq::PrintedWordPaths::shared().stats().later);
+    }
+    Q_INVOKABLE void forgetWordOutlines() { sq::PrintedWordPaths::shared().clear(); }
 
     Q_INVOKABLE void prepare(bool dark)
     {

@@ -1,10 +1,15 @@
 // The single printed word and the word strip over the test world: the word drawn at once when
 // its ayah is resolved, an empty box of its final size while it loads, the fallback for a word
 // the ayah does not have, the leading waw left out only when there is one; the strip's
-// ellipses, selection colours and the words moving onto their printed baselines once loaded.
+// ellipses, selection colours and the words moving onto their printed baselines once loaded;
+// the words a list will show cut ahead as its ayah ink and words row paint them.
 
 #include "core/theme/app_colors.h"
 #include "features/quran/printed/views/mushaf_ayah_line_model.h"
+#include "features/quran/printed/views/printed_ayah_ink.h"
+#include "features/quran/printed/views/printed_ayah_layout.h"
+#include "features/quran/printed/views/printed_cut_ahead.h"
+#include "features/quran/printed/views/printed_words_row.h"
 #include "features/quran/printed/views/printed_row_geometry.h"
 #include "features/quran/printed/views/printed_word_state.h"
 #include "features/quran/printed/views/tests/printed_views_world.h"
@@ -113,6 +118,83 @@ private slots:
         QTRY_COMPARE(state->mode(), int(PrintedWordState::Printed));
         QVERIFY(state->fade());
         QVERIFY(qAbs(state->width() - width) < 0.5);
+    }
+
+    // Cut ahead, the words are held as the cards' painters will ask for them: every word of
+    // the printed ayah at its size, and the row's words at theirs with what the row leaves out.
+    void wordsCutAheadAreThoseTheCardsPaint_data()
+    {
+        QTest::addColumn<int>("surah");
+        QTest::addColumn<int>("ayah");
+        QTest::addColumn<QList<int>>("rowWords");
+        QTest::addColumn<double>("ayahSize");
+        QTest::addColumn<bool>("rowPrinted");
+        QTest::newRow("one page") << 5 << 1 << QList<int>{2} << 30.0 << true;
+        QTest::newRow("across two pages") << 200 << 1 << QList<int>{1, 3} << 30.0 << true;
+        QTest::newRow("a row word the ayah lacks") << 5 << 1 << QList<int>{2, 4} << 30.0 << false;
+        QTest::newRow("the row's words only") << 200 << 1 << QList<int>{2} << 0.0 << true;
+    }
+    void wordsCutAheadAreThoseTheCardsPaint()
+    {
+        QFETCH(int, surah);
+        QFETCH(int, ayah);
+        QFETCH(QList<int>, rowWords);
+        QFETCH(double, ayahSize);
+        QFETCH(bool, rowPrinted);
+        constexpr double kRowSize = 24;
+        QVERIFY(m_world.resolve(surah, ayah));
+        // What the ayah's ink paints at 30 and a words row at 24.
+        auto layout = std::make_unique<PrintedAyahLayout>();
+        layout->classBegin();
+        layout->setSurah(surah);
+        layout->setAyah(ayah);
+        layout->setSize(30);
+        layout->setAvailableWidth(1000);
+        layout->componentComplete();
+        QList<PrintedWordItem::Inputs> ayahInputs;
+        for (const PrintedAyahInk::Word& word : PrintedAyahInk::wordsOf(*layout, Qt::black, {}))
+            ayahInputs.append(word.inputs);
+        QVERIFY(ayahInputs.size() >= 3);
+        PrintedWordsRow row;
+        QQmlParserStatus& made = row; // as the engine makes it
+        made.classBegin();
+        row.setSurah(surah);
+        row.setAyah(ayah);
+        row.setWords(rowWords);
+        row.setSize(kRowSize);
+        made.componentComplete();
+        QCOMPARE(row.printed(), rowPrinted);
+        QList<PrintedWordItem::Inputs> rowInputs;
+        for (const PrintedWordsRow::Piece& piece : row.pieces())
+            if (!piece.separator)
+                rowInputs.append(piece.inputs);
+        QCOMPARE(rowInputs.isEmpty(), !rowPrinted);
+        const QList<PrintedWordPaths::Request> ayahWords = PrintedWordItem::requestsFor(ayahInputs, {}, 0);
+        const QList<PrintedWordPaths::Request> rowPieces = PrintedWordItem::requestsFor(rowInputs, {}, 0);
+        // Nothing held before (the row's own painting asked for its words).
+        PrintedWordPaths::shared().clear();
+        QVERIFY(!PrintedWordPaths::shared().ready(ayahWords));
+
+        PrintedCutAhead::cut({{surah, ayah, rowWords}}, ayahSize, kRowSize);
+        PrintedWordPaths::shared().waitForPrepared();
+        QCOMPARE(PrintedWordPaths::shared().ready(ayahWords), ayahSize > 0);
+        QVERIFY(PrintedWordPaths::shared().ready(rowPieces));
+        const PrintedWordPaths::Stats stats = PrintedWordPaths::shared().stats();
+        QCOMPARE(stats.builds, 0);
+        QCOMPARE(stats.later, stats.prepared);
+        QCOMPARE(stats.fills, 0);
+    }
+
+    // An ayah not loaded yet is cut once its words come.
+    void anAyahStillLoadingIsCutOnceItComes()
+    {
+        m_world.services->holdInk = true;
+        PrintedWordPaths::shared().clear();
+        PrintedCutAhead::cut({{6, 1, {}}}, 30, 24);
+        QVERIFY(!PrintedAyahSource::known(6, 1));
+        m_world.services->releaseInk(6);
+        QTRY_VERIFY(PrintedAyahSource::known(6, 1));
+        QTRY_VERIFY(PrintedWordPaths::shared().stats().later > 0);
     }
 
     void stripEllipsesFollowTheAyahAcrossPages()

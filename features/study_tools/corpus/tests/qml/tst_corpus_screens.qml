@@ -291,6 +291,21 @@ TestCase {
         verify(card.height > 0)
     }
 
+    // The words of the cards a page of places brings are cut ahead as the page comes, before
+    // the list makes those cards: the first page's, then the next page's as the list nears its end.
+    function test_cardsWordsAreCutAheadAsTheirPageComes() {
+        corpusTest.forgetWordOutlines()
+        const screen = make(chapterComponent, false, { chapterId: 3 })
+        tryCompare(screen.chapterState, "busy", false, 10000)
+        tryVerify(() => screen.list.count > 0, 10000)
+        let first = 0
+        tryVerify(() => (first = corpusTest.wordsCutAhead()) > 0, 10000)
+        const rows = screen.list.count
+        screen.list.positionViewAtEnd()
+        tryVerify(() => screen.list.count > rows, 10000)
+        tryVerify(() => corpusTest.wordsCutAhead() > first, 10000)
+    }
+
     // The printed ayah of a card draws its marked words in the accent and the others in the
     // ink: the first cards, and cards reused for rows further on.
     function test_markedWordsShowInTheAccent_data() {
