@@ -115,17 +115,23 @@ QPainterPath PrintedWordPaths::path(const MushafWordIndexPtr& index, int word, Q
         return {};
     const Key key = keyOf(index, word, page, skip);
     {
-        const QMutexLocker lock(&m_lock);
+        QMutexLocker lock(&m_lock);
+        // Being cut on the worker: waiting for it costs less than cutting it again.
+        while (m_cutting.contains(key))
+            m_cut.wait(&m_lock);
         if (holds(key, index)) {
             ++m_reuses;
             return m_paths.object(key)->path;
         }
+        m_cutting.insert(key);
     }
     const QSet<int> left(skip.begin(), skip.end());
     const QPainterPath outline = index->pathForWords({word}, QRectF(QPointF(0, 0), page), left);
     const QMutexLocker lock(&m_lock);
     ++m_builds;
     keep(key, index, outline);
+    m_cutting.remove(key);
+    m_cut.wakeAll();
     return outline;
 }
 
@@ -164,15 +170,21 @@ void PrintedWordPaths::queue(const QList<Request>& requests, bool later)
             const Key key = keyOf(r.index, r.word, r.page, r.skip);
             QPainterPath outline;
             bool held = false;
+            bool painting = false;
             {
                 const QMutexLocker lock(&m_lock);
                 if (holds(key, r.index)) {
                     outline = m_paths.object(key)->path;
                     held = true;
+                } else if (m_cutting.contains(key)) {
+                    painting = true;
+                } else {
+                    m_cutting.insert(key);
                 }
             }
-            // Cut meanwhile by a view painting it: it has been painted, and needs no fill.
-            if (held && !it->second)
+            // Cut meanwhile (or being cut) by a view painting it: it has been painted, and
+            // needs no fill.
+            if (painting || (held && !it->second))
                 continue;
             if (!held) {
                 const QSet<int> left(r.skip.begin(), r.skip.end());
@@ -183,6 +195,8 @@ void PrintedWordPaths::queue(const QList<Request>& requests, bool later)
                     m_later += later ? 1 : 0;
                     keep(key, r.index, outline);
                 }
+                m_cutting.remove(key);
+                m_cut.wakeAll();
             }
             if (!wantsFill(r))
                 continue;

@@ -8,12 +8,16 @@
 // A view about to paint words may also have them filled ahead: the worker fills each word in
 // its colour into a picture at the very device pixel (and fraction of one) it will be painted
 // at, and the painter then only copies the picture. Those pictures are bounded by their bytes.
+// An outline is cut once: a painter needing one the worker is cutting waits for it, and the
+// worker leaves one a painter is cutting.
 
 #include "data/mushaf_words/mushaf_word_index.h"
 
 #include <QtCore/QCache>
 #include <QtCore/QList>
 #include <QtCore/QMutex>
+#include <QtCore/QSet>
+#include <QtCore/QWaitCondition>
 #include <QtCore/QSizeF>
 #include <QtCore/QThreadPool>
 #include <QtGui/QColor>
@@ -132,6 +136,9 @@ private:
     bool holdsFill(const FillKey& key, const MushafWordIndexPtr& index);
 
     mutable QMutex m_lock;
+    // Outlines being cut, by a painter or the worker; the other waits for it or leaves it.
+    QSet<Key> m_cutting;
+    QWaitCondition m_cut;
     QThreadPool m_workers;
     qsizetype m_prepared = 0;
     qsizetype m_later = 0;

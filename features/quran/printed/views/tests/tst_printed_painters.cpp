@@ -248,6 +248,27 @@ private slots:
 
     // A word filled ahead on the store's worker for where it will be painted is copied there,
     // looking as its direct fill would; one painted anywhere else is filled as before.
+    // A painter and the worker asking for the same outlines at once (one from the first, the
+    // other from the last) cut each of them once: the one that comes second waits or leaves it.
+    void anOutlineIsCutOnceWhenPainterAndWorkerMeet()
+    {
+        const MushafWordIndexPtr index = markedWord();
+        constexpr int kWords = 60;
+        for (int round = 0; round < 20; ++round) {
+            PrintedWordPaths paths(1'000'000);
+            QList<PrintedWordPaths::Request> requests;
+            for (int i = 0; i < kWords; ++i)
+                requests.append({index, 0, QSizeF(500 + i, 700 + i)});
+            paths.prepare(requests);
+            for (const PrintedWordPaths::Request& r : requests)
+                QVERIFY(!paths.path(index, 0, r.page).isEmpty());
+            paths.waitForPrepared();
+            const PrintedWordPaths::Stats stats = paths.stats();
+            QCOMPARE(stats.builds + stats.prepared, kWords);
+            QCOMPARE(stats.paths, kWords);
+        }
+    }
+
     void wordFillsMadeAheadAreCopied_data()
     {
         QTest::addColumn<QPointF>("origin");
