@@ -1,5 +1,7 @@
 #include "features/quran/printed/views/printed_cut_ahead.h"
 
+#include "core/async/when_finished.h"
+
 #include "features/quran/printed/views/printed_row_geometry.h"
 #include "features/quran/printed/views/printed_word_item.h"
 #include "features/quran/printed/views/printed_word_state.h"
@@ -57,12 +59,16 @@ void PrintedCutAhead::cut(const QList<PrintedAheadAyah>& ayahs, double ayahSize,
                 PrintedWordPaths::shared().prepareLater(requestsFor(*words, a.rowWords, ayahSize, rowSize));
             continue;
         }
-        // Answered on the interface thread, where the ayah source lives.
-        PrintedAyahSource::load(a.surah, a.ayah, false)
-            .then(QCoreApplication::instance(), [rowWords = a.rowWords, ayahSize, rowSize](PrintedAyahWordsPtr words) {
-                if (words)
-                    PrintedWordPaths::shared().prepareLater(requestsFor(*words, rowWords, ayahSize, rowSize));
-            });
+        // Answered on the interface thread, where the ayah source lives (none as the
+        // program ends: nothing to cut for).
+        QCoreApplication* const app = QCoreApplication::instance();
+        if (!app)
+            return;
+        whenResult(app, PrintedAyahSource::load(a.surah, a.ayah, false),
+                   [rowWords = a.rowWords, ayahSize, rowSize](const PrintedAyahWordsPtr& words) {
+                       if (words)
+                           PrintedWordPaths::shared().prepareLater(requestsFor(*words, rowWords, ayahSize, rowSize));
+                   });
     }
 }
 
