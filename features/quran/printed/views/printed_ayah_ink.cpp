@@ -26,7 +26,8 @@ PrintedAyahInk::PrintedAyahInk(QQuickItem* parent)
 }
 
 QList<PrintedAyahInk::Word> PrintedAyahInk::wordsOf(const PrintedAyahLayout& layout, const QColor& colour,
-                                                    const QVariantList& inks)
+                                                    const QVariantList& inks, const QList<int>& marked,
+                                                    const QColor& markColour)
 {
     QList<Word> words;
     if (layout.mode() != PrintedAyahLayout::Printed)
@@ -47,7 +48,12 @@ QList<PrintedAyahInk::Word> PrintedAyahInk::wordsOf(const PrintedAyahLayout& lay
         word.inputs.baselineAt = layout.baselineAt();
         word.inputs.scale = layout.inkScale();
         const QColor given = at < inks.size() ? inks.at(at).value<QColor>() : QColor();
-        word.inputs.colour = given.isValid() ? given : colour;
+        if (given.isValid())
+            word.inputs.colour = given;
+        else if (markColour.isValid() && marked.contains(item.wordNumber))
+            word.inputs.colour = markColour;
+        else
+            word.inputs.colour = colour;
         words.append(word);
     }
     return words;
@@ -55,7 +61,11 @@ QList<PrintedAyahInk::Word> PrintedAyahInk::wordsOf(const PrintedAyahLayout& lay
 
 void PrintedAyahInk::paint(QPainter* painter)
 {
-    for (const Word& word : m_words)
+    // While the gate holds the words back, a repaint asked for by anything else (the item
+    // resized, shown again) paints what showed before.
+    if (!m_gate.waiting())
+        m_shown = m_words;
+    for (const Word& word : m_shown)
         PrintedWordItem::paintWord(*painter, word.inputs, word.at + QPointF(m_bleed, m_bleed));
 }
 
@@ -95,6 +105,22 @@ void PrintedAyahInk::setInks(const QVariantList& inks)
     refresh();
 }
 
+void PrintedAyahInk::setMarkedWords(const QList<int>& words)
+{
+    if (words == m_marked)
+        return;
+    m_marked = words;
+    refresh();
+}
+
+void PrintedAyahInk::setMarkColor(const QColor& colour)
+{
+    if (colour == m_markColour)
+        return;
+    m_markColour = colour;
+    refresh();
+}
+
 void PrintedAyahInk::setBleed(double bleed)
 {
     if (bleed == m_bleed)
@@ -106,7 +132,24 @@ void PrintedAyahInk::setBleed(double bleed)
 
 void PrintedAyahInk::refresh()
 {
-    QList<Word> next = m_layout ? wordsOf(*m_layout, m_colour, m_inks) : QList<Word>();
+    if (window()) {
+        m_refreshAgain = true;
+        polish();
+        return;
+    }
+    refreshNow();
+}
+
+void PrintedAyahInk::updatePolish()
+{
+    if (m_refreshAgain)
+        refreshNow();
+}
+
+void PrintedAyahInk::refreshNow()
+{
+    m_refreshAgain = false;
+    QList<Word> next = m_layout ? wordsOf(*m_layout, m_colour, m_inks, m_marked, m_markColour) : QList<Word>();
     const bool repaint = !sameWords(m_words, next);
     m_words = std::move(next);
     emit inputsChanged();

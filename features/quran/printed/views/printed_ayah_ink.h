@@ -4,6 +4,8 @@
 // in its own colour, for the views that show the words with nothing over them: one item an
 // ayah instead of one a word, so a list card given another ayah repaints its rows rather
 // than making its words again. The item reaches `bleed` pixels past the rows on every side.
+// In a window, changes are taken in once a frame, at its polish: a card taking another ayah
+// and its marks at once lays out and hands the worker its words once, for where it ends.
 
 #include "features/quran/printed/views/printed_ayah_layout.h"
 #include "features/quran/printed/views/printed_paint_gate.h"
@@ -25,6 +27,9 @@ class PrintedAyahInk : public QQuickPaintedItem
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY inputsChanged)
     // Colours in the order of the layout's `wordNumbers`; a missing or invalid one is `color`.
     Q_PROPERTY(QVariantList inks READ inks WRITE setInks NOTIFY inputsChanged)
+    // Word numbers painted in `markColor` where `inks` gives no colour.
+    Q_PROPERTY(QList<int> markedWords READ markedWords WRITE setMarkedWords NOTIFY inputsChanged)
+    Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor NOTIFY inputsChanged)
     Q_PROPERTY(double bleed READ bleed WRITE setBleed NOTIFY inputsChanged)
     // The words with ink painted now.
     Q_PROPERTY(int inkedWords READ inkedWords NOTIFY inputsChanged)
@@ -40,8 +45,10 @@ public:
 
     explicit PrintedAyahInk(QQuickItem* parent = nullptr);
 
-    // The words of `layout` with ink, in the layout's order, coloured by `inks` (else `colour`).
-    static QList<Word> wordsOf(const PrintedAyahLayout& layout, const QColor& colour, const QVariantList& inks);
+    // The words of `layout` with ink, in the layout's order, coloured by `inks`, else
+    // `markColour` for the marked numbers, else `colour`.
+    static QList<Word> wordsOf(const PrintedAyahLayout& layout, const QColor& colour, const QVariantList& inks,
+                               const QList<int>& marked = {}, const QColor& markColour = QColor());
 
     void paint(QPainter* painter) override;
     const QList<Word>& words() const { return m_words; }
@@ -55,6 +62,10 @@ public:
     void setColor(const QColor& colour);
     QVariantList inks() const { return m_inks; }
     void setInks(const QVariantList& inks);
+    QList<int> markedWords() const { return m_marked; }
+    void setMarkedWords(const QList<int>& words);
+    QColor markColor() const { return m_markColour; }
+    void setMarkColor(const QColor& colour);
     double bleed() const { return m_bleed; }
     void setBleed(double bleed);
     int inkedWords() const { return int(m_words.size()); }
@@ -62,15 +73,24 @@ public:
 signals:
     void inputsChanged();
 
+protected:
+    void updatePolish() override;
+
 private:
+    // At the frame's polish in a window, else at once.
     void refresh();
+    void refreshNow();
 
     QPointer<PrintedAyahLayout> m_layout;
     QMetaObject::Connection m_layoutChanges;
     QColor m_colour = Qt::black;
     QVariantList m_inks;
+    QList<int> m_marked;
+    QColor m_markColour;
+    bool m_refreshAgain = false;
     double m_bleed = 0;
     QList<Word> m_words;
+    QList<Word> m_shown; // painted last
     int m_repaints = 0;
     PrintedPaintGate m_gate{this};
 };

@@ -179,7 +179,8 @@ Item {
                 // A card taking another entry as the list scrolls repaints its rows.
                 paintedRows: true
                 fallbackText: entryItem.typedAyah
-                wordColor: word => entryItem.shown.marks.indexOf(word) >= 0 ? entryItem.accent : null
+                markedWords: entryItem.shown.marks
+                markedColor: entryItem.accent
                 fallback: typedAyah
             }
         }

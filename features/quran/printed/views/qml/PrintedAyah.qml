@@ -21,6 +21,10 @@ Item {
     property real size: 30
     // Functions of the word number; each may give nothing.
     property var wordColor: null
+    // Word numbers in `markedColor` where `wordColor` gives none: a list card's marks, taken
+    // in by the painted rows without a call a word.
+    property var markedWords: []
+    property color markedColor: color
     property var hidden: null
     property var concealColor: null
     property var outlineColor: null
@@ -130,6 +134,8 @@ Item {
             height: rows.height + 2 * bleed
             layout: root.inkPerWord ? null : root.layout
             color: root.color
+            markedWords: root.inkPerWord ? [] : root.markedWords
+            markColor: PrintedViews.legibleOn(root.markedColor, root.surface, root.dark)
             inks: {
                 if (root.inkPerWord || !root.wordColor)
                     return []
@@ -137,7 +143,8 @@ Item {
                 const out = []
                 for (let i = 0; i < numbers.length; ++i) {
                     const c = root.wordColor(numbers[i])
-                    out.push(c !== undefined && c !== null ? PrintedViews.legibleOn(c, root.surface, root.dark) : root.color)
+                    // None given: the word's mark colour, else the ink.
+                    out.push(c !== undefined && c !== null ? PrintedViews.legibleOn(c, root.surface, root.dark) : undefined)
                 }
                 return out
             }
@@ -154,6 +161,8 @@ Item {
                         if (c !== undefined && c !== null)
                             return PrintedViews.legibleOn(c, root.surface, root.dark)
                     }
+                    if (root.markedWords.indexOf(number) >= 0)
+                        return PrintedViews.legibleOn(root.markedColor, root.surface, root.dark)
                     return root.color
                 }
                 readonly property bool concealed: root.hidden ? !!root.hidden(number) : false

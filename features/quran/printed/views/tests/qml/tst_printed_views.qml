@@ -21,6 +21,10 @@ Item {
         PrintedWord { surah: 5; ayah: 1; word: 2; size: 40; color: "black"; fallbackText: "كلمة" }
     }
     Component {
+        id: inputsSpy
+        SignalSpy { signalName: "inputsChanged" }
+    }
+    Component {
         id: stripView
         MushafAyahLine { width: 400 }
     }
@@ -121,7 +125,10 @@ Item {
                 { tag: "second word in the accent", props: { wordColor: n => n === 2 ? "#3F7FB0" : null }, words: 3 },
                 { tag: "rows of a narrow view", props: { width: 150 }, words: 3 },
                 { tag: "ayah over two pages", props: { surah: 200, ayah: 1, wordColor: n => n === 3 ? "#9B6B3F" : null }, words: 3 },
-                { tag: "six words", props: { surah: 70, ayah: 1 }, words: 6 }
+                { tag: "six words", props: { surah: 70, ayah: 1 }, words: 6 },
+                { tag: "second and third words marked", props: { markedWords: [2, 3], markedColor: "#4F8F5F" }, words: 3 },
+                { tag: "marked, one coloured apart", props: { markedWords: [1, 2], markedColor: "#4F8F5F",
+                                                              wordColor: n => n === 2 ? "#3F7FB0" : null }, words: 3 }
             ]
         }
         function test_paintedRowsShowWhatWordItemsShow(data) {
@@ -136,9 +143,11 @@ Item {
             verify(ink.visible)
             verify(!inkOf(perWord).visible)
             compare(painted.implicitHeight, perWord.implicitHeight)
-            if (data.props.wordColor) {
+            if (data.props.wordColor || data.props.markedWords) {
                 for (let n = 1; n <= data.words; ++n) {
-                    const given = data.props.wordColor(n)
+                    const coloured = data.props.wordColor ? data.props.wordColor(n) : null
+                    const marked = data.props.markedWords && data.props.markedWords.indexOf(n) >= 0
+                    const given = coloured ? coloured : (marked ? data.props.markedColor : null)
                     compare(String(ink.inkOf(n)), String(given ? PrintedViews.legibleOn(given, painted.surface, false) : painted.color))
                 }
             }
@@ -169,6 +178,28 @@ Item {
             view.hidden = n => n === 2
             tryVerify(function() { return wordItems(view).length === 6 })
             verify(!ink.visible)
+        }
+
+        // A painted view given another ayah and its marks at once takes them in once, at the
+        // frame's polish, rather than once for each: the worker is handed only the words shown.
+        function test_paintedRowsTakeAnAyahAndItsMarksAtOnce() {
+            const other = createTemporaryObject(ayahView, top, { surah: 70, ayah: 1, y: 400 })
+            const view = createTemporaryObject(ayahView, top, { paintedRows: true })
+            tryCompare(other, "printed", true)
+            const ink = inkOf(view)
+            tryCompare(ink, "inkedWords", 3)
+            const spy = createTemporaryObject(inputsSpy, top, { target: ink })
+            view.markedWords = [2, 5]
+            view.markedColor = "#3F7FB0"
+            view.surah = 70
+            view.ayah = 1
+            compare(spy.count, 0)
+            tryCompare(ink, "inkedWords", 6)
+            wait(50)
+            compare(spy.count, 1)
+            const marked = String(PrintedViews.legibleOn("#3F7FB0", view.surface, false))
+            for (let n = 1; n <= 6; ++n)
+                compare(String(ink.inkOf(n)), n === 2 || n === 5 ? marked : String(view.color), "word " + n)
         }
 
         // A word shown by several views, and repainted, is cut from its page once: both views
