@@ -105,6 +105,23 @@ void PrintedAyahInk::setInks(const QVariantList& inks)
     refresh();
 }
 
+QVariantList PrintedAyahInk::markedWordsValue() const
+{
+    QVariantList out;
+    for (const int word : m_marked)
+        out.append(word);
+    return out;
+}
+
+void PrintedAyahInk::setMarkedWordsValue(const QVariantList& words)
+{
+    QList<int> numbers;
+    numbers.reserve(words.size());
+    for (const QVariant& word : words)
+        numbers.append(word.toInt());
+    setMarkedWords(numbers);
+}
+
 void PrintedAyahInk::setMarkedWords(const QList<int>& words)
 {
     if (words == m_marked)

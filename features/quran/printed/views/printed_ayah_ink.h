@@ -27,8 +27,9 @@ class PrintedAyahInk : public QQuickPaintedItem
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY inputsChanged)
     // Colours in the order of the layout's `wordNumbers`; a missing or invalid one is `color`.
     Q_PROPERTY(QVariantList inks READ inks WRITE setInks NOTIFY inputsChanged)
-    // Word numbers painted in `markColor` where `inks` gives no colour.
-    Q_PROPERTY(QList<int> markedWords READ markedWords WRITE setMarkedWords NOTIFY inputsChanged)
+    // Word numbers painted in `markColor` where `inks` gives no colour (numbers as the list
+    // of script values a view holds, whatever made it).
+    Q_PROPERTY(QVariantList markedWords READ markedWordsValue WRITE setMarkedWordsValue NOTIFY inputsChanged)
     Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor NOTIFY inputsChanged)
     Q_PROPERTY(double bleed READ bleed WRITE setBleed NOTIFY inputsChanged)
     // The words with ink painted now.
@@ -64,6 +65,8 @@ public:
     void setInks(const QVariantList& inks);
     QList<int> markedWords() const { return m_marked; }
     void setMarkedWords(const QList<int>& words);
+    QVariantList markedWordsValue() const;
+    void setMarkedWordsValue(const QVariantList& words);
     QColor markColor() const { return m_markColour; }
     void setMarkColor(const QColor& colour);
     double bleed() const { return m_bleed; }
