@@ -348,7 +348,8 @@ struct FrameTrace
         while (pace.elapsed() < ms)
             frame();
     }
-    // The iteration's time is the median frame; the counters carry the frames, median and p99.
+    // The iteration's time is the median frame; the counters carry the frames, median, p99
+    // and the longest frame (a stall that happens once a move hides in the p99 of a long trace).
     void report(benchmark::State& state) const
     {
         const auto [median, p99] = medianAndP99();
@@ -356,6 +357,7 @@ struct FrameTrace
         state.counters["frames"] = double(frameMs.size());
         state.counters["median_ms"] = median;
         state.counters["p99_ms"] = p99;
+        state.counters["longest_ms"] = frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
         state.counters["idle_gaps"] = idleGaps;
     }
     // The median and the 99th percentile frame time, in ms.
