@@ -3,6 +3,7 @@
 #include "core/json/json_value.h"
 #include "core/platform/debug_log.h"
 
+#include <QtCore/QCache>
 #include <QtCore/QList>
 
 namespace sq {
@@ -15,6 +16,45 @@ struct PrintLabel::Data
     std::optional<QPainterPath> path;
     bool failed = false;
 };
+
+namespace {
+
+// Outlines already built, by their path data: labels with the same text (the same name
+// handed out again, or loaded again) share one parse. UI thread only, like the outlines.
+struct ParsedPath
+{
+    QPainterPath path;
+    bool failed = false;
+};
+
+// More than an edition's labels (names, digits and a catchword a page), so none is parsed twice.
+constexpr qsizetype kParsedPathsKept = 2048;
+
+QCache<QString, ParsedPath>& parsedPaths()
+{
+    static QCache<QString, ParsedPath> cache(kParsedPathsKept);
+    return cache;
+}
+
+int parseCount = 0;
+
+ParsedPath parsedPath(const QString& pathData)
+{
+    if (const ParsedPath* known = parsedPaths().object(pathData))
+        return *known;
+    ++parseCount;
+    ParsedPath parsed;
+    try {
+        parsed.path = PrintLabel::parsePath(pathData);
+    } catch (const PrintLabelFormatError& error) {
+        debugLog(u"mushaf print labels: ", error.message());
+        parsed.failed = true;
+    }
+    parsedPaths().insert(pathData, new ParsedPath(parsed));
+    return parsed;
+}
+
+} // namespace
 
 PrintLabel::PrintLabel(const QRectF& bounds, const QString& pathData)
     : m_data(std::make_shared<Data>())
@@ -39,13 +79,9 @@ const QPainterPath& PrintLabel::path() const
     if (!m_data)
         return empty;
     if (!m_data->path) {
-        try {
-            m_data->path = parsePath(m_data->pathData);
-        } catch (const PrintLabelFormatError& error) {
-            debugLog(u"mushaf print labels: ", error.message());
-            m_data->failed = true;
-            m_data->path = QPainterPath();
-        }
+        const ParsedPath parsed = parsedPath(m_data->pathData);
+        m_data->path = parsed.path;
+        m_data->failed = parsed.failed;
     }
     return *m_data->path;
 }
@@ -53,6 +89,11 @@ const QPainterPath& PrintLabel::path() const
 bool PrintLabel::pathFailed() const
 {
     return m_data && m_data->failed;
+}
+
+int PrintLabel::parsedPathCount()
+{
+    return parseCount;
 }
 
 std::optional<PrintLabel> PrintLabel::fromJson(const JsonValue& value)

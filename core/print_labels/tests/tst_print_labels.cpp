@@ -113,6 +113,41 @@ private slots:
         QVERIFY(label.path().isEmpty());
     }
 
+    // A name handed out again, or its table loaded again, keeps the outline built the first
+    // time: the path text is parsed once.
+    void aNameIsParsedOnce_data()
+    {
+        QTest::addColumn<QString>("d");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("an outline") << u"M0 0L23 0 23 -7Z"_s << true;
+        QTest::newRow("a path that does not read") << u"M0 0L2.3.4 0"_s << false;
+    }
+    void aNameIsParsedOnce()
+    {
+        QFETCH(QString, d);
+        QFETCH(bool, reads);
+        const QByteArray hizbs = "{\"1\":{\"b\":[0,-7,23,7],\"d\":\"" + d.toUtf8() + "\"}}";
+        MushafPrintLabels::setByteSourceForTesting(
+            [hizbs](const QString&) { return QtFuture::makeReadyFuture(tinyLabels(hizbs)); });
+        waitFor(MushafPrintLabels::ensureLoaded());
+        const int before = PrintLabel::parsedPathCount();
+        if (!reads)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u"^mushaf print labels: bad number"_s));
+        const PrintLabel first = *MushafPrintLabels::hizb(1);
+        const QString outline = describe(first.path());
+        QCOMPARE(outline.isEmpty(), !reads);
+        QCOMPARE(describe(MushafPrintLabels::hizb(1)->path()), outline);
+        QCOMPARE(PrintLabel::parsedPathCount(), before + 1);
+
+        MushafPrintLabels::resetForTesting();
+        waitFor(MushafPrintLabels::ensureLoaded());
+        const PrintLabel again = *MushafPrintLabels::hizb(1);
+        QVERIFY(!(again == first));
+        QCOMPARE(describe(again.path()), outline);
+        QCOMPARE(again.pathFailed(), !reads);
+        QCOMPARE(PrintLabel::parsedPathCount(), before + 1);
+    }
+
     void labelFromJson()
     {
         QVERIFY(!PrintLabel::fromJson(JsonValue()).has_value());
