@@ -6,6 +6,8 @@
 #include <QtCore/QCache>
 #include <QtCore/QList>
 
+#include <charconv>
+
 namespace sq {
 
 struct PrintLabel::Data
@@ -141,6 +143,24 @@ void flush(QPainterPath& path, QChar command, QList<double>& numbers)
     numbers.clear();
 }
 
+// A run of digits and points after an optional minus, read as a number. A label's path holds
+// thousands of them, so they are read as plain ASCII rather than through the locale machinery
+// of QString; a run longer than any coordinate falls back to it.
+bool readNumber(QStringView run, double& value)
+{
+    char ascii[64];
+    if (run.size() > qsizetype(sizeof ascii)) {
+        bool ok = false;
+        value = run.toDouble(&ok);
+        return ok;
+    }
+    for (qsizetype i = 0; i < run.size(); ++i)
+        ascii[i] = char(run[i].unicode());
+    const char* end = ascii + run.size();
+    const std::from_chars_result read = std::from_chars(ascii, end, value);
+    return read.ec == std::errc() && read.ptr == end;
+}
+
 } // namespace
 
 QPainterPath PrintLabel::parsePath(QStringView d)
@@ -157,9 +177,8 @@ QPainterPath PrintLabel::parsePath(QStringView d)
             while (end < d.size() && (isDigit(d[end]) || d[end] == u'.'))
                 ++end;
             const QStringView run = d.sliced(i, end - i);
-            bool ok = false;
-            const double value = run.toDouble(&ok);
-            if (!ok)
+            double value = 0;
+            if (!readNumber(run, value))
                 throw PrintLabelFormatError(QStringLiteral("bad number \"%1\" in label path").arg(run));
             numbers.append(value);
             i = end;

@@ -84,6 +84,11 @@ private slots:
         QTest::newRow("a minus inside a run starts a number") << u"M10-5L.5-.25"_s << u"M 10 -5|L 0.5 -0.25"_s;
         QTest::newRow("commas and spaces") << u"M 1,2 L 3,4, 5"_s << u"M 1 2|L 3 4"_s;
         QTest::newRow("Z keeps the command") << u"M0 0 1 0Z 5 5 6 5"_s << u"M 0 0|L 1 0|L 0 0|M 5 5|L 6 5"_s;
+        QTest::newRow("points first and last") << u"M.5-.75L5. 0"_s << u"M 0.5 -0.75|L 5 0"_s;
+        QTest::newRow("more digits than a double holds")
+            << u"M0.1000000000000000055511151231257827 -12345678901234567890L0 0"_s << u"M 0.1 -1.23457e+19|L 0 0"_s;
+        QTest::newRow("a run longer than any coordinate")
+            << u"M"_s + QString(70, u'0') + u"1.5 2"_s << u"M 1.5 2"_s;
     }
     void pathLanguage()
     {
@@ -100,6 +105,8 @@ private slots:
         QTest::newRow("two points") << u"M1.2.3 4"_s;
         QTest::newRow("a lone minus") << u"M- 4"_s;
         QTest::newRow("a lone point") << u"M0 0L. 1"_s;
+        QTest::newRow("a minus and a point") << u"M-. 1"_s;
+        QTest::newRow("a long run with two points") << u"M"_s + QString(70, u'1') + u".2.3 4"_s;
     }
     void pathNumbersThatDoNotRead()
     {
