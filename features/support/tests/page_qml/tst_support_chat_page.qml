@@ -111,8 +111,12 @@ TestCase {
         world.answer()
         world.refresh()
         tryVerify(() => page.controller.messages.length >= 2 && page.controller.messages[page.controller.messages.length - 1].fromStaff, 10000)
-        const staff = findAll(page.list.contentItem, "support-bubble", []).filter(b => b.index === 0)[0]
-        verify(staff.fromStaff)
+        // The list makes the answer's bubble a frame or more after the message arrives.
+        let staff = undefined
+        tryVerify(() => {
+            staff = findAll(page.list.contentItem, "support-bubble", []).filter(b => b.index === 0)[0]
+            return staff !== undefined && staff.fromStaff
+        }, 10000)
         compare(findNamed(staff, "support-staff-label").text, "المطوّر")
         compare(findNamed(staff, "support-bubble-text").text, "خادم العينة: وصلت رسالتك، وهذا ردّ تجريبي.")
         // The chat is watched: the answer is read at once, and the badge stays at nought.
