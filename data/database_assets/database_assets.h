@@ -38,9 +38,9 @@ struct PackagedDatabase
     // Only the plain asset is consulted, no compressed variant.
     bool plainOnly = false;
     // The markers of earlier versions, deleted once a copy is written.
-    QStringList olderMarkers;
+    QStringList olderMarkers = {};
     // When set, a written copy is logged under this prefix: "Wrote <size> bytes to <path>".
-    QString writtenLogTag;
+    QString writtenLogTag = {};
     // When set, a marker that cannot be written is logged under this tag ("version marker not
     // written: " and the error) and the copy is used all the same; it is made again next time.
     QString markerFailureTag = {};

@@ -87,8 +87,7 @@ QString escapedForLike(const QString& text)
 }
 
 LibyaPrayerTimesRepository::LibyaPrayerTimesRepository(DatabaseExecution execution)
-    : m_execution(execution)
-    , m_database(std::make_unique<Memo<Database>>([execution] {
+    : m_database(std::make_unique<Memo<Database>>([execution] {
         const QString legacy = QString::fromLatin1(kFileName);
         return discardLegacyDocumentsCopy(legacy)
             .then([] { return installPackagedDatabase(packagedTimetable()); })

@@ -70,7 +70,6 @@ public:
 private:
     QFuture<Database> database();
 
-    DatabaseExecution m_execution;
     std::unique_ptr<Memo<Database>> m_database;
 };
 

@@ -39,7 +39,7 @@ public:
     {
         std::function<bool(QQmlComponent* screen, const QVariantMap& properties)> pushScreen;
         std::function<bool()> popToFirst;
-        std::function<bool(const QStringList& routes)> popUntil;
+        std::function<bool(const QStringList& routes)> popUntil = {};
     };
 
     static ShellNavigation* instance();

@@ -74,7 +74,8 @@ CoFuture<void> quranReminders(QuranReminderScheduler::Ports ports)
     if (settings.kahfReminderEnabled()) {
         for (const QDateTime& at : QuranReminderRules::fridaysAt(now, zone)) {
             const ReminderTexts friday = reminderTexts(texts.reminderFridayTitle(), texts.reminderFridayBody());
-            co_await notifications.schedule(id++, at, friday, QString(), vibrate);
+            const int nextId = id++;
+            co_await notifications.schedule(nextId, at, friday, QString(), vibrate);
         }
     }
 
@@ -96,7 +97,8 @@ CoFuture<void> quranReminders(QuranReminderScheduler::Ports ports)
             if (!surah || !verse)
                 continue;
             const ReminderTexts ayah = reminderTexts(texts.reminderAyahOfDayTitle(), ayahOfDayBody(texts, *surah, *verse));
-            co_await notifications.schedule(id++, at, ayah, QStringLiteral("ayah:%1:1").arg(surahNumber), vibrate);
+            const int nextId = id++;
+            co_await notifications.schedule(nextId, at, ayah, QStringLiteral("ayah:%1:1").arg(surahNumber), vibrate);
         }
     }
 
@@ -109,7 +111,8 @@ CoFuture<void> quranReminders(QuranReminderScheduler::Ports ports)
         const ReminderTexts comeBack =
             reminderTexts(texts.reminderComeBackTitle(), QuranReminderRules::readingCopy(at, lastRead, lastPage, texts));
         const QString payload = lastPage ? QStringLiteral("page:%1").arg(*lastPage) : QString();
-        co_await notifications.schedule(id++, at, comeBack, payload, vibrate);
+        const int nextId = id++;
+        co_await notifications.schedule(nextId, at, comeBack, payload, vibrate);
     }
     debugLog(kQuranLogTag, QStringLiteral("scheduled %1 reminders").arg(id - NotificationService::kQuranReminderBlock));
 }

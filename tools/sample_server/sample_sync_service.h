@@ -133,7 +133,7 @@ private:
         int status = 0; // 0: no answer
         QString error;
         int times = 0;
-        std::optional<QByteArray> body; // as it is, instead of {"error": error}
+        std::optional<QByteArray> body = {}; // as it is, instead of {"error": error}
     };
     QHash<QString, Scripted> m_scripted;
     QHash<QString, int> m_requests;

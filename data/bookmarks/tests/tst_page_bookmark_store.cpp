@@ -21,13 +21,15 @@ PageBookmarkStore::StoreLookup readyStore(PreferenceStore* store)
 template <class T>
 T await(QFuture<T> future)
 {
-    QTest::qWaitFor([&] { return future.isFinished(); });
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }))
+        qFatal("the answer did not come within 5 s");
     return future.result();
 }
 
 void await(QFuture<void> future)
 {
-    QTest::qWaitFor([&] { return future.isFinished(); });
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }))
+        qFatal("the answer did not come within 5 s");
     future.waitForFinished();
 }
 

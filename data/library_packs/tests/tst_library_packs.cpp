@@ -279,7 +279,7 @@ void TestLibraryPacks::aPackDownloadingAlreadyIsNotStartedTwice()
 void TestLibraryPacks::installsAndARemovalStartedTogetherAllKeepTheirEffect()
 {
     Fixture f;
-    for (const QString id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+    for (const QString& id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
         f.serve(QStringLiteral("tafsir"), id);
         f.leftOver(QStringLiteral("tafsir"), id, {1, 2, 3, 4, 5, 6});
     }

@@ -131,7 +131,7 @@ private slots:
             Q_UNUSED(art);
             return b.toJson();
         };
-        const auto pick = [art](const QByteArray& json) {
+        const auto pick = [](const QByteArray& json) {
             return pickMushafWordBuild(JsonValue::parseOrThrow(json), art);
         };
         QVERIFY(!pick("[]"));

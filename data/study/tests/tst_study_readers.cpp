@@ -71,14 +71,6 @@ int qalunOf(int surah, int hafs)
     return qalunAyahNumbersForTafsir(surah, hafs).value(0);
 }
 
-QStringList textsOf(const QList<StudyNote>& notes)
-{
-    QStringList out;
-    for (const StudyNote& note : notes)
-        out << note.text;
-    return out;
-}
-
 QList<qint64> idsOf(const QList<StudyNote>& notes)
 {
     QList<qint64> out;

@@ -84,7 +84,8 @@ std::unique_ptr<AwqafBookReaderState> opened(Recorded& recorded, std::optional<Q
     state->setCollection(dir);
     state->load();
     // The answers come through the event loop, even when they are ready.
-    QTest::qWaitFor([&state] { return !state->loading(); }, 5000);
+    if (!QTest::qWaitFor([&state] { return !state->loading(); }, 5000))
+        qWarning("the book still loads after 5 s");
     return state;
 }
 

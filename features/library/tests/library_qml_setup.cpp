@@ -91,7 +91,7 @@ public:
                          HttpReply::ok(R"j([{"id":"pack_a","title":"حزمة أ (عيّنة)","author":"مؤلف عيّنة","bytes":1048576},)j"
                                        R"j({"id":"pack_b","title":"حزمة ب (عيّنة)","bytes":1048575}])j",
                                        "application/json"));
-        for (const QString id : {QStringLiteral("pack_a"), QStringLiteral("pack_b")}) {
+        for (const QString& id : {QStringLiteral("pack_a"), QStringLiteral("pack_b")}) {
             for (int surah = 1; surah <= 2; ++surah) {
                 HttpReply reply = HttpReply::ok(sq::brotliCompress(
                     QStringLiteral("[[1,\"عيّنة: نص مولَّد للتجربة، السورة %1\"]]").arg(surah).toUtf8(), 5));

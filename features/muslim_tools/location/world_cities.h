@@ -24,7 +24,7 @@ struct WorldCity
     QString id;
     // The IANA zone of a place abroad; empty for the Libyan places and where Qt's zone database
     // lacks it (its times then follow the device's zone).
-    QByteArray timeZoneId;
+    QByteArray timeZoneId = {};
 
     GeoPosition position() const { return {lat, lng}; }
 };

@@ -146,7 +146,7 @@ void TstAyahTimings::compactRowOfOtherThanNumbersIsInvalid()
 void TstAyahTimings::publicAnswerDropsAyahZero()
 {
     // A time past what a count of microseconds holds is not a number of the answer.
-    for (const QByteArray start : {QByteArray("3222222222222222200"), QByteArray("-9223372036854775807")}) {
+    for (const QByteArray& start : {QByteArray("3222222222222222200"), QByteArray("-9223372036854775807")}) {
         const JsonValue huge = JsonValue::parseOrThrow(R"([{"ayah":1,"start_time":)" + start + R"(,"end_time":9}])");
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, readPublicTimingAnswer(huge, kTimed, 1));
         const JsonValue compact = JsonValue::parseOrThrow(R"({"surahs":{"1":[[1,)" + start + R"(,500]]}})");

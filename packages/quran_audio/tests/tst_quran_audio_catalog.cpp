@@ -27,13 +27,15 @@ JsonValue json(const QByteArray& text)
 template <class T>
 T await(QFuture<T> future)
 {
-    QTest::qWaitFor([&] { return future.isFinished(); }, 30000);
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 30000))
+        qFatal("the answer did not come within 30 s");
     return future.result();
 }
 
 QString failureOf(QFuture<QuranAudioCatalog> future)
 {
-    QTest::qWaitFor([&] { return future.isFinished(); }, 30000);
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 30000))
+        qFatal("the answer did not come within 30 s");
     try {
         future.result();
     } catch (const QuranAudioException& e) {

@@ -20,7 +20,8 @@ const QuranAudioEndpoints kEndpoints{QUrl(u"https://audio.example"_s), QUrl(u"ht
 template <class T>
 T await(QFuture<T> future)
 {
-    QTest::qWaitFor([&] { return future.isFinished(); }, 10000);
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 10000))
+        qFatal("the answer did not come within 10 s");
     return future.result();
 }
 
