@@ -39,10 +39,11 @@ private:
             return {};
         socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
         QByteArray answer;
-        QTest::qWaitFor([&] {
+        // Whatever came before the server closed, or the wait ran out, is what the test compares.
+        static_cast<void>(QTest::qWaitFor([&] {
             answer += socket.readAll();
             return socket.state() == QAbstractSocket::UnconnectedState;
-        }, 5000);
+        }, 5000));
         answer += socket.readAll();
         const QByteArray status = answer.left(answer.indexOf("\r\n")).mid(9, 3);
         return status + ' ' + answer.mid(answer.indexOf("\r\n\r\n") + 4);
