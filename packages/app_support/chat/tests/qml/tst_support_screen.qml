@@ -336,6 +336,11 @@ TestCase {
         tryCompare(screen.composer, "text", "")
         compare(screen.composer.drafts.drafts.length, 1)
         verify(screen.composer.drafts.drafts[0].name.endsWith("second.txt"))
+        // The message goes out with the first file alone; waited for here so that its
+        // requests (the thread's opening among them) are not still on their way when the
+        // next test scripts the service.
+        tryVerify(() => screen.controller.pending.length === 0 && screen.controller.messages.length === 1, 10000)
+        compare(screen.controller.messages[0].attachments, 1)
     }
 
     function test_aRecordingBecomesAVoiceDraftAndLeavesNoFile() {
