@@ -197,13 +197,15 @@ TestCase {
         const box = find(page, "trayCardBox")
         tryVerify(() => Math.abs(box.height - state.detailBoxHeight) < 0.5, 2000)
         const start = box.height
+        // 80 px up: past the detent's step by distance alone, whatever speed a loaded machine
+        // gives the moves (or when two of them arrive as one).
         mousePress(grab, grab.width / 2, grab.height - 6)
-        for (let i = 1; i <= 6; ++i)
+        for (let i = 1; i <= 8; ++i)
             mouseMove(grab, grab.width / 2, grab.height - 6 - 10 * i, 5)
         // While dragging the box follows at once.
         verify(state.dragging)
         verify(box.height > start + 30, "height " + box.height + " from " + start)
-        mouseRelease(grab, grab.width / 2, grab.height - 66)
+        mouseRelease(grab, grab.width / 2, grab.height - 86)
         verify(!state.dragging)
         compare(state.detent, 1)
         // Back to 0 by a tap cycle, then a fast flick down dismisses sliding out.
