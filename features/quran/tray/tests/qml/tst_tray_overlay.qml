@@ -250,11 +250,14 @@ TestCase {
         tryVerify(() => findVisible(page, "trayPlainStudy-" + state.tools[0].name) !== null)
         state.openCard(0)
         tryCompare(state, "cardIndex", 0, 3000)
-        // A drag sideways (right to left: towards the left is the next card) moves on.
+        // A drag sideways (right to left: towards the left is the next card) moves on. It goes
+        // past half a card, so that the nearest card is the next one whatever speed a loaded
+        // machine gives the moves.
+        const step = carousel.pageWidth * 0.07
         mousePress(carousel, carousel.width / 2, 200)
         for (let i = 1; i <= 10; ++i)
-            mouseMove(carousel, carousel.width / 2 + 25 * i, 200, 10)
-        mouseRelease(carousel, carousel.width / 2 + 250, 200)
+            mouseMove(carousel, carousel.width / 2 + step * i, 200, 10)
+        mouseRelease(carousel, carousel.width / 2 + step * 10, 200)
         tryCompare(state, "cardIndex", 1, 3000)
         // Caught half-way for the look.
         carousel.contentX = carousel.xOf(0) - carousel.pageWidth * 0.5
