@@ -50,9 +50,15 @@ Item {
         }
         // The sheet on top dismissed, and its barrier gone with its slide.
         function closeTop() {
-            KitWindow.topRoute().dismiss()
+            const route = KitWindow.topRoute()
+            route.dismiss()
+            routeGone(route)
+        }
+        // A closing route holds the pointer (it is modal) until its exit has run: the next
+        // click waits until it is closed, however slow a loaded machine makes the slide.
+        function routeGone(route) {
             tryVerify(() => KitWindow.topRoute() === null)
-            wait(600)
+            tryVerify(() => !route || !route.visible, 10000, "the sheet's exit has not ended")
         }
         // The content of the sheet on top, once it has slid in.
         function sheetContent(name) {
@@ -185,10 +191,10 @@ Item {
             const list = findByName(contents, "fahresPassages")
             tryVerify(() => list.list.count > 0)
             const target = contents.model.passageRows[0].index
+            const contentsRoute = KitWindow.topRoute()
             mouseClick(list.list.itemAtIndex(0))
             tryCompare(state, "currentIndex", target, 5000)
-            tryVerify(() => KitWindow.topRoute() === null)
-            wait(600)
+            routeGone(contentsRoute)
 
             // The search finds a word of the sample text.
             // The search is the top bar's first action (the group runs left to right).
@@ -216,9 +222,9 @@ Item {
             mouseClick(findByName(findByName(settings, "settingsTextSize"), "scaleGrow"))
             tryVerify(() => state.settings.fontScale > before)
             compare(libraryTest.studyTextScale(), state.settings.fontScale)
+            const settingsRoute = KitWindow.topRoute()
             mouseClick(findByName(settings, "settingsDone"))
-            tryVerify(() => KitWindow.topRoute() === null)
-            wait(600)
+            routeGone(settingsRoute)
             // Back where it was for the next test.
             state.adoptSettings(state.settings.stepped(-1))
         }
