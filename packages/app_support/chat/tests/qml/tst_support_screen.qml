@@ -71,6 +71,12 @@ TestCase {
         }
         return null
     }
+    // A part of the bubble at the row, once the bubble has made it: a bubble's attachments come
+    // from a repeater of their own, which may fill a frame after the list has its row.
+    function partOfBubble(screen, row, name) {
+        tryVerify(() => find(bubbleAt(screen, row), name) !== null, 10000, "the bubble has no " + name)
+        return find(bubbleAt(screen, row), name)
+    }
     function open() {
         const controller = world.newController()
         return createTemporaryObject(screenComponent, test, { controller: controller })
@@ -112,8 +118,13 @@ TestCase {
         const screen = open()
         sentOnline(screen, "أول رسالة")
         world.setOffline(true)
-        world.refresh()
-        tryCompare(screen.controller, "lastError", "offline", 10000)
+        // A fetch the send started while online may answer after the offline one has failed,
+        // and clear its error: ask again until the controller reports the line down.
+        tryVerify(() => {
+            if (screen.controller.lastError !== "offline")
+                world.refresh()
+            return screen.controller.lastError === "offline"
+        }, 10000)
         const banner = find(screen, "support-offline-banner")
         verify(!banner.visible, "nothing waits: no banner")
         compare(screen.list.topMargin, screen.toolbarHeight + 8)
@@ -202,8 +213,8 @@ TestCase {
         world.sendFiles("", [{ path: path, name: "big.zip", type: "application/zip", kind: "file" }])
         // Offline: tried once and waiting, so stalled.
         tryVerify(() => screen.controller.pending.length === 1 && screen.controller.pending[0].attempts === 1, 20000)
+        const note = partOfBubble(screen, 0, "support-bubble-note")
         const bubble = bubbleAt(screen, 0)
-        const note = find(bubble, "support-bubble-note")
         compare(note.visible, data.note !== "")
         compare(note.text, data.note)
         compare(find(bubble, "support-status-text").text, "توقف الإرسال · أعد الآن")
@@ -224,8 +235,8 @@ TestCase {
         const screen = open()
         world.sendFiles("", [{ path: world.makeFile(data.name, 2000), name: data.name, type: "audio/mp4", kind: "voice" }])
         tryCompare(screen.list, "count", 1)
+        compare(partOfBubble(screen, 0, "support-file-title").text, data.title)
         const bubble = bubbleAt(screen, 0)
-        compare(find(bubble, "support-file-title").text, data.title)
         compare(find(bubble, "support-file-size").text, "2 KB")
         world.setOffline(false)
     }
@@ -267,8 +278,9 @@ TestCase {
         world.answer()
         world.refresh()
         tryVerify(() => screen.controller.messages.length === 2, 10000)
-        tryVerify(() => bubbleAt(screen, 0).fromStaff)
-        verify(shown(find(bubbleAt(screen, 0), "support-staff-label")))
+        // The answer's row comes in at the top: the list may hold no bubble at row 0 for a frame.
+        tryVerify(() => bubbleAt(screen, 0) !== null && bubbleAt(screen, 0).fromStaff)
+        verify(shown(partOfBubble(screen, 0, "support-staff-label")))
     }
 
     // Files the attach sheet's choice hands back, as if picked in the dialog.
@@ -365,7 +377,7 @@ TestCase {
         tryVerify(() => screen.controller.pending.length === 0 && screen.controller.messages.length === 1, 10000)
         compare(screen.controller.messages[0].attachments, 1)
         tryVerify(() => bubbleAt(screen, 0) !== null && !bubbleAt(screen, 0).outbox, 5000)
-        verify(find(bubbleAt(screen, 0), "support-file-title").text.startsWith("رسالة صوتية · 0:0"))
+        verify(partOfBubble(screen, 0, "support-file-title").text.startsWith("رسالة صوتية · 0:0"))
     }
 
     function test_aCancelledRecordingLeavesNoDraft() {
@@ -385,7 +397,7 @@ TestCase {
         world.sendFiles("", [{ path: world.makeFile("clip.mp4", 4000), name: "clip.mp4", type: "video/mp4", kind: "video" }])
         tryVerify(() => screen.controller.pending.length === 0 && screen.controller.messages.length === 2, 10000)
         tryVerify(() => bubbleAt(screen, 0) !== null && !bubbleAt(screen, 0).outbox, 5000)
-        const video = find(bubbleAt(screen, 0), "support-video-bubble")
+        const video = partOfBubble(screen, 0, "support-video-bubble")
         verify(video, "a sent video shows as a video frame")
         verify(video.width >= 120 && video.width <= 220, video.width)
         compare(video.height, video.width * 0.5625 < 110 ? 110 : video.width * 0.5625)
