@@ -115,11 +115,11 @@ Item {
             input.forceActiveFocus()
             input.text = "عيّنة ٢"
             tryCompare(screen.screenState, "query", "عيّنة ٢")
-            tryCompare(screen.screenState.books, "length", 1)
+            tryVerify(() => screen.screenState.books.length === 1)
             const only = screen.screenState.books[0]
             verify(only.title_ar.indexOf("عيّنة ٢") >= 0, only.title_ar)
             mouseClick(findByName(screen, "tafsirBooksClear"))
-            tryCompare(screen.screenState.books, "length", 9)
+            tryVerify(() => screen.screenState.books.length === 9)
             // A tile opens the book's surah index (once the grid has laid the new tiles out).
             waitForRendering(grid)
             const tile = findByName(screen, "tafsirBook-tafsir_sample_1")
@@ -278,7 +278,7 @@ Item {
             }, 10000)
             verify(state.progress["pack_a"] !== undefined)
             grabImage(root).save(testOutputDir + "/library_packs_downloading.png")
-            tryCompare(state.installedRows, "length", 1, 20000)
+            tryVerify(() => state.installedRows.length === 1, 20000)
             compare(state.installedRows[0].id, "pack_a")
             compare(state.availableRows.map(r => r.id), ["pack_b"])
             wait(300)
@@ -289,7 +289,7 @@ Item {
             closeTop()
             compare(state.installedRows.length, 1)
             state.remove("pack_a")
-            tryCompare(state.installedRows, "length", 0, 10000)
+            tryVerify(() => state.installedRows.length === 0, 10000)
             compare(state.availableRows.map(r => r.id), ["pack_a", "pack_b"])
         }
 

@@ -214,7 +214,7 @@ Item {
             page.contentY = Math.max(0, page.contentHeight - page.height)
             wait(100)
             mouseClick(copy)
-            tryCompare(libraryTest.copied, "length", before + 1)
+            tryVerify(() => libraryTest.copied.length === before + 1)
             const text = libraryTest.copied[before]
             const lines = text.split("\n")
             compare(lines[0], reader.readerState.positionLabel)

@@ -158,7 +158,7 @@ TestCase {
         // A tap hands the file's address (loopback here) to the system's handler.
         const before = world.opened.length
         mouseClick(rows[0])
-        tryCompare(world.opened, "length", before + 1, 10000)
+        tryVerify(() => world.opened.length === before + 1, 10000)
         verify(world.opened[before].startsWith("http://127.0.0.1"))
     }
 
@@ -211,8 +211,9 @@ TestCase {
         const screen = open()
         const path = world.makeFile("big.zip", data.size)
         world.sendFiles("", [{ path: path, name: "big.zip", type: "application/zip", kind: "file" }])
-        // Offline: tried once and waiting, so stalled.
-        tryVerify(() => screen.controller.pending.length === 1 && screen.controller.pending[0].attempts === 1, 20000)
+        // Offline: tried and waiting, so stalled. (A send made while the screen's first flush
+        // still runs is tried by that flush and once more by its own, so it may be twice.)
+        tryVerify(() => screen.controller.pending.length === 1 && screen.controller.pending[0].attempts >= 1, 20000)
         const note = partOfBubble(screen, 0, "support-bubble-note")
         const bubble = bubbleAt(screen, 0)
         compare(note.visible, data.note !== "")
@@ -309,12 +310,12 @@ TestCase {
         const video = world.makeFile("clip.mp4", 5000)
         pickThrough(screen, "support-attach-media", [picture, video])
         compare(test.pickedMedia, true)
-        tryCompare(screen.composer.drafts.drafts, "length", 2)
+        tryVerify(() => screen.composer.drafts.drafts.length === 2)
         tryVerify(() => chips(screen).length === 2)
         compare(screen.composer.drafts.drafts.map(d => d.kind), ["image", "video"])
         verify(shown(find(screen, "support-send")), "drafts alone are something to send")
         mouseClick(find(screen, "support-send"))
-        tryCompare(screen.composer.drafts.drafts, "length", 0)
+        tryVerify(() => screen.composer.drafts.drafts.length === 0)
         tryVerify(() => screen.controller.pending.length === 0 && screen.controller.messages.length === 2, 10000)
         compare(screen.controller.messages[1].attachments, 2)
         verify(world.exists(picture), "the user's own files stay")
@@ -372,7 +373,7 @@ TestCase {
         const recorded = voice.source.toString().replace("file://", "")
         verify(world.exists(recorded))
         mouseClick(find(screen, "support-send"))
-        tryCompare(screen.composer.drafts.drafts, "length", 0, 10000)
+        tryVerify(() => screen.composer.drafts.drafts.length === 0, 10000)
         verify(!world.exists(recorded), "the recording goes once the outbox has its copy")
         tryVerify(() => screen.controller.pending.length === 0 && screen.controller.messages.length === 1, 10000)
         compare(screen.controller.messages[0].attachments, 1)
