@@ -5,7 +5,8 @@ import Qirfa.Theme
 // A line mixing text with printed surah and hizb names (spans as in printed_names_line.h).
 // With names it is one row, right to left, its pieces on one baseline, scaled down (never up)
 // to the width it is given, anchored centre-right. Without names it is one right-aligned
-// text of at most maxLines lines.
+// text of at most maxLines lines. Only the form shown is laid out, and new spans keep the
+// row's pieces in place: a piece whose kind stays takes the new values in its item.
 Item {
     id: root
 
@@ -50,30 +51,39 @@ Item {
                 return h
             }
 
+            // One slot per piece: a new plan (a list of new objects) would make a Repeater
+            // over the pieces themselves build every item again.
             Repeater {
-                model: root.isRow ? root.plan.pieces : []
+                id: pieces
+                model: ListModel { id: pieceSlots }
                 delegate: Loader {
-                    required property var modelData
+                    required property int index
+                    readonly property var piece: root.plan.pieces !== undefined && index < root.plan.pieces.length
+                                                 ? root.plan.pieces[index] : undefined
+                    readonly property string kind: piece !== undefined ? piece.kind : ""
                     y: row.baselineOffset - baselineOffset
                     baselineOffset: item ? item.baselineOffset : 0
                     Accessible.ignored: root.semanticsLabel !== ""
-                    sourceComponent: modelData.kind === "surah" ? surahPiece
-                                   : modelData.kind === "hizb" ? hizbPiece : textPiece
-                    property var piece: modelData
+                    sourceComponent: kind === "surah" ? surahPiece
+                                   : kind === "hizb" ? hizbPiece
+                                   : kind === "text" ? textPiece : null
                 }
             }
         }
     }
 
+    // A piece reads its loader's piece, which is briefly another kind's (or none) while a
+    // new plan reaches the loader before its component changes.
     Component {
         id: textPiece
         Text {
-            readonly property bool plain: NameGlyphs.namesLineIsPlain(parent.piece.spans)
+            readonly property var spans: parent && parent.piece && parent.piece.spans ? parent.piece.spans : []
+            readonly property bool plain: NameGlyphs.namesLineIsPlain(spans)
             text: {
                 // Read so the binding follows each load (it is never below 0).
                 if (MushafPrintLabels.revision < 0) return ""
-                return plain ? NameGlyphs.namesLinePlainText(parent.piece.spans)
-                             : NameGlyphs.namesLineRichText(parent.piece.spans, root.color)
+                return plain ? NameGlyphs.namesLinePlainText(spans)
+                             : NameGlyphs.namesLineRichText(spans, root.color)
             }
             textFormat: plain ? Text.PlainText : Text.RichText
             font: root.font
@@ -85,27 +95,43 @@ Item {
     Component {
         id: surahPiece
         InlineSurahName {
-            number: parent.piece.span.surah
-            size: parent.piece.span.size !== undefined ? parent.piece.span.size : 14
-            color: parent.piece.span.color !== undefined ? parent.piece.span.color : root.color
+            readonly property var span: parent && parent.piece && parent.piece.span ? parent.piece.span : ({})
+            number: span.surah !== undefined ? span.surah : 1
+            size: span.size !== undefined ? span.size : 14
+            color: span.color !== undefined ? span.color : root.color
         }
     }
     Component {
         id: hizbPiece
         HizbNameGlyph {
-            number: parent.piece.span.hizb
-            size: parent.piece.span.size !== undefined ? parent.piece.span.size : 14
-            color: parent.piece.span.color !== undefined ? parent.piece.span.color : root.color
+            readonly property var span: parent && parent.piece && parent.piece.span ? parent.piece.span : ({})
+            number: span.hizb !== undefined ? span.hizb : 1
+            size: span.size !== undefined ? span.size : 14
+            color: span.color !== undefined ? span.color : root.color
         }
     }
 
+    function fitPieceSlots() {
+        // The plan itself, not isRow: this may run before the bindings on the plan.
+        const count = root.plan.pieces !== undefined ? root.plan.pieces.length : 0
+        if (pieceSlots.count > count)
+            pieceSlots.remove(count, pieceSlots.count - count)
+        while (pieceSlots.count < count)
+            pieceSlots.append({})
+    }
+    onPlanChanged: fitPieceSlots()
+    Component.onCompleted: fitPieceSlots()
+
     Text {
         id: text
+        objectName: "namesLineText"
         visible: !root.isRow
         width: root.width > 0 ? root.width : implicitWidth
         text: {
             // Read so the binding follows each load (it is never below 0).
             if (MushafPrintLabels.revision < 0) return ""
+            // Hidden behind the row: nothing to lay out (the elided rich text is costly).
+            if (root.plan.pieces !== undefined) return ""
             // Rich text does not elide by itself: it comes cut to maxLines at this width.
             return root.isPlain ? NameGlyphs.namesLinePlainText(root.plan.spans)
                                 : NameGlyphs.namesLineElidedRichText(root.plan.spans, root.color, root.font,

@@ -153,6 +153,104 @@ TestCase {
     }
 
     Component {
+        id: changingLine
+        PrintedNamesLine {
+            width: 600
+            font.pixelSize: 16
+        }
+    }
+
+    // The row's piece items, in the order of the plan's pieces.
+    function pieceItems(line) {
+        const found = []
+        const walk = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.piece !== undefined && child.sourceComponent !== undefined)
+                    found.push(child)
+                else
+                    walk(child)
+            }
+        }
+        walk(line)
+        found.sort((a, b) => a.index - b.index)
+        return found.map(loader => loader.item)
+    }
+
+    // What a piece item shows: a name's kind and number, or a text run's text.
+    function shown(item) {
+        if (item.fallbackText !== undefined)
+            return (item.fallbackText.startsWith("الحزب") ? "hizb " : "surah ") + item.number
+        return "text " + item.text
+    }
+    function expected(spans) {
+        return spans.map(span => span.surah !== undefined ? "surah " + span.surah
+                                : span.hizb !== undefined ? "hizb " + span.hizb : "text " + span.text)
+    }
+
+    function test_newSpansKeepThePiecesThatStay_data() {
+        const surah2 = {surah: 2, size: 20}
+        const hizb7 = {hizb: 7, size: 20}
+        const dot = {text: " • "}
+        return [
+            { tag: "a name changes", from: [surah2, dot, hizb7], to: [{surah: 3, size: 20}, dot, hizb7],
+              kept: [0, 1, 2] },
+            { tag: "a text changes", from: [surah2, {text: "الصفحة ٢"}, hizb7],
+              to: [surah2, {text: "الصفحة ٣"}, hizb7], kept: [0, 1, 2] },
+            { tag: "pieces are added", from: [surah2, dot, hizb7], to: [surah2, dot, hizb7, dot, {surah: 3, size: 20}],
+              kept: [0, 1, 2] },
+            { tag: "pieces go", from: [surah2, dot, hizb7, dot, {surah: 3, size: 20}], to: [surah2, dot, hizb7],
+              kept: [0, 1, 2] },
+            { tag: "a piece changes kind", from: [surah2, dot, hizb7], to: [{hizb: 4, size: 20}, dot, hizb7],
+              kept: [1, 2] },
+        ]
+    }
+
+    function test_newSpansKeepThePiecesThatStay(data) {
+        labelHooks.load()
+        tryVerify(() => MushafPrintLabels.revision >= 1)
+        const line = createTemporaryObject(changingLine, testCase, {spans: data.from})
+        TestFrames.render(line)
+        const before = pieceItems(line)
+        compare(before.map(shown), expected(data.from))
+        line.spans = data.to
+        TestFrames.render(line)
+        const after = pieceItems(line)
+        compare(after.map(shown), expected(data.to))
+        for (let i = 0; i < after.length; ++i)
+            compare(after[i] === before[i], data.kept.includes(i), "piece " + i + " kept in place")
+        // The row is laid out as a row made afresh would be.
+        const fresh = createTemporaryObject(changingLine, testCase, {spans: data.to})
+        TestFrames.render(fresh)
+        fuzzyCompare(line.implicitWidth, fresh.implicitWidth, 0.01)
+        fuzzyCompare(line.implicitHeight, fresh.implicitHeight, 0.01)
+    }
+
+    function test_onlyTheFormShownIsLaidOut_data() {
+        return [
+            { tag: "names", spans: [{surah: 2, size: 20}, {text: " • "}, {hizb: 7, size: 20}], row: true },
+            { tag: "one name", spans: [{text: "الصفحة ٢ من "}, {surah: 2, size: 20}], row: true },
+            { tag: "rich text", spans: [{text: "من ", color: "red"}, {juz: 3, size: 16}], row: false },
+            { tag: "plain text", spans: [{text: "من "}, {text: "سورة البقرة"}], row: false },
+        ]
+    }
+
+    function test_onlyTheFormShownIsLaidOut(data) {
+        const line = createTemporaryObject(changingLine, testCase, {spans: data.spans, maxLines: 1})
+        TestFrames.render(line)
+        compare(line.isRow, data.row)
+        const text = findChild(line, "namesLineText")
+        verify(text)
+        compare(text.text === "", data.row)
+        compare(pieceItems(line).length > 0, data.row)
+        // Back and forth: the other form takes its place, nothing of the first is left.
+        line.spans = data.row ? [{text: "سورة البقرة"}] : [{surah: 2, size: 20}, {hizb: 7, size: 20}]
+        TestFrames.render(line)
+        compare(text.text === "", !data.row)
+        compare(pieceItems(line).length > 0, !data.row)
+    }
+
+    Component {
         id: sheet
         Rectangle {
             width: 900
