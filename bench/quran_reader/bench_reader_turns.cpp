@@ -444,12 +444,21 @@ void turnsTrace(benchmark::State& state, bool barsHidden, QSize window = QSize()
     FrameTrace trace(reader);
     for (auto _ : state) {
         trace.reset();
+        int heldAtKey = 0;
+        const LibyanMushafSvg::Stats before = LibyanMushafSvg::stats();
         for (int turn = 0; turn < 20; ++turn) {
+            heldAtKey += LibyanMushafSvg::stats().heldAtIdleGate;
             reader.key(Qt::Key_Left);
             trace.framesFor(250);
         }
         trace.report(state);
         state.counters["pages_turned"] = reader.controller()->currentPage() - 120;
+        // Per turn: page decodes waiting for an idle moment when the key came, decodes run on
+        // the UI thread and in the decode worker.
+        const LibyanMushafSvg::Stats after = LibyanMushafSvg::stats();
+        state.counters["held_at_key"] = double(heldAtKey) / 20;
+        state.counters["ui_decodes"] = double(after.interfaceDecodes - before.interfaceDecodes) / 20;
+        state.counters["worker_decodes"] = double(after.workerDecodes - before.workerDecodes) / 20;
     }
 }
 
@@ -823,17 +832,26 @@ void BM_KeyToNextSpreadWarm(benchmark::State& state)
     if (!spreadReader(state, reader))
         return;
     double keyHandlingMs = 0;
+    int heldAtKey = 0;
+    int interfaceDecodes = 0;
     for (auto _ : state) {
         spin(1200);
         // The next leaf's first page (a spread shows the odd page as the current one).
         const int next = reader.controller()->currentPage() + 2;
+        const LibyanMushafSvg::Stats before = LibyanMushafSvg::stats();
+        heldAtKey += before.heldAtIdleGate;
         QElapsedTimer since;
         since.start();
         reader.key(Qt::Key_Left);
         keyHandlingMs += double(since.nsecsElapsed()) / 1e6;
         state.SetIterationTime(reader.untilShown(next, since));
+        interfaceDecodes += LibyanMushafSvg::stats().interfaceDecodes - before.interfaceDecodes;
     }
     state.counters["key_handling_ms"] = benchmark::Counter(keyHandlingMs, benchmark::Counter::kAvgIterations);
+    // Page decodes waiting for an idle moment when the key came, and decodes the turn ran on
+    // the UI thread (from the key to the first frame); both 0 when the rest decoded the leaf ahead.
+    state.counters["held_at_key"] = benchmark::Counter(heldAtKey, benchmark::Counter::kAvgIterations);
+    state.counters["ui_decodes"] = benchmark::Counter(interfaceDecodes, benchmark::Counter::kAvgIterations);
 }
 
 void BM_FullPageSpreadBodiesTrace(benchmark::State& state) { fullPageSpreadTrace(state, false); }

@@ -554,6 +554,69 @@ private slots:
         QCOMPARE(LibyanMushafSvg::stats().heldAtIdleGate, 0);
     }
 
+    // A turn in reading order: the reader names the leaf it goes to next while on the current
+    // one (compileAhead) and its leaf beside asks for those pages. Their decodes run in the
+    // decode worker at once, not held for an idle moment (which a busy interface may not have
+    // before the key) and then decoded here inside the key: the turn finds every page of the
+    // new leaf decoded and decodes nothing on this thread.
+    void aTurnInReadingOrderFindsItsPagesDecoded_data()
+    {
+        QTest::addColumn<QList<int>>("current");
+        QTest::addColumn<QList<int>>("next");
+        QTest::addColumn<bool>("namedFirst"); // named before the leaf beside asks, else after
+        QTest::newRow("spread") << QList<int>{3, 4} << QList<int>{5, 6} << true;
+        QTest::newRow("spread, named while held") << QList<int>{3, 4} << QList<int>{5, 6} << false;
+        QTest::newRow("single page") << QList<int>{3} << QList<int>{4} << true;
+        QTest::newRow("spread, backwards") << QList<int>{7, 8} << QList<int>{5, 6} << true;
+    }
+    void aTurnInReadingOrderFindsItsPagesDecoded()
+    {
+        QFETCH(QList<int>, current);
+        QFETCH(QList<int>, next);
+        QFETCH(bool, namedFirst);
+        addPages(1, 10);
+        m_workers->answerAtOnce = true;
+        LibyanMushafSvg::focusOn(current.first());
+        QList<QFuture<MushafPageRef>> shown;
+        for (int page : current)
+            shown << LibyanMushafSvg::acquire(mushafPageSvgAsset(page), kLight);
+        for (const QFuture<MushafPageRef>& f : shown)
+            QTRY_VERIFY_WITH_TIMEOUT(f.isFinished(), 10000);
+        const int workerBefore = LibyanMushafSvg::stats().workerDecodes;
+        const auto nameNext = [&] {
+            for (int page : next)
+                LibyanMushafSvg::compileAhead(mushafPageSvgAsset(page));
+        };
+        if (namedFirst)
+            nameNext();
+        QList<QFuture<MushafPageRef>> beside;
+        for (int page : next)
+            beside << LibyanMushafSvg::acquire(mushafPageSvgAsset(page), kLight);
+        settle();
+        if (!namedFirst) {
+            QCOMPARE(LibyanMushafSvg::stats().heldAtIdleGate, next.size());
+            nameNext();
+        }
+        // No idle moment has come (none does without the event loop waiting), yet nothing waits.
+        QCOMPARE(LibyanMushafSvg::stats().heldAtIdleGate, 0);
+        QCOMPARE(LibyanMushafSvg::stats().workerDecodes - workerBefore, next.size());
+        for (const QFuture<MushafPageRef>& f : beside)
+            QTRY_VERIFY_WITH_TIMEOUT(f.isFinished(), 10000);
+        const int before = LibyanMushafSvg::stats().interfaceDecodes;
+        // The key: focus on the new leaf, whose views take their pictures as they are made.
+        LibyanMushafSvg::focusOn(next.first());
+        for (int page : next) {
+            const std::optional<MushafPageRef> now = LibyanMushafSvg::acquireNow(mushafPageSvgAsset(page), kLight);
+            QVERIFY2(now && now->picture(), qPrintable(QString("page %1 shown").arg(page)));
+        }
+        QCOMPARE(LibyanMushafSvg::stats().interfaceDecodes, before);
+        // A page not named waits for an idle moment as before.
+        const QFuture<void> other = LibyanMushafSvg::warm(mushafPageSvgAsset(10), kLight);
+        settle();
+        QCOMPARE(LibyanMushafSvg::stats().heldAtIdleGate, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(other.isFinished(), 2000);
+    }
+
     void precacheSwallowsFailuresAndSkipsRasterAssets()
     {
         QFuture<void> missing = precacheLibyanMushafPage(mushafPageSvgAsset(50), MushafPalettes::defaultLight());

@@ -93,13 +93,15 @@ public:
         if (hold)
             hold->resolve(focused);
     }
+    // Releases the held decodes whose keys pass the test: to this thread when their page is
+    // focused, else to the decode worker.
     template <class Test>
-    void releaseFocused(Test test)
+    void releaseFocused(Test test, bool focused = true)
     {
         const QStringList keys = m_waiting.keys();
         for (const QString& key : keys)
             if (test(key))
-                release(key, true);
+                release(key, focused);
     }
     int held() const { return int(m_waiting.size()); }
     void clear()
@@ -468,6 +470,7 @@ public:
                 const std::optional<int> page = mushafPageNumberOf(asset);
                 const std::optional<int> focus = worker.focus();
                 const bool deferrable = focus && page && *page != *focus;
+                const bool next = page && isAhead(*page);
                 auto store = [this, key, asset, decode, stream, g](std::shared_ptr<const VectorPicture> picture,
                                                                   std::exception_ptr error) {
                     if (g != generation)
@@ -485,7 +488,8 @@ public:
                     state.noteResident();
                     decode->resolve({});
                 };
-                auto run = [store, stream, inks] {
+                auto run = [this, store, stream, inks] {
+                    ++interfaceDecodes;
                     std::shared_ptr<const VectorPicture> picture;
                     try {
                         picture = decodeRecolouredMushafPage(stream, mushafRecolourMap(inks));
@@ -498,8 +502,14 @@ public:
                     run();
                     return;
                 }
-                // A page wanted now decodes here at once; one the reader may want next decodes
-                // in the decode worker once this thread is idle, so no frame waits for it.
+                // A page wanted now decodes here at once. The page the reader goes to next
+                // decodes in the decode worker at once, so the turn to it finds it decoded
+                // rather than decoding it here inside the key; any other page there once this
+                // thread is idle, so no frame waits for it.
+                if (next) {
+                    decodeInWorker(stream, inks, store);
+                    return;
+                }
                 gate.wait(key)->then(
                     [this, run, store, stream, inks](const bool& focused) {
                         if (focused)
@@ -541,6 +551,22 @@ public:
     }
     QThreadPool* decodePool = nullptr;
     int workerDecodes = 0;
+
+    // The pages the reader said it goes to next (compileAhead), newest last: a leaf on each
+    // side of the spread's turn.
+    std::deque<int> ahead;
+    bool isAhead(int page) const { return std::find(ahead.begin(), ahead.end(), page) != ahead.end(); }
+    void noteAhead(int page)
+    {
+        if (const auto it = std::find(ahead.begin(), ahead.end(), page); it != ahead.end())
+            ahead.erase(it);
+        ahead.push_back(page);
+        while (int(ahead.size()) > LibyanMushafSvg::kAheadPages)
+            ahead.pop_front();
+        // Asked for before the reader named it: it goes to the decode worker now.
+        gate.releaseFocused([page](const QString& key) { return mushafPageNumberOf(key) == page; }, false);
+    }
+    int interfaceDecodes = 0;
 
     PendingPtr<QByteArray> compiledPage(const QString& path)
     {
@@ -663,6 +689,8 @@ public:
         evictedButHeld.clear();
         windowPages = 0;
         workerDecodes = 0;
+        interfaceDecodes = 0;
+        ahead.clear();
         state.resetForTests();
     }
 };
@@ -793,9 +821,12 @@ void LibyanMushafSvg::compileAhead(const QString& asset)
 {
     if (!asset.endsWith(u".svgz"))
         return;
+    Cache& c = Cache::instance();
+    if (const std::optional<int> page = mushafPageNumberOf(asset))
+        c.noteAhead(*page);
     // The stream cache keeps what it compiled (the pending compile holds itself till then); the
     // answer itself is nobody's.
-    Cache::instance().compiledPage(asset);
+    c.compiledPage(asset);
 }
 
 void LibyanMushafSvg::focusOn(int page)
@@ -883,6 +914,7 @@ LibyanMushafSvg::Stats LibyanMushafSvg::stats()
     s.evictedButHeld = int(c.evictedButHeld.size());
     s.heldAtIdleGate = c.gate.held();
     s.workerDecodes = c.workerDecodes;
+    s.interfaceDecodes = c.interfaceDecodes;
     return s;
 }
 

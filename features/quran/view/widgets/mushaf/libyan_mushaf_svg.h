@@ -3,7 +3,8 @@
 // The page picture service: compiles each page's art once, in the one background worker
 // "mushaf-svg", into a drawing stream carrying sentinel colours; decodes a stream into a
 // picture in a palette's layer colours (the focused page's on the interface thread at once,
-// the others once it is idle, in the one thread "mushaf-decode"); keeps the pictures within a
+// in the one thread "mushaf-decode" the pages the reader goes to next at once and the others
+// once the interface is idle); keeps the pictures within a
 // count sized to what the window holds, pinned while views draw them, and the streams within
 // twice that count and a byte budget. Work is ordered by the focused page. Everything here but
 // the compile and the off-focus decodes runs on the interface thread.
@@ -140,6 +141,7 @@ public:
     static constexpr int kPictureMargin = 2;
     static constexpr int kQueueLimit = 8;
     static constexpr int kIdleWaitMs = 250;
+    static constexpr int kAheadPages = 4;
 
     // The pinned picture of the asset in these colours, compiled and decoded as needed.
     static QFuture<MushafPageRef> acquire(const QString& asset, const LibyanMushafInks& inks);
@@ -149,6 +151,9 @@ public:
     static QFuture<void> warm(const QString& asset, const LibyanMushafInks& inks);
     // Compiles the asset's stream (in the worker, queued as warm() would) without decoding it:
     // a later acquire or warm finds it compiled. Only ".svgz" assets; a failure is dropped.
+    // The page is one the reader goes to next (the last kAheadPages named are): a decode of it
+    // asked for out of focus, or already waiting for an idle moment, runs in the decode worker
+    // at once, so the turn to it finds its picture ready.
     static void compileAhead(const QString& asset);
     // The page the reader looks at: it goes first in the compile queue, and held-back
     // decodes of it proceed at once.
@@ -186,6 +191,7 @@ public:
         int workerStarts = 0;
         int heldAtIdleGate = 0;
         int workerDecodes = 0; // decodes handed to the decode worker
+        int interfaceDecodes = 0; // decodes run on the interface thread
     };
     static Stats stats();
     static int pinsOf(const QString& key);
