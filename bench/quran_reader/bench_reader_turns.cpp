@@ -54,6 +54,7 @@
 #include "features/quran/reader/mushaf_reader_screen_state.h"
 #include "features/quran/reader/reader_auto_scroll.h"
 #include "features/quran/chrome/reader_auto_scroll.h"
+#include "core/print_labels/mushaf_print_labels.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran/reader/reader_gallery.h"
@@ -93,9 +94,15 @@ struct Reader
     MushafReaderScreenState* state = nullptr;
     qint64 swaps = 0;
 
-    explicit Reader(bool warmNeighbours)
+    // printLabels: the printed labels are loaded first, as the program's start-up does, so the
+    // chrome shows the printed names a user sees (the search pill's line among them).
+    explicit Reader(bool warmNeighbours, bool printLabels = false)
     {
         ReaderGallery::ensureServices();
+        if (printLabels) {
+            const QFuture<void> labels = MushafPrintLabels::ensureLoaded();
+            waitFor([&] { return labels.isFinished(); });
+        }
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Qirfa/Quran/Reader/qml/ReaderGalleryWindow.qml")));
         window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
@@ -168,7 +175,7 @@ bool ready(benchmark::State& state, Reader& reader)
 
 void keyToNextPage(benchmark::State& state, bool warm)
 {
-    Reader reader(warm);
+    Reader reader(warm, true);
     if (!ready(state, reader))
         return;
     // Far from the pages seen before, so a cold page is compiled afresh.
@@ -205,7 +212,7 @@ void BM_KeyToNextPageCold(benchmark::State& state) { keyToNextPage(state, false)
 // before its previous page was opened (none).
 void BM_KeyToNextPageInOrderAfterIdle(benchmark::State& state)
 {
-    Reader reader(true);
+    Reader reader(true, true);
     if (!ready(state, reader))
         return;
     int from = 400;
@@ -428,7 +435,7 @@ void BM_TickerScrubTrace(benchmark::State& state)
 // default window or a wider one (spreads).
 void turnsTrace(benchmark::State& state, bool barsHidden, QSize window = QSize())
 {
-    Reader reader(true);
+    Reader reader(true, true);
     if (!ready(state, reader))
         return;
     if (!window.isEmpty()) {
@@ -828,7 +835,7 @@ void fullPageSpreadTrace(benchmark::State& state, bool framed)
 // built (or its delegate made over for it) while the reader reads; `key_handling_ms` as above.
 void BM_KeyToNextSpreadWarm(benchmark::State& state)
 {
-    Reader reader(true);
+    Reader reader(true, true);
     if (!spreadReader(state, reader))
         return;
     double keyHandlingMs = 0;
