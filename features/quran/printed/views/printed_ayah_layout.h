@@ -63,13 +63,13 @@ public:
     {
         enum Kind { leading, word, roundel, trailing };
         Kind kind = word;
-        QRectF box;
+        QRectF box = {};
         int slot = -1;       // position in the kept slots
         int wordNumber = 0;  // 1-based in the ayah
         int page = 0;
         int position = -1;   // in the page's words
         double base = 0;
-        MushafWordIndexPtr index; // null: an empty box
+        MushafWordIndexPtr index = {}; // null: an empty box
         int ayahPosition = -1;    // roundel: in the ink map's ayah keys
         double left = 0;          // roundel: its left edge ÷ page width
     };

@@ -49,10 +49,10 @@ public:
     // fill: the page's top left at `at` in device pixels, every unit `scale` device pixels.
     struct Request
     {
-        MushafWordIndexPtr index;
+        MushafWordIndexPtr index = {};
         int word = -1;
-        QSizeF page;
-        QList<int> skip;
+        QSizeF page = {};
+        QList<int> skip = {};
         QColor colour = QColor();
         QPointF at = QPointF();
         double scale = 0;
