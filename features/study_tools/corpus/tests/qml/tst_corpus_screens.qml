@@ -291,6 +291,57 @@ TestCase {
         verify(card.height > 0)
     }
 
+    // A row makes its card only once it shows one, and keeps it: the empty places of a run
+    // are bare rows, whether made so or taken over by a card and back.
+    function test_aRowMakesItsCardOnlyOnceItShowsOne_data() {
+        const empty = { card: false }
+        const fatiha = { card: true, surah: 1, ayah: 2, words: "ٱلْحَمْدُ", marks: [] }
+        const kursi = { card: true, surah: 2, ayah: 255, words: "ٱللَّهُ", marks: [] }
+        return [
+            { tag: "empty places only", entries: [empty, empty], card: false, inScene: false },
+            { tag: "an empty place, then a card", entries: [empty, fatiha], card: true, inScene: true },
+            { tag: "a card, then empty places", entries: [kursi, empty, empty], card: true, inScene: false },
+            { tag: "a card, an empty place, a card", entries: [kursi, empty, fatiha], card: true, inScene: true, same: true }
+        ]
+    }
+    function test_aRowMakesItsCardOnlyOnceItShowsOne(data) {
+        const row = createTemporaryObject(cardComponent, testCase, { width: 400, printedAyah: false, entry: data.entries[0] })
+        let first = row.cardItem
+        for (let i = 1; i < data.entries.length; ++i) {
+            row.entry = data.entries[i]
+            if (!first)
+                first = row.cardItem
+        }
+        compare(row.cardItem !== null, data.card)
+        compare(row.children.length, data.inScene ? 1 : 0)
+        compare(row.height > 0, data.inScene)
+        if (data.same)
+            verify(row.cardItem === first)
+        if (data.inScene) {
+            const last = data.entries[data.entries.length - 1]
+            compare(findNamed(row, "corpusPlaceWords").text, last.words)
+        }
+    }
+
+    // In a chapter whose places run several to an ayah, the rows of the runs' further places
+    // that the list makes hold no card.
+    function test_aChaptersEmptyPlacesHoldNoCard() {
+        const screen = make(chapterComponent, false, { chapterId: 3 })
+        tryCompare(screen.chapterState, "busy", false, 10000)
+        tryVerify(() => screen.list.count > 0, 10000)
+        let bare = 0
+        for (let i = 0; i < screen.list.count; ++i) {
+            const row = screen.list.itemAtIndex(i)
+            if (!row)
+                continue
+            if (row.isCard)
+                verify(row.cardItem !== null, "the card of row " + i)
+            else if (row.cardItem === null)
+                ++bare
+        }
+        verify(bare > 0, "bare rows: " + bare)
+    }
+
     // The words of the cards a page of places brings are cut ahead as the page comes, before
     // the list makes those cards: the first page's, then the next page's as the list nears its end.
     function test_cardsWordsAreCutAheadAsTheirPageComes() {
