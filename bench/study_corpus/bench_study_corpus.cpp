@@ -23,9 +23,11 @@
 #include "data/mushaf_words/mushaf_word_store.h"
 #include "features/quran/printed/views/printed_word_paths.h"
 #include "features/search/search_gallery.h"
+#include "features/study_tools/corpus/corpus_detail_state.h"
 #include "features/study_tools/corpus/corpus_places_state.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlApplicationEngine>
@@ -36,7 +38,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace sq;
 
@@ -56,6 +60,7 @@ struct ChapterWindow
     QQuickItem* screen = nullptr;
     QQuickItem* list = nullptr;
     CorpusPlacesState* places = nullptr;
+    NahwChapterState* chapter = nullptr;
     FrameIncubationController* incubation = nullptr;
 
     bool load(bool printed)
@@ -76,12 +81,32 @@ struct ChapterWindow
         screen = window->findChild<QQuickItem*>(QStringLiteral("NahwChapterScreen"));
         list = screen ? screen->findChild<QQuickItem*>(QStringLiteral("corpusList")) : nullptr;
         places = screen ? screen->findChild<CorpusPlacesState*>() : nullptr;
+        chapter = screen ? screen->findChild<NahwChapterState*>() : nullptr;
         const bool loaded = list && places && bench::waitFor([&] { return list->property("count").toInt() > 0; }, 20000);
         if (!loaded)
             std::fprintf(stderr, "chapter: list %d, places state %d, count %d\n", list != nullptr, places != nullptr,
                          list ? list->property("count").toInt() : -1);
         return loaded;
     }
+};
+
+// Calls `at` as the window's update request (where its frame begins) comes.
+class UpdateRequestClock : public QObject
+{
+public:
+    explicit UpdateRequestClock(std::function<void()> at)
+        : m_at(std::move(at))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            m_at();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_at;
 };
 
 // The printed ayahs under `item`, and all its ayahs.
@@ -138,21 +163,64 @@ void flick(benchmark::State& state, bool printed)
         int stillAtEnd = 0;
         const bool trace = qEnvironmentVariableIntValue("SQ_BENCH_TRACE") == 1;
         // The frame's parts: the scroll's own step (the list's refill), then until the
-        // window's animation step (events, slices, polish), its sync, its rendering.
+        // window's animation step (events, slices, polish), its sync, its rendering. Of the
+        // time to the animation step: until the window's update request (events and slices;
+        // of them, a page of places taken into the list's rows), then the polish.
         double scrollMs = 0;
+        double requestedAt = 0;
+        double pageMs = 0;
+        double pageFrom = -1;
         double animatedAt = 0;
         double syncedAt = 0;
         double renderedAt = 0;
         const auto ms = [&frame] { return frame.isValid() ? double(frame.nsecsElapsed()) / 1e6 : 0.0; };
         const auto a = QObject::connect(w.window, &QQuickWindow::afterAnimating, w.window, [&] { animatedAt = ms(); },
                                         Qt::DirectConnection);
+        // The page's answer: from the paging change it begins with to the end of the rows'
+        // own handling of its entries (connected before this).
+        const auto p = QObject::connect(w.chapter, &NahwChapterState::pagingChanged, w.window, [&] {
+            if (!w.chapter->busy())
+                pageFrom = ms();
+        });
+        const auto e = QObject::connect(w.chapter, &NahwChapterState::entriesChanged, w.window, [&] {
+            if (pageFrom >= 0)
+                pageMs += ms() - pageFrom;
+            pageFrom = -1;
+        });
+        UpdateRequestClock updates([&] { requestedAt = ms(); });
+        w.window->installEventFilter(&updates);
         const auto b = QObject::connect(w.window, &QQuickWindow::afterSynchronizing, w.window, [&] { syncedAt = ms(); },
                                         Qt::DirectConnection);
         const auto r = QObject::connect(w.window, &QQuickWindow::afterRendering, w.window, [&] { renderedAt = ms(); },
                                         Qt::DirectConnection);
+        // SQ_BENCH_TRACE: the list's rows made and taken over (reused) in each frame, and of
+        // them the cards.
+        QHash<QQuickItem*, int> rowsSeen;
+        const auto rowChanges = [&] {
+            int made = 0, cardsMade = 0, reused = 0, cardsReused = 0;
+            QQuickItem* content = w.list->property("contentItem").value<QQuickItem*>();
+            for (QQuickItem* row : content ? content->childItems() : QList<QQuickItem*>()) {
+                const QVariant index = row->property("index");
+                if (!index.isValid())
+                    continue;
+                const bool card = row->property("isCard").toBool();
+                const auto seen = rowsSeen.find(row);
+                if (seen == rowsSeen.end()) {
+                    ++made;
+                    cardsMade += card;
+                    rowsSeen.insert(row, index.toInt());
+                } else if (*seen != index.toInt()) {
+                    ++reused;
+                    cardsReused += card;
+                    *seen = index.toInt();
+                }
+            }
+            return QStringLiteral("made %1 (%2 cards), reused %3 (%4 cards)").arg(made).arg(cardsMade).arg(reused).arg(cardsReused);
+        };
         const auto c = QObject::connect(w.window, &QQuickWindow::frameSwapped, w.window, [&] {
             const double y = w.list->property("contentY").toDouble();
             const int count = w.list->property("count").toInt();
+            const QString rows = trace ? rowChanges() : QString();
             if (frame.isValid()) {
                 const double seconds = double(frame.nsecsElapsed()) / 1e9;
                 longest = std::max(longest, seconds);
@@ -163,11 +231,13 @@ void flick(benchmark::State& state, bool printed)
                 // SQ_BENCH_TRACE=1: each frame over 16 ms, with what came in it.
                 if (trace && seconds > 0.016)
                     std::fprintf(stderr,
-                                 "frame %lld: %.1f ms (scroll %.1f, to animation %.1f, sync %.1f, render %.1f), rows %d -> "
-                                 "%d, slices %d -> %d\n",
-                                 passFrames, seconds * 1000, scrollMs, animatedAt - scrollMs, syncedAt - animatedAt,
-                                 renderedAt - syncedAt, lastCount, count, lastSlices, w.incubation->slicesRun());
+                                 "frame %lld: %.1f ms (scroll %.1f, to animation %.1f [events %.1f, page %.1f, polish "
+                                 "%.1f], sync %.1f, render %.1f), rows %d -> %d, slices %d -> %d, %s\n",
+                                 passFrames, seconds * 1000, scrollMs, animatedAt - scrollMs, requestedAt - scrollMs,
+                                 pageMs, animatedAt - requestedAt, syncedAt - animatedAt, renderedAt - syncedAt,
+                                 lastCount, count, lastSlices, w.incubation->slicesRun(), qPrintable(rows));
             }
+            pageMs = 0;
             lastSlices = w.incubation->slicesRun();
             const bool atEnd = w.list->property("atYEnd").toBool();
             // The end: the 600th place at the view's foot (the same way whatever the pages'
@@ -188,7 +258,10 @@ void flick(benchmark::State& state, bool printed)
         });
         w.list->setProperty("contentY", w.list->property("contentY").toDouble() + 1);
         bench::waitFor([&] { return done; }, 120000);
+        w.window->removeEventFilter(&updates);
         QObject::disconnect(c);
+        QObject::disconnect(p);
+        QObject::disconnect(e);
         QObject::disconnect(a);
         QObject::disconnect(b);
         QObject::disconnect(r);
