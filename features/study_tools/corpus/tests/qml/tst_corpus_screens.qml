@@ -205,7 +205,9 @@ TestCase {
                       "the ayah text of " + card.entry.surah + ":" + card.entry.ayah)
             compare(findNamed(card, "corpusPlaceHeader").text, findNamed(fresh, "corpusPlaceHeader").text)
             compare(JSON.stringify(card.marks), JSON.stringify(fresh.marks))
-            tryCompare(fresh, "marksPrinted", card.marksPrinted, 5000)
+            // Either may still be printing its marked words: both settle on the same.
+            tryVerify(() => fresh.marksPrinted === card.marksPrinted, 5000,
+                      "the marked words of " + card.entry.surah + ":" + card.entry.ayah)
             if (data.printed) {
                 const ayah = findNamed(card, "corpusPlaceAyah")
                 compare(ayah.surah + ":" + ayah.ayah, card.entry.surah + ":" + card.entry.ayah)
