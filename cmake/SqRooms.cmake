@@ -246,6 +246,14 @@ set(SQ_TEST_ENV
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    # One QML disk cache for every test process of the build (the test build compiles no QML
+    # ahead of time, see SQ_QML_CACHEGEN): a QML file is compiled once and the other processes
+    # that load it read the compiled unit. Qt's own default is a folder per program under the
+    # user's cache folder, so each runner compiled the same rooms' QML again, and build folders
+    # of other clones overwrote each other's entries there (resource entries carry their source
+    # file's time). Qt checks an entry against the source's time, its own version and the C++
+    # types it uses before loading it, and writes entries whole, so processes side by side may share it.
+    "QML_DISK_CACHE_PATH=${CMAKE_BINARY_DIR}/qmlcache"
     # Qt Test stops a test function after 5 minutes of its own; ctest's limit of each test
     # (TIMEOUT) is the one that counts, so a slow machine's sanitized run of a test that reads
     # every sample page is not stopped early.
