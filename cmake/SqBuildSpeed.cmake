@@ -39,7 +39,8 @@ set(SQ_UNITY_ROOMS
     sq_study_data sq_quran_study sq_study_packs sq_note_images
     sq_prayer_times sq_world_cities sq_libya_prayer_times sq_khatma_plan
     sq_app_support sq_app_support_chat sq_whats_new sq_sample_sync sq_khatma_store sq_khatma sq_study sq_support sq_account_sync sq_reminders sq_tafsir_audio sq_tafsir_audio_views
-    sq_mawsuah_data sq_mawsuah_testing sq_mawsuah sq_mawsuah_blocks sq_books_model)
+    sq_mawsuah_data sq_mawsuah_testing sq_mawsuah sq_mawsuah_blocks sq_books_model
+    sq_main_window sq_mushaf_reflow_services sq_mushaf_reflow_view sq_rasm sq_rasm_ink sq_study_vocab sq_study_vocab_page)
 # Sources (file names) that are always compiled on their own.
 set(SQ_UNITY_SKIP_FILES
     # Its kChunk is also compression.cpp's.
@@ -189,7 +190,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     data/rasm/tests data/rasm_ink/tests features/study/tests features/tafsir_audio/tests
     features/tafsir_audio/views/tests
     features/mawsuah/data/tests features/mawsuah/tests features/mawsuah/blocks/tests
-    features/books/model/tests)
+    features/books/model/tests features/quran/reflow/tests features/quran/reflow/view/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".
