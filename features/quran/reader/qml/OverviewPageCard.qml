@@ -3,9 +3,9 @@ import Qirfa.Quran.Reader
 
 // One layer of a page's card in the overview: behind its leaf (the shadow) or over it (the
 // binding's shade and line, the border), reaching `bleed` beyond the leaf for the shadow's
-// blur (the user anchors it so). It is painted once at full strength and faded with the
-// overview, so the overview's ticks repaint nothing.
-OverviewCardPainter {
+// blur (the user anchors it so). Its nodes are built at full strength and faded with the
+// overview, so the overview's ticks rebuild nothing.
+OverviewCardEdges {
     objectName: "overviewCard"
     // The page leaf (MushafPageLeaf) whose paper the card outlines.
     required property Item leaf

@@ -106,7 +106,7 @@ ListView {
             anchors.margins: -bleed
             leaf: pager.spread ? null : leafLoader.item
             overview: pager.overview
-            part: OverviewCardPainter.Back
+            part: OverviewCardEdges.Back
         }
         Loader {
             id: leafLoader
@@ -126,7 +126,7 @@ ListView {
             anchors.margins: -bleed
             leaf: pager.spread ? null : leafLoader.item
             overview: pager.overview
-            part: OverviewCardPainter.Front
+            part: OverviewCardEdges.Front
         }
 
         Component {

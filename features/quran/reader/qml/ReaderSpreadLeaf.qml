@@ -51,7 +51,7 @@ Item {
                         anchors.margins: -bleed
                         leaf: modelData.visible ? modelData : null
                         overview: root.screen.overview
-                        part: OverviewCardPainter.Back
+                        part: OverviewCardEdges.Back
                     }
                 }
                 MushafPageLeaf {
@@ -88,7 +88,7 @@ Item {
                         anchors.margins: -bleed
                         leaf: modelData.visible ? modelData : null
                         overview: root.screen.overview
-                        part: OverviewCardPainter.Front
+                        part: OverviewCardEdges.Front
                     }
                 }
             }

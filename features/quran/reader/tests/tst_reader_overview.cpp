@@ -1,11 +1,12 @@
 #include "features/quran/page_view/tests/manual_ticks.h"
-#include "features/quran/reader/overview_card_painter.h"
+#include "features/quran/reader/overview_card_edges.h"
 #include "features/quran/reader/reader_overview_geometry.h"
 #include "features/quran/reader/reader_overview_state.h"
 #include "features/quran/reader/reader_page_controller.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
 using namespace sq;
@@ -110,6 +111,10 @@ private slots:
     void spineLineOnlyOnOddPages();
     void borderIsOpenAtTheSpine();
     void nothingPaintedAtRest();
+    void shadowOfEveryCardComesFromTheOneSmallPatch_data();
+    void shadowOfEveryCardComesFromTheOneSmallPatch();
+    void cardOnScreenLooksAsPainted_data();
+    void cardOnScreenLooksAsPainted();
 };
 
 void TestReaderOverview::scalesShrinkTheStageAndItsLeaves()
@@ -432,28 +437,28 @@ void TestReaderOverview::turnAnimatesOneLeafAndReportsTheLastArrival()
 void TestReaderOverview::cardStylesByPartAndPalette()
 {
     const QColor accent(0xB8, 0x91, 0x2F);
-    const OverviewCardStyle back = OverviewCardPainter::styleFor(OverviewCardPainter::Part::Back, true, accent, true);
+    const OverviewCardStyle back = OverviewCardEdges::styleFor(OverviewCardEdges::Part::Back, true, accent, true);
     QVERIFY(nearAlpha(back.shadow->alphaF(), 0.32));
     QVERIFY(!back.border && !back.edgeShade && !back.spine);
-    QVERIFY(nearAlpha(OverviewCardPainter::styleFor(OverviewCardPainter::Part::Back, false, accent, true).shadow->alphaF(), 0.1));
-    const OverviewCardStyle front = OverviewCardPainter::styleFor(OverviewCardPainter::Part::Front, false, accent, true);
+    QVERIFY(nearAlpha(OverviewCardEdges::styleFor(OverviewCardEdges::Part::Back, false, accent, true).shadow->alphaF(), 0.1));
+    const OverviewCardStyle front = OverviewCardEdges::styleFor(OverviewCardEdges::Part::Front, false, accent, true);
     QVERIFY(!front.shadow);
     QCOMPARE(*front.border, accent);
     QVERIFY(nearAlpha(front.edgeShade->alphaF(), 0.07));
     QVERIFY(nearAlpha(front.spine->alphaF(), 0.5));
-    QVERIFY(nearAlpha(OverviewCardPainter::styleFor(OverviewCardPainter::Part::Front, true, accent, true).edgeShade->alphaF(), 0.28));
-    QVERIFY(!OverviewCardPainter::styleFor(OverviewCardPainter::Part::Front, false, accent, false).spine);
+    QVERIFY(nearAlpha(OverviewCardEdges::styleFor(OverviewCardEdges::Part::Front, true, accent, true).edgeShade->alphaF(), 0.28));
+    QVERIFY(!OverviewCardEdges::styleFor(OverviewCardEdges::Part::Front, false, accent, false).spine);
 }
 
 namespace {
 
-QImage paintedCard(OverviewCardPainter::Part part, bool odd, double t = 1)
+QImage paintedCard(OverviewCardEdges::Part part, bool odd, double t = 1)
 {
     QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    OverviewCardPainter::paintCard(&p, QRectF(100, 100, 200, 200), t, odd,
-                                   OverviewCardPainter::styleFor(part, false, QColor(0xB8, 0x91, 0x2F), odd));
+    OverviewCardEdges::paintCard(&p, QRectF(100, 100, 200, 200), t, odd,
+                                   OverviewCardEdges::styleFor(part, false, QColor(0xB8, 0x91, 0x2F), odd));
     return image;
 }
 
@@ -467,12 +472,12 @@ int alphaAt(const QImage& image, int x, int y)
 void TestReaderOverview::evenPageCastsNoShadowBeyondItsSpine()
 {
     // An even (left-hand) page's spine is its right edge: no shadow to the right of it.
-    const QImage even = paintedCard(OverviewCardPainter::Part::Back, false);
+    const QImage even = paintedCard(OverviewCardEdges::Part::Back, false);
     QVERIFY(alphaAt(even, 80, 200) > 0);
     QCOMPARE(alphaAt(even, 320, 200), 0);
     QCOMPARE(alphaAt(even, 302, 350), 0);
     // The odd page casts it to the right only.
-    const QImage odd = paintedCard(OverviewCardPainter::Part::Back, true);
+    const QImage odd = paintedCard(OverviewCardEdges::Part::Back, true);
     QVERIFY(alphaAt(odd, 320, 200) > 0);
     QCOMPARE(alphaAt(odd, 80, 200), 0);
 }
@@ -480,8 +485,8 @@ void TestReaderOverview::evenPageCastsNoShadowBeyondItsSpine()
 void TestReaderOverview::spineLineOnlyOnOddPages()
 {
     // Halfway down the spine (away from the border), past the edge shade's faint start.
-    const QImage odd = paintedCard(OverviewCardPainter::Part::Front, true);
-    const QImage even = paintedCard(OverviewCardPainter::Part::Front, false);
+    const QImage odd = paintedCard(OverviewCardEdges::Part::Front, true);
+    const QImage even = paintedCard(OverviewCardEdges::Part::Front, false);
     const int oddSpine = alphaAt(odd, 100, 200);
     const int evenSpine = alphaAt(even, 299, 200);
     QVERIFY2(oddSpine > evenSpine + 40, qPrintable(QStringLiteral("%1 vs %2").arg(oddSpine).arg(evenSpine)));
@@ -489,7 +494,7 @@ void TestReaderOverview::spineLineOnlyOnOddPages()
 
 void TestReaderOverview::borderIsOpenAtTheSpine()
 {
-    const QImage odd = paintedCard(OverviewCardPainter::Part::Front, true);
+    const QImage odd = paintedCard(OverviewCardEdges::Part::Front, true);
     // The outer (right) side and the top are stroked 1.5 beyond the card; the spine side is not.
     QVERIFY(alphaAt(odd, 301, 200) > 200);
     QVERIFY(alphaAt(odd, 200, 98) > 200);
@@ -498,14 +503,112 @@ void TestReaderOverview::borderIsOpenAtTheSpine()
 
 void TestReaderOverview::nothingPaintedAtRest()
 {
-    const QImage rest = paintedCard(OverviewCardPainter::Part::Back, true, 0);
+    const QImage rest = paintedCard(OverviewCardEdges::Part::Back, true, 0);
     for (int y = 0; y < rest.height(); y += 20)
         for (int x = 0; x < rest.width(); x += 20)
             QCOMPARE(alphaAt(rest, x, y), 0);
     // Half way, every colour at half its opacity.
-    const QImage half = paintedCard(OverviewCardPainter::Part::Front, true, 0.5);
-    const QImage full = paintedCard(OverviewCardPainter::Part::Front, true, 1);
+    const QImage half = paintedCard(OverviewCardEdges::Part::Front, true, 0.5);
+    const QImage full = paintedCard(OverviewCardEdges::Part::Front, true, 1);
     QVERIFY(std::abs(alphaAt(half, 301, 200) - alphaAt(full, 301, 200) / 2) <= 2);
+}
+
+void TestReaderOverview::shadowOfEveryCardComesFromTheOneSmallPatch_data()
+{
+    QTest::addColumn<QSizeF>("card");
+    QTest::addColumn<bool>("odd");
+    QTest::newRow("small odd") << QSizeF(200, 200) << true;
+    QTest::newRow("leaf even") << QSizeF(480, 720) << false;
+    QTest::newRow("large odd") << QSizeF(1300, 1900) << true;
+}
+
+void TestReaderOverview::shadowOfEveryCardComesFromTheOneSmallPatch()
+{
+    // However large the card, opening the overview draws slices of one patch made once, not
+    // a picture of the card's size.
+    QFETCH(QSizeF, card);
+    QFETCH(bool, odd);
+    const QImage& patch = OverviewCardEdges::shadowPatch();
+    QVERIFY(patch.width() <= 200 && patch.height() <= 200);
+    QCOMPARE(OverviewCardEdges::shadowPatch().cacheKey(), patch.cacheKey());
+    const QRectF r(QPointF(100, 100), card);
+    const auto style = OverviewCardEdges::styleFor(OverviewCardEdges::Part::Back, true, QColor(0xB8, 0x91, 0x2F), odd);
+    int slices = 0;
+    QRectF covered;
+    for (const OverviewCardPiece& piece : OverviewCardEdges::piecesFor(r, odd, style)) {
+        QCOMPARE(piece.kind, OverviewCardPiece::Kind::Shadow);
+        QVERIFY2(QRectF(patch.rect()).contains(piece.source), qPrintable(QStringLiteral("slice %1").arg(slices)));
+        covered = covered.united(piece.rect);
+        ++slices;
+    }
+    QVERIFY(slices >= 4 && slices <= 9);
+    // The shadow reaches the blur beyond the outer side, stops at the spine, and drops.
+    const double reach = 3 * OverviewCardEdges::kShadowSigma;
+    QCOMPARE(covered.top(), r.top() + OverviewCardEdges::kShadowDrop - reach);
+    QCOMPARE(covered.bottom(), r.bottom() + OverviewCardEdges::kShadowDrop + reach);
+    QCOMPARE(odd ? covered.left() : covered.right(), odd ? r.left() : r.right());
+    QCOMPARE(odd ? covered.right() : covered.left(), odd ? r.right() + reach : r.left() - reach);
+}
+
+void TestReaderOverview::cardOnScreenLooksAsPainted_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<bool>("odd");
+    QTest::addColumn<bool>("dark");
+    const auto back = int(OverviewCardEdges::Part::Back);
+    const auto front = int(OverviewCardEdges::Part::Front);
+    QTest::newRow("back odd light") << back << true << false;
+    QTest::newRow("back even dark") << back << false << true;
+    QTest::newRow("front odd light") << front << true << false;
+    QTest::newRow("front even dark") << front << false << true;
+}
+
+void TestReaderOverview::cardOnScreenLooksAsPainted()
+{
+    // The item's nodes draw what the painter draws of the same pieces, on the page's ground.
+    QFETCH(int, part);
+    QFETCH(bool, odd);
+    QFETCH(bool, dark);
+    const QColor ground = dark ? QColor(0x20, 0x22, 0x26) : QColor(0xF6, 0xF0, 0xE2);
+    const QColor accent(0xB8, 0x91, 0x2F);
+    const QRectF card(0, 0, 420, 600);
+    const QPointF at(130, 120);
+    QQuickWindow window;
+    window.resize(700, 860);
+    window.setColor(ground);
+    auto* edges = new OverviewCardEdges(window.contentItem());
+    edges->setPart(OverviewCardEdges::Part(part));
+    edges->setOdd(odd);
+    edges->setDark(dark);
+    edges->setAccent(accent);
+    edges->setCardRect(card);
+    edges->setPosition(at - QPointF(edges->bleed(), edges->bleed()));
+    edges->setSize(card.size() + 2 * QSizeF(edges->bleed(), edges->bleed()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QImage painted(window.size(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(ground);
+    {
+        QPainter p(&painted);
+        OverviewCardEdges::paintCard(&p, card.translated(at), 1, odd,
+                                     OverviewCardEdges::styleFor(OverviewCardEdges::Part(part), dark, accent, odd));
+    }
+    QImage shot;
+    QTRY_VERIFY((shot = window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied), shot.size() == painted.size()
+                 && shot.pixel(int(at.x()) + 200, int(at.y()) - 2) != painted.pixel(0, 0)));
+    int worst = 0;
+    int apart = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb a = shot.pixel(x, y);
+            const QRgb b = painted.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max(worst, d);
+            apart += d > 2;
+        }
+    }
+    // A renderer may round a blend by a level or two; a piece missing or misplaced shows.
+    QVERIFY2(worst <= 8 && apart <= 20, qPrintable(QStringLiteral("worst %1, %2 pixels apart").arg(worst).arg(apart)));
 }
 
 QTEST_MAIN(TestReaderOverview)

@@ -5,12 +5,18 @@
 // side), so that each page reads as a card on the dimmed ground. The item extends `bleed`
 // beyond the leaf it covers on every side (room for the shadow's blur behind, for the border
 // over it); the card rectangle is given in the leaf's coordinates.
+//
+// The edges are a handful of scene-graph nodes: rectangles for the border and spine, a small
+// gradient strip for the shade, and nine slices of one small shadow patch made once for all
+// cards. Opening the overview builds these nodes; it paints no pixmap of the page's size (a
+// painted card gave its pixmap back at rest and painted it afresh in the opening's first frame).
 
-#include "core/kit/sparse_painted_item.h"
-
+#include <QtCore/QList>
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
 
 #include <optional>
 
@@ -28,7 +34,23 @@ struct OverviewCardStyle
     bool operator==(const OverviewCardStyle&) const = default;
 };
 
-class OverviewCardPainter : public SparsePaintedItem
+// One piece of a card's edges, in the coordinates the card rectangle is given in.
+struct OverviewCardPiece
+{
+    enum class Kind {
+        Fill,   // the rectangle in the colour
+        Shadow, // a slice (`source`, patch pixels) of the shadow patch, at the colour's alpha
+        Shade,  // a gradient from the colour at the spine side to nothing across the rectangle
+    };
+    Kind kind = Kind::Fill;
+    QRectF rect;
+    QColor colour;
+    QRectF source;
+    bool fromRight = false; // Shade: the spine is the rectangle's right edge
+    bool operator==(const OverviewCardPiece&) const = default;
+};
+
+class OverviewCardEdges : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -55,12 +77,17 @@ public:
     // border is the accent, its edge shade black at 28 % or 7 %, and its spine line the accent
     // at 50 % on odd (right-hand) pages only.
     static OverviewCardStyle styleFor(Part part, bool dark, const QColor& accent, bool odd);
+    // The pieces of a card of rectangle r at full strength. The binding (spine) edge is r's
+    // left on an odd page, its right on an even one; the shadow keeps to the outer side of it.
+    static QList<OverviewCardPiece> piecesFor(const QRectF& r, bool odd, const OverviewCardStyle& style);
+    // The shadow of a square card wider than the blur, its straight middle one pixel, at half
+    // the screen's resolution: black, its alpha the blur's. Made once, shared by every card.
+    static const QImage& shadowPatch();
     // Paints a card of rectangle r (the painter's coordinates) at progress t: every colour's
-    // opacity is multiplied by t, nothing at t ≤ 0. The binding (spine) edge is r's left on an
-    // odd page, its right on an even one.
+    // opacity is multiplied by t, nothing at t ≤ 0. The same pieces the item's nodes draw.
     static void paintCard(QPainter* painter, const QRectF& r, double t, bool odd, const OverviewCardStyle& style);
 
-    explicit OverviewCardPainter(QQuickItem* parent = nullptr);
+    explicit OverviewCardEdges(QQuickItem* parent = nullptr);
 
     Part part() const { return m_part; }
     void setPart(Part part) { set(m_part, part); }
@@ -76,10 +103,14 @@ public:
     void setAccent(const QColor& accent) { set(m_accent, accent); }
     double bleed() const { return m_part == Part::Back ? kBackBleed : kFrontBleed; }
 
-    void paint(QPainter* painter) override;
+    // What the next frame draws, in the item's coordinates.
+    QList<OverviewCardPiece> pieces() const;
 
 signals:
     void changed();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
 
 private:
     template <typename T>
