@@ -491,15 +491,25 @@ void BM_OverviewOpenTrace(benchmark::State& state)
     }
     FrameTrace trace(reader);
     int opened = 0;
+    std::vector<double> firstFrames;
     for (auto _ : state) {
         trace.reset();
         const auto move = [&](bool open) {
             trace.sinceFrame.invalidate();
+            // The opening's first frame: from the call to its swap.
+            QElapsedTimer first;
+            first.start();
+            const QMetaObject::Connection c = QObject::connect(reader.window, &QQuickWindow::frameSwapped, reader.window, [&] {
+                if (open && first.isValid())
+                    firstFrames.push_back(double(first.nsecsElapsed()) / 1e6);
+                first.invalidate();
+            });
             reader.state->setOverview(open);
             QElapsedTimer moving;
             moving.start();
             while (reader.state->overview()->animating() && moving.elapsed() < 1000)
                 trace.frame();
+            QObject::disconnect(c);
         };
         for (int open = 0; open < 10; ++open) {
             move(true);
@@ -509,8 +519,11 @@ void BM_OverviewOpenTrace(benchmark::State& state)
         }
         trace.report(state);
     }
-    // The openings that had come to rest at t = 1.
+    // The openings that had come to rest at t = 1, and their first frames (the call to the swap).
     state.counters["opened"] = opened;
+    std::sort(firstFrames.begin(), firstFrames.end());
+    state.counters["first_frame_median_ms"] = firstFrames.empty() ? 0 : firstFrames[firstFrames.size() / 2];
+    state.counters["first_frame_longest_ms"] = firstFrames.empty() ? 0 : firstFrames.back();
 }
 
 // Frame times over 10 fades of the bars out and back in over a page (each 160 ms, with the
@@ -637,6 +650,66 @@ QList<MushafPageLeafState*> leafStates(QQuickWindow* window)
     for (QQuickItem* item : items)
         out << item->findChildren<MushafPageLeafState*>(Qt::FindDirectChildrenOnly);
     return out;
+}
+
+// From an ayah's selection on page 120 (800 × 1000, one page) to the first swapped frame that
+// shows its tray (springing in, its presence above nothing), 20 selections of ayahs across the
+// page at reading pace: each tray dismissed, gone, and the page left to rest 1.2 s before the
+// next. `select_ms` is the selection's own call (a tray made in it counts there and in the
+// frame). The clock stops at the swap; whether the tray shows is read after it. `rss_rest_MB`:
+// the resident size at rest before the first selection.
+void BM_SelectToTrayFrame(benchmark::State& state)
+{
+    Reader reader(true);
+    if (!ready(state, reader))
+        return;
+    reader.open(120);
+    spin(1500);
+    MushafPageLeafState* leaf = nullptr;
+    for (auto* candidate : leafStates(reader.window))
+        if (candidate->page() == 120 && candidate->dataLoaded() && !candidate->regions().isEmpty())
+            leaf = candidate;
+    if (!leaf || !leaf->view()) {
+        state.SkipWithError("page 120 has no leaf with its regions");
+        return;
+    }
+    const auto tray = [&]() -> QQuickItem* {
+        QList<QQuickItem*> items;
+        bench::collectItems(leaf->view(), items);
+        for (QQuickItem* item : std::as_const(items))
+            if (item->objectName() == QLatin1String("ayahTray"))
+                return item;
+        return nullptr;
+    };
+    spin(1200);
+    state.counters["rss_rest_MB"] = residentMegabytes();
+    const QList<LibyanAyahRegion> regions = leaf->regions();
+    int selection = 0;
+    double selectMs = 0;
+    int missed = 0;
+    for (auto _ : state) {
+        spin(1200);
+        QElapsedTimer since;
+        since.start();
+        double shownAt = -1;
+        const QMetaObject::Connection c = QObject::connect(reader.window, &QQuickWindow::frameSwapped, reader.window, [&] {
+            const double at = double(since.nsecsElapsed()) / 1e9;
+            QQuickItem* t = shownAt < 0 ? tray() : nullptr;
+            if (t && t->property("presence").toDouble() > 0)
+                shownAt = at;
+        });
+        leaf->selection()->selectAyahByKey(regions.at((selection++ * 5) % regions.size()));
+        selectMs += double(since.nsecsElapsed()) / 1e6;
+        reader.window->requestUpdate();
+        if (!waitFor([&] { return shownAt >= 0; }, 5000))
+            ++missed;
+        QObject::disconnect(c);
+        state.SetIterationTime(shownAt >= 0 ? shownAt : double(since.nsecsElapsed()) / 1e9);
+        leaf->selection()->dismiss();
+        waitFor([&] { return tray() == nullptr; }, 5000);
+    }
+    state.counters["select_ms"] = benchmark::Counter(selectMs, benchmark::Counter::kAvgIterations);
+    state.counters["missed"] = missed;
 }
 
 // The current page's leaf in the landscape scroll, once it has its regions and layout.
@@ -923,6 +996,7 @@ BENCHMARK(BM_GlideToFitTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 BENCHMARK(BM_ZoomStepGlideTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 // The real time is the trace's median frame time.
 BENCHMARK(BM_RoomSpringTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SelectToTrayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LandscapeSideFitTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LandscapeScrollTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AutoScrollTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -956,6 +1030,7 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_GlideToFitTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_ZoomStepGlideTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_RoomSpringTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
+    reporter.printRatio("BM_SelectToTrayFrame/iterations:20/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_LandscapeSideFitTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_LandscapeScrollTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
     reporter.printRatio("BM_AutoScrollTrace/iterations:1/manual_time", "BM_DragFrame/iterations:200/manual_time");
