@@ -167,7 +167,7 @@ TestCase {
         // the toast that says so.
         const copied = shots.clipboard.length
         mouseClick(share, 120, share.height / 2)
-        tryCompare(shots.clipboard, "length", copied + 1)
+        tryVerify(() => shots.clipboard.length === copied + 1)
         const lines = shots.clipboard[copied].split("\n")
         compare(lines.length, 5)
         compare(lines[1], "")

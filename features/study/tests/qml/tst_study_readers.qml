@@ -165,7 +165,7 @@ Item {
             compare(studyTest.clipboard(), "أول\n\nثان")
             tryVerify(() => AppToast.current !== null && AppToast.current.message === "تم النسخ", 3000)
             mouseClick(findByName(screen, "studyReaderShare"))
-            tryCompare(studyTest.sharedTexts(), "length", 1, 3000)
+            tryVerify(() => studyTest.sharedTexts().length === 1, 3000)
             compare(studyTest.sharedTexts()[0], "نص الآية\n\nأول\n\nثان")
             verify(studyTest.lastShareAnchored())
         }

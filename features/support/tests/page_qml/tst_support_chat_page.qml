@@ -263,7 +263,7 @@ TestCase {
         mouseClick(media)
         tryVerify(() => KitWindow.topRoute() === null, 3000)
         compare(asked, true)
-        tryCompare(page.composer.drafts.drafts, "length", 1)
+        tryVerify(() => page.composer.drafts.drafts.length === 1)
         compare(page.composer.drafts.drafts[0].kind, "image")
         wait(600)
         leave(page)

@@ -107,7 +107,7 @@ Item {
             tryVerify(() => KitWindow.topRoute() !== null && KitWindow.topRoute() !== route
                       && findByName(KitWindow.topRoute().sheet, "tafsir-choices") !== null, 10000)
             const choices = findByName(KitWindow.topRoute().sheet, "tafsir-choices")
-            tryCompare(choices.books, "length", 9)
+            tryVerify(() => choices.books.length === 9)
             compare(choices.books.map(b => b.id), ["tafsir_muyassar", "tafsir_mukhtasar", "tafsir_sample_1", "tafsir_sample_2",
                                                    "tafsir_sample_3", "tafsir_sample_4", "tafsir_sample_5", "tafsir_sample_6",
                                                    "tafsir_sample_7"])

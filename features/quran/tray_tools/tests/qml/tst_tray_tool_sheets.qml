@@ -113,7 +113,7 @@ TestCase {
         verify(grip.active)
         tryVerify(() => sheet.atYEnd, 10000, "scrolled to " + sheet.contentY)
         mouseRelease(box, start.x, bottom)
-        tryCompare(TrayTools.orderedTools(), "length", tools.length)
+        tryVerify(() => TrayTools.orderedTools().length === tools.length)
         compare(TrayTools.orderedTools()[tools.length - 1], first)
     }
 

@@ -112,7 +112,7 @@ TestCase {
 
         const card = findNamed(screen, "corpusPlaceCard")
         tap(card)
-        tryCompare(corpusTest.opened, "length", 1)
+        tryVerify(() => corpusTest.opened.length === 1)
         compare(corpusTest.opened[0], card.entry.surah + ":" + card.entry.ayah)
     }
 

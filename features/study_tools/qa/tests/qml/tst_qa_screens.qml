@@ -148,7 +148,7 @@ TestCase {
         mouseDrag(screen.list, 640, 700, 0, -300)
         mouseDrag(screen.list, 640, 700, 0, -300)
         tryVerify(() => !screen.list.moving, 5000)
-        tryCompare(qaTest.visits, "length", 1, 2000)
+        tryVerify(() => qaTest.visits.length === 1, 2000)
         const key = qaTest.visits[0]
         verify(key.startsWith("q:"))
         verify(Number(key.slice(2)) > fortieth)
