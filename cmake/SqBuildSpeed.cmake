@@ -154,6 +154,8 @@ endfunction()
 # own source is <test name>.cpp and ends with QTEST_MAIN, QTEST_GUILESS_MAIN or
 # QTEST_APPLESS_MAIN (a test with a main() of its own keeps its own program). One program
 # links once and parses the Qt Test headers once a batch instead of once a test.
+# features/quran/reflow/view/tests stays out: its two tests, run one after the other in one
+# process, find the second's washes and frame never settling (each passes alone).
 set(SQ_GROUPED_TEST_FOLDERS
     tests/support/tests tools/sample_assets/tests
     core/app_services/tests core/arabic_text/tests core/assets/tests core/async/tests
@@ -190,7 +192,7 @@ set(SQ_GROUPED_TEST_FOLDERS
     data/rasm/tests data/rasm_ink/tests features/study/tests features/tafsir_audio/tests
     features/tafsir_audio/views/tests
     features/mawsuah/data/tests features/mawsuah/tests features/mawsuah/blocks/tests
-    features/books/model/tests features/quran/reflow/tests features/quran/reflow/view/tests)
+    features/books/model/tests features/quran/reflow/tests)
 
 # sq_grouped_test(<out-var> <test name> <sources...>): sets <out-var> to the grouped program
 # of the current folder (made on first use) when the test joins one, else to "".
