@@ -217,8 +217,11 @@ private slots:
             }
             rr.r.clock.advance(ReaderIdlePrecache::kQuietMs);
             QTRY_VERIFY_WITH_TIMEOUT(resident(45) && resident(46), 60000);
-            // Pages not in view decode in the decode worker, not on this thread.
-            QCOMPARE(LibyanMushafSvg::stats().workerDecodes - before.workerDecodes, 2);
+            // Pages not in view decode in the decode worker, not on this thread. The rest may
+            // also ask for pages around the spread (the one before it, evicted meanwhile), whose
+            // decode can end before or after the two waited for: at least these two, none here.
+            QVERIFY(LibyanMushafSvg::stats().workerDecodes - before.workerDecodes >= 2);
+            QCOMPARE(LibyanMushafSvg::stats().interfaceDecodes, before.interfaceDecodes);
             // The spread shown keeps its pictures: what the rest adds fits what the layout holds.
             QVERIFY(resident(43) && resident(44));
             QVERIFY(LibyanMushafSvg::stats().residentKeys.size() <= LibyanMushafSvg::pictureLimit());
