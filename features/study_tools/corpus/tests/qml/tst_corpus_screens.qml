@@ -28,6 +28,7 @@ TestCase {
     Component { id: chaptersComponent; NahwChaptersScreen {} }
     Component { id: chapterComponent; NahwChapterScreen {} }
     Component { id: cardComponent; CorpusPlaceCard {} }
+    SignalSpy { id: chapterAnswers; signalName: "chapterChanged" }
 
     function findNamed(item, name) {
         if (!item)
@@ -186,7 +187,7 @@ TestCase {
         }
         for (let step = 0; step < 60; ++step) {
             screen.list.contentY += 250
-            wait(15)
+            waitForRendering(screen.list)
         }
         tryCompare(screen.chapterState, "busy", false, 10000)
         verify(screen.chapterState.entries.length > 120)
@@ -209,7 +210,10 @@ TestCase {
             tryVerify(() => fresh.marksPrinted === card.marksPrinted, 5000,
                       "the marked words of " + card.entry.surah + ":" + card.entry.ayah)
             if (data.printed) {
-                const ayah = findNamed(card, "corpusPlaceAyah")
+                // A card out of the view may still be making its ayah between frames.
+                let ayah = null
+                tryVerify(() => (ayah = findNamed(card, "corpusPlaceAyah")) !== null, 5000,
+                          "the printed ayah of " + card.entry.surah + ":" + card.entry.ayah)
                 compare(ayah.surah + ":" + ayah.ayah, card.entry.surah + ":" + card.entry.ayah)
             }
             tryVerify(() => Math.abs(card.height - fresh.height) < 0.5, 5000,
@@ -254,7 +258,7 @@ TestCase {
         for (let s = 0; s < steps.length; ++s) {
             list.contentY = Math.max(list.originY, list.contentY + steps[s])
             check("as it moved by " + steps[s])
-            wait(16)
+            waitForRendering(list)
             check("a frame on")
         }
         // Some were made ahead of the view, between frames.
@@ -370,7 +374,7 @@ TestCase {
         tryVerify(() => screen.list.count > 0, 10000)
         for (let y = 0; y < data.scroll; y += 250) {
             screen.list.contentY += 250
-            wait(15)
+            waitForRendering(screen.list)
         }
         tryCompare(screen.chapterState, "busy", false, 10000)
         let checked = 0
@@ -419,8 +423,11 @@ TestCase {
     // A chapter the database lacks has nothing to save.
     function test_aMissingChapterHasNoSaveButton() {
         const screen = make(chapterComponent, false, { chapterId: 999999 })
+        chapterAnswers.clear()
+        chapterAnswers.target = screen.chapterState
         tryCompare(screen.chapterState, "busy", false, 10000)
-        wait(200)
+        // The chapter's answer (none) has come.
+        tryVerify(() => chapterAnswers.count > 0, 10000)
         verify(!screen.chapterState.hasChapter)
         verify(!findNamed(screen, "corpusSave"))
     }
