@@ -1,5 +1,6 @@
 import QtQuick
 import Qirfa.Theme
+import Qirfa.Kit
 import Qirfa.Quran.Printed
 import Qirfa.StudyTools.Corpus
 
@@ -147,7 +148,8 @@ Item {
                             objectName: "corpusPlaceMarkedWords"
                             visible: entryItem.marksPrinted
                             bleed: size
-                            x: -bleed
+                            // At the row's start, beside the header, as the typed line.
+                            x: wordsBox.width - rowWidth - bleed
                             y: (wordsBox.height - rowHeight) / 2 - bleed
                             width: rowWidth + 2 * bleed
                             height: rowHeight + 2 * bleed
@@ -164,8 +166,13 @@ Item {
                     Text {
                         id: chevron
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "\u2039"
-                        font.pixelSize: 16
+                        // The icon font's left chevron (a lone angle quote is mirrored in a
+                        // right-to-left line); one text rather than an icon's items.
+                        text: String.fromCodePoint(0xF053)
+                        textFormat: Text.PlainText
+                        font.family: FaFont.solidFamily
+                        font.styleName: "Solid"
+                        font.pixelSize: 11
                         color: AppColors.textSecondary
                     }
                 }
