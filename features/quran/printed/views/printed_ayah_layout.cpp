@@ -6,6 +6,8 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace sq {
@@ -230,7 +232,10 @@ void PrintedAyahLayout::build()
             if (a.page == b.page && b.index == a.index + 1 && b.gapBefore && *b.gapBefore > 0)
                 gaps.append(*b.gapBefore * b.canvas.width());
         }
-        gapUnits = printed::typicalGap(gaps, 0.012 * first.canvas.width());
+        // A short line justified across its page spreads its words far apart: the rows keep
+        // at most twice the usual gap.
+        const double usualGap = 0.012 * first.canvas.width();
+        gapUnits = std::min(printed::typicalGap(gaps, usualGap), 2 * usualGap);
 
         QList<Item> all;
         if (m_leading >= 0)

@@ -2,7 +2,8 @@
 
 // The printed test world with what the views also read: ayah keys and end roundels on every
 // page (a page's first ayah has its roundel at the start of the next line), and page 70 whose
-// first ayah has six words on one line with its roundel after them.
+// first ayah has six words on one line with its roundel after them, and page 71 whose first
+// ayah's three words are spread along a line.
 
 #include "features/quran/printed/printed_ayah_source.h"
 #include "features/quran/printed/printed_baselines.h"
@@ -13,6 +14,7 @@
 namespace sq::testing {
 
 inline constexpr int kLongPage = 70;
+inline constexpr int kWidePage = 71;
 
 inline QMap<int, WorldPage> makeViewsWorld()
 {
@@ -23,6 +25,13 @@ inline QMap<int, WorldPage> makeViewsWorld()
         page.words.append({{kLongPage, 1, w}, 0, {right - 0.1, 0.1, right, 0.15}});
     }
     world.insert(kLongPage, page);
+    // A short line stretched across the page: its three words 0.1 of the page apart.
+    WorldPage wide{kWidePage, {}};
+    for (int w = 1; w <= 3; ++w) {
+        const double right = 0.95 - 0.2 * (w - 1);
+        wide.words.append({{kWidePage, 1, w}, 0, {right - 0.1, 0.1, right, 0.15}});
+    }
+    world.insert(kWidePage, wide);
     return world;
 }
 

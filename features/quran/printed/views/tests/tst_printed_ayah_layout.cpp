@@ -208,6 +208,15 @@ private slots:
         QCOMPARE(layout->typicalGapUnits(), 0.012 * 3904);
     }
 
+    // Words spread along a stretched line keep twice the usual gap at most in the rows.
+    void aStretchedLinesGapsAreHeldToTwiceTheUsual()
+    {
+        m_world.useTable();
+        QVERIFY(m_world.resolve(kWidePage, 1));
+        const auto layout = layoutOf(kWidePage, 1);
+        QCOMPARE(layout->typicalGapUnits(), 2 * 0.012 * 3904);
+    }
+
     void maxRowsCutsTheRowsBeyond()
     {
         QVERIFY(m_world.resolve(kLongPage, 1));
