@@ -13,7 +13,8 @@ Text {
     textFormat: Text.PlainText
     horizontalAlignment: Text.AlignHCenter
     wrapMode: Text.WordWrap
-    lineHeight: 1.5
+    lineHeightMode: Text.FixedHeight
+    lineHeight: Math.round(fontSize * 1.5)
     font.family: AppTheme.current.font.family
     font.pixelSize: fontSize
     color: AppColors.textSecondary

@@ -232,7 +232,8 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignLeft
-                    lineHeight: 1.9
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.round(17 * 1.9)
                     font: AppTextStyles.quranText(17).font
                     color: AppColors.textPrimary
                 }

@@ -41,7 +41,9 @@ CorpusPage {
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignLeft
-            lineHeight: 1.8
+            // 1.8 times the size (a proportional height multiplies the font's own spacing).
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(15 * 1.8)
             font: AppTextStyles.bookText(15, 1.8).font
             color: AppColors.textPrimary
         }

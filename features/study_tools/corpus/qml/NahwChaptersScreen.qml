@@ -65,7 +65,8 @@ CorpusPage {
                             textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
                             horizontalAlignment: Text.AlignLeft
-                            lineHeight: 1.7
+                            lineHeightMode: Text.FixedHeight
+                            lineHeight: Math.round(14 * 1.7)
                             font: AppTextStyles.bookText(14, 1.7).font
                             color: AppColors.textSecondary
                         }
