@@ -2,7 +2,7 @@
 // renderer): a grammar chapter of the sample (the largest, chapter 3) flicked through its
 // first 600 places, its pages of 60 loading on the way, with each ayah drawn from the printed
 // page, beside the same flick with the ayahs typed (the anchor, measured in the same run).
-// Goal: no frame over 16 ms. Also the ayah text requests made, one per ayah shown, and how
+// Goal: no frame over 16 ms; the frames' p50, p99 and longest are printed beside the anchor's. Also the ayah text requests made, one per ayah shown, and how
 // many of the ayahs shown as the flick starts are printed (the rest show their typed text).
 //   build/bench/study_corpus/bench_study_corpus
 // SQ_BENCH_SHOT=<folder> saves the window as the flick starts (SQ_BENCH_DARK=1 in the dark
@@ -37,10 +37,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace sq;
 
@@ -126,6 +128,30 @@ std::pair<int, int> printedAyahs(QQuickItem* item)
     return n;
 }
 
+// The frame time below which `share` of the frames fall (nearest rank).
+double percentile(std::vector<double> ms, double share)
+{
+    if (ms.empty())
+        return 0;
+    std::sort(ms.begin(), ms.end());
+    const auto rank = std::size_t(std::ceil(share * double(ms.size())));
+    return ms[std::clamp<std::size_t>(rank, 1, ms.size()) - 1];
+}
+
+// Each pass's frame times (p50, p99, longest), printed beside the anchor's at the end.
+struct FrameFigures
+{
+    double p50 = 0;
+    double p99 = 0;
+    double longest = 0;
+};
+FrameFigures& figuresOf(bool printed)
+{
+    static FrameFigures typed;
+    static FrameFigures print;
+    return printed ? print : typed;
+}
+
 // One pass: 40 px a frame from the top until the 600th place shows.
 void flick(benchmark::State& state, bool printed)
 {
@@ -137,6 +163,7 @@ void flick(benchmark::State& state, bool printed)
         return;
     }
     double longest = 0;
+    std::vector<double> frameMs;
     qint64 frames = 0;
     qint64 over16 = 0;
     double flicked = 0;
@@ -224,6 +251,7 @@ void flick(benchmark::State& state, bool printed)
             if (frame.isValid()) {
                 const double seconds = double(frame.nsecsElapsed()) / 1e9;
                 longest = std::max(longest, seconds);
+                frameMs.push_back(seconds * 1000);
                 total += seconds;
                 ++passFrames;
                 if (seconds > 0.016)
@@ -272,6 +300,9 @@ void flick(benchmark::State& state, bool printed)
     }
     state.counters["printed_at_start"] = shown.first;
     state.counters["ayahs_at_start"] = shown.second;
+    figuresOf(printed) = {percentile(frameMs, 0.50), percentile(frameMs, 0.99), longest * 1000};
+    state.counters["p50_ms"] = figuresOf(printed).p50;
+    state.counters["p99_ms"] = figuresOf(printed).p99;
     state.counters["longest_ms"] = longest * 1000;
     state.counters["frames"] = double(frames);
     state.counters["over_16ms"] = double(over16);
@@ -336,6 +367,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_ChapterFlickPrintedAyahs/iterations:1/manual_time",
                         "BM_ChapterFlickTypedAyahs/iterations:1/manual_time");
+    const FrameFigures& printed = figuresOf(true);
+    const FrameFigures& typed = figuresOf(false);
+    if (printed.longest > 0 && typed.longest > 0)
+        std::printf("frames p50 / p99 / longest: printed %.1f / %.1f / %.1f ms beside typed %.1f / %.1f / %.1f ms "
+                    "(longest ratio %.2f; goal: none over 16 ms)\n",
+                    printed.p50, printed.p99, printed.longest, typed.p50, typed.p99, typed.longest,
+                    printed.longest / typed.longest);
     benchmark::Shutdown();
     return 0;
 }
