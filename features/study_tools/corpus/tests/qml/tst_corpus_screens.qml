@@ -45,6 +45,20 @@ TestCase {
             return findNamed(item.contentItem, name)
         return null
     }
+    // As findNamed, shown or not.
+    function findMade(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            const found = findMade(kids[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
     function countNamed(item, prefix) {
         if (!item || !item.visible)
             return 0
@@ -445,7 +459,10 @@ TestCase {
     function test_listsGoOnFromTheLastPlace(data) {
         corpusTest.forgetVisits()
         const before = make(data.list, false)
-        wait(300)
+        // Once the list's head has made its banner, the banner shows nothing.
+        let made = null
+        tryVerify(() => (made = findMade(before.list.headerItem, "studyResumeBanner")) !== null, 5000)
+        verify(!made.shown)
         verify(!findNamed(before, "studyResumeBanner"))
         before.destroy()
 
