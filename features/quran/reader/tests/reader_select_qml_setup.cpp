@@ -14,6 +14,7 @@
 #include "features/quran/share/card_options_store.h"
 #include "features/quran/reader/leaf_word_audio.h"
 #include "features/quran/tray/tray_study_content.h"
+#include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 #include "features/quran_shell/shell_navigation.h"
 #include "features/study_tools/vocab/vocab_round_opening.h"
 #include "features/study_tools/vocab/vocab_round_state.h"
@@ -159,6 +160,24 @@ public:
     {
         if (recordingStudyContent())
             recordingStudyContent()->requests.clear();
+    }
+    // The page picture service as the turns see it: the decodes run so far on this thread and
+    // in the decode worker, and the pages whose picture is resident and whose decode waits for
+    // an idle moment (a page once per palette).
+    Q_INVOKABLE QVariantMap pictures() const
+    {
+        const sq::LibyanMushafSvg::Stats s = sq::LibyanMushafSvg::stats();
+        const auto pagesOf = [](const QStringList& keys) {
+            QVariantList pages;
+            for (const QString& key : keys)
+                if (const std::optional<int> page = sq::mushafPageNumberOf(key))
+                    pages << *page;
+            return pages;
+        };
+        return {{QStringLiteral("interfaceDecodes"), s.interfaceDecodes},
+                {QStringLiteral("workerDecodes"), s.workerDecodes},
+                {QStringLiteral("resident"), pagesOf(s.residentKeys)},
+                {QStringLiteral("held"), pagesOf(s.heldKeys)}};
     }
 };
 

@@ -104,6 +104,7 @@ public:
                 release(key, focused);
     }
     int held() const { return int(m_waiting.size()); }
+    QStringList heldKeys() const { return m_waiting.keys(); }
     void clear()
     {
         m_waiting.clear();
@@ -913,6 +914,7 @@ LibyanMushafSvg::Stats LibyanMushafSvg::stats()
         s.pins += n;
     s.evictedButHeld = int(c.evictedButHeld.size());
     s.heldAtIdleGate = c.gate.held();
+    s.heldKeys = c.gate.heldKeys();
     s.workerDecodes = c.workerDecodes;
     s.interfaceDecodes = c.interfaceDecodes;
     return s;

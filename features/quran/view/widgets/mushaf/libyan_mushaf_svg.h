@@ -190,6 +190,7 @@ public:
         int inFlight = 0;
         int workerStarts = 0;
         int heldAtIdleGate = 0;
+        QStringList heldKeys;       // the decodes waiting for an idle moment
         int workerDecodes = 0; // decodes handed to the decode worker
         int interfaceDecodes = 0; // decodes run on the interface thread
     };

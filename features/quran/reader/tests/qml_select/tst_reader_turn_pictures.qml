@@ -1,0 +1,121 @@
+import QtQuick
+import QtTest
+import Qirfa.Theme
+import Qirfa.Quran.Reader
+import Qirfa.QuranShell
+import Qirfa.QuranShell.Commands
+
+// The reader over the sample pages turned by its keys: once a turn has shown its leaf, the
+// leaf after it the way the reader goes is decoded in the decode worker without waiting for an
+// idle moment, and the next key finds its pictures made, decoding nothing on this thread.
+Item {
+    id: root
+    width: 1600
+    height: 1000
+
+    // The reader inside the desktop's reader keys, as the shell hosts it; a narrow lane shows
+    // one page, the whole width a spread.
+    Component {
+        id: keyedReader
+        MushafTheme {
+            width: 1600
+            height: 1000
+            property double laneWidth: -1
+            readonly property alias reader: reader
+            ReaderKeyboardShortcuts {
+                anchors.fill: parent
+                focus: true
+                MushafReaderScreen {
+                    id: reader
+                    anchors.fill: parent
+                    contentLaneWidth: laneWidth
+                }
+            }
+        }
+    }
+
+    TestCase {
+        name: "ReaderTurnPictures"
+        when: windowShown
+
+        // Every page picture (LibyanMushafVectorPage) under an item.
+        function picturesIn(item, out) {
+            if (!item)
+                return out
+            if (item.parked !== undefined && item.hasPicture !== undefined && item.asset !== undefined)
+                out.push(item)
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i)
+                picturesIn(kids[i], out)
+            return out
+        }
+        function pageOf(picture) {
+            const m = /(\d+)\.svgz$/.exec(picture.asset)
+            return m ? Number(m[1]) : 0
+        }
+        // Every page has a view that is not parked and holds its picture.
+        function shown(reader, pages) {
+            const views = picturesIn(reader, [])
+            return pages.every(p => views.some(v => pageOf(v) === p && !v.parked && v.hasPicture))
+        }
+        function resident(pages) {
+            const now = readerProbe.pictures().resident
+            return pages.every(p => now.indexOf(p) >= 0)
+        }
+        // The pages of the leaf `step` leaves from the page's.
+        function leafPages(page, spread, step) {
+            if (!spread)
+                return [page + step]
+            const first = 2 * Math.floor((page - 1) / 2) + 1 + 2 * step
+            return [first, first + 1]
+        }
+
+        function test_aTurnFindsTheLeafItGoesToDecoded_data() {
+            return [
+                { tag: "spread, onwards", spread: true, page: 101, key: Qt.Key_Left, step: 1 },
+                { tag: "spread, backwards", spread: true, page: 121, key: Qt.Key_Right, step: -1 },
+                { tag: "one page, onwards", spread: false, page: 141, key: Qt.Key_Left, step: 1 },
+            ]
+        }
+        function test_aTurnFindsTheLeafItGoesToDecoded(data) {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            ReaderGallery.ensureServices()
+            const host = createTemporaryObject(keyedReader, root, { laneWidth: data.spread ? -1 : 560 })
+            const reader = host.reader
+            const state = reader.state
+            tryVerify(() => state.controller !== null && state.started, 20000)
+            tryCompare(state, "spreadMode", data.spread, 5000)
+            state.controller.navigateToPage(data.page)
+            tryVerify(() => shown(reader, leafPages(data.page, data.spread, 0)), 60000, "the first leaf shown")
+
+            // The first key: the reader now goes this way, and names the leaf after the one it
+            // shows.
+            keyClick(data.key)
+            const turnedTo = leafPages(data.page, data.spread, data.step)
+            tryVerify(() => turnedTo.indexOf(state.controller.currentPage) >= 0, 5000, "the first key turns")
+            tryVerify(() => shown(reader, turnedTo), 60000, "the leaf turned to shown")
+            // The leaf beside asks for its pictures; they decode in the decode worker at once:
+            // none of them waits for an idle moment (which a busy interface may not have before
+            // the next key, which would then decode them here).
+            const next = leafPages(data.page, data.spread, 2 * data.step)
+            const waited = []
+            tryVerify(() => {
+                const held = readerProbe.pictures().held
+                for (const p of next)
+                    if (held.indexOf(p) >= 0 && waited.indexOf(p) < 0)
+                        waited.push(p)
+                return resident(next) && shown(reader, next)
+            }, 60000, "the next leaf decoded and shown beside")
+            compare(waited, [], "pages of the next leaf that waited for an idle moment")
+            grabImage(host).save(testOutputDir + "/reader_turn_pictures_" + (data.spread ? "spread" : "page") + ".png")
+
+            // The next key shows that leaf without a decode on this thread.
+            const before = readerProbe.pictures().interfaceDecodes
+            keyClick(data.key)
+            tryVerify(() => next.indexOf(state.controller.currentPage) >= 0, 5000, "the second key turns")
+            tryVerify(() => shown(reader, next), 10000, "the next leaf shown")
+            compare(readerProbe.pictures().interfaceDecodes - before, 0, "decodes on the interface thread")
+        }
+    }
+}
