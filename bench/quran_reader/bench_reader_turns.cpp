@@ -182,12 +182,16 @@ void keyToNextPage(benchmark::State& state, bool warm)
     reader.open(warm ? 100 : 300);
     int compiledBefore = 0;
     double keyHandlingMs = 0;
+    int heldAtKey = 0;
+    int interfaceDecodes = 0;
     for (auto _ : state) {
         // Reading pace: the neighbours have time to warm (or, cold, nothing is warmed).
         spin(warm ? 1200 : 150);
         const int next = reader.controller()->currentPage() + 1;
         if (LibyanMushafSvg::stats().compiledPaths.contains(mushafPageSvgAsset(next)))
             ++compiledBefore;
+        const LibyanMushafSvg::Stats before = LibyanMushafSvg::stats();
+        heldAtKey += before.heldAtIdleGate;
         QElapsedTimer since;
         since.start();
         reader.key(Qt::Key_Left);
@@ -195,10 +199,15 @@ void keyToNextPage(benchmark::State& state, bool warm)
         // the turn), then the first frame, whose polish and sync follow the new page.
         keyHandlingMs += double(since.nsecsElapsed()) / 1e6;
         state.SetIterationTime(reader.untilShown(next, since));
+        interfaceDecodes += LibyanMushafSvg::stats().interfaceDecodes - before.interfaceDecodes;
     }
     // Turns whose next page was compiled before the key (all when warm, none when cold).
     state.counters["compiled_before"] = compiledBefore;
     state.counters["key_handling_ms"] = benchmark::Counter(keyHandlingMs, benchmark::Counter::kAvgIterations);
+    // As the spread's turn reports them: decodes waiting for an idle moment when the key came,
+    // and decodes run on the UI thread from the key to the first frame.
+    state.counters["held_at_key"] = benchmark::Counter(heldAtKey, benchmark::Counter::kAvgIterations);
+    state.counters["ui_decodes"] = benchmark::Counter(interfaceDecodes, benchmark::Counter::kAvgIterations);
 }
 
 void BM_KeyToNextPageWarm(benchmark::State& state) { keyToNextPage(state, true); }
