@@ -12,9 +12,12 @@ import Qirfa.Kit
 Item {
     id: tray
     // Whether the tray is up. A host that keeps its tray between selections closes it instead
-    // of destroying it: it rests hidden, out of sight, and springs in anew when opened again.
+    // of destroying it: it rests out of sight and springs in anew when opened again. Resting,
+    // it stays a visible item at no opacity, taking no input, so its cards stay built and laid
+    // out and its nodes made: opening it draws what is there.
     property bool open: true
-    visible: open
+    opacity: open ? 1 : 0
+    enabled: open
     // The selection's geometry, in this item's coordinates.
     property rect anchorRect
     property var ayahLineRects: []
@@ -156,16 +159,16 @@ Item {
         duration: 450
         easing: state.motionEasing
     }
-    // The rest: no entrance runs and the sheet stands removed; opened, the sheet stands shown
-    // and the state's start springs the tray in.
+    // The rest: no entrance runs and the sheet stands shown under the tray's nil opacity (a
+    // removed sheet would hide its cards); opened, the state's start springs the tray in.
     onOpenChanged: {
         if (!open) {
             entrance.stop()
             presence = 0
         }
-        sheet.standAt(open)
+        sheet.standAt(true)
     }
-    Component.onCompleted: open ? springIn() : sheet.standAt(false)
+    Component.onCompleted: if (open) springIn()
     Component.onDestruction: state.dispose()
 
     // Background: a tap goes to the word switch first, else dismisses. A host's own layer over

@@ -206,8 +206,10 @@ Item {
             const keptOf = () => findAll(gallery.contentItem, "keptAyahTray", []).filter(t => t.selection === sel)[0] || null
             tryVerify(() => keptOf() !== null, 10000, "a tray made ahead for page " + leaf.page)
             const kept = keptOf()
-            verify(!kept.visible)
+            verify(!kept.open && kept.opacity === 0 && !kept.enabled)
             compare(kept.presence, 0)
+            // Built ahead: its cards are made while it waits.
+            tryVerify(() => findAll(kept, "trayCarousel", []).length > 0, 5000)
             tryVerify(() => findAll(gallery.contentItem, "keptAyahTray", []).length === 1, 5000, "one kept tray")
 
             const selectAt = (fx, fy) => {
@@ -215,7 +217,7 @@ Item {
                 mouseClick(surface, p.x, p.y, Qt.RightButton)
                 tryVerify(() => sel.active && sel.trayOpen, 10000)
                 compare(findByName(gallery.contentItem, "ayahTray"), kept)
-                verify(kept.visible)
+                verify(kept.open && kept.opacity === 1)
                 tryCompare(kept, "presence", 1, 5000)
                 compare(kept.surah, sel.surah)
                 compare(kept.ayah, sel.ayah)
@@ -227,6 +229,7 @@ Item {
             tryVerify(() => findByName(gallery.contentItem, "ayahTray") === null, 5000)
             compare(keptOf(), kept)
             compare(kept.presence, 0)
+            verify(!kept.enabled)
             const two = selectAt(0.5, 0.85)
             verify(two !== one, "a second ayah: " + one + " then " + two)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_kept_tray_second.png")
