@@ -275,9 +275,9 @@ Item {
 
     // The tray layer: the leaf's own tray while its selection is open (a spread or the
     // continuous scroll shows the screen's). It fades and slides down as the pager leaves.
-    // The page the reader rests on keeps its tray made ahead, built while idle and hidden
-    // between selections, so a selection only binds its ayah; a selection before it is made
-    // makes it at once.
+    // The page the reader rests on keeps its tray made ahead, built while idle and kept out of
+    // sight between selections, so a selection only binds its ayah; a selection before it is
+    // made makes it at once.
     readonly property real trayShift: leafState.room.shift
     Loader {
         id: trayLayer
@@ -289,7 +289,7 @@ Item {
         opacity: 1 - leaf.selection.swipeFade
         transform: Translate { y: 46 * leaf.selection.swipeFade }
         sourceComponent: AyahActionCarouselOverlay {
-            // The name of the tray on screen; a kept one waiting hidden goes by another.
+            // The name of the tray on screen; a kept one waiting out of sight goes by another.
             objectName: open ? "ayahTray" : "keptAyahTray"
             open: trayLayer.open
             readonly property var selection: leaf.selection
