@@ -310,13 +310,19 @@ function(sq_add_test name)
 endfunction()
 
 # sq_add_qml_test(<name> DIR <folder of tst_*.qml> [QML_ROOMS ...] [SOURCES ...] [SETUP <lib>]
-#                 [LIBS ...] [ENV ...] [TIMEOUT s] [COST n])
+#                 [LIBS ...] [ENV ...] [TIMEOUT s] [COST n] [PARTS "<part> <cost> <file>..." ...])
 # A Qt Quick Test runner over the tst_*.qml files of DIR. The QML_ROOMS' plugins are
 # imported; SOURCES may define `void sqQuickTestSetup(QQmlEngine*)` for context set-up, or
 # SETUP names a set-up several runners share (sq_qml_test_setup); otherwise a no-op one is
 # used. COST as for sq_add_test; a Qt Quick runner's default is 10, ahead of the unit tests.
+# PARTS splits a long runner into several ctest tests over the same program, so two test
+# jobs are not bounded by one process running every file: each entry names a part (the test
+# `<name>.<part>`), its COST (its measured seconds, so ctest starts the long parts first) and
+# its files of DIR; the files no entry names are the part `<name>.rest` with the runner's
+# COST. Every part has the runner's environment, timeout and labels, and the label <name>
+# (`ctest -L <name>` runs them all).
 function(sq_add_qml_test name)
-    cmake_parse_arguments(ARG "" "DIR;TIMEOUT;COST;SETUP" "QML_ROOMS;SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;TIMEOUT;COST;SETUP" "QML_ROOMS;SOURCES;LIBS;ENV;PARTS" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
     if(ARG_SETUP)
         target_link_libraries(${name} PRIVATE ${ARG_SETUP})
@@ -341,18 +347,89 @@ function(sq_add_qml_test name)
     sq_test_link(${name} ${ARG_LIBS})
     sq_import_qml_plugins(${name} ${CMAKE_CURRENT_BINARY_DIR}/${name}_qml_imports.cpp ${ARG_QML_ROOMS})
     get_filename_component(_dir ${ARG_DIR} ABSOLUTE)
-    add_test(NAME ${name} COMMAND ${name} -input ${_dir})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 900)
     endif()
     if(NOT ARG_COST)
         set(ARG_COST 10)
     endif()
-    set_tests_properties(${name} PROPERTIES
-        TIMEOUT ${ARG_TIMEOUT}
-        COST ${ARG_COST}
-        LABELS "qml"
-        ENVIRONMENT "${SQ_TEST_ENV};${ARG_ENV}")
+    if(NOT ARG_PARTS)
+        add_test(NAME ${name} COMMAND ${name} -input ${_dir})
+        set_tests_properties(${name} PROPERTIES
+            TIMEOUT ${ARG_TIMEOUT}
+            COST ${ARG_COST}
+            LABELS "qml"
+            ENVIRONMENT "${SQ_TEST_ENV};${ARG_ENV}")
+        return()
+    endif()
+    _sq_qml_test_parts(${name} ${_dir} ${ARG_COST} "${ARG_PARTS}")
+    foreach(_part IN LISTS _sq_parts)
+        add_test(NAME ${name}.${_part} COMMAND ${name} -input ${_sq_part_input_${_part}})
+        set_tests_properties(${name}.${_part} PROPERTIES
+            TIMEOUT ${ARG_TIMEOUT}
+            COST ${_sq_part_cost_${_part}}
+            LABELS "qml;${name}"
+            ENVIRONMENT "${SQ_TEST_ENV};${ARG_ENV}")
+    endforeach()
+endfunction()
+
+# The parts of a Qt Quick runner over <dir> (sq_add_qml_test's PARTS): sets _sq_parts in the
+# caller, and for each part _sq_part_cost_<part> and _sq_part_input_<part> (the one file, or a
+# `.qmltests` list of several, which the runner reads as its files). The runner given its
+# folder reads every tst_*.qml below it, sub-folders too, and so does this glob: a file no
+# part names runs in the rest; a part naming a file that is not there, or a file another
+# part names already, stops the configure.
+function(_sq_qml_test_parts name dir rest_cost parts)
+    file(GLOB_RECURSE _files CONFIGURE_DEPENDS FOLLOW_SYMLINKS RELATIVE ${dir} ${dir}/tst_*.qml)
+    list(SORT _files)
+    set(_left ${_files})
+    set(_names "")
+    foreach(_entry IN LISTS parts)
+        separate_arguments(_words UNIX_COMMAND "${_entry}")
+        list(LENGTH _words _count)
+        if(_count LESS 3)
+            message(FATAL_ERROR "${name}: the part \"${_entry}\" needs a name, a cost and at least one file")
+        endif()
+        list(POP_FRONT _words _part _cost)
+        if(_part STREQUAL "rest" OR _part IN_LIST _names)
+            message(FATAL_ERROR "${name}: the part name \"${_part}\" is taken")
+        endif()
+        if(NOT _cost MATCHES "^[0-9]+$")
+            message(FATAL_ERROR "${name}: the part ${_part}'s cost \"${_cost}\" is not a number of seconds")
+        endif()
+        foreach(_file IN LISTS _words)
+            if(NOT _file IN_LIST _files)
+                message(FATAL_ERROR "${name}: the part ${_part} names ${_file}, which is not a tst_*.qml file of ${dir}")
+            endif()
+            if(NOT _file IN_LIST _left)
+                message(FATAL_ERROR "${name}: ${_file} is named by two parts")
+            endif()
+            list(REMOVE_ITEM _left ${_file})
+        endforeach()
+        list(APPEND _names ${_part})
+        set(_sq_part_cost_${_part} ${_cost} PARENT_SCOPE)
+        set(_part_files_${_part} ${_words})
+    endforeach()
+    if(_left)
+        list(APPEND _names rest)
+        set(_sq_part_cost_rest ${rest_cost} PARENT_SCOPE)
+        set(_part_files_rest ${_left})
+    endif()
+    foreach(_part IN LISTS _names)
+        list(LENGTH _part_files_${_part} _count)
+        if(_count EQUAL 1)
+            set(_sq_part_input_${_part} ${dir}/${_part_files_${_part}} PARENT_SCOPE)
+        else()
+            set(_list "")
+            foreach(_file IN LISTS _part_files_${_part})
+                string(APPEND _list "${dir}/${_file}\n")
+            endforeach()
+            set(_list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.${_part}.qmltests)
+            file(CONFIGURE OUTPUT ${_list_file} CONTENT "${_list}" @ONLY)
+            set(_sq_part_input_${_part} ${_list_file} PARENT_SCOPE)
+        endif()
+    endforeach()
+    set(_sq_parts ${_names} PARENT_SCOPE)
 endfunction()
 
 # sq_qml_test_setup(<name> SOURCES ... [LIBS ...]): a Qt Quick runners' set-up (the source
