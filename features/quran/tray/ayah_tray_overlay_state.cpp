@@ -206,16 +206,14 @@ void AyahTrayOverlayState::setOpen(bool open)
         // At rest: the last ayah's loads, handles and menu go; the inputs wait for the next.
         m_closing = true;
         m_tray->dispose();
-    } else if (m_closing) {
-        // Mounted at once, so a call that follows in the same turn (a menu or a book asked
-        // for) reaches the tray. The host's other inputs for the new selection may still be
-        // on their way in this same update: the tray starts once they are all in, before the
-        // next frame.
-        m_tray->remount();
+    } else {
+        // The host's other inputs for the new selection may still be on their way in this
+        // same update: the tray starts once they are all in, before the next frame.
         QMetaObject::invokeMethod(this, [this] {
             if (!m_open || !m_closing)
                 return;
             m_closing = false;
+            m_tray->remount();
             m_inputs = AyahTrayInputs();
             m_heldHeight.reset();
             m_detent = 0;

@@ -191,7 +191,6 @@ void AyahTrayState::remount()
         return;
     m_mounted = true;
     m_started = false;
-    m_bookChosen = false;
     m_inputs = AyahTrayInputs();
     // Loads still on their way answered the last opening.
     ++m_generation;
@@ -433,14 +432,6 @@ void AyahTrayState::loadTafsirBooks()
 void AyahTrayState::storeTafsirBooks(const QList<TrayTafsirBook>& books, const std::optional<QString>& remembered)
 {
     m_tafsirBooks = books;
-    // A book the reader chose on this tray, if the library has it, stays; its passage is asked
-    // for this ayah (a choice made before the start asked it for no ayah yet).
-    const auto chosen = std::find_if(books.cbegin(), books.cend(),
-                                     [&](const TrayTafsirBook& b) { return m_chosenBook && b.id == *m_chosenBook; });
-    if (m_bookChosen && chosen != books.cend()) {
-        loadTafsirText(chosen->id);
-        return;
-    }
     const auto it = std::find_if(books.cbegin(), books.cend(),
                                  [&](const TrayTafsirBook& b) { return remembered && b.id == *remembered; });
     if (it != books.cend())
@@ -503,13 +494,7 @@ void AyahTrayState::chooseTafsir(const QString& book)
 {
     if (!m_mounted)
         return;
-    m_bookChosen = true;
     m_content->rememberTafsirBook(book);
-    // Before the start there is no ayah to ask for: the start's book list keeps this book.
-    if (!m_started) {
-        m_chosenBook = book;
-        return;
-    }
     loadTafsirText(book);
 }
 

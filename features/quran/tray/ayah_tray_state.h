@@ -279,9 +279,6 @@ private:
     std::optional<QString> m_chosenBook;
     // One more per passage load started: only the newest load's answer is kept.
     int m_tafsirLoadSeq = 0;
-    // A book chosen by hand since the tray was mounted: it stands over the remembered one
-    // the book list brings (read before the choice, or the list asked for after it).
-    bool m_bookChosen = false;
     QString m_noteText;
     std::optional<int> m_markColour;
     std::optional<TrayRailMenu> m_shownMenu;

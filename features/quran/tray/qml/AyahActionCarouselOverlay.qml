@@ -18,9 +18,6 @@ Item {
     property bool open: true
     opacity: open ? 1 : 0
     enabled: open
-    // Nor does a screen reader find it while it waits: the tray stands in the accessible
-    // tree as one pane, which its nil opacity marks unseen, and so all in it.
-    Accessible.role: Accessible.Pane
     // The selection's geometry, in this item's coordinates.
     property rect anchorRect
     property var ayahLineRects: []

@@ -239,12 +239,11 @@ private slots:
         QCOMPARE(overlay.tray()->inputs().ayah, 255);
 
         overlay.setOpen(true);
-        // Mounted at once, so a call in the same turn reaches it; the start waits for the rest
-        // of the host's inputs of this update.
-        QVERIFY(overlay.tray()->mounted());
+        // The start waits for the rest of the host's inputs of this update.
         QCOMPARE(springs.count(), 0);
         QTRY_COMPARE(reopened.count(), 1);
         QCOMPARE(springs.count(), 1);
+        QVERIFY(overlay.tray()->mounted());
         QCOMPARE(overlay.tray()->inputs().ayah, 256);
         QCOMPARE(overlay.detent(), 0);
         QVERIFY(!overlay.heldHeightValue().isValid());

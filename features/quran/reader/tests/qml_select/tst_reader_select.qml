@@ -1,6 +1,5 @@
 import QtQuick
 import QtTest
-import Qirfa.Testing
 import Qirfa.Theme
 import Qirfa.Settings
 import Qirfa.Quran.Reader
@@ -212,8 +211,6 @@ Item {
             // Built ahead: its cards are made while it waits.
             tryVerify(() => findAll(kept, "trayCarousel", []).length > 0, 5000)
             tryVerify(() => findAll(gallery.contentItem, "keptAyahTray", []).length === 1, 5000, "one kept tray")
-            // Nor does a screen reader find it while it waits; open, it does.
-            compare(TestAccessible.reached(kept), 0)
 
             const selectAt = (fx, fy) => {
                 const p = Qt.point(leaf.imageRect.x + leaf.imageRect.width * fx, leaf.imageRect.y + leaf.imageRect.height * fy)
@@ -228,11 +225,9 @@ Item {
                 return sel.ayah
             }
             const one = selectAt(0.5, 0.2)
-            tryVerify(() => TestAccessible.reached(kept) > 0, 5000)
             sel.dismiss()
             tryVerify(() => findByName(gallery.contentItem, "ayahTray") === null, 5000)
             compare(keptOf(), kept)
-            compare(TestAccessible.reached(kept), 0)
             compare(kept.presence, 0)
             verify(!kept.enabled)
             const two = selectAt(0.5, 0.85)
