@@ -185,21 +185,6 @@ void AyahTrayState::dispose()
     m_shownMenu.reset();
 }
 
-void AyahTrayState::remount()
-{
-    if (m_mounted)
-        return;
-    m_mounted = true;
-    m_started = false;
-    m_inputs = AyahTrayInputs();
-    // Loads still on their way answered the last opening.
-    ++m_generation;
-    m_openTopic.close();
-    emit ayahGenerationChanged();
-    // The dispose dropped the menu without a word.
-    emit shownMenuChanged();
-}
-
 void AyahTrayState::setCardIndex(int index)
 {
     AyahTrayCards::setShownCard(index);

@@ -92,8 +92,6 @@ public:
     bool mounted() const { return m_mounted; }
     // Ends the tray: clears its handles (only its own), silences its sections, drops loads.
     Q_INVOKABLE void dispose();
-    // After a dispose, ready to start again: the next inputs start the tray as the first did.
-    void remount();
 
     int cardIndex() const { return m_cardIndex; }
     // The carousel settled on a page.
