@@ -55,6 +55,7 @@
 #include "features/quran/reader/reader_auto_scroll.h"
 #include "features/quran/chrome/reader_auto_scroll.h"
 #include "core/print_labels/mushaf_print_labels.h"
+#include "bench/quran_reader/turn_decodes.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "features/quran/reader/reader_gallery.h"
@@ -182,16 +183,14 @@ void keyToNextPage(benchmark::State& state, bool warm)
     reader.open(warm ? 100 : 300);
     int compiledBefore = 0;
     double keyHandlingMs = 0;
-    int heldAtKey = 0;
-    int interfaceDecodes = 0;
+    bench::TurnDecodes decodes;
     for (auto _ : state) {
         // Reading pace: the neighbours have time to warm (or, cold, nothing is warmed).
         spin(warm ? 1200 : 150);
         const int next = reader.controller()->currentPage() + 1;
         if (LibyanMushafSvg::stats().compiledPaths.contains(mushafPageSvgAsset(next)))
             ++compiledBefore;
-        const LibyanMushafSvg::Stats before = LibyanMushafSvg::stats();
-        heldAtKey += before.heldAtIdleGate;
+        decodes.key();
         QElapsedTimer since;
         since.start();
         reader.key(Qt::Key_Left);
@@ -199,15 +198,14 @@ void keyToNextPage(benchmark::State& state, bool warm)
         // the turn), then the first frame, whose polish and sync follow the new page.
         keyHandlingMs += double(since.nsecsElapsed()) / 1e6;
         state.SetIterationTime(reader.untilShown(next, since));
-        interfaceDecodes += LibyanMushafSvg::stats().interfaceDecodes - before.interfaceDecodes;
+        decodes.shown();
     }
     // Turns whose next page was compiled before the key (all when warm, none when cold).
     state.counters["compiled_before"] = compiledBefore;
     state.counters["key_handling_ms"] = benchmark::Counter(keyHandlingMs, benchmark::Counter::kAvgIterations);
     // As the spread's turn reports them: decodes waiting for an idle moment when the key came,
     // and decodes run on the UI thread from the key to the first frame.
-    state.counters["held_at_key"] = benchmark::Counter(heldAtKey, benchmark::Counter::kAvgIterations);
-    state.counters["ui_decodes"] = benchmark::Counter(interfaceDecodes, benchmark::Counter::kAvgIterations);
+    decodes.report(state);
 }
 
 void BM_KeyToNextPageWarm(benchmark::State& state) { keyToNextPage(state, true); }
@@ -460,21 +458,18 @@ void turnsTrace(benchmark::State& state, bool barsHidden, QSize window = QSize()
     FrameTrace trace(reader);
     for (auto _ : state) {
         trace.reset();
-        int heldAtKey = 0;
-        const LibyanMushafSvg::Stats before = LibyanMushafSvg::stats();
+        bench::TurnDecodes decodes;
         for (int turn = 0; turn < 20; ++turn) {
-            heldAtKey += LibyanMushafSvg::stats().heldAtIdleGate;
+            decodes.key();
             reader.key(Qt::Key_Left);
             trace.framesFor(250);
+            decodes.shown();
         }
         trace.report(state);
         state.counters["pages_turned"] = reader.controller()->currentPage() - 120;
         // Per turn: page decodes waiting for an idle moment when the key came, decodes run on
         // the UI thread and in the decode worker.
-        const LibyanMushafSvg::Stats after = LibyanMushafSvg::stats();
-        state.counters["held_at_key"] = double(heldAtKey) / 20;
-        state.counters["ui_decodes"] = double(after.interfaceDecodes - before.interfaceDecodes) / 20;
-        state.counters["worker_decodes"] = double(after.workerDecodes - before.workerDecodes) / 20;
+        decodes.report(state, true);
     }
 }
 
@@ -921,26 +916,23 @@ void BM_KeyToNextSpreadWarm(benchmark::State& state)
     if (!spreadReader(state, reader))
         return;
     double keyHandlingMs = 0;
-    int heldAtKey = 0;
-    int interfaceDecodes = 0;
+    bench::TurnDecodes decodes;
     for (auto _ : state) {
         spin(1200);
         // The next leaf's first page (a spread shows the odd page as the current one).
         const int next = reader.controller()->currentPage() + 2;
-        const LibyanMushafSvg::Stats before = LibyanMushafSvg::stats();
-        heldAtKey += before.heldAtIdleGate;
+        decodes.key();
         QElapsedTimer since;
         since.start();
         reader.key(Qt::Key_Left);
         keyHandlingMs += double(since.nsecsElapsed()) / 1e6;
         state.SetIterationTime(reader.untilShown(next, since));
-        interfaceDecodes += LibyanMushafSvg::stats().interfaceDecodes - before.interfaceDecodes;
+        decodes.shown();
     }
     state.counters["key_handling_ms"] = benchmark::Counter(keyHandlingMs, benchmark::Counter::kAvgIterations);
     // Page decodes waiting for an idle moment when the key came, and decodes the turn ran on
     // the UI thread (from the key to the first frame); both 0 when the rest decoded the leaf ahead.
-    state.counters["held_at_key"] = benchmark::Counter(heldAtKey, benchmark::Counter::kAvgIterations);
-    state.counters["ui_decodes"] = benchmark::Counter(interfaceDecodes, benchmark::Counter::kAvgIterations);
+    decodes.report(state);
 }
 
 void BM_FullPageSpreadBodiesTrace(benchmark::State& state) { fullPageSpreadTrace(state, false); }
