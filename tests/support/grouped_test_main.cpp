@@ -5,8 +5,10 @@
 
 #include "tests/support/grouped_test_entries.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +37,39 @@ std::vector<std::string> namesIn(const char* list)
     }
     return names;
 }
+
+// Qt Test puts its crash handler on the fatal signals in each run and leaves it there, saving
+// what was there before as the one to hand the signal on to. From the second run on that is its
+// own handler: a fatal signal later in the process (a sanitizer's abort at exit, say) went from
+// the handler to itself for ever, and the program hung until ctest's limit. Each run gets the
+// process's own handlers back when it ends.
+#ifndef _WIN32
+class FatalSignalHandlers
+{
+public:
+    FatalSignalHandlers()
+    {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], nullptr, &m_saved[i]);
+    }
+    ~FatalSignalHandlers()
+    {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &m_saved[i], nullptr);
+    }
+    FatalSignalHandlers(const FatalSignalHandlers&) = delete;
+    FatalSignalHandlers& operator=(const FatalSignalHandlers&) = delete;
+
+private:
+    static constexpr int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS,
+                                       SIGFPE, SIGSEGV, SIGPIPE, SIGTERM, SIGXCPU, SIGXFSZ};
+    struct sigaction m_saved[std::size(kSignals)] = {};
+};
+#else
+struct FatalSignalHandlers
+{
+};
+#endif
 
 int usage(const char* program)
 {
@@ -90,7 +125,11 @@ int main(int argc, char** argv)
         for (auto& copy : copies)
             args.push_back(copy.data());
         args.push_back(nullptr);
-        const int result = chosen[i](static_cast<int>(copies.size()), args.data());
+        int result = 0;
+        {
+            const FatalSignalHandlers handlers;
+            result = chosen[i](static_cast<int>(copies.size()), args.data());
+        }
         if (result != 0) {
             failed.push_back(names[i]);
             status = result;
