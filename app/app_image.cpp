@@ -284,6 +284,8 @@ extern "C" void sqAppBeforeStart()
 {
     // One arena for the UI thread, one shared by every other thread.
     sq::limitAllocatorArenas(2);
+    // Large blocks (page images, textures in plain memory) mapped apart and given back when freed.
+    sq::fixAllocatorMmapThreshold(sq::kAllocatorMmapThreshold);
 }
 
 extern "C" void sqAppMain(QQmlApplicationEngine* engine)

@@ -1,26 +1,47 @@
 #include "core/async/allocator_arenas.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-
+// First, and whatever the C library: they say whether it is glibc (__GLIBC__).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 namespace sq {
 
+#if defined(__GLIBC__)
+namespace {
+
+// Sets one of the allocator's options unless the environment sets it (its variable, or
+// glibc's tunables name it): a setting there is the user's.
+void setAllocatorOption(int option, int value, const char* variable, const char* tunable)
+{
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (value <= 0 || std::getenv(variable) || (tunables && std::strstr(tunables, tunable)))
+        return;
+    mallopt(option, value);
+}
+
+} // namespace
+#endif
+
 void limitAllocatorArenas(int count)
 {
 #if defined(__GLIBC__)
-    // A limit the environment sets (MALLOC_ARENA_MAX, or glibc's tunables) is the user's.
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max")))
-        return;
-    if (count > 0)
-        mallopt(M_ARENA_MAX, count);
+    setAllocatorOption(M_ARENA_MAX, count, "MALLOC_ARENA_MAX", "arena_max");
 #else
     (void)count;
+#endif
+}
+
+void fixAllocatorMmapThreshold(int bytes)
+{
+#if defined(__GLIBC__)
+    setAllocatorOption(M_MMAP_THRESHOLD, bytes, "MALLOC_MMAP_THRESHOLD_", "mmap_threshold");
+#else
+    (void)bytes;
 #endif
 }
 

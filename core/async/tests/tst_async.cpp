@@ -1,3 +1,4 @@
+#include "core/async/allocator_arenas.h"
 #include "core/async/clock.h"
 #include "core/async/co_future.h"
 #include "core/async/debouncer.h"
@@ -11,8 +12,14 @@
 #include <QtTest/QtTest>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <stdexcept>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace sq;
 
@@ -100,6 +107,7 @@ private slots:
 
     void heapTrimRunsOnceTheBurstIsOver();
     void heapTrimNowReplacesThePendingOne();
+    void largeBlocksStayMappedOnceTheThresholdIsFixed();
 
     void resultStepsRunOnlyWithAValueAndALiveContext_data();
     void resultStepsRunOnlyWithAValueAndALiveContext();
@@ -535,6 +543,38 @@ void TestAsync::heapTrimNowReplacesThePendingOne()
     clock.advance(HeapTrim::kMaxDelayMs);
     QCOMPARE(trims, 1);
     QCOMPARE(trim.trims(), 1);
+}
+
+void TestAsync::largeBlocksStayMappedOnceTheThresholdIsFixed()
+{
+#if defined(__SANITIZE_ADDRESS__)
+#define SQ_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SQ_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(SQ_OWN_ALLOCATOR)
+    QSKIP("the sanitizer's allocator has no mapping threshold");
+#elif !defined(__GLIBC__)
+    QSKIP("glibc's allocator only");
+#else
+    if (std::getenv("MALLOC_MMAP_THRESHOLD_"))
+        QSKIP("the environment sets the threshold");
+    fixAllocatorMmapThreshold(kAllocatorMmapThreshold);
+    // A large block freed: left to itself, the allocator would lift its threshold to this size.
+    static void* volatile block = nullptr;
+    block = std::malloc(8 << 20);
+    std::memset(block, 1, 8 << 20);
+    std::free(block);
+    // A page image's size after it: mapped on its own, and the mapping gone once it is freed.
+    const size_t mappedBefore = mallinfo2().hblkhd;
+    block = std::malloc(2 << 20);
+    std::memset(block, 1, 2 << 20);
+    QVERIFY(mallinfo2().hblkhd >= mappedBefore + (2 << 20));
+    std::free(block);
+    QCOMPARE(mallinfo2().hblkhd, mappedBefore);
+#endif
 }
 
 // whenResult: what QFuture::then(context, step).onFailed(context, failed) runs, and nothing
