@@ -35,7 +35,8 @@
 // and after the memory-pressure notice has trimmed the caches.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // Pages come from SQ_ASSET_DIR, else SQ_SAMPLE_ASSET_DIR, else the build's sample assets.
-// Offscreen with Qt Quick's software renderer unless the environment says otherwise.
+// Offscreen with Qt Quick's software renderer unless the environment says otherwise; the
+// allocator set as the program sets it (two arenas, large blocks mapped apart).
 
 #include "bench/support/quick_items.h"
 #include "bench/support/quick_bench_main.h"
@@ -44,6 +45,7 @@
 #include "bench/support/sample_pages.h"
 #include "bench/support/wait_for.h"
 #include "core/assets/asset_bundle.h"
+#include "core/async/allocator_arenas.h"
 #include "features/quran/chrome/ticker/mushaf_page_ticker_model.h"
 #include "features/quran/chrome/ticker/ticker_ruler.h"
 #include "features/quran/controller/quran_controller.h"
@@ -1012,6 +1014,8 @@ BENCHMARK(BM_MemoryCurve)->UseManualTime()->Unit(benchmark::kSecond)->Iterations
 
 int main(int argc, char** argv)
 {
+    sq::limitAllocatorArenas(2);
+    sq::fixAllocatorMmapThreshold(sq::kAllocatorMmapThreshold);
     sq::bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
     QGuiApplication app(argc, argv);
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
