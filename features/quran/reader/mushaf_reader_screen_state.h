@@ -686,6 +686,7 @@ private:
     ReaderIdlePrecache* m_idlePrecache = nullptr;
     // The page the last turn reached, and whether it went back: the way the next leaf is.
     std::optional<int> m_turnedTo;
+    int m_turnNamedEarly = 0; // the page a leaf turn warmed before the page change went out
     bool m_turningBack = false;
     ReaderPageCue* m_pageCue = nullptr;
 

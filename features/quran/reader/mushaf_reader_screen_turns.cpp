@@ -78,8 +78,14 @@ void MushafReaderScreenState::turnLeaf(int step)
         return;
     }
     const int target = m_ctrl->currentPage() + step * (m_spreadMode ? 2 : 1);
-    if (target >= 1 && target <= m_ctrl->totalPages())
+    if (target >= 1 && target <= m_ctrl->totalPages()) {
+        // The page is asked for before the listeners of the page change run, so its read and
+        // compile overlap them; the change's own call finds it asked for.
+        warmTurnedTo(target);
+        m_turnNamedEarly = target;
         m_ctrl->navigateToPage(target);
+        m_turnNamedEarly = 0;
+    }
 }
 
 bool MushafReaderScreenState::landscapeScrollMode() const
@@ -166,15 +172,16 @@ void MushafReaderScreenState::precachePagesAround(int page, int radius)
 
 void MushafReaderScreenState::warmTurnedTo(int page)
 {
-    if (!mounted())
+    if (!mounted() || std::exchange(m_turnNamedEarly, 0) == page)
         return;
     // The page turned to is asked for at once, warm-up or not: its compile runs in the worker
     // while this thread builds its leaf, instead of starting once the leaf asks. Only that
     // page: a burst of turns would otherwise decode pages around every page it passes and
     // never shows.
-    m_ports.art->focusOn(page);
     if (page >= 1 && page <= kTotalPages)
-        m_ports.art->precache(mushafPageSvgAsset(page), mushafPalette());
+        m_ports.art->turnTo(mushafPageSvgAsset(page), page, mushafPalette());
+    else
+        m_ports.art->focusOn(page);
     if (m_turnedTo && page != *m_turnedTo)
         m_turningBack = page < *m_turnedTo;
     m_turnedTo = page;

@@ -14,6 +14,16 @@ public:
     {
         return precacheLibyanMushafPage(asset, palette);
     }
+    void turnTo(const QString& asset, int page, const MushafPalette& palette) override
+    {
+        if (!asset.endsWith(u".svgz")) {
+            focusOn(page);
+            precache(asset, palette);
+            return;
+        }
+        // A failure is the view's to see when it asks for the picture.
+        LibyanMushafSvg::turnTo(asset, libyanMushafInks(palette));
+    }
     void compileAhead(const QString& asset) override { LibyanMushafSvg::compileAhead(asset); }
     void holdPages(int pages) override { LibyanMushafSvg::setWindowPages(pages); }
 };

@@ -17,6 +17,13 @@ public:
     virtual void focusOn(int page) = 0;
     // Finished once the picture is cached (a failure is the caller's to swallow).
     virtual QFuture<void> precache(const QString& asset, const MushafPalette& palette) = 0;
+    // The page a turn goes to, named as the turn starts: focused and cached like precache, its
+    // work kept off this thread while the turn's own handling runs here.
+    virtual void turnTo(const QString& asset, int page, const MushafPalette& palette)
+    {
+        focusOn(page);
+        precache(asset, palette);
+    }
     // The page's picture compiled ahead, in the worker, and not decoded: a page the reader may
     // reach in a moment, which costs no picture (and no decode) if it never does.
     virtual void compileAhead(const QString& asset) = 0;

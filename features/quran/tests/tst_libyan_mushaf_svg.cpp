@@ -617,6 +617,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(other.isFinished(), 2000);
     }
 
+    // A turn names its page before its own handling keeps this thread busy: the compile must
+    // not wait for the read's answer to come through here.
+    void sendsTheTurnedToPageToTheWorkerBeforeItsReadAnswers()
+    {
+        addPages(1, 10);
+        const QFuture<void> turned = LibyanMushafSvg::turnTo(mushafPageSvgAsset(7), kLight);
+        // No event processed yet, and the worker has the request, the read still with it.
+        QCOMPARE(m_workers->sentPages(), (QList<std::optional<int>>{7}));
+        QVERIFY(m_workers->sent.first().request.bytes.isEmpty());
+        m_workers->answer(0);
+        QTRY_VERIFY_WITH_TIMEOUT(turned.isFinished(), 10000);
+        const std::optional<MushafPageRef> shown = LibyanMushafSvg::acquireNow(mushafPageSvgAsset(7), kLight);
+        QVERIFY(shown && shown->picture());
+        // Any other page still goes through the read first.
+        const QFuture<void> other = LibyanMushafSvg::warm(mushafPageSvgAsset(3), kLight);
+        QTRY_COMPARE_WITH_TIMEOUT(m_workers->sent.size(), 2, 5000);
+        QVERIFY(!m_workers->sent.last().request.bytes.isEmpty());
+        m_workers->answer(1);
+        QTRY_VERIFY_WITH_TIMEOUT(other.isFinished(), 10000);
+    }
+
     void precacheSwallowsFailuresAndSkipsRasterAssets()
     {
         QFuture<void> missing = precacheLibyanMushafPage(mushafPageSvgAsset(50), MushafPalettes::defaultLight());

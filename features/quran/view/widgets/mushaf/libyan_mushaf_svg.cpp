@@ -568,6 +568,7 @@ public:
         gate.releaseFocused([page](const QString& key) { return mushafPageNumberOf(key) == page; }, false);
     }
     int interfaceDecodes = 0;
+    std::optional<int> turnedTo; // the page the last turn went to (turnTo)
 
     PendingPtr<QByteArray> compiledPage(const QString& path)
     {
@@ -642,6 +643,11 @@ public:
         };
         auto fail = [result](std::exception_ptr error) { result->reject(error); };
         auto fromSvg = [this, path, page, store, fail] {
+            // The page turned to is read by the worker itself: this thread is busy with the turn.
+            if (page && page == turnedTo) {
+                worker.compile({{}, path, false, MushafAssetSource::load(path, false)}, page)->then(store, fail);
+                return;
+            }
             load(path, false)->then(
                 [this, path, page, store, fail](const QByteArray& bytes) {
                     worker.compile({bytes, path, false}, page)->then(store, fail);
@@ -692,6 +698,7 @@ public:
         workerDecodes = 0;
         interfaceDecodes = 0;
         ahead.clear();
+        turnedTo.reset();
         state.resetForTests();
     }
 };
@@ -837,6 +844,16 @@ void LibyanMushafSvg::focusOn(int page)
     c.gate.releaseFocused([page](const QString& key) { return mushafPageNumberOf(key) == page; });
 }
 
+QFuture<void> LibyanMushafSvg::turnTo(const QString& asset, const LibyanMushafInks& inks)
+{
+    Cache& c = Cache::instance();
+    if (const std::optional<int> page = mushafPageNumberOf(asset)) {
+        c.turnedTo = *page;
+        focusOn(*page);
+    }
+    return warm(asset, inks);
+}
+
 void LibyanMushafSvg::evict()
 {
     Cache& c = Cache::instance();
@@ -927,8 +944,11 @@ int LibyanMushafSvg::pinsOf(const QString& key)
 
 QByteArray runMushafCompileRequest(const MushafCompileRequest& request)
 {
-    if (!request.prebuilt)
+    if (!request.prebuilt) {
+        if (request.bytes.isEmpty() && request.pendingBytes.isValid())
+            return compileMushafPage(request.pendingBytes.result(), request.assetPath);
         return compileMushafPage(request.bytes, request.assetPath);
+    }
     QByteArray stream = inflatePageBytes(request.bytes);
     // A damaged precompiled stream fails here, in the worker, so the page is compiled from
     // its SVG instead of failing every decode.

@@ -103,6 +103,9 @@ struct MushafCompileRequest
     QByteArray bytes;
     QString assetPath;
     bool prebuilt = false; // the bytes are a precompiled stream, not page SVG
+    // Page SVG still being read: the worker waits for it, so the compile starts without the
+    // read's answer going through the interface thread first. Used when `bytes` is empty.
+    QFuture<QByteArray> pendingBytes;
 };
 
 // The compile worker's port, as the queue drives it. Every callback arrives on the
@@ -158,6 +161,11 @@ public:
     // The page the reader looks at: it goes first in the compile queue, and held-back
     // decodes of it proceed at once.
     static void focusOn(int page);
+    // The page a turn goes to, named before the turn's own work on this thread: it is focused
+    // and warmed, and its art is read by the compile worker itself, so the read and the compile
+    // overlap the turn's handling instead of starting once this thread is free to pass the
+    // bytes on. Its decode runs here when the compile answers, this thread's first free moment.
+    static QFuture<void> turnTo(const QString& asset, const LibyanMushafInks& inks);
     // Drops every resident picture (pinned ones stay with their holders); the compiled
     // streams remain.
     static void evict();
