@@ -162,8 +162,9 @@ public:
             recordingStudyContent()->requests.clear();
     }
     // The page picture service as the turns see it: the decodes run so far on this thread and
-    // in the decode worker, and the pages whose picture is resident and whose decode waits for
-    // an idle moment (a page once per palette).
+    // in the decode worker, the pages whose picture is resident and whose decode waits for
+    // an idle moment (a page once per palette), and the pages in the compile worker or queued
+    // for it.
     Q_INVOKABLE QVariantMap pictures() const
     {
         const sq::LibyanMushafSvg::Stats s = sq::LibyanMushafSvg::stats();
@@ -174,10 +175,17 @@ public:
                     pages << *page;
             return pages;
         };
+        QVariantList compiling;
+        if (s.compilingPage)
+            compiling << *s.compilingPage;
+        for (const std::optional<int>& page : s.queuedPages)
+            if (page)
+                compiling << *page;
         return {{QStringLiteral("interfaceDecodes"), s.interfaceDecodes},
                 {QStringLiteral("workerDecodes"), s.workerDecodes},
                 {QStringLiteral("resident"), pagesOf(s.residentKeys)},
-                {QStringLiteral("held"), pagesOf(s.heldKeys)}};
+                {QStringLiteral("held"), pagesOf(s.heldKeys)},
+                {QStringLiteral("compiling"), compiling}};
     }
 };
 

@@ -7,7 +7,8 @@ import Qirfa.QuranShell.Commands
 
 // The reader over the sample pages turned by its keys: once a turn has shown its leaf, the
 // leaf after it the way the reader goes is decoded in the decode worker without waiting for an
-// idle moment, and the next key finds its pictures made, decoding nothing on this thread.
+// idle moment, and the next key finds its pictures made, decoding nothing on this thread; a key
+// to a page never seen has it asked for before the key's handling returns.
 Item {
     id: root
     width: 1600
@@ -116,6 +117,39 @@ Item {
             tryVerify(() => next.indexOf(state.controller.currentPage) >= 0, 5000, "the second key turns")
             tryVerify(() => shown(reader, next), 10000, "the next leaf shown")
             compare(readerProbe.pictures().interfaceDecodes - before, 0, "decodes on the interface thread")
+        }
+
+        // A key to a page never asked for (nothing warmed around): the page is compiling (or
+        // made) by the time the key's handling returns, not once its leaf asks, and the leaf
+        // turned to shows it.
+        function test_aKeyToAPageNeverSeenAsksForItDuringTheKey_data() {
+            return [
+                { tag: "one page, onwards", spread: false, page: 301, key: Qt.Key_Left, step: 1 },
+                { tag: "spread, backwards", spread: true, page: 351, key: Qt.Key_Right, step: -1 },
+            ]
+        }
+        function test_aKeyToAPageNeverSeenAsksForItDuringTheKey(data) {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            ReaderGallery.ensureServices()
+            const host = createTemporaryObject(keyedReader, root, { laneWidth: data.spread ? -1 : 560 })
+            const reader = host.reader
+            const state = reader.state
+            tryVerify(() => state.controller !== null && state.started, 20000)
+            tryCompare(state, "spreadMode", data.spread, 5000)
+            state.warmNeighbours = false
+            state.controller.navigateToPage(data.page)
+            tryVerify(() => shown(reader, leafPages(data.page, data.spread, 0)), 60000, "the first leaf shown")
+            const target = state.controller.currentPage + (data.spread ? 2 : 1) * data.step
+            verify(!resident([target]), "the page turned to is not made before the key")
+
+            keyClick(data.key)
+            compare(state.controller.currentPage, target, "the key turns")
+            const now = readerProbe.pictures()
+            verify(now.compiling.indexOf(target) >= 0 || now.resident.indexOf(target) >= 0,
+                   "the page turned to in the compile worker as the key returns: " + JSON.stringify(now.compiling))
+            tryVerify(() => shown(reader, leafPages(target, data.spread, 0)), 60000, "the leaf turned to shown")
+            grabImage(host).save(testOutputDir + "/reader_turn_cold_" + (data.spread ? "spread" : "page") + ".png")
         }
     }
 }

@@ -200,6 +200,7 @@ public:
         for (const QueuedCompile& q : m_queue)
             s.queuedPages.append(q.page);
         s.inFlight = m_inFlight;
+        s.compilingPage = m_inFlightPage;
         s.workerStarts = m_starts;
         return s;
     }
@@ -211,6 +212,7 @@ public:
         m_waiting.clear();
         m_starting.reset();
         m_inFlight = 0;
+        m_inFlightPage.reset();
         m_focus.reset();
         m_starts = 0;
         ++m_generation;
@@ -233,6 +235,7 @@ private:
             QueuedCompile entry = std::move(m_queue.front());
             m_queue.pop_front();
             m_inFlight += 1;
+            m_inFlightPage = entry.page;
             const quint64 id = m_nextId++;
             auto reply = makePending<QByteArray>();
             m_waiting.insert(id, reply);
@@ -240,15 +243,19 @@ private:
             const PendingPtr<QByteArray> result = entry.result;
             reply->then(
                 [this, generation, result](const QByteArray& stream) {
-                    if (generation == m_generation)
+                    if (generation == m_generation) {
                         m_inFlight -= 1;
+                        m_inFlightPage.reset();
+                    }
                     result->resolve(stream);
                     pump();
                 },
                 [this, generation, result](std::exception_ptr error) {
                     // After a collapse the request is not counted off a second time.
-                    if (generation == m_generation)
+                    if (generation == m_generation) {
                         m_inFlight -= 1;
+                        m_inFlightPage.reset();
+                    }
                     result->reject(error);
                     pump();
                 });
@@ -326,6 +333,7 @@ private:
         retire();
         const PendingPtr<Done> starting = std::move(m_starting);
         m_inFlight = 0;
+        m_inFlightPage.reset();
         ++m_generation;
         const QHash<quint64, PendingPtr<QByteArray>> waiting = std::exchange(m_waiting, {});
         for (const PendingPtr<QByteArray>& reply : waiting)
@@ -352,6 +360,7 @@ private:
     MushafCompileTransport* m_startingPort = nullptr; // the port while its start is under way
     PendingPtr<Done> m_starting;
     int m_inFlight = 0;
+    std::optional<int> m_inFlightPage;
     quint64 m_nextId = 0;
     quint64 m_generation = 0;
     std::optional<int> m_focus;

@@ -196,6 +196,7 @@ public:
         int evictedButHeld = 0;
         QList<std::optional<int>> queuedPages;
         int inFlight = 0;
+        std::optional<int> compilingPage; // the page of the request in the worker now
         int workerStarts = 0;
         int heldAtIdleGate = 0;
         QStringList heldKeys;       // the decodes waiting for an idle moment
