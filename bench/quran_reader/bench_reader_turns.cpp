@@ -663,7 +663,8 @@ QList<MushafPageLeafState*> leafStates(QQuickWindow* window)
 // page at reading pace: each tray dismissed, gone, and the page left to rest 1.2 s before the
 // next. `select_ms` is the selection's own call (a tray made in it counts there and in the
 // frame). The clock stops at the swap; whether the tray shows is read after it. `rss_rest_MB`:
-// the resident size at rest before the first selection.
+// the resident size at rest before the first selection; `made_ahead`: the selections whose
+// tray was the one the page kept made ahead (the others built theirs).
 void BM_SelectToTrayFrame(benchmark::State& state)
 {
     Reader reader(true);
@@ -679,22 +680,26 @@ void BM_SelectToTrayFrame(benchmark::State& state)
         state.SkipWithError("page 120 has no leaf with its regions");
         return;
     }
-    const auto tray = [&]() -> QQuickItem* {
+    // The tray on screen ("ayahTray"), or the one the page keeps made ahead ("keptAyahTray").
+    const auto named = [&](QLatin1String name) -> QQuickItem* {
         QList<QQuickItem*> items;
         bench::collectItems(leaf->view(), items);
         for (QQuickItem* item : std::as_const(items))
-            if (item->objectName() == QLatin1String("ayahTray"))
+            if (item->objectName() == name)
                 return item;
         return nullptr;
     };
+    const auto tray = [&] { return named(QLatin1String("ayahTray")); };
     spin(1200);
     state.counters["rss_rest_MB"] = residentMegabytes();
     const QList<LibyanAyahRegion> regions = leaf->regions();
     int selection = 0;
     double selectMs = 0;
     int missed = 0;
+    int madeAhead = 0;
     for (auto _ : state) {
         spin(1200);
+        QQuickItem* kept = named(QLatin1String("keptAyahTray"));
         QElapsedTimer since;
         since.start();
         double shownAt = -1;
@@ -711,11 +716,14 @@ void BM_SelectToTrayFrame(benchmark::State& state)
             ++missed;
         QObject::disconnect(c);
         state.SetIterationTime(shownAt >= 0 ? shownAt : double(since.nsecsElapsed()) / 1e9);
+        if (kept && kept == tray())
+            ++madeAhead;
         leaf->selection()->dismiss();
         waitFor([&] { return tray() == nullptr; }, 5000);
     }
     state.counters["select_ms"] = benchmark::Counter(selectMs, benchmark::Counter::kAvgIterations);
     state.counters["missed"] = missed;
+    state.counters["made_ahead"] = madeAhead;
 }
 
 // The current page's leaf in the landscape scroll, once it has its regions and layout.

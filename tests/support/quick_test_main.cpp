@@ -72,6 +72,14 @@ public:
         }
         return out;
     }
+    // How many of the things a screen reader reaches in the item's window (leaving out what it
+    // is told is not shown, and all under it) are the item or inside it.
+    Q_INVOKABLE int reached(QQuickItem* item) const
+    {
+        QAccessibleInterface* face = item && item->window() ? QAccessible::queryAccessibleInterface(item->window())
+                                                              : nullptr;
+        return face ? reached(face, item, 0) : 0;
+    }
     // Presses the button child of that name; false when there is none.
     Q_INVOKABLE bool press(QQuickItem* item, const QString& childName) const
     {
@@ -84,6 +92,25 @@ public:
             }
         }
         return false;
+    }
+
+private:
+    static int reached(QAccessibleInterface* face, QQuickItem* within, int depth)
+    {
+        if (depth > 64 || face->state().invisible)
+            return 0;
+        int count = 0;
+        for (auto* item = qobject_cast<QQuickItem*>(face->object()); item; item = item->parentItem()) {
+            if (item == within) {
+                count = 1;
+                break;
+            }
+        }
+        for (int i = 0; i < face->childCount(); ++i) {
+            if (QAccessibleInterface* child = face->child(i))
+                count += reached(child, within, depth + 1);
+        }
+        return count;
     }
 };
 

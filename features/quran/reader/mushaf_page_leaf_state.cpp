@@ -127,6 +127,14 @@ MushafPageLeafState::MushafPageLeafState(QObject* parent)
             m_screen->trayWalk()->walkTrayOffPage(page, step, current);
     };
     m_trayWalk = new LeafTrayWalk(m_selection, std::move(walk), this);
+    m_trayAhead = new LeafTrayAhead([this] {
+        return m_shown && restingCurrent() && !m_inputs.twoPageSpread && !m_continuous && !reflowHost();
+    }, this);
+    connect(m_trayAhead, &LeafTrayAhead::wantedChanged, this, &MushafPageLeafState::trayAheadChanged);
+    connect(this, &MushafPageLeafState::layoutInputsChanged, m_trayAhead, &LeafTrayAhead::note);
+    connect(this, &MushafPageLeafState::reflowHostChanged, m_trayAhead, &LeafTrayAhead::note);
+    connect(this, &MushafPageLeafState::pooledChanged, m_trayAhead, &LeafTrayAhead::note);
+    connect(this, &MushafPageLeafState::pageChanged, m_trayAhead, &LeafTrayAhead::note);
     LeafTrayRoom::Ports room;
     room.afterFrame = [this](std::function<void()> fn) { FrameScheduler::instance().runAfterFrame(this, std::move(fn)); };
     m_room = new LeafTrayRoom(std::move(room), this);
@@ -432,6 +440,7 @@ void MushafPageLeafState::followScreen()
     m_trayWalk->follow(m_screen->trayWalk()->walk());
     // A page turned to, or a pager come to rest on this page: where its image now stands.
     const auto landed = [this] {
+        m_trayAhead->note();
         if (restingCurrent())
             reportOwnImageRect();
     };
@@ -518,6 +527,7 @@ void MushafPageLeafState::componentComplete()
     m_actions->adoptSaved();
     if (!m_pooled)
         takeUpScreen();
+    m_trayAhead->note();
 }
 
 void MushafPageLeafState::setPage(int page)

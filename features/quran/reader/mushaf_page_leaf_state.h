@@ -10,6 +10,7 @@
 #include "features/quran/reader/leaf_page_cards.h"
 #include "features/quran/reader/leaf_selection.h"
 #include "features/quran/reader/leaf_reflow_hosting.h"
+#include "features/quran/reader/leaf_tray_ahead.h"
 #include "features/quran/reader/leaf_tray_publisher.h"
 #include "features/quran/reader/leaf_tray_walk.h"
 #include "features/quran/reader/leaf_tray_room.h"
@@ -120,6 +121,8 @@ class MushafPageLeafState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QObject* reflowHost READ reflowHost WRITE setReflowHost NOTIFY reflowHostChanged)
     // The recitation word frame's WordIndexLoader: wordIndexForPage of this leaf.
     Q_PROPERTY(QVariant wordIndexLoader READ wordIndexLoader CONSTANT)
+    // The leaf keeps its tray made ahead, hidden between selections (LeafTrayAhead).
+    Q_PROPERTY(bool trayAhead READ trayAhead NOTIFY trayAheadChanged)
 
 public:
     explicit MushafPageLeafState(QObject* parent = nullptr);
@@ -231,6 +234,7 @@ public:
     Q_INVOKABLE QPointF bodyPoint(QPointF local) const { return bodyTransform().toBody(scenePoint(local), frameAmount()); }
 
     LeafZoomGestures* zoomGestures() const { return m_zoomGestures; }
+    bool trayAhead() const { return m_trayAhead->wanted(); }
 
     // A leaf point as page fractions, or null outside the page image.
     Q_INVOKABLE QVariant normalizedPoint(QPointF point) const;
@@ -259,6 +263,7 @@ signals:
     void fullGeometryChanged();
     void frameAmountChanged();
     void reflowHostChanged();
+    void trayAheadChanged();
 
 private:
     LeafTrayPublisher::Ports trayPublisherPorts();
@@ -346,6 +351,7 @@ private:
     LeafWordCard* m_wordCard = nullptr;
     LeafTrayPublisher* m_trayPublisher = nullptr;
     LeafTrayWalk* m_trayWalk = nullptr;
+    LeafTrayAhead* m_trayAhead = nullptr;
     LeafTrayRoom* m_room = nullptr;
     QSizeF m_spreadTraySize;
     QPointF m_spreadTrayOrigin;

@@ -91,9 +91,9 @@ AyahTrayOverlayState::AyahTrayOverlayState(QObject* parent)
 AyahTrayOverlayState::AyahTrayOverlayState(Clock& clock, FrameScheduler& scheduler, QObject* parent)
     : QObject(parent)
     , m_clock(clock)
+    , m_scheduler(scheduler)
     , m_host(std::make_unique<Host>(*this))
     , m_tray(std::make_unique<AyahTrayState>(*m_host))
-    , m_fitting(std::make_unique<AyahTrayFitting>(*m_tray, *m_host, clock, scheduler))
     , m_motionEasing(ayahTrayEasingOf(kAyahTrayRestingCurve))
 {
     m_lastMode = TrayTools::mode();
@@ -111,17 +111,23 @@ AyahTrayOverlayState::AyahTrayOverlayState(Clock& clock, FrameScheduler& schedul
             emit frameChanged();
     });
     TrayTools::load();
+    makeFitting();
+    connect(m_tray.get(), &AyahTrayState::cardIndexChanged, this, &AyahTrayOverlayState::cardIndexChanged);
+    connect(m_tray.get(), &AyahTrayState::jumpToCardRequested, this, &AyahTrayOverlayState::jumpToCardRequested);
+    connect(m_tray.get(), &AyahTrayState::springInRequested, this, &AyahTrayOverlayState::springInRequested);
+    connect(StudyTextScale::instance(), &StudyTextScale::currentChanged, this,
+            &AyahTrayOverlayState::textScaleChanged);
+}
+
+void AyahTrayOverlayState::makeFitting()
+{
+    m_fitting = std::make_unique<AyahTrayFitting>(*m_tray, *m_host, m_clock, m_scheduler);
     connect(m_fitting.get(), &AyahTrayFitting::rebuildRequested, this, &AyahTrayOverlayState::relayout);
     connect(m_fitting.get(), &AyahTrayFitting::tafsirTightChanged, this, &AyahTrayOverlayState::tafsirTightChanged);
     m_fitting->setTafsirPageTest([this](int page) {
         const QList<TrayTool> tools = cardTools();
         return page >= 1 && page <= tools.size() && tools[page - 1] == TrayTool::Tafsir;
     });
-    connect(m_tray.get(), &AyahTrayState::cardIndexChanged, this, &AyahTrayOverlayState::cardIndexChanged);
-    connect(m_tray.get(), &AyahTrayState::jumpToCardRequested, this, &AyahTrayOverlayState::jumpToCardRequested);
-    connect(m_tray.get(), &AyahTrayState::springInRequested, this, &AyahTrayOverlayState::springInRequested);
-    connect(StudyTextScale::instance(), &StudyTextScale::currentChanged, this,
-            &AyahTrayOverlayState::textScaleChanged);
 }
 
 AyahTrayOverlayState::~AyahTrayOverlayState()
@@ -191,9 +197,48 @@ void AyahTrayOverlayState::setAyahLine(QQmlComponent* line)
     inputsMoved();
 }
 
+void AyahTrayOverlayState::setOpen(bool open)
+{
+    if (open == m_open)
+        return;
+    m_open = open;
+    if (!open) {
+        // At rest: the last ayah's loads, handles and menu go; the inputs wait for the next.
+        m_closing = true;
+        m_tray->dispose();
+    } else if (m_closing) {
+        // Mounted at once, so a call that follows in the same turn (a menu or a book asked
+        // for) reaches the tray. The host's other inputs for the new selection may still be
+        // on their way in this same update: the tray starts once they are all in, before the
+        // next frame.
+        m_tray->remount();
+        QMetaObject::invokeMethod(this, [this] {
+            if (!m_open || !m_closing)
+                return;
+            m_closing = false;
+            m_inputs = AyahTrayInputs();
+            m_heldHeight.reset();
+            m_detent = 0;
+            m_previousCardHeight = 0;
+            m_galleryCardChecked = false;
+            // The last opening's measures are not this one's: the cards report theirs again.
+            makeFitting();
+            inputsMoved();
+            emit reopened();
+        }, Qt::QueuedConnection);
+    }
+    emit openChanged();
+}
+
 void AyahTrayOverlayState::componentComplete()
 {
     m_complete = true;
+    // A tray made ahead, closed, waits for its first opening.
+    if (!m_open) {
+        m_closing = true;
+        m_tray->dispose();
+        return;
+    }
     inputsMoved();
 }
 SQ_TRAY_SETTER(setPanelWidth, m_panelWidth, double)

@@ -50,6 +50,9 @@ class AyahTrayOverlayState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QSizeF windowSize READ windowSize WRITE setWindowSize NOTIFY inputsChanged)
     Q_PROPERTY(QRectF anchorRect READ anchorRect WRITE setAnchorRect NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList ayahLineRects READ ayahLineRectsValue WRITE setAyahLineRects NOTIFY inputsChanged)
+    // Closed, a tray its host keeps between selections rests hidden: it ignores its inputs and
+    // holds no loads; opened again it starts anew for the inputs it has then.
+    Q_PROPERTY(bool open READ open WRITE setOpen NOTIFY openChanged)
     Q_PROPERTY(int surah READ surah WRITE setSurah NOTIFY inputsChanged)
     Q_PROPERTY(int ayah READ ayah WRITE setAyah NOTIFY inputsChanged)
     Q_PROPERTY(QString ayahText READ ayahText WRITE setAyahText NOTIFY inputsChanged)
@@ -155,6 +158,8 @@ public:
     void setAnchorRect(QRectF rect);
     QVariantList ayahLineRectsValue() const;
     void setAyahLineRects(const QVariantList& rects);
+    bool open() const { return m_open; }
+    void setOpen(bool open);
     int surah() const { return m_surah; }
     void setSurah(int surah);
     int ayah() const { return m_ayah; }
@@ -343,6 +348,9 @@ public:
     Q_INVOKABLE void dispose();
 
 signals:
+    void openChanged();
+    // Opened again after a rest: the carousel stands on the start card without animating.
+    void reopened();
     void inputsChanged();
     void frameChanged();
     void tafsirTightChanged();
@@ -372,6 +380,7 @@ private:
     void openGalleryCard();
     void openToolCard(int tool);
     class Host;
+    void makeFitting();
     void inputsMoved();
     void relayout();
     void closeWith();
@@ -380,6 +389,7 @@ private:
     QList<TrayToolRow> currentRows() const;
 
     Clock& m_clock;
+    FrameScheduler& m_scheduler;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<AyahTrayState> m_tray;
     std::unique_ptr<AyahTrayFitting> m_fitting;
@@ -407,6 +417,7 @@ private:
     int m_detent = 0;
     std::optional<double> m_heldHeight;
     bool m_closing = false;
+    bool m_open = true;
     bool m_galleryCardChecked = false;
     AyahTrayInputs m_inputs;
     AyahTrayFrame m_frame;

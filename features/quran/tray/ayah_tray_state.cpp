@@ -185,6 +185,22 @@ void AyahTrayState::dispose()
     m_shownMenu.reset();
 }
 
+void AyahTrayState::remount()
+{
+    if (m_mounted)
+        return;
+    m_mounted = true;
+    m_started = false;
+    m_bookChosen = false;
+    m_inputs = AyahTrayInputs();
+    // Loads still on their way answered the last opening.
+    ++m_generation;
+    m_openTopic.close();
+    emit ayahGenerationChanged();
+    // The dispose dropped the menu without a word.
+    emit shownMenuChanged();
+}
+
 void AyahTrayState::setCardIndex(int index)
 {
     AyahTrayCards::setShownCard(index);
@@ -417,6 +433,14 @@ void AyahTrayState::loadTafsirBooks()
 void AyahTrayState::storeTafsirBooks(const QList<TrayTafsirBook>& books, const std::optional<QString>& remembered)
 {
     m_tafsirBooks = books;
+    // A book the reader chose on this tray, if the library has it, stays; its passage is asked
+    // for this ayah (a choice made before the start asked it for no ayah yet).
+    const auto chosen = std::find_if(books.cbegin(), books.cend(),
+                                     [&](const TrayTafsirBook& b) { return m_chosenBook && b.id == *m_chosenBook; });
+    if (m_bookChosen && chosen != books.cend()) {
+        loadTafsirText(chosen->id);
+        return;
+    }
     const auto it = std::find_if(books.cbegin(), books.cend(),
                                  [&](const TrayTafsirBook& b) { return remembered && b.id == *remembered; });
     if (it != books.cend())
@@ -479,7 +503,13 @@ void AyahTrayState::chooseTafsir(const QString& book)
 {
     if (!m_mounted)
         return;
+    m_bookChosen = true;
     m_content->rememberTafsirBook(book);
+    // Before the start there is no ayah to ask for: the start's book list keeps this book.
+    if (!m_started) {
+        m_chosenBook = book;
+        return;
+    }
     loadTafsirText(book);
 }
 

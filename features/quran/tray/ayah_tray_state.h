@@ -92,6 +92,8 @@ public:
     bool mounted() const { return m_mounted; }
     // Ends the tray: clears its handles (only its own), silences its sections, drops loads.
     Q_INVOKABLE void dispose();
+    // After a dispose, ready to start again: the next inputs start the tray as the first did.
+    void remount();
 
     int cardIndex() const { return m_cardIndex; }
     // The carousel settled on a page.
@@ -277,6 +279,9 @@ private:
     std::optional<QString> m_chosenBook;
     // One more per passage load started: only the newest load's answer is kept.
     int m_tafsirLoadSeq = 0;
+    // A book chosen by hand since the tray was mounted: it stands over the remembered one
+    // the book list brings (read before the choice, or the list asked for after it).
+    bool m_bookChosen = false;
     QString m_noteText;
     std::optional<int> m_markColour;
     std::optional<TrayRailMenu> m_shownMenu;

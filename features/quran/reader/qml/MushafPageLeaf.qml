@@ -275,15 +275,23 @@ Item {
 
     // The tray layer: the leaf's own tray while its selection is open (a spread or the
     // continuous scroll shows the screen's). It fades and slides down as the pager leaves.
+    // The page the reader rests on keeps its tray made ahead, built while idle and kept out of
+    // sight between selections, so a selection only binds its ayah; a selection before it is
+    // made makes it at once.
     readonly property real trayShift: leafState.room.shift
     Loader {
         id: trayLayer
+        readonly property bool open: leaf.selection.trayOpen && !leaf.twoPageSpread && !leaf.continuous
+        readonly property Item openItem: open ? item : null
         anchors.fill: parent
-        active: leaf.selection.trayOpen && !leaf.twoPageSpread && !leaf.continuous
+        active: open || leafState.trayAhead
+        asynchronous: !open
         opacity: 1 - leaf.selection.swipeFade
         transform: Translate { y: 46 * leaf.selection.swipeFade }
         sourceComponent: AyahActionCarouselOverlay {
-            objectName: "ayahTray"
+            // The name of the tray on screen; a kept one waiting out of sight goes by another.
+            objectName: open ? "ayahTray" : "keptAyahTray"
+            open: trayLayer.open
             readonly property var selection: leaf.selection
             // Over the landscape scroll: where the anchor stands in the scrolled, narrowed page;
             // with the side fit a 360 tray column at the left.
@@ -349,7 +357,7 @@ Item {
         id: wordViews
         words: leafState.wordCard
         context: leaf
-        tray: trayLayer.item
+        tray: trayLayer.openItem
         palette: leaf.palette
         stretch: leafState.verticalStretch
     }
@@ -361,11 +369,11 @@ Item {
         objectName: "roomDragArea"
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: leafState.room.bandBottom
-        visible: trayLayer.active && leafState.room.docked
+        visible: trayLayer.open && leafState.room.docked
         TapHandler {
             onTapped: point => {
-                if (trayLayer.item)
-                    trayLayer.item.groundTapped(point.position.x, point.position.y)
+                if (trayLayer.openItem)
+                    trayLayer.openItem.groundTapped(point.position.x, point.position.y)
             }
         }
         DragHandler {

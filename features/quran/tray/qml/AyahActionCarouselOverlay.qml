@@ -11,6 +11,16 @@ import Qirfa.Kit
 // column or dock, phone landscape). The grabber steps, drags and flicks a dock away.
 Item {
     id: tray
+    // Whether the tray is up. A host that keeps its tray between selections closes it instead
+    // of destroying it: it rests out of sight and springs in anew when opened again. Resting,
+    // it stays a visible item at no opacity, taking no input, so its cards stay built and laid
+    // out and its nodes made: opening it draws what is there.
+    property bool open: true
+    opacity: open ? 1 : 0
+    enabled: open
+    // Nor does a screen reader find it while it waits: the tray stands in the accessible
+    // tree as one pane, which its nil opacity marks unseen, and so all in it.
+    Accessible.role: Accessible.Pane
     // The selection's geometry, in this item's coordinates.
     property rect anchorRect
     property var ayahLineRects: []
@@ -78,6 +88,7 @@ Item {
 
     AyahTrayOverlayState {
         id: state
+        open: tray.open
         areaSize: Qt.size(tray.width, tray.height)
         windowSize: tray.windowSize
         anchorRect: tray.anchorRect
@@ -104,6 +115,8 @@ Item {
         onRoomAskChanged: if (typeof tray.roomAsked === "function") tray.roomAsked(state.detent, state.heldHeight)
         onQuickMarkFailed: AppToast.show(tray, "تعذّر حفظ اللون")
         onSpringInRequested: tray.springIn()
+        // Opened again: the box reports its height to the new opening's fit.
+        onReopened: state.setMeasuredBoxHeight(box.height)
         onCloseRequested: (slideOut, velocity) => tray.leave()
     }
     TrayRailState {
@@ -149,7 +162,16 @@ Item {
         duration: 450
         easing: state.motionEasing
     }
-    Component.onCompleted: springIn()
+    // The rest: no entrance runs and the sheet stands shown under the tray's nil opacity (a
+    // removed sheet would hide its cards); opened, the state's start springs the tray in.
+    onOpenChanged: {
+        if (!open) {
+            entrance.stop()
+            presence = 0
+        }
+        sheet.standAt(true)
+    }
+    Component.onCompleted: if (open) springIn()
     Component.onDestruction: state.dispose()
 
     // Background: a tap goes to the word switch first, else dismisses. A host's own layer over
@@ -171,7 +193,7 @@ Item {
         anchors.fill: parent
         shown: true
         trayHeight: tray.height - Math.min(state.railTop, state.detailLayerTop)
-        onValueChanged: if (value <= 0 && !shown && typeof tray.dismiss === "function") tray.dismiss()
+        onValueChanged: if (value <= 0 && !shown && tray.open && typeof tray.dismiss === "function") tray.dismiss()
 
         // The wide spread: the carousel on the opposite page, the rail over its top.
         Item {

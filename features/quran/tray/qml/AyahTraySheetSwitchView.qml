@@ -21,7 +21,20 @@ Item {
     }
     NumberAnimation { id: showing; target: root; property: "value"; to: 1; duration: 360; easing.type: Easing.OutCubic }
     NumberAnimation { id: hiding; target: root; property: "value"; to: 0; duration: 360 }
+    // Shown or removed at once, without the show or the removal (a kept tray's rest and return).
+    property bool standing: false
+    function standAt(shownNow) {
+        showing.stop()
+        hiding.stop()
+        model.reversing = false
+        standing = true
+        shown = shownNow
+        standing = false
+        value = shownNow ? 1 : 0
+    }
     onShownChanged: {
+        if (standing)
+            return
         if (shown) {
             hiding.stop()
             model.reversing = false

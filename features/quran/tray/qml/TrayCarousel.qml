@@ -42,6 +42,15 @@ Flickable {
         overlay.setCarouselAttached(true)
     }
     Component.onDestruction: if (overlay) overlay.setCarouselAttached(false)
+    // A kept tray opened again: the start card, in place.
+    Connections {
+        target: carousel.overlay
+        function onReopened() {
+            settle.stop()
+            carousel.cancelFlick()
+            carousel.contentX = carousel.xOf(carousel.overlay.cardIndex)
+        }
+    }
     onWidthChanged: if (!scrolling) contentX = xOf(overlay.cardIndex)
     // A card added or removed at the end: the shown card stays in place.
     onCountChanged: if (!scrolling) contentX = xOf(overlay.cardIndex)

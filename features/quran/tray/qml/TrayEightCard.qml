@@ -236,4 +236,9 @@ TrayCarouselCard {
             card.overlay.measureEightCard(list.contentHeight, list.height)
     }
     Component.onCompleted: reportMeasure()
+    // A kept tray opened again measures anew, as a card made anew does.
+    Connections {
+        target: card.overlay
+        function onReopened() { card.reportMeasure() }
+    }
 }

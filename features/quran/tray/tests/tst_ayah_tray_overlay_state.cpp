@@ -218,6 +218,50 @@ private slots:
         QCOMPARE(scheduler.pendingCount(), 0);
     }
 
+    // A tray its host keeps between selections: closed, it holds no loads and leaves the
+    // inputs of the next selection alone; opened again, it starts anew for them, at the first
+    // detent and springing in, with nothing of the last opening's ask.
+    void aClosedTrayRestsAndOpensAnewForTheNextAyah()
+    {
+        OverlayRig rig(QSizeF(700, 900), 780);
+        AyahTrayOverlayState& overlay = rig.overlay;
+        QVERIFY(overlay.docked());
+        overlay.grabberTap();
+        QCOMPARE(overlay.detent(), 1);
+        QSignalSpy springs(&overlay, &AyahTrayOverlayState::springInRequested);
+        QSignalSpy reopened(&overlay, &AyahTrayOverlayState::reopened);
+
+        overlay.setOpen(false);
+        QVERIFY(!overlay.tray()->mounted());
+        overlay.setAyah(256);
+        QCoreApplication::processEvents();
+        QCOMPARE(springs.count(), 0);
+        QCOMPARE(overlay.tray()->inputs().ayah, 255);
+
+        overlay.setOpen(true);
+        // Mounted at once, so a call in the same turn reaches it; the start waits for the rest
+        // of the host's inputs of this update.
+        QVERIFY(overlay.tray()->mounted());
+        QCOMPARE(springs.count(), 0);
+        QTRY_COMPARE(reopened.count(), 1);
+        QCOMPARE(springs.count(), 1);
+        QCOMPARE(overlay.tray()->inputs().ayah, 256);
+        QCOMPARE(overlay.detent(), 0);
+        QVERIFY(!overlay.heldHeightValue().isValid());
+        QCOMPARE(overlay.title(), u"2 256"_s);
+        QVERIFY(overlay.cardHeightNow() > 0);
+
+        // Closed and opened at once again: one start, for the inputs it has then.
+        overlay.setOpen(false);
+        overlay.setOpen(true);
+        overlay.setAyah(257);
+        QTRY_COMPARE(reopened.count(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(reopened.count(), 2);
+        QCOMPARE(springs.count(), 2);
+        QCOMPARE(overlay.tray()->inputs().ayah, 257);
+    }
+
     void easingKeepsTheSpringsCourse_data()
     {
         QTest::addColumn<double>("velocity");

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Qirfa.Testing
 import Qirfa.Theme
 import Qirfa.Settings
 import Qirfa.Quran.Reader
@@ -173,6 +174,70 @@ Item {
             tryCompare(tray, "presence", 1, 5000)
             wait(300)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_leaf_shown_again.png")
+        }
+
+        // The page the reader rests on keeps its tray made ahead: once idle, before any
+        // selection on the page, its leaf holds one tray, hidden; a selection shows that same
+        // item for its ayah, a dismissal hides it again and the next selection shows it once
+        // more, for the new ayah. The page turned away from lets go of its own.
+        function test_trayMadeAheadAndKeptBetweenSelections() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            const gallery = createTemporaryObject(galleryComponent, root)
+            tryVerify(() => findByName(gallery.contentItem, "ayahTray") !== null, 20000)
+            findByName(gallery.contentItem, "ayahTray").selection.dismiss()
+            tryVerify(() => findByName(gallery.contentItem, "ayahTray") === null, 5000)
+
+            const reader = findByName(gallery.contentItem, "readerScreen")
+            const state = reader.state
+            const start = state.controller.currentPage
+            DesktopReaderCommands.nextLeaf()
+            tryCompare(state.controller, "currentPage", start + 1, 5000)
+            tryVerify(() => !state.pagerScrolling && !state.programmaticMove, 5000)
+            let surface = null
+            tryVerify(() => {
+                surface = findAll(reader.pager, "gestureSurface", []).filter(s => !s.leaf.pooled && s.leaf.page === start + 1
+                                          && s.leaf.dataLoaded && Math.abs(s.mapToItem(null, 0, 0).x) < 2)[0] || null
+                return surface !== null
+            }, 10000)
+            const leaf = surface.leaf
+            const sel = leaf.selection
+            verify(!sel.active)
+            // Made while idle, before the page's first selection; the page left keeps none.
+            const keptOf = () => findAll(gallery.contentItem, "keptAyahTray", []).filter(t => t.selection === sel)[0] || null
+            tryVerify(() => keptOf() !== null, 10000, "a tray made ahead for page " + leaf.page)
+            const kept = keptOf()
+            verify(!kept.open && kept.opacity === 0 && !kept.enabled)
+            compare(kept.presence, 0)
+            // Built ahead: its cards are made while it waits.
+            tryVerify(() => findAll(kept, "trayCarousel", []).length > 0, 5000)
+            tryVerify(() => findAll(gallery.contentItem, "keptAyahTray", []).length === 1, 5000, "one kept tray")
+            // Nor does a screen reader find it while it waits; open, it does.
+            compare(TestAccessible.reached(kept), 0)
+
+            const selectAt = (fx, fy) => {
+                const p = Qt.point(leaf.imageRect.x + leaf.imageRect.width * fx, leaf.imageRect.y + leaf.imageRect.height * fy)
+                mouseClick(surface, p.x, p.y, Qt.RightButton)
+                tryVerify(() => sel.active && sel.trayOpen, 10000)
+                compare(findByName(gallery.contentItem, "ayahTray"), kept)
+                verify(kept.open && kept.opacity === 1)
+                tryCompare(kept, "presence", 1, 5000)
+                compare(kept.surah, sel.surah)
+                compare(kept.ayah, sel.ayah)
+                compare(kept.overlay.ayah, sel.ayah)
+                return sel.ayah
+            }
+            const one = selectAt(0.5, 0.2)
+            tryVerify(() => TestAccessible.reached(kept) > 0, 5000)
+            sel.dismiss()
+            tryVerify(() => findByName(gallery.contentItem, "ayahTray") === null, 5000)
+            compare(keptOf(), kept)
+            compare(TestAccessible.reached(kept), 0)
+            compare(kept.presence, 0)
+            verify(!kept.enabled)
+            const two = selectAt(0.5, 0.85)
+            verify(two !== one, "a second ayah: " + one + " then " + two)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_kept_tray_second.png")
         }
 
         // The first page's leaf is let go of like any other once the reader has turned away
