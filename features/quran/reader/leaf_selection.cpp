@@ -279,7 +279,7 @@ void LeafSelection::finishOpen(const LibyanAyahRegion& region, QPointF global, Q
                          self.m_globalShift = global - local;
                          self.m_global = global;
                          self.applyGeometry(region, scene);
-                         emit self.changed();
+                         self.announce();
                          self.publish(true);
                          done->finish();
                      });
@@ -347,7 +347,7 @@ void LeafSelection::selectAyahNow(const LibyanAyahRegion& region, int attempt)
                          self.m_globalShift = global - point;
                          self.m_global = global;
                          self.applyGeometry(region, point);
-                         emit self.changed();
+                         self.announce();
                          self.publish(true);
                      });
                  });
@@ -399,7 +399,7 @@ void LeafSelection::startHold(QPointF local)
     m_holdWord = wordAtLocal(local);
     m_rangeDrag = false;
     m_holding = true;
-    emit changed();
+    announce();
 }
 
 void LeafSelection::moveHold(QPointF local)
@@ -456,14 +456,14 @@ void LeafSelection::moveHold(QPointF local)
                 picks->complete(regionFor(last.surah, last.ayah).value_or(*m_holdAyah));
             }
             m_words = span;
-            emit changed();
+            announce();
         }
         return;
     }
     if (spanChanged && m_ayah) {
         Haptics::selectionClick();
         m_words = span;
-        emit changed();
+        announce();
     }
 }
 
@@ -476,7 +476,7 @@ void LeafSelection::endHold()
     // A held ayah opens its tray on release.
     if (m_ayah && !m_trayOpen)
         m_trayOpen = true;
-    emit changed();
+    announce();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -494,7 +494,7 @@ bool LeafSelection::switchWordAt(QPointF local)
         return true;
     Haptics::selectionClick();
     m_words = {*word};
-    emit changed();
+    announce();
     return true;
 }
 
@@ -525,7 +525,7 @@ QFuture<bool> LeafSelection::handleRangeTap(QPointF local)
                      const int anchorSurah = picks->anchor()->surah;
                      if (picks->complete(*region)) {
                          Haptics::selectionClick();
-                         emit self.changed();
+                         self.announce();
                      }
                      if (region->surah != anchorSurah)
                          self.toast(crossSurahRangeToast());
@@ -541,7 +541,7 @@ void LeafSelection::selectWords(QList<int> words)
         return;
     std::sort(words.begin(), words.end());
     m_words = words;
-    emit changed();
+    announce();
 }
 
 void LeafSelection::beginRange(const LibyanAyahRegion& region)
@@ -557,7 +557,7 @@ void LeafSelection::dismiss(bool clearHighlight)
     if (clearHighlight && m_ports.clearHighlight)
         m_ports.clearHighlight();
     clearSelection();
-    emit changed();
+    announce();
     publish(false);
 }
 
@@ -577,6 +577,17 @@ void LeafSelection::clearSelection()
     setDrift(0);
 }
 
+void LeafSelection::announce()
+{
+    emit changed();
+    // After every other fact of the selection is out: a tray that opens on this one reads
+    // them all from its host as it starts.
+    if (m_trayOpen != m_trayOpenTold) {
+        m_trayOpenTold = m_trayOpen;
+        emit trayOpenChanged();
+    }
+}
+
 void LeafSelection::resetForPage()
 {
     const bool was = m_ayah.has_value();
@@ -586,7 +597,7 @@ void LeafSelection::resetForPage()
     m_holdAyah.reset();
     m_holdWord.reset();
     m_rangeDrag = false;
-    emit changed();
+    announce();
     if (was)
         publish(false);
 }

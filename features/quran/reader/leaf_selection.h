@@ -43,7 +43,8 @@ class LeafSelection : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("a leaf's own")
     Q_PROPERTY(bool active READ active NOTIFY changed)
-    Q_PROPERTY(bool trayOpen READ trayOpen NOTIFY changed)
+    // Told after `changed`, so a tray opened with it finds the selection's other facts in.
+    Q_PROPERTY(bool trayOpen READ trayOpen NOTIFY trayOpenChanged)
     Q_PROPERTY(bool holding READ holding NOTIFY changed)
     Q_PROPERTY(int surah READ surah NOTIFY changed)
     Q_PROPERTY(int ayah READ ayah NOTIFY changed)
@@ -225,9 +226,12 @@ public:
 
 signals:
     void changed();
+    void trayOpenChanged();
     void pagerDriftChanged();
 
 private:
+    // Tells what moved: `changed`, then trayOpenChanged when the tray opened or closed.
+    void announce();
     // No ayah under the press: the surah card of a header band there, else the hint.
     void openHeaderOrSay(int page, QPointF normalized, quint64 generation, std::shared_ptr<QPromise<void>> done);
     // Which word of the page's index the press picked.
@@ -262,6 +266,7 @@ private:
     QPointF m_globalShift;
     bool m_low = false;
     bool m_trayOpen = false;
+    bool m_trayOpenTold = false;
 
     bool m_holding = false;
     std::optional<LibyanAyahRegion> m_holdAyah;

@@ -207,25 +207,20 @@ void AyahTrayOverlayState::setOpen(bool open)
         m_closing = true;
         m_tray->dispose();
     } else if (m_closing) {
-        // Mounted at once, so a call that follows in the same turn (a menu or a book asked
-        // for) reaches the tray. The host's other inputs for the new selection may still be
-        // on their way in this same update: the tray starts once they are all in, before the
-        // next frame.
+        // Opened again: it starts anew at once, for the inputs the host handed in while it
+        // rested (a host opens it only once the selection's other facts are in), so a call
+        // that follows in the same turn (a tool, a menu, a book) finds it started.
         m_tray->remount();
-        QMetaObject::invokeMethod(this, [this] {
-            if (!m_open || !m_closing)
-                return;
-            m_closing = false;
-            m_inputs = AyahTrayInputs();
-            m_heldHeight.reset();
-            m_detent = 0;
-            m_previousCardHeight = 0;
-            m_galleryCardChecked = false;
-            // The last opening's measures are not this one's: the cards report theirs again.
-            makeFitting();
-            inputsMoved();
-            emit reopened();
-        }, Qt::QueuedConnection);
+        m_closing = false;
+        m_inputs = AyahTrayInputs();
+        m_heldHeight.reset();
+        m_detent = 0;
+        m_previousCardHeight = 0;
+        m_galleryCardChecked = false;
+        // The last opening's measures are not this one's: the cards report theirs again.
+        makeFitting();
+        inputsMoved();
+        emit reopened();
     }
     emit openChanged();
 }

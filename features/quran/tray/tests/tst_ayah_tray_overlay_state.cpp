@@ -239,27 +239,31 @@ private slots:
         QCOMPARE(overlay.tray()->inputs().ayah, 255);
 
         overlay.setOpen(true);
-        // Mounted at once, so a call in the same turn reaches it; the start waits for the rest
-        // of the host's inputs of this update.
+        // Started at once for the inputs handed in while it rested, so a call in the same
+        // turn finds it started.
         QVERIFY(overlay.tray()->mounted());
-        QCOMPARE(springs.count(), 0);
-        QTRY_COMPARE(reopened.count(), 1);
+        QCOMPARE(reopened.count(), 1);
         QCOMPARE(springs.count(), 1);
         QCOMPARE(overlay.tray()->inputs().ayah, 256);
         QCOMPARE(overlay.detent(), 0);
         QVERIFY(!overlay.heldHeightValue().isValid());
         QCOMPARE(overlay.title(), u"2 256"_s);
         QVERIFY(overlay.cardHeightNow() > 0);
-
-        // Closed and opened at once again: one start, for the inputs it has then.
-        overlay.setOpen(false);
-        overlay.setOpen(true);
-        overlay.setAyah(257);
-        QTRY_COMPARE(reopened.count(), 2);
         QCoreApplication::processEvents();
+        QCOMPARE(reopened.count(), 1);
+
+        // Closed and opened at once again: one start, for the inputs it has then; an ayah
+        // after that is a walk of the open tray.
+        overlay.setOpen(false);
+        overlay.setAyah(257);
+        overlay.setOpen(true);
         QCOMPARE(reopened.count(), 2);
         QCOMPARE(springs.count(), 2);
         QCOMPARE(overlay.tray()->inputs().ayah, 257);
+        overlay.setAyah(258);
+        QCoreApplication::processEvents();
+        QCOMPARE(reopened.count(), 2);
+        QCOMPARE(overlay.tray()->inputs().ayah, 258);
     }
 
     void easingKeepsTheSpringsCourse_data()
