@@ -51,7 +51,8 @@ class AyahTrayOverlayState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QRectF anchorRect READ anchorRect WRITE setAnchorRect NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList ayahLineRects READ ayahLineRectsValue WRITE setAyahLineRects NOTIFY inputsChanged)
     // Closed, a tray its host keeps between selections rests hidden: it ignores its inputs and
-    // holds no loads; opened again it starts anew for the inputs it has then.
+    // holds no loads; opened again it starts anew for the inputs it has then. Opening is told
+    // after that start, so the views' moves (off while closed) take its first places at once.
     Q_PROPERTY(bool open READ open WRITE setOpen NOTIFY openChanged)
     Q_PROPERTY(int surah READ surah WRITE setSurah NOTIFY inputsChanged)
     Q_PROPERTY(int ayah READ ayah WRITE setAyah NOTIFY inputsChanged)

@@ -204,7 +204,10 @@ Item {
             width: state.carouselRect.width
             height: state.carouselRect.height
             opacity: tray.presence
-            Behavior on x { NumberAnimation { duration: 240; easing.type: Easing.OutCubic } }
+            Behavior on x {
+                enabled: state.open
+                NumberAnimation { duration: 240; easing.type: Easing.OutCubic }
+            }
             Loader {
                 anchors.fill: parent
                 active: wide.visible
@@ -247,7 +250,7 @@ Item {
                 width: parent.width
                 height: state.detailBoxHeight
                 Behavior on height {
-                    enabled: !state.dragging
+                    enabled: !state.dragging && state.open
                     NumberAnimation { duration: 450; easing: state.motionEasing }
                 }
                 onHeightChanged: state.setMeasuredBoxHeight(height)

@@ -2,8 +2,9 @@ import QtQuick
 import Qirfa.Quran.Tray
 
 // A layer of the tray at `top`, between the margins (or the edges when edge to edge), moving
-// over 450 ms on the tray's curve (at once while dragging). It fades in with the presence
-// and slides from 8 % of its height, or, with a rise, rises from below without fading.
+// over 450 ms on the tray's curve (at once while dragging, and to a kept tray's first place as
+// it opens again). It fades in with the presence and slides from 8 % of its height, or, with a
+// rise, rises from below without fading.
 Item {
     id: layer
     required property AyahTrayOverlayState overlay
@@ -23,7 +24,7 @@ Item {
     y: layerTop + (rise > 0 ? rise * (1 - presence) : slide * (1 - presence))
     opacity: rise > 0 ? 1 : presence
     Behavior on layerTop {
-        enabled: !layer.overlay.dragging
+        enabled: !layer.overlay.dragging && layer.overlay.open
         NumberAnimation { duration: 450; easing: layer.overlay.motionEasing }
     }
 }

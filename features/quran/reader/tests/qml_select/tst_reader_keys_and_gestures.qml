@@ -268,7 +268,9 @@ Item {
                 overlay.openCard(1)
                 tryVerify(() => atRest(1), 5000)
                 overlay.openCard(0)
-                tryVerify(() => atRest(0) && whole(), 5000)
+                // Come to rest, the first card is fitted after a frame: wait for that fit.
+                tryVerify(() => atRest(0) && whole() && Math.abs(box.height - fitted) < 2, 5000,
+                          "fitted again: " + box.height + " against " + fitted)
             }
             overlay.roomAskChanged.disconnect(note)
             verify(lowest > held - 2, "the tray asked for " + lowest + " under its fit of " + held)
