@@ -13,7 +13,11 @@
 # it uses.
 
 option(SQ_UNITY "Compile the rooms of SQ_UNITY_ROOMS as unity builds" ON)
-set(SQ_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+set(SQ_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity batch of a room")
+# A grouped test program's batches stay smaller: its tests' file-local fixtures and helpers
+# (a Leaf, a kPage, a medallion()) are written apart from their neighbours', and all but two
+# programs fit in one batch of 16 anyway.
+set(SQ_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Sources per unity batch of a grouped test program")
 
 # Rooms (library targets) built as unity builds.
 set(SQ_UNITY_ROOMS
@@ -75,12 +79,16 @@ set(SQ_UNITY_SKIP_FILES
 # (the sources Qt generates later, at the end of the folder, join the batches). With
 # GENERATED_ONLY, every source listed so far (those of the room's own folder) stays on its own.
 function(_sq_unity_apply target mode)
+    get_target_property(_grouped ${target} SQ_GROUPED_TEST_HEADER)
+    set(_batch ${SQ_UNITY_BATCH_SIZE})
+    if(_grouped)
+        set(_batch ${SQ_UNITY_TEST_BATCH_SIZE})
+    endif()
     set_target_properties(${target} PROPERTIES
         UNITY_BUILD ON
-        UNITY_BUILD_BATCH_SIZE ${SQ_UNITY_BATCH_SIZE})
+        UNITY_BUILD_BATCH_SIZE ${_batch})
     _sq_unity_mocs(${target})
     get_target_property(_sources ${target} SOURCES)
-    get_target_property(_grouped ${target} SQ_GROUPED_TEST_HEADER)
     foreach(_source IN LISTS _sources)
         get_filename_component(_name "${_source}" NAME)
         set(_own TRUE)

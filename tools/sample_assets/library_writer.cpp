@@ -113,7 +113,7 @@ int openingLetters(const AyahFacts& f)
 
 // The runs a book shares: from every sixth ayah, two to five ayahs that all map one to one
 // onto the edition's ayahs and have three words at least whose opening can be told.
-QList<std::pair<int, int>> sharedRuns(const QList<AyahFacts>& ayahs)
+QList<std::pair<int, int>> sharedAyahRuns(const QList<AyahFacts>& ayahs)
 {
     QList<std::pair<int, int>> runs;
     auto eligible = [&](int a) {
@@ -138,7 +138,7 @@ QList<std::pair<int, QString>> surahEntries(const SampleBook& book, int surah, c
     QList<std::pair<int, QString>> entries;
     QHash<int, QString> shared;
     if (book.sharing != Sharing::none) {
-        for (const auto& [first, last] : sharedRuns(ayahs)) {
+        for (const auto& [first, last] : sharedAyahRuns(ayahs)) {
             QString passage = label(bookTitle(book.number)) + u" نص مشترك للآيات "_s + arabicIndicNumber(first) + u"–"_s
                 + arabicIndicNumber(last) + u'.';
             for (int k = first; k <= last; ++k) {

@@ -20,7 +20,7 @@ const QRegularExpression& trailingNumber()
     return pattern;
 }
 
-QString number(int n)
+QString markNumber(int n)
 {
     return formatNumerals(QString::number(n));
 }
@@ -41,7 +41,7 @@ QString marksMarkdown(const QList<MarkdownMark>& marks, const std::optional<QStr
     };
     line(label ? u"# العلامات · "_s + *label : u"# العلامات"_s);
     line({});
-    line(u"عدد العلامات: "_s + number(int(sorted.size())));
+    line(u"عدد العلامات: "_s + markNumber(int(sorted.size())));
     int previousSurah = 0;
     bool first = true;
     for (const MarkdownMark& mark : sorted) {
@@ -53,9 +53,9 @@ QString marksMarkdown(const QList<MarkdownMark>& marks, const std::optional<QStr
         previousSurah = mark.surah;
 
         line({});
-        QString head = u"**الآية "_s + number(mark.ayah);
+        QString head = u"**الآية "_s + markNumber(mark.ayah);
         if (mark.page)
-            head += u" · صفحة "_s + number(*mark.page);
+            head += u" · صفحة "_s + markNumber(*mark.page);
         line(head + u"**"_s);
 
         QString ayah = mark.ayahText;
