@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 
 namespace sq::bench {
 
@@ -26,20 +27,32 @@ void collectItems(QQuickItem* item, QList<T*>& out)
 }
 
 // Asks for a frame and runs until the first swapped frame after which shown() holds; the
-// seconds since `since` (then, or when the wait gave up).
+// seconds since `since` (then, or when the wait gave up). An item may tell what a frame drew by a
+// call it queues while the frame is made (the page views' draw state does), which lands just
+// after the swap: so each swap's time is kept, and shown() is asked once the calls queued before
+// the swap have run. The frame is the one that showed it, not the one after.
 template <class Shown>
 double secondsUntilFrameShows(QQuickWindow* window, const QElapsedTimer& since, Shown shown)
 {
-    double shownAt = -1;
-    const auto check = [&] {
-        if (shownAt < 0 && shown())
-            shownAt = double(since.nsecsElapsed()) / 1e9;
+    struct Wait
+    {
+        double shownAt = -1;
+        bool over = false;
     };
-    const QMetaObject::Connection c = QObject::connect(window, &QQuickWindow::frameSwapped, window, check);
+    const auto wait = std::make_shared<Wait>();
+    const QMetaObject::Connection c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&, wait] {
+        const double swappedAt = double(since.nsecsElapsed()) / 1e9;
+        QMetaObject::invokeMethod(window, [wait, swappedAt, &shown] {
+            if (!wait->over && wait->shownAt < 0 && shown())
+                wait->shownAt = swappedAt;
+        }, Qt::QueuedConnection);
+    });
     window->requestUpdate();
-    waitFor([&] { return shownAt >= 0; });
+    waitFor([&] { return wait->shownAt >= 0; });
     QObject::disconnect(c);
-    return shownAt >= 0 ? shownAt : double(since.nsecsElapsed()) / 1e9;
+    // A check still queued must not run once the caller's state is gone.
+    wait->over = true;
+    return wait->shownAt >= 0 ? wait->shownAt : double(since.nsecsElapsed()) / 1e9;
 }
 
 // One frame in seconds, from `change` (which must alter what the window shows) to the swap.
