@@ -42,7 +42,8 @@ std::vector<std::string> namesIn(const char* list)
 // what was there before as the one to hand the signal on to. From the second run on that is its
 // own handler: a fatal signal later in the process (a sanitizer's abort at exit, say) went from
 // the handler to itself for ever, and the program hung until ctest's limit. Each run gets the
-// process's own handlers back when it ends.
+// process's own handlers back when it ends. SIGPIPE is left as the run leaves it: Qt's networking
+// ignores it once a process, and a write to a closed socket in a later run would kill it.
 #ifndef _WIN32
 class FatalSignalHandlers
 {
@@ -61,8 +62,8 @@ public:
     FatalSignalHandlers& operator=(const FatalSignalHandlers&) = delete;
 
 private:
-    static constexpr int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS,
-                                       SIGFPE, SIGSEGV, SIGPIPE, SIGTERM, SIGXCPU, SIGXFSZ};
+    static constexpr int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT,
+                                       SIGBUS, SIGFPE, SIGSEGV, SIGTERM, SIGXCPU, SIGXFSZ};
     struct sigaction m_saved[std::size(kSignals)] = {};
 };
 #else
