@@ -31,13 +31,7 @@ void keyToNextPage(benchmark::State& state, bool warm)
         if (LibyanMushafSvg::stats().compiledPaths.contains(mushafPageSvgAsset(next)))
             ++compiledBefore;
         decodes.key();
-        QElapsedTimer since;
-        since.start();
-        reader.key(Qt::Key_Left);
-        // Where the time goes: the key's own handling (it returns once the reader has taken
-        // the turn), then the first frame, whose polish and sync follow the new page.
-        keyHandlingMs += double(since.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(reader.untilShown(next, since));
+        state.SetIterationTime(reader.timedTurnTo(next, keyHandlingMs));
         decodes.shown();
     }
     // Turns whose next page was compiled before the key (all when warm, none when cold).
@@ -73,11 +67,7 @@ void BM_KeyToNextPageInOrderAfterIdle(benchmark::State& state)
             ++seenBefore;
         reader.open(from);
         spin(1200);
-        QElapsedTimer since;
-        since.start();
-        reader.key(Qt::Key_Left);
-        keyHandlingMs += double(since.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(reader.untilShown(next, since));
+        state.SetIterationTime(reader.timedTurnTo(next, keyHandlingMs));
         from += 8;
     }
     state.counters["seen_before"] = seenBefore;

@@ -350,11 +350,7 @@ void BM_KeyToNextSpreadWarm(benchmark::State& state)
         // The next leaf's first page (a spread shows the odd page as the current one).
         const int next = reader.controller()->currentPage() + 2;
         decodes.key();
-        QElapsedTimer since;
-        since.start();
-        reader.key(Qt::Key_Left);
-        keyHandlingMs += double(since.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(reader.untilShown(next, since));
+        state.SetIterationTime(reader.timedTurnTo(next, keyHandlingMs));
         decodes.shown();
     }
     state.counters["key_handling_ms"] = benchmark::Counter(keyHandlingMs, benchmark::Counter::kAvgIterations);

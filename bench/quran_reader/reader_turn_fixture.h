@@ -103,6 +103,17 @@ struct Reader
     {
         return bench::secondsUntilFrameShows(window, since, [&] { return drawn(page); });
     }
+    // A turn by the Left key to `next`: adds the key's own handling (it returns once the reader
+    // has taken the turn) to `keyHandlingMs` and answers the seconds until the first frame that
+    // shows `next`, whose polish and sync follow the new page.
+    double timedTurnTo(int next, double& keyHandlingMs)
+    {
+        QElapsedTimer since;
+        since.start();
+        key(Qt::Key_Left);
+        keyHandlingMs += double(since.nsecsElapsed()) / 1e6;
+        return untilShown(next, since);
+    }
 };
 
 inline bool ready(benchmark::State& state, Reader& reader)
