@@ -9,6 +9,8 @@
 #include "features/quran/reader/mushaf_page_leaf_state.h"
 #include "packages/quran_audio/quran_audio_service.h"
 
+#include <algorithm>
+
 namespace sq {
 
 namespace {
@@ -16,6 +18,12 @@ namespace {
 QVariant regionValue(const std::optional<LibyanAyahRegion>& region)
 {
     return region ? QVariant::fromValue(*region) : QVariant::fromValue(nullptr);
+}
+
+bool hasPieceOnPage(const LibyanAyahRegion& region, int page)
+{
+    return std::any_of(region.regions.cbegin(), region.regions.cend(),
+                       [page](const LibyanPageRegion& piece) { return piece.page == page; });
 }
 
 } // namespace
@@ -112,6 +120,10 @@ void PageLeafOverlays::pickHighlight()
 {
     QuranController* controller = m_leaf ? m_leaf->controller() : nullptr;
     std::optional<LibyanAyahRegion> region = controller ? controller->highlightedAyah() : std::nullopt;
+    // An ayah with no piece on this page washes nothing here: the other leaves of the pager
+    // would each show a page-sized wash and repaint it through its whole fade.
+    if (region && !hasPieceOnPage(*region, m_leaf->page()))
+        region.reset();
     QString key;
     if (region) {
         key = QStringLiteral("%1:%2-%3-%4")

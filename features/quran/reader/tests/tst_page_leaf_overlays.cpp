@@ -148,6 +148,10 @@ void TestPageLeafOverlays::highlightKeyChangesWithEveryHighlight()
     l.controller->clearHighlight();
     QCOMPARE(l.overlays->highlightKey(), QString());
     QVERIFY(!l.overlays->highlightRegion());
+    // An ayah of the next page leaves this leaf without a wash.
+    l.controller->highlightAyah(l.region(2, 7));
+    QCOMPARE(l.overlays->highlightKey(), QString());
+    QVERIFY(!l.overlays->highlightRegion());
 }
 
 void TestPageLeafOverlays::recitedAlphasFollowTheTable_data()
