@@ -213,9 +213,13 @@ QVariantList TrayRailState::todaySlots() const
 
 QVariantList TrayRailState::allSlots() const
 {
-    QVariantList out{playSlot()};
-    out.append(todaySlots());
-    return out;
+    const bool bookmarked = m_overlay && m_overlay->bookmarked();
+    if (m_slotsRead.playSlotBuild != m_playSlotBuilds || m_slotsRead.bookmarked != bookmarked) {
+        QVariantList row{playSlot()};
+        row.append(todaySlots());
+        m_slotsRead = {m_playSlotBuilds, bookmarked, std::move(row)};
+    }
+    return m_slotsRead.row;
 }
 
 QVariantList TrayRailState::doors() const

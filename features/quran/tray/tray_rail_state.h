@@ -208,6 +208,15 @@ private:
     std::optional<TrayPlayback> m_playback;
     TrayRailSlot m_playSlot;
     int m_playSlotBuilds = 0;
+    // The rail's row as last read and what it was built from (the play slot's build, the
+    // bookmark): the rail's bindings read the row once for each of its buttons.
+    struct SlotsRead
+    {
+        int playSlotBuild = -1;
+        bool bookmarked = false;
+        QVariantList row;
+    };
+    mutable SlotsRead m_slotsRead;
     std::optional<QRectF> m_menuAnchor;
     std::optional<RailMenu> m_closedOutside;
     qint64 m_closedOutsideAt = 0;

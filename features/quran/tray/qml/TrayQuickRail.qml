@@ -25,9 +25,9 @@ Item {
     readonly property real radius: joined ? kit.overlay.sheetRadius : height / 2
     readonly property real diameter: railState ? railState.buttonDiameter(kit.overlay.areaSize.width) : 48
     readonly property real padding: railState ? railState.rowPadding(rowHeight, diameter) : 8
-    // One read of the row: a concat over the C++ list would read the whole list again for each
-    // of its elements.
-    readonly property var slots: railState ? railState.allSlots : []
+    // One read of the row, copied into a script array: the C++ list held as it is would be
+    // read again for every element and length its buttons' bindings ask for.
+    readonly property var slots: railState ? Array.from(railState.allSlots) : []
     readonly property Item playButton: row.children.length > 0 ? row.children[0] : null
     GuideTarget.key: "tray.rail"
 

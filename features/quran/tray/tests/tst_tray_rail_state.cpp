@@ -202,6 +202,27 @@ private slots:
         QTRY_VERIFY(progress.count() > 0);
     }
 
+    void theRowFollowsThePlaySlotAndTheBookmark()
+    {
+        RailRig rig;
+        rig.overlay.setAyah(1);
+        const auto label = [&](int slot) { return rig.rail->allSlots().at(slot).toMap().value(u"label"_s).toString(); };
+        QCOMPARE(rig.rail->allSlots().size(), 7);
+        QCOMPARE(label(0), rig.rail->playSlotValue().label);
+        QCOMPARE(label(5), u"حفظ الآية"_s);
+        const QString idle = label(0);
+        // This ayah plays: the slot pauses it.
+        rig.playTimed(2);
+        rig.audio.player->tick(std::chrono::milliseconds(1500));
+        QTRY_COMPARE(rig.rail->playSlotValue().label, u"إيقاف مؤقت"_s);
+        QVERIFY(idle != u"إيقاف مؤقت"_s);
+        QCOMPARE(label(0), rig.rail->playSlotValue().label);
+        rig.overlay.setBookmarked(true);
+        QCOMPARE(label(5), u"إزالة علامة الآية"_s);
+        rig.overlay.setBookmarked(false);
+        QCOMPARE(label(5), u"حفظ الآية"_s);
+    }
+
     void thePlaySlotFollowsTheCoarseState()
     {
         RailRig rig;
