@@ -271,6 +271,10 @@ void AyahTrayState::changed(TraySection section, const std::function<void()>& up
         return;
     ++m_revisions[size_t(section)];
     ++m_firstCardRevision;
+    if (m_loadersRunning) {
+        m_heldNotices[size_t(section)] = true;
+        return;
+    }
     emitRevision(section);
     emit firstCardRevisionChanged();
     emit sectionChanged(section);
@@ -344,6 +348,29 @@ TrayStudyRequest AyahTrayState::request() const
 }
 
 void AyahTrayState::runLoaders(bool withTafsirBooks)
+{
+    // Loads whose answers are ready settle inside their load: their notices are held to the
+    // end, so the cards and the first card's tools are worked out once, not once per load.
+    const bool outer = !m_loadersRunning;
+    m_loadersRunning = true;
+    startLoads(withTafsirBooks);
+    if (!outer)
+        return;
+    m_loadersRunning = false;
+    std::array<bool, kTraySectionCount> held{};
+    std::swap(held, m_heldNotices);
+    if (!m_mounted || std::find(held.cbegin(), held.cend(), true) == held.cend())
+        return;
+    for (size_t s = 0; s < held.size(); ++s)
+        if (held[s])
+            emitRevision(TraySection(s));
+    emit firstCardRevisionChanged();
+    for (size_t s = 0; s < held.size(); ++s)
+        if (held[s])
+            emit sectionChanged(TraySection(s));
+}
+
+void AyahTrayState::startLoads(bool withTafsirBooks)
 {
     if (withTafsirBooks)
         loadTafsirBooks();

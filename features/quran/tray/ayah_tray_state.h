@@ -141,6 +141,8 @@ public:
     void setSurahNameSource(SurahNameSource source) { m_surahSource = std::move(source); }
 
     // Runs `update` at once, then, while mounted, notifies the section (and the first card).
+    // While the loaders start, the notices wait for the end of their run: each section is
+    // told once and the first card once, however many of the loads settled at once.
     void changed(TraySection section, const std::function<void()>& update = {});
 
     // The section's loaded value and loading flag.
@@ -252,6 +254,7 @@ private:
     bool stillFor(const LoadTicket& ticket) const;
     TrayStudyRequest request() const;
     void runLoaders(bool withTafsirBooks);
+    void startLoads(bool withTafsirBooks);
     void loadSection(TraySection section);
     void storeSection(TraySection section, const LoadTicket& ticket, const std::optional<QVariant>& result);
     void loadTafsirBooks();
@@ -274,6 +277,9 @@ private:
     int m_carouselStartPage = 0;
     double m_viewportFraction = 1;
     std::array<int, kTraySectionCount> m_revisions{};
+    // Inside runLoaders: the sections changed since it began, told when it ends.
+    bool m_loadersRunning = false;
+    std::array<bool, kTraySectionCount> m_heldNotices{};
     std::array<SectionData, kTraySectionCount> m_sections{};
     QList<TrayTafsirBook> m_tafsirBooks;
     std::optional<QString> m_chosenBook;

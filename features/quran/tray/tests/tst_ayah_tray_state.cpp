@@ -120,6 +120,19 @@ QString tafsirTextOf(const AyahTrayState& tray)
     return tray.sectionValue(TraySection::Tafsir).toMap().value(u"text"_s).toString();
 }
 
+// Study content with every section's answer in at once, but the reasons of revelation's,
+// held until the test gives it.
+class ReadyStudyContent : public HeldStudyContent
+{
+public:
+    QFuture<QVariant> load(TraySection section, const TrayStudyRequest& request) override
+    {
+        if (section == TraySection::Asbab)
+            return HeldStudyContent::load(section, request);
+        return QtFuture::makeReadyFuture(QVariant(u"%1 of %2:%3"_s.arg(traySectionName(section)).arg(request.surah).arg(request.ayah)));
+    }
+};
+
 class CountingHost : public AyahTrayHost
 {
 public:
@@ -149,6 +162,7 @@ private slots:
     void failedLoadClearsItsFlagAndKeepsTheCardEmpty();
     void disposedTrayTakesNoResults();
     void sectionNoticeBumpsOnlyItsRevisionAndTheFirstCards();
+    void answersInAtTheStartAreToldOnce();
     void portNoticeReloadsOnlyThatSection();
     void cardMemory_data();
     void cardMemory();
@@ -300,6 +314,37 @@ void TestAyahTrayState::sectionNoticeBumpsOnlyItsRevisionAndTheFirstCards()
     QCOMPARE(extras.count(), 0);
     QCOMPARE(tray.property("asbabRevision").toInt(), before[size_t(TraySection::Asbab)] + 1);
     QCOMPARE(traySectionName(TraySection::Mutashabihat), u"mutashabihat"_s);
+}
+
+void TestAyahTrayState::answersInAtTheStartAreToldOnce()
+{
+    ReadyStudyContent content;
+    CountingHost host;
+    AyahTrayState tray(host, &content);
+    QSignalSpy first(&tray, &AyahTrayState::firstCardRevisionChanged);
+    QSignalSpy sections(&tray, &AyahTrayState::sectionChanged);
+    QSignalSpy irab(&tray, &AyahTrayState::irabRevisionChanged);
+    tray.setInputs(inputsFor(2, 4));
+    // Every ready answer is in and told: the first card once, each section once.
+    QCOMPARE(tray.sectionValue(TraySection::Irab).toString(), u"irab of 2:4"_s);
+    QVERIFY(!tray.sectionLoading(TraySection::Irab));
+    QVERIFY(tray.sectionLoading(TraySection::Asbab));
+    QCOMPARE(first.count(), 1);
+    QCOMPARE(irab.count(), 1);
+    QList<int> told;
+    for (const QList<QVariant>& args : std::as_const(sections))
+        told << int(args.at(0).value<TraySection>());
+    QCOMPARE(told.count(int(TraySection::Irab)), 1);
+    QCOMPARE(told.count(int(TraySection::Asbab)), 1);
+    // A later answer is told on its own.
+    content.answer(TraySection::Asbab, 2, 4, 0, QVariantList{u"a"_s});
+    QTRY_COMPARE(first.count(), 2);
+    QVERIFY(!tray.sectionLoading(TraySection::Asbab));
+    // The next ayah's ready answers: once more.
+    tray.setInputs(inputsFor(2, 5));
+    QCOMPARE(tray.sectionValue(TraySection::Irab).toString(), u"irab of 2:5"_s);
+    QVERIFY(first.count() >= 3);
+    QCOMPARE(irab.count(), 2);
 }
 
 void TestAyahTrayState::cardMemory_data()
