@@ -237,6 +237,20 @@ Item {
             verify(!kept.enabled)
             const two = selectAt(0.5, 0.85)
             verify(two !== one, "a second ayah: " + one + " then " + two)
+            // Its first card is the second ayah's once that ayah's sections are in: none is
+            // left loading, and its tiles are the ones the tray works out for them now.
+            const study = kept.overlay.tray
+            tryVerify(() => {
+                for (let section = 0; section < 17; ++section)
+                    if (study.sectionLoading(section))
+                        return false
+                return true
+            }, 10000, "the second ayah's sections in")
+            const grid = findByName(kept, "trayEightGrid")
+            verify(grid !== null)
+            tryVerify(() => grid.source.length > 0
+                      && JSON.stringify(grid.source) === JSON.stringify(kept.overlay.eightCard(grid.width, kept.height).eight),
+                      5000, "the first card's tiles follow the loaded sections")
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_kept_tray_second.png")
         }
 
