@@ -3,16 +3,13 @@
 #include "core/async/when_finished.h"
 #include "core/theme/mushaf_palette.h"
 #include "data/mushaf/mushaf_asset_source.h"
+#include "features/quran/view/widgets/mushaf/internal/idle_gate.h"
 #include "features/quran/view/widgets/mushaf/internal/lru_map.h"
 #include "features/quran/view/widgets/mushaf/internal/pending.h"
+#include "features/quran/view/widgets/mushaf/mushaf_compile_queue.h"
 #include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
 #include "features/quran/view/widgets/mushaf/mushaf_page_recolor.h"
-#include "packages/mushaf_share/inflate.h"
-#include "packages/mushaf_share/page_compile.h"
-#include "packages/vector_stream/vector_stream_decoder.h"
 
-#include <QtCore/QAbstractEventDispatcher>
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QPromise>
 #include <QtCore/QThreadPool>
@@ -26,8 +23,6 @@
 #endif
 
 namespace sq {
-
-std::unique_ptr<MushafCompileTransport> makeMushafSvgWorker(); // mushaf_svg_worker.cpp
 
 using namespace mushaf;
 
@@ -67,306 +62,6 @@ struct Resident
     std::shared_ptr<const VectorPicture> picture;
 };
 
-// Decodes that are not for the focused page wait here for an idle moment of the interface
-// thread, at most kIdleWaitMs, or until their page is focused. The answer says which: true
-// when the page was focused (it is wanted now).
-class IdleGate : public QObject
-{
-public:
-    PendingPtr<bool> wait(const QString& key)
-    {
-        if (const auto it = m_waiting.constFind(key); it != m_waiting.constEnd())
-            return *it;
-        auto hold = makePending<bool>();
-        m_waiting.insert(key, hold);
-        m_idleOrder.push_back(key);
-        watchIdle();
-        QTimer::singleShot(LibyanMushafSvg::kIdleWaitMs, this, [this, key, weak = std::weak_ptr(hold)] {
-            if (const PendingPtr<bool> current = weak.lock(); current && m_waiting.value(key) == current)
-                release(key, false);
-        });
-        return hold;
-    }
-    void release(const QString& key, bool focused)
-    {
-        const PendingPtr<bool> hold = m_waiting.take(key);
-        if (hold)
-            hold->resolve(focused);
-    }
-    // Releases the held decodes whose keys pass the test: to this thread when their page is
-    // focused, else to the decode worker.
-    template <class Test>
-    void releaseFocused(Test test, bool focused = true)
-    {
-        const QStringList keys = m_waiting.keys();
-        for (const QString& key : keys)
-            if (test(key))
-                release(key, focused);
-    }
-    int held() const { return int(m_waiting.size()); }
-    QStringList heldKeys() const { return m_waiting.keys(); }
-    void clear()
-    {
-        m_waiting.clear();
-        m_idleOrder.clear();
-    }
-
-private:
-    // The event loop is about to wait for events: the interface thread has nothing more
-    // urgent. One held decode runs per idle moment, so a burst cannot stall a frame.
-    void watchIdle()
-    {
-        if (m_watching)
-            return;
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
-        if (!dispatcher)
-            return;
-        m_watching = true;
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            while (!m_idleOrder.empty() && !m_waiting.contains(m_idleOrder.front()))
-                m_idleOrder.pop_front();
-            if (m_idleOrder.empty() || m_idleScheduled)
-                return;
-            m_idleScheduled = true;
-            const QString key = m_idleOrder.front();
-            m_idleOrder.pop_front();
-            QTimer::singleShot(0, this, [this, key] {
-                m_idleScheduled = false;
-                release(key, false);
-            });
-        });
-    }
-
-    QHash<QString, PendingPtr<bool>> m_waiting;
-    std::deque<QString> m_idleOrder;
-    bool m_watching = false;
-    bool m_idleScheduled = false;
-};
-
-struct QueuedCompile
-{
-    MushafCompileRequest request;
-    std::optional<int> page;
-    PendingPtr<QByteArray> result;
-};
-
-// The one compile worker and its focus-ordered queue; at most one request is in flight.
-class SvgWorker
-{
-public:
-    std::function<std::unique_ptr<MushafCompileTransport>()> factory = makeMushafSvgWorker;
-
-    PendingPtr<QByteArray> compile(MushafCompileRequest request, std::optional<int> page)
-    {
-        auto result = makePending<QByteArray>();
-        m_queue.push_back({std::move(request), page, result});
-        sortQueue();
-        while (int(m_queue.size()) > LibyanMushafSvg::kQueueLimit) {
-            QueuedCompile dropped;
-            if (m_focus) {
-                dropped = std::move(m_queue.back());
-                m_queue.pop_back();
-            } else {
-                dropped = std::move(m_queue.front());
-                m_queue.pop_front();
-            }
-            dropped.result->reject(std::make_exception_ptr(MushafCompileDropped(dropped.page)));
-        }
-        pump();
-        return result;
-    }
-
-    void focusOn(int page)
-    {
-        if (m_focus != page) {
-            m_focus = page;
-            sortQueue();
-        }
-    }
-    std::optional<int> focus() const { return m_focus; }
-
-    void pump()
-    {
-        if (m_inFlight >= 1 || m_queue.empty())
-            return;
-        ensureStarted([this] { dispatch(); }, [](std::exception_ptr) {
-            // Queued requests stay queued until the next submission pumps again.
-        });
-    }
-
-    LibyanMushafSvg::Stats stats() const
-    {
-        LibyanMushafSvg::Stats s;
-        for (const QueuedCompile& q : m_queue)
-            s.queuedPages.append(q.page);
-        s.inFlight = m_inFlight;
-        s.compilingPage = m_inFlightPage;
-        s.workerStarts = m_starts;
-        return s;
-    }
-
-    void reset()
-    {
-        retire();
-        m_queue.clear();
-        m_waiting.clear();
-        m_starting.reset();
-        m_inFlight = 0;
-        m_inFlightPage.reset();
-        m_focus.reset();
-        m_starts = 0;
-        ++m_generation;
-    }
-
-private:
-    void sortQueue()
-    {
-        if (!m_focus || m_queue.size() < 2)
-            return;
-        const int focus = *m_focus;
-        std::stable_sort(m_queue.begin(), m_queue.end(), [focus](const QueuedCompile& a, const QueuedCompile& b) {
-            return compileQueueRank(a.page, focus) < compileQueueRank(b.page, focus);
-        });
-    }
-
-    void dispatch()
-    {
-        while (m_inFlight < 1 && !m_queue.empty() && m_port) {
-            QueuedCompile entry = std::move(m_queue.front());
-            m_queue.pop_front();
-            m_inFlight += 1;
-            m_inFlightPage = entry.page;
-            const quint64 id = m_nextId++;
-            auto reply = makePending<QByteArray>();
-            m_waiting.insert(id, reply);
-            const quint64 generation = m_generation;
-            const PendingPtr<QByteArray> result = entry.result;
-            reply->then(
-                [this, generation, result](const QByteArray& stream) {
-                    if (generation == m_generation) {
-                        m_inFlight -= 1;
-                        m_inFlightPage.reset();
-                    }
-                    result->resolve(stream);
-                    pump();
-                },
-                [this, generation, result](std::exception_ptr error) {
-                    // After a collapse the request is not counted off a second time.
-                    if (generation == m_generation) {
-                        m_inFlight -= 1;
-                        m_inFlightPage.reset();
-                    }
-                    result->reject(error);
-                    pump();
-                });
-            m_port->send(id, entry.request);
-        }
-    }
-
-    void ensureStarted(std::function<void()> ready, std::function<void(std::exception_ptr)> failed)
-    {
-        if (m_port && !m_startingPort) {
-            ready();
-            return;
-        }
-        PendingPtr<Done> starting = m_starting;
-        if (!starting) {
-            starting = m_starting = makePending<Done>();
-            start(); // may answer at once
-        }
-        starting->then([ready](const Done&) { ready(); }, failed);
-    }
-
-    void start()
-    {
-        std::unique_ptr<MushafCompileTransport> transport = factory();
-        MushafCompileTransport* port = transport.get();
-        m_startingPort = port;
-        m_port = std::move(transport);
-        ++m_starts;
-        const quint64 generation = ++m_generation;
-        auto live = [this, generation] { return generation == m_generation; };
-        MushafCompileTransport::Callbacks callbacks;
-        callbacks.started = [this, live] {
-            if (!live())
-                return;
-            m_startingPort = nullptr;
-            const PendingPtr<Done> starting = std::move(m_starting);
-            if (starting)
-                starting->resolve({});
-        };
-        callbacks.startFailed = [this, live](const QString& why) {
-            if (!live())
-                return;
-            const PendingPtr<Done> starting = std::move(m_starting);
-            retire();
-            if (starting)
-                starting->reject(std::make_exception_ptr(MushafPageError(QStringLiteral("mushaf worker failed to start: ") + why)));
-        };
-        callbacks.reply = [this, live](quint64 id, const QByteArray& stream) {
-            if (!live())
-                return;
-            if (const PendingPtr<QByteArray> reply = m_waiting.take(id))
-                reply->resolve(stream);
-        };
-        callbacks.failed = [this, live](quint64 id, const QString& failure) {
-            if (!live())
-                return;
-            if (const PendingPtr<QByteArray> reply = m_waiting.take(id))
-                reply->reject(std::make_exception_ptr(MushafPageError(QStringLiteral("mushaf page compile failed: ") + failure)));
-        };
-        callbacks.error = [this, live](const QString& error) {
-            if (!live())
-                return;
-            qDebug().noquote() << "WORKER onError: " + error;
-            collapse(MushafPageError(QStringLiteral("mushaf worker error: ") + error));
-        };
-        callbacks.exited = [this, live] {
-            if (live() && m_port)
-                collapse(MushafPageError(QStringLiteral("mushaf worker exited")));
-        };
-        port->start(std::move(callbacks));
-    }
-
-    void collapse(const MushafPageError& error)
-    {
-        retire();
-        const PendingPtr<Done> starting = std::move(m_starting);
-        m_inFlight = 0;
-        m_inFlightPage.reset();
-        ++m_generation;
-        const QHash<quint64, PendingPtr<QByteArray>> waiting = std::exchange(m_waiting, {});
-        for (const PendingPtr<QByteArray>& reply : waiting)
-            reply->reject(std::make_exception_ptr(error));
-        if (starting)
-            starting->reject(std::make_exception_ptr(error));
-        if (!m_queue.empty())
-            pump();
-    }
-
-    // Forgets the worker; it is destroyed once the current callback has returned.
-    void retire()
-    {
-        m_startingPort = nullptr;
-        if (m_port) {
-            std::shared_ptr<MushafCompileTransport> old(std::move(m_port));
-            QTimer::singleShot(0, QCoreApplication::instance(), [old] {});
-        }
-    }
-
-    std::deque<QueuedCompile> m_queue;
-    QHash<quint64, PendingPtr<QByteArray>> m_waiting;
-    std::unique_ptr<MushafCompileTransport> m_port;
-    MushafCompileTransport* m_startingPort = nullptr; // the port while its start is under way
-    PendingPtr<Done> m_starting;
-    int m_inFlight = 0;
-    std::optional<int> m_inFlightPage;
-    quint64 m_nextId = 0;
-    quint64 m_generation = 0;
-    std::optional<int> m_focus;
-    int m_starts = 0;
-};
-
 class Cache
 {
 public:
@@ -378,7 +73,7 @@ public:
     }
 
     LibyanMushafSvgState state;
-    SvgWorker worker;
+    CompileQueue worker;
     IdleGate gate;
     LruMap<QByteArray> compiled;
     qint64 compiledBytes = 0;
@@ -714,13 +409,6 @@ public:
 
 } // namespace
 
-MushafCompileDropped::MushafCompileDropped(std::optional<int> page) : m_page(page), m_what(message().toUtf8()) {}
-
-QString MushafCompileDropped::message() const
-{
-    return QStringLiteral("mushaf page %1 dropped from the compile queue").arg(m_page ? QString::number(*m_page) : QStringLiteral("null"));
-}
-
 struct MushafPageRef::State
 {
     QString key;
@@ -949,39 +637,6 @@ LibyanMushafSvg::Stats LibyanMushafSvg::stats()
 int LibyanMushafSvg::pinsOf(const QString& key)
 {
     return Cache::instance().pins.value(key);
-}
-
-QByteArray runMushafCompileRequest(const MushafCompileRequest& request)
-{
-    if (!request.prebuilt) {
-        if (request.bytes.isEmpty() && request.pendingBytes.isValid())
-            return compileMushafPage(request.pendingBytes.result(), request.assetPath);
-        return compileMushafPage(request.bytes, request.assetPath);
-    }
-    QByteArray stream = inflatePageBytes(request.bytes);
-    // A damaged precompiled stream fails here, in the worker, so the page is compiled from
-    // its SVG instead of failing every decode.
-    struct Check final : VectorStreamListener
-    {
-        void onSize(QSizeF) override {}
-        void onPaint(quint32, const VectorPaint&) override {}
-        void onPathStart(quint32, Qt::FillRule) override {}
-        void onPathMoveTo(QPointF) override {}
-        void onPathLineTo(QPointF) override {}
-        void onPathCubicTo(QPointF, QPointF, QPointF) override {}
-        void onPathClose() override {}
-        void onPathEnd() override {}
-        void onDrawPath(quint32, quint32) override {}
-        void onImage(quint32, QByteArrayView) override {}
-        void onDrawImage(quint32, const QRectF&, const QTransform&) override {}
-    } check;
-    decodeVectorStream(stream, check);
-    return stream;
-}
-
-int compileQueueRank(std::optional<int> page, int focus)
-{
-    return page ? std::abs(*page - focus) : 1'048'576;
 }
 
 std::optional<int> mushafPageNumberOf(QStringView path)

@@ -5,10 +5,41 @@
 
 #include "core/async/message_worker.h"
 #include "core/async/when_finished.h"
+#include "packages/mushaf_share/inflate.h"
+#include "packages/mushaf_share/page_compile.h"
+#include "packages/vector_stream/vector_stream_decoder.h"
 
 #include <QtCore/QTimer>
 
 namespace sq {
+
+QByteArray runMushafCompileRequest(const MushafCompileRequest& request)
+{
+    if (!request.prebuilt) {
+        if (request.bytes.isEmpty() && request.pendingBytes.isValid())
+            return compileMushafPage(request.pendingBytes.result(), request.assetPath);
+        return compileMushafPage(request.bytes, request.assetPath);
+    }
+    QByteArray stream = inflatePageBytes(request.bytes);
+    // A damaged precompiled stream fails here, in the worker, so the page is compiled from
+    // its SVG instead of failing every decode.
+    struct Check final : VectorStreamListener
+    {
+        void onSize(QSizeF) override {}
+        void onPaint(quint32, const VectorPaint&) override {}
+        void onPathStart(quint32, Qt::FillRule) override {}
+        void onPathMoveTo(QPointF) override {}
+        void onPathLineTo(QPointF) override {}
+        void onPathCubicTo(QPointF, QPointF, QPointF) override {}
+        void onPathClose() override {}
+        void onPathEnd() override {}
+        void onDrawPath(quint32, quint32) override {}
+        void onImage(quint32, QByteArrayView) override {}
+        void onDrawImage(quint32, const QRectF&, const QTransform&) override {}
+    } check;
+    decodeVectorStream(stream, check);
+    return stream;
+}
 
 namespace {
 
