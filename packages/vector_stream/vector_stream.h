@@ -10,3 +10,4 @@
 #include "packages/vector_stream/vector_stream_decoder.h"
 #include "packages/vector_stream/vector_stream_error.h"
 #include "packages/vector_stream/vector_stream_listener.h"
+#include "packages/vector_stream/vector_stream_pack.h"

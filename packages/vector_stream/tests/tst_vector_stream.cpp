@@ -106,6 +106,9 @@ private slots:
     void rejectsCorruptStreams();
     void survivesEveryTruncation();
     void survivesRandomMutations();
+    void packsLosslessly_data();
+    void packsLosslessly();
+    void refusesDamagedPackedStreams();
 
     void paintsTheDisplayList();
     void leavesOversizedImagesOut();
@@ -399,6 +402,49 @@ void TestVectorStream::survivesRandomMutations()
         }
     }
     QVERIFY(rejected > rounds / 4);
+}
+
+void TestVectorStream::packsLosslessly_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::newRow("paints, strokes, paths, an image") << sampleStream();
+    QTest::newRow("nothing drawn") << compile(QString());
+    QString many;
+    for (int i = 0; i < 300; ++i)
+        many += QString("<path d=\"M%1 %2c1.5 -2 3.25 4 -6.125 %3L%2 %1z\" fill=\"#00010%4\"/>").arg(i * 0.37).arg(100 - i * 0.29).arg(i % 7).arg(i % 3);
+    QTest::newRow("many paths under a transform") << compile(QString("<g transform=\"rotate(12) scale(1.7)\">%1</g>").arg(many));
+}
+
+void TestVectorStream::packsLosslessly()
+{
+    QFETCH(QByteArray, stream);
+    const QByteArray packed = packVectorStream(stream);
+    QVERIFY(isPackedVectorStream(packed));
+    QVERIFY(!isPackedVectorStream(stream));
+    QCOMPARE(unpackVectorStream(packed, stream.size()), stream);
+    QCOMPARE(packVectorStream(unpackVectorStream(packed, stream.size())), packed);
+}
+
+void TestVectorStream::refusesDamagedPackedStreams()
+{
+    const QByteArray stream = sampleStream();
+    const QByteArray packed = packVectorStream(stream);
+    QVERIFY_THROWS_EXCEPTION(VectorStreamError, packVectorStream(QByteArray("SQVS")));
+    QVERIFY_THROWS_EXCEPTION(VectorStreamError, packVectorStream(QByteArrayView(stream).first(stream.size() - 3)));
+    QVERIFY_THROWS_EXCEPTION(VectorStreamError, unpackVectorStream(packed, stream.size() - 1));
+    for (qsizetype n = 0; n < packed.size(); ++n)
+        QVERIFY_THROWS_EXCEPTION(VectorStreamError, unpackVectorStream(QByteArrayView(packed).first(n), stream.size()));
+    // Any byte changed: refused, or a stream of the size it declares that the decoder checks.
+    QRandomGenerator rng(4409);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray b = packed;
+        b[int(rng.bounded(b.size()))] = char(rng.bounded(256));
+        try {
+            const QByteArray out = unpackVectorStream(b, 1 << 20);
+            QCOMPARE(out.size(), qsizetype(qFromLittleEndian<quint32>(b.constData() + 4)));
+        } catch (const VectorStreamError&) {
+        }
+    }
 }
 
 void TestVectorStream::paintsTheDisplayList()
