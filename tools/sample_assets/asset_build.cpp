@@ -37,7 +37,7 @@ const QList<AssetWriter>& assetWriters()
         {"quran database", writeQuranDatabase},
         {"thumun table", writeThumunTable},
         {"page art", writePageArt},
-        {"precompiled opening pages", writePrecompiledPages},
+        {"precompiled pages", writePrecompiledPages},
         {"ayah regions", writeAyahRegions},
         {"print labels", writePrintLabels},
         {"layout record", writeLayoutRecord},

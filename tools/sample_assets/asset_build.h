@@ -106,7 +106,7 @@ inline constexpr char kStudySampleMarkerKey[] = "assets/data/study_sample.json";
 // The corpus database, written Brotli-compressed (key + ".br").
 inline constexpr char kCorpusDatabaseKey[] = "assets/data/quran_corpus.db";
 QString pageArtKey(int page);
-// The precompiled drawing stream of an opening page (1 or 2).
+// A page's precompiled drawing stream, packed and gzip-compressed.
 QString precompiledPageKey(int page);
 
 } // namespace sq::sample_assets

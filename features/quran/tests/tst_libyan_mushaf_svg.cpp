@@ -7,6 +7,7 @@
 #include "features/quran/page_view/libyan_mushaf_vector_page.h"
 #include "features/quran/view/widgets/mushaf/mushaf_memory_pressure.h"
 #include "packages/vector_stream/vector_stream_compiler.h"
+#include "packages/vector_stream/vector_stream_pack.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QSet>
@@ -148,6 +149,12 @@ private:
     {
         for (int p = from; p <= to; ++p)
             m_bundle->files.insert(mushafPageSvgAsset(p), gzipCompress(svgOf(p)));
+    }
+    // The pages' precompiled streams, stored packed as the assets hold them.
+    void addStreams(int from, int to)
+    {
+        for (int p = from; p <= to; ++p)
+            m_bundle->files.insert(mushafPageVecAsset(p), gzipCompress(packVectorStream(compileSvgToVectorStream(svgOf(p)))));
     }
 
 private slots:
@@ -432,7 +439,7 @@ private slots:
         QCOMPARE(m_workers->sentPages(), (QList<std::optional<int>>{20, 7, 3, 12}));
     }
 
-    void compilesAnOpeningPageFromItsSvgWhenThePrecompiledOneFails()
+    void compilesAPageFromItsSvgWhenThePrecompiledOneFails()
     {
         addPages(1, 2);
         m_workers->answerAtOnce = true;
@@ -463,6 +470,16 @@ private slots:
         QVERIFY(m_reports.isEmpty());
         QCOMPARE(m_bundle->loads, QStringList{mushafPageVecAsset(2)});
         QVERIFY(m_workers->sent.last().request.prebuilt);
+
+        // A packed stream cut short is refused in the worker too, and the art compiled.
+        addPages(3, 3);
+        m_bundle->files.insert(mushafPageVecAsset(3), gzipCompress(packVectorStream(compileSvgToVectorStream(svgOf(3))).chopped(4)));
+        QFuture<MushafPageRef> k = LibyanMushafSvg::acquire(mushafPageSvgAsset(3), kLight);
+        QTRY_VERIFY(k.isFinished());
+        QVERIFY(!k.result().isNull());
+        QCOMPARE(m_reports.size(), 1);
+        QVERIFY(m_reports[0].contains("packed vector stream"));
+        QCOMPARE(m_bundle->loads.last(), mushafPageSvgAsset(3));
     }
 
     void keepsCompiledStreamsWithinTheirBudget()
@@ -622,19 +639,32 @@ private slots:
     void sendsTheTurnedToPageToTheWorkerBeforeItsReadAnswers()
     {
         addPages(1, 10);
+        addStreams(7, 7);
         const QFuture<void> turned = LibyanMushafSvg::turnTo(mushafPageSvgAsset(7), kLight);
-        // No event processed yet, and the worker has the request, the read still with it.
+        // No event processed yet, and the worker has the request, the stream's read still with it.
         QCOMPARE(m_workers->sentPages(), (QList<std::optional<int>>{7}));
         QVERIFY(m_workers->sent.first().request.bytes.isEmpty());
+        QVERIFY(m_workers->sent.first().request.prebuilt);
         m_workers->answer(0);
         QTRY_VERIFY_WITH_TIMEOUT(turned.isFinished(), 10000);
         const std::optional<MushafPageRef> shown = LibyanMushafSvg::acquireNow(mushafPageSvgAsset(7), kLight);
         QVERIFY(shown && shown->picture());
+        // A page without its stream: once the stream fails in the worker, the art's read goes
+        // to the worker too.
+        const QFuture<void> bare = LibyanMushafSvg::turnTo(mushafPageSvgAsset(8), kLight);
+        QCOMPARE(m_workers->sent.size(), 2);
+        m_workers->answer(1);
+        QCOMPARE(m_workers->sent.size(), 3);
+        QVERIFY(!m_workers->sent.last().request.prebuilt);
+        QVERIFY(m_workers->sent.last().request.bytes.isEmpty());
+        m_workers->answer(2);
+        QTRY_VERIFY_WITH_TIMEOUT(bare.isFinished(), 10000);
+        QCOMPARE(m_reports.size(), 1);
         // Any other page still goes through the read first.
         const QFuture<void> other = LibyanMushafSvg::warm(mushafPageSvgAsset(3), kLight);
-        QTRY_COMPARE_WITH_TIMEOUT(m_workers->sent.size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_workers->sent.size(), 4, 5000);
         QVERIFY(!m_workers->sent.last().request.bytes.isEmpty());
-        m_workers->answer(1);
+        m_workers->answer(3);
         QTRY_VERIFY_WITH_TIMEOUT(other.isFinished(), 10000);
     }
 
@@ -645,14 +675,13 @@ private slots:
         QVERIFY(!missing.isCanceled());
         QFuture<void> raster = precacheLibyanMushafPage("assets/images/x/050.png", MushafPalettes::defaultLight());
         QVERIFY(raster.isFinished());
-        QCOMPARE(m_bundle->loads, QStringList{mushafPageSvgAsset(50)});
+        QCOMPARE(m_bundle->loads, QStringList({mushafPageVecAsset(50), mushafPageSvgAsset(50)}));
     }
 
-    void takesAnOpeningPagesPrecompiledStreamUnlessAPatchReplacesItsArt()
+    void takesAPagesPrecompiledStreamUnlessAPatchReplacesItsArt()
     {
         addPages(1, 5);
-        for (int p : {1, 2, 3})
-            m_bundle->files.insert(mushafPageVecAsset(p), gzipCompress(compileSvgToVectorStream(svgOf(p))));
+        addStreams(1, 3);
         m_workers->answerAtOnce = true;
         auto acquired = [](int page) {
             QFuture<MushafPageRef> f = LibyanMushafSvg::acquire(mushafPageSvgAsset(page), kLight);
@@ -662,10 +691,10 @@ private slots:
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             return f.isFinished() && !f.result().isNull();
         };
-        // A later page is compiled from its art, whatever stream the bundle holds.
+        // A later page is read from its stream alone, as the opening ones are.
         QVERIFY(acquired(3));
-        QCOMPARE(m_bundle->loads, QStringList{mushafPageSvgAsset(3)});
-        QVERIFY(!m_workers->sent.last().request.prebuilt);
+        QCOMPARE(m_bundle->loads, QStringList{mushafPageVecAsset(3)});
+        QVERIFY(m_workers->sent.last().request.prebuilt);
         // A patch that replaces an opening page's art but not its stream: the application's
         // stream is of the old page, so the patched art is compiled.
         m_bundle->loads.clear();

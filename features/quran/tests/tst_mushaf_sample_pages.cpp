@@ -45,12 +45,11 @@ private slots:
             QVERIFY(picture->drawCount() >= doc->paths.size());
             for (QRgb c : picture->drawnColours())
                 QVERIFY2(!sentinels.count(c), qPrintable(QString("page %1 keeps a sentinel").arg(p)));
-            // The precompiled opening pages, when built, decode too.
-            if (p <= 2) {
-                QFile vec(root + u'/' + mushafPageVecAsset(p));
-                if (vec.open(QIODevice::ReadOnly))
-                    QVERIFY(decodeRecolouredMushafPage(runMushafCompileRequest({vec.readAll(), vec.fileName(), true}), map));
-            }
+            // The precompiled page, when built, is read as the stream its art compiles to.
+            QFile vec(root + u'/' + mushafPageVecAsset(p));
+            if (vec.open(QIODevice::ReadOnly))
+                QVERIFY2(runMushafCompileRequest({vec.readAll(), vec.fileName(), true, {}}) == compileMushafPage(svgz, file.fileName()),
+                         qPrintable(QString("page %1's precompiled stream differs").arg(p)));
             ++pages;
         }
         QCOMPARE(pages, 602);

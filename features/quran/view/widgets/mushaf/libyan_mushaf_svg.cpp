@@ -354,12 +354,11 @@ public:
             }
             load(path, false)->then(
                 [this, path, page, store, fail](const QByteArray& bytes) {
-                    worker.compile({bytes, path, false}, page)->then(store, fail);
+                    worker.compile({bytes, path, false, {}}, page)->then(store, fail);
                 },
                 fail);
         };
-        // Only the opening pages are read precompiled.
-        if (!isOpening(page)) {
+        if (!page) {
             fromSvg();
             return;
         }
@@ -379,9 +378,14 @@ public:
                      failureText(error));
             fromSvg();
         };
+        // The page turned to: its stream is read by the worker, as its art would be.
+        if (page == turnedTo) {
+            worker.compile({{}, prebuilt, true, MushafAssetSource::load(prebuilt, true)}, page)->then(store, fallBack);
+            return;
+        }
         load(prebuilt, true)->then(
             [this, prebuilt, page, store, fallBack](const QByteArray& bytes) {
-                worker.compile({bytes, prebuilt, true}, page)->then(store, fallBack);
+                worker.compile({bytes, prebuilt, true, {}}, page)->then(store, fallBack);
             },
             fallBack);
     }

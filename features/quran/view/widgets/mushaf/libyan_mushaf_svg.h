@@ -1,7 +1,8 @@
 #pragma once
 
-// The page picture service: compiles each page's art once, in the one background worker
-// "mushaf-svg", into a drawing stream carrying sentinel colours; decodes a stream into a
+// The page picture service: reads each page's precompiled drawing stream once, in the one
+// background worker "mushaf-svg", or compiles the page's art into one there when the stream is
+// missing or damaged; the stream carries sentinel colours. It decodes a stream into a
 // picture in a palette's layer colours (the focused page's on the interface thread at once,
 // in the one thread "mushaf-decode" the pages the reader goes to next at once and the others
 // once the interface is idle); keeps the pictures within a
@@ -130,8 +131,9 @@ public:
     virtual void send(quint64 id, const MushafCompileRequest& request) = 0;
 };
 
-// What the worker does with one request: inflate a precompiled stream (checking that it
-// decodes), or compile page SVG. Throws on failure.
+
+// What the worker does with one request: inflate a precompiled stream, unpack it when packed
+// and check that it decodes, or compile page SVG. Throws on failure.
 QByteArray runMushafCompileRequest(const MushafCompileRequest& request);
 
 class LibyanMushafSvg

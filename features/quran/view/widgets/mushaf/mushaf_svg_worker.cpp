@@ -8,6 +8,7 @@
 #include "packages/mushaf_share/inflate.h"
 #include "packages/mushaf_share/page_compile.h"
 #include "packages/vector_stream/vector_stream_decoder.h"
+#include "packages/vector_stream/vector_stream_pack.h"
 
 #include <QtCore/QTimer>
 
@@ -15,12 +16,14 @@ namespace sq {
 
 QByteArray runMushafCompileRequest(const MushafCompileRequest& request)
 {
-    if (!request.prebuilt) {
-        if (request.bytes.isEmpty() && request.pendingBytes.isValid())
-            return compileMushafPage(request.pendingBytes.result(), request.assetPath);
-        return compileMushafPage(request.bytes, request.assetPath);
-    }
-    QByteArray stream = inflatePageBytes(request.bytes);
+    // Bytes still being read are waited for here (a failed read throws its error).
+    const QByteArray bytes = request.bytes.isEmpty() && request.pendingBytes.isValid() ? request.pendingBytes.result() : request.bytes;
+    if (!request.prebuilt)
+        return compileMushafPage(bytes, request.assetPath);
+    QByteArray stream = inflatePageBytes(bytes);
+    // Stored packed; a stream stored as it stands (a page patch's own) is taken as well.
+    if (isPackedVectorStream(stream))
+        stream = unpackVectorStream(stream, kMushafPageInflateCap);
     // A damaged precompiled stream fails here, in the worker, so the page is compiled from
     // its SVG instead of failing every decode.
     struct Check final : VectorStreamListener
