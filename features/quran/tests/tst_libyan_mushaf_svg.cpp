@@ -10,10 +10,14 @@
 #include "packages/vector_stream/vector_stream_pack.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPromise>
+#include <QtCore/QThread>
 #include <QtCore/QSet>
 #include <QtCore/QtEndian>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+
+#include <thread>
 
 using namespace sq;
 
@@ -49,10 +53,24 @@ public:
     QHash<QString, QByteArray> files;
     QSet<QString> patched; // keys a page patch would serve
     QStringList loads;
+    int answerAfterMs = 0; // above 0: each read answers from another thread that much later
     bool overlays(const QString& key) const override { return patched.contains(key); }
     QFuture<QByteArray> load(const QString& key) override
     {
         loads << key;
+        if (answerAfterMs > 0) {
+            auto read = std::make_shared<QPromise<QByteArray>>();
+            read->start();
+            std::thread([read, key, found = files.contains(key), bytes = files.value(key), ms = answerAfterMs] {
+                QThread::msleep(ms);
+                if (found)
+                    read->addResult(bytes);
+                else
+                    read->setException(std::make_exception_ptr(AssetError("asset not found: " + key)));
+                read->finish();
+            }).detach();
+            return read->future();
+        }
         if (!files.contains(key))
             return QtFuture::makeExceptionalFuture<QByteArray>(AssetError("asset not found: " + key));
         return QtFuture::makeReadyFuture(files.value(key));
@@ -709,6 +727,22 @@ private slots:
         QVERIFY(acquired(2));
         QCOMPARE(m_bundle->loads, QStringList{mushafPageVecAsset(2)});
         QVERIFY(m_workers->sent.last().request.prebuilt);
+    }
+
+    // The page turned to is read by the real worker while the read is still under way (as
+    // the application's reads are, on a pool thread): it waits for the stream's bytes.
+    void readsTheTurnedToPagesStreamInTheRealWorkerWhileItIsRead()
+    {
+        addPages(1, 10);
+        addStreams(6, 6);
+        m_bundle->answerAfterMs = 40;
+        LibyanMushafSvg::setTransportFactory(nullptr);
+        const QFuture<void> turned = LibyanMushafSvg::turnTo(mushafPageSvgAsset(6), kLight);
+        QTRY_VERIFY_WITH_TIMEOUT(turned.isFinished(), 10000);
+        QVERIFY2(m_reports.isEmpty(), qPrintable(m_reports.join(u'\n')));
+        QCOMPARE(m_bundle->loads, QStringList{mushafPageVecAsset(6)});
+        const std::optional<MushafPageRef> shown = LibyanMushafSvg::acquireNow(mushafPageSvgAsset(6), kLight);
+        QVERIFY(shown && shown->picture());
     }
 
     void compilesInTheRealWorker()

@@ -378,9 +378,14 @@ public:
                      failureText(error));
             fromSvg();
         };
-        // The page turned to: its stream is read by the worker, as its art would be.
+        // The page turned to: its stream is read by the worker, as its art would be. The worker
+        // is handed the read itself, which it can wait on (a continuation that evicts has not
+        // started yet, so its result would not wait); the bundle drops its copy after.
         if (page == turnedTo) {
-            worker.compile({{}, prebuilt, true, MushafAssetSource::load(prebuilt, true)}, page)->then(store, fallBack);
+            auto evict = [prebuilt] { MushafAssetSource::bundle()->evict(prebuilt); };
+            worker.compile({{}, prebuilt, true, MushafAssetSource::load(prebuilt, false)}, page)
+                ->then([store, evict](const QByteArray& stream) { evict(); store(stream); },
+                       [fallBack, evict](std::exception_ptr error) { evict(); fallBack(error); });
             return;
         }
         load(prebuilt, true)->then(

@@ -104,8 +104,9 @@ struct MushafCompileRequest
     QByteArray bytes;
     QString assetPath;
     bool prebuilt = false; // the bytes are a precompiled stream, not page SVG
-    // Page SVG still being read: the worker waits for it, so the compile starts without the
-    // read's answer going through the interface thread first. Used when `bytes` is empty.
+    // The bytes still being read: the worker waits for them, so the compile starts without the
+    // read's answer going through the interface thread first. Used when `bytes` is empty. It
+    // must be a read under way (its result() waits), not a continuation not yet started.
     QFuture<QByteArray> pendingBytes;
 };
 
