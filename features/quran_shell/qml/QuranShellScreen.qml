@@ -6,8 +6,6 @@ import Qirfa.L10n
 import Qirfa.Kit
 import Qirfa.QuranShell
 import Qirfa.QuranShell.Commands
-import Qirfa.SettingsScreens
-import Qirfa.StudyTools
 
 // The home screen: five tabs (mushaf, study, reciters, saved, settings), one shown. The mushaf
 // is built with the shell; every other tab on its first showing, then kept alive with its state; every tab switch goes through QuranShellState.applyPageIndex. On the desktop the
@@ -15,6 +13,9 @@ import Qirfa.StudyTools
 // keys. Elsewhere (on this platform only in the phone test mode) a window whose shorter side
 // is at least 600 gets the tablet layout (the floating rail), a smaller one the phone layout
 // (the bottom bar and the floating player). The tabs move between layouts and keep their state.
+// Those tabs and the phone and tablet layouts are named by file, not by type: a type named in
+// this file is compiled with it at start, and with it every type it names in turn, shown or
+// not; a file is compiled when its Loader first becomes active.
 Rectangle {
     id: shell
 
@@ -135,30 +136,26 @@ Rectangle {
         id: phoneLoader
         anchors.fill: parent
         active: shell.layoutKind === ShellLayoutRules.phoneKind
-        sourceComponent: Component {
-            ShellPhoneLayout {
-                shellState: shell.shellModel
-                navInLayout: shell.navInLayout
-                barHeight: ShellLayoutRules.barHeight(shell.bottomViewPadding)
-                barColor: shell.barColor
-                barItems: shell.barItems
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("phone/ShellPhoneLayout.qml"), {
+            shellState: Qt.binding(() => shell.shellModel),
+            navInLayout: Qt.binding(() => shell.navInLayout),
+            barHeight: Qt.binding(() => ShellLayoutRules.barHeight(shell.bottomViewPadding)),
+            barColor: Qt.binding(() => shell.barColor),
+            barItems: Qt.binding(() => shell.barItems)
+        })
     }
 
     Loader {
         id: tabletLoader
         anchors.fill: parent
         active: shell.layoutKind === ShellLayoutRules.tabletKind
-        sourceComponent: Component {
-            ShellTabletLayout {
-                shellState: shell.shellModel
-                barItems: shell.barItems
-                safeTop: shell.safeTop
-                safeBottom: shell.safeBottom
-                safeRight: shell.safeRight
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("phone/ShellTabletLayout.qml"), {
+            shellState: Qt.binding(() => shell.shellModel),
+            barItems: Qt.binding(() => shell.barItems),
+            safeTop: Qt.binding(() => shell.safeTop),
+            safeBottom: Qt.binding(() => shell.safeBottom),
+            safeRight: Qt.binding(() => shell.safeRight)
+        })
     }
 
     // The five tabs, laid out right to left in the host of the layout in use. Each but the
@@ -201,7 +198,7 @@ Rectangle {
                 id: studyView
                 anchors.fill: parent
                 active: studyPage.visited
-                sourceComponent: Component { StudyToolsScreen {} }
+                source: "qrc:/qt/qml/Qirfa/StudyTools/qml/StudyToolsScreen.qml"
             }
         }
         ShellTabPage {
@@ -214,7 +211,8 @@ Rectangle {
                 id: recitersView
                 anchors.fill: parent
                 active: recitersPage.visited
-                sourceComponent: Component { QuranRecitersScreen { desktop: shell.desktop } }
+                Component.onCompleted: setSource(Qt.resolvedUrl("../reciters/qml/QuranRecitersScreen.qml"),
+                                                 { desktop: Qt.binding(() => shell.desktop) })
             }
         }
         ShellTabPage {
@@ -227,13 +225,13 @@ Rectangle {
                 id: savedView
                 anchors.fill: parent
                 active: savedPage.visited
-                sourceComponent: Component {
-                    SavedPagesScreen {
-                        active: shellState.index === 3
-                        onChanged: shellState.noteBookmarksChanged()
-                        onOpenPage: page => shellState.openPage(page)
-                    }
-                }
+                Component.onCompleted: setSource(Qt.resolvedUrl("saved/SavedPagesScreen.qml"),
+                                                 { active: Qt.binding(() => shellState.index === 3) })
+            }
+            Connections {
+                target: savedView.item
+                function onChanged() { shellState.noteBookmarksChanged() }
+                function onOpenPage(page) { shellState.openPage(page) }
             }
         }
         ShellTabPage {
@@ -246,7 +244,7 @@ Rectangle {
                 id: settingsView
                 anchors.fill: parent
                 active: settingsPage.visited
-                sourceComponent: Component { QuranSettingsScreen {} }
+                source: "qrc:/qt/qml/Qirfa/SettingsScreens/qml/QuranSettingsScreen.qml"
             }
         }
     }

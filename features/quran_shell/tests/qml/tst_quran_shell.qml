@@ -73,6 +73,26 @@ TestCase {
         compare(shell.tabViews[data.tab].objectName, "kept-" + data.tag)
     }
 
+    // The saved tab, made on its first showing, still follows the shell: it is active while it
+    // is the selected tab, and its page opening and bookmark changes reach the shell's state.
+    function test_theSavedTabBuiltOnFirstShowingIsWiredToTheShell() {
+        const shell = makeShell()
+        keyClick(Qt.Key_4, Qt.ControlModifier)
+        const saved = shell.tabViews[3]
+        compare(saved.active, true)
+        keyClick(Qt.Key_2, Qt.ControlModifier)
+        compare(saved.active, false)
+        keyClick(Qt.Key_4, Qt.ControlModifier)
+        compare(saved.active, true)
+
+        const revision = shell.shellModel.bookmarksRevision
+        saved.changed()
+        compare(shell.shellModel.bookmarksRevision, revision + 1)
+        saved.openPage(5)
+        compare(shell.shellModel.index, 0)
+        compare(visibleTabs(shell), ["quran-reader-tab"])
+    }
+
     function test_ctrlKeysSwitchTabsAndOpenSearch() {
         const shell = makeShell()
         const keys = [[Qt.Key_2, "tools-tab"], [Qt.Key_3, "reciters-tab"], [Qt.Key_4, "bookmarks-tab"],

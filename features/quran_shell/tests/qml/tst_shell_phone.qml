@@ -113,6 +113,15 @@ TestCase {
         compare(shell.tabViews[4].height, 390)
     }
 
+    // The reciters tab, made on its first showing, takes the shell's platform flag.
+    function test_recitersTabTakesTheShellsPlatformFlag() {
+        const shell = makeShell(400, 800)
+        shell.shellModel.applyPageIndex(2)
+        TestFrames.render(shell)
+        verify(shell.tabViews[2])
+        compare(shell.tabViews[2].desktop, false)
+    }
+
     function test_desktopRunKeepsTheDesktopLayout() {
         const shell = createTemporaryObject(desktopComponent, test)
         TestFrames.render(shell)
