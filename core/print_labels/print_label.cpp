@@ -13,7 +13,9 @@ namespace sq {
 struct PrintLabel::Data
 {
     QRectF bounds;
-    QString pathData;
+    // UTF-8, which for path data (digits, points, spaces and a few capitals) is one byte a
+    // character: an edition's labels and catchwords hold some 5 MB of it for the whole run.
+    QByteArray pathData;
     // Built on first use on the UI thread only, so no lock.
     std::optional<QPainterPath> path;
     bool failed = false;
@@ -32,22 +34,22 @@ struct ParsedPath
 // More than an edition's labels (names, digits and a catchword a page), so none is parsed twice.
 constexpr qsizetype kParsedPathsKept = 2048;
 
-QCache<QString, ParsedPath>& parsedPaths()
+QCache<QByteArray, ParsedPath>& parsedPaths()
 {
-    static QCache<QString, ParsedPath> cache(kParsedPathsKept);
+    static QCache<QByteArray, ParsedPath> cache(kParsedPathsKept);
     return cache;
 }
 
 int parseCount = 0;
 
-ParsedPath parsedPath(const QString& pathData)
+ParsedPath parsedPath(const QByteArray& pathData)
 {
     if (const ParsedPath* known = parsedPaths().object(pathData))
         return *known;
     ++parseCount;
     ParsedPath parsed;
     try {
-        parsed.path = PrintLabel::parsePath(pathData);
+        parsed.path = PrintLabel::parsePath(QString::fromUtf8(pathData));
     } catch (const PrintLabelFormatError& error) {
         debugLog(u"mushaf print labels: ", error.message());
         parsed.failed = true;
@@ -62,7 +64,9 @@ PrintLabel::PrintLabel(const QRectF& bounds, const QString& pathData)
     : m_data(std::make_shared<Data>())
 {
     m_data->bounds = bounds;
-    m_data->pathData = pathData;
+    m_data->pathData = pathData.toUtf8();
+    // The conversion reserves three bytes a character.
+    m_data->pathData.squeeze();
 }
 
 QRectF PrintLabel::bounds() const
@@ -72,7 +76,7 @@ QRectF PrintLabel::bounds() const
 
 QString PrintLabel::pathData() const
 {
-    return m_data ? m_data->pathData : QString();
+    return m_data ? QString::fromUtf8(m_data->pathData) : QString();
 }
 
 const QPainterPath& PrintLabel::path() const
