@@ -302,6 +302,38 @@ Item {
             return null
         }
 
+        // The downloads sheet, made from its file as the sheet opens, is handed the reader's
+        // controller and the play action. (This fixture has no download service, so the reader's
+        // own call declines: the sheets' host is asked directly.)
+        function findSheetsHost(item) {
+            if (!item)
+                return null
+            if (item.fahrasTab !== undefined && typeof item.show === "function")
+                return item
+            const children = item.children || []
+            for (let i = 0; i < children.length; ++i) {
+                const found = findSheetsHost(children[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+        function test_theDownloadsSheetGetsTheReadersController() {
+            const host = findSheetsHost(reader)
+            verify(host)
+            host.show(ReaderSheets.Downloads, 0, -1)
+            let route = null
+            tryVerify(() => (route = KitWindow.topRoute()) !== null)
+            tryCompare(route, "progress", 1)
+            let sheet = null
+            tryVerify(() => (sheet = findChild(route.sheet, "audio-downloads-sheet")) !== null)
+            verify(sheet.controller === reader.state.controller)
+            compare(typeof sheet.playAction, "function")
+            grabImage(root).save(testOutputDir + "/reader_sheet_downloads.png")
+            route.dismiss()
+            tryVerify(() => KitWindow.topRoute() === null)
+        }
+
         // The top bar's index button opens the index at the surahs with the bars down for the
         // sheet; a tap on a row moves the reader, closes the sheet and brings the bars back.
         function test_theIndexButtonOpensTheIndex() {
