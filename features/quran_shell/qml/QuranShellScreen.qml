@@ -6,6 +6,7 @@ import Qirfa.L10n
 import Qirfa.Kit
 import Qirfa.QuranShell
 import Qirfa.QuranShell.Commands
+import Qirfa.SettingsScreens
 
 // The home screen: five tabs (mushaf, study, reciters, saved, settings), one shown. The mushaf
 // is built with the shell; every other tab on its first showing, then kept alive with its state; every tab switch goes through QuranShellState.applyPageIndex. On the desktop the
@@ -13,9 +14,10 @@ import Qirfa.QuranShell.Commands
 // keys. Elsewhere (on this platform only in the phone test mode) a window whose shorter side
 // is at least 600 gets the tablet layout (the floating rail), a smaller one the phone layout
 // (the bottom bar and the floating player). The tabs move between layouts and keep their state.
-// Those tabs and the phone and tablet layouts are named by file, not by type: a type named in
-// this file is compiled with it at start, and with it every type it names in turn, shown or
-// not; a file is compiled when its Loader first becomes active.
+// The study and saved tabs and the phone and tablet layouts are named by file, not by type: a
+// type named in this file is compiled with it at start, and with it every type it names in
+// turn, shown or not; a file is compiled when its Loader first becomes active. The reciters and
+// settings tabs stay named: compiled on their first showing, they took a frame or more longer.
 Rectangle {
     id: shell
 
@@ -211,8 +213,7 @@ Rectangle {
                 id: recitersView
                 anchors.fill: parent
                 active: recitersPage.visited
-                Component.onCompleted: setSource(Qt.resolvedUrl("../reciters/qml/QuranRecitersScreen.qml"),
-                                                 { desktop: Qt.binding(() => shell.desktop) })
+                sourceComponent: Component { QuranRecitersScreen { desktop: shell.desktop } }
             }
         }
         ShellTabPage {
@@ -244,7 +245,7 @@ Rectangle {
                 id: settingsView
                 anchors.fill: parent
                 active: settingsPage.visited
-                source: "qrc:/qt/qml/Qirfa/SettingsScreens/qml/QuranSettingsScreen.qml"
+                sourceComponent: Component { QuranSettingsScreen {} }
             }
         }
     }

@@ -1,0 +1,138 @@
+// What a tab costs the first time it is shown: the time from the tab's selection to the first
+// frame that shows its view, in a shell just made (its view is made, and its files compiled,
+// then), beside the same tab shown again once made, the anchor. Study, reciters, saved and
+// settings, each in a shell of its own engine, so every first showing compiles afresh.
+//   build/bench/quran_shell/bench_tab_openings [--benchmark_filter=...]
+// Offscreen with Qt Quick's software renderer unless the environment says otherwise.
+
+#include "bench/support/quick_bench_main.h"
+#include "bench/support/quick_items.h"
+#include "bench/support/ratio_reporter.h"
+#include "bench/support/wait_for.h"
+#include "core/prefs/preference_store.h"
+#include "core/prefs/preferences.h"
+#include "features/quran/reader/mushaf_reader_screen_state.h"
+#include "features/quran/reader/reader_gallery.h"
+#include "features/quran_shell/quran_shell_state.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace sq;
+
+namespace {
+
+using bench::spin;
+using bench::waitFor;
+
+const char* const kShell = R"(import QtQuick
+import Qirfa.QuranShell
+Window { width: 1280; height: 860; visible: true
+    QuranShellScreen { objectName: "shell"; anchors.fill: parent } })";
+
+struct Shell
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+    QQuickItem* screen = nullptr;
+    QuranShellState* state = nullptr;
+
+    Shell()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(QByteArray(kShell), QUrl(QStringLiteral("bench.qml")));
+        root.reset(component.create());
+        window = qobject_cast<QQuickWindow*>(root.get());
+        if (!window) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return;
+        }
+        screen = window->findChild<QQuickItem*>(QStringLiteral("shell"));
+        waitFor([this] {
+            auto* reader = window->findChild<MushafReaderScreenState*>();
+            state = window->findChild<QuranShellState*>();
+            return reader && reader->controller() && state;
+        });
+        spin(800);
+    }
+
+    // The tab's view, once made and shown.
+    bool shows(int tab) const
+    {
+        const QVariantList views = screen->property("tabViews").toList();
+        auto* view = tab < views.size() ? views[tab].value<QQuickItem*>() : nullptr;
+        return view && view->isVisible() && state->index() == tab;
+    }
+    double show(int tab)
+    {
+        QElapsedTimer since;
+        since.start();
+        state->applyPageIndex(tab);
+        return bench::secondsUntilFrameShows(window, since, [&] { return shows(tab); });
+    }
+};
+
+void BM_TabFirstShowing(benchmark::State& state)
+{
+    const int tab = int(state.range(0));
+    for (auto _ : state) {
+        Shell shell;
+        if (!shell.state) {
+            state.SkipWithError("the shell did not start");
+            return;
+        }
+        state.SetIterationTime(shell.show(tab));
+    }
+}
+
+void BM_TabShownAgain(benchmark::State& state)
+{
+    const int tab = int(state.range(0));
+    Shell shell;
+    if (!shell.state) {
+        state.SkipWithError("the shell did not start");
+        return;
+    }
+    shell.show(tab);
+    for (auto _ : state) {
+        shell.show(0);
+        spin(300);
+        state.SetIterationTime(shell.show(tab));
+        spin(300);
+    }
+}
+
+BENCHMARK(BM_TabFirstShowing)->DenseRange(1, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TabShownAgain)->DenseRange(1, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
+    ReaderGallery::ensureServices();
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (int tab = 1; tab <= 4; ++tab) {
+        const std::string first = "BM_TabFirstShowing/" + std::to_string(tab) + "/iterations:5/manual_time";
+        const std::string again = "BM_TabShownAgain/" + std::to_string(tab) + "/iterations:10/manual_time";
+        reporter.printRatio(first.c_str(), again.c_str());
+    }
+    benchmark::Shutdown();
+    return 0;
+}
