@@ -16,7 +16,8 @@ using namespace sq::testing;
 
 namespace {
 
-// Page 2 of the small mushaf (surah 2, ayahs 1 to 5) in a loaded leaf, with its overlays.
+// A page of the small mushaf in a loaded leaf, with its overlays; page 2 holds surah 2's
+// ayahs 1 to 5.
 struct OverlayLeaf
 {
     ManualClock clock{1'000'000};
@@ -25,14 +26,14 @@ struct OverlayLeaf
     std::unique_ptr<MushafPageLeafState> leaf;
     std::unique_ptr<PageLeafOverlays> overlays;
 
-    OverlayLeaf()
+    explicit OverlayLeaf(int page = 2)
     {
         controller = std::make_unique<QuranController>(sources, clock);
         controller->onInit();
         finish(controller->bootstrapped());
         leaf = std::make_unique<MushafPageLeafState>();
         leaf->setController(controller.get());
-        leaf->setPage(2);
+        leaf->setPage(page);
         leaf->setSize(QSizeF(900, 1100));
         leaf->componentComplete();
         QVERIFY(QTest::qWaitFor([this] { return leaf->dataLoaded(); }, 20000));
@@ -82,6 +83,8 @@ private slots:
     void cleanup();
     void rangeWashTakesThePickedAyahsOnThisPage();
     void highlightKeyChangesWithEveryHighlight();
+    void highlightShowsOnlyWhereTheAyahLies_data();
+    void highlightShowsOnlyWhereTheAyahLies();
     void recitedAlphasFollowTheTable_data();
     void recitedAlphasFollowTheTable();
     void recitedAyahShowsWhileSomethingIsLoaded_data();
@@ -150,6 +153,40 @@ void TestPageLeafOverlays::highlightKeyChangesWithEveryHighlight()
     QVERIFY(!l.overlays->highlightRegion());
     // An ayah of the next page leaves this leaf without a wash.
     l.controller->highlightAyah(l.region(2, 7));
+    QCOMPARE(l.overlays->highlightKey(), QString());
+    QVERIFY(!l.overlays->highlightRegion());
+}
+
+void TestPageLeafOverlays::highlightShowsOnlyWhereTheAyahLies_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("surah");
+    QTest::addColumn<int>("ayah");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on the page") << 2 << 2 << 3 << true;
+    QTest::newRow("on the next page") << 2 << 2 << 8 << false;
+    QTest::newRow("another surah") << 2 << 3 << 1 << false;
+    QTest::newRow("running on: its first page") << 3 << 2 << 12 << true;
+    QTest::newRow("running on: its second page") << 4 << 2 << 12 << true;
+    QTest::newRow("a page after it") << 5 << 2 << 12 << false;
+}
+
+// Every leaf the pager holds hears the highlight; only those whose page holds a piece of the
+// ayah take it (the others would show a page-sized wash of nothing).
+void TestPageLeafOverlays::highlightShowsOnlyWhereTheAyahLies()
+{
+    QFETCH(int, page);
+    QFETCH(int, surah);
+    QFETCH(int, ayah);
+    QFETCH(bool, shown);
+    OverlayLeaf l(page);
+    QSignalSpy changed(l.overlays.get(), &PageLeafOverlays::highlightChanged);
+    l.controller->highlightAyah(l.region(surah, ayah));
+    QCOMPARE(l.overlays->highlightKey().isEmpty(), !shown);
+    QCOMPARE(l.overlays->highlightRegion().has_value(), shown);
+    QCOMPARE(changed.count() > 0, shown);
+    // Cleared again: nothing on any leaf.
+    l.controller->clearHighlight();
     QCOMPARE(l.overlays->highlightKey(), QString());
     QVERIFY(!l.overlays->highlightRegion());
 }

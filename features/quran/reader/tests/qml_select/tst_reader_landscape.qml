@@ -86,6 +86,13 @@ Item {
             verify(word.y >= 0 && word.y + word.height <= 560, JSON.stringify(word))
             // The header has faded with the fit and takes no taps.
             compare(scroll.headerOpacity, 0)
+            // The selected ayah's wash shows on its own page alone: the other leaves the pager
+            // holds draw no page-sized wash of nothing.
+            const washes = findAll(gallery.contentItem, "highlightWash", [])
+            verify(washes.length > 1, washes.length)
+            const shown = washes.filter(w => w.visible)
+            compare(shown.length, 1)
+            compare(shown[0].page, leaf.page)
             wait(300)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_landscape_fitted.png")
 
