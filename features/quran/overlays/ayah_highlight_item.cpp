@@ -25,6 +25,7 @@ AyahHighlightItem::AyahHighlightItem(QQuickItem* parent)
     : SparsePaintedItem(parent)
 {
     setAntialiasing(true);
+    setOpacity(fadeOpacity(m_inputs));
     m_fade.setStartValue(0.0);
     m_fade.setEndValue(1.0);
     m_fade.setEasingCurve(QEasingCurve::OutCubic);
@@ -60,15 +61,25 @@ void AyahHighlightItem::paintWash(QPainter& painter, const Inputs& inputs)
 bool AyahHighlightItem::shouldRepaint(const Inputs& before, const Inputs& after)
 {
     return !sameRegion(before.region, after.region) || before.page != after.page
-        || before.pageRect != after.pageRect || before.progress != after.progress
-        || before.colour != after.colour || before.baseAlpha != after.baseAlpha
-        || before.peakAlpha != after.peakAlpha;
+        || before.pageRect != after.pageRect || before.colour != after.colour
+        || before.baseAlpha != after.baseAlpha || before.peakAlpha != after.peakAlpha;
+}
+
+double AyahHighlightItem::fadeOpacity(const Inputs& inputs)
+{
+    const double full = std::clamp(washAlpha(inputs.baseAlpha, inputs.peakAlpha, 1), 0.0, 1.0);
+    if (full <= 0)
+        return 1;
+    return std::clamp(washAlpha(inputs.baseAlpha, inputs.peakAlpha, inputs.progress), 0.0, 1.0) / full;
 }
 
 void AyahHighlightItem::paint(QPainter* painter)
 {
+    // The wash is painted at its full entrance once; the entrance itself is the item's opacity.
     painter->setRenderHint(QPainter::Antialiasing);
-    paintWash(*painter, m_inputs);
+    Inputs full = m_inputs;
+    full.progress = 1;
+    paintWash(*painter, full);
 }
 
 bool AyahHighlightItem::hits(QPointF point) const
@@ -93,6 +104,7 @@ void AyahHighlightItem::change(const Inputs& next)
 {
     const bool repaint = shouldRepaint(m_inputs, next);
     m_inputs = next;
+    setOpacity(fadeOpacity(m_inputs));
     if (repaint) {
         ++m_repaintRequests;
         update();

@@ -20,7 +20,9 @@ namespace sq {
 // the rounded outline of its line rectangles filled at baseAlpha + progress × peakAlpha.
 // Geometry is recomputed on every paint. `fadeKey` drives the entrance: each new non-empty
 // key runs progress from 0 to 1 over `fadeDuration` ms (ease-out cubic), so highlighting the
-// same ayah again under a new key replays it.
+// same ayah again under a new key replays it. The item is as large as the page, so the
+// entrance does not repaint it: the wash is painted once at its full alpha and the item's
+// opacity carries the progress (the same alpha in the end, and at rest the same pixels).
 class AyahHighlightItem : public SparsePaintedItem
 {
     Q_OBJECT
@@ -61,8 +63,12 @@ public:
     // c − 0.875h ≤ y < c + 0.875h (corners and bridges are not tested).
     static bool hitsLines(const QList<QRectF>& lines, QPointF point);
     static void paintWash(QPainter& painter, const Inputs& inputs);
-    // The region by identity (its list of page regions), every other input by value.
+    // The region by identity (its list of page regions), every other input but the progress
+    // by value.
     static bool shouldRepaint(const Inputs& before, const Inputs& after);
+    // The item's opacity at the inputs' progress: the wash's alpha then over its alpha at 1
+    // (1 when that is nothing).
+    static double fadeOpacity(const Inputs& inputs);
 
     void paint(QPainter* painter) override;
     // In the item's coordinates, the same as the page rectangle's.
@@ -70,7 +76,7 @@ public:
 
     const Inputs& inputs() const { return m_inputs; }
     // Repaints asked for, for the tests.
-    int repaintRequests() const { return m_repaintRequests; }
+    Q_INVOKABLE int repaintRequests() const { return m_repaintRequests; }
 
     QVariant regionValue() const;
     void setRegionValue(const QVariant& region);

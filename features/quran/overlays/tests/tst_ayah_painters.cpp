@@ -67,6 +67,8 @@ private slots:
     void hitTestCoversTheStretchedLines();
     void ayahWithoutTextPaintsNothingAndNeverHits();
     void highlightRepaintsOnItsInputs();
+    void entranceShowsTheWashAlphaThroughTheOpacity_data();
+    void entranceShowsTheWashAlphaThroughTheOpacity();
     void newFadeKeyReplaysTheEntrance();
 
     void rangeFusesConsecutiveAyahsIntoOneWash();
@@ -171,15 +173,56 @@ void TestAyahPainters::highlightRepaintsOnItsInputs()
     // The same ayah built again is another region.
     item.setRegion(lineAyah(1, 0.1, 0.6));
     QCOMPARE(item.repaintRequests(), start + 1);
-    item.setProgress(0.3);
     item.setBaseAlpha(0.12);
     item.setPeakAlpha(0.18);
     item.setColour(Qt::red);
     item.setPageRect(QRectF(0, 0, 500, 700));
     item.setPage(2);
-    QCOMPARE(item.repaintRequests(), start + 7);
+    QCOMPARE(item.repaintRequests(), start + 6);
     item.setPeakAlpha(0.18);
-    QCOMPARE(item.repaintRequests(), start + 7);
+    QCOMPARE(item.repaintRequests(), start + 6);
+    // The entrance's progress moves the opacity, never the page-sized picture.
+    item.setProgress(0.3);
+    item.setProgress(0.8);
+    QCOMPARE(item.repaintRequests(), start + 6);
+}
+
+void TestAyahPainters::entranceShowsTheWashAlphaThroughTheOpacity_data()
+{
+    QTest::addColumn<double>("base");
+    QTest::addColumn<double>("peak");
+    QTest::addColumn<double>("progress");
+    QTest::newRow("start") << 0.1 << 0.12 << 0.0;
+    QTest::newRow("midway") << 0.1 << 0.12 << 0.5;
+    QTest::newRow("at rest") << 0.1 << 0.12 << 1.0;
+    QTest::newRow("recited, playing") << 0.12 << 0.18 << 0.3;
+    QTest::newRow("no base") << 0.0 << 0.2 << 0.25;
+}
+
+// What the item paints, shown at its opacity, is the wash at the progress; at rest it is the
+// wash itself.
+void TestAyahPainters::entranceShowsTheWashAlphaThroughTheOpacity()
+{
+    QFETCH(double, base);
+    QFETCH(double, peak);
+    QFETCH(double, progress);
+    AyahHighlightItem item;
+    item.setRegion(lineAyah(1, 0.1, 0.6));
+    item.setPage(3);
+    item.setPageRect(kPage);
+    item.setColour(Qt::black);
+    item.setBaseAlpha(base);
+    item.setPeakAlpha(peak);
+    item.setProgress(progress);
+    const QImage image = painted([&](QPainter& p) {
+        p.setOpacity(item.opacity());
+        item.paint(&p);
+    });
+    QVERIFY2(std::abs(alphaAt(image, 300, 120) - qRound(AyahHighlightItem::washAlpha(base, peak, progress) * 255)) <= 1,
+             qPrintable(QString::number(alphaAt(image, 300, 120))));
+    QCOMPARE(alphaAt(image, 300, 95), 0);
+    if (progress == 1)
+        QCOMPARE(item.opacity(), 1.0);
 }
 
 void TestAyahPainters::newFadeKeyReplaysTheEntrance()

@@ -97,12 +97,30 @@ Item {
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_landscape_fitted.png")
 
             // Closed: back at the full width, the header back.
+            const wordOnPage = scroll.pagePoint(Qt.point(word.x + word.width / 2, word.y + word.height / 2))
             sel.dismiss()
             tryCompare(scroll, "sideFit", 0, 5000)
             compare(scroll.contentScale, 1)
             compare(scroll.headerOpacity, 1)
             wait(300)
             grabImage(gallery.contentItem).save(testOutputDir + "/reader_landscape_plain.png")
+
+            // Chosen again with a right click: the wash comes in through its opacity while the
+            // page fits beside the tray; its page-sized picture is painted once, not per frame.
+            tryVerify(() => !shown[0].visible, 5000)
+            const painted = shown[0].repaintRequests()
+            view.contentY = Math.max(0, Math.min(view.contentHeight - view.height, scroll.headerReserve + wordOnPage.y - 280))
+            tryVerify(() => Math.abs(scroll.scrollOffset - view.contentY) < 0.5, 2000)
+            const surface = findAll(leaf.view, "gestureSurface", [])[0]
+            verify(surface !== undefined)
+            mouseClick(surface, wordOnPage.x, wordOnPage.y, Qt.RightButton)
+            tryVerify(() => sel.trayOpen, 5000)
+            tryVerify(() => shown[0].visible, 5000)
+            tryCompare(scroll, "sideFit", 1, 5000)
+            tryCompare(shown[0], "opacity", 1, 5000)
+            verify(shown[0].repaintRequests() - painted <= 2, shown[0].repaintRequests() - painted)
+            wait(300)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_landscape_fitted_again.png")
         }
 
         function test_thePageChromeRidesTheScroll() {
