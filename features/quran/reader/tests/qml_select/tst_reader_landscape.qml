@@ -116,6 +116,9 @@ Item {
             mouseClick(surface, wordOnPage.x, wordOnPage.y, Qt.RightButton)
             tryVerify(() => sel.trayOpen, 5000)
             tryVerify(() => shown[0].visible, 5000)
+            // On its way beside the tray (the spring's first third or later).
+            tryVerify(() => scroll.sideFit > 0.3, 5000)
+            grabImage(gallery.contentItem).save(testOutputDir + "/reader_landscape_fitting.png")
             tryCompare(scroll, "sideFit", 1, 5000)
             tryCompare(shown[0], "opacity", 1, 5000)
             verify(shown[0].repaintRequests() - painted <= 2, shown[0].repaintRequests() - painted)
