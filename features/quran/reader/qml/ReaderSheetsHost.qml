@@ -2,6 +2,9 @@ import QtQuick
 import Qirfa.Kit
 import Qirfa.Quran.Reader
 import Qirfa.Quran.Menu
+import Qirfa.Quran.Index
+import Qirfa.Quran.ReaderSettings
+import Qirfa.Quran.Listening
 import Qirfa.Library
 
 // What the reader's sheets and menu commands need of the view: the sheet ReaderSheets asks
@@ -35,33 +38,25 @@ Item {
         function onSheetRequested(kind, tab, serial) { host.show(kind, tab, serial) }
     }
 
-    // The sheets are named by their files: a type named here would be compiled with the reader
-    // at start, with every type it names, though most readings open none of them.
     Component {
         id: settingsSheet
-        Loader {
-            source: "qrc:/qt/qml/Qirfa/Quran/ReaderSettings/qml/QuranReaderSettingsSheet.qml"
-        }
+        QuranReaderSettingsSheet {}
     }
     Component {
         id: downloadsSheet
-        Loader {
-            Component.onCompleted: setSource("qrc:/qt/qml/Qirfa/Quran/Listening/qml/QuranAudioDownloadsSheet.qml", {
-                controller: Qt.binding(() => host.state.controller),
-                downloadController: host.state.sheets.downloadController(),
-                playAction: surah => host.state.sheets.playFromDownloads(surah)
-            })
+        QuranAudioDownloadsSheet {
+            controller: host.state.controller
+            downloadController: host.state.sheets.downloadController()
+            playAction: surah => host.state.sheets.playFromDownloads(surah)
         }
     }
     // The index moves the reader itself, then closes its own sheet.
     Component {
         id: fahrasSheet
-        Loader {
-            id: holder
-            Component.onCompleted: setSource("qrc:/qt/qml/Qirfa/Quran/Index/qml/SurahListScreen.qml", {
-                initialFahrasTab: host.fahrasTab,
-                openCallback: () => Kit.close(holder, true)
-            })
+        SurahListScreen {
+            id: fahras
+            initialFahrasTab: host.fahrasTab
+            openCallback: () => Kit.close(fahras, true)
         }
     }
 

@@ -302,9 +302,9 @@ Item {
             return null
         }
 
-        // The downloads sheet, made from its file as the sheet opens, is handed the reader's
-        // controller and the play action. (This fixture has no download service, so the reader's
-        // own call declines: the sheets' host is asked directly.)
+        // The downloads sheet is handed the reader's controller and the play action. (This
+        // fixture has no download service, so the reader's own call declines: the sheets' host
+        // is asked directly.)
         function findSheetsHost(item) {
             if (!item)
                 return null
