@@ -1,7 +1,9 @@
-// What a tab costs the first time it is shown: the time from the tab's selection to the first
-// frame that shows its view, in a shell just made (its view is made, and its files compiled,
-// then), beside the same tab shown again once made, the anchor. Study, reciters, saved and
-// settings, each in a shell of its own engine, so every first showing compiles afresh.
+// What a tab or a reader's sheet costs the first time it is shown: the time from the tab's
+// selection (the sheet's call) to the first frame that shows its view, in a shell just made
+// (its view is made, and its files compiled when named by file, then), beside the same tab
+// shown again once made (the sheet opened again after Escape closed it), the anchor. Study,
+// reciters, saved and settings; the reader's settings and index sheets. Each first showing is
+// in a shell of its own engine, so it compiles afresh.
 //   build/bench/quran_shell/bench_tab_openings [--benchmark_filter=...]
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
@@ -17,6 +19,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -46,6 +49,7 @@ struct Shell
     QQuickWindow* window = nullptr;
     QQuickItem* screen = nullptr;
     QuranShellState* state = nullptr;
+    MushafReaderScreenState* reader = nullptr;
 
     Shell()
     {
@@ -60,7 +64,7 @@ struct Shell
         }
         screen = window->findChild<QQuickItem*>(QStringLiteral("shell"));
         waitFor([this] {
-            auto* reader = window->findChild<MushafReaderScreenState*>();
+            reader = window->findChild<MushafReaderScreenState*>();
             state = window->findChild<QuranShellState*>();
             return reader && reader->controller() && state;
         });
@@ -73,6 +77,37 @@ struct Shell
         const QVariantList views = screen->property("tabViews").toList();
         auto* view = tab < views.size() ? views[tab].value<QQuickItem*>() : nullptr;
         return view && view->isVisible() && state->index() == tab;
+    }
+    // A visible item of the QML type named so (its class name begins with the name).
+    bool showsType(const char* type) const
+    {
+        QList<QQuickItem*> items;
+        bench::collectItems(window->contentItem(), items);
+        for (QQuickItem* item : items)
+            if (item->isVisible() && qstrncmp(item->metaObject()->className(), type, qstrlen(type)) == 0)
+                return true;
+        return false;
+    }
+    double openSheet(int kind)
+    {
+        const char* type = kind == 0 ? "QuranReaderSettingsSheet" : "SurahListScreen";
+        QElapsedTimer since;
+        since.start();
+        if (kind == 0)
+            reader->openReaderSettingsSheet();
+        else
+            reader->openFahrasAtTab(0);
+        return bench::secondsUntilFrameShows(window, since, [&] { return showsType(type); });
+    }
+    void closeSheet(int kind)
+    {
+        const char* type = kind == 0 ? "QuranReaderSettingsSheet" : "SurahListScreen";
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &release);
+        waitFor([&] { return !showsType(type); }, 5000);
+        spin(600);
     }
     double show(int tab)
     {
@@ -113,8 +148,41 @@ void BM_TabShownAgain(benchmark::State& state)
     }
 }
 
+void BM_SheetFirstOpen(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    for (auto _ : state) {
+        Shell shell;
+        if (!shell.reader) {
+            state.SkipWithError("the shell did not start");
+            return;
+        }
+        state.SetIterationTime(shell.openSheet(kind));
+        shell.closeSheet(kind);
+    }
+}
+
+void BM_SheetOpenedAgain(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    Shell shell;
+    if (!shell.reader) {
+        state.SkipWithError("the shell did not start");
+        return;
+    }
+    shell.openSheet(kind);
+    shell.closeSheet(kind);
+    for (auto _ : state) {
+        state.SetIterationTime(shell.openSheet(kind));
+        shell.closeSheet(kind);
+    }
+}
+
 BENCHMARK(BM_TabFirstShowing)->DenseRange(1, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TabShownAgain)->DenseRange(1, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// 0: the reader's settings sheet; 1: its index.
+BENCHMARK(BM_SheetFirstOpen)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SheetOpenedAgain)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
@@ -131,6 +199,11 @@ int main(int argc, char** argv)
     for (int tab = 1; tab <= 4; ++tab) {
         const std::string first = "BM_TabFirstShowing/" + std::to_string(tab) + "/iterations:5/manual_time";
         const std::string again = "BM_TabShownAgain/" + std::to_string(tab) + "/iterations:10/manual_time";
+        reporter.printRatio(first.c_str(), again.c_str());
+    }
+    for (int kind = 0; kind <= 1; ++kind) {
+        const std::string first = "BM_SheetFirstOpen/" + std::to_string(kind) + "/iterations:5/manual_time";
+        const std::string again = "BM_SheetOpenedAgain/" + std::to_string(kind) + "/iterations:10/manual_time";
         reporter.printRatio(first.c_str(), again.c_str());
     }
     benchmark::Shutdown();
