@@ -8,6 +8,7 @@
 // The renderer is the environment's: QT_QUICK_BACKEND=software (the default offscreen) or
 // Qt Quick's default one (run under a display, e.g. xvfb-run, with QT_QPA_PLATFORM=xcb).
 
+#include "bench/quran_shell/shell_bench.h"
 #include "bench/support/frame_trace.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
@@ -46,23 +47,15 @@ Window { width: 1024; height: 1366; visible: true
 
 struct TabletShell
 {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QQuickWindow* window = nullptr;
+    bench::ShellBenchWindow made{kShell};
+    QQuickWindow* window = made.window;
     QuranShellState* shell = nullptr;
     FloatingRailSlide* slide = nullptr;
 
     TabletShell()
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(QByteArray(kShell), QUrl(QStringLiteral("bench.qml")));
-        root.reset(component.create());
-        window = qobject_cast<QQuickWindow*>(root.get());
-        if (!window) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        if (!window)
             return;
-        }
         waitFor([this] {
             shell = window->findChild<QuranShellState*>();
             slide = window->findChild<FloatingRailSlide*>();

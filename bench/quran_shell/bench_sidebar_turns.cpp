@@ -6,33 +6,23 @@
 //   build/bench/quran_shell/bench_sidebar_turns [--benchmark_filter=...]
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
+#include "bench/quran_shell/shell_bench.h"
 #include "bench/support/quick_items.h"
-#include "bench/support/quick_bench_main.h"
-#include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
 #include "bench/support/wait_for.h"
 #include "core/assets/asset_bundle.h"
-#include "core/prefs/preference_store.h"
-#include "core/prefs/preferences.h"
 #include "features/quran/controller/quran_controller.h"
 #include "features/quran/page_view/libyan_mushaf_vector_page.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
-#include "features/quran/reader/reader_gallery.h"
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 #include "features/quran_shell/quran_shell_state.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
 
 using namespace sq;
 
@@ -48,23 +38,15 @@ Window { width: 1400; height: 900; visible: true
 
 struct Shell
 {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QQuickWindow* window = nullptr;
+    bench::ShellBenchWindow made{kShell};
+    QQuickWindow* window = made.window;
     MushafReaderScreenState* reader = nullptr;
     QuranShellState* shell = nullptr;
 
     explicit Shell(bool collapsed)
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(QByteArray(kShell), QUrl(QStringLiteral("bench.qml")));
-        root.reset(component.create());
-        window = qobject_cast<QQuickWindow*>(root.get());
-        if (!window) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        if (!window)
             return;
-        }
         waitFor([this] {
             for (QObject* o : window->findChildren<QObject*>()) {
                 if (auto* s = qobject_cast<MushafReaderScreenState*>(o))
@@ -145,16 +127,8 @@ BENCHMARK(BM_KeyToNextPageSidebarThumun)->UseManualTime()->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
-    ReaderGallery::ensureServices();
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_KeyToNextPageSidebarThumun/iterations:20/manual_time",
-                        "BM_KeyToNextPageSidebarCollapsed/iterations:20/manual_time");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runShellBenchmarks(argc, argv, SQ_DEFAULT_ASSET_DIR, [](const bench::RatioReporter& reporter) {
+        reporter.printRatio("BM_KeyToNextPageSidebarThumun/iterations:20/manual_time",
+                            "BM_KeyToNextPageSidebarCollapsed/iterations:20/manual_time");
+    });
 }

@@ -7,28 +7,17 @@
 //   build/bench/quran_shell/bench_tab_openings [--benchmark_filter=...]
 // Offscreen with Qt Quick's software renderer unless the environment says otherwise.
 
-#include "bench/support/quick_bench_main.h"
+#include "bench/quran_shell/shell_bench.h"
 #include "bench/support/quick_items.h"
-#include "bench/support/ratio_reporter.h"
 #include "bench/support/wait_for.h"
-#include "core/prefs/preference_store.h"
-#include "core/prefs/preferences.h"
 #include "features/quran/reader/mushaf_reader_screen_state.h"
-#include "features/quran/reader/reader_gallery.h"
 #include "features/quran_shell/quran_shell_state.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
+#include <string>
 
 using namespace sq;
 
@@ -44,24 +33,16 @@ Window { width: 1280; height: 860; visible: true
 
 struct Shell
 {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QQuickWindow* window = nullptr;
+    bench::ShellBenchWindow made{kShell};
+    QQuickWindow* window = made.window;
     QQuickItem* screen = nullptr;
     QuranShellState* state = nullptr;
     MushafReaderScreenState* reader = nullptr;
 
     Shell()
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(QByteArray(kShell), QUrl(QStringLiteral("bench.qml")));
-        root.reset(component.create());
-        window = qobject_cast<QQuickWindow*>(root.get());
-        if (!window) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        if (!window)
             return;
-        }
         screen = window->findChild<QQuickItem*>(QStringLiteral("shell"));
         waitFor([this] {
             reader = window->findChild<MushafReaderScreenState*>();
@@ -188,24 +169,16 @@ BENCHMARK(BM_SheetOpenedAgain)->DenseRange(0, 1)->UseManualTime()->Unit(benchmar
 
 int main(int argc, char** argv)
 {
-    bench::prepareQuickBenchEnvironment(SQ_DEFAULT_ASSET_DIR);
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    Preferences::installForTesting(std::make_unique<MemoryPreferenceStore>());
-    ReaderGallery::ensureServices();
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (int tab = 1; tab <= 4; ++tab) {
-        const std::string first = "BM_TabFirstShowing/" + std::to_string(tab) + "/iterations:5/manual_time";
-        const std::string again = "BM_TabShownAgain/" + std::to_string(tab) + "/iterations:10/manual_time";
-        reporter.printRatio(first.c_str(), again.c_str());
-    }
-    for (int kind = 0; kind <= 1; ++kind) {
-        const std::string first = "BM_SheetFirstOpen/" + std::to_string(kind) + "/iterations:5/manual_time";
-        const std::string again = "BM_SheetOpenedAgain/" + std::to_string(kind) + "/iterations:10/manual_time";
-        reporter.printRatio(first.c_str(), again.c_str());
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runShellBenchmarks(argc, argv, SQ_DEFAULT_ASSET_DIR, [](const bench::RatioReporter& reporter) {
+        for (int tab = 1; tab <= 4; ++tab) {
+            const std::string first = "BM_TabFirstShowing/" + std::to_string(tab) + "/iterations:5/manual_time";
+            const std::string again = "BM_TabShownAgain/" + std::to_string(tab) + "/iterations:10/manual_time";
+            reporter.printRatio(first.c_str(), again.c_str());
+        }
+        for (int kind = 0; kind <= 1; ++kind) {
+            const std::string first = "BM_SheetFirstOpen/" + std::to_string(kind) + "/iterations:5/manual_time";
+            const std::string again = "BM_SheetOpenedAgain/" + std::to_string(kind) + "/iterations:10/manual_time";
+            reporter.printRatio(first.c_str(), again.c_str());
+        }
+    });
 }
