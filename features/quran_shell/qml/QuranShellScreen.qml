@@ -7,6 +7,7 @@ import Qirfa.Kit
 import Qirfa.QuranShell
 import Qirfa.QuranShell.Commands
 import Qirfa.SettingsScreens
+import Qirfa.StudyTools
 
 // The home screen: five tabs (mushaf, study, reciters, saved, settings), one shown. The mushaf
 // is built with the shell; every other tab on its first showing, then kept alive with its state; every tab switch goes through QuranShellState.applyPageIndex. On the desktop the
@@ -14,10 +15,10 @@ import Qirfa.SettingsScreens
 // keys. Elsewhere (on this platform only in the phone test mode) a window whose shorter side
 // is at least 600 gets the tablet layout (the floating rail), a smaller one the phone layout
 // (the bottom bar and the floating player). The tabs move between layouts and keep their state.
-// The study and saved tabs and the phone and tablet layouts are named by file, not by type: a
-// type named in this file is compiled with it at start, and with it every type it names in
-// turn, shown or not; a file is compiled when its Loader first becomes active. The reciters and
-// settings tabs stay named: compiled on their first showing, they took a frame or more longer.
+// The phone and tablet layouts are named by file, not by type: a type named in this file is
+// compiled with it at start, and with it every type it names in turn, shown or not, and the
+// desktop shows neither. The tabs stay named: compiled on their first showing, each took up to
+// a frame or more longer to show.
 Rectangle {
     id: shell
 
@@ -200,7 +201,7 @@ Rectangle {
                 id: studyView
                 anchors.fill: parent
                 active: studyPage.visited
-                source: "qrc:/qt/qml/Qirfa/StudyTools/qml/StudyToolsScreen.qml"
+                sourceComponent: Component { StudyToolsScreen {} }
             }
         }
         ShellTabPage {
@@ -226,13 +227,13 @@ Rectangle {
                 id: savedView
                 anchors.fill: parent
                 active: savedPage.visited
-                Component.onCompleted: setSource(Qt.resolvedUrl("saved/SavedPagesScreen.qml"),
-                                                 { active: Qt.binding(() => shellState.index === 3) })
-            }
-            Connections {
-                target: savedView.item
-                function onChanged() { shellState.noteBookmarksChanged() }
-                function onOpenPage(page) { shellState.openPage(page) }
+                sourceComponent: Component {
+                    SavedPagesScreen {
+                        active: shellState.index === 3
+                        onChanged: shellState.noteBookmarksChanged()
+                        onOpenPage: page => shellState.openPage(page)
+                    }
+                }
             }
         }
         ShellTabPage {
