@@ -58,6 +58,23 @@ void AyahHighlightItem::paintWash(QPainter& painter, const Inputs& inputs)
     painter.fillPath(washPath(lines), colour);
 }
 
+QRectF AyahHighlightItem::washBoundsOf(const LibyanAyahRegion& region, int page, const QRectF& pageRect)
+{
+    const QList<QRectF> lines = mergedInkLineRectsForLibyanAyah(region, pageRect, page);
+    if (lines.isEmpty())
+        return {};
+    // A pixel of room past the outline for its antialiasing, on whole pixels so the pixels
+    // keep their place.
+    return QRectF(washPath(lines).boundingRect().adjusted(-1, -1, 1, 1).toAlignedRect());
+}
+
+QRectF AyahHighlightItem::washBounds(const QVariant& region, int page, const QRectF& pageRect) const
+{
+    if (region.metaType() != QMetaType::fromType<LibyanAyahRegion>())
+        return {};
+    return washBoundsOf(region.value<LibyanAyahRegion>(), page, pageRect);
+}
+
 bool AyahHighlightItem::shouldRepaint(const Inputs& before, const Inputs& after)
 {
     return !sameRegion(before.region, after.region) || before.page != after.page

@@ -63,6 +63,12 @@ public:
     // c − 0.875h ≤ y < c + 0.875h (corners and bridges are not tested).
     static bool hitsLines(const QList<QRectF>& lines, QPointF point);
     static void paintWash(QPainter& painter, const Inputs& inputs);
+    // The whole pixels the wash of the region paints on the page drawn in pageRect (its
+    // antialiased edge within); empty without ink of the region on that page. An item placed
+    // there, handed pageRect moved by its corner, paints the same pixels in a pixmap of that
+    // size rather than of the page's.
+    static QRectF washBoundsOf(const LibyanAyahRegion& region, int page, const QRectF& pageRect);
+    Q_INVOKABLE QRectF washBounds(const QVariant& region, int page, const QRectF& pageRect) const;
     // The region by identity (its list of page regions), every other input but the progress
     // by value.
     static bool shouldRepaint(const Inputs& before, const Inputs& after);

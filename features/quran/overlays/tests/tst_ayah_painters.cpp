@@ -63,6 +63,8 @@ private slots:
     void washAlphaGrowsWithProgress_data();
     void washAlphaGrowsWithProgress();
     void highlightFillsItsLinesAtTheWashAlpha();
+    void washInItsBoundsPaintsThePagePixels_data();
+    void washInItsBoundsPaintsThePagePixels();
     void hitTestCoversTheStretchedLines_data();
     void hitTestCoversTheStretchedLines();
     void ayahWithoutTextPaintsNothingAndNeverHits();
@@ -117,6 +119,50 @@ void TestAyahPainters::highlightFillsItsLinesAtTheWashAlpha()
     QCOMPARE(alphaAt(image, 300, 95), 0);
     // The marker is not washed.
     QCOMPARE(alphaAt(image, 30, 120), 0);
+}
+
+void TestAyahPainters::washInItsBoundsPaintsThePagePixels_data()
+{
+    QTest::addColumn<LibyanAyahRegion>("region");
+    QTest::addColumn<QRectF>("pageRect");
+    QTest::newRow("one line") << lineAyah(1, 0.1, 0.6) << kPage;
+    QTest::newRow("a page at a fraction") << lineAyah(1, 0.1, 0.6) << kPage.translated(0.4, 0.3);
+    QTest::newRow("two lines, the second shorter")
+        << ayahOn(3, {box(0.1, 0.1, 0.9, 0.14), box(0.5, 0.15, 0.9, 0.19)}) << kPage;
+}
+
+void TestAyahPainters::washInItsBoundsPaintsThePagePixels()
+{
+    QFETCH(LibyanAyahRegion, region);
+    QFETCH(QRectF, pageRect);
+    AyahHighlightItem::Inputs inputs;
+    inputs.region = region;
+    inputs.page = 3;
+    inputs.pageRect = pageRect;
+    inputs.colour = QColor(20, 120, 60);
+    const QImage page = painted([&](QPainter& p) { AyahHighlightItem::paintWash(p, inputs); });
+    const QRect bounds = AyahHighlightItem::washBoundsOf(region, 3, pageRect).toRect();
+    QVERIFY(!bounds.isEmpty());
+    QVERIFY(QRect(0, 0, 1000, 1000).contains(bounds));
+    // Nothing painted outside the bounds.
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x)
+            if (!bounds.contains(x, y) && qAlpha(page.pixel(x, y)) != 0)
+                QFAIL(qPrintable(QStringLiteral("painted outside the bounds at %1, %2").arg(x).arg(y)));
+    // Painted in a pixmap of the bounds' size with the page moved by their corner: the
+    // same pixels.
+    AyahHighlightItem::Inputs moved = inputs;
+    moved.pageRect = pageRect.translated(-bounds.topLeft());
+    QImage local(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    local.fill(Qt::transparent);
+    {
+        QPainter p(&local);
+        p.setRenderHint(QPainter::Antialiasing);
+        AyahHighlightItem::paintWash(p, moved);
+    }
+    QCOMPARE(local, page.copy(bounds));
+    // No ink of the ayah on another page: no bounds.
+    QVERIFY(AyahHighlightItem::washBoundsOf(region, 4, pageRect).isEmpty());
 }
 
 void TestAyahPainters::hitTestCoversTheStretchedLines_data()

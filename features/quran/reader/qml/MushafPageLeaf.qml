@@ -616,11 +616,18 @@ Item {
                 }
                 AyahHighlightItem {
                     objectName: "highlightWash"
-                    anchors.fill: parent
+                    // Only as large as the ayah's wash: its pixmap, repainted through the fade
+                    // of every selection, is the lines' and not the page's.
+                    readonly property rect bounds: washBounds(overlays.highlightRegion, leaf.page, leaf.imageRect)
+                    x: bounds.x
+                    y: bounds.y
+                    width: bounds.width
+                    height: bounds.height
                     visible: overlays.highlightKey !== ""
                     region: overlays.highlightRegion
                     page: leaf.page
-                    pageRect: leaf.imageRect
+                    pageRect: Qt.rect(leaf.imageRect.x - bounds.x, leaf.imageRect.y - bounds.y,
+                                      leaf.imageRect.width, leaf.imageRect.height)
                     colour: AppColors.accent
                     fadeDuration: overlays.highlightFadeMs
                     fadeKey: overlays.highlightKey
