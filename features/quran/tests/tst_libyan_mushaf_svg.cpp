@@ -498,6 +498,7 @@ private slots:
         QCOMPARE(m_reports.size(), 1);
         QVERIFY(m_reports[0].contains("packed vector stream"));
         QCOMPARE(m_bundle->loads.last(), mushafPageSvgAsset(3));
+        QCOMPARE(LibyanMushafSvg::stats().fromArt, QStringList{mushafPageSvgAsset(3)});
     }
 
     void keepsCompiledStreamsWithinTheirBudget()

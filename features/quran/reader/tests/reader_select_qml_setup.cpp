@@ -8,6 +8,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
 #include "core/registry/service_registry.h"
+#include "data/mushaf/mushaf_asset_source.h"
 #include "data/quran_notes/quran_notes_repository.h"
 #include "data/study/study_content_repository.h"
 #include "features/library/library_screens.h"
@@ -21,6 +22,7 @@
 #include "features/study_tools/vocab/vocab_source_sheet_state.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QPromise>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImageReader>
@@ -185,8 +187,56 @@ public:
                 {QStringLiteral("workerDecodes"), s.workerDecodes},
                 {QStringLiteral("resident"), pagesOf(s.residentKeys)},
                 {QStringLiteral("held"), pagesOf(s.heldKeys)},
-                {QStringLiteral("compiling"), compiling}};
+                {QStringLiteral("compiling"), compiling},
+                {QStringLiteral("fromArt"), pagesOf(s.fromArt)}};
     }
+    // The page's precompiled stream read as damaged bytes from now on (the other assets as
+    // they are), as a broken asset folder would serve it.
+    Q_INVOKABLE void damageStream(int page) const
+    {
+        sq::MushafAssetSource::setBundle(std::make_shared<DamagedStream>(sq::applicationMushafAssetBundle(), sq::mushafPageVecAsset(page)));
+    }
+    // Every stream as the assets hold it again, and the picture service's tables forgotten
+    // (no reader may be open), so the next reader reads and compiles afresh.
+    Q_INVOKABLE void forgetPictures() const
+    {
+        sq::MushafAssetSource::setBundle(nullptr);
+        sq::LibyanMushafSvg::evict();
+        sq::LibyanMushafSvg::resetForTests();
+    }
+
+private:
+    class DamagedStream final : public sq::MushafAssetBundle
+    {
+    public:
+        DamagedStream(std::shared_ptr<sq::MushafAssetBundle> under, QString key) : m_under(std::move(under)), m_key(std::move(key)) {}
+        QFuture<QByteArray> load(const QString& key) override
+        {
+            if (key != m_key)
+                return m_under->load(key);
+            // A read under way, as the application's are.
+            auto read = std::make_shared<QPromise<QByteArray>>();
+            read->start();
+            m_under->load(key)
+                .then(QtFuture::Launch::Sync,
+                      [read](QByteArray bytes) {
+                          bytes.truncate(bytes.size() / 2);
+                          read->addResult(bytes);
+                          read->finish();
+                      })
+                .onFailed([read] {
+                    read->setException(std::current_exception());
+                    read->finish();
+                });
+            return read->future();
+        }
+        void evict(const QString& key) override { m_under->evict(key); }
+        bool overlays(const QString& key) const override { return m_under->overlays(key); }
+
+    private:
+        std::shared_ptr<sq::MushafAssetBundle> m_under;
+        QString m_key;
+    };
 };
 
 // The screens the library pushes (the tafsir reader a card's choice opens), handed to the

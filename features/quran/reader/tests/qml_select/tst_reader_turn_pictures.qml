@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Qirfa.Theme
+import Qirfa.Quran.PageView
 import Qirfa.Quran.Reader
 import Qirfa.QuranShell
 import Qirfa.QuranShell.Commands
@@ -8,7 +9,8 @@ import Qirfa.QuranShell.Commands
 // The reader over the sample pages turned by its keys: once a turn has shown its leaf, the
 // leaf after it the way the reader goes is decoded in the decode worker without waiting for an
 // idle moment, and the next key finds its pictures made, decoding nothing on this thread; a key
-// to a page never seen has it asked for before the key's handling returns.
+// to a page never seen has it asked for before the key's handling returns, and reads it from
+// its precompiled stream, or compiles its art when the stream is damaged, to the same pixels.
 Item {
     id: root
     width: 1600
@@ -150,6 +152,49 @@ Item {
                    "the page turned to in the compile worker as the key returns: " + JSON.stringify(now.compiling))
             tryVerify(() => shown(reader, leafPages(target, data.spread, 0)), 60000, "the leaf turned to shown")
             grabImage(host).save(testOutputDir + "/reader_turn_cold_" + (data.spread ? "spread" : "page") + ".png")
+        }
+
+        // A key to a page never seen reads it from its precompiled stream, not its art; with the
+        // stream damaged the key still shows the page, compiled from its art, and the page's
+        // view draws the same pixels either way.
+        function turnToAPageNeverSeen(page) {
+            const host = keyedReader.createObject(root, { laneWidth: 560 })
+            const reader = host.reader
+            const state = reader.state
+            tryVerify(() => state.controller !== null && state.started, 20000)
+            tryCompare(state, "spreadMode", false, 5000)
+            state.warmNeighbours = false
+            state.controller.navigateToPage(page - 1)
+            tryVerify(() => shown(reader, [page - 1]), 60000, "the first page shown")
+            verify(!resident([page]), "the page turned to is not made before the key")
+            keyClick(Qt.Key_Left)
+            compare(state.controller.currentPage, page, "the key turns")
+            tryVerify(() => shown(reader, [page]), 60000, "the page turned to shown")
+            const view = picturesIn(reader, []).find(v => pageOf(v) === page && !v.parked)
+            tryVerify(() => view.drawState === LibyanMushafVectorPage.Snapshot, 20000, "the page's snapshot shown")
+            const image = grabImage(view)
+            host.destroy()
+            return image
+        }
+        function test_aPageNeverSeenIsReadFromItsStream() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            ReaderGallery.ensureServices()
+            const page = 452
+            readerProbe.forgetPictures()
+            const fromStream = turnToAPageNeverSeen(page)
+            verify(readerProbe.pictures().fromArt.indexOf(page) < 0, "the page read from its stream")
+            tryVerify(() => picturesIn(root, []).length === 0, 10000, "the first reader gone")
+
+            readerProbe.forgetPictures()
+            readerProbe.damageStream(page)
+            const fromArt = turnToAPageNeverSeen(page)
+            verify(readerProbe.pictures().fromArt.indexOf(page) >= 0, "the page compiled from its art")
+            tryVerify(() => picturesIn(root, []).length === 0, 10000, "the second reader gone")
+            readerProbe.forgetPictures()
+            fromStream.save(testOutputDir + "/reader_turn_from_stream.png")
+            fromArt.save(testOutputDir + "/reader_turn_from_art.png")
+            verify(fromStream.equals(fromArt), "the same pixels from the stream and from the art")
         }
     }
 }

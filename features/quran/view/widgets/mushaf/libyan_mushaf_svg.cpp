@@ -272,6 +272,14 @@ public:
         gate.releaseFocused([page](const QString& key) { return mushafPageNumberOf(key) == page; }, false);
     }
     int interfaceDecodes = 0;
+    QStringList fromArt; // newest last, at most kFromArtKept
+    static constexpr int kFromArtKept = 16;
+    void noteFromArt(const QString& path)
+    {
+        fromArt.append(path);
+        if (fromArt.size() > kFromArtKept)
+            fromArt.removeFirst();
+    }
     std::optional<int> turnedTo; // the page the last turn went to (turnTo)
 
     PendingPtr<QByteArray> compiledPage(const QString& path)
@@ -347,6 +355,7 @@ public:
         };
         auto fail = [result](std::exception_ptr error) { result->reject(error); };
         auto fromSvg = [this, path, page, store, fail] {
+            noteFromArt(path);
             // The page turned to is read by the worker itself: this thread is busy with the turn.
             if (page && page == turnedTo) {
                 worker.compile({{}, path, false, MushafAssetSource::load(path, false)}, page)->then(store, fail);
@@ -411,6 +420,7 @@ public:
         workerDecodes = 0;
         interfaceDecodes = 0;
         ahead.clear();
+        fromArt.clear();
         turnedTo.reset();
         state.resetForTests();
     }
@@ -640,6 +650,7 @@ LibyanMushafSvg::Stats LibyanMushafSvg::stats()
     s.heldKeys = c.gate.heldKeys();
     s.workerDecodes = c.workerDecodes;
     s.interfaceDecodes = c.interfaceDecodes;
+    s.fromArt = c.fromArt;
     return s;
 }
 

@@ -205,6 +205,7 @@ public:
         QStringList heldKeys;       // the decodes waiting for an idle moment
         int workerDecodes = 0; // decodes handed to the decode worker
         int interfaceDecodes = 0; // decodes run on the interface thread
+        QStringList fromArt; // the last pages compiled from their art, their streams missing or failed
     };
     static Stats stats();
     static int pinsOf(const QString& key);
