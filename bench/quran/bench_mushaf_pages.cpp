@@ -21,6 +21,7 @@
 #include "packages/mushaf_share/inflate.h"
 #include "packages/mushaf_share/page_compile.h"
 #include "packages/mushaf_share/page_image.h"
+#include "packages/vector_stream/vector_stream_pack.h"
 #include "core/compression/compression.h"
 
 #include <QtCore/QElapsedTimer>
@@ -66,7 +67,7 @@ std::vector<Page>& pages()
             page.stream = compileMushafPage(page.svgz, file.fileName());
             // The precompiled stream the assets hold, else one made here as the asset writer does.
             QFile stored(root + u'/' + mushafPageVecAsset(p));
-            page.precompiled = stored.open(QIODevice::ReadOnly) ? stored.readAll() : gzipCompress(page.stream, 6);
+            page.precompiled = stored.open(QIODevice::ReadOnly) ? stored.readAll() : gzipCompress(packVectorStream(page.stream), 9);
             page.picture = decodeVectorPicture(page.stream);
             loaded.push_back(std::move(page));
         }
@@ -112,10 +113,19 @@ void BM_ReadPrecompiledPage(benchmark::State& state)
     if (!havePages(state))
         return;
     size_t i = 0;
+    qint64 bytes = 0;
     for (auto _ : state) {
-        QByteArray stream = runMushafCompileRequest({pages()[i++ % pages().size()].precompiled, QString(), true});
+        const Page& page = pages()[i++ % pages().size()];
+        bytes += page.precompiled.size();
+        QByteArray stream = runMushafCompileRequest({page.precompiled, QString(), true, {}});
         benchmark::DoNotOptimize(stream);
     }
+    // What a page's precompiled asset weighs, beside its art's (svgz_KiB).
+    state.counters["asset_KiB"] = benchmark::Counter(double(bytes) / 1024 / double(state.iterations()));
+    qint64 art = 0;
+    for (const Page& page : pages())
+        art += page.svgz.size();
+    state.counters["svgz_KiB"] = double(art) / 1024 / double(pages().size());
 }
 
 void BM_DecodeRecolouredPage(benchmark::State& state)
@@ -190,7 +200,7 @@ void BM_ColdPage(benchmark::State& state, bool precompiled)
         state.PauseTiming();
         image.fill(Qt::white);
         state.ResumeTiming();
-        const QByteArray stream = runMushafCompileRequest({precompiled ? page.precompiled : page.svgz, QString(), precompiled});
+        const QByteArray stream = runMushafCompileRequest({precompiled ? page.precompiled : page.svgz, QString(), precompiled, {}});
         const auto picture = decodeRecolouredMushafPage(stream, darkMap());
         QTransform transform;
         transform.scale(kTarget.width() / picture->size().width(), kTarget.height() / picture->size().height());
