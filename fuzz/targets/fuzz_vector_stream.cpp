@@ -1,11 +1,15 @@
 // The drawing stream decoder: a stream it accepts, written again from its callbacks, is the
-// same stream byte for byte, and the standard listener builds a picture from it.
+// same stream byte for byte, and the standard listener builds a picture from it. A stream
+// packed for storage (as the precompiled pages ship) is unpacked first: one it accepts packs
+// again to the same bytes.
 
 #include "fuzz/targets/fuzz_support.h"
 
+#include "packages/vector_stream/internal/stream_format.h"
 #include "packages/vector_stream/internal/stream_writer.h"
 #include "packages/vector_stream/vector_picture.h"
 #include "packages/vector_stream/vector_stream_decoder.h"
+#include "packages/vector_stream/vector_stream_pack.h"
 
 #include <memory>
 
@@ -53,7 +57,19 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     sq::fuzz::quietLogs();
-    const QByteArrayView input = sq::fuzz::bytesOf(data, size);
+    const QByteArrayView bytes = sq::fuzz::bytesOf(data, size);
+    QByteArray unpacked;
+    if (isPackedVectorStream(bytes)) {
+        try {
+            unpacked = unpackVectorStream(bytes, qint64(1) << 24);
+        } catch (const VectorStreamError&) {
+            return 0;
+        }
+        // Packing reads the stream's own header; an unpacked one without it is not a stream.
+        if (unpacked.size() >= kHeaderSize && std::memcmp(unpacked.constData(), kMagic, 4) == 0)
+            SQ_FUZZ_CHECK(packVectorStream(unpacked) == bytes);
+    }
+    const QByteArrayView input = isPackedVectorStream(bytes) ? QByteArrayView(unpacked) : bytes;
     Rewriter rewriter;
     try {
         decodeVectorStream(input, rewriter);
