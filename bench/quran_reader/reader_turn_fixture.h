@@ -17,7 +17,6 @@
 #include "features/quran/view/widgets/mushaf/libyan_mushaf_svg.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtGui/QKeyEvent>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -84,10 +83,7 @@ struct Reader
     }
     void key(int key)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &release);
+        bench::pressKey(window, key);
     }
     // Opens the page and waits until it is on screen.
     void open(int page)

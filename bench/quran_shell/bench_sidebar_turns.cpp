@@ -18,7 +18,6 @@
 #include "features/quran_shell/quran_shell_state.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -77,10 +76,7 @@ struct Shell
     }
     void key(int key)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &release);
+        bench::pressKey(window, key);
     }
     double untilShown(int page, const QElapsedTimer& since)
     {

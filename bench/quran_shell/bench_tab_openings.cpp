@@ -14,7 +14,6 @@
 #include "features/quran_shell/quran_shell_state.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 
 #include <string>
@@ -83,10 +82,7 @@ struct Shell
     void closeSheet(int kind)
     {
         const char* type = kind == 0 ? "QuranReaderSettingsSheet" : "SurahListScreen";
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &release);
+        bench::pressKey(window, Qt::Key_Escape);
         waitFor([&] { return !showsType(type); }, 5000);
         spin(600);
     }

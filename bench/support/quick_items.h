@@ -4,8 +4,10 @@
 
 #include "bench/support/wait_for.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QList>
+#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -15,6 +17,15 @@
 #include <memory>
 
 namespace sq::bench {
+
+// A key pressed and released on the window, each event handled before the call returns.
+inline void pressKey(QWindow* window, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+}
 
 // Appends every item of type T at or under item, depth first.
 template <class T>
