@@ -351,6 +351,7 @@ private:
         std::vector<double> turnMs;
         std::vector<double> keyMs;
         int keysMissed = 0;
+        QJsonArray missedAt;
         double sampledPeak = start;
         int nextMark = 50;
         bool ok = false;
@@ -367,7 +368,9 @@ private:
             // What the key's own handling took on the UI thread, before any frame.
             keyMs.push_back(double(since.nsecsElapsed()) / 1e6);
             if (!waitFor([&] { return controller()->currentPage() != from; }, 3000)) {
+                // Where, for the report: in the spread, the key at 601 has no spread after it.
                 ++keysMissed;
+                missedAt.append(from);
                 controller()->navigateToPage(from + 1);
                 if (!waitFor([&] { return controller()->currentPage() != from; }, 3000))
                     break;
@@ -435,6 +438,7 @@ private:
             {QStringLiteral("key_ms_median"), keyMs.empty() ? 0.0 : keyMs[keyMs.size() / 2]},
             {QStringLiteral("key_ms_p90"), keyMs.empty() ? 0.0 : keyMs[std::min(keyMs.size() - 1, keyMs.size() * 9 / 10)]},
             {QStringLiteral("keys_missed"), keysMissed},
+            {QStringLiteral("keys_missed_at"), missedAt},
             {QStringLiteral("turn_ms_median"), at(0.5)},
             {QStringLiteral("turn_ms_p90"), at(0.9)},
             {QStringLiteral("turn_ms_max"), turnMs.empty() ? 0.0 : turnMs.back()},
