@@ -157,9 +157,11 @@ QList<StartupStep> AppStartup::steps()
     }
     // Files a share left behind (a crash mid-share) go, without waiting.
     s << StartupStep::now(u"share sweep"_s, [] { sweepExportedFiles(); });
+    // The media back end is chosen here; its library (and its tree of codecs) is mapped by
+    // the first player that opens a source.
     s << StartupStep::now(u"media back end"_s, [] {
         QString why;
-        if (!MpvAudioPlayer::loadBackEnd(&why))
+        if (!MpvAudioPlayer::chooseBackEnd(&why))
             qWarning().noquote() << "start-up: media back end:" << why;
     });
     s << StartupStep::now(u"print labels"_s, [this] { m_printLabels = MushafPrintLabels::ensureLoaded(); });

@@ -14,17 +14,17 @@ class QQuickWindow;
 
 namespace sq {
 
-// The application's start-up, in its fixed order (each step finished or awaited before the
-// next unless said otherwise): bind the toolkit; the smoke error log; the crash reporter;
-// wait until the application's files are readable; on Windows the folder redirection and
-// the SQLite library; the media back end; start the printed labels (not awaited); the date
-// formats; the interface language and its change effects; the local time zone (5 s at most,
-// then "Africa/Tripoli", then UTC); the settings, registered and awaited; the printed labels,
-// awaited; the reading-plan reminder hook; the recitation-audio services with the audio
-// settings applied; the icon-set licence; the page patch of this launch (1200 ms at most);
-// show the root view; the page-patch check in 40 s (not awaited); then, after the first
-// frame, the background work (widgets, reminders, the launch notification, account sync,
-// support) with its warm-ups at 1.2 s and 2.5 s and its network checks at 20 s, 40 s and
+// The application's start-up, in its fixed order (each step finished or awaited before the next
+// unless said otherwise): bind the toolkit; the smoke error log; the crash reporter; wait until
+// the application's files are readable; on Windows the folder redirection and the SQLite
+// library; the media back end (chosen; the first player loads its library); start the printed
+// labels (not awaited); the date formats; the interface language and its change effects; the
+// local time zone (5 s at most, then "Africa/Tripoli", then UTC); the settings, registered and
+// awaited; the printed labels, awaited; the reading-plan reminder hook; the recitation-audio
+// services with the audio settings applied; the icon-set licence; the page patch of this launch
+// (1200 ms at most); show the root view; the page-patch check in 40 s (not awaited); then, after
+// the first frame, the background work (widgets, reminders, the launch notification, account
+// sync, support) with its warm-ups at 1.2 s and 2.5 s and its network checks at 20 s, 40 s and
 // 45 s. Page patches are off in test mode. In test mode every step is named in StartupTrace.
 class AppStartup : public QObject
 {

@@ -31,6 +31,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_app_folders.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QPromise>
 #include <QtCore/QScopeGuard>
@@ -103,6 +104,17 @@ QQuickItem* findVisible(QQuickItem* item, const QString& name)
         if (QQuickItem* found = findVisible(child, name))
             return found;
     return nullptr;
+}
+
+// Whether libmpv (and with it its tree of codecs) is mapped into this process.
+bool libmpvMapped()
+{
+#ifdef Q_OS_LINUX
+    QFile maps(u"/proc/self/maps"_s);
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libmpv.");
+#else
+    return MpvAudioPlayer::backEndLoaded();
+#endif
 }
 
 // Clicks the item's centre once it stands still (a tab's or a route's transition has ended)
@@ -427,6 +439,11 @@ private slots:
         TafsirAudioController* tafsir = ServiceRegistry::global().tryFind<TafsirAudioController>();
         QVERIFY(tafsir);
         QTRY_VERIFY_WITH_TIMEOUT(tafsir->audio().catalog().loaded, 20000);
+        // Start-up chose the media back end without mapping it (no test before this one
+        // plays): the tap below is the first open, which loads it.
+        QVERIFY(MpvAudioPlayer::backEndChosen());
+        QVERIFY(!MpvAudioPlayer::backEndTried());
+        QVERIFY(!libmpvMapped());
 
         // Wider than high, with one page: the tray's first card leads with its door row.
         window->resize(900, 780);
@@ -501,6 +518,8 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(playing(), 20000);
         QVERIFY(loadingSeen);
+        QVERIFY(MpvAudioPlayer::backEndLoaded());
+        QVERIFY(libmpvMapped());
         QTRY_VERIFY(findVisible(panel, u"tafsirPanelPhase"_s));
         const QString phase = findVisible(panel, u"tafsirPanelPhase"_s)->property("label").toString();
         QVERIFY2(phase == u"يتلو الآيات"_s || phase == u"يقرأ التفسير"_s || phase == u"مقاصد السورة"_s, qPrintable(phase));
@@ -591,7 +610,7 @@ private slots:
         QVERIFY(registry.find<SettingsController>().isReady());
         QCOMPARE(MushafPrintLabels::instance()->revision(), 1);
         QVERIFY(KhatmaReminderHook::isSet());
-        QVERIFY(MpvAudioPlayer::backEndTried());
+        QVERIFY(MpvAudioPlayer::backEndChosen());
         QVERIFY(registry.isRegistered<TafsirAudioController>());
         QVERIFY(registry.isRegistered<QuranAudioDownloadController>());
         QVERIFY(resumePointKeptOnDevice(registry.find<QuranAudioService>()));

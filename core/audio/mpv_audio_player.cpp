@@ -3,6 +3,7 @@
 #include "core/audio/audio_source_policy.h"
 #include "core/audio/internal/mpv_library.h"
 #include "core/async/co_future.h"
+#include "core/async/run_in_worker.h"
 #include "core/platform/debug_log.h"
 
 #include <QtCore/QByteArray>
@@ -47,6 +48,16 @@ QString secondsText(AudioTime time)
 // A stream that ends this much before its known length broke off.
 constexpr AudioTime kStreamEndSlack = std::chrono::seconds(2);
 
+// The process's one load of libmpv, in a worker: finished once it was tried. Players
+// opening meanwhile all wait for the same load. UI thread only.
+QFuture<void> backEndLoading()
+{
+    static QFuture<void> loading;
+    if (!loading.isValid())
+        loading = runInWorker(QStringLiteral("media back end"), [] { mpv::Library::load(); });
+    return loading;
+}
+
 } // namespace
 
 MpvAudioPlayer::MpvAudioPlayer(QStringList fileRoots, QObject* parent)
@@ -58,8 +69,13 @@ MpvAudioPlayer::MpvAudioPlayer(QStringList fileRoots, QObject* parent)
         if (!m_open)
             return;
         failOpen(std::make_exception_ptr(AudioTimeout(QStringLiteral("opening the audio timed out"))));
-        if (m_handle)
+        if (m_handle) {
             command({"stop"});
+        } else {
+            // Still waiting for the library: a play asked for meanwhile ends with the open.
+            m_playing = false;
+            finishPlay();
+        }
         resetFile();
         updateState();
     });
@@ -79,6 +95,16 @@ MpvAudioPlayer::~MpvAudioPlayer()
     finishPlay();
     for (const auto& request : std::as_const(m_requests))
         request->finish();
+}
+
+bool MpvAudioPlayer::chooseBackEnd(QString* why)
+{
+    return mpv::Library::choose(why);
+}
+
+bool MpvAudioPlayer::backEndChosen()
+{
+    return mpv::Library::wasChosen();
 }
 
 bool MpvAudioPlayer::loadBackEnd(QString* why)
@@ -210,7 +236,9 @@ QFuture<std::optional<AudioTime>> MpvAudioPlayer::setSource(const AudioSource& s
     AudioOpenPlan plan;
     try {
         plan = planAudioOpen(source, m_fileRoots.isEmpty() ? standardAudioFileRoots() : m_fileRoots);
-        ensureHandle();
+        // Once libmpv was tried the handle is made at once (or the open fails at once).
+        if (mpv::Library::wasTried())
+            ensureHandle();
     } catch (...) {
         return fail(std::current_exception());
     }
@@ -220,29 +248,64 @@ QFuture<std::optional<AudioTime>> MpvAudioPlayer::setSource(const AudioSource& s
     resetFile();
     m_isStream = source.kind == AudioSource::Kind::stream;
 
-    const QByteArray protocols = "protocol_whitelist=" + escaped(plan.protocols);
-    // Both the stream layer and the demuxer keep to the source's protocols, redirects and
-    // nested playlists included.
-    m_lib->setPropertyString(m_handle, "pause", "yes");
-    if (m_lib->setPropertyString(m_handle, "stream-lavf-o", protocols.constData()) < 0
-        || m_lib->setPropertyString(m_handle, "demuxer-lavf-o", protocols.constData()) < 0) {
-        // Without the whitelist nothing is opened.
-        return fail(std::make_exception_ptr(
-            AudioPlayerException(kAudioSourceRefused, QStringLiteral("the protocol limit was not taken"))));
-    }
     m_open = std::make_shared<OpenPromise>();
     m_open->start();
     auto future = m_open->future();
     m_opening = true;
+    m_hasFile = true;
+    // The limit counts from here, a first open's wait for the library included.
+    m_openLimit.start(static_cast<int>(limit.count()));
+    if (m_handle)
+        sendOpen(plan);
+    else
+        openOnceLoaded(plan);
+    updateState();
+    return future;
+}
+
+void MpvAudioPlayer::openOnceLoaded(const AudioOpenPlan& plan)
+{
+    backEndLoading().then(this, [this, plan, waiting = m_open] {
+        // Stopped, timed out or replaced meanwhile: that open has already finished.
+        if (m_open != waiting)
+            return;
+        try {
+            ensureHandle();
+        } catch (...) {
+            failOpen(std::current_exception());
+            resetFile();
+            m_playing = false;
+            finishPlay();
+            updateState();
+            return;
+        }
+        sendOpen(plan);
+        updateState();
+    });
+}
+
+void MpvAudioPlayer::sendOpen(const AudioOpenPlan& plan)
+{
+    const QByteArray protocols = "protocol_whitelist=" + escaped(plan.protocols);
+    // Both the stream layer and the demuxer keep to the source's protocols, redirects and
+    // nested playlists included. A play asked for while the library loaded starts with it.
+    m_lib->setPropertyString(m_handle, "pause", m_playing ? "no" : "yes");
+    if (m_lib->setPropertyString(m_handle, "stream-lavf-o", protocols.constData()) < 0
+        || m_lib->setPropertyString(m_handle, "demuxer-lavf-o", protocols.constData()) < 0) {
+        // Without the whitelist nothing is opened.
+        failOpen(std::make_exception_ptr(
+            AudioPlayerException(kAudioSourceRefused, QStringLiteral("the protocol limit was not taken"))));
+        resetFile();
+        m_playing = false;
+        finishPlay();
+        return;
+    }
+    m_opening = true;
     m_openFailed.reset();
     m_openNetworkReason.clear();
     m_sawStart = false;
-    m_hasFile = true;
     const QByteArray target = plan.target.toUtf8();
     command({"loadfile", target.constData(), "replace"});
-    m_openLimit.start(static_cast<int>(limit.count()));
-    updateState();
-    return future;
 }
 
 QFuture<void> MpvAudioPlayer::command(std::initializer_list<const char*> args)
@@ -274,14 +337,16 @@ QFuture<void> MpvAudioPlayer::setProperty(const char* name, const QString& value
 
 QFuture<void> MpvAudioPlayer::play()
 {
-    if (!m_handle || !m_hasFile)
+    // Without a handle only an open waiting for the library can be played: it starts playing.
+    if (!m_hasFile || (!m_handle && !m_open))
         return doneFuture();
     finishPlay();
     m_play = std::make_shared<QPromise<void>>();
     m_play->start();
     auto future = m_play->future();
     m_playing = true;
-    setProperty("pause", QStringLiteral("no"));
+    if (m_handle)
+        setProperty("pause", QStringLiteral("no"));
     updateState();
     return future;
 }
@@ -302,6 +367,7 @@ QFuture<void> MpvAudioPlayer::stop()
     m_playing = false;
     finishPlay();
     if (!m_handle) {
+        resetFile();
         updateState();
         return doneFuture();
     }

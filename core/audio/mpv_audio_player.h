@@ -1,7 +1,8 @@
 #pragma once
 
-// The audio player over libmpv. The library is loaded on the first open (a missing library
-// makes every open fail with AudioPlayerException); the mpv handle is made then too, locked
+// The audio player over libmpv. The library is loaded on the process's first open, in a
+// worker (mapping its tree takes longer than a frame), the open waiting for it; a missing
+// library makes every open fail with AudioPlayerException. The mpv handle is made then, locked
 // down: no config files, scripts, key bindings, IPC, video or ytdl, and every opening limited
 // to the protocols its source needs (audio_source_policy.h). mpv's events are drained on the
 // UI thread; positions reach listeners at most every 50 ms. SQ_AUDIO_OUTPUT=null picks the
@@ -25,6 +26,7 @@ namespace sq {
 namespace mpv {
 struct Library;
 }
+struct AudioOpenPlan;
 
 class MpvAudioPlayer final : public AudioPlayer
 {
@@ -35,7 +37,11 @@ public:
     explicit MpvAudioPlayer(QStringList fileRoots = {}, QObject* parent = nullptr);
     ~MpvAudioPlayer() override;
 
-    // Loads libmpv once for the process (start-up's media back end step); true when loaded.
+    // Decides which libmpv the first open will load, without loading it (start-up's media
+    // back end step); false, with the reason, when it is known to be missing.
+    static bool chooseBackEnd(QString* why = nullptr);
+    static bool backEndChosen();
+    // Loads libmpv once for the process, on the calling thread; true when loaded.
     static bool loadBackEnd(QString* why = nullptr);
     static bool backEndLoaded();
     // Whether a load was tried (whatever came of it).
@@ -62,6 +68,9 @@ private:
     using OpenPromise = QPromise<std::optional<AudioTime>>;
 
     void ensureHandle();
+    // Sends the open of m_open's source to the handle.
+    void sendOpen(const AudioOpenPlan& plan);
+    void openOnceLoaded(const AudioOpenPlan& plan);
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void onProperty(quint64 id, const void* data, int format);

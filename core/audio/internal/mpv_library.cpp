@@ -1,8 +1,11 @@
 #include "core/audio/internal/mpv_library.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLibrary>
 #include <QtCore/QMutex>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
 
 namespace sq::mpv {
 
@@ -10,8 +13,14 @@ namespace {
 
 struct Loaded
 {
+    bool chosen = false;
+    // The names load() tries, and why there are none.
+    QStringList names;
+    QStringList passedOver;
+    QString chooseWhy;
     bool tried = false;
     bool ok = false;
+    bool inWorker = false;
     QString why;
     Library library;
     QLibrary handle;
@@ -21,6 +30,12 @@ Loaded& loaded()
 {
     static Loaded instance;
     return instance;
+}
+
+QMutex& stateMutex()
+{
+    static QMutex mutex;
+    return mutex;
 }
 
 QStringList& namesForTesting()
@@ -70,17 +85,57 @@ bool resolveAll(QLibrary& lib, Library& l)
         && resolve(lib, "mpv_request_log_messages", l.requestLogMessages);
 }
 
+// A name with a folder in it is a path; a bare one is the loader's to look for.
+bool isPath(const QString& name)
+{
+    return name.contains(u'/') || name.contains(u'\\');
+}
+
+// Under the state's lock.
+void chooseLocked(Loaded& state)
+{
+    if (state.chosen)
+        return;
+    state.chosen = true;
+    for (const QString& name : candidateNames()) {
+        if (isPath(name) && !QFileInfo::exists(name))
+            state.passedOver << name + QStringLiteral(": no such file");
+        else
+            state.names << name;
+    }
+    if (state.names.isEmpty())
+        state.chooseWhy = QStringLiteral("libmpv not loaded (") + state.passedOver.join(QStringLiteral("; ")) + u')';
+}
+
 } // namespace
+
+bool Library::choose(QString* why)
+{
+    QMutexLocker lock(&stateMutex());
+    Loaded& state = loaded();
+    chooseLocked(state);
+    if (why)
+        *why = state.chooseWhy;
+    return !state.names.isEmpty();
+}
+
+bool Library::wasChosen()
+{
+    QMutexLocker lock(&stateMutex());
+    return loaded().chosen;
+}
 
 const Library* Library::load(QString* why)
 {
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&stateMutex());
     Loaded& state = loaded();
     if (!state.tried) {
+        chooseLocked(state);
         state.tried = true;
-        QStringList reasons;
-        for (const QString& name : candidateNames()) {
+        const QCoreApplication* app = QCoreApplication::instance();
+        state.inWorker = app && QThread::currentThread() != app->thread();
+        QStringList reasons = state.passedOver;
+        for (const QString& name : std::as_const(state.names)) {
             state.handle.setFileName(name);
             if (!state.handle.load()) {
                 reasons << state.handle.errorString();
@@ -110,12 +165,20 @@ void Library::setNamesForTesting(const QStringList& names)
 
 bool Library::wasTried()
 {
+    QMutexLocker lock(&stateMutex());
     return loaded().tried;
 }
 
 bool Library::isLoaded()
 {
+    QMutexLocker lock(&stateMutex());
     return loaded().ok;
+}
+
+bool Library::wasLoadedInWorker()
+{
+    QMutexLocker lock(&stateMutex());
+    return loaded().inWorker;
 }
 
 } // namespace sq::mpv

@@ -2,7 +2,8 @@
 
 // libmpv, loaded at run time: first from LIBMPV_LIBRARY_PATH, then by the platform's names.
 // Only the client functions the player uses are resolved; a library missing any of them
-// counts as missing.
+// counts as missing. Choosing the library is cheap (a file check per path); loading it maps
+// its whole dependency tree (some 170 libraries, ~35 MB), so it waits for the first player.
 
 #include <mpv/client.h>
 
@@ -28,12 +29,19 @@ struct Library
     decltype(&::mpv_get_property) getProperty = nullptr;
     decltype(&::mpv_request_log_messages) requestLogMessages = nullptr;
 
+    // Decides, without loading anything, which names load() will try: the candidates in
+    // order, a path that does not exist passed over, a bare name left to the loader. False,
+    // with the reason in `why`, when none is left. Kept for the process, like the load.
+    static bool choose(QString* why = nullptr);
+    static bool wasChosen();
     // The library when it loaded, else null with the reason in `why` (the first load is
-    // kept for the process).
+    // kept for the process). Chooses first if nothing was chosen; safe on any thread.
     static const Library* load(QString* why = nullptr);
     // Whether load() succeeded, without loading.
     static bool isLoaded();
     static bool wasTried();
+    // Whether the first load ran on a thread other than the application's.
+    static bool wasLoadedInWorker();
     // Tests of a missing library: the names tried instead, before the first load.
     static void setNamesForTesting(const QStringList& names);
 };

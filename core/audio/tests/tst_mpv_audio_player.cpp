@@ -1,4 +1,5 @@
 #include "core/audio/audio_source_policy.h"
+#include "core/audio/internal/mpv_library.h"
 #include "core/audio/mpv_audio_player.h"
 #include "core/audio/tests/wav_writer.h"
 #include "tests/support/loopback_http_server.h"
@@ -28,6 +29,17 @@ std::exception_ptr failureOf(const QFuture<T>& future)
     return nullptr;
 }
 
+// Whether libmpv is mapped into this process (Linux; elsewhere what the loader says).
+bool libmpvMapped()
+{
+#ifdef Q_OS_LINUX
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libmpv.");
+#else
+    return MpvAudioPlayer::backEndLoaded();
+#endif
+}
+
 QString sampleMp3()
 {
     const QString root = qEnvironmentVariable("SQ_SAMPLE_ASSET_DIR");
@@ -48,11 +60,43 @@ private slots:
     void initTestCase()
     {
         QString why;
-        if (!MpvAudioPlayer::loadBackEnd(&why))
+        if (!MpvAudioPlayer::chooseBackEnd(&why))
             QSKIP(qPrintable(why));
         QVERIFY(m_dir.isValid());
         m_wav = m_dir.filePath(QStringLiteral("tone.wav"));
         QVERIFY(sq::testing::writeBytes(m_wav, sq::testing::sineWav(3.0)));
+    }
+
+    void init()
+    {
+        if (MpvAudioPlayer::backEndTried() && !MpvAudioPlayer::backEndLoaded())
+            QSKIP("libmpv did not load");
+    }
+
+    // The process's first open maps libmpv in a worker and opens once it is there; a play
+    // asked for meanwhile plays.
+    void theFirstOpenLoadsTheLibraryInAWorker()
+    {
+        if (MpvAudioPlayer::backEndTried())
+            QSKIP("libmpv was loaded before this test");
+        QVERIFY(!libmpvMapped());
+        MpvAudioPlayer player({m_dir.path()});
+        auto opened = player.setSource(AudioSource::file(m_wav), 5000ms);
+        QVERIFY(!opened.isFinished());
+        QCOMPARE(toString(player.processingState()), QStringLiteral("loading"));
+        auto playing = player.play();
+        QVERIFY(player.playing());
+        QTRY_VERIFY_WITH_TIMEOUT(opened.isFinished(), 10000);
+        if (!MpvAudioPlayer::backEndLoaded())
+            QSKIP("libmpv did not load");
+        QVERIFY2(!failureOf(opened), qPrintable(exceptionText(failureOf(opened))));
+        QVERIFY(mpv::Library::wasLoadedInWorker());
+        QVERIFY(libmpvMapped());
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() > 300ms, 5000);
+        QVERIFY(!playing.isFinished());
+        player.stop();
+        QTRY_VERIFY(playing.isFinished());
+        QCOMPARE(toString(player.processingState()), QStringLiteral("idle"));
     }
 
     void playsAWavThroughToItsEnd()
