@@ -1,6 +1,7 @@
 #include "core/audio/mpv_audio_player.h"
 
 #include "core/audio/audio_source_policy.h"
+#include "core/audio/internal/mpv_handle.h"
 #include "core/audio/internal/mpv_library.h"
 #include "core/async/co_future.h"
 #include "core/async/run_in_worker.h"
@@ -8,6 +9,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 
 #include <clocale>
 #include <cmath>
@@ -47,16 +49,6 @@ QString secondsText(AudioTime time)
 
 // A stream that ends this much before its known length broke off.
 constexpr AudioTime kStreamEndSlack = std::chrono::seconds(2);
-
-// The process's one load of libmpv, in a worker: finished once it was tried. Players
-// opening meanwhile all wait for the same load. UI thread only.
-QFuture<void> backEndLoading()
-{
-    static QFuture<void> loading;
-    if (!loading.isValid())
-        loading = runInWorker(QStringLiteral("media back end"), [] { mpv::Library::load(); });
-    return loading;
-}
 
 } // namespace
 
@@ -140,77 +132,22 @@ void MpvAudioPlayer::ensureHandle()
 {
     if (m_handle)
         return;
-    QString why;
-    m_lib = mpv::Library::load(&why);
-    if (!m_lib) {
-        // The names and paths tried are for the log; the listener gets the code alone.
-        debugLog(QStringLiteral("[MpvAudioPlayer] "), why);
-        throw AudioPlayerException(-1, QString());
-    }
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
-    mpv_handle* handle = m_lib->create();
-    if (!handle) {
-        debugLog(QStringLiteral("[MpvAudioPlayer] "), QStringLiteral("libmpv could not make a player"));
-        throw AudioPlayerException(-1, QString());
-    }
+    takeHandle(mpv::makeLockedHandle(buffering()));
+}
 
-    const bool nullOutput = qEnvironmentVariable("SQ_AUDIO_OUTPUT") == QLatin1String("null");
-    const AudioBufferingSettings& b = buffering();
-    auto seconds = [](AudioTime t) { return QByteArray::number(static_cast<double>(t.count()) / 1e6); };
-    // Every one of these must take: together they keep the player to playing audio.
-    const std::vector<std::pair<const char*, QByteArray>> locked = {
-        {"config", "no"},
-        {"load-scripts", "no"},
-        {"ytdl", "no"},
-        {"input-default-bindings", "no"},
-        {"input-vo-keyboard", "no"},
-        {"input-ipc-server", ""},
-        {"video", "no"},
-        {"vo", "null"},
-        {"osc", "no"},
-        {"terminal", "no"},
-        {"load-unsafe-playlists", "no"},
-        {"access-references", "no"},
-        {"idle", "yes"},
-        {"keep-open", "yes"},
-        {"pause", "yes"},
-        {"ao", nullOutput ? QByteArray("null") : QByteArray()},
-    };
-    // Comfort settings; an mpv without one of them still plays.
-    const std::vector<std::pair<const char*, QByteArray>> optional = {
-        {"audio-fallback-to-null", "yes"},
-        {"audio-display", "no"},
-        {"audio-file-auto", "no"},
-        {"sub-auto", "no"},
-        {"cover-art-auto", "no"},
-        {"load-auto-profiles", "no"},
-        {"load-stats-overlay", "no"},
-        {"load-osd-console", "no"},
-        {"input-media-keys", "no"},
-        {"demuxer-readahead-secs", seconds(b.minBuffer)},
-        {"cache-secs", seconds(b.maxBuffer)},
-        {"cache-pause-wait", seconds(b.resumeAfterStall)},
-        {"cache-pause-initial", "yes"},
-        {"demuxer-max-bytes", b.preferTimeOverSize ? QByteArray("512MiB") : QByteArray("64MiB")},
-        {"demuxer-max-back-bytes", b.preferTimeOverSize ? QByteArray("128MiB") : QByteArray("32MiB")},
-    };
-    for (const auto& [name, value] : locked) {
-        if (m_lib->setOptionString(handle, name, value.constData()) < 0) {
-            m_lib->terminateDestroy(handle);
-            debugLog(QStringLiteral("[MpvAudioPlayer] "), QStringLiteral("libmpv refused the option ") + QString::fromLatin1(name));
-            throw AudioPlayerException(-1, QString());
-        }
-    }
-    for (const auto& [name, value] : optional) {
-        if (m_lib->setOptionString(handle, name, value.constData()) < 0)
-            debugLog(QStringLiteral("[MpvAudioPlayer] "), QStringLiteral("option not taken: ") + QString::fromLatin1(name));
-    }
-    if (m_lib->initialize(handle) < 0) {
-        m_lib->terminateDestroy(handle);
-        debugLog(QStringLiteral("[MpvAudioPlayer] "), QStringLiteral("libmpv did not start"));
+void MpvAudioPlayer::takeHandle(const mpv::MadeHandle& made)
+{
+    for (const QString& note : made.notes)
+        debugLog(QStringLiteral("[MpvAudioPlayer] "), note);
+    if (!made.handle) {
+        // The names and paths tried are for the log; the listener gets the code alone.
+        debugLog(QStringLiteral("[MpvAudioPlayer] "), made.failure);
         throw AudioPlayerException(-1, QString());
     }
+    m_lib = made.library;
+    mpv_handle* handle = made.handle;
     // libmpv answers every failed open with one code, a refused connection and a 404 alike;
     // the reason is only in its log lines, read while an open runs.
     m_lib->requestLogMessages(handle, "warn");
@@ -236,8 +173,8 @@ QFuture<std::optional<AudioTime>> MpvAudioPlayer::setSource(const AudioSource& s
     AudioOpenPlan plan;
     try {
         plan = planAudioOpen(source, m_fileRoots.isEmpty() ? standardAudioFileRoots() : m_fileRoots);
-        // Once libmpv was tried the handle is made at once (or the open fails at once).
-        if (mpv::Library::wasTried())
+        // A library known to be missing fails the open at once.
+        if (mpv::Library::wasTried() && !mpv::Library::isLoaded())
             ensureHandle();
     } catch (...) {
         return fail(std::current_exception());
@@ -258,30 +195,53 @@ QFuture<std::optional<AudioTime>> MpvAudioPlayer::setSource(const AudioSource& s
     if (m_handle)
         sendOpen(plan);
     else
-        openOnceLoaded(plan);
+        openOnceMade(plan);
     updateState();
     return future;
 }
 
-void MpvAudioPlayer::openOnceLoaded(const AudioOpenPlan& plan)
+void MpvAudioPlayer::openOnceMade(const AudioOpenPlan& plan)
 {
-    backEndLoading().then(this, [this, plan, waiting = m_open] {
-        // Stopped, timed out or replaced meanwhile: that open has already finished.
-        if (m_open != waiting)
+    m_waitingPlan = plan;
+    if (m_makingHandle)
+        return;
+    m_makingHandle = true;
+    // libmpv refuses to start unless numbers are formatted the C way; set here, not in the
+    // worker, as the locale is the whole process's.
+    std::setlocale(LC_NUMERIC, "C");
+    runInWorker(QStringLiteral("media back end"), [b = buffering()] { return mpv::makeLockedHandle(b); })
+        .then(QCoreApplication::instance(), [self = QPointer<MpvAudioPlayer>(this)](const mpv::MadeHandle& made) {
+            if (self) {
+                self->onHandleMade(made);
+            } else if (made.handle) {
+                // The player went meanwhile: its handle goes too.
+                made.library->terminateDestroy(made.handle);
+            }
+        });
+}
+
+void MpvAudioPlayer::onHandleMade(const mpv::MadeHandle& made)
+{
+    m_makingHandle = false;
+    const std::optional<AudioOpenPlan> plan = std::exchange(m_waitingPlan, std::nullopt);
+    // An open stopped, timed out or replaced meanwhile has already finished.
+    const bool waiting = plan && m_open;
+    try {
+        takeHandle(made);
+    } catch (...) {
+        if (!waiting)
             return;
-        try {
-            ensureHandle();
-        } catch (...) {
-            failOpen(std::current_exception());
-            resetFile();
-            m_playing = false;
-            finishPlay();
-            updateState();
-            return;
-        }
-        sendOpen(plan);
+        failOpen(std::current_exception());
+        resetFile();
+        m_playing = false;
+        finishPlay();
         updateState();
-    });
+        return;
+    }
+    if (!waiting)
+        return;
+    sendOpen(*plan);
+    updateState();
 }
 
 void MpvAudioPlayer::sendOpen(const AudioOpenPlan& plan)

@@ -1,14 +1,16 @@
 #pragma once
 
-// The audio player over libmpv. The library is loaded on the process's first open, in a
-// worker (mapping its tree takes longer than a frame), the open waiting for it; a missing
-// library makes every open fail with AudioPlayerException. The mpv handle is made then, locked
-// down: no config files, scripts, key bindings, IPC, video or ytdl, and every opening limited
-// to the protocols its source needs (audio_source_policy.h). mpv's events are drained on the
-// UI thread; positions reach listeners at most every 50 ms. SQ_AUDIO_OUTPUT=null picks the
-// null output (tests); otherwise the default output, falling back to null when none opens.
+// The audio player over libmpv. A player's mpv handle is made on its first open, in a worker,
+// the open waiting for it; the process's first one loads the library too (its tree of codecs
+// takes some 100 ms to map). A missing library makes every open fail with
+// AudioPlayerException. The handle is locked down: no config files, scripts, key bindings,
+// IPC, video or ytdl, and every opening limited to the protocols its source needs
+// (audio_source_policy.h). mpv's events are drained on the UI thread; positions reach
+// listeners at most every 50 ms. SQ_AUDIO_OUTPUT=null picks the null output (tests);
+// otherwise the default output, falling back to null when none opens.
 
 #include "core/audio/audio_player.h"
+#include "core/audio/audio_source_policy.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
@@ -16,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 struct mpv_handle;
 struct mpv_event;
@@ -25,8 +28,8 @@ namespace sq {
 
 namespace mpv {
 struct Library;
+struct MadeHandle;
 }
-struct AudioOpenPlan;
 
 class MpvAudioPlayer final : public AudioPlayer
 {
@@ -67,10 +70,14 @@ public:
 private:
     using OpenPromise = QPromise<std::optional<AudioTime>>;
 
+    // Makes the handle on this thread (throws AudioPlayerException when there is none).
     void ensureHandle();
+    void takeHandle(const mpv::MadeHandle& made);
+    // Makes the handle in a worker, then sends the open waiting for it (the latest one).
+    void openOnceMade(const AudioOpenPlan& plan);
+    void onHandleMade(const mpv::MadeHandle& made);
     // Sends the open of m_open's source to the handle.
     void sendOpen(const AudioOpenPlan& plan);
-    void openOnceLoaded(const AudioOpenPlan& plan);
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void onProperty(quint64 id, const void* data, int format);
@@ -87,6 +94,8 @@ private:
 
     const mpv::Library* m_lib = nullptr;
     mpv_handle* m_handle = nullptr;
+    bool m_makingHandle = false;
+    std::optional<AudioOpenPlan> m_waitingPlan;
     QStringList m_fileRoots;
     std::atomic<bool> m_wakeQueued{false};
 
