@@ -19,6 +19,7 @@
 #include "core/async/clock.h"
 #include "core/platform/error.h"
 
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -99,8 +100,18 @@ struct FutureAwaiter
             resumer->resume();
             return;
         }
-        future.then([resumer](QFuture<T>) { resumer->resume(); })
-            .onCanceled([resumer] { resumer->resume(); });
+        // Work finishing on another thread meanwhile runs the continuation inside then()
+        // itself. Resumed there, the frame would run on and drop this awaiter, and with it
+        // the future then() is still using (its lock is taken again on return): the first
+        // of the two to arrive, the continuation or the end of then(), leaves the resume to
+        // the second.
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        auto resumeSecond = [resumer, arrived] {
+            if (arrived->exchange(true))
+                resumer->resume();
+        };
+        future.then([resumeSecond](QFuture<T>) { resumeSecond(); }).onCanceled(resumeSecond);
+        resumeSecond();
     }
     T await_resume()
     {

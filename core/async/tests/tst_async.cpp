@@ -12,6 +12,8 @@
 #include <QtTest/QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -22,6 +24,17 @@
 #endif
 
 using namespace sq;
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// Freed memory is filled, as a plain allocator's lists overwrite it: a lock taken again on a
+// freed future then waits, as it does in the program, instead of passing unseen.
+extern "C" const char* __asan_default_options()
+{
+    return "max_free_fill_size=4096:free_fill_byte=255";
+}
+#endif
+#endif
 
 namespace {
 
@@ -69,6 +82,15 @@ CoFuture<std::optional<QString>> someText(bool some)
     co_return text;
 }
 
+// Waits for work that another thread finishes about as the wait begins, then, suspended, for
+// `next`.
+CoFuture<int> sumAfterRace(QFuture<int> raced, QFuture<int> next)
+{
+    const int a = co_await std::move(raced);
+    const int b = co_await std::move(next);
+    co_return a + b;
+}
+
 } // namespace
 
 class TestAsync : public QObject
@@ -89,6 +111,7 @@ private slots:
     void failedSetUpFailsEveryRequest();
 
     void coroutinesReturnValuesOfTheirOwnType();
+    void aWaitOnWorkFinishingMeanwhileResumesOnceThenHasReturned();
 
     void memoSharesOneLoad();
     void memoCallersChainOnOnePendingLoad();
@@ -304,6 +327,69 @@ void TestAsync::coroutinesReturnValuesOfTheirOwnType()
 
     QCOMPARE(someText(false).future().result(), std::nullopt);
     QCOMPARE(someText(true).future().result(), std::optional<QString>(QStringLiteral("text")));
+}
+
+void TestAsync::aWaitOnWorkFinishingMeanwhileResumesOnceThenHasReturned()
+{
+    // Each round a thread finishes the awaited work and drops its promise as the wait begins,
+    // a little later each round, so that some rounds finish it inside the wait's then(). The
+    // frame must not run on (and drop the future then() still uses) before then() returns:
+    // the sanitizer build reports the lock taken on a freed future, the others hang or crash.
+    std::atomic<int> go = -1;
+    std::atomic<bool> finished = false;
+    std::atomic<bool> quit = false;
+    QPromise<int>* raced = nullptr;
+    std::thread finisher([&] {
+        for (;;) {
+            int round;
+            while ((round = go.load(std::memory_order_acquire)) < 0) {
+                if (quit.load())
+                    return;
+            }
+            for (volatile int spin = 0; spin < (round % 200) * 4; spin = spin + 1) {
+            }
+            raced->addResult(round);
+            raced->finish();
+            delete raced;
+            go.store(-1);
+            finished.store(true, std::memory_order_release);
+        }
+    });
+    // A lock taken on a freed future waits for ever: the round fails the test instead.
+    std::atomic<int> roundsDone = 0;
+    std::thread watchdog([&] {
+        int seen = -1;
+        for (int quiet = 0; !quit.load(); std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+            const int now = roundsDone.load();
+            quiet = now == seen ? quiet + 1 : 0;
+            seen = now;
+            if (quiet > 500) {
+                std::fprintf(stderr, "FAIL: a wait on work finished meanwhile hung in round %d\n", now);
+                std::abort();
+            }
+        }
+    });
+    bool allSummed = true;
+    for (int round = 0; round < 4000 && allSummed; ++round, ++roundsDone) {
+        raced = new QPromise<int>;
+        raced->start();
+        QFuture<int> racedFuture = raced->future();
+        QPromise<int> next;
+        next.start();
+        finished.store(false);
+        go.store(round, std::memory_order_release);
+        const QFuture<int> sum = sumAfterRace(std::move(racedFuture), next.future()).future();
+        while (!finished.load(std::memory_order_acquire)) {
+        }
+        // The frame that resumed on the finishing thread waits on `next`; this thread ends it.
+        next.addResult(1);
+        next.finish();
+        allSummed = sum.isFinished() && sum.result() == round + 1;
+    }
+    quit.store(true);
+    finisher.join();
+    watchdog.join();
+    QVERIFY(allSummed);
 }
 
 void TestAsync::memoSharesOneLoad()
