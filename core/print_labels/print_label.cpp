@@ -16,28 +16,34 @@ struct PrintLabel::Data
     // UTF-8, which for path data (digits, points, spaces and a few capitals) is one byte a
     // character: an edition's labels and catchwords hold some 5 MB of it for the whole run.
     QByteArray pathData;
-    // Built on first use on the UI thread only, so no lock.
-    std::optional<QPainterPath> path;
+    // Set on the UI thread only, once the path data was found not to read.
     bool failed = false;
 };
 
 namespace {
 
-// Outlines already built, by their path data: labels with the same text (the same name
-// handed out again, or loaded again) share one parse. UI thread only, like the outlines.
+// Outlines built lately, by their path data: labels with the same text (the same name handed
+// out again, or loaded again) share one parse. Held here alone and within a budget of bytes,
+// so the outlines of pages left long ago go (with the copy of their points that filling them
+// added) rather than staying with their labels for the whole run. UI thread only.
 struct ParsedPath
 {
     QPainterPath path;
     bool failed = false;
 };
 
-// More than an edition's labels (names, digits and a catchword a page), so none is parsed twice.
-constexpr qsizetype kParsedPathsKept = 2048;
-
 QCache<QByteArray, ParsedPath>& parsedPaths()
 {
-    static QCache<QByteArray, ParsedPath> cache(kParsedPathsKept);
+    static QCache<QByteArray, ParsedPath> cache(PrintLabel::kKeptOutlineBytes);
     return cache;
+}
+
+// What an outline weighs while kept: its elements, the copy of their points and types that the
+// raster engine hangs on the outline when it first fills it, and the key.
+qsizetype outlineBytes(const QByteArray& pathData, const QPainterPath& path)
+{
+    constexpr qsizetype perElement = sizeof(QPainterPath::Element) + 2 * sizeof(qreal) + sizeof(quint32);
+    return qsizetype(sizeof(ParsedPath)) + pathData.size() + qsizetype(path.elementCount()) * perElement;
 }
 
 int parseCount = 0;
@@ -54,7 +60,7 @@ ParsedPath parsedPath(const QByteArray& pathData)
         debugLog(u"mushaf print labels: ", error.message());
         parsed.failed = true;
     }
-    parsedPaths().insert(pathData, new ParsedPath(parsed));
+    parsedPaths().insert(pathData, new ParsedPath(parsed), outlineBytes(pathData, parsed.path));
     return parsed;
 }
 
@@ -79,17 +85,18 @@ QString PrintLabel::pathData() const
     return m_data ? QString::fromUtf8(m_data->pathData) : QString();
 }
 
-const QPainterPath& PrintLabel::path() const
+QPainterPath PrintLabel::path() const
 {
-    static const QPainterPath empty;
-    if (!m_data)
-        return empty;
-    if (!m_data->path) {
-        const ParsedPath parsed = parsedPath(m_data->pathData);
-        m_data->path = parsed.path;
-        m_data->failed = parsed.failed;
-    }
-    return *m_data->path;
+    if (!m_data || m_data->failed)
+        return {};
+    const ParsedPath parsed = parsedPath(m_data->pathData);
+    m_data->failed = parsed.failed;
+    return parsed.path;
+}
+
+qsizetype PrintLabel::keptOutlineBytes()
+{
+    return parsedPaths().totalCost();
 }
 
 bool PrintLabel::pathFailed() const

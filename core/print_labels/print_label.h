@@ -19,9 +19,10 @@ SQ_DECLARE_ERROR(PrintLabelFormatError);
 
 // One outline traced from the print: a surah or hizb name, a digit or a page's catchword.
 // Label units have y pointing down with the baseline at y = 0, so ink above the baseline has
-// negative y. Immutable and cheap to copy; the outline is built from the path data on first
-// use, on the UI thread, and kept. Labels with the same path data share one outline: each
-// text is parsed once in the process (while the last 2048 texts built stay kept).
+// negative y. Immutable and cheap to copy; the outline is built from the path data on use, on
+// the UI thread. Labels with the same path data share one outline: the outlines used last stay
+// kept within kKeptOutlineBytes (the labels of many spreads), so a text is parsed again only
+// once the reader has long left the pages that showed it.
 class PrintLabel
 {
     Q_GADGET
@@ -40,10 +41,13 @@ public:
 
     // The fillable outline (even-odd). A label whose path data does not read has an empty
     // outline; the error is logged once ("mushaf print labels: ...") and the label is not drawn.
-    const QPainterPath& path() const;
+    QPainterPath path() const;
     bool pathFailed() const;
     // How many path texts have been parsed into outlines in this process.
     static int parsedPathCount();
+    // What the kept outlines weigh, with the raster engine's copy of the points of those filled.
+    static qsizetype keptOutlineBytes();
+    static constexpr qsizetype kKeptOutlineBytes = 4 * 1024 * 1024;
 
     // A label from a JSON value: none when the value is not an object; JsonFormatError when
     // "b" is not an array of at least four numbers or "d" is not text. The outline is not

@@ -83,7 +83,7 @@ void PrintLabelView::paint(QPainter* painter)
 {
     if (!m_label.isValid())
         return;
-    const QPainterPath& path = m_label.path();
+    const QPainterPath path = m_label.path();
     if (path.isEmpty())
         return;
     const PrintLabelBox b = box();

@@ -155,6 +155,34 @@ private slots:
         QCOMPARE(PrintLabel::parsedPathCount(), before + 1);
     }
 
+    // However many labels are drawn, their kept outlines stay within their bytes: the newest
+    // stay (used again, none is parsed again) and the oldest go, their labels holding none.
+    void keptOutlinesStayWithinTheirBytes()
+    {
+        constexpr int lines = 1500;
+        auto pathData = [](int n) {
+            QString d = u"M0 %1"_s.arg(n);
+            for (int i = 1; i <= lines; ++i)
+                d += u" L%1 %2"_s.arg(i).arg(n);
+            return d;
+        };
+        // Twice as many outlines of that size as the bytes hold.
+        const int count = 2 * int(PrintLabel::kKeptOutlineBytes / (lines * qsizetype(sizeof(QPainterPath::Element)))) + 2;
+        QList<PrintLabel> labels;
+        for (int n = 0; n < count; ++n) {
+            labels.append(PrintLabel(QRectF(0, 0, lines, 1), pathData(n)));
+            QCOMPARE(labels.last().path().elementCount(), lines + 1);
+            QVERIFY(PrintLabel::keptOutlineBytes() <= PrintLabel::kKeptOutlineBytes);
+        }
+        QVERIFY(PrintLabel::keptOutlineBytes() > PrintLabel::kKeptOutlineBytes / 2);
+        const int parsed = PrintLabel::parsedPathCount();
+        for (int n = count - 8; n < count; ++n)
+            QCOMPARE(labels[n].path().elementCount(), lines + 1);
+        QCOMPARE(PrintLabel::parsedPathCount(), parsed);
+        QCOMPARE(describe(labels.first().path()), describe(PrintLabel::parsePath(pathData(0))));
+        QCOMPARE(PrintLabel::parsedPathCount(), parsed + 1);
+    }
+
     void labelFromJson()
     {
         QVERIFY(!PrintLabel::fromJson(JsonValue()).has_value());
