@@ -25,7 +25,8 @@ namespace {
 // Outlines built lately, by their path data: labels with the same text (the same name handed
 // out again, or loaded again) share one parse. Held here alone and within a budget of bytes,
 // so the outlines of pages left long ago go (with the copy of their points that filling them
-// added) rather than staying with their labels for the whole run. UI thread only.
+// added) rather than staying with their labels for the whole run. Used on the UI thread, or
+// in a window's sync while the UI thread waits, never from two threads at once.
 struct ParsedPath
 {
     QPainterPath path;

@@ -4,6 +4,7 @@
 // beside the test binary.
 
 #include "core/folders/app_folders.h"
+#include "core/print_labels/print_label.h"
 #include "core/guide/guide_targets.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
@@ -189,6 +190,14 @@ public:
                 {QStringLiteral("held"), pagesOf(s.heldKeys)},
                 {QStringLiteral("compiling"), compiling},
                 {QStringLiteral("fromArt"), pagesOf(s.fromArt)}};
+    }
+    // The print labels' outlines as the leaves draw them: the texts parsed so far, the bytes
+    // the kept outlines weigh and the most they may.
+    Q_INVOKABLE QVariantMap printLabels() const
+    {
+        return {{QStringLiteral("parsed"), sq::PrintLabel::parsedPathCount()},
+                {QStringLiteral("keptBytes"), double(sq::PrintLabel::keptOutlineBytes())},
+                {QStringLiteral("budget"), double(sq::PrintLabel::kKeptOutlineBytes)}};
     }
     // The page's precompiled stream read as damaged bytes from now on (the other assets as
     // they are), as a broken asset folder would serve it.

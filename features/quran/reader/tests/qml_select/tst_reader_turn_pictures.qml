@@ -121,6 +121,41 @@ Item {
             compare(readerProbe.pictures().interfaceDecodes - before, 0, "decodes on the interface thread")
         }
 
+        // Keys on through the book: the labels the leaves draw (names, digits, catchwords) keep
+        // their outlines within their bytes, and a key back to the leaf just left draws its
+        // labels again without parsing one.
+        function test_labelOutlinesStayWithinTheirBytesAsTheReaderTurns() {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            ReaderGallery.ensureServices()
+            const host = createTemporaryObject(keyedReader, root, { laneWidth: -1 })
+            const reader = host.reader
+            const state = reader.state
+            tryVerify(() => state.controller !== null && state.started, 20000)
+            tryCompare(state, "spreadMode", true, 5000)
+            const start = 231
+            state.controller.navigateToPage(start)
+            tryVerify(() => shown(reader, leafPages(start, true, 0)), 60000, "the first leaf shown")
+            waitForRendering(host)
+            const first = readerProbe.printLabels()
+            const leaves = 12
+            for (let step = 1; step <= leaves; ++step) {
+                keyClick(Qt.Key_Left)
+                tryVerify(() => shown(reader, leafPages(start, true, step)), 60000, "leaf " + step + " shown")
+                waitForRendering(host)
+                const now = readerProbe.printLabels()
+                verify(now.keptBytes > 0 && now.keptBytes <= now.budget,
+                       "kept outlines of " + now.keptBytes + " bytes within " + now.budget)
+            }
+            const before = readerProbe.printLabels().parsed
+            verify(before > first.parsed, "the leaves turned to parsed their labels")
+            keyClick(Qt.Key_Right)
+            tryVerify(() => shown(reader, leafPages(start, true, leaves - 1)), 60000, "the leaf before shown")
+            waitForRendering(host)
+            compare(readerProbe.printLabels().parsed, before, "labels parsed again on the key back")
+            grabImage(host).save(testOutputDir + "/reader_turn_labels_back.png")
+        }
+
         // A key to a page never asked for (nothing warmed around): the page is compiling (or
         // made) by the time the key's handling returns, not once its leaf asks, and the leaf
         // turned to shows it.
