@@ -7,8 +7,19 @@
 #include <QtCore/QList>
 
 #include <charconv>
+#include <memory>
 
 namespace sq {
+
+namespace {
+
+struct ParsedPath
+{
+    QPainterPath path;
+    bool failed = false;
+};
+
+} // namespace
 
 struct PrintLabel::Data
 {
@@ -18,6 +29,8 @@ struct PrintLabel::Data
     QByteArray pathData;
     // Set on the UI thread only, once the path data was found not to read.
     bool failed = false;
+    // The kept outline, while the cache keeps it: found again without looking the text up.
+    std::weak_ptr<const ParsedPath> outline;
 };
 
 namespace {
@@ -27,15 +40,11 @@ namespace {
 // so the outlines of pages left long ago go (with the copy of their points that filling them
 // added) rather than staying with their labels for the whole run. Used on the UI thread, or
 // in a window's sync while the UI thread waits, never from two threads at once.
-struct ParsedPath
-{
-    QPainterPath path;
-    bool failed = false;
-};
+using KeptPath = std::shared_ptr<const ParsedPath>;
 
-QCache<QByteArray, ParsedPath>& parsedPaths()
+QCache<QByteArray, KeptPath>& parsedPaths()
 {
-    static QCache<QByteArray, ParsedPath> cache(PrintLabel::kKeptOutlineBytes);
+    static QCache<QByteArray, KeptPath> cache(PrintLabel::kKeptOutlineBytes);
     return cache;
 }
 
@@ -49,19 +58,19 @@ qsizetype outlineBytes(const QByteArray& pathData, const QPainterPath& path)
 
 int parseCount = 0;
 
-ParsedPath parsedPath(const QByteArray& pathData)
+KeptPath parsedPath(const QByteArray& pathData)
 {
-    if (const ParsedPath* known = parsedPaths().object(pathData))
+    if (const KeptPath* known = parsedPaths().object(pathData))
         return *known;
     ++parseCount;
-    ParsedPath parsed;
+    auto parsed = std::make_shared<ParsedPath>();
     try {
-        parsed.path = PrintLabel::parsePath(QString::fromUtf8(pathData));
+        parsed->path = PrintLabel::parsePath(QString::fromUtf8(pathData));
     } catch (const PrintLabelFormatError& error) {
         debugLog(u"mushaf print labels: ", error.message());
-        parsed.failed = true;
+        parsed->failed = true;
     }
-    parsedPaths().insert(pathData, new ParsedPath(parsed), outlineBytes(pathData, parsed.path));
+    parsedPaths().insert(pathData, new KeptPath(parsed), outlineBytes(pathData, parsed->path));
     return parsed;
 }
 
@@ -90,9 +99,13 @@ QPainterPath PrintLabel::path() const
 {
     if (!m_data || m_data->failed)
         return {};
-    const ParsedPath parsed = parsedPath(m_data->pathData);
-    m_data->failed = parsed.failed;
-    return parsed.path;
+    KeptPath parsed = m_data->outline.lock();
+    if (!parsed) {
+        parsed = parsedPath(m_data->pathData);
+        m_data->outline = parsed;
+    }
+    m_data->failed = parsed->failed;
+    return parsed->path;
 }
 
 qsizetype PrintLabel::keptOutlineBytes()
