@@ -79,8 +79,10 @@ ReaderOverlayFoot readerOverlayFoot(const std::optional<QRectF>& pageRect, doubl
                                     double safeLeft)
 {
     available = std::max(0.0, available);
+    // A chrome not yet laid out (no room for its column) has no foot: planned at its side
+    // insets alone, its printed labels were drawn a fraction of a pixel big.
     if (!pageRect || !(pageRect->width() > 0))
-        return {available + 28 * tabletScale, 0, 0};
+        return {available > 0 ? available + 28 * tabletScale : 0.0, 0, 0};
     const double columnLeft = 14 * tabletScale + safeLeft;
     const double left = std::clamp(pageRect->left() + 8 - columnLeft, 0.0, available);
     const double right = std::clamp(columnLeft + available - pageRect->right() + 8, 0.0, available - left);

@@ -62,7 +62,8 @@ PersistentChromePlan planPersistentChrome(ReaderChromeLayoutMode mode, int page,
 // The foot under a page in overlay mode, within the chrome's column (inset 14 × s and the safe
 // left from the view's left edge, `available` wide): with a page rectangle of positive width
 // the foot is that wide and spans the printed page less 8 at each side; otherwise it takes the
-// column and its side insets (available + 28 × s) and no insets.
+// column and its side insets (available + 28 × s) and no insets, and none while the column has
+// no room.
 struct ReaderOverlayFoot
 {
     double width = 0;

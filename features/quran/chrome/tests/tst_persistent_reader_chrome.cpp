@@ -218,6 +218,7 @@ void TestPersistentReaderChrome::theOverlayFootSpansThePrintedPage_data()
     QTest::addColumn<double>("right");
     // The column starts at 14 × s + safe left; the foot runs from rect left + 8 to rect right − 8.
     QTest::newRow("no page rectangle: the whole width") << Rect() << 372.0 << 1.0 << 0.0 << 400.0 << 0.0 << 0.0;
+    QTest::newRow("no room in the column: no foot") << Rect() << 0.0 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("an empty rectangle counts as none") << Rect(QRectF(30, 0, 0, 10)) << 372.0 << 1.0 << 0.0 << 400.0
                                                        << 0.0 << 0.0;
     QTest::newRow("a page inside the column") << Rect(QRectF(40, 20, 300, 450)) << 372.0 << 1.0 << 0.0 << 300.0

@@ -3,10 +3,13 @@
 // grabbed images go beside the test binary. With SQ_TEST_REFLOW_WORDS=1 the sample pages'
 // geometry, words and ink are registered too, for the reflowed text and its tray, with a
 // playback service whose state the tests publish (`recitation.play`) and word timings made
-// from the printed words.
+// from the printed words. `readerLabels` loads the print's traced fixture labels (as start-up
+// loads the real ones) and forgets them again.
 
 #include "core/prefs/preference_store.h"
 #include "core/prefs/preferences.h"
+#include "core/print_labels/mushaf_print_labels.h"
+#include "core/print_labels/tests/print_label_fixture.h"
 #include "core/registry/service_registry.h"
 #include "core/settings/settings_controller.h"
 #include "data/mushaf_ink/mushaf_ink_repository.h"
@@ -60,6 +63,23 @@ public:
     Q_INVOKABLE void stop() { sq::ServiceRegistry::global().find<sq::QuranAudioService>().setStateForTesting({}); }
 };
 
+// The printed labels, which the screen otherwise runs without.
+class TestLabels : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void load()
+    {
+        sq::MushafPrintLabels::setByteSourceForTesting(&sq::testing::printLabelAssetBytes);
+        sq::MushafPrintLabels::ensureLoaded();
+    }
+    // Back to none, as the other tests expect.
+    Q_INVOKABLE void forget() { sq::MushafPrintLabels::resetForTesting(); }
+};
+
 } // namespace
 
 void sqQuickTestSetup(QQmlEngine* engine)
@@ -95,6 +115,7 @@ void sqQuickTestSetup(QQmlEngine* engine)
         });
         engine->rootContext()->setContextProperty(QStringLiteral("recitation"), new TestRecitation(engine));
     }
+    engine->rootContext()->setContextProperty(QStringLiteral("readerLabels"), new TestLabels(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("testOutputDir"),
                                               qEnvironmentVariable("SQ_TEST_OUTPUT_DIR", QDir::tempPath()));
 }

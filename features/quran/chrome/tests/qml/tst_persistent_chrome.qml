@@ -275,6 +275,23 @@ TestCase {
         grabImage(leaf).save(testOutputDir + "/persistent_chrome_foot_after_labels_12.png")
     }
 
+    // A leaf not laid out yet (no room, no page) has no foot to draw: its labels are not drawn
+    // a fraction of a pixel big, into a picture of nothing; once it has its size the foot spans it.
+    function test_aLeafWithoutRoomDrawsNoFoot() {
+        failOnWarning(/QPainter::begin/)
+        const leaf = makeLeaf({ page: 12, width: 0, height: 0 })
+        const foot = leaf.chrome.foot
+        tryVerify(() => foot.model.digitCount === 2)
+        TestFrames.render(leaf)
+        compare(foot.model.labelScale, 0)
+        compare(foot.hizbMarker.width, 0)
+        leaf.width = 560
+        leaf.height = 860
+        tryVerify(() => foot.model.labelScale > 0.1)
+        TestFrames.render(leaf)
+        verify(foot.hizbMarker.visible && foot.hizbMarker.width > 10)
+    }
+
     // The foot's digit items, left to right.
     function digitItems(foot) {
         const out = []

@@ -5,6 +5,7 @@ import Qirfa.Settings
 import Qirfa.Quran.Reader
 import Qirfa.QuranShell.Commands
 import Qirfa.Kit
+import Qirfa.PrintLabels
 
 // The reader screen as the user drives it: keys through the desktop commands, the wheel and
 // a drag, right to left; the spread on a wide window.
@@ -40,6 +41,7 @@ Item {
         }
 
         function cleanup() {
+            readerLabels.forget()
             SettingsController.setReaderSinglePage(false)
             SettingsController.setReaderReturnCard(false)
             SettingsController.setThemeMode("light")
@@ -415,6 +417,35 @@ Item {
             SettingsController.setReaderSinglePage(false)
             tryVerify(() => !reader.state.continuousMode && reader.pager !== null && reader.pager.spread === false)
             tryCompare(reader.state.pageController, "position", 9)
+        }
+
+        // With the print's labels loaded, as the program starts: the switch to the continuous
+        // scroll in a narrow window and back draws every printed foot's labels at a size of their
+        // own, none into a picture of nothing (the leaves the column made ahead, planned before
+        // their chrome had room, drew them a fraction of a pixel big; the column does not always
+        // show one before it lays it out, the persistent chrome's test holds one there).
+        function test_theContinuousScrollDrawsNoLabelIntoNothing() {
+            readerLabels.load()
+            tryVerify(() => MushafPrintLabels.revision > 0)
+            failOnWarning(/QPainter::begin/)
+            root.width = 500
+            root.height = 900
+            SettingsController.setReaderSinglePage(true)
+            tryVerify(() => reader.state.continuousMode && reader.pager !== null && reader.pager.slot > 0, 5000,
+                      "the column")
+            tryVerify(() => Math.abs(reader.pager.offset - 9 * reader.pager.slot) < 1, 5000, "page 10 at the top")
+            // The page's foot under it in the column, in the print's digits.
+            tryVerify(() => findChromes(reader).some(c => c.page === 10 && c.foot.visible && c.foot.model.digitsPrinted
+                                                         && c.foot.model.labelScale > 0.05), 5000, "page 10's foot")
+            reader.state.hideControls()
+            tryCompare(reader, "chromeFade", 0)
+            grabImage(root).save(testOutputDir + "/reader_continuous_printed_feet.png")
+            SettingsController.setReaderSinglePage(false)
+            tryVerify(() => !reader.state.continuousMode && reader.pager !== null, 5000, "the pager")
+            tryCompare(reader.state.pageController, "position", 9)
+            tryVerify(() => findChromes(reader).some(c => c.page === 10 && c.foot.visible && c.foot.model.digitsPrinted),
+                      5000, "page 10's foot in the pager")
+            grabImage(root).save(testOutputDir + "/reader_pager_printed_feet.png")
         }
 
         function test_jumpSlidesIntoFarPages() {
