@@ -32,7 +32,8 @@
 // bodies-alone trace; and the warm key to the next spread's first frame, beside the spread
 // turns' median frame. And the memory curve: the program's resident size on page 1 (its
 // anchor), every 50 pages while the keys turn through all 602 one after another, after a rest,
-// and after the memory-pressure notice has trimmed the caches.
+// and after the memory-pressure notice has trimmed the caches, beside what the process held
+// before its reader was made.
 //   build/bench/quran_reader/bench_reader_turns [--benchmark_filter=...]
 // The reader fixture is reader_turn_fixture.h; the benchmarks by theme: the turns by key, the
 // drag frame and the memory curve in bench_reader_turns_keys.cpp, the frame traces in

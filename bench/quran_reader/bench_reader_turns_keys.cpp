@@ -121,10 +121,17 @@ void BM_DragFrame(benchmark::State& state)
 
 // Turns through every page from 1 to 602 by key, each shown before the next key, and reads the
 // resident size on the way, after a rest of 1.5 s (`rss_end_MB`, the page cache's quiet trim has
-// run by then) and after the memory-pressure notice.
+// run by then) and after the memory-pressure notice. What the process held before this reader
+// was made is said beside it (`rss_before_reader_MB`, and the pictures the page cache kept,
+// `pictures_before_reader`): in a whole run the readers of the benchmarks before it are gone, but
+// the process caches they filled and the heap the allocator keeps are not.
 void BM_MemoryCurve(benchmark::State& state)
 {
+    const double before = residentMegabytes();
+    const int picturesBefore = int(LibyanMushafSvg::stats().residentKeys.size());
     Reader reader(true);
+    state.counters["rss_before_reader_MB"] = before;
+    state.counters["pictures_before_reader"] = picturesBefore;
     if (!ready(state, reader))
         return;
     reader.open(1);

@@ -29,8 +29,31 @@
 
 namespace sq::bench::turns {
 
+// Runs the deletions put off to the event loop. The benchmarks spin the events themselves and
+// never enter an event loop, and a deleteLater() called outside any event's delivery (a setting
+// set, a window closed by the benchmark's own code) waits for the loop that never runs: a
+// Loader's item it unloaded, the screen's items when its engine went. Held first, so it runs
+// last, once the engine and its window are gone; without it each reader left its items (their
+// pages' pictures and snapshots among them) to the benchmarks after it.
+struct DeferredDeletions
+{
+    DeferredDeletions() = default;
+    DeferredDeletions(const DeferredDeletions&) = delete;
+    DeferredDeletions& operator=(const DeferredDeletions&) = delete;
+    ~DeferredDeletions() { run(); }
+    static void run()
+    {
+        // A deletion can put off others (an item's children, a loader's incubations).
+        for (int pass = 0; pass < 4; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
 struct Reader
 {
+    DeferredDeletions deletions;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
     MushafReaderScreenState* state = nullptr;
