@@ -157,8 +157,13 @@ ListView {
             return 0
         const index = indexAt(x + width / 2, height / 2)
         const item = index >= 0 ? itemAtIndex(index) : null
+        // No leaf there (the list is laid out around another place for a moment, as
+        // contentXOf leaves it): counted from the list's origin. The list moves its origin as
+        // it estimates the leaves it has not made, so the content's zero is not the last
+        // leaf's edge; taken as one, the place read some leaves away and every leaf beside
+        // the view was given back and made again within the key.
         if (!item)
-            return -x / width - 1
+            return count - 1 - (x - originX) / width
         return index + (item.x - x) / width
     }
     // Where the content stands with the item at the view's edge (ListView places it).

@@ -189,6 +189,72 @@ Item {
             grabImage(host).save(testOutputDir + "/reader_turn_cold_" + (data.spread ? "spread" : "page") + ".png")
         }
 
+        // The reader's pager (the list of leaves) under an item.
+        function pagerIn(item) {
+            if (!item)
+                return null
+            if (item.pagerController !== undefined && item.position !== undefined && item.visible)
+                return item
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i) {
+                const found = pagerIn(kids[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Without the warm-up, a key onto the leaf built beside the view shows that same leaf:
+        // the pager's place stays between the leaf left and the one turned to while the key is
+        // handled, so no leaf is given back and made again within it. The window is resized
+        // far into the book first, which moves the list's origin off the content's zero.
+        function test_aKeyAfterAResizeKeepsTheLeavesBesideTheView_data() {
+            return [
+                { tag: "one page", spread: false, page: 301, key: Qt.Key_Left, step: 1 },
+                { tag: "spread", spread: true, page: 351, key: Qt.Key_Right, step: -1 },
+            ]
+        }
+        function test_aKeyAfterAResizeKeepsTheLeavesBesideTheView(data) {
+            if (!sampleAssets)
+                skip("sample assets not built")
+            ReaderGallery.ensureServices()
+            const host = createTemporaryObject(keyedReader, root, { laneWidth: data.spread ? -1 : 560 })
+            const reader = host.reader
+            const state = reader.state
+            tryVerify(() => state.controller !== null && state.started, 20000)
+            tryCompare(state, "spreadMode", data.spread, 5000)
+            state.warmNeighbours = false
+            state.controller.navigateToPage(121)
+            tryVerify(() => shown(reader, leafPages(121, data.spread, 0)), 60000, "the first leaf shown")
+            host.width = 1400
+            host.laneWidth = data.spread ? -1 : 480
+            const pager = pagerIn(reader)
+            verify(pager, "the pager found")
+            tryVerify(() => pager.width > 0 && Array.from(pager.contentItem.children).some(c => c.width === pager.width),
+                      10000, "the leaves resized")
+            state.controller.navigateToPage(data.page)
+            tryVerify(() => shown(reader, leafPages(data.page, data.spread, 0)), 60000, "the leaf shown")
+            const from = Math.round(pager.position)
+            const to = from + data.step
+            // The leaf beside the view, built ahead between frames.
+            const turnedTo = leafPages(state.controller.currentPage, data.spread, data.step)
+            tryVerify(() => picturesIn(pager, []).some(v => pageOf(v) === turnedTo[0]), 20000, "the leaf beside built")
+            const ahead = picturesIn(pager, []).filter(v => pageOf(v) === turnedTo[0])
+
+            const places = []
+            const record = () => places.push(pager.position)
+            pager.positionChanged.connect(record)
+            keyClick(data.key)
+            pager.positionChanged.disconnect(record)
+            compare(turnedTo.indexOf(state.controller.currentPage) >= 0, true, "the key turns")
+            const strays = places.filter(p => p < Math.min(from, to) - 0.001 || p > Math.max(from, to) + 0.001)
+            compare(strays, [], "places outside the turn while the key was handled (from " + from + " to " + to + ")")
+            tryVerify(() => shown(reader, turnedTo), 60000, "the leaf turned to shown")
+            const showing = picturesIn(pager, []).find(v => pageOf(v) === turnedTo[0] && !v.parked)
+            verify(ahead.indexOf(showing) >= 0, "the leaf shown is the one built beside the view")
+            grabImage(host).save(testOutputDir + "/reader_turn_after_resize_" + (data.spread ? "spread" : "page") + ".png")
+        }
+
         // A key to a page never seen reads it from its precompiled stream, not its art; with the
         // stream damaged the key still shows the page, compiled from its art, and the page's
         // view draws the same pixels either way.
