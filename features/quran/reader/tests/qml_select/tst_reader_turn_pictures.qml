@@ -10,7 +10,8 @@ import Qirfa.QuranShell.Commands
 // leaf after it the way the reader goes is decoded in the decode worker without waiting for an
 // idle moment, and the next key finds its pictures made, decoding nothing on this thread; a key
 // to a page never seen has it asked for before the key's handling returns, and reads it from
-// its precompiled stream, or compiles its art when the stream is damaged, to the same pixels.
+// its precompiled stream, or compiles its art when the stream is damaged, to the same pixels;
+// and after a resize far into the book a key still shows the leaf built beside the view.
 Item {
     id: root
     width: 1600
