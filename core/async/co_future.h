@@ -7,10 +7,12 @@
 // A QFuture (Qt 6.4) holds one continuation, and awaiting it takes that continuation: a
 // future that someone else also chains must be forked first (`forkFuture`).
 //
-// The continuation resumes the coroutine in the thread that finishes the awaited future
-// (ours finish on the UI thread). When the awaited future is dropped unfinished (its promise
-// destroyed), the wait ends with a cancellation error; when the continuation itself is
-// dropped without running, the waiting frame is destroyed with it, so nothing leaks.
+// The continuation resumes the coroutine in the thread that finishes the awaited future (a
+// database's or a worker's future finishes on its own thread: UI code awaits onUiThread(...)),
+// or in the waiting thread when the work finished as the wait began. When the awaited future
+// is dropped unfinished (its promise destroyed), the wait ends with a cancellation error; when
+// the continuation itself is dropped without running, the waiting frame is destroyed with it,
+// so nothing leaks.
 
 #include <QtCore/QFuture>
 #include <QtCore/QFutureWatcher>
