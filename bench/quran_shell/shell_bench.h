@@ -4,6 +4,7 @@
 // window compiles its files afresh), and a main that runs the benchmarks over the reader's
 // services with their ratios printed after.
 
+#include "bench/support/qml_text_window.h"
 #include "bench/support/quick_bench_main.h"
 #include "bench/support/ratio_reporter.h"
 #include "core/prefs/preference_store.h"
@@ -11,35 +12,18 @@
 #include "features/quran/reader/reader_gallery.h"
 
 #include <QtGui/QGuiApplication>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickWindow>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
 namespace sq::bench {
 
 // The window the text makes; none (and the component's errors printed) when it does not load.
-struct ShellBenchWindow
+struct ShellBenchWindow : QmlTextWindow
 {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QQuickWindow* window = nullptr;
-
-    explicit ShellBenchWindow(const char* qml)
-    {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(QByteArray(qml), QUrl(QStringLiteral("bench.qml")));
-        root.reset(component.create());
-        window = qobject_cast<QQuickWindow*>(root.get());
-        if (!window)
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-    }
+    explicit ShellBenchWindow(const char* qml) { loadWindow(qml); }
 };
 
 // Offscreen, right to left, preferences in memory and the reader's services; `ratios` prints

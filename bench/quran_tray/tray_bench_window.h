@@ -5,25 +5,19 @@
 // from the end of its animation step to its swapped buffer.
 
 #include "bench/quran_tray/tray_bench_room.h"
+#include "bench/support/qml_text_window.h"
 #include "bench/support/wait_for.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 
 namespace sq::bench {
 
-struct TrayBenchWindow
+struct TrayBenchWindow : QmlTextWindow
 {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QQuickWindow* window = nullptr;
     QQuickItem* tray = nullptr;
     QObject* overlay = nullptr;
 
@@ -31,15 +25,8 @@ struct TrayBenchWindow
     // the tray has sprung in.
     bool load(const char* qml, QSizeF size, QRectF line)
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(QByteArray(qml), QUrl(QStringLiteral("bench.qml")));
-        root.reset(component.create());
-        window = qobject_cast<QQuickWindow*>(root.get());
-        if (!window) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        if (!loadWindow(qml))
             return false;
-        }
         tray = window->findChild<QQuickItem*>(QStringLiteral("tray"));
         const QRectF anchor(line.center().x() - 26, line.center().y() - 26, 52, 52);
         if (!planTrayRoom(tray, size, {QVariant(line)}, anchor))
