@@ -128,15 +128,6 @@ void MpvAudioPlayer::wakeup(void* self)
         Qt::QueuedConnection);
 }
 
-void MpvAudioPlayer::ensureHandle()
-{
-    if (m_handle)
-        return;
-    // libmpv refuses to start unless numbers are formatted the C way.
-    std::setlocale(LC_NUMERIC, "C");
-    takeHandle(mpv::makeLockedHandle(buffering()));
-}
-
 void MpvAudioPlayer::takeHandle(const mpv::MadeHandle& made)
 {
     for (const QString& note : made.notes)
@@ -173,9 +164,10 @@ QFuture<std::optional<AudioTime>> MpvAudioPlayer::setSource(const AudioSource& s
     AudioOpenPlan plan;
     try {
         plan = planAudioOpen(source, m_fileRoots.isEmpty() ? standardAudioFileRoots() : m_fileRoots);
-        // A library known to be missing fails the open at once.
+        // A library known to be missing fails the open at once: no handle is made, and
+        // taking none throws with the load's reason logged.
         if (mpv::Library::wasTried() && !mpv::Library::isLoaded())
-            ensureHandle();
+            takeHandle(mpv::makeLockedHandle(buffering()));
     } catch (...) {
         return fail(std::current_exception());
     }

@@ -70,8 +70,8 @@ public:
 private:
     using OpenPromise = QPromise<std::optional<AudioTime>>;
 
-    // Makes the handle on this thread (throws AudioPlayerException when there is none).
-    void ensureHandle();
+    // Takes a made handle as this player's: observed properties, log lines and the wakeup.
+    // Throws AudioPlayerException (the reason logged) when none was made.
     void takeHandle(const mpv::MadeHandle& made);
     // Makes the handle in a worker, then sends the open waiting for it (the latest one).
     void openOnceMade(const AudioOpenPlan& plan);
