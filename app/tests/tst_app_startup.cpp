@@ -463,9 +463,17 @@ private slots:
                 QMetaObject::invokeMethod(leaf, "guideAyahRect", Q_RETURN_ARG(QVariant, rect));
             return rect.toRectF();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(firstAyahBand().isValid(), 20000);
+        // Once the page has come to rest after the resize (the leaf slides to its new place,
+        // and the band is known as soon as the ayah regions are, which may be before then): the
+        // band read twice in a row at the same place.
+        QRectF ayah;
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            const QRectF now = firstAyahBand();
+            const bool settled = now.isValid() && now == ayah;
+            ayah = now;
+            return settled;
+        }(), 20000);
         // Its first line (the band's middle may lie on the next ayah, on its second line).
-        const QRectF ayah = firstAyahBand();
         QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, QPoint(int(ayah.center().x()), int(ayah.top() + 18)));
         QQuickItem* tray = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((tray = find(u"ayahTray"_s)) && tray->property("presence").toDouble() >= 1, 10000);
