@@ -15,11 +15,18 @@ JsonValue JsonAsset::decode(const QString& path, QByteArrayView bytes)
 {
     JsonLimits limits;
     limits.maxBytes = kMaxDecodedBytes;
+    if (!path.endsWith(u".gz") && !path.endsWith(u".br"))
+        return JsonValue::parseOrThrow(bytes, limits);
+    return JsonValue::parseOrThrow(inflate(path, bytes), limits);
+}
+
+QByteArray JsonAsset::inflate(const QString& path, QByteArrayView bytes)
+{
     if (path.endsWith(u".gz"))
-        return JsonValue::parseOrThrow(gunzip(bytes, kMaxDecodedBytes), limits);
+        return gunzip(bytes, kMaxDecodedBytes);
     if (path.endsWith(u".br"))
-        return JsonValue::parseOrThrow(unbrotli(bytes, kMaxDecodedBytes), limits);
-    return JsonValue::parseOrThrow(bytes, limits);
+        return unbrotli(bytes, kMaxDecodedBytes);
+    return bytes.toByteArray();
 }
 
 QFuture<QByteArray> JsonAsset::bytes(const QString& path)

@@ -55,6 +55,9 @@ public:
     // Decompresses by the path's ending, then parses; throws CompressionError or
     // JsonFormatError.
     static JsonValue decode(const QString& path, QByteArrayView bytes);
+    // The JSON text of the asset's bytes: decompressed by the path's ending (within the cap),
+    // or the bytes as they are. Throws CompressionError.
+    static QByteArray inflate(const QString& path, QByteArrayView bytes);
 
     // The asset's bytes from the bundle.
     static QFuture<QByteArray> bytes(const QString& path);
