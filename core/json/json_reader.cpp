@@ -205,21 +205,16 @@ JsonReader::Token JsonReader::next()
     switch (m_state) {
     case State::Value: return readValue();
     case State::ObjectStart:
+    case State::ArrayStart: {
+        const bool object = m_state == State::ObjectStart;
         skipSpace();
-        if (m_p < m_end && *m_p == '}') {
+        if (m_p < m_end && *m_p == (object ? '}' : ']')) {
             ++m_p;
             m_open.removeLast();
-            return closed(Token::EndObject);
+            return closed(object ? Token::EndObject : Token::EndArray);
         }
-        return readKey();
-    case State::ArrayStart:
-        skipSpace();
-        if (m_p < m_end && *m_p == ']') {
-            ++m_p;
-            m_open.removeLast();
-            return closed(Token::EndArray);
-        }
-        return readValue();
+        return object ? readKey() : readValue();
+    }
     case State::Key: return readKey();
     case State::AfterValue: return afterValue();
     case State::AfterTop:
