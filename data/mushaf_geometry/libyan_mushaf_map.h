@@ -4,6 +4,7 @@
 // its polygons in page-normalised coordinates (x 0..1 from the left edge, y 0..1 from the
 // top). Plain immutable values; copies share their lists.
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointF>
@@ -138,6 +139,9 @@ public:
     QList<LibyanAyahRegion> ayahsOnPage(int page) const;
 
     static LibyanMushafMap fromJson(const JsonValue& json);
+    // The same map and the same faults, read from the JSON text without building its tree.
+    // Throws JsonFormatError.
+    static LibyanMushafMap fromJsonText(QByteArrayView utf8);
 
 private:
     static qint64 keyOf(int surah, int ayah) { return (qint64(surah) << 32) | quint32(ayah); }
@@ -149,8 +153,8 @@ private:
     QHash<qint64, qsizetype> m_indexByKey;
 };
 
-// Inflates the asset (gzip), decodes its UTF-8 JSON and builds the map. Throws on any fault:
-// CompressionError for the stream, JsonFormatError for the text and its shape.
+// Inflates the asset (gzip) and reads the map from its UTF-8 JSON text (fromJsonText). Throws
+// on any fault: CompressionError for the stream, JsonFormatError for the text and its shape.
 LibyanMushafMap parseLibyanMushafMap(const QByteArray& gzippedJson);
 
 } // namespace sq

@@ -1,9 +1,10 @@
-// The strict reading of the geometry asset: one missing required key or value of another type
-// anywhere fails the whole file, so a half-understood map is never served.
+// The strict reading of the geometry asset from a parsed tree: one missing required key or value
+// of another type anywhere fails the whole file, so a half-understood map is never served. The
+// asset itself is read from its text (libyan_mushaf_map_reader.cpp) by these same rules; this
+// reading is the one it is checked against.
 
 #include "data/mushaf_geometry/libyan_mushaf_map.h"
 
-#include "core/json/json_asset.h"
 #include "core/json/json_value.h"
 
 namespace sq {
@@ -174,12 +175,6 @@ LibyanMushafMap LibyanMushafMap::fromJson(const JsonValue& json)
     const QList<LibyanAyahRegion> ayahs = readElements<LibyanAyahRegion>(
         optionalArray(json, QLatin1StringView("ayahs")), QLatin1StringView("ayahs"), &LibyanAyahRegion::fromJson);
     return LibyanMushafMap(verified, declared, std::move(metrics), ayahs);
-}
-
-LibyanMushafMap parseLibyanMushafMap(const QByteArray& gzippedJson)
-{
-    // The name's ".gz" ending picks gzip.
-    return LibyanMushafMap::fromJson(JsonAsset::decode(QStringLiteral("mushaf_libya_ayah_regions.json.gz"), gzippedJson));
 }
 
 } // namespace sq

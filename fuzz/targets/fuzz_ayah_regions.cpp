@@ -1,4 +1,5 @@
-// The ayah-regions reader: a map it accepts answers every query of every page it names, and the
+// The ayah-regions reader: the map read from the text agrees with the one read from its parsed
+// tree, fault for fault; a map it accepts answers every query of every page it names, and the
 // hit test finds only ayahs on the page it is asked about.
 
 #include "fuzz/targets/fuzz_support.h"
@@ -11,18 +12,42 @@
 
 using namespace sq;
 
+namespace {
+
+// The map, or the message of the fault that refused the text.
+std::pair<LibyanMushafMap, QString> readFromTree(QByteArrayView text)
+{
+    try {
+        return {LibyanMushafMap::fromJson(JsonValue::parseOrThrow(text)), QString()};
+    } catch (const JsonFormatError& fault) {
+        return {LibyanMushafMap(), fault.message()};
+    }
+}
+
+std::pair<LibyanMushafMap, QString> readFromText(QByteArrayView text)
+{
+    try {
+        return {LibyanMushafMap::fromJsonText(text), QString()};
+    } catch (const JsonFormatError& fault) {
+        return {LibyanMushafMap(), fault.message()};
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     sq::fuzz::quietLogs();
-    const std::optional<JsonValue> json = JsonValue::parse(sq::fuzz::bytesOf(data, size));
-    if (!json)
+    const QByteArrayView text = sq::fuzz::bytesOf(data, size);
+    const auto [map, fault] = readFromTree(text);
+    const auto [streamed, streamedFault] = readFromText(text);
+    SQ_FUZZ_CHECK(fault == streamedFault);
+    SQ_FUZZ_CHECK(streamed.isVerified() == map.isVerified());
+    SQ_FUZZ_CHECK(streamed.declaredAyahCount() == map.declaredAyahCount());
+    SQ_FUZZ_CHECK(streamed.pageMetrics() == map.pageMetrics());
+    SQ_FUZZ_CHECK(streamed.ayahs() == map.ayahs());
+    if (!fault.isEmpty())
         return 0;
-    LibyanMushafMap map;
-    try {
-        map = LibyanMushafMap::fromJson(*json);
-    } catch (const JsonFormatError&) {
-        return 0;
-    }
     QSet<int> pages;
     for (const LibyanAyahRegion& ayah : map.ayahs()) {
         SQ_FUZZ_CHECK(map.find(ayah.surah, ayah.ayah) != nullptr);

@@ -2,6 +2,7 @@
 #include "data/mushaf_geometry/libyan_mushaf_geometry_repository.h"
 
 #include "core/compression/compression.h"
+#include "core/json/json_asset.h"
 #include "core/json/json_value.h"
 #include "data/mushaf/mushaf_asset_source.h"
 
@@ -9,7 +10,19 @@
 #include <QtCore/QFile>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <atomic>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SQ_COUNTS_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SQ_COUNTS_ALLOCATIONS 1
+#endif
+#endif
+#ifdef SQ_COUNTS_ALLOCATIONS
+#include <sanitizer/allocator_interface.h>
+#endif
 
 using namespace sq;
 
@@ -69,6 +82,71 @@ QStringList keysOf(const QList<LibyanAyahRegion>& entries)
     return keys;
 }
 
+// A map read one way or the other, or the message of the fault that refused the text.
+struct Reading
+{
+    LibyanMushafMap map;
+    QString fault;
+};
+
+Reading readText(const QByteArray& json)
+{
+    try {
+        return {LibyanMushafMap::fromJsonText(json), QString()};
+    } catch (const JsonFormatError& error) {
+        return {LibyanMushafMap(), error.message()};
+    }
+}
+
+Reading readTree(const QByteArray& json)
+{
+    try {
+        return {LibyanMushafMap::fromJson(JsonValue::parseOrThrow(json)), QString()};
+    } catch (const JsonFormatError& error) {
+        return {LibyanMushafMap(), error.message()};
+    }
+}
+
+bool sameMap(const LibyanMushafMap& a, const LibyanMushafMap& b)
+{
+    return a.isVerified() == b.isVerified() && a.declaredAyahCount() == b.declaredAyahCount()
+        && a.pageMetrics() == b.pageMetrics() && a.ayahs() == b.ayahs();
+}
+
+#ifdef SQ_COUNTS_ALLOCATIONS
+// The most heap the calling thread held at once while counting, from where it started.
+thread_local bool t_counting = false;
+thread_local qint64 t_held = 0;
+thread_local qint64 t_peak = 0;
+
+void countMalloc(const volatile void*, size_t size)
+{
+    if (!t_counting)
+        return;
+    t_held += qint64(size);
+    t_peak = std::max(t_peak, t_held);
+}
+
+void countFree(const volatile void* block)
+{
+    if (t_counting && block)
+        t_held -= qint64(__sanitizer_get_allocated_size(const_cast<const void*>(block)));
+}
+
+template <class Work>
+qint64 peakHeapOf(Work work)
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(countMalloc, countFree) != 0;
+    Q_UNUSED(installed);
+    t_held = 0;
+    t_peak = 0;
+    t_counting = true;
+    work();
+    t_counting = false;
+    return t_peak;
+}
+#endif
+
 // Where the sample asset builder left its assets (the folder holding "assets/"), or empty.
 QString sampleAssetRoot()
 {
@@ -78,6 +156,16 @@ QString sampleAssetRoot()
     if (QFile::exists(dir + "/" + LibyanMushafGeometryRepository::kAssetKey))
         return dir;
     return {};
+}
+
+// The geometry asset the sample asset builder left, or empty.
+QByteArray sampleAssetBytes()
+{
+    const QString root = sampleAssetRoot();
+    QFile file(root + "/" + LibyanMushafGeometryRepository::kAssetKey);
+    if (root.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 } // namespace
@@ -158,6 +246,79 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, parseLibyanMushafMap(gz(json)));
+    }
+
+    // The map is read from the text as it streams past: members in any order, a later member
+    // of the same name in place of an earlier one, faults held until their object ends and
+    // raised in the tree reading's order, and a syntax error anywhere before any of them. Each
+    // row's text is read both ways, to the same map or the same message.
+    void readsTheTextByTheTreeReadingsRules_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("fault"); // empty: accepted
+        const auto ayahs = [](const char* list) { return QByteArray(R"({"meta": {"verified": true}, "ayahs": [)") + list + "]}"; };
+
+        QTest::newRow("keys in another order, required ones after the arrays")
+            << QByteArray(R"({"ayahs": [{"regions": [{"segments": [{"kind": "marker", "polygon": [[0.1, 0.2], [0.3, 0.4]]}],
+                 "page": 3}], "page": 3, "ayah": 1, "surah": 2}], "meta": {"ayah_count": 1, "verified": true}})")
+            << QString();
+        QTest::newRow("a repeated key keeps the last value")
+            << QByteArray(R"({"meta": {"verified": "no", "verified": true}, "ayahs": [{"surah": 2, "surah": 3,
+                 "ayah": 1, "page": 2, "regions": {}, "regions": null}]})")
+            << QString();
+        QTest::newRow("a repeated key's fault replaces a good value")
+            << ayahs(R"({"surah": 2, "ayah": 1, "page": 2, "page": 2.5})") << R"(ayahs[0]: "page": expected an integer, got a double)";
+        QTest::newRow("a repeated list replaces a faulty one")
+            << QByteArray(R"({"ayahs": [{"surah": "x"}], "ayahs": []})") << QString();
+        QTest::newRow("nested unknown members skipped")
+            << QByteArray(R"({"extra": {"ayahs": [{"surah": "bad"}], "deep": [[[{"a": [1, {"b": null}]}]]]},
+                 "ayahs": [{"surah": 2, "ayah": 1, "page": 2, "note": {"regions": 5}, "regions": [{"page": 2,
+                 "x": [1, [2]], "segments": [{"polygon": [[0, 0, [9, 9], {"k": 1}]], "style": {"kind": 1}}]}]}]})")
+            << QString();
+        QTest::newRow("escaped names") << ayahs(R"({"sur\u0061h": 2, "ayah": 1, "pag\u0065": "2"})")
+                                       << R"(ayahs[0]: "page": expected an integer, got a string)";
+        QTest::newRow("an object's faults in the tree reading's order")
+            << ayahs(R"({"regions": 5, "page": "x", "ayah": 1, "surah": 2})") << R"(ayahs[0]: "page": expected an integer, got a string)";
+        QTest::newRow("a missing member before a later one's fault")
+            << ayahs(R"({"ayah": 1, "page": 2, "regions": 5})") << R"(ayahs[0]: "surah": expected an integer, missing)";
+        QTest::newRow("meta's fault before an earlier ayah's")
+            << QByteArray(R"({"ayahs": [{"surah": "x"}], "meta": {"ayah_count": 1.5}})") << R"("ayah_count": expected an integer, got a double)";
+        QTest::newRow("page metrics named under meta, before verified")
+            << QByteArray(R"({"meta": {"verified": 1, "page_metrics": [{"page": 1, "width": 2, "height": 3}, {"page": 2}]}})")
+            << R"(meta.page_metrics[1]: "width": expected an integer, missing)";
+        QTest::newRow("the first faulty element, named down to the point")
+            << ayahs(R"({"surah": 2, "ayah": 1, "page": 2}, {"surah": 2, "ayah": 2, "page": 2, "regions": [{"page": 2,
+                 "segments": [{"polygon": [[0, 0], [1]]}]}]}, {"surah": "x"})")
+            << "ayahs[1]: regions[0]: segments[0]: polygon[1]: a point needs two numbers";
+        QTest::newRow("a point given as an object")
+            << ayahs(R"({"surah": 2, "ayah": 1, "page": 2, "regions": [{"page": 2, "segments": [{"polygon": [{"x": 1}]}]}]})")
+            << "ayahs[0]: regions[0]: segments[0]: polygon[0]: a point: expected an array, got an object";
+        QTest::newRow("a required integer past the int range")
+            << ayahs(R"({"surah": 2, "ayah": 1, "page": 9999999999})") << R"(ayahs[0]: "page": integer out of range)";
+        QTest::newRow("an optional integer past the int range")
+            << QByteArray(R"({"meta": {"ayah_count": 3000000000}})") << R"("ayah_count": expected an integer, got an integer)";
+        QTest::newRow("a whole number past 64 bits")
+            << ayahs(R"({"surah": 99999999999999999999, "ayah": 1, "page": 2})") << R"(ayahs[0]: "surah": expected an integer, got a double)";
+        QTest::newRow("truncated after a fault")
+            << QByteArray(R"({"ayahs": [{"surah": "x", "ayah": 1, "page": 2}, {"surah": 2)")
+            << "unexpected end of input at line 1, column 61";
+        QTest::newRow("a syntax error after a top level of another type") << QByteArray("[1, 2,]")
+                                                                         << "unexpected character at line 1, column 7";
+        QTest::newRow("trailing data after a good map") << QByteArray(R"({"ayahs": []} x)")
+                                                        << "trailing data after the value at line 1, column 15";
+    }
+
+    void readsTheTextByTheTreeReadingsRules()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, fault);
+        const Reading text = readText(json);
+        const Reading tree = readTree(json);
+        QCOMPARE(text.fault, fault);
+        QCOMPARE(tree.fault, fault);
+        QVERIFY(sameMap(text.map, tree.map));
+        if (fault.isEmpty())
+            QVERIFY(!text.map.ayahs().isEmpty() || json.contains(R"("ayahs": [])"));
     }
 
     void acceptsNullsAndExtraPointValues()
@@ -301,16 +462,34 @@ private slots:
         QCOMPARE(reads->load(), 1);
     }
 
+    // The asset read from its text is the map its parsed tree gives, and the reading holds a
+    // small part of the heap the tree did: the text and the map, not a block per point.
+    void readsTheSampleAssetWithoutItsTree()
+    {
+        const QByteArray bytes = sampleAssetBytes();
+        if (bytes.isEmpty())
+            QSKIP("SQ_SAMPLE_ASSET_DIR does not hold the geometry asset");
+        const QString name = QString::fromLatin1(LibyanMushafGeometryRepository::kAssetKey);
+        const LibyanMushafMap streamed = parseLibyanMushafMap(bytes);
+        QVERIFY(streamed.isVerified());
+        QVERIFY(sameMap(streamed, LibyanMushafMap::fromJson(JsonAsset::decode(name, bytes))));
+#ifdef SQ_COUNTS_ALLOCATIONS
+        const qint64 textPeak = peakHeapOf([&] { parseLibyanMushafMap(bytes); });
+        const qint64 treePeak = peakHeapOf([&] { LibyanMushafMap::fromJson(JsonAsset::decode(name, bytes)); });
+        const qint64 text = JsonAsset::inflate(name, bytes).size();
+        qInfo("peak heap of the reading: %.1f MB from the text, %.1f MB through the tree (text %.1f MB)",
+              textPeak / 1e6, treePeak / 1e6, text / 1e6);
+        QVERIFY2(textPeak * 4 < treePeak, "the text reading should hold under a quarter of the tree's heap");
+#endif
+    }
+
     // Against the real asset: a hit test at the centre of every ayah's end marker names that
     // ayah, and every region's page lies in the print.
     void everyAyahIsFoundOnTheSampleAsset()
     {
-        const QString root = sampleAssetRoot();
-        if (root.isEmpty())
+        const QByteArray bytes = sampleAssetBytes();
+        if (bytes.isEmpty())
             QSKIP("SQ_SAMPLE_ASSET_DIR does not hold the geometry asset");
-        QFile file(root + "/" + LibyanMushafGeometryRepository::kAssetKey);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
         LibyanMushafGeometryRepository repo([bytes] { return bytes; });
         const QList<LibyanAyahRegion> all = await(repo.listAyahsInOrder());
         QVERIFY(await(repo.map())->isVerified());
