@@ -138,9 +138,10 @@ public:
     // The entries with a piece on the page, in file order (a scan of every entry).
     QList<LibyanAyahRegion> ayahsOnPage(int page) const;
 
+    // The map of a parsed tree: the reference reading, which the text reading is checked against.
     static LibyanMushafMap fromJson(const JsonValue& json);
-    // The same map and the same faults, read from the JSON text without building its tree.
-    // Throws JsonFormatError.
+    // The same map and the same faults, read from the JSON text without building its tree (a
+    // tree of the asset is some fourteen times its text). Throws JsonFormatError.
     static LibyanMushafMap fromJsonText(QByteArrayView utf8);
 
 private:
