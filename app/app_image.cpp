@@ -3,6 +3,7 @@
 #include "app/app_startup.h"
 #include "app/root_window.h"
 #include "app/memory_probe.h"
+#include "app/scene_graph_atlas.h"
 #include "app/screenshot.h"
 #include "core/assets/asset_bundle.h"
 #include "core/main_window/frame_incubation_controller.h"
@@ -286,6 +287,8 @@ extern "C" void sqAppBeforeStart()
     sq::limitAllocatorArenas(2);
     // Large blocks (page images, textures in plain memory) mapped apart and given back when freed.
     sq::fixAllocatorMmapThreshold(sq::kAllocatorMmapThreshold);
+    // The scene graph's texture atlas sized for the program's small images, not the window.
+    sq::chooseSceneGraphAtlas();
 }
 
 extern "C" void sqAppMain(QQmlApplicationEngine* engine)

@@ -1,4 +1,5 @@
 #include "app/memory_probe.h"
+#include "app/scene_graph_atlas.h"
 
 #include "core/async/allocator_arenas.h"
 #include "data/mushaf/mushaf_page_source.h"
@@ -431,6 +432,9 @@ private:
         m_report = QJsonObject{
             {QStringLiteral("window"), QStringLiteral("%1x%2").arg(m_window->width()).arg(m_window->height())},
             {QStringLiteral("backend"), backend},
+            // Under a GPU backend: the scene graph's texture atlas (0: a side sized from the window).
+            {QStringLiteral("atlas_width"), sceneGraphAtlasSize().width()},
+            {QStringLiteral("atlas_height"), sceneGraphAtlasSize().height()},
             {QStringLiteral("first_page"), firstPage},
             {QStringLiteral("last_page"), lastPage},
             {QStringLiteral("turns"), int(turnMs.size())},

@@ -10,7 +10,8 @@ namespace sq {
 // JSON, the resident size at the start, every 50 pages, its peak, after a 2 s rest, after the
 // memory-pressure notice and after a garbage collection of the QML engine, with a breakdown
 // at each point (the page caches, the images the window shows, the items and objects alive,
-// the allocator's figures and the mapped memory by kind); then the program exits.
+// the allocator's figures and the mapped memory by kind) and the scene graph's atlas size; then
+// the program exits.
 // SQ_MEMORY_PROBE_SIZE ("1280x860") resizes the window first; SQ_MEMORY_PROBE_PAGES stops the
 // turns at that page; SQ_MEMORY_PROBE_PAUSE_MS waits that long after each turn, as a reader
 // does (the idle work in between, such as the next pages' warming, then has its time). Each
