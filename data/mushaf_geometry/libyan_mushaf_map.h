@@ -141,7 +141,7 @@ public:
     // The map of a parsed tree: the reference reading, which the text reading is checked against.
     static LibyanMushafMap fromJson(const JsonValue& json);
     // The same map and the same faults, read from the JSON text without building its tree (a
-    // tree of the asset is some fourteen times its text). Throws JsonFormatError.
+    // tree of the asset is some eleven times its text). Throws JsonFormatError.
     static LibyanMushafMap fromJsonText(QByteArrayView utf8);
 
 private:

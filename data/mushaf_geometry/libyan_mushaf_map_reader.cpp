@@ -1,5 +1,5 @@
 // The geometry asset read straight from its text into the map, token by token. A parsed tree of
-// the file would be some fourteen times the text in small blocks, freed only once the map has
+// the file would be some eleven times the text in small blocks, freed only once the map has
 // been built among them, and its pages would stay with the process.
 //
 // The rules are those of the tree reading (libyan_mushaf_map_json.cpp), fault for fault: a
