@@ -2,11 +2,12 @@
 // the probe's report what the program left for its window's scene graph: the texture atlas it
 // chose before the first window, or the one the user's environment gives.
 
+#include "host_program_environment.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -32,13 +33,7 @@ private:
         marker.close();
         prefs.close();
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        env.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
-        env.insert(u"HOME"_s, dir.filePath(u"home"_s));
-        env.insert(u"XDG_DATA_HOME"_s, dir.filePath(u"home/data"_s));
-        env.insert(u"XDG_CACHE_HOME"_s, dir.filePath(u"home/cache"_s));
-        env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"home/config"_s));
+        QProcessEnvironment env = hostProgramEnvironment(dir);
         env.insert(u"SQ_ASSET_DIR"_s, env.value(u"SQ_SAMPLE_ASSET_DIR"_s));
         env.insert(u"SQ_MEMORY_PROBE"_s, dir.filePath(u"report.json"_s));
         env.insert(u"SQ_MEMORY_PROBE_PAGES"_s, u"2"_s);
@@ -46,16 +41,8 @@ private:
         env.remove(u"QSG_ATLAS_HEIGHT"_s);
         for (const QString& assignment : extra)
             env.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
-        QProcess host;
-        host.setProcessEnvironment(env);
-        host.setProcessChannelMode(QProcess::ForwardedChannels);
-        host.start(QStringLiteral(SQ_HOST_PROGRAM), {});
-        if (!host.waitForFinished(240000)) {
-            host.kill();
-            return {};
-        }
         QFile report(dir.filePath(u"report.json"_s));
-        if (host.exitStatus() != QProcess::NormalExit || !report.open(QIODevice::ReadOnly))
+        if (runHostProgram(env, 240000) != 0 || !report.open(QIODevice::ReadOnly))
             return {};
         return QJsonDocument::fromJson(report.readAll()).object();
     }

@@ -1,6 +1,8 @@
 // Starts the host program in test mode, offscreen, until its first screenshot, with and
 // without the smoke error log.
 
+#include "host_program_environment.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -18,28 +20,13 @@ private:
     // Runs the program once; its exit code.
     int runHost(const QTemporaryDir& dir, const std::optional<QString>& smokeLog)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"SQ_TEST_MODE"_s, u"1"_s);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        env.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
-        env.insert(u"HOME"_s, dir.filePath(u"home"_s));
-        env.insert(u"XDG_DATA_HOME"_s, dir.filePath(u"home/data"_s));
-        env.insert(u"XDG_CACHE_HOME"_s, dir.filePath(u"home/cache"_s));
-        env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"home/config"_s));
+        QProcessEnvironment env = hostProgramEnvironment(dir);
         env.insert(u"SQ_SCREENSHOT"_s, dir.filePath(u"shot.png"_s));
         env.insert(u"SQ_SCREENSHOT_DELAY_MS"_s, u"1500"_s);
         env.remove(u"SQ_SMOKE_LOG"_s);
         if (smokeLog)
             env.insert(u"SQ_SMOKE_LOG"_s, *smokeLog);
-        QProcess host;
-        host.setProcessEnvironment(env);
-        host.setProcessChannelMode(QProcess::ForwardedChannels);
-        host.start(QStringLiteral(SQ_HOST_PROGRAM), {});
-        if (!host.waitForFinished(120000)) {
-            host.kill();
-            return -1;
-        }
-        return host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+        return runHostProgram(env, 120000);
     }
 
 private slots:
