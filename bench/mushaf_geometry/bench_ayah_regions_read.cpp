@@ -3,6 +3,7 @@
 // starts from the gzip bytes; the assets come from SQ_ASSET_DIR, else the build's sample folder.
 //   build/bench/mushaf_geometry/bench_ayah_regions_read
 
+#include "bench/support/ratio_reporter.h"
 #include "bench/support/sample_pages.h"
 #include "core/json/json_asset.h"
 #include "core/json/json_value.h"
@@ -57,4 +58,13 @@ BENCHMARK(BM_ParseTree)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    sq::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_ReadFromText", "BM_ReadThroughTree");
+    reporter.printRatio("BM_ParseTree", "BM_ReadThroughTree");
+    benchmark::Shutdown();
+    return 0;
+}
